@@ -1,0 +1,105 @@
+// The login screen: a full login round trip against the in-process stand-in (button pressed to
+// the shell shown), and the processor time the idle screen takes while it animates.
+#include "ConnexionPage.h"
+#include "MainWindow.h"
+#include "MyApp.h"
+
+#include "AppContext.h"
+#include "StandinServer.h"
+#include "backend/BackendClient.h"
+#include "platform/ConnectivityMonitor.h"
+#include "session/SessionStore.h"
+#include "ui/FilledTextField.h"
+#include "ui/Navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    app::MyApp::prepare(application);
+
+    standin::Server server;
+    if (!server.start()) {
+        std::fprintf(stderr, "stand-in did not start\n");
+        return 1;
+    }
+    server.addAccount(QStringLiteral("bench"), QStringLiteral("bench-password"), QStringLiteral("Église"),
+                      QStringLiteral("ULMARO"));
+    core::BackendClient backend{QUrl(server.rootUrl())};
+    core::SessionStore session;
+    core::FakeConnectivityMonitor connectivity;
+    core::app().backend = &backend;
+    core::app().session = &session;
+    core::app().connectivity = &connectivity;
+
+    // Idle screen: processor time over a few seconds of animation in a shown window.
+    {
+        app::MainWindow window(new accounts::ConnexionPage);
+        window.resize(1200, 800);
+        window.show();
+        QTest::qWait(1500); // past the entrance animation
+        const double before = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(5000);
+        const double used = cpuSeconds() - before;
+        std::printf("idle login screen: %.1f %% of one core\n",
+                    100.0 * used / (double(wall.elapsed()) / 1000.0));
+    }
+
+    QList<qint64> samples;
+    for (int i = 0; i < 15; ++i) {
+        auto* page = new accounts::ConnexionPage;
+        app::MainWindow window(page);
+        window.resize(1200, 800);
+        window.show();
+        page->findChild<core::ui::FilledTextField*>(QStringLiteral("identifiantField"))
+            ->edit()
+            ->setText(QStringLiteral("bench"));
+        page->findChild<core::ui::FilledTextField*>(QStringLiteral("motDePasseField"))
+            ->edit()
+            ->setText(QStringLiteral("bench-password"));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        while (window.navigator()->top()->objectName() != QStringLiteral("DashboardScreen")) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (clock.elapsed() > 20000) {
+                std::fprintf(stderr, "login did not finish\n");
+                return 1;
+            }
+        }
+        samples.append(clock.elapsed());
+    }
+    std::sort(samples.begin(), samples.end());
+    std::printf("login round trip (button to shell): median %lld ms (min %lld, max %lld)\n",
+                static_cast<long long>(samples[samples.size() / 2]), static_cast<long long>(samples.first()),
+                static_cast<long long>(samples.last()));
+    core::app() = {};
+    return 0;
+}

@@ -1,0 +1,589 @@
+#include "ConnexionPage.h"
+
+#include "DashboardScreen.h"
+#include "ForgotPasswordPage.h"
+#include "InscriptionPage.h"
+
+#include "AppContext.h"
+#include "DashboardScreenBN.h"
+#include "DashboardScreenBN_YULMARO.h"
+#include "DashboardScreenYULMARO.h"
+#include "backend/BackendClient.h"
+#include "backend/Json.h"
+#include "platform/ConnectivityMonitor.h"
+#include "session/SessionStore.h"
+#include "ui/AlertCard.h"
+#include "ui/FilledTextField.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+#include "ui/WindowOverlay.h"
+
+#include <QBoxLayout>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace accounts {
+
+namespace theme = core::theme;
+using core::theme::kMontserrat;
+
+namespace {
+
+constexpr int kWideThreshold = 900;
+constexpr int kHighlightPeriodMs = 10000;
+
+const QString kFailedConnection = QStringLiteral("Connexion échouée. Vérifiez votre Internet.");
+
+QString colourCss(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* linkButton(const QString& text, const QFont& f, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(f);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                         "padding: 0; }")
+                              .arg(colourCss(colour)));
+    return button;
+}
+
+} // namespace
+
+ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ConnexionPage"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("loginScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("loginContent"));
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+
+    m_welcome = _buildWelcomeSection();
+    m_form = _buildLoginForm();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+
+    // Entrance: the content fades in and slides up into place.
+    m_fade = new QGraphicsOpacityEffect(m_content);
+    m_fade->setOpacity(0);
+    m_content->setGraphicsEffect(m_fade);
+    m_cardAnimationController = new QVariantAnimation(this);
+    m_cardAnimationController->setStartValue(0.0);
+    m_cardAnimationController->setEndValue(1.0);
+    m_cardAnimationController->setDuration(900);
+    connect(m_cardAnimationController, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setEntrance(v.toReal()); });
+    connect(m_cardAnimationController, &QVariantAnimation::finished, this, [this] {
+        setEntrance(1.0);
+        // The effect renders the whole content off screen: drop it once the entrance is over.
+        m_content->setGraphicsEffect(nullptr);
+        m_fade = nullptr;
+    });
+    m_cardAnimationController->start();
+
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setTimerType(Qt::PreciseTimer);
+    m_frameTimer->setInterval(16);
+    connect(m_frameTimer, &QTimer::timeout, this, &ConnexionPage::onFrame);
+    m_clock.start();
+
+    _checkInitialConnectivity();
+    if (auto* monitor = core::app().connectivity)
+        connect(monitor, &core::ConnectivityMonitor::changed, this, &ConnexionPage::_updateConnectionStatus);
+
+    applyResponsiveLayout(true);
+    refresh();
+}
+
+ConnexionPage::~ConnexionPage()
+{
+    _hideOfflineMessage();
+}
+
+QWidget* ConnexionPage::_buildWelcomeSection()
+{
+    auto* section = new QWidget(m_content);
+    section->setObjectName(QStringLiteral("welcomeSection"));
+    m_logo = new QLabel(section);
+    m_logo->setObjectName(QStringLiteral("loginLogo"));
+    m_bienvenue = plainLabel(QStringLiteral("Bienvenue sur"), section);
+    m_bienvenue->setStyleSheet(QStringLiteral("color: white;"));
+    m_title = new SweepTitle(QStringLiteral("TAVIRO."), theme::font(core::theme::kPressStart, 38), section);
+    m_title->setObjectName(QStringLiteral("productTitle"));
+    m_tagline =
+        plainLabel(QStringLiteral("Gérez efficacement les activités de l'Église. Unifiez votre communauté "
+                                  "avec des outils intuitifs et puissants."),
+                   section);
+    m_tagline->setObjectName(QStringLiteral("tagline"));
+    m_tagline->setWordWrap(true);
+    m_tagline->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230);"));
+    return section;
+}
+
+static core::ui::FieldStyle loginFieldStyle()
+{
+    core::ui::FieldStyle style;
+    style.labelFont = theme::font(kMontserrat, 16, QFont::Medium);
+    style.labelColor = QColor(255, 255, 255, 179);
+    style.textFont = theme::font(kMontserrat, 17);
+    style.textColor = Qt::white;
+    style.fill = QColor(255, 255, 255, 20);
+    style.paddingH = 20;
+    style.paddingV = 18;
+    style.radius = 15;
+    style.enabledBorder = QColor(255, 255, 255, 77);
+    style.focusedBorder = QColor(255, 255, 255, 153);
+    style.focusedBorderWidth = 2;
+    style.iconColor = Qt::white;
+    return style;
+}
+
+core::ui::FilledTextField* ConnexionPage::_buildTextField()
+{
+    auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Identifiant"),
+                                                QStringLiteral("person_outline"), loginFieldStyle());
+    field->setObjectName(QStringLiteral("identifiantField"));
+    return field;
+}
+
+core::ui::FilledTextField* ConnexionPage::_buildPasswordTextField()
+{
+    auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Mot de passe"),
+                                                QStringLiteral("lock_outline"), loginFieldStyle());
+    field->setObjectName(QStringLiteral("motDePasseField"));
+    field->enablePasswordToggle(QColor(255, 255, 255, 153));
+    return field;
+}
+
+QWidget* ConnexionPage::_buildLoginForm()
+{
+    m_card = new FrostedCard(&m_backdrop, this, m_content);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(0);
+
+    auto* heading = plainLabel(QStringLiteral("Connectez-vous"), m_card);
+    heading->setObjectName(QStringLiteral("loginHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    heading->setFont(theme::font(kMontserrat, 30, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: white;"));
+    column->addWidget(heading);
+    column->addSpacing(40);
+
+    m_identifiant = _buildTextField();
+    m_identifiant->setParent(m_card);
+    column->addWidget(m_identifiant);
+    column->addSpacing(25);
+
+    m_motDePasse = _buildPasswordTextField();
+    m_motDePasse->setParent(m_card);
+    column->addWidget(m_motDePasse);
+    column->addSpacing(20);
+
+    QFont forgotFont = theme::font(kMontserrat, 14, QFont::DemiBold);
+    forgotFont.setUnderline(true);
+    auto* forgot =
+        linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont, QColor(255, 255, 255, 204), m_card);
+    forgot->setObjectName(QStringLiteral("forgotButton"));
+    column->addWidget(forgot, 0, Qt::AlignRight);
+    connect(forgot, &QPushButton::clicked, this, [this] {
+        if (auto* nav = core::ui::Navigator::of(this))
+            nav->push(new ForgotPasswordPage);
+    });
+    column->addSpacing(35);
+
+    m_error = plainLabel(QString(), m_card);
+    m_error->setObjectName(QStringLiteral("errorLabel"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setFont(theme::font(kMontserrat, 14.5, QFont::DemiBold));
+    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    column->addWidget(m_error);
+    m_errorGap = new QWidget(m_card);
+    m_errorGap->setFixedHeight(25);
+    column->addWidget(m_errorGap);
+
+    m_loginButton = new SweepButton(m_card);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    column->addWidget(m_loginButton);
+    connect(m_loginButton, &QPushButton::clicked, this, &ConnexionPage::_seConnecter);
+    column->addSpacing(30);
+
+    auto* signupRow = new QHBoxLayout;
+    signupRow->setSpacing(4);
+    signupRow->addStretch(1);
+    auto* noAccount = plainLabel(QStringLiteral("Pas de compte ?"), m_card);
+    noAccount->setFont(theme::font(kMontserrat, 15));
+    noAccount->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
+    signupRow->addWidget(noAccount);
+    auto* signup = linkButton(QStringLiteral("S'inscrire"), theme::font(kMontserrat, 15.5, QFont::Bold),
+                              Qt::white, m_card);
+    signup->setObjectName(QStringLiteral("signupButton"));
+    connect(signup, &QPushButton::clicked, this, [this] {
+        if (auto* nav = core::ui::Navigator::of(this))
+            nav->push(new InscriptionPage);
+    });
+    signupRow->addWidget(signup);
+    signupRow->addStretch(1);
+    column->addLayout(signupRow);
+    return m_card;
+}
+
+void ConnexionPage::applyResponsiveLayout(bool force)
+{
+    const bool wide = width() > kWideThreshold;
+    if (!force && m_layoutBuilt && wide == m_wide) {
+        if (!wide)
+            m_tagline->setFixedWidth(qMax(100, int(width() * 0.8)));
+        return;
+    }
+    m_wide = wide;
+    m_layoutBuilt = true;
+
+    // Welcome section: wide values, then narrow ones.
+    const int logoSide = wide ? 120 : 80;
+    m_logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo_ulmaro.png"))
+                          .scaled(QSize(logoSide, logoSide) * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation));
+    m_logo->setFixedSize(logoSide, logoSide);
+    m_logo->setScaledContents(true);
+    m_bienvenue->setFont(theme::font(kMontserrat, wide ? 32 : 24, QFont::Medium));
+    m_title->setTitleFont(theme::font(core::theme::kPressStart, wide ? 38 : 28));
+    QFont taglineFont = theme::font(kMontserrat, wide ? 20 : 16);
+    m_tagline->setFont(taglineFont);
+    m_tagline->setText(m_tagline->text()); // keeps the line height below in effect
+    m_tagline->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); line-height: 150%;"));
+    if (wide)
+        m_tagline->setFixedWidth(450);
+    else
+        m_tagline->setFixedWidth(qMax(100, int(width() * 0.8)));
+    const Qt::Alignment textAlign = wide ? Qt::AlignLeft : Qt::AlignHCenter;
+    m_bienvenue->setAlignment(textAlign);
+    m_title->setAlignment(wide ? Qt::AlignLeft : Qt::AlignHCenter);
+    m_tagline->setAlignment(textAlign);
+
+    delete m_welcome->layout();
+    auto* welcome = new QVBoxLayout(m_welcome);
+    welcome->setContentsMargins(0, 0, 0, 0);
+    welcome->setSpacing(0);
+    const Qt::Alignment itemAlign = wide ? Qt::AlignLeft : Qt::AlignHCenter;
+    if (!wide)
+        welcome->addSpacing(30);
+    welcome->addWidget(m_logo, 0, itemAlign);
+    welcome->addSpacing(wide ? 40 : 25);
+    welcome->addWidget(m_bienvenue, 0, itemAlign);
+    welcome->addWidget(m_title);
+    welcome->addSpacing(wide ? 30 : 20);
+    welcome->addWidget(m_tagline, 0, itemAlign);
+    if (wide)
+        welcome->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    else
+        welcome->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    m_card->setMaximumWidth(wide ? 400 : QWIDGETSIZE_MAX);
+
+    delete m_content->layout();
+    auto* centred = new QVBoxLayout(m_content);
+    if (wide) {
+        const int side = int(width() * 0.10);
+        centred->setContentsMargins(side, 40, side, 40);
+    } else {
+        centred->setContentsMargins(20, 20, 20, 20);
+    }
+    centred->addStretch(1);
+    if (wide) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(m_welcome, 2);
+        row->addSpacing(80);
+        row->addWidget(m_card, 1, Qt::AlignVCenter);
+        centred->addLayout(row);
+    } else {
+        centred->addWidget(m_welcome, 0, Qt::AlignHCenter);
+        centred->addSpacing(50);
+        centred->addWidget(m_card);
+    }
+    centred->addStretch(1);
+    setEntrance(m_cardAnimationController->state() == QAbstractAnimation::Running
+                    ? m_cardAnimationController->currentValue().toReal()
+                    : 1.0);
+}
+
+void ConnexionPage::setEntrance(qreal v)
+{
+    static const QEasingCurve fadeCurve(QEasingCurve::OutQuad);
+    static const QEasingCurve slideCurve(QEasingCurve::OutCubic);
+    if (m_fade)
+        m_fade->setOpacity(fadeCurve.valueForProgress(v));
+    m_slideOffset = int(0.2 * m_content->height() * (1.0 - slideCurve.valueForProgress(v)));
+    if (auto* layout = m_content->layout()) {
+        QMargins margins = layout->contentsMargins();
+        const int base = m_wide ? 40 : 20;
+        margins.setTop(base + m_slideOffset);
+        margins.setBottom(qMax(0, base - m_slideOffset));
+        layout->setContentsMargins(margins);
+    }
+    update();
+}
+
+void ConnexionPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyResponsiveLayout(false);
+    if (m_wide && m_content->layout()) {
+        QMargins margins = m_content->layout()->contentsMargins();
+        margins.setLeft(int(width() * 0.10));
+        margins.setRight(int(width() * 0.10));
+        m_content->layout()->setContentsMargins(margins);
+    }
+    m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
+}
+
+void ConnexionPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_frameTimer->start();
+}
+
+void ConnexionPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Hidden under a pushed page: nothing to animate until it shows again.
+    m_frameTimer->stop();
+}
+
+void ConnexionPage::onFrame()
+{
+    const qint64 elapsed = m_clock.elapsed();
+    if (m_backdrop.setTime(elapsed, size(), devicePixelRatioF())) {
+        m_backdrop.advance(size());
+        update();
+    } else {
+        update(m_backdrop.advance(size()));
+    }
+    const qreal v = qreal(elapsed % kHighlightPeriodMs) / kHighlightPeriodMs;
+    m_title->setPhase(v);
+    m_loginButton->setPhase(v);
+}
+
+void ConnexionPage::paintEvent(QPaintEvent* event)
+{
+    m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
+    QPainter painter(this);
+    for (const QRect& r : event->region())
+        m_backdrop.paint(painter, r);
+    const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
+    if (card.adjusted(-80, -80, 80, 100).intersects(event->rect()))
+        m_card->paintShadow(painter, card);
+}
+
+void ConnexionPage::refresh()
+{
+    m_error->setText(m_errorText);
+    m_error->setVisible(!m_errorText.isEmpty());
+    m_errorGap->setVisible(!m_errorText.isEmpty());
+    m_loginButton->setBusy(m_busy);
+    m_loginButton->setText(m_offline ? QStringLiteral("Hors ligne") : QStringLiteral("Connexion"));
+    m_loginButton->setAccessibleName(m_busy ? QStringLiteral("Connexion en cours") : m_loginButton->text());
+    m_loginButton->setEnabled(!m_busy && !m_offline);
+}
+
+void ConnexionPage::_seConnecter()
+{
+    if (m_busy || m_offline)
+        return;
+    m_busy = true;
+    m_errorText.clear();
+    refresh();
+
+    const core::Fields fields{
+        {QStringLiteral("login"), m_identifiant->text().trimmed()},
+        {QStringLiteral("password"), m_motDePasse->text().trimmed()},
+    };
+    core::app().backend->postForm(
+        QStringLiteral("connexion.php"), fields, this, [this](const core::Reply& reply) {
+            bool dispatched = false;
+            try {
+                if (!reply.answered()) {
+                    m_errorText = kFailedConnection;
+                } else if (*reply.status != 200) {
+                    m_errorText = QStringLiteral("Erreur serveur ") + QString::number(*reply.status) +
+                                  QStringLiteral(". Veuillez réessayer.");
+                } else {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                        _stockerInfosConnexion(object);
+                        dispatched = true;
+                    } else if (auto message = core::optText(object, QStringLiteral("message"))) {
+                        m_errorText = *message;
+                    } else if (auto error = core::optText(object, QStringLiteral("error"))) {
+                        m_errorText = *error;
+                    } else {
+                        m_errorText = QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+                    }
+                }
+            } catch (const core::FormatError&) {
+                m_errorText = kFailedConnection;
+                dispatched = false;
+            } catch (const core::DecodeError&) {
+                m_errorText = kFailedConnection;
+                dispatched = false;
+            }
+            m_busy = false;
+            refresh();
+            if (dispatched)
+                _navigateToAppropriateAdminScreen();
+        });
+}
+
+void ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
+{
+    core::SessionStore* session = core::app().session;
+    session->setValue(core::SessionStore::kNomEglise,
+                      core::optText(reply, QStringLiteral("nom_eglise")).value_or(QString()));
+    session->setValue(core::SessionStore::kTypeAdmin,
+                      core::optText(reply, QStringLiteral("typeAdmin")).value_or(QString()));
+    const QJsonValue id = reply.value(QStringLiteral("id_admin"));
+    QString idText;
+    if (!id.isNull() && !id.isUndefined()) {
+        const std::optional<QString> text = core::textForm(id);
+        if (!text)
+            throw core::DecodeError(QStringLiteral("id_admin"));
+        idText = *text;
+    }
+    session->setValue(core::SessionStore::kIdAdmin, idText);
+}
+
+void ConnexionPage::_navigateToAppropriateAdminScreen()
+{
+    const std::optional<QString> type = core::app().session->value(core::SessionStore::kTypeAdmin);
+    auto* nav = core::ui::Navigator::of(this);
+    if (!nav)
+        return;
+    QWidget* shell = nullptr;
+    if (type == QStringLiteral("YULMARO"))
+        shell = new youth::DashboardScreenYULMARO;
+    else if (type == QStringLiteral("ULMARO"))
+        shell = new DashboardScreen;
+    else if (type == QStringLiteral("BN-ULMARO"))
+        shell = new national::DashboardScreenBN;
+    else if (type == QStringLiteral("BN-YULMARO"))
+        shell = new national::DashboardScreenBN_YULMARO;
+    if (shell)
+        nav->replace(shell);
+    else
+        _showCustomDialog();
+}
+
+void ConnexionPage::_showCustomDialog()
+{
+    core::ui::AlertSpec spec;
+    spec.radius = 15;
+    spec.titleIcon = QStringLiteral("error_outline");
+    spec.titleIconSize = 28;
+    spec.titleIconColor = QColor(0xFFD32F2F);
+    spec.titleGap = 10;
+    spec.title = QStringLiteral("Erreur de connexion");
+    spec.titleFont = theme::font(kMontserrat, 18, QFont::Bold);
+    spec.message = QStringLiteral("Type d'administrateur inconnu. Contactez le support.");
+    spec.messageFont = theme::font(kMontserrat, 15);
+    core::ui::AlertAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.font = theme::font(kMontserrat, 14, QFont::Bold);
+    ok.color = QColor(0xFF0D47A1);
+    ok.objectName = QStringLiteral("unknownTypeOk");
+    spec.actions = {ok};
+    core::ui::showAlert(this, spec);
+}
+
+void ConnexionPage::_checkInitialConnectivity()
+{
+    if (auto* monitor = core::app().connectivity)
+        _updateConnectionStatus(monitor->current());
+}
+
+void ConnexionPage::_updateConnectionStatus(const QStringList& results)
+{
+    const bool offline = results.contains(QStringLiteral("none"));
+    if (offline == m_offline)
+        return;
+    m_offline = offline;
+    if (offline)
+        _showOfflineMessage();
+    else
+        _hideOfflineMessage();
+    refresh();
+}
+
+void ConnexionPage::_showOfflineMessage()
+{
+    if (m_banner)
+        return;
+    auto* banner = new core::ui::WindowOverlay(this);
+    banner->setObjectName(QStringLiteral("offlineBanner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("#offlineBanner { background: #FFA000; }"));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(15);
+    auto* icon = new QLabel(banner);
+    icon->setPixmap(core::theme::iconPixmap(QStringLiteral("wifi_off"), 28, Qt::white, devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* text =
+        plainLabel(QStringLiteral("Oups ! Votre connexion est inactive. Vérifiez votre réseau."), banner);
+    text->setObjectName(QStringLiteral("offlineText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme::font(kMontserrat, 16, QFont::DemiBold));
+    text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(text, 1);
+    banner->setPlacement([](const QRect& area, const QWidget* self) {
+        const int h = self->layout()->hasHeightForWidth() ? self->layout()->heightForWidth(area.width())
+                                                          : self->sizeHint().height();
+        return QRect(0, 0, area.width(), h);
+    });
+    banner->show();
+    banner->raise();
+    m_banner = banner;
+}
+
+void ConnexionPage::_hideOfflineMessage()
+{
+    if (m_banner) {
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
+}
+
+} // namespace accounts

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRectF>
+#include <QRegion>
+#include <QWidget>
+
+#include <random>
+#include <vector>
+
+namespace accounts {
+
+// One drifting dot of the login background, with its own random source.
+struct Particle {
+    std::mt19937 random;
+    QColor color;
+    qreal radius = 0;
+    qreal x = 0; // fractions of the layer's width and height
+    qreal y = 0;
+    qreal speed = 0; // fraction of the height per frame
+};
+
+// The animated gradient and the particles behind the login screen. The gradient is rendered into
+// a cached pixmap and redone only when its moving colour actually changes (a few times a second);
+// a frame then costs a blit and thirty circles.
+class LoginBackdrop {
+public:
+    static constexpr int kParticleCount = 30;
+    static constexpr int kColourCycleMs = 10000;
+
+    LoginBackdrop();
+
+    // The moving colour at `elapsedMs`: 0xFF0D3B87 to 0xFF3F81D6 in 10 s and back in 10 s.
+    static QColor animatedColour(qint64 elapsedMs);
+
+    // Moves every particle one frame; returns the old and new spots to redraw.
+    QRegion advance(const QSize& layer);
+    // True when the gradient pixmap changed for this time (the whole layer needs a redraw).
+    bool setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio);
+
+    void paint(QPainter& painter, const QRect& dirty) const;
+    void paintGradientOnly(QPainter& painter, const QRectF& target, const QPointF& layerOffset) const;
+    const std::vector<Particle>& particles() const { return m_particles; }
+
+private:
+    std::vector<Particle> m_particles;
+    QPixmap m_gradient;
+    QColor m_gradientColour;
+    QSize m_layer;
+};
+
+// The product title painted in white with a yellow light sweep across its own pixels.
+class SweepTitle : public QWidget {
+    Q_OBJECT
+public:
+    SweepTitle(const QString& text, const QFont& font, QWidget* parent = nullptr);
+    void setPhase(qreal v); // 0..1
+    void setTitleFont(const QFont& font);
+    void setAlignment(Qt::Alignment alignment);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    qreal m_phase = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+// The white login button with its elevation, its label (or a progress ring) and its light sweep.
+class SweepButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit SweepButton(QWidget* parent = nullptr);
+    void setPhase(qreal v);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect buttonRect() const;
+    qreal m_phase = 0;
+    bool m_busy = false;
+    QWidget* m_spinner = nullptr;
+    QImage m_shadow;
+};
+
+// The frosted-glass login card: the blurred background shows through (a soft gradient: the dots
+// vanish under a blur of sigma 20), a white veil, a thin border and a deep shadow.
+class FrostedCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kRadius = 30;
+
+    FrostedCard(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidget* parent = nullptr);
+    // The card's shadow (black 15 %, offset 0,20, blur 40) is painted by the layer beneath it,
+    // since a widget cannot paint outside itself; cached per card size.
+    void paintShadow(QPainter& painter, const QRect& cardInLayer);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const LoginBackdrop* m_backdrop;
+    QWidget* m_layer;
+    QImage m_shadow;
+};
+
+} // namespace accounts

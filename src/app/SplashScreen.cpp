@@ -1,0 +1,176 @@
+#include "SplashScreen.h"
+
+#include "ConnexionPage.h"
+
+#include "ui/Navigator.h"
+#include "ui/Progress.h"
+#include "ui/Theme.h"
+
+#include <QEasingCurve>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QRadialGradient>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace app {
+
+// The logo over its blue glow, scaled by the elastic animation.
+class SplashLogo : public QWidget {
+public:
+    explicit SplashLogo(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(kSide + 2 * kGlow, kSide + 2 * kGlow);
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_logo = QPixmap(QStringLiteral(":/assets/logo_ulmaro.png"));
+        // The glow is a blurred circle (blur 25, spread 8); drawn once.
+        m_glow = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_glow.fill(Qt::transparent);
+        QPainter p(&m_glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c(width() / 2.0, height() / 2.0);
+        const qreal solid = kSide / 2.0 + 8 - 14;
+        const qreal outer = kSide / 2.0 + 8 + 28;
+        QRadialGradient gradient(c, outer);
+        QColor glow(0xFF4A90E2);
+        glow.setAlphaF(0.5f);
+        QColor clear = glow;
+        clear.setAlpha(0);
+        gradient.setColorAt(0, glow);
+        gradient.setColorAt(solid / outer, glow);
+        gradient.setColorAt(1, clear);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawEllipse(c, outer, outer);
+    }
+    void setScale(qreal s)
+    {
+        m_scale = s;
+        update();
+    }
+    static constexpr int kSide = 150;
+    static constexpr int kGlow = 40;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_scale <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(m_scale, m_scale);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        p.drawImage(0, 0, m_glow);
+        p.drawPixmap(QRect(kGlow, kGlow, kSide, kSide), m_logo);
+    }
+
+private:
+    QPixmap m_logo;
+    QImage m_glow;
+    qreal m_scale = 0;
+};
+
+// "Bienvenue sur TAVIRO": fades in and slides down by half its height, both through a bounce.
+class SplashText : public QWidget {
+public:
+    explicit SplashText(QWidget* parent) : QWidget(parent)
+    {
+        m_font = core::theme::font(core::theme::kPoppins, 28, QFont::Bold);
+        m_font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+        const QFontMetrics fm(m_font);
+        setFixedSize(fm.horizontalAdvance(text()) + 8, fm.height() + 4);
+        setAccessibleName(text());
+    }
+    static QString text() { return QStringLiteral("Bienvenue sur TAVIRO"); }
+    void setValue(qreal v)
+    {
+        m_value = v;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(qBound(0.0, m_value, 1.0));
+        p.setFont(m_font);
+        p.setPen(Qt::white);
+        p.translate(0, -0.5 * height() * (1.0 - m_value));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    QFont m_font;
+    qreal m_value = 0;
+};
+
+SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SplashScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    m_logo = new SplashLogo(this);
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    // The glow margin of the logo widget counts in the gap of 30 below the logo.
+    column->addSpacing(30 - SplashLogo::kGlow);
+
+    m_text = new SplashText(this);
+    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addSpacing(50);
+
+    auto* bar = new core::ui::LinearProgress(Qt::white, QColor(255, 255, 255, 77), this);
+    bar->setFixedWidth(150);
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    auto* loading = new QLabel(QStringLiteral("Chargement en cours..."), this);
+    loading->setObjectName(QStringLiteral("splashLoading"));
+    loading->setTextFormat(Qt::PlainText);
+    loading->setFont(core::theme::font(core::theme::kRoboto, 14));
+    loading->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179);"));
+    column->addWidget(loading, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    _logoAnimationController = new QVariantAnimation(this);
+    _logoAnimationController->setDuration(2000);
+    _logoAnimationController->setStartValue(0.0);
+    _logoAnimationController->setEndValue(1.0);
+    QEasingCurve elastic(QEasingCurve::OutElastic);
+    elastic.setAmplitude(1.0);
+    elastic.setPeriod(0.4);
+    _logoAnimationController->setEasingCurve(elastic);
+    connect(_logoAnimationController, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { m_logo->setScale(v.toReal()); });
+
+    _textAnimationController = new QVariantAnimation(this);
+    _textAnimationController->setDuration(1000);
+    _textAnimationController->setStartValue(0.0);
+    _textAnimationController->setEndValue(1.0);
+    _textAnimationController->setEasingCurve(QEasingCurve::OutBounce);
+    connect(_textAnimationController, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { m_text->setValue(v.toReal()); });
+
+    _logoAnimationController->start();
+    QTimer::singleShot(500, this, [this] { _textAnimationController->start(); });
+    QTimer::singleShot(kDelayMs, this, &SplashScreen::replaceByLogin);
+}
+
+void SplashScreen::replaceByLogin()
+{
+    if (auto* nav = core::ui::Navigator::of(this))
+        nav->replace(new accounts::ConnexionPage);
+}
+
+void SplashScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xFF2C3E50));
+}
+
+} // namespace app

@@ -1,0 +1,11 @@
+#include "AppContext.h"
+
+namespace core {
+
+AppContext& app()
+{
+    static AppContext context;
+    return context;
+}
+
+} // namespace core

@@ -1,0 +1,323 @@
+#include "backend/BackendClient.h"
+
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace core {
+
+namespace {
+
+const char kRedirectRefused[] = "taviro_redirectRefused";
+
+QString refusedRootText()
+{
+    return QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
+}
+
+QString refusedRedirectText()
+{
+    return QStringLiteral("Redirection refusée : seule une adresse https est acceptée.");
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// Plain http would carry the session in clear over the network: only the local stand-in may use it.
+bool isAcceptableServer(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+bool isHttpScheme(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+// Qt's own rule (no https to http downgrade) plus ours (no plain http off this machine).
+bool redirectAllowed(const QUrl& from, const QUrl& to)
+{
+    if (to.scheme() == QLatin1String("https"))
+        return !to.host().isEmpty();
+    return to.scheme() == QLatin1String("http") && from.scheme() == QLatin1String("http") &&
+           isLoopbackHost(to.host());
+}
+
+// Path characters other than unreserved ones and "/" are percent-encoded, "%" included, so that a
+// path is always taken literally.
+QByteArray encodePath(const QString& path)
+{
+    return QUrl::toPercentEncoding(path, QByteArrayLiteral("/"));
+}
+
+// The quoting browsers use inside a Content-Disposition header.
+QByteArray dispositionQuoted(const QString& value)
+{
+    QByteArray out = value.toUtf8();
+    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + out + '"';
+}
+
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        break;
+    }
+    return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+}
+
+bool isProtocolError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+BackendClient::BackendClient(const QUrl& root, QObject* parent)
+    : QObject(parent), m_root(root), m_network(new QNetworkAccessManager(this))
+{
+    if (!m_root.path().endsWith(QLatin1Char('/')))
+        m_root.setPath(m_root.path() + QLatin1Char('/'));
+    m_rootAccepted = isAcceptableServer(m_root);
+}
+
+BackendClient::~BackendClient() = default;
+
+QUrl BackendClient::url(const QString& path, const Fields& query) const
+{
+    return urlWithEncodedQuery(path, formBody(query));
+}
+
+QUrl BackendClient::urlWithEncodedQuery(const QString& path, const QByteArray& encodedQuery) const
+{
+    QByteArray encoded = m_root.toEncoded() + encodePath(path);
+    if (!encodedQuery.isEmpty())
+        encoded += '?' + encodedQuery;
+    // Strict parsing keeps every percent-escape exactly as our encoders wrote it.
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+std::optional<QUrl> BackendClient::mediaUrl(const QString& value) const
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (scheme.match(text).hasMatch()) {
+        const QUrl absolute(text);
+        if (!isHttpScheme(absolute) || absolute.host().isEmpty())
+            return std::nullopt;
+        return absolute;
+    }
+    // A backslash separates folders on some servers: it cannot smuggle a ".." past the check.
+    QByteArray path;
+    for (const QString& segment : text.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
+        if (segment == QLatin1String(".."))
+            return std::nullopt;
+        if (segment.isEmpty() || segment == QLatin1String("."))
+            continue;
+        if (!path.isEmpty())
+            path += '/';
+        path += QUrl::toPercentEncoding(segment);
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return QUrl::fromEncoded(m_root.toEncoded() + path, QUrl::StrictMode);
+}
+
+QNetworkRequest BackendClient::makeRequest(const QUrl& url, const RequestOptions& options) const
+{
+    QNetworkRequest request(url);
+    // A redirect is checked against the root rule before it is followed (see track()).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // A request carries exactly what its caller gives: no cookie or cached credential is added.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    if (options.timeoutMs)
+        request.setTransferTimeout(*options.timeoutMs);
+    for (const auto& [name, value] : options.headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+void BackendClient::get(const QUrl& url, QObject* context, Callback done, const RequestOptions& options)
+{
+    if (!m_rootAccepted || !isHttpScheme(url))
+        return refuse(url, context, std::move(done));
+    track(m_network->get(makeRequest(url, options)), context, std::move(done), options);
+}
+
+void BackendClient::get(const QString& path, const Fields& query, QObject* context, Callback done,
+                        const RequestOptions& options)
+{
+    get(url(path, query), context, std::move(done), options);
+}
+
+void BackendClient::postForm(const QString& path, const Fields& fields, QObject* context, Callback done,
+                             const RequestOptions& options)
+{
+    const QUrl target = url(path);
+    if (!m_rootAccepted)
+        return refuse(target, context, std::move(done));
+    QNetworkRequest request = makeRequest(target, options);
+    if (!request.hasRawHeader("Content-Type"))
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+    track(m_network->post(request, formBody(fields)), context, std::move(done), options);
+}
+
+void BackendClient::postJson(const QString& path, const QByteArray& json, QObject* context, Callback done,
+                             const RequestOptions& options)
+{
+    const QUrl target = url(path);
+    if (!m_rootAccepted)
+        return refuse(target, context, std::move(done));
+    QNetworkRequest request = makeRequest(target, options);
+    if (!request.hasRawHeader("Content-Type"))
+        request.setRawHeader("Content-Type", "application/json");
+    track(m_network->post(request, json), context, std::move(done), options);
+}
+
+void BackendClient::deleteResource(const QUrl& url, QObject* context, Callback done,
+                                   const RequestOptions& options)
+{
+    if (!m_rootAccepted || !isHttpScheme(url))
+        return refuse(url, context, std::move(done));
+    track(m_network->deleteResource(makeRequest(url, options)), context, std::move(done), options);
+}
+
+void BackendClient::postMultipart(const QString& path, const Fields& fields, const QList<FilePart>& files,
+                                  QObject* context, Callback done, const RequestOptions& options)
+{
+    const QUrl target = url(path);
+    if (!m_rootAccepted)
+        return refuse(target, context, std::move(done));
+
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionQuoted(name));
+        part.setBody(value.toUtf8());
+        multiPart->append(part);
+    }
+    for (const FilePart& file : files) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionQuoted(file.field) +
+                                                     "; filename=" + dispositionQuoted(file.fileName));
+        part.setRawHeader("Content-Type", file.contentType.isEmpty()
+                                              ? QByteArrayLiteral("application/octet-stream")
+                                              : file.contentType.toUtf8());
+        part.setBody(file.content);
+        multiPart->append(part);
+    }
+    QNetworkReply* reply = m_network->post(makeRequest(target, options), multiPart);
+    multiPart->setParent(reply);
+    track(reply, context, std::move(done), options);
+}
+
+void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions&)
+{
+    QPointer<QObject> guard(context ? context : this);
+
+    // The reply's own url() may already name the target when redirected() arrives: keep the hop's origin.
+    connect(reply, &QNetworkReply::redirected, reply,
+            [reply, from = reply->url()](const QUrl& target) mutable {
+                const QUrl to = from.resolved(target);
+                if (redirectAllowed(from, to)) {
+                    from = to;
+                    emit reply->redirectAllowed();
+                    return;
+                }
+                reply->setProperty(kRedirectRefused, true);
+                // Aborting from inside the reply's own signal is left to the event loop.
+                QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            });
+
+    connect(reply, &QNetworkReply::finished, this, [reply, guard, done = std::move(done)] {
+        const Reply result = classifyReply(reply);
+        reply->deleteLater();
+        if (guard)
+            done(result);
+    });
+
+    // A page that goes away takes its requests with it; the guard above is already cleared by then,
+    // so the abort below runs no callback.
+    if (context)
+        connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+}
+
+void BackendClient::refuse(const QUrl& url, QObject* context, Callback done)
+{
+    Reply result;
+    result.failure = Failure::Refused;
+    result.errorText = refusedRootText();
+    result.url = url;
+    // Queued, as a real reply would be: a caller never sees its callback run inside its own call.
+    QMetaObject::invokeMethod(
+        context ? context : this, [result, done = std::move(done)] { done(result); }, Qt::QueuedConnection);
+}
+
+Reply classifyReply(QNetworkReply* reply)
+{
+    Reply result;
+    result.url = reply->url();
+    if (reply->property(kRedirectRefused).toBool()) {
+        result.failure = Failure::Protocol;
+        result.errorText = refusedRedirectText();
+        return result;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    // The transport is read first: a status header followed by a broken transfer is no answer.
+    if (isConnectionError(error)) {
+        result.failure = Failure::Connection;
+    } else if (isProtocolError(error)) {
+        result.failure = Failure::Protocol;
+    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+               status.isValid()) {
+        result.status = status.toInt();
+        result.body = reply->readAll();
+        return result;
+    } else {
+        result.failure = Failure::Other;
+    }
+    result.errorText = reply->errorString();
+    return result;
+}
+
+} // namespace core

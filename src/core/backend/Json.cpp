@@ -1,0 +1,187 @@
+#include "backend/Json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace core {
+
+namespace {
+
+// Qt's writer only writes arrays and objects, so a lone value goes through a one-element array.
+QByteArray valueJson(const QJsonValue& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QString typeName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QStringLiteral("un booléen");
+    case QJsonValue::Double:
+        return QStringLiteral("un nombre");
+    case QJsonValue::String:
+        return QStringLiteral("un texte");
+    case QJsonValue::Array:
+        return QStringLiteral("une liste");
+    case QJsonValue::Object:
+        return QStringLiteral("un objet");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("rien");
+}
+
+// Beyond 2^63 a double has no exact qint64 and is written through its decimal expansion instead.
+constexpr double kInt64Limit = 9223372036854775808.0;
+
+} // namespace
+
+JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& value)
+{
+    m_entries.append({key, value});
+    return *this;
+}
+
+JsonObjectWriter& JsonObjectWriter::add(const QString& key, const JsonObjectWriter& nested)
+{
+    m_entries.append({key, nested.toJson()});
+    return *this;
+}
+
+QByteArray JsonObjectWriter::toJson() const
+{
+    QByteArray out("{");
+    bool first = true;
+    for (const auto& [key, value] : m_entries) {
+        if (!first)
+            out.append(',');
+        first = false;
+        out.append(valueJson(QJsonValue(key)));
+        out.append(':');
+        if (const auto* json = std::get_if<QJsonValue>(&value))
+            out.append(valueJson(*json));
+        else
+            out.append(std::get<QByteArray>(value));
+    }
+    out.append('}');
+    return out;
+}
+
+bool isJsonTrue(const QJsonValue& value)
+{
+    return value.isBool() && value.toBool();
+}
+
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    if (value == std::trunc(value) && std::fabs(value) < kInt64Limit)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<QString> textForm(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        // A reply integer beyond 2^53 is kept exactly by Qt as a qint64: read it as such.
+        const double d = value.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < kInt64Limit)
+            return QString::number(value.toInteger());
+        return numberText(d);
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> intFromTextForm(const QJsonValue& value)
+{
+    const std::optional<QString> text = textForm(value);
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == u'-' || trimmed[i] == u'+')) {
+        negative = trimmed[i] == u'-';
+        ++i;
+    }
+    if (i == trimmed.size())
+        return std::nullopt;
+    // Accumulated as a negative number so that the smallest qint64 fits.
+    qint64 result = 0;
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    for (; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (result < (kMin + digit) / 10)
+            return std::nullopt;
+        result = result * 10 - digit;
+    }
+    if (!negative) {
+        if (result == kMin)
+            return std::nullopt;
+        result = -result;
+    }
+    return result;
+}
+
+std::optional<QString> optText(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (value.isString())
+        return value.toString();
+    throw DecodeError(QStringLiteral("« %1 » : un texte était attendu, reçu %2").arg(key, typeName(value)));
+}
+
+QJsonValue parseJson(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (document.isObject())
+            return document.object();
+        return document.array();
+    }
+    // Qt only reads arrays and objects at the top: a lone value is read inside an array.
+    QJsonParseError wrappedError;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &wrappedError);
+    if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return wrapped.array().first();
+    throw FormatError(error.errorString());
+}
+
+QJsonObject parseJsonObject(const QByteArray& body)
+{
+    const QJsonValue value = parseJson(body);
+    if (!value.isObject())
+        throw DecodeError(QStringLiteral("un objet JSON était attendu, reçu %1").arg(typeName(value)));
+    return value.toObject();
+}
+
+} // namespace core

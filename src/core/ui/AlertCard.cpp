@@ -1,0 +1,116 @@
+#include "ui/AlertCard.h"
+
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core::ui {
+
+QPushButton* makeTextButton(const QString& label, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 12px; "
+                                         "background: transparent; border-radius: 18px; }"
+                                         "QPushButton:hover { background: rgba(%2, %3, %4, 20); }"
+                                         "QPushButton:disabled { color: rgba(0, 0, 0, 97); }")
+                              .arg(color.name(QColor::HexArgb))
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue()));
+    return button;
+}
+
+AlertCard::AlertCard(const AlertSpec& spec, QWidget* parent) : QFrame(parent), m_radius(spec.radius)
+{
+    setObjectName(QStringLiteral("alertCard"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(spec.width);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(spec.titleGap);
+    if (!spec.titleIcon.isEmpty()) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("alertIcon"));
+        icon->setPixmap(theme::iconPixmap(
+            spec.titleIcon, spec.titleIconSize,
+            spec.titleIconColor.isValid() ? spec.titleIconColor : spec.titleColor, devicePixelRatioF()));
+        titleRow->addWidget(icon);
+    }
+    auto* title = new QLabel(spec.title, this);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setFont(spec.titleFont.family().isEmpty() ? theme::font(theme::kRoboto, 24) : spec.titleFont);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(spec.titleColor.name(QColor::HexArgb)));
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+
+    if (!spec.message.isEmpty()) {
+        auto* message = new QLabel(spec.message, this);
+        message->setObjectName(QStringLiteral("alertMessage"));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        message->setFont(spec.messageFont.family().isEmpty() ? theme::font(theme::kRoboto, 14)
+                                                             : spec.messageFont);
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(spec.messageColor.name(QColor::HexArgb)));
+        layout->addWidget(message);
+    }
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->setSpacing(8);
+    for (const AlertAction& action : spec.actions) {
+        QFont font =
+            action.font.family().isEmpty() ? theme::font(theme::kRoboto, 14, QFont::Medium) : action.font;
+        QPushButton* button = makeTextButton(action.label, font, action.color, this);
+        if (action.filled) {
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
+                               "padding: 8px 16px; border-radius: 18px; }"
+                               "QPushButton:disabled { background: rgba(0,0,0,31); "
+                               "color: rgba(0,0,0,97); }")
+                    .arg(action.color.name(QColor::HexArgb), action.fill.name(QColor::HexArgb)));
+        }
+        if (!action.objectName.isEmpty())
+            button->setObjectName(action.objectName);
+        const QVariant result = action.result;
+        connect(button, &QPushButton::clicked, this, [this, result] { emit actionChosen(result); });
+        actions->addWidget(button);
+        m_buttons.append(button);
+    }
+    layout->addLayout(actions);
+}
+
+void AlertCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.fillPath(path, Qt::white);
+}
+
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& spec,
+                         OverlayDialog::CloseCallback onClose)
+{
+    auto* card = new AlertCard(spec);
+    DialogOptions options;
+    options.barrierDismissible = spec.barrierDismissible;
+    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options, std::move(onClose));
+    QObject::connect(card, &AlertCard::actionChosen, dialog,
+                     [dialog](const QVariant& result) { dialog->finish(result); });
+    return dialog;
+}
+
+} // namespace core::ui

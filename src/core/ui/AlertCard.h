@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/OverlayDialog.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QPushButton;
+
+namespace core::ui {
+
+struct AlertAction {
+    QString label;
+    QVariant result;
+    QFont font;
+    QColor color = QColor(0xFF673AB7);
+    bool filled = false; // a filled button: `fill` behind the label
+    QColor fill;
+    QString objectName;
+};
+
+struct AlertSpec {
+    QString title;
+    QFont titleFont;
+    QColor titleColor = QColor(0xFF1D1B20);
+    QString titleIcon; // Material Icons name before the title
+    int titleIconSize = 24;
+    QColor titleIconColor;
+    int titleGap = 10;
+    QString message;
+    QFont messageFont;
+    QColor messageColor = QColor(0xFF49454F);
+    qreal radius = 28;
+    QList<AlertAction> actions;
+    bool barrierDismissible = true;
+    int width = 400;
+};
+
+// A material alert dialog: title, text, a row of actions; all texts plain.
+class AlertCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit AlertCard(const AlertSpec& spec, QWidget* parent = nullptr);
+    QList<QPushButton*> buttons() const { return m_buttons; }
+
+signals:
+    void actionChosen(const QVariant& result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_radius;
+    QList<QPushButton*> m_buttons;
+};
+
+// Shows an alert; an action closes it with its result, a click on the barrier with none.
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& spec,
+                         OverlayDialog::CloseCallback onClose = {});
+
+// A flat text button in the material style.
+QPushButton* makeTextButton(const QString& label, const QFont& font, const QColor& color,
+                            QWidget* parent = nullptr);
+
+} // namespace core::ui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace core::ui {
+
+struct FieldStyle {
+    QFont labelFont;
+    QColor labelColor = QColor(0, 0, 0, 153);
+    QFont textFont;
+    QColor textColor = QColor(0xFF1D1B20);
+    QColor fill = QColor(0, 0, 0, 10);
+    int paddingH = 12;
+    int paddingV = 16;
+    qreal radius = 4;
+    QColor enabledBorder = Qt::transparent; // at rest, when the field is enabled
+    qreal enabledBorderWidth = 1;
+    QColor focusedBorder = QColor(0xFF673AB7);
+    qreal focusedBorderWidth = 2;
+    QColor iconColor = QColor(0, 0, 0, 153);
+    QColor errorColor = QColor(0xFFB3261E);
+    QFont errorFont;
+};
+
+// A filled text field with a floating label, an icon in front and an optional button behind;
+// the error line under it is shown only while an error text is set.
+class FilledTextField : public QWidget {
+    Q_OBJECT
+public:
+    FilledTextField(const QString& label, const QString& prefixIcon, const FieldStyle& style,
+                    QWidget* parent = nullptr);
+
+    QLineEdit* edit() const { return m_edit; }
+    QString text() const;
+    void setText(const QString& text);
+    QString label() const { return m_label; }
+
+    // A trailing eye button that shows or hides the characters (hidden ones as "•").
+    void enablePasswordToggle(const QColor& iconColor);
+    bool isTextHidden() const;
+    QToolButton* trailingButton() const { return m_trailing; }
+
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int boxHeight() const;
+    void layoutChildren();
+    void updateTrailingIcon();
+
+    QString m_label;
+    QString m_prefixIcon;
+    FieldStyle m_style;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_trailing = nullptr;
+    QColor m_trailingColor;
+    QLabel* m_error = nullptr;
+};
+
+} // namespace core::ui

@@ -1,0 +1,108 @@
+#include "ui/InterimShell.h"
+
+#include "AppContext.h"
+#include "session/SessionStore.h"
+#include "ui/AlertCard.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core::ui {
+
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
+{
+    AlertSpec spec;
+    spec.title = QStringLiteral("Confirmation");
+    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
+    spec.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    spec.messageFont = theme::font(theme::kMontserrat, 15);
+    AlertAction cancel;
+    cancel.label = QStringLiteral("Annuler");
+    cancel.result = false;
+    cancel.objectName = QStringLiteral("logoutCancel");
+    AlertAction confirm;
+    confirm.label = QStringLiteral("Déconnexion");
+    confirm.result = true;
+    confirm.color = QColor(0xFFD32F2F);
+    confirm.objectName = QStringLiteral("logoutConfirm");
+    spec.actions = {cancel, confirm};
+    showAlert(anyWidgetOfWindow, spec, [onLoggedOut](const std::optional<QVariant>& result) {
+        if (!result || !result->toBool())
+            return;
+        if (app().session)
+            app().session->clear();
+        onLoggedOut();
+    });
+}
+
+InterimShell::InterimShell(const QString& spaceTitle, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setSpacing(18);
+
+    auto* logo = new QLabel(this);
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo_ulmaro.png"))
+                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    layout->addWidget(logo);
+
+    auto* title = new QLabel(spaceTitle, this);
+    title->setObjectName(QStringLiteral("shellTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(theme::font(theme::kMontserrat, 26, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(title);
+
+    const QString church =
+        app().session ? app().session->value(SessionStore::kNomEglise).value_or(QString()) : QString();
+    m_church = new QLabel(church.isEmpty() ? QStringLiteral("Non spécifié") : church, this);
+    m_church->setObjectName(QStringLiteral("shellChurch"));
+    m_church->setTextFormat(Qt::PlainText);
+    m_church->setAlignment(Qt::AlignCenter);
+    m_church->setFont(theme::font(theme::kPoppins, 20, QFont::Medium));
+    m_church->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230);"));
+    layout->addWidget(m_church);
+
+    auto* note = new QLabel(QStringLiteral("Les pages de cet espace arrivent bientôt."), this);
+    note->setTextFormat(Qt::PlainText);
+    note->setAlignment(Qt::AlignCenter);
+    note->setFont(theme::font(theme::kMontserrat, 15));
+    note->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
+    layout->addWidget(note);
+
+    auto* logout = new QPushButton(QStringLiteral("Déconnexion"), this);
+    logout->setObjectName(QStringLiteral("logoutButton"));
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setIcon(theme::icon(QStringLiteral("logout"), 20, QColor(0xFF0D47A1)));
+    logout->setFont(theme::font(theme::kMontserrat, 16, QFont::Bold));
+    logout->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0D47A1; border: none; "
+                                         "border-radius: 18px; padding: 12px 28px; }"));
+    layout->addWidget(logout, 0, Qt::AlignCenter);
+    connect(logout, &QPushButton::clicked, this, &InterimShell::confirmLogout);
+}
+
+QString InterimShell::churchName() const
+{
+    return m_church->text();
+}
+
+void InterimShell::confirmLogout()
+{
+    ui::confirmLogout(this, [] { exitProcess(0); });
+}
+
+void InterimShell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, width(), height());
+    gradient.setColorAt(0, QColor(0xFF0D47A1));
+    gradient.setColorAt(1, QColor(0xFF1976D2));
+    painter.fillRect(rect(), gradient);
+}
+
+} // namespace core::ui

@@ -1,0 +1,102 @@
+#include "ui/Navigator.h"
+
+namespace core::ui {
+
+namespace {
+const char* const kPopCallback = "_taviroPopCallback";
+struct CallbackHolder {
+    Navigator::PopCallback callback;
+};
+} // namespace
+
+Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return nav;
+    }
+    return widget->window()->findChild<Navigator*>();
+}
+
+void Navigator::push(QWidget* page, PopCallback onPopped)
+{
+    if (onPopped) {
+        auto* holder = new CallbackHolder{std::move(onPopped)};
+        page->setProperty(kPopCallback, QVariant::fromValue(static_cast<void*>(holder)));
+        connect(page, &QObject::destroyed, this, [holder] { delete holder; });
+    }
+    addWidget(page);
+    setCurrentWidget(page);
+    page->setFocus();
+    emit topChanged(page);
+}
+
+void Navigator::removeTop(bool runCallback, const QVariant& result)
+{
+    QWidget* page = top();
+    if (!page)
+        return;
+    PopCallback callback;
+    if (runCallback) {
+        if (auto* holder = static_cast<CallbackHolder*>(page->property(kPopCallback).value<void*>()))
+            callback = holder->callback;
+    }
+    removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    if (QWidget* now = top()) {
+        setCurrentWidget(now);
+        emit topChanged(now);
+    }
+    if (callback)
+        callback(result);
+}
+
+void Navigator::pop(const QVariant& result)
+{
+    if (count() <= 1)
+        return;
+    removeTop(true, result);
+}
+
+void Navigator::replace(QWidget* page)
+{
+    QWidget* old = top();
+    addWidget(page);
+    setCurrentWidget(page);
+    if (old) {
+        removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    page->setFocus();
+    emit topChanged(page);
+}
+
+void Navigator::resetTo(QWidget* page)
+{
+    addWidget(page);
+    setCurrentWidget(page);
+    while (count() > 1) {
+        QWidget* w = widget(0);
+        removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    emit topChanged(page);
+}
+
+void Navigator::popToRoot()
+{
+    while (count() > 1)
+        removeTop(false, {});
+}
+
+} // namespace core::ui

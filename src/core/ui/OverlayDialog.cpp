@@ -1,0 +1,113 @@
+#include "ui/OverlayDialog.h"
+
+#include "ui/SnackbarHost.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace core::ui {
+
+OverlayDialog::OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
+                             CloseCallback onClose)
+    : WindowOverlay(anyWidgetOfWindow), m_content(content), m_options(options), m_onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("overlayDialog"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    content->setParent(this);
+    content->show();
+}
+
+OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
+                                   CloseCallback onClose)
+{
+    auto* dialog = new OverlayDialog(anyWidgetOfWindow, content, options, std::move(onClose));
+    dialog->reposition();
+    dialog->centreContent();
+    dialog->QWidget::show();
+    dialog->raise();
+    // Snackbars stay readable above any barrier.
+    if (auto* host = SnackbarHost::of(anyWidgetOfWindow))
+        host->raise();
+    content->setFocus();
+    return dialog;
+}
+
+OverlayDialog* OverlayDialog::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* dialog = qobject_cast<OverlayDialog*>(const_cast<QWidget*>(w)))
+            return dialog;
+    }
+    return nullptr;
+}
+
+QList<OverlayDialog*> OverlayDialog::openDialogs(const QWidget* anyWidgetOfWindow)
+{
+    QList<OverlayDialog*> result;
+    for (auto* dialog :
+         anyWidgetOfWindow->window()->findChildren<OverlayDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (!dialog->m_finished)
+            result.append(dialog);
+    }
+    return result;
+}
+
+void OverlayDialog::finish(const std::optional<QVariant>& result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    hide();
+    deleteLater();
+    if (m_onClose) {
+        auto callback = std::move(m_onClose);
+        callback(result);
+    }
+}
+
+void OverlayDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_options.barrierColor);
+}
+
+void OverlayDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (m_content && m_content->geometry().contains(event->position().toPoint()))
+        return;
+    if (m_options.barrierDismissible)
+        finish(std::nullopt);
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
+        finish(std::nullopt);
+        return;
+    }
+    WindowOverlay::keyPressEvent(event);
+}
+
+void OverlayDialog::resizeEvent(QResizeEvent* event)
+{
+    WindowOverlay::resizeEvent(event);
+    centreContent();
+}
+
+void OverlayDialog::centreContent()
+{
+    if (!m_content)
+        return;
+    // Material dialogs keep 40 px from the sides and 24 px from top and bottom.
+    const QSize available = size() - QSize(80, 48);
+    QSize hint =
+        m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
+    if (m_content->hasHeightForWidth())
+        hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
+    const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
+    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+}
+
+} // namespace core::ui

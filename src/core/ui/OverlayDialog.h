@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/WindowOverlay.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace core::ui {
+
+struct DialogOptions {
+    bool barrierDismissible = true;
+    QColor barrierColor = QColor(0, 0, 0, 138);
+};
+
+// A dialog drawn inside the window: a translucent barrier over everything, the content centred
+// on it. The result reaches `onClose` once: a value from finish(), or none when a click on the
+// barrier dismissed it.
+class OverlayDialog : public WindowOverlay {
+    Q_OBJECT
+public:
+    using CloseCallback = std::function<void(const std::optional<QVariant>& result)>;
+
+    static OverlayDialog* show(QWidget* anyWidgetOfWindow, QWidget* content,
+                               const DialogOptions& options = {}, CloseCallback onClose = {});
+    // The dialog that holds `widget`, if any.
+    static OverlayDialog* of(const QWidget* widget);
+    // Every dialog open in the window of `widget`, topmost last.
+    static QList<OverlayDialog*> openDialogs(const QWidget* anyWidgetOfWindow);
+
+    QWidget* content() const { return m_content; }
+    void finish(const std::optional<QVariant>& result = std::nullopt);
+    bool isFinished() const { return m_finished; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
+                  CloseCallback onClose);
+    void centreContent();
+
+    QPointer<QWidget> m_content;
+    DialogOptions m_options;
+    CloseCallback m_onClose;
+    bool m_finished = false;
+};
+
+} // namespace core::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/WindowOverlay.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QTimer;
+
+namespace core::ui {
+
+struct Snackbar {
+    enum class Behaviour { Queue, ReplaceCurrent };
+
+    QString message;
+    QColor background = QColor(0xFF323232);
+    QColor foreground = Qt::white;
+    QString icon; // a Material Icons name, shown before the message
+    int iconGap = 10;
+    QFont font; // default: Roboto 14
+    int durationMs = 4000;
+    bool floating = false; // floating: margin on every side and rounded corners
+    int margin = 16;
+    int radius = 4;
+    Behaviour behaviour = Behaviour::Queue;
+};
+
+// The one snackbar area of a window, at its bottom, above dialogs and their barriers.
+class SnackbarHost : public WindowOverlay {
+    Q_OBJECT
+public:
+    explicit SnackbarHost(QWidget* window);
+
+    static SnackbarHost* of(const QWidget* anyWidgetOfWindow);
+
+    void show(const Snackbar& snackbar);
+    void hideCurrent();
+    bool isShowing() const { return m_showing; }
+    QString currentMessage() const;
+    QColor currentBackground() const { return m_current.background; }
+    int queued() const { return int(m_queue.size()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showNext();
+    QRect placementFor(const QRect& windowRect) const;
+
+    QList<Snackbar> m_queue;
+    Snackbar m_current;
+    bool m_showing = false;
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace core::ui

@@ -1,0 +1,182 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+#include <limits>
+
+namespace standin {
+
+namespace {
+
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        // Beyond qint64 it would wrap silently: refuse rather than store a different number.
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+bool SqlResult::constraintFailed() const
+{
+    return code == SQLITE_CONSTRAINT;
+}
+
+Database::~Database()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool Database::open(const QString& path, QString* error)
+{
+    std::lock_guard lock(m_mutex);
+    const QByteArray name = path.toUtf8();
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("Impossible d'ouvrir la base %1 : %2")
+                         .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "mémoire insuffisante"));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    // A second stand-in on the same file (a test and a developer's instance) waits instead of failing.
+    sqlite3_busy_timeout(m_db, 5000);
+    return runScript(QStringLiteral("PRAGMA foreign_keys = ON;"), error);
+}
+
+SqlResult Database::run(const QString& sql, const QVariantList& params)
+{
+    std::lock_guard lock(m_mutex);
+    SqlResult result;
+    if (!m_db) {
+        result.code = SQLITE_MISUSE;
+        result.error = QStringLiteral("base non ouverte");
+        return result;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    result.code = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
+    if (result.code != SQLITE_OK) {
+        result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return result;
+    }
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != params.size()) {
+        sqlite3_finalize(statement);
+        result.code = SQLITE_RANGE;
+        result.error = QStringLiteral("%1 paramètres attendus, %2 donnés").arg(expected).arg(params.size());
+        return result;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bindValue(statement, i + 1, params.at(i))) {
+            sqlite3_finalize(statement);
+            result.code = SQLITE_MISMATCH;
+            result.error = QStringLiteral("paramètre %1 impossible à lier").arg(i + 1);
+            return result;
+        }
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVariantMap row;
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c)
+            row.insert(QString::fromUtf8(sqlite3_column_name(statement, c)), columnValue(statement, c));
+        result.rows.append(row);
+    }
+    result.code = step == SQLITE_DONE ? SQLITE_OK : (sqlite3_extended_errcode(m_db) & 0xff);
+    result.ok = step == SQLITE_DONE;
+    if (!result.ok)
+        result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    result.changes = sqlite3_changes(m_db);
+    result.lastInsertId = sqlite3_last_insert_rowid(m_db);
+    sqlite3_finalize(statement);
+    return result;
+}
+
+bool Database::runScript(const QString& sql, QString* error)
+{
+    std::lock_guard lock(m_mutex);
+    const QByteArray text = sql.toUtf8();
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::transaction(const std::function<bool()>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    // A savepoint rather than BEGIN, so that a transaction inside another one works.
+    if (!run(QStringLiteral("SAVEPOINT standin")).ok)
+        return false;
+    bool committed = false;
+    try {
+        committed = fn();
+    } catch (...) {
+        run(QStringLiteral("ROLLBACK TO standin"));
+        run(QStringLiteral("RELEASE standin"));
+        throw;
+    }
+    if (!committed)
+        run(QStringLiteral("ROLLBACK TO standin"));
+    const bool released = run(QStringLiteral("RELEASE standin")).ok;
+    return committed && released;
+}
+
+} // namespace standin

@@ -1,0 +1,116 @@
+#include "ServerImpl.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace standin {
+
+namespace {
+
+constexpr char kJsonType[] = "application/json; charset=utf-8";
+
+QByteArray requestMediaType(const RecordedRequest& request)
+{
+    return mediaType(request.header(QStringLiteral("Content-Type")).toUtf8());
+}
+
+} // namespace
+
+void Router::add(const QString& method, const QString& relativePath, RouteHandler handler)
+{
+    m_routes[normalizedRelativePath(relativePath)].insert(method.toUpper(), std::move(handler));
+}
+
+const RouteHandler* Router::find(const QString& method, const QString& relativePath,
+                                 QStringList* allowed) const
+{
+    const auto path = m_routes.constFind(relativePath);
+    if (path == m_routes.constEnd()) {
+        if ((method == QLatin1String("GET") || method == QLatin1String("HEAD")) && m_getFallback)
+            return &m_getFallback;
+        return nullptr;
+    }
+    const QString wanted = method == QLatin1String("HEAD") ? QStringLiteral("GET") : method;
+    const auto handler = path->constFind(wanted);
+    if (handler != path->constEnd())
+        return &handler.value();
+    if (allowed) {
+        *allowed = path->keys();
+        allowed->sort();
+    }
+    return nullptr;
+}
+
+void Exchange::reply(int status, const JsonReply& body)
+{
+    response.status = status;
+    response.set_content(body.toJson().toStdString(), kJsonType);
+}
+
+void Exchange::fail(int status, const QString& message)
+{
+    reply(status, JsonReply::failure(message));
+}
+
+void Exchange::replyBytes(int status, const QByteArray& body, const QByteArray& contentType)
+{
+    response.status = status;
+    response.set_content(body.toStdString(), contentType.toStdString());
+}
+
+bool Exchange::requireFormBody()
+{
+    if (requestMediaType(request) == "application/x-www-form-urlencoded")
+        return true;
+    fail(400, QStringLiteral("Type de contenu non pris en charge : un formulaire "
+                             "(application/x-www-form-urlencoded) est attendu."));
+    return false;
+}
+
+bool Exchange::requireMultipart()
+{
+    if (requestMediaType(request) == "multipart/form-data")
+        return true;
+    fail(400, QStringLiteral(
+                  "Type de contenu non pris en charge : un formulaire multipart/form-data est attendu."));
+    return false;
+}
+
+bool Exchange::requireFields(const QStringList& names)
+{
+    QStringList missing;
+    for (const QString& name : names) {
+        const bool present = std::any_of(request.form.cbegin(), request.form.cend(),
+                                         [&](const auto& field) { return field.first == name; });
+        if (!present)
+            missing.append(name);
+    }
+    if (missing.isEmpty())
+        return true;
+    fail(400, (missing.size() == 1 ? QStringLiteral("Champ manquant : %1.")
+                                   : QStringLiteral("Champs manquants : %1."))
+                  .arg(missing.join(QStringLiteral(", "))));
+    return false;
+}
+
+std::optional<QJsonObject> Exchange::requireJsonObject()
+{
+    if (requestMediaType(request) != "application/json") {
+        fail(400,
+             QStringLiteral("Type de contenu non pris en charge : du JSON (application/json) est attendu."));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        fail(400, QStringLiteral("JSON invalide : %1.").arg(error.errorString()));
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        fail(400, QStringLiteral("JSON invalide : un objet est attendu."));
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+} // namespace standin

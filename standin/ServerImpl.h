@@ -1,0 +1,154 @@
+#pragma once
+
+// What endpoint files build on. Not part of the stand-in's public face: the program's tests use
+// StandinServer.h only.
+
+#include "Database.h"
+#include "JsonReply.h"
+#include "StandinServer.h"
+#include "Wire.h"
+
+#include <httplib.h>
+
+#include <QHash>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace standin {
+
+// Larger bodies get 413 before any handler sees them: photos and PDFs stay far below.
+inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
+
+class Exchange;
+using RouteHandler = std::function<void(Exchange&)>;
+
+// Routes below /taviro/, by exact relative path ("connexion.php", "YULMARO/liste.php") and method.
+// Filled while the server is built, read-only once it serves.
+class Router {
+public:
+    void add(const QString& method, const QString& relativePath, RouteHandler handler);
+    void get(const QString& relativePath, RouteHandler handler)
+    {
+        add(QStringLiteral("GET"), relativePath, std::move(handler));
+    }
+    void post(const QString& relativePath, RouteHandler handler)
+    {
+        add(QStringLiteral("POST"), relativePath, std::move(handler));
+    }
+    // Answers GET and HEAD to a path that no route claims (the media files).
+    void setGetFallback(RouteHandler handler) { m_getFallback = std::move(handler); }
+
+    // Null when nothing answers; `allowed` then lists the methods the path does take, so that a
+    // wrong method (405) can be told from an unknown path (404).
+    const RouteHandler* find(const QString& method, const QString& relativePath, QStringList* allowed) const;
+
+private:
+    QHash<QString, QHash<QString, RouteHandler>> m_routes; // path -> method -> handler
+    RouteHandler m_getFallback;
+};
+
+// One request being answered: what a handler reads and how it replies.
+class Exchange {
+public:
+    Exchange(Server::Impl& server, const RecordedRequest& request, QString relativePath,
+             httplib::Response& response)
+        : server(server), request(request), relativePath(std::move(relativePath)), response(response)
+    {
+    }
+
+    Server::Impl& server;
+    const RecordedRequest& request;
+    const QString relativePath; // "connexion.php"
+    httplib::Response& response;
+
+    void reply(int status, const JsonReply& body);
+    void fail(int status, const QString& message); // {"success":false,"message":...}
+    void replyBytes(int status, const QByteArray& body, const QByteArray& contentType);
+
+    // Each of these answers 400 itself when the request does not fit and returns false (or none),
+    // so that a handler only has to return.
+    bool requireFormBody();                         // application/x-www-form-urlencoded
+    bool requireMultipart();                        // multipart/form-data
+    bool requireFields(const QStringList& names);   // present in request.form, possibly empty
+    std::optional<QJsonObject> requireJsonObject(); // application/json holding an object
+};
+
+struct Server::Impl {
+    explicit Impl(Options options);
+    ~Impl();
+
+    Options options;
+    QString error; // set when the store or a family could not be set up; start() then refuses
+    Database db;
+    QString mediaRoot; // absolute, symbolic links resolved
+    std::unique_ptr<QTemporaryDir> ownedMedia;
+    Router router;
+
+    // Runs a family's CREATE TABLE IF NOT EXISTS script; a failure is kept in `error`.
+    void createTables(const QString& sql);
+
+    // --- serving (Server.cpp) ---
+    bool bindSocket();
+    void dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
+    std::optional<ScriptedReply> takeScripted(const QString& relativePath);
+    void logLine(const httplib::Request& req, const httplib::Response& res);
+
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    enum class State { Idle, Serving, Stopped };
+    State state = State::Idle;
+    std::mutex lifeMutex;
+
+    mutable std::mutex recordMutex; // guards recorded and scripted
+    QList<RecordedRequest> recorded;
+    QHash<QString, QList<ScriptedReply>> scripted;
+    std::mutex logMutex;
+};
+
+// 127.x.y.z, ::1 or localhost: the stand-in never listens where another machine could reach it.
+bool isLoopbackHost(const QString& host);
+
+// "connexion.php", "/taviro/connexion.php" and "/connexion.php" all name the same route.
+QString normalizedRelativePath(const QString& path);
+
+// --- families of endpoints: each creates its tables and adds its routes (listed in Server.cpp) ---
+
+void registerAccountRoutes(Server::Impl& server);
+bool seedDemoAccounts(Server::Impl& server);
+// False when the login is taken or empty, or the store fails.
+bool createAccount(Server::Impl& server, const QString& login, const QString& password,
+                   const QString& nomEglise, const QString& typeAdmin);
+
+void registerMediaRoutes(Server::Impl& server);
+
+// --- passwords (Passwords.cpp) ---
+
+// A libsodium crypto_pwhash_str hash; none when hashing failed (out of memory).
+std::optional<QByteArray> hashPassword(const Options& options, const QString& password);
+bool verifyPassword(const QByteArray& hash, const QString& password);
+
+// --- media (media.cpp) ---
+
+// The file a path below /taviro/ names inside the media folder; none when the path leaves the
+// folder in any way (".." or "." segments, absolute path, backslash, NUL, hidden name, a symbolic
+// link that points outside) or names no regular file.
+std::optional<std::filesystem::path> resolveMediaFile(const QString& mediaRoot, const QString& relativePath);
+QByteArray mediaContentType(const QString& fileName);
+// "png", "jpg", "gif", "webp" or "pdf" from the first bytes of a file; empty for anything else.
+QString detectMediaExtension(const QByteArray& content);
+// Writes an upload to media/<folder>/ under a fresh random name with the extension of its detected
+// type: the client's file name never reaches the disk. Returns the path below /taviro/
+// ("fidele/5f0c...e1.jpg"), or none when the content is not an accepted type or cannot be written.
+std::optional<QString> storeMedia(Server::Impl& server, const QString& folder, const QByteArray& content);
+
+} // namespace standin

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace standin {
+
+struct RecordedPart {
+    QString name;
+    QString fileName;    // empty for a plain field
+    QString contentType; // empty when the part gave none
+    QByteArray content;
+};
+
+// One request exactly as it reached the server.
+struct RecordedRequest {
+    QString method;                         // "GET", "POST", "DELETE", ...
+    QString path;                           // "/taviro/connexion.php" (decoded, no query)
+    QByteArray rawQuery;                    // the query as sent, without "?"
+    QList<QPair<QString, QString>> query;   // decoded ("+" is a blank), in order
+    QList<QPair<QString, QString>> headers; // as received
+    QByteArray body;                        // raw body (empty for multipart: see parts)
+    QList<QPair<QString, QString>> form;    // url-encoded fields, or multipart text fields, in order
+    QList<RecordedPart> parts;              // multipart: every part in order
+
+    QString header(const QString& name) const; // case-insensitive, empty when absent
+    QString field(const QString& name) const;  // first form field of that name
+};
+
+// The next reply of one route, set by a test.
+struct ScriptedReply {
+    enum class Kind { Respond, Drop };
+    Kind kind = Kind::Respond;
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+
+    static ScriptedReply respond(int status, QByteArray body, QByteArray contentType = "application/json")
+    {
+        return {Kind::Respond, status, std::move(body), std::move(contentType)};
+    }
+    static ScriptedReply drop() { return {Kind::Drop, 0, {}, {}}; }
+};
+
+struct Options {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0; // 0: a free port
+    QString databasePath = QStringLiteral(":memory:");
+    QString mediaDir;    // empty: a temporary folder owned by the server
+    bool demo = false;   // seed the demo accounts and data
+    QString accessToken; // when set, the member entry must send it
+    bool log = false;    // one line per request on standard output
+    bool record = true;  // keep every request for requests()/lastRequest()
+    // Tests only: libsodium's minimum hashing cost, so that seeding and logins take microseconds
+    // instead of about 150 ms each. Hashes made this way still verify under the normal cost.
+    bool fastPasswordHashing = false;
+};
+
+class Server {
+public:
+    explicit Server(Options options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds and serves on a background thread; returns false when the port cannot be bound.
+    bool start();
+    // Serves on the calling thread until stop() (the executable).
+    bool listenBlocking();
+    void stop();
+
+    // Why the store could not be opened or start() failed; empty while all is well.
+    QString errorString() const;
+
+    int port() const;
+    QString rootUrl() const; // "http://127.0.0.1:PORT/taviro/"
+
+    QList<RecordedRequest> requests() const;
+    // The last request to a path below /taviro/ ("connexion.php"), if any.
+    std::optional<RecordedRequest> lastRequest(const QString& relativePath) const;
+    void clearRequests();
+
+    // The next request to relativePath ("connexion.php") gets this reply instead of the real one;
+    // several scripted replies are used in order.
+    void scriptNext(const QString& relativePath, const ScriptedReply& reply);
+
+    // Seeding, for tests and --demo. Returns false when the login is taken.
+    bool addAccount(const QString& login, const QString& password, const QString& nomEglise,
+                    const QString& typeAdmin);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace standin

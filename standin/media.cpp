@@ -1,0 +1,129 @@
+#include "ServerImpl.h"
+
+#include <sodium.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+void serveMedia(Exchange& exchange)
+{
+    const std::optional<std::filesystem::path> file =
+        resolveMediaFile(exchange.server.mediaRoot, exchange.relativePath);
+    QFile content(file ? fromPath(*file) : QString());
+    if (!file || !content.open(QIODevice::ReadOnly)) {
+        exchange.fail(404, QStringLiteral("Ressource introuvable."));
+        return;
+    }
+    exchange.replyBytes(200, content.readAll(), mediaContentType(content.fileName()));
+}
+
+} // namespace
+
+void registerMediaRoutes(Server::Impl& server)
+{
+    server.router.setGetFallback(serveMedia);
+}
+
+std::optional<std::filesystem::path> resolveMediaFile(const QString& mediaRoot, const QString& relativePath)
+{
+    if (mediaRoot.isEmpty() || relativePath.isEmpty() || relativePath.contains(QChar(0)) ||
+        relativePath.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    // An empty segment also catches a leading "/" (absolute path); a leading "." catches "." and "..".
+    const QStringList segments = relativePath.split(QLatin1Char('/'));
+    if (std::any_of(segments.cbegin(), segments.cend(),
+                    [](const QString& s) { return s.isEmpty() || s.startsWith(QLatin1Char('.')); }))
+        return std::nullopt;
+
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::canonical(toPath(mediaRoot), error);
+    if (error)
+        return std::nullopt;
+    const std::filesystem::path file = std::filesystem::canonical(root / toPath(relativePath), error);
+    if (error)
+        return std::nullopt;
+    // Compared component by component once links are resolved: a link that leads out fails, and so
+    // does a sibling folder whose name merely starts like the media folder's.
+    const auto [rootEnd, fileRest] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (rootEnd != root.end() || fileRest == file.end())
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return file;
+}
+
+QByteArray mediaContentType(const QString& fileName)
+{
+    const QString suffix = fileName.section(QLatin1Char('.'), -1).toLower();
+    if (suffix == QLatin1String("png"))
+        return "image/png";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "image/jpeg";
+    if (suffix == QLatin1String("gif"))
+        return "image/gif";
+    if (suffix == QLatin1String("webp"))
+        return "image/webp";
+    if (suffix == QLatin1String("pdf"))
+        return "application/pdf";
+    return "application/octet-stream";
+}
+
+QString detectMediaExtension(const QByteArray& content)
+{
+    if (content.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (content.startsWith("\xff\xd8\xff"))
+        return QStringLiteral("jpg");
+    if (content.startsWith("GIF87a") || content.startsWith("GIF89a"))
+        return QStringLiteral("gif");
+    if (content.size() >= 12 && content.startsWith("RIFF") && content.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    if (content.startsWith("%PDF-"))
+        return QStringLiteral("pdf");
+    return {};
+}
+
+std::optional<QString> storeMedia(Server::Impl& server, const QString& folder, const QByteArray& content)
+{
+    static const QRegularExpression folderPattern(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
+    const QString extension = detectMediaExtension(content);
+    if (extension.isEmpty() || !folderPattern.match(folder).hasMatch() || server.mediaRoot.isEmpty())
+        return std::nullopt;
+    QDir root(server.mediaRoot);
+    if (!root.mkpath(folder))
+        return std::nullopt;
+
+    unsigned char random[16];
+    randombytes_buf(random, sizeof random);
+    const QString name =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()) +
+        QLatin1Char('.') + extension;
+    const QString relative = folder + QLatin1Char('/') + name;
+    QFile file(root.filePath(relative));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return std::nullopt;
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.remove();
+        return std::nullopt;
+    }
+    return relative;
+}
+
+} // namespace standin

@@ -1,0 +1,332 @@
+#include "ConnexionPage.h"
+#include "MainWindow.h"
+#include "MyApp.h"
+
+#include "TestEnv.h"
+#include "session/SessionStore.h"
+#include "ui/FilledTextField.h"
+#include "ui/Navigator.h"
+#include "ui/OverlayDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+
+namespace {
+
+struct LoginScreen {
+    std::unique_ptr<app::MainWindow> window;
+    accounts::ConnexionPage* page = nullptr;
+
+    LoginScreen()
+    {
+        page = new accounts::ConnexionPage;
+        window = std::make_unique<app::MainWindow>(page);
+        window->resize(1200, 800);
+        window->show();
+    }
+    QLineEdit* identifiant() const
+    {
+        return page->findChild<core::ui::FilledTextField*>(QStringLiteral("identifiantField"))->edit();
+    }
+    QLineEdit* motDePasse() const
+    {
+        return page->findChild<core::ui::FilledTextField*>(QStringLiteral("motDePasseField"))->edit();
+    }
+    QPushButton* button() const { return page->findChild<QPushButton*>(QStringLiteral("loginButton")); }
+    QString error() const
+    {
+        auto* label = page->findChild<QLabel*>(QStringLiteral("errorLabel"));
+        return label->isVisible() ? label->text() : QString();
+    }
+    void login(const QString& id, const QString& password)
+    {
+        identifiant()->setText(id);
+        motDePasse()->setText(password);
+        QTest::mouseClick(button(), Qt::LeftButton);
+    }
+    QString topName() const { return window->navigator()->top()->objectName(); }
+    QWidget* banner() const { return window->findChild<QWidget*>(QStringLiteral("offlineBanner")); }
+};
+
+} // namespace
+
+class LoginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // The request carries the trimmed fields in order, and nothing the user did not type.
+    void sendsTrimmedFieldsInOrder()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        env.server().scriptNext(QStringLiteral("connexion.php"),
+                                ScriptedReply::respond(200, R"({"success":false,"message":"Non"})"));
+        screen.login(QStringLiteral("  pasteur.jean \t"), QStringLiteral(" mot de passe+&= "));
+        QTRY_COMPARE(screen.error(), QStringLiteral("Non"));
+        const auto request = env.server().lastRequest(QStringLiteral("connexion.php"));
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("POST"));
+        const QList<QPair<QString, QString>> expected{
+            {QStringLiteral("login"), QStringLiteral("pasteur.jean")},
+            {QStringLiteral("password"), QStringLiteral("mot de passe+&=")}};
+        QCOMPARE(request->form, expected);
+        QVERIFY(request->header(QStringLiteral("Content-Type"))
+                    .startsWith(QStringLiteral("application/x-www-form-urlencoded")));
+        QVERIFY(request->header(QStringLiteral("Authorization")).isEmpty());
+        QVERIFY(request->header(QStringLiteral("Cookie")).isEmpty());
+    }
+
+    void emptyFieldsAreSentAsEmptyValues()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        screen.login(QStringLiteral("   "), QString());
+        QTRY_VERIFY(!screen.error().isEmpty());
+        const auto request = env.server().lastRequest(QStringLiteral("connexion.php"));
+        QVERIFY(request);
+        QCOMPARE(request->field(QStringLiteral("login")), QString());
+        QCOMPARE(request->field(QStringLiteral("password")), QString());
+        QCOMPARE(request->form.size(), 2);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown");
+        const QString failed = QStringLiteral("Connexion échouée. Vérifiez votre Internet.");
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})") << false
+                                    << QStringLiteral("Erreur serveur 500. Veuillez réessayer.");
+        QTest::newRow("status 201") << 201 << QByteArray(R"({"success":true})") << false
+                                    << QStringLiteral("Erreur serveur 201. Veuillez réessayer.");
+        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true"})") << false
+                                         << QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+        QTest::newRow("success as 1") << 200 << QByteArray(R"({"success":1,"message":"Compte bloqué"})")
+                                      << false << QStringLiteral("Compte bloqué");
+        QTest::newRow("message first") << 200 << QByteArray(R"({"success":false,"message":"M","error":"E"})")
+                                       << false << QStringLiteral("M");
+        QTest::newRow("error when message null")
+            << 200 << QByteArray(R"({"success":false,"message":null,"error":"E"})") << false
+            << QStringLiteral("E");
+        QTest::newRow("message not a text")
+            << 200 << QByteArray(R"({"success":false,"message":42})") << false << failed;
+        QTest::newRow("body not JSON") << 200 << QByteArray("<html>Erreur</html>") << false << failed;
+        QTest::newRow("body not an object") << 200 << QByteArray("[true]") << false << failed;
+        QTest::newRow("church not a text")
+            << 200 << QByteArray(R"({"success":true,"nom_eglise":3,"typeAdmin":"ULMARO"})") << false
+            << failed;
+        QTest::newRow("dropped connection") << 0 << QByteArray() << true << failed;
+    }
+
+    void failures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        LoginScreen screen;
+        env.server().scriptNext(QStringLiteral("connexion.php"),
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(screen.error(), shown);
+        QVERIFY(screen.button()->isEnabled());
+        QCOMPARE(screen.button()->text(), QStringLiteral("Connexion"));
+        QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
+    }
+
+    void refusedPortIsAFailedConnection()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        env.server().stop();
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(screen.error(), QStringLiteral("Connexion échouée. Vérifiez votre Internet."));
+    }
+
+    void dispatch_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("local church") << QStringLiteral("ULMARO") << QStringLiteral("DashboardScreen");
+        QTest::newRow("youth") << QStringLiteral("YULMARO") << QStringLiteral("DashboardScreenYULMARO");
+        QTest::newRow("national") << QStringLiteral("BN-ULMARO") << QStringLiteral("DashboardScreenBN");
+        QTest::newRow("national youth")
+            << QStringLiteral("BN-YULMARO") << QStringLiteral("DashboardScreenBN_YULMARO");
+    }
+
+    // A real account of each type, against the stand-in's own login.
+    void dispatch()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, shell);
+        TestEnv env;
+        QVERIFY(env.server().addAccount(QStringLiteral("admin"), QStringLiteral("s3cret"),
+                                        QStringLiteral("Église de Bethel"), type));
+        LoginScreen screen;
+        screen.login(QStringLiteral(" admin "), QStringLiteral("s3cret "));
+        QTRY_COMPARE(screen.topName(), shell);
+        QCOMPARE(screen.window->navigator()->depth(), 1);
+        QCOMPARE(env.session().value(core::SessionStore::kNomEglise), QStringLiteral("Église de Bethel"));
+        QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), type);
+        QVERIFY(!env.session().value(core::SessionStore::kIdAdmin).value_or(QString()).isEmpty());
+    }
+
+    void wrongPasswordShowsTheServerMessage()
+    {
+        TestEnv env;
+        QVERIFY(env.server().addAccount(QStringLiteral("admin"), QStringLiteral("s3cret"),
+                                        QStringLiteral("Bethel"), QStringLiteral("ULMARO")));
+        LoginScreen screen;
+        screen.login(QStringLiteral("admin"), QStringLiteral("faux"));
+        QTRY_VERIFY(!screen.error().isEmpty());
+        QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
+        QVERIFY(!env.session().value(core::SessionStore::kTypeAdmin));
+    }
+
+    void sessionValues()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        env.server().scriptNext(
+            QStringLiteral("connexion.php"),
+            ScriptedReply::respond(200, R"({"success":true,"typeAdmin":"ULMARO","id_admin":12})"));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(screen.topName(), QStringLiteral("DashboardScreen"));
+        QCOMPARE(env.session().value(core::SessionStore::kIdAdmin), QStringLiteral("12"));
+        QCOMPARE(env.session().value(core::SessionStore::kNomEglise), QString(QStringLiteral("")));
+    }
+
+    // The type is compared exactly: small letters are unknown, and the session stays written.
+    void unknownTypeShowsTheDialog()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        env.server().scriptNext(
+            QStringLiteral("connexion.php"),
+            ScriptedReply::respond(
+                200, R"({"success":true,"nom_eglise":"Bethel","typeAdmin":"ulmaro","id_admin":"7"})"));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(core::ui::OverlayDialog::openDialogs(screen.page).size(), 1);
+        auto* dialog = core::ui::OverlayDialog::openDialogs(screen.page).first();
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
+                 QStringLiteral("Erreur de connexion"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("alertMessage"))->text(),
+                 QStringLiteral("Type d'administrateur inconnu. Contactez le support."));
+        QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
+        QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("ulmaro"));
+        QCOMPARE(env.session().value(core::SessionStore::kIdAdmin), QStringLiteral("7"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("unknownTypeOk")), Qt::LeftButton);
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.page).isEmpty());
+        QVERIFY(screen.button()->isEnabled());
+    }
+
+    void busyWhileTheRequestRuns()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QVERIFY(screen.page->isBusy());
+        QVERIFY(!screen.button()->isEnabled());
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(env.server().requests().size(), 1);
+    }
+
+    void offlineBanner()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        QVERIFY(!screen.banner());
+        QCOMPARE(screen.button()->text(), QStringLiteral("Connexion"));
+
+        env.server().scriptNext(QStringLiteral("connexion.php"),
+                                ScriptedReply::respond(200, R"({"success":false,"message":"Refusé"})"));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(screen.error(), QStringLiteral("Refusé"));
+
+        // Several kinds with "none" among them count as offline.
+        env.connectivity().set({QStringLiteral("wifi"), QStringLiteral("none")});
+        QVERIFY(screen.banner());
+        QCOMPARE(screen.banner()->findChild<QLabel*>(QStringLiteral("offlineText"))->text(),
+                 QStringLiteral("Oups ! Votre connexion est inactive. Vérifiez votre réseau."));
+        QCOMPARE(screen.banner()->y(), 0);
+        QCOMPARE(screen.banner()->width(), screen.window->width());
+        QCOMPARE(screen.button()->text(), QStringLiteral("Hors ligne"));
+        QVERIFY(!screen.button()->isEnabled());
+        env.connectivity().set({QStringLiteral("none")});
+        QCOMPARE(screen.window->findChildren<QWidget*>(QStringLiteral("offlineBanner")).size(), 1);
+
+        // The links still work while offline.
+        QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("signupButton")),
+                          Qt::LeftButton);
+        QCOMPARE(screen.topName(), QStringLiteral("InscriptionPage"));
+        screen.window->navigator()->pop();
+        QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("forgotButton")),
+                          Qt::LeftButton);
+        QCOMPARE(screen.topName(), QStringLiteral("ForgotPasswordPage"));
+        screen.window->navigator()->pop();
+
+        // Back online: banner gone, button back, the error text kept.
+        env.connectivity().set({QStringLiteral("ethernet")});
+        QTRY_VERIFY(!screen.banner());
+        QCOMPARE(screen.button()->text(), QStringLiteral("Connexion"));
+        QVERIFY(screen.button()->isEnabled());
+        QCOMPARE(screen.error(), QStringLiteral("Refusé"));
+    }
+
+    void offlineAtStart()
+    {
+        TestEnv env;
+        env.connectivity().set({QStringLiteral("none")});
+        LoginScreen screen;
+        QVERIFY(screen.banner());
+        QVERIFY(!screen.button()->isEnabled());
+    }
+
+    void enterDoesNotLogIn()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        screen.identifiant()->setText(QStringLiteral("a"));
+        QTest::keyClick(screen.identifiant(), Qt::Key_Return);
+        QTest::keyClick(screen.motDePasse(), Qt::Key_Enter);
+        QTest::qWait(200);
+        QVERIFY(env.server().requests().isEmpty());
+    }
+
+    void passwordToggle()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        auto* field = screen.page->findChild<core::ui::FilledTextField*>(QStringLiteral("motDePasseField"));
+        QCOMPARE(field->edit()->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(field->trailingButton(), Qt::LeftButton);
+        QCOMPARE(field->edit()->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(field->trailingButton(), Qt::LeftButton);
+        QCOMPARE(field->edit()->echoMode(), QLineEdit::Password);
+    }
+
+    void layoutFollowsTheWidth()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        QTRY_VERIFY(screen.page->isWide());
+        auto* card = screen.page->findChild<QWidget*>(QStringLiteral("loginCard"));
+        QVERIFY(card->width() <= 400);
+        screen.window->resize(800, 700);
+        QTRY_VERIFY(!screen.page->isWide());
+        QTRY_VERIFY(card->width() > 400);
+        QCOMPARE(screen.identifiant()->accessibleName(), QStringLiteral("Votre Identifiant"));
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"

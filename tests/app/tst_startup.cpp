@@ -1,0 +1,74 @@
+#include "MainWindow.h"
+#include "MyApp.h"
+#include "SplashScreen.h"
+
+#include "TestEnv.h"
+#include "session/SessionStore.h"
+#include "ui/Navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QtTest>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    void windowOptions()
+    {
+        TestEnv env;
+        std::unique_ptr<app::MainWindow> window(app::MyApp::build());
+        QCOMPARE(window->windowTitle(), QStringLiteral("TAVIRO"));
+        QCOMPARE(window->size(), QSize(1200, 800));
+        QVERIFY(
+            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)));
+        QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(window->navigator()->top()->objectName(), QStringLiteral("SplashScreen"));
+        // Nothing holds the window to its first size.
+        window->show();
+        window->resize(700, 500);
+        QTRY_COMPARE(window->size(), QSize(700, 500));
+    }
+
+    void frenchLocale()
+    {
+        QCOMPARE(QLocale().language(), QLocale::French);
+        QCOMPARE(QLocale().territory(), QLocale::France);
+        // Qt's own dialog texts come translated.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    }
+
+    void splashShowsItsTexts()
+    {
+        TestEnv env;
+        app::SplashScreen splash;
+        splash.show();
+        auto* loading = splash.findChild<QLabel*>(QStringLiteral("splashLoading"));
+        QVERIFY(loading);
+        QCOMPARE(loading->text(), QStringLiteral("Chargement en cours..."));
+    }
+
+    // A session left by an earlier run skips nothing: the login follows the splash after 4 s.
+    void splashGivesWayToLoginAfterFourSeconds()
+    {
+        TestEnv env;
+        env.session().setValue(core::SessionStore::kNomEglise, QStringLiteral("Église de Test"));
+        env.session().setValue(core::SessionStore::kTypeAdmin, QStringLiteral("ULMARO"));
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<app::MainWindow> window(app::MyApp::build());
+        window->show();
+        QTest::qWait(3500);
+        QCOMPARE(window->navigator()->top()->objectName(), QStringLiteral("SplashScreen"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->navigator()->top()->objectName(), QStringLiteral("ConnexionPage"),
+                                  3000);
+        QVERIFY(clock.elapsed() >= app::SplashScreen::kDelayMs);
+        // The splash left the stack: no way back to it.
+        QCOMPARE(window->navigator()->depth(), 1);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,693 @@
+#include "FakeHttpServer.h"
+#include "backend/BackendClient.h"
+
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTest>
+
+using core::BackendClient;
+using core::Failure;
+using core::Fields;
+using core::FilePart;
+using core::Reply;
+using core::RequestOptions;
+
+Q_DECLARE_METATYPE(core::Failure)
+Q_DECLARE_METATYPE(FakeHttpServer::Script)
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1 and localhost, valid for a century, made for these tests only.
+const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBmzCCAUGgAwIBAgIUBN7+zRlBFY1azrHzZpKi/UK04l4wCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDE0MTQ0NFoYDzIxMjYxMTIw
+MTQxNDQ0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARL0j+JZvmaTkj4vH3xVrDh29/XoOm9RYnMzdy9HZd1OyP0o4dAsq+5
+SDoUOUED7MqmEWhqfEEb87+pPKvlM21Ao28wbTAdBgNVHQ4EFgQUBTy1PpExmFew
+GWn9aj1LNOuH5hMwHwYDVR0jBBgwFoAUBTy1PpExmFewGWn9aj1LNOuH5hMwDwYD
+VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARhwR/AAABgglsb2NhbGhvc3QwCgYIKoZI
+zj0EAwIDSAAwRQIgVBVQnJZyps1WsehMxhnupJTkzaOdYKPUC3jfzrOorwoCIQDC
+UmSRjK2NqAMbwkm4MPl65voFCt2vfIj8jACCvQNrZA==
+-----END CERTIFICATE-----
+)";
+const char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgfG4O+IH2nsE1sYEc
+aLU8Tm55cy1ds4eYH1+KAq8f+CmhRANCAARL0j+JZvmaTkj4vH3xVrDh29/XoOm9
+RYnMzdy9HZd1OyP0o4dAsq+5SDoUOUED7MqmEWhqfEEb87+pPKvlM21A
+-----END PRIVATE KEY-----
+)";
+
+const QString kRefusedText =
+    QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
+
+QSslConfiguration serverTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kPrivateKey), QSsl::Ec));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // the server does not ask for a client certificate
+    return tls;
+}
+
+// One request of the client, issued with its own context object.
+using Issue = std::function<void(QObject* context, BackendClient::Callback done)>;
+
+struct Outcome {
+    std::optional<Reply> reply;
+    bool calledDuringIssue = false;
+};
+
+Outcome runRequest(const Issue& issue, int timeoutMs = 10000)
+{
+    Outcome outcome;
+    QObject context;
+    bool issuing = true;
+    issue(&context, [&](const Reply& reply) {
+        outcome.calledDuringIssue = issuing;
+        outcome.reply = reply;
+    });
+    issuing = false;
+    static_cast<void>(QTest::qWaitFor([&] { return outcome.reply.has_value(); }, timeoutMs));
+    return outcome;
+}
+
+QByteArray normalisedHeaderNames(const FakeHttpServer::Request& request)
+{
+    QList<QByteArray> names;
+    for (const auto& header : request.headers)
+        names.append(header.first.toLower());
+    std::sort(names.begin(), names.end());
+    return names.join(',');
+}
+
+} // namespace
+
+class TestBackendClient : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void roots_data();
+    void roots();
+    void refusedRootSendsNothing();
+    void refusedRootCallbackIsDroppedWithItsContext();
+
+    void nonHttpUrlIsRefused();
+    void mediaUrl_data();
+    void mediaUrl();
+
+    void getQuery_data();
+    void getQuery();
+    void headersAreOnlyTheNeededOnes_data();
+    void headersAreOnlyTheNeededOnes();
+    void postFormFieldsInOrder();
+    void postJsonBodyUntouched();
+    void postMultipartPartsInOrder();
+    void deleteResource();
+
+    void classification_data();
+    void classification();
+    void refusedPortIsConnectionFailure();
+    void timeoutIsConnectionFailure();
+    void redirects_data();
+    void redirects();
+
+    void destroyedContextRunsNoCallback();
+
+    void untrustedCertificateIsProtocolFailure();
+    void trustedTlsAnswersAndRefusesDowngrade();
+
+private:
+    std::unique_ptr<FakeHttpServer> m_server;
+    std::unique_ptr<BackendClient> m_client;
+};
+
+void TestBackendClient::init()
+{
+    m_server = std::make_unique<FakeHttpServer>();
+    QVERIFY(m_server->listen(QHostAddress::LocalHost));
+    m_client = std::make_unique<BackendClient>(m_server->root());
+    QVERIFY(m_client->rootAccepted());
+}
+
+void TestBackendClient::cleanup()
+{
+    m_client.reset();
+    m_server.reset();
+}
+
+void TestBackendClient::roots_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("https") << "https://exemple.org/taviro/" << true;
+    QTest::newRow("https without slash") << "https://exemple.org/taviro" << true;
+    QTest::newRow("http 127.0.0.1") << "http://127.0.0.1:8080/taviro/" << true;
+    QTest::newRow("http 127.x.y.z") << "http://127.8.9.10/taviro/" << true;
+    QTest::newRow("http localhost") << "http://localhost:8080/taviro/" << true;
+    QTest::newRow("http LOCALHOST") << "http://LOCALHOST/taviro/" << true;
+    QTest::newRow("http ::1") << "http://[::1]:8080/taviro/" << true;
+    QTest::newRow("http remote name") << "http://exemple.org/taviro/" << false;
+    QTest::newRow("http private address") << "http://192.168.1.10/taviro/" << false;
+    QTest::newRow("http name starting with loopback") << "http://127.0.0.1.exemple.org/taviro/" << false;
+    QTest::newRow("http localhost subdomain") << "http://localhost.exemple.org/taviro/" << false;
+    QTest::newRow("http ::2") << "http://[::2]/taviro/" << false;
+    QTest::newRow("ftp loopback") << "ftp://127.0.0.1/taviro/" << false;
+    QTest::newRow("file") << "file:///tmp/taviro/" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no host") << "https:///taviro/" << false;
+}
+
+void TestBackendClient::roots()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, accepted);
+
+    BackendClient client{QUrl(root)};
+    QCOMPARE(client.rootAccepted(), accepted);
+    if (!root.isEmpty())
+        QVERIFY(client.root().path().endsWith(QLatin1Char('/')));
+    if (accepted)
+        return;
+
+    const QList<Issue> issues = {
+        [&](QObject* c, auto done) {
+            client.get(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+        },
+        [&](QObject* c, auto done) { client.get(client.url(QStringLiteral("a.php")), c, done); },
+        [&](QObject* c, auto done) {
+            client.postForm(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+        },
+        [&](QObject* c, auto done) { client.postJson(QStringLiteral("a.php"), "{}", c, done); },
+        [&](QObject* c, auto done) { client.deleteResource(client.url(QStringLiteral("a.php")), c, done); },
+        [&](QObject* c, auto done) {
+            client.postMultipart(QStringLiteral("a.php"), {{"x", "1"}}, {{"f", "f.txt", "text/plain", "x"}},
+                                 c, done);
+        },
+    };
+    for (const Issue& issue : issues) {
+        const Outcome outcome = runRequest(issue);
+        QVERIFY(outcome.reply);
+        QVERIFY(!outcome.calledDuringIssue);
+        QCOMPARE(outcome.reply->failure, Failure::Refused);
+        QCOMPARE(outcome.reply->errorText, kRefusedText);
+        QVERIFY(!outcome.reply->answered());
+    }
+}
+
+void TestBackendClient::refusedRootSendsNothing()
+{
+    // The server listens on every interface and the client is pointed at a non-loopback address of
+    // this machine: a request that got out would reach the server.
+    QHostAddress external;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            external = address;
+            break;
+        }
+    }
+    if (external.isNull())
+        QSKIP("this machine has no non-loopback IPv4 address");
+
+    FakeHttpServer server;
+    QVERIFY(server.listen(QHostAddress::AnyIPv4));
+    BackendClient client{server.root(external.toString())};
+    QVERIFY(!client.rootAccepted());
+
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        client.get(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+    });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Refused);
+    QTest::qWait(200);
+    QCOMPARE(server.connectionCount(), 0);
+
+    // The same server is reachable for real: the refusal above is the client's own.
+    BackendClient loopback{server.root()};
+    const Outcome reached =
+        runRequest([&](QObject* c, auto done) { loopback.get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(reached.reply && reached.reply->answered());
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestBackendClient::refusedRootCallbackIsDroppedWithItsContext()
+{
+    BackendClient client{QUrl(QStringLiteral("http://exemple.org/taviro/"))};
+    bool called = false;
+    auto* context = new QObject;
+    client.get(QStringLiteral("a.php"), {}, context, [&](const Reply&) { called = true; });
+    delete context;
+    QTest::qWait(50);
+    QVERIFY(!called);
+}
+
+void TestBackendClient::nonHttpUrlIsRefused()
+{
+    const Outcome file = runRequest(
+        [&](QObject* c, auto done) { m_client->get(QUrl(QStringLiteral("file:///etc/passwd")), c, done); });
+    QVERIFY(file.reply);
+    QCOMPARE(file.reply->failure, Failure::Refused);
+    const Outcome data = runRequest(
+        [&](QObject* c, auto done) { m_client->deleteResource(QUrl(QStringLiteral("data:,x")), c, done); });
+    QVERIFY(data.reply);
+    QCOMPARE(data.reply->failure, Failure::Refused);
+}
+
+void TestBackendClient::mediaUrl_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("url"); // empty: refused
+
+    const QString root = QStringLiteral("https://exemple.org/taviro/");
+    QTest::newRow("file name") << "photo.jpg" << root + "photo.jpg";
+    QTest::newRow("relative path") << "fidele/photo 1.jpg" << root + "fidele/photo%201.jpg";
+    QTest::newRow("leading slash") << "/uploads/a.png" << root + "uploads/a.png";
+    QTest::newRow("reserved characters") << "a/b?c=1#d&e+f%" << root + "a/b%3Fc%3D1%23d%26e%2Bf%25";
+    QTest::newRow("accents") << "médias/Église.png" << root + "m%C3%A9dias/%C3%89glise.png";
+    QTest::newRow("dot segment dropped") << "./a/./b.png" << root + "a/b.png";
+    QTest::newRow("dot dot") << "../secret.txt"
+                             << "";
+    QTest::newRow("dot dot inside") << "fidele/../../etc/passwd"
+                                    << "";
+    QTest::newRow("dot dot with backslash") << "fidele\\..\\x"
+                                            << "";
+    QTest::newRow("dots in a name are fine") << "a..b.png" << root + "a..b.png";
+    QTest::newRow("absolute https") << "https://cdn.exemple.org/p/x.jpg"
+                                    << "https://cdn.exemple.org/p/x.jpg";
+    QTest::newRow("absolute http") << "http://images.exemple.org/x.jpg"
+                                   << "http://images.exemple.org/x.jpg";
+    QTest::newRow("file scheme") << "file:///etc/passwd"
+                                 << "";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("data") << "data:image/png;base64,AAAA"
+                          << "";
+    QTest::newRow("http without host") << "http:x.jpg"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blank") << "  "
+                           << "";
+    QTest::newRow("only slashes") << "//"
+                                  << "";
+}
+
+void TestBackendClient::mediaUrl()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, url);
+
+    const BackendClient client{QUrl(QStringLiteral("https://exemple.org/taviro/"))};
+    const std::optional<QUrl> result = client.mediaUrl(value);
+    if (url.isEmpty()) {
+        QCOMPARE(result, std::nullopt);
+        return;
+    }
+    QVERIFY(result);
+    QVERIFY(result->isValid());
+    QCOMPARE(QString::fromUtf8(result->toEncoded()), url);
+}
+
+void TestBackendClient::getQuery_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Fields>("query");
+    QTest::addColumn<QByteArray>("encodedQuery"); // used instead of query when not empty
+    QTest::addColumn<QByteArray>("target");
+
+    QTest::newRow("no query") << "YULMARO/liste.php" << Fields{} << QByteArray()
+                              << QByteArray("/taviro/YULMARO/liste.php");
+    QTest::newRow("delimiters and accents")
+        << "liste.php" << Fields{{"nom_eglise", "Église + & = # é"}, {"id", "42"}} << QByteArray()
+        << QByteArray("/taviro/liste.php?nom_eglise=%C3%89glise+%2B+%26+%3D+%23+%C3%A9&id=42");
+    QTest::newRow("empty value") << "liste.php" << Fields{{"q", ""}} << QByteArray()
+                                 << QByteArray("/taviro/liste.php?q=");
+    QTest::newRow("uri component query kept as written")
+        << "liste.php" << Fields{} << core::uriComponentEncode(QStringLiteral("l'Église (centre)! *~"))
+        << QByteArray("/taviro/liste.php?l'%C3%89glise%20(centre)!%20*~");
+    QTest::newRow("path taken literally") << "dossier/un fichier%.php" << Fields{} << QByteArray()
+                                          << QByteArray("/taviro/dossier/un%20fichier%25.php");
+}
+
+void TestBackendClient::getQuery()
+{
+    QFETCH(QString, path);
+    QFETCH(Fields, query);
+    QFETCH(QByteArray, encodedQuery);
+    QFETCH(QByteArray, target);
+
+    const QUrl url = encodedQuery.isEmpty() ? m_client->url(path, query)
+                                            : m_client->urlWithEncodedQuery(path, encodedQuery);
+    QVERIFY(url.isValid());
+    const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(m_server->port());
+    QCOMPARE(url.toEncoded(), origin + target);
+
+    const Outcome outcome = runRequest([&](QObject* c, auto done) { m_client->get(url, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+    QCOMPARE(m_server->requests().size(), 1);
+    const FakeHttpServer::Request& request = m_server->requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.target, target);
+    QVERIFY(request.body.isEmpty());
+    if (!query.isEmpty())
+        QCOMPARE(parseFormEncoded(request.rawQuery()), query);
+
+    // The path-and-query overload sends the same thing.
+    if (encodedQuery.isEmpty()) {
+        QVERIFY(runRequest([&](QObject* c, auto done) { m_client->get(path, query, c, done); }).reply);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().last().target, target);
+    }
+}
+
+void TestBackendClient::headersAreOnlyTheNeededOnes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("names");
+
+    // Qt's own transport headers, the content type, and the caller's: nothing else.
+    const QByteArray base = "accept-encoding,accept-language,authorization,connection,host,user-agent";
+    const QByteArray withBody = "accept-encoding,accept-language,authorization,connection,content-length,"
+                                "content-type,host,user-agent";
+    QTest::newRow("GET") << "get" << base;
+    QTest::newRow("DELETE") << "delete" << base;
+    QTest::newRow("form POST") << "form" << withBody;
+    QTest::newRow("JSON POST") << "json" << withBody;
+    // Qt adds MIME-Version to every multipart body and offers no way to leave it out.
+    QTest::newRow("multipart POST") << "multipart"
+                                    << QByteArray("accept-encoding,accept-language,authorization,connection,"
+                                                  "content-length,content-type,host,mime-version,user-agent");
+}
+
+void TestBackendClient::headersAreOnlyTheNeededOnes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, names);
+
+    // A cookie offered by an earlier reply is neither kept nor sent back.
+    FakeHttpServer::Script withCookie;
+    withCookie.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("PHPSESSID=abc; Path=/")));
+    m_server->scriptNext(withCookie);
+    QVERIFY(runRequest([&](QObject* c, auto done) {
+                m_client->get(QStringLiteral("a.php"), {}, c, done);
+            }).reply);
+
+    RequestOptions options;
+    options.headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer jeton")));
+    const QString path = QStringLiteral("b.php");
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        if (kind == QLatin1String("get"))
+            m_client->get(path, {}, c, done, options);
+        else if (kind == QLatin1String("delete"))
+            m_client->deleteResource(m_client->url(path), c, done, options);
+        else if (kind == QLatin1String("form"))
+            m_client->postForm(path, {{"x", "1"}}, c, done, options);
+        else if (kind == QLatin1String("json"))
+            m_client->postJson(path, "{}", c, done, options);
+        else
+            m_client->postMultipart(path, {{"x", "1"}}, {{"f", "f.txt", "text/plain", "x"}}, c, done,
+                                    options);
+    });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+    QCOMPARE(m_server->requests().size(), 2);
+    const FakeHttpServer::Request& request = m_server->requests().last();
+    QCOMPARE(normalisedHeaderNames(request), names);
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer jeton"));
+}
+
+void TestBackendClient::postFormFieldsInOrder()
+{
+    const Fields fields{{"zeta", "Église & fils"}, {"alpha", "a+b=c"}, {"vide", ""}, {"zeta", "#2"}};
+    const Outcome outcome = runRequest(
+        [&](QObject* c, auto done) { m_client->postForm(QStringLiteral("ajout.php"), fields, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+
+    const FakeHttpServer::Request& request = m_server->requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/taviro/ajout.php"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.body, core::formBody(fields));
+    QCOMPARE(parseFormEncoded(request.body), fields);
+}
+
+void TestBackendClient::postJsonBodyUntouched()
+{
+    const QByteArray json = "{ \"z\": 1,\"a\":\"\xC3\x89glise \\\"x\\\"\",\n\"n\":2.50 }";
+    const Outcome outcome = runRequest(
+        [&](QObject* c, auto done) { m_client->postJson(QStringLiteral("ajout.php"), json, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+
+    const FakeHttpServer::Request& request = m_server->requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(request.body, json);
+}
+
+void TestBackendClient::postMultipartPartsInOrder()
+{
+    const Fields fields{{"nom", "Église Saint-Éloi"}, {"a \"b\"", "x&y=z"}, {"vide", ""}};
+    const QByteArray binary("\x89PNG\r\n\x1A\n\0\r\n--boundary\r\n", 24);
+    const QList<FilePart> files{{"photo", "photo été.png", "image/png", binary},
+                                {"doc", "rapport.pdf", "", "%PDF-1.4"}};
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        m_client->postMultipart(QStringLiteral("envoi.php"), fields, files, c, done);
+    });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+
+    const FakeHttpServer::Request& request = m_server->requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/taviro/envoi.php"));
+    const QByteArray contentType = request.header("Content-Type");
+    QVERIFY2(contentType.startsWith("multipart/form-data; boundary="), contentType.constData());
+
+    const QList<MultipartPart> parts = parseMultipart(contentType, request.body);
+    QCOMPARE(parts.size(), 5);
+    QCOMPARE(parts[0].disposition, QByteArray("form-data; name=\"nom\""));
+    QCOMPARE(parts[0].content, QByteArray("\xC3\x89glise Saint-\xC3\x89loi"));
+    QVERIFY(parts[0].contentType.isEmpty());
+    QCOMPARE(parts[1].disposition, QByteArray("form-data; name=\"a %22b%22\""));
+    QCOMPARE(parts[1].content, QByteArray("x&y=z"));
+    QCOMPARE(parts[2].disposition, QByteArray("form-data; name=\"vide\""));
+    QCOMPARE(parts[2].content, QByteArray());
+    QCOMPARE(parts[3].disposition,
+             QByteArray("form-data; name=\"photo\"; filename=\"photo \xC3\xA9t\xC3\xA9.png\""));
+    QCOMPARE(parts[3].contentType, QByteArray("image/png"));
+    QCOMPARE(parts[3].content, binary);
+    QCOMPARE(parts[4].disposition, QByteArray("form-data; name=\"doc\"; filename=\"rapport.pdf\""));
+    QCOMPARE(parts[4].contentType, QByteArray("application/octet-stream"));
+    QCOMPARE(parts[4].content, QByteArray("%PDF-1.4"));
+}
+
+void TestBackendClient::deleteResource()
+{
+    const QUrl url = m_client->url(QStringLiteral("membres.php"), {{"id", "7"}});
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->deleteResource(url, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+    const FakeHttpServer::Request& request = m_server->requests().first();
+    QCOMPARE(request.method, QByteArray("DELETE"));
+    QCOMPARE(request.target, QByteArray("/taviro/membres.php?id=7"));
+}
+
+void TestBackendClient::classification_data()
+{
+    using Script = FakeHttpServer::Script;
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("200 JSON") << Script::respond(200, R"({"a":1})") << Failure::None << 200
+                              << QByteArray(R"({"a":1})");
+    QTest::newRow("200 not JSON is still an answer") << Script::respond(200, "<b>Warning</b>", "text/html")
+                                                     << Failure::None << 200 << QByteArray("<b>Warning</b>");
+    QTest::newRow("200 empty") << Script::respond(200, "") << Failure::None << 200 << QByteArray();
+    QTest::newRow("404") << Script::respond(404, "introuvable", "text/plain") << Failure::None << 404
+                         << QByteArray("introuvable");
+    QTest::newRow("500 with body") << Script::respond(500, R"({"success":false})") << Failure::None << 500
+                                   << QByteArray(R"({"success":false})");
+    QTest::newRow("503") << Script::respond(503, "") << Failure::None << 503 << QByteArray();
+    QTest::newRow("dropped connection")
+        << Script::of(Script::Kind::Drop) << Failure::Connection << -1 << QByteArray();
+    QTest::newRow("body cut short after the status")
+        << Script::of(Script::Kind::Truncate) << Failure::Connection << -1 << QByteArray();
+    Script cut500 = Script::respond(500, "partiel");
+    cut500.kind = Script::Kind::Truncate;
+    QTest::newRow("500 cut short") << cut500 << Failure::Connection << -1 << QByteArray();
+}
+
+void TestBackendClient::classification()
+{
+    QFETCH(FakeHttpServer::Script, script);
+    QFETCH(Failure, failure);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    const QList<QPair<const char*, Issue>> methods = {
+        {"GET", [&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); }},
+        {"POST",
+         [&](QObject* c, auto done) {
+             m_client->postForm(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+         }},
+    };
+    for (const auto& [method, issue] : methods) {
+        // Qt sends a GET again once when the connection closes before any answer: the script holds for both.
+        m_server->clearScripts();
+        m_server->scriptNext(script);
+        m_server->scriptNext(script);
+        const Outcome outcome = runRequest(issue);
+        QVERIFY2(outcome.reply, method);
+        QVERIFY(!outcome.calledDuringIssue);
+        const Reply& reply = *outcome.reply;
+        QVERIFY2(reply.failure == failure, method);
+        QCOMPARE(reply.answered(), failure == Failure::None);
+        QCOMPARE(reply.status.value_or(-1), status);
+        QCOMPARE(reply.body, body);
+        QCOMPARE(reply.errorText.isEmpty(), failure == Failure::None);
+        QCOMPARE(reply.url, m_client->url(QStringLiteral("a.php")));
+    }
+}
+
+void TestBackendClient::refusedPortIsConnectionFailure()
+{
+    const QUrl root = m_server->root();
+    m_server.reset(); // nothing listens on that port any more
+    BackendClient client{root};
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { client.get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Connection);
+    QVERIFY(!outcome.reply->status);
+    QVERIFY(!outcome.reply->errorText.isEmpty());
+}
+
+void TestBackendClient::timeoutIsConnectionFailure()
+{
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Hang));
+    RequestOptions options;
+    options.timeoutMs = 300;
+    QElapsedTimer timer;
+    timer.start();
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        m_client->postForm(QStringLiteral("a.php"), {{"x", "1"}}, c, done, options);
+    });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Connection);
+    QVERIFY(timer.elapsed() >= 250);
+    QTRY_COMPARE(m_server->openConnections(), 0);
+}
+
+void TestBackendClient::redirects_data()
+{
+    QTest::addColumn<QString>("location"); // "%1" stands for the server's own origin
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("same loopback server") << "%1/taviro/ailleurs.php" << Failure::None << 2;
+    QTest::newRow("relative") << "/taviro/ailleurs.php" << Failure::None << 2;
+    QTest::newRow("plain http elsewhere") << "http://exemple.org/taviro/a.php" << Failure::Protocol << 1;
+    QTest::newRow("not http at all") << "file:///etc/passwd" << Failure::Protocol << 1;
+}
+
+void TestBackendClient::redirects()
+{
+    QFETCH(QString, location);
+    QFETCH(Failure, failure);
+    QFETCH(int, requests);
+
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+    m_server->scriptNext(
+        FakeHttpServer::Script::redirect(QString(location).replace(QStringLiteral("%1"), origin).toUtf8()));
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, "suivi"));
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, failure);
+    QCOMPARE(m_server->requests().size(), requests);
+    if (failure == Failure::None) {
+        QCOMPARE(outcome.reply->body, QByteArray("suivi"));
+        QCOMPARE(m_server->requests().last().target, QByteArray("/taviro/ailleurs.php"));
+    }
+}
+
+void TestBackendClient::destroyedContextRunsNoCallback()
+{
+
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Hang));
+    bool called = false;
+    auto* context = new QObject;
+    m_client->get(QStringLiteral("a.php"), {}, context, [&](const Reply&) { called = true; });
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->openConnections(), 1);
+
+    delete context;
+    // The request is abandoned, not left to run in the background.
+    QTRY_COMPARE(m_server->openConnections(), 0);
+    QTest::qWait(50);
+    QVERIFY(!called);
+
+    // The client itself is unharmed.
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+}
+
+void TestBackendClient::untrustedCertificateIsProtocolFailure()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    FakeHttpServer server(serverTls());
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    BackendClient client{server.root()};
+    QVERIFY(client.rootAccepted());
+
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { client.get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Protocol);
+    QVERIFY(!outcome.reply->errorText.isEmpty());
+    QCOMPARE(server.connectionCount(), 1);
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestBackendClient::trustedTlsAnswersAndRefusesDowngrade()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    // The test trusts its own certificate, as a machine trusts a real one: nothing is ignored.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(QByteArray(kCertificate)));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+
+    FakeHttpServer server(serverTls());
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    BackendClient client{server.root()};
+
+    const Outcome answered = runRequest([&](QObject* c, auto done) {
+        client.get(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+    });
+    QVERIFY(answered.reply);
+    QCOMPARE(answered.reply->failure, Failure::None);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().first().target, QByteArray("/taviro/a.php?x=1"));
+
+    // https to plain http, even on this machine, is not followed.
+    server.scriptNext(FakeHttpServer::Script::redirect(m_server->root().toEncoded() + "b.php"));
+    const Outcome downgraded =
+        runRequest([&](QObject* c, auto done) { client.get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(downgraded.reply);
+    QCOMPARE(downgraded.reply->failure, Failure::Protocol);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBackendClient)
+#include "tst_backendclient.moc"

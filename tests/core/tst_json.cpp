@@ -1,0 +1,249 @@
+#include "backend/Json.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using core::JsonObjectWriter;
+
+namespace {
+
+// How a reader is expected to come out: a value, nothing, or a thrown error of a given kind.
+enum class Outcome { Value, None, DecodeError, FormatError };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestJson : public QObject {
+    Q_OBJECT
+private slots:
+    void numberText_data();
+    void numberText();
+    void textForms_data();
+    void textForms();
+    void optText_data();
+    void optText();
+    void parse_data();
+    void parse();
+    void isJsonTrue();
+    void writer_data();
+    void writer();
+};
+
+void TestJson::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("integer") << 12.0 << "12";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("half") << 2.5 << "2.5";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("sum that is not 0.3") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("amount") << 25000.00 << "25000";
+    QTest::newRow("amount with cents") << 1234567.89 << "1234567.89";
+    QTest::newRow("negative") << -1500.75 << "-1500.75";
+    QTest::newRow("negative integer") << -12.0 << "-12";
+    QTest::newRow("million") << 1e6 << "1000000";
+    QTest::newRow("2^53") << 9007199254740992.0 << "9007199254740992";
+    QTest::newRow("-2^53") << -9007199254740992.0 << "-9007199254740992";
+    QTest::newRow("1e21 not in exponent form") << 1e21 << "1000000000000000000000";
+    QTest::newRow("small fraction") << 0.000001 << "0.000001";
+}
+
+void TestJson::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(core::numberText(value), text);
+}
+
+void TestJson::textForms_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<std::optional<QString>>("text");
+    QTest::addColumn<std::optional<qint64>>("integer");
+
+    using OT = std::optional<QString>;
+    using OI = std::optional<qint64>;
+    const OI none;
+    const OT noText;
+
+    QTest::newRow("digits text") << QJsonValue("12") << OT("12") << OI(12);
+    QTest::newRow("integer") << QJsonValue(12) << OT("12") << OI(12);
+    QTest::newRow("integral real") << QJsonValue(12.0) << OT("12") << OI(12);
+    QTest::newRow("blanks around") << QJsonValue(" 7 ") << OT(" 7 ") << OI(7);
+    QTest::newRow("negative text") << QJsonValue("-3") << OT("-3") << OI(-3);
+    QTest::newRow("negative real") << QJsonValue(-3.0) << OT("-3") << OI(-3);
+    QTest::newRow("trailing letters") << QJsonValue("12a") << OT("12a") << none;
+    QTest::newRow("inner blank") << QJsonValue("1 2") << OT("1 2") << none;
+    QTest::newRow("fraction") << QJsonValue(12.5) << OT("12.5") << none;
+    QTest::newRow("fraction text") << QJsonValue("12.0") << OT("12.0") << none;
+    QTest::newRow("empty text") << QJsonValue("") << OT("") << none;
+    QTest::newRow("blank text") << QJsonValue("  ") << OT("  ") << none;
+    QTest::newRow("sign only") << QJsonValue("-") << OT("-") << none;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << noText << none;
+    QTest::newRow("undefined") << QJsonValue(QJsonValue::Undefined) << noText << none;
+    QTest::newRow("true") << QJsonValue(true) << OT("true") << none;
+    QTest::newRow("false") << QJsonValue(false) << OT("false") << none;
+    QTest::newRow("array") << QJsonValue(QJsonArray{1}) << noText << none;
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << noText << none;
+    QTest::newRow("amount real") << QJsonValue(25000.5) << OT("25000.5") << none;
+    QTest::newRow("large exact integer")
+        << QJsonValue(qint64(9007199254740993)) << OT("9007199254740993") << OI(9007199254740993);
+    QTest::newRow("largest qint64 text") << QJsonValue("9223372036854775807") << OT("9223372036854775807")
+                                         << OI(std::numeric_limits<qint64>::max());
+    QTest::newRow("overflow text") << QJsonValue("9223372036854775808") << OT("9223372036854775808") << none;
+    QTest::newRow("non-ASCII digits") << QJsonValue("١٢") << OT("١٢") << none;
+}
+
+void TestJson::textForms()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(std::optional<QString>, text);
+    QFETCH(std::optional<qint64>, integer);
+    QCOMPARE(core::textForm(value), text);
+    QCOMPARE(core::intFromTextForm(value), integer);
+}
+
+void TestJson::optText_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("missing") << QByteArray(R"({"autre":"x"})") << Outcome::None << QString();
+    QTest::newRow("null") << QByteArray(R"({"nom":null})") << Outcome::None << QString();
+    QTest::newRow("empty string") << QByteArray(R"({"nom":""})") << Outcome::Value << QString("");
+    QTest::newRow("string") << QByteArray(R"({"nom":"Église"})") << Outcome::Value << QString("Église");
+    QTest::newRow("number") << QByteArray(R"({"nom":12})") << Outcome::DecodeError << QString();
+    QTest::newRow("boolean") << QByteArray(R"({"nom":false})") << Outcome::DecodeError << QString();
+    QTest::newRow("object") << QByteArray(R"({"nom":{}})") << Outcome::DecodeError << QString();
+}
+
+void TestJson::optText()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, text);
+
+    const QJsonObject object = core::parseJsonObject(json);
+    try {
+        const std::optional<QString> result = core::optText(object, QStringLiteral("nom"));
+        QVERIFY(outcome != Outcome::DecodeError);
+        QCOMPARE(result.has_value(), outcome == Outcome::Value);
+        if (result) {
+            QCOMPARE(*result, text);
+            QVERIFY(!result->isNull());
+        }
+    } catch (const core::DecodeError& error) {
+        QCOMPARE(outcome, Outcome::DecodeError);
+        QVERIFY2(error.description().contains(QStringLiteral("nom")), qPrintable(error.description()));
+    }
+}
+
+void TestJson::parse_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Outcome>("asObject");
+    QTest::addColumn<QJsonValue>("value"); // what parseJson returns, when it returns
+
+    QTest::newRow("object") << QByteArray(R"( {"a":1,"b":[true,null]} )") << Outcome::Value
+                            << QJsonValue(QJsonObject{{"a", 1}, {"b", QJsonArray{true, QJsonValue()}}});
+    QTest::newRow("array") << QByteArray("[1,2]") << Outcome::DecodeError << QJsonValue(QJsonArray{1, 2});
+    QTest::newRow("string") << QByteArray(R"("ok")") << Outcome::DecodeError << QJsonValue("ok");
+    QTest::newRow("number") << QByteArray("150.0") << Outcome::DecodeError << QJsonValue(150);
+    QTest::newRow("null") << QByteArray("null") << Outcome::DecodeError << QJsonValue(QJsonValue::Null);
+    QTest::newRow("empty") << QByteArray() << Outcome::FormatError << QJsonValue();
+    QTest::newRow("html") << QByteArray("<html>Erreur</html>") << Outcome::FormatError << QJsonValue();
+    QTest::newRow("PHP warning before JSON")
+        << QByteArray("Warning: x\n{\"success\":true}") << Outcome::FormatError << QJsonValue();
+    QTest::newRow("two values") << QByteArray("1,2") << Outcome::FormatError << QJsonValue();
+    QTest::newRow("truncated") << QByteArray(R"({"a":)") << Outcome::FormatError << QJsonValue();
+    QTest::newRow("trailing garbage") << QByteArray(R"({"a":1}x)") << Outcome::FormatError << QJsonValue();
+    QTest::newRow("bracket trick") << QByteArray("1],[2") << Outcome::FormatError << QJsonValue();
+}
+
+void TestJson::parse()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(Outcome, asObject);
+    QFETCH(QJsonValue, value);
+
+    if (asObject == Outcome::FormatError) {
+        try {
+            core::parseJson(body);
+            QFAIL("parseJson accepted a body that is not JSON");
+        } catch (const core::FormatError& error) {
+            QVERIFY(!error.description().isEmpty());
+        }
+        QVERIFY_THROWS_EXCEPTION(core::FormatError, core::parseJsonObject(body));
+        return;
+    }
+    QCOMPARE(core::parseJson(body), value);
+    if (asObject == Outcome::DecodeError)
+        QVERIFY_THROWS_EXCEPTION(core::DecodeError, core::parseJsonObject(body));
+    else
+        QCOMPARE(QJsonValue(core::parseJsonObject(body)), value);
+}
+
+void TestJson::isJsonTrue()
+{
+    QVERIFY(core::isJsonTrue(QJsonValue(true)));
+    QVERIFY(!core::isJsonTrue(QJsonValue(false)));
+    QVERIFY(!core::isJsonTrue(QJsonValue("true")));
+    QVERIFY(!core::isJsonTrue(QJsonValue(1)));
+    QVERIFY(!core::isJsonTrue(QJsonValue()));
+}
+
+void TestJson::writer_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty") << JsonObjectWriter().toJson() << QByteArray("{}");
+    QTest::newRow("insertion order")
+        << JsonObjectWriter().add("zeta", 1).add("alpha", "a").add("mu", true).toJson()
+        << QByteArray(R"({"zeta":1,"alpha":"a","mu":true})");
+    QTest::newRow("numbers") << JsonObjectWriter().add("n", 12.0).add("d", 2.5).add("m", -0.1).toJson()
+                             << QByteArray(R"({"n":12,"d":2.5,"m":-0.1})");
+    QTest::newRow("null") << JsonObjectWriter().add("x", QJsonValue()).toJson()
+                          << QByteArray(R"({"x":null})");
+    QTest::newRow("quote and backslash")
+        << JsonObjectWriter().add("t", QStringLiteral("il a dit \"oui\" \\ non")).toJson()
+        << QByteArray(R"({"t":"il a dit \"oui\" \\ non"})");
+    QTest::newRow("control characters") << JsonObjectWriter().add("t", QStringLiteral("a\nb\tc\x01")).toJson()
+                                        << QByteArray(R"({"t":"a\nb\tc\u0001"})");
+    QTest::newRow("accents and emoji stay UTF-8")
+        << JsonObjectWriter().add("nom_église", QStringLiteral("Église 🎉")).toJson()
+        << QByteArray("{\"nom_\xC3\xA9glise\":\"\xC3\x89glise \xF0\x9F\x8E\x89\"}");
+    QTest::newRow("escaped key") << JsonObjectWriter().add("a\"b", 1).toJson() << QByteArray(R"({"a\"b":1})");
+    QTest::newRow("nested in order") << JsonObjectWriter()
+                                            .add("z", 1)
+                                            .add("inner", JsonObjectWriter().add("y", "2").add(
+                                                              "b", JsonObjectWriter()))
+                                            .add("a", QJsonArray{1, "x"})
+                                            .toJson()
+                                     << QByteArray(R"({"z":1,"inner":{"y":"2","b":{}},"a":[1,"x"]})");
+    QTest::newRow("injection stays a value")
+        << JsonObjectWriter().add("nom", QStringLiteral("x\",\"admin\":true,\"y\":\"")).toJson()
+        << QByteArray(R"({"nom":"x\",\"admin\":true,\"y\":\""})");
+}
+
+void TestJson::writer()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(json, expected);
+    // Whatever we write, Qt reads back as an object.
+    QVERIFY(core::parseJson(json).isObject());
+}
+
+QTEST_APPLESS_MAIN(TestJson)
+#include "tst_json.moc"

@@ -1,0 +1,201 @@
+#include "ConfigSandbox.h"
+#include "session/AppSettings.h"
+#include "session/SessionStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using core::AppSettings;
+using core::SessionStore;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void absentIsNotEmpty();
+    void valuesSurviveTheFile_data();
+    void valuesSurviveTheFile();
+    void clearRemovesEveryKey();
+
+    void settingsDefaultsWithoutFile();
+    void settingsFromFile_data();
+    void settingsFromFile();
+    void settingsWrittenByHelper();
+    void settingsFileIsNeverWritten();
+
+private:
+    std::unique_ptr<ConfigSandbox> m_sandbox;
+};
+
+void TestSession::init()
+{
+    m_sandbox = std::make_unique<ConfigSandbox>();
+}
+
+void TestSession::cleanup()
+{
+    m_sandbox.reset();
+}
+
+void TestSession::absentIsNotEmpty()
+{
+    SessionStore store;
+    QCOMPARE(store.value(SessionStore::kNomEglise), std::nullopt);
+
+    store.setValue(SessionStore::kNomEglise, QString());
+    const std::optional<QString> empty = SessionStore().value(SessionStore::kNomEglise);
+    QVERIFY(empty.has_value());
+    QVERIFY(empty->isEmpty());
+    QCOMPARE(store.value(SessionStore::kTypeAdmin), std::nullopt);
+    QVERIFY(fileBytes(m_sandbox->sessionFile()).contains("nom_eglise="));
+}
+
+void TestSession::valuesSurviveTheFile_data()
+{
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("accents") << "Église Saint-Éloi de Lomé";
+    QTest::newRow("comma") << "Église, Centre";
+    QTest::newRow("at sign") << "@Invalid()";
+    QTest::newRow("blanks around") << "  espacé  ";
+    QTest::newRow("ini syntax") << "x=y;z [a] #b";
+    QTest::newRow("quotes and backslash") << "\"q\" \\n";
+    QTest::newRow("new line") << "ligne\nsuivante";
+    QTest::newRow("digits") << "0042";
+    QTest::newRow("true") << "true";
+    QTest::newRow("emoji") << "🎉";
+}
+
+void TestSession::valuesSurviveTheFile()
+{
+    QFETCH(QString, value);
+    SessionStore().setValue(SessionStore::kIdAdmin, value);
+    // Written through to disk at once: a second program instance sees it.
+    QVERIFY(QFileInfo::exists(m_sandbox->sessionFile()));
+    QCOMPARE(SessionStore().value(SessionStore::kIdAdmin), std::optional<QString>(value));
+}
+
+void TestSession::clearRemovesEveryKey()
+{
+    SessionStore store;
+    store.setValue(SessionStore::kNomEglise, QStringLiteral("Église"));
+    store.setValue(SessionStore::kTypeAdmin, QStringLiteral("admin"));
+    store.setValue(SessionStore::kIdAdmin, QStringLiteral("3"));
+    store.clear();
+    for (const QString& key : {SessionStore::kNomEglise, SessionStore::kTypeAdmin, SessionStore::kIdAdmin})
+        QCOMPARE(SessionStore().value(key), std::nullopt);
+    QVERIFY(!fileBytes(m_sandbox->sessionFile()).contains("="));
+
+    store.setValue(SessionStore::kIdAdmin, QStringLiteral("4"));
+    QCOMPARE(store.value(SessionStore::kIdAdmin), std::optional<QString>(QStringLiteral("4")));
+}
+
+void TestSession::settingsDefaultsWithoutFile()
+{
+    QCOMPARE(AppSettings::backendRoot(), QUrl(QStringLiteral("http://127.0.0.1:8080/taviro/")));
+    QCOMPARE(AppSettings::viewerHost(), QString());
+    QCOMPARE(AppSettings::accessToken(), QString());
+    QCOMPARE(AppSettings::defaultChurch(), QString());
+    QVERIFY(!QFileInfo::exists(m_sandbox->settingsFile()));
+}
+
+void TestSession::settingsFromFile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("church");
+
+    QTest::newRow("every key") << QByteArray(
+                                      "[backend]\nroot=https://exemple.org/taviro/\naccessToken=abc123\n"
+                                      "[viewer]\nhost=https://lecteur.exemple.org\n"
+                                      "[announcements]\ndefaultChurch=\xC3\x89glise de Lom\xC3\xA9\n")
+                               << "https://exemple.org/taviro/"
+                               << "https://lecteur.exemple.org"
+                               << "abc123"
+                               << "Église de Lomé";
+    QTest::newRow("root without final slash")
+        << QByteArray("[backend]\nroot=https://exemple.org/api\n") << "https://exemple.org/api/"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("empty root means the default")
+        << QByteArray("[backend]\nroot=\n") << "http://127.0.0.1:8080/taviro/"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("other sections only")
+        << QByteArray("[autre]\nroot=https://x.org/\n") << "http://127.0.0.1:8080/taviro/"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("church with a comma, unquoted")
+        << QByteArray("[announcements]\ndefaultChurch=Paroisse Nord, Centre\n")
+        << "http://127.0.0.1:8080/taviro/"
+        << ""
+        << ""
+        << "Paroisse Nord, Centre";
+    QTest::newRow("quoted church") << QByteArray("[announcements]\ndefaultChurch=\"Saint-Paul; annexe\"\n")
+                                   << "http://127.0.0.1:8080/taviro/"
+                                   << ""
+                                   << ""
+                                   << "Saint-Paul; annexe";
+}
+
+void TestSession::settingsFromFile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, root);
+    QFETCH(QString, viewer);
+    QFETCH(QString, token);
+    QFETCH(QString, church);
+
+    m_sandbox->writeSettingsText(ini);
+    QCOMPARE(AppSettings::backendRoot().toString(), root);
+    QCOMPARE(AppSettings::viewerHost(), viewer);
+    QCOMPARE(AppSettings::accessToken(), token);
+    QCOMPARE(AppSettings::defaultChurch(), church);
+}
+
+void TestSession::settingsWrittenByHelper()
+{
+    m_sandbox->writeSetting(QStringLiteral("backend/root"), QStringLiteral("http://localhost:9000/t"));
+    m_sandbox->writeSetting(QStringLiteral("announcements/defaultChurch"), QStringLiteral("Église, Centre"));
+    QCOMPARE(AppSettings::backendRoot(), QUrl(QStringLiteral("http://localhost:9000/t/")));
+    QCOMPARE(AppSettings::defaultChurch(), QStringLiteral("Église, Centre"));
+}
+
+void TestSession::settingsFileIsNeverWritten()
+{
+    const QByteArray ini("; réglages faits à la main\n[backend]\nroot=https://exemple.org/taviro\n");
+    m_sandbox->writeSettingsText(ini);
+    const QDateTime modified = QFileInfo(m_sandbox->settingsFile()).lastModified();
+    QTest::qWait(20);
+
+    AppSettings::backendRoot();
+    AppSettings::viewerHost();
+    AppSettings::accessToken();
+    AppSettings::defaultChurch();
+    SessionStore().setValue(SessionStore::kIdAdmin, QStringLiteral("1"));
+    SessionStore().clear();
+
+    QCOMPARE(fileBytes(m_sandbox->settingsFile()), ini);
+    QCOMPARE(QFileInfo(m_sandbox->settingsFile()).lastModified(), modified);
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,780 @@
+#include "ServerImpl.h"
+#include "StandinServer.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace standin;
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QJsonObject json;
+};
+
+Answer answerOf(const httplib::Result& result)
+{
+    if (!result)
+        return {};
+    Answer answer{result->status,
+                  QByteArray::fromStdString(result->body),
+                  QByteArray::fromStdString(result->get_header_value("Content-Type")),
+                  {}};
+    answer.json = QJsonDocument::fromJson(answer.body).object();
+    return answer;
+}
+
+QByteArray form(const QString& login, const QString& password)
+{
+    return "login=" + QUrl::toPercentEncoding(login) + "&password=" + QUrl::toPercentEncoding(password);
+}
+
+// An error reply as the program expects every one: JSON, success false, a message to show.
+void verifyJsonFailure(const Answer& answer, int status)
+{
+    QCOMPARE(answer.status, status);
+    QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
+    QVERIFY2(answer.json.value(QStringLiteral("success")) == QJsonValue(false), answer.body.constData());
+    QVERIFY2(!answer.json.value(QStringLiteral("message")).toString().isEmpty(), answer.body.constData());
+}
+
+const QByteArray kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-fake", 21);
+
+} // namespace
+
+class StandinTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void login_data();
+    void login();
+    void addedAccountLogsInAndLoginStaysUnique();
+    void badInputGetsJsonError_data();
+    void badInputGetsJsonError();
+    void oversizedBodyGets413_data();
+    void oversizedBodyGets413();
+
+    void recordsFormFieldsInOrder();
+    void recordsQueryInOrderAndDecodesPlus();
+    void recordsMultipartPartsInOrder();
+
+    void scriptedRepliesAreUsedOnceInOrder();
+    void scriptedDropIsAConnectionErrorForHttplib();
+    void scriptedDropIsAConnectionErrorForQt();
+
+    void stopDoesNotWaitForAnIdleClient();
+
+    void servesMediaWithContentType_data();
+    void servesMediaWithContentType();
+    void refusesPathsOutsideMedia_data();
+    void refusesPathsOutsideMedia();
+    void storedUploadGetsAFreshNameOfItsType();
+
+    void jsonBodyIsChecked_data();
+    void jsonBodyIsChecked();
+
+    void demoSeedingTwiceOnOneFileDatabase();
+
+    void executableServesLogsAndStopsOnSigterm();
+    void executableRefusesBadArguments_data();
+    void executableRefusesBadArguments();
+
+private:
+    httplib::Client client() const
+    {
+        httplib::Client c("127.0.0.1", m_server->port());
+        // The tests choose every byte of the target themselves.
+        c.set_url_encode(false);
+        return c;
+    }
+    Answer postForm(const QByteArray& body) const
+    {
+        return answerOf(
+            client().Post("/taviro/connexion.php", body.toStdString(), "application/x-www-form-urlencoded"));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_media;
+    std::unique_ptr<Server> m_server;
+};
+
+void StandinTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_media = m_dir.filePath(QStringLiteral("media"));
+    Options options;
+    options.demo = true;
+    options.mediaDir = m_media;
+    options.fastPasswordHashing = true;
+    m_server = std::make_unique<Server>(options);
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    QVERIFY(m_server->port() > 0);
+    QCOMPARE(m_server->rootUrl(), QStringLiteral("http://127.0.0.1:%1/taviro/").arg(m_server->port()));
+}
+
+void StandinTest::init()
+{
+    m_server->clearRequests();
+}
+
+void StandinTest::login_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("nomEglise"); // empty: the login must be refused
+    QTest::addColumn<QString>("typeAdmin");
+    QTest::addColumn<QString>("message");
+
+    const QString welcome = QStringLiteral("Connexion réussie");
+    const QString refused = QStringLiteral("Identifiant ou mot de passe incorrect.");
+    QTest::newRow("ulmaro") << "ulmaro"
+                            << "ulmaro2024"
+                            << "Église Locale de Bethel"
+                            << "ULMARO" << welcome;
+    QTest::newRow("yulmaro") << "yulmaro"
+                             << "yulmaro2024"
+                             << "Église Locale de Bethel"
+                             << "YULMARO" << welcome;
+    QTest::newRow("bn") << "bn"
+                        << "bn2024"
+                        << "Bureau National Ulmaro"
+                        << "BN-ULMARO" << welcome;
+    QTest::newRow("bnyulmaro") << "bnyulmaro"
+                               << "bnyulmaro2024"
+                               << "Bureau National Yulmaro"
+                               << "BN-YULMARO" << welcome;
+    QTest::newRow("wrong password") << "ulmaro"
+                                    << "ulmaro2025"
+                                    << ""
+                                    << "" << refused;
+    QTest::newRow("another account's password") << "bn"
+                                                << "ulmaro2024"
+                                                << ""
+                                                << "" << refused;
+    QTest::newRow("unknown login") << "inconnu"
+                                   << "ulmaro2024"
+                                   << ""
+                                   << "" << refused;
+    QTest::newRow("login in other case") << "ULMARO"
+                                         << "ulmaro2024"
+                                         << ""
+                                         << "" << refused;
+    QTest::newRow("password with a trailing blank") << "ulmaro"
+                                                    << "ulmaro2024 "
+                                                    << ""
+                                                    << "" << refused;
+    QTest::newRow("empty password") << "ulmaro"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "Veuillez saisir l'identifiant et le mot de passe.";
+    QTest::newRow("empty login") << ""
+                                 << "ulmaro2024"
+                                 << ""
+                                 << ""
+                                 << "Veuillez saisir l'identifiant et le mot de passe.";
+}
+
+void StandinTest::login()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, nomEglise);
+    QFETCH(QString, typeAdmin);
+    QFETCH(QString, message);
+
+    const Answer answer = postForm(form(login, password));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
+    QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), message);
+    if (nomEglise.isEmpty()) {
+        QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
+        QVERIFY(!answer.json.contains(QStringLiteral("id_admin")));
+        return;
+    }
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(true));
+    QCOMPARE(answer.json.value(QStringLiteral("nom_eglise")).toString(), nomEglise);
+    QCOMPARE(answer.json.value(QStringLiteral("typeAdmin")).toString(), typeAdmin);
+    const QJsonValue id = answer.json.value(QStringLiteral("id_admin"));
+    QVERIFY2(id.isDouble(), "id_admin must be a JSON number, not a string");
+    QVERIFY(id.toDouble() >= 1 && id.toDouble() == double(id.toInteger()));
+}
+
+void StandinTest::addedAccountLogsInAndLoginStaysUnique()
+{
+    QVERIFY(m_server->addAccount(QStringLiteral("trésorier"), QStringLiteral("mot de passe é"),
+                                 QStringLiteral("Église de Canaan"), QStringLiteral("YULMARO")));
+    QVERIFY(!m_server->addAccount(QStringLiteral("trésorier"), QStringLiteral("autre"), QStringLiteral("X"),
+                                  QStringLiteral("ULMARO")));
+    QVERIFY(!m_server->addAccount(QStringLiteral("ulmaro"), QStringLiteral("autre"), QStringLiteral("X"),
+                                  QStringLiteral("ULMARO")));
+    QVERIFY(!m_server->addAccount(QString(), QStringLiteral("autre"), QStringLiteral("X"),
+                                  QStringLiteral("ULMARO")));
+
+    const Answer added = postForm(form(QStringLiteral("trésorier"), QStringLiteral("mot de passe é")));
+    QCOMPARE(added.json.value(QStringLiteral("success")), QJsonValue(true));
+    QCOMPARE(added.json.value(QStringLiteral("nom_eglise")).toString(), QStringLiteral("Église de Canaan"));
+    // The refused duplicates changed nothing.
+    QCOMPARE(postForm(form(QStringLiteral("trésorier"), QStringLiteral("autre")))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(false));
+    const Answer demo = postForm(form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024")));
+    QCOMPARE(demo.json.value(QStringLiteral("typeAdmin")).toString(), QStringLiteral("ULMARO"));
+    QVERIFY(added.json.value(QStringLiteral("id_admin")) != demo.json.value(QStringLiteral("id_admin")));
+}
+
+void StandinTest::badInputGetsJsonError_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: any message
+
+    const QString connexion = QStringLiteral("/taviro/connexion.php");
+    const QString formType = QStringLiteral("application/x-www-form-urlencoded");
+    QTest::newRow("password missing") << "POST" << connexion << formType << QByteArray("login=ulmaro") << 400
+                                      << "Champ manquant : password.";
+    QTest::newRow("both fields missing")
+        << "POST" << connexion << formType << QByteArray("identifiant=ulmaro") << 400
+        << "Champs manquants : login, password.";
+    QTest::newRow("empty body") << "POST" << connexion << formType << QByteArray() << 400 << "";
+    QTest::newRow("JSON instead of a form")
+        << "POST" << connexion << "application/json"
+        << QByteArray(R"({"login":"ulmaro","password":"ulmaro2024"})") << 400 << "";
+    QTest::newRow("form fields sent as text/plain")
+        << "POST" << connexion << "text/plain" << form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024"))
+        << 400 << "";
+    QTest::newRow("multipart without a boundary")
+        << "POST" << connexion << "multipart/form-data" << QByteArray("--x\r\n\r\n--x--\r\n") << 400 << "";
+    QTest::newRow("GET on a POST route") << "GET" << connexion << "" << QByteArray() << 405 << "";
+    QTest::newRow("unknown route") << "GET"
+                                   << "/taviro/inconnu.php"
+                                   << "" << QByteArray() << 404 << "Ressource introuvable.";
+    QTest::newRow("unknown route, POST")
+        << "POST"
+        << "/taviro/YULMARO/inconnu.php" << formType << QByteArray("a=1") << 404 << "Ressource introuvable.";
+    QTest::newRow("outside /taviro/") << "GET"
+                                      << "/connexion.php"
+                                      << "" << QByteArray() << 404 << "";
+    QTest::newRow("method httplib does not know") << "BREW" << connexion << "" << QByteArray() << 400 << "";
+}
+
+void StandinTest::badInputGetsJsonError()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, target);
+    QFETCH(QString, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    httplib::Request request;
+    request.method = method.toStdString();
+    request.path = target.toStdString();
+    request.body = body.toStdString();
+    if (!contentType.isEmpty())
+        request.set_header("Content-Type", contentType.toStdString());
+    httplib::Client c = client();
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    QVERIFY(c.send(request, response, error));
+    const Answer answer = answerOf(httplib::Result(std::make_unique<httplib::Response>(response), error));
+    verifyJsonFailure(answer, status);
+    if (!message.isEmpty())
+        QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), message);
+
+    // Still serving.
+    QCOMPARE(answerOf(c.Post("/taviro/connexion.php", "login=bn&password=bn2024",
+                             "application/x-www-form-urlencoded"))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+}
+
+void StandinTest::oversizedBodyGets413_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("declared length") << false;
+    QTest::newRow("chunked, no declared length") << true;
+}
+
+void StandinTest::oversizedBodyGets413()
+{
+    QFETCH(bool, chunked);
+    const std::string body = "login=ulmaro&password=" + std::string(kMaxBodyBytes, 'x');
+    const auto send = [&]() {
+        if (!chunked)
+            return client().Post("/taviro/connexion.php", body, "application/x-www-form-urlencoded");
+        return client().Post(
+            "/taviro/connexion.php",
+            [&](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                const std::size_t length = std::min<std::size_t>(64 * 1024, body.size() - offset);
+                return sink.write(body.data() + offset, length);
+            },
+            "application/x-www-form-urlencoded");
+    };
+    const httplib::Result result = send();
+    verifyJsonFailure(answerOf(result), 413);
+    QCOMPARE(postForm(form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024")))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+}
+
+void StandinTest::recordsFormFieldsInOrder()
+{
+    const QByteArray body = "b=2&a=1&b=3&c=x+y%2Bz&vide=&seul&&%C3%A9t%C3%A9=%C3%A0+%25&pct=100%";
+    httplib::Headers headers{{"X-Taviro-Essai", "oui"}};
+    answerOf(client().Post("/taviro/connexion.php", headers, body.toStdString(),
+                           "application/x-www-form-urlencoded"));
+
+    const std::optional<RecordedRequest> recorded = m_server->lastRequest(QStringLiteral("connexion.php"));
+    QVERIFY(recorded);
+    QCOMPARE(recorded->method, QStringLiteral("POST"));
+    QCOMPARE(recorded->path, QStringLiteral("/taviro/connexion.php"));
+    QCOMPARE(recorded->body, body);
+    const Fields expected{{"b", "2"},   {"a", "1"},   {"b", "3"},     {"c", "x y+z"},
+                          {"vide", ""}, {"seul", ""}, {"été", "à %"}, {"pct", "100%"}};
+    QCOMPARE(recorded->form, expected);
+    QCOMPARE(recorded->field(QStringLiteral("b")), QStringLiteral("2"));
+    QCOMPARE(recorded->field(QStringLiteral("absent")), QString());
+    QCOMPARE(recorded->header(QStringLiteral("x-taviro-essai")), QStringLiteral("oui"));
+    QCOMPARE(recorded->header(QStringLiteral("CONTENT-TYPE")),
+             QStringLiteral("application/x-www-form-urlencoded"));
+    QCOMPARE(recorded->header(QStringLiteral("Remote_Addr")), QString());
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void StandinTest::recordsQueryInOrderAndDecodesPlus()
+{
+    const std::string target = "/taviro/YULMARO/liste%20des%20jeunes.php?z=1&a=b+c&z=2&q=%26%3D%2B&vide=";
+    answerOf(client().Get(target));
+
+    const std::optional<RecordedRequest> recorded =
+        m_server->lastRequest(QStringLiteral("YULMARO/liste des jeunes.php"));
+    QVERIFY(recorded);
+    QCOMPARE(recorded->method, QStringLiteral("GET"));
+    QCOMPARE(recorded->path, QStringLiteral("/taviro/YULMARO/liste des jeunes.php"));
+    QCOMPARE(recorded->rawQuery, QByteArray("z=1&a=b+c&z=2&q=%26%3D%2B&vide="));
+    const Fields expected{{"z", "1"}, {"a", "b c"}, {"z", "2"}, {"q", "&=+"}, {"vide", ""}};
+    QCOMPARE(recorded->query, expected);
+    QVERIFY(recorded->form.isEmpty());
+}
+
+void StandinTest::recordsMultipartPartsInOrder()
+{
+    const std::string binary("\0\r\n--\xff\x01", 7);
+    const httplib::MultipartFormDataItems items{
+        {"nom", "Kouassi", "", ""},
+        {"photo", kPng.toStdString(), "moi.png", "image/png"},
+        {"age", "42", "", ""},
+        {"document", binary, "../../etc/passwd", "application/octet-stream"},
+        {"nom", "Aya Éa", "", "text/plain; charset=utf-8"},
+    };
+    answerOf(client().Post("/taviro/fidele/ajout.php", items));
+
+    const std::optional<RecordedRequest> recorded =
+        m_server->lastRequest(QStringLiteral("/taviro/fidele/ajout.php"));
+    QVERIFY(recorded);
+    QVERIFY(recorded->body.isEmpty());
+    QCOMPARE(recorded->parts.size(), 5);
+    const QStringList names{"nom", "photo", "age", "document", "nom"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(recorded->parts.at(i).name, names.at(i));
+    QCOMPARE(recorded->parts.at(1).fileName, QStringLiteral("moi.png"));
+    QCOMPARE(recorded->parts.at(1).contentType, QStringLiteral("image/png"));
+    QCOMPARE(recorded->parts.at(1).content, kPng);
+    QCOMPARE(recorded->parts.at(3).fileName, QStringLiteral("../../etc/passwd"));
+    QCOMPARE(recorded->parts.at(3).content, QByteArray::fromStdString(binary));
+    QCOMPARE(recorded->parts.at(0).fileName, QString());
+    QCOMPARE(recorded->parts.at(0).contentType, QString());
+    const Fields textFields{{"nom", "Kouassi"}, {"age", "42"}, {"nom", "Aya Éa"}};
+    QCOMPARE(recorded->form, textFields);
+}
+
+void StandinTest::scriptedRepliesAreUsedOnceInOrder()
+{
+    m_server->scriptNext(QStringLiteral("connexion.php"),
+                         ScriptedReply::respond(500, R"({"success":false,"message":"panne"})"));
+    m_server->scriptNext(QStringLiteral("/taviro/connexion.php"),
+                         ScriptedReply::respond(200, "pas du JSON", "text/html"));
+    // A route the stand-in does not implement can still be scripted.
+    m_server->scriptNext(QStringLiteral("YULMARO/statistiques.php"), ScriptedReply::respond(200, "[]"));
+
+    const QByteArray good = form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024"));
+    const Answer first = postForm(good);
+    QCOMPARE(first.status, 500);
+    QCOMPARE(first.body, QByteArray(R"({"success":false,"message":"panne"})"));
+    QCOMPARE(first.contentType, QByteArray("application/json"));
+    const Answer second = postForm(good);
+    QCOMPARE(second.status, 200);
+    QCOMPARE(second.body, QByteArray("pas du JSON"));
+    QCOMPARE(second.contentType, QByteArray("text/html"));
+    QCOMPARE(postForm(good).json.value(QStringLiteral("success")), QJsonValue(true));
+
+    const Answer statistics = answerOf(client().Get("/taviro/YULMARO/statistiques.php?annee=2024"));
+    QCOMPARE(statistics.status, 200);
+    QCOMPARE(statistics.body, QByteArray("[]"));
+    QCOMPARE(answerOf(client().Get("/taviro/YULMARO/statistiques.php")).status, 404);
+
+    // Scripted requests are recorded like the others.
+    QCOMPARE(m_server->requests().size(), 5);
+    QCOMPARE(m_server->requests().first().field(QStringLiteral("login")), QStringLiteral("ulmaro"));
+}
+
+void StandinTest::scriptedDropIsAConnectionErrorForHttplib()
+{
+    m_server->scriptNext(QStringLiteral("connexion.php"), ScriptedReply::drop());
+    httplib::Client c = client();
+    const httplib::Result dropped = c.Post("/taviro/connexion.php", "login=ulmaro&password=ulmaro2024",
+                                           "application/x-www-form-urlencoded");
+    QVERIFY2(!dropped, "a dropped reply must not reach the client as a response");
+    QVERIFY(dropped.error() != httplib::Error::Success);
+    QCOMPARE(m_server->lastRequest(QStringLiteral("connexion.php"))->field(QStringLiteral("login")),
+             QStringLiteral("ulmaro"));
+
+    // Only that one request: the same client reconnects and gets the real answer.
+    QCOMPARE(answerOf(c.Post("/taviro/connexion.php", "login=ulmaro&password=ulmaro2024",
+                             "application/x-www-form-urlencoded"))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+}
+
+void StandinTest::scriptedDropIsAConnectionErrorForQt()
+{
+    QNetworkAccessManager network;
+    const QUrl url(m_server->rootUrl() + QStringLiteral("connexion.php"));
+    const auto post = [&](const QByteArray& body) {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = network.post(request, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(10000);
+        reply->deleteLater();
+        return std::make_pair(reply->error(), reply->readAll());
+    };
+    const QByteArray good = form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024"));
+
+    // The program's manager has talked to the server before the failure.
+    QCOMPARE(post(good).first, QNetworkReply::NoError);
+    m_server->scriptNext(QStringLiteral("connexion.php"), ScriptedReply::drop());
+    const auto [error, body] = post(good);
+    QCOMPARE(error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(body.isEmpty());
+    // Qt did not silently send it again.
+    QCOMPARE(m_server->requests().size(), 2);
+
+    const auto [afterError, afterBody] = post(good);
+    QCOMPARE(afterError, QNetworkReply::NoError);
+    QCOMPARE(QJsonDocument::fromJson(afterBody).object().value(QStringLiteral("success")), QJsonValue(true));
+}
+
+void StandinTest::stopDoesNotWaitForAnIdleClient()
+{
+    Options options;
+    options.demo = true;
+    options.fastPasswordHashing = true;
+    Server server(options);
+    QVERIFY(server.start());
+    // Outlives the server, as a page's client may in the program's tests.
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server.rootUrl() + QStringLiteral("connexion.php")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = network.post(request, form(QStringLiteral("bn"), QStringLiteral("bn2024")));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    reply->deleteLater();
+
+    QElapsedTimer timer;
+    timer.start();
+    server.stop();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void StandinTest::servesMediaWithContentType_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("png") << "fidele/photo.png" << QByteArray("image/png");
+    QTest::newRow("jpg, upper-case") << "fidele/PHOTO.JPG" << QByteArray("image/jpeg");
+    QTest::newRow("jpeg") << "jeunes/a.jpeg" << QByteArray("image/jpeg");
+    QTest::newRow("gif") << "b.gif" << QByteArray("image/gif");
+    QTest::newRow("webp") << "c.webp" << QByteArray("image/webp");
+    QTest::newRow("pdf") << "rapports/2024/bilan.pdf" << QByteArray("application/pdf");
+    QTest::newRow("anything else") << "d.bin" << QByteArray("application/octet-stream");
+}
+
+void StandinTest::servesMediaWithContentType()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contentType);
+    const QString path = QDir(m_media).filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    const QByteArray content = kPng + file.toUtf8();
+    out.write(content);
+    out.close();
+
+    const Answer answer = answerOf(client().Get(("/taviro/" + file).toStdString()));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.contentType, contentType);
+    QCOMPARE(answer.body, content);
+}
+
+void StandinTest::refusesPathsOutsideMedia_data()
+{
+    // Everything here names tmp/secret.txt or tmp/media-voisin/secret.txt; media is tmp/media.
+    const QString secret = m_dir.filePath(QStringLiteral("secret.txt"));
+    QTest::addColumn<QString>("target");
+    QTest::newRow("..") << "/taviro/../secret.txt";
+    QTest::newRow("encoded ..") << "/taviro/%2e%2e/secret.txt";
+    QTest::newRow("encoded .. and slash") << "/taviro/%2E%2E%2Fsecret.txt";
+    QTest::newRow(".. below a folder") << "/taviro/fidele/../../secret.txt";
+    QTest::newRow("encoded .. below a folder") << "/taviro/fidele/..%2F..%2Fsecret.txt";
+    QTest::newRow("backslashes") << "/taviro/..%5Csecret.txt";
+    QTest::newRow("absolute path") << "/taviro/" + secret;
+    QTest::newRow("encoded absolute path")
+        << "/taviro/" + QString::fromLatin1(QUrl::toPercentEncoding(secret));
+    QTest::newRow("NUL byte") << "/taviro/lien.txt%00.png";
+    QTest::newRow("link to a file outside") << "/taviro/lien.txt";
+    QTest::newRow("link to a folder outside") << "/taviro/dehors/secret.txt";
+    QTest::newRow("link to a sibling named like media") << "/taviro/voisin/secret.txt";
+    QTest::newRow("the media folder itself") << "/taviro/";
+    QTest::newRow("a folder") << "/taviro/fidele";
+}
+
+void StandinTest::refusesPathsOutsideMedia()
+{
+    QFETCH(QString, target);
+    const QByteArray secretText("ne doit jamais sortir");
+    const QDir tmp(m_dir.path());
+    QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("media/fidele"))));
+    QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("media-voisin"))));
+    for (const QString& name : {QStringLiteral("secret.txt"), QStringLiteral("media-voisin/secret.txt")}) {
+        QFile file(tmp.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(secretText);
+    }
+    QFile::link(tmp.filePath(QStringLiteral("secret.txt")), tmp.filePath(QStringLiteral("media/lien.txt")));
+    QFile::link(tmp.path(), tmp.filePath(QStringLiteral("media/dehors")));
+    QFile::link(tmp.filePath(QStringLiteral("media-voisin")), tmp.filePath(QStringLiteral("media/voisin")));
+
+    const Answer answer = answerOf(client().Get(target.toStdString()));
+    QVERIFY2(!answer.body.contains(secretText), answer.body.constData());
+    verifyJsonFailure(answer, 404);
+}
+
+void StandinTest::storedUploadGetsAFreshNameOfItsType()
+{
+    QTemporaryDir dir;
+    Options options;
+    options.mediaDir = dir.path();
+    Server::Impl impl(options);
+    QVERIFY(impl.error.isEmpty());
+
+    const std::optional<QString> first = storeMedia(impl, QStringLiteral("fidele"), kPng);
+    const std::optional<QString> second = storeMedia(impl, QStringLiteral("fidele"), kPng);
+    QVERIFY(first && second);
+    QVERIFY2(QRegularExpression(QStringLiteral("^fidele/[0-9a-f]{32}\\.png$")).match(*first).hasMatch(),
+             qPrintable(*first));
+    QVERIFY(*first != *second);
+    const std::optional<std::filesystem::path> file = resolveMediaFile(impl.mediaRoot, *first);
+    QVERIFY(file);
+    QFile stored(QString::fromStdString(file->string()));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), kPng);
+
+    QCOMPARE(
+        storeMedia(impl, QStringLiteral("rapports"), QByteArray("%PDF-1.7\n")).value_or(QString()).right(4),
+        QStringLiteral(".pdf"));
+    QVERIFY(!storeMedia(impl, QStringLiteral("fidele"), QByteArray("<?php system($_GET['c']); ?>")));
+    QVERIFY(!storeMedia(impl, QStringLiteral("../dehors"), kPng));
+    QVERIFY(!storeMedia(impl, QStringLiteral("/tmp"), kPng));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("fidele"), QStringLiteral("rapports")}));
+}
+
+void StandinTest::jsonBodyIsChecked_data()
+{
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("object") << "application/json" << QByteArray(R"({"id":3})") << true;
+    QTest::newRow("object, charset") << "Application/JSON; charset=utf-8" << QByteArray(R"({"id":3})")
+                                     << true;
+    QTest::newRow("malformed") << "application/json" << QByteArray(R"({"id":3)") << false;
+    QTest::newRow("array") << "application/json" << QByteArray("[3]") << false;
+    QTest::newRow("empty") << "application/json" << QByteArray() << false;
+    QTest::newRow("form content type")
+        << "application/x-www-form-urlencoded" << QByteArray(R"({"id":3})") << false;
+    QTest::newRow("no content type") << "" << QByteArray(R"({"id":3})") << false;
+}
+
+void StandinTest::jsonBodyIsChecked()
+{
+    QFETCH(QString, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, accepted);
+    Options options;
+    options.fastPasswordHashing = true;
+    Server::Impl impl(options);
+    RecordedRequest request;
+    request.body = body;
+    if (!contentType.isEmpty())
+        request.headers.append({QStringLiteral("Content-Type"), contentType});
+    httplib::Response response;
+    Exchange exchange(impl, request, QStringLiteral("x.php"), response);
+
+    const std::optional<QJsonObject> object = exchange.requireJsonObject();
+    QCOMPARE(object.has_value(), accepted);
+    if (accepted) {
+        QCOMPARE(object->value(QStringLiteral("id")).toInt(), 3);
+        QCOMPARE(response.status, -1); // nothing answered yet: the handler goes on
+    } else {
+        verifyJsonFailure(
+            answerOf(httplib::Result(std::make_unique<httplib::Response>(response), httplib::Error::Success)),
+            400);
+    }
+}
+
+void StandinTest::demoSeedingTwiceOnOneFileDatabase()
+{
+    QTemporaryDir dir;
+    Options options;
+    options.databasePath = dir.filePath(QStringLiteral("taviro.sqlite"));
+    options.mediaDir = dir.filePath(QStringLiteral("media"));
+    options.demo = true;
+    options.fastPasswordHashing = true;
+    {
+        Server first(options);
+        QVERIFY2(first.start(), qPrintable(first.errorString()));
+        QVERIFY(first.addAccount(QStringLiteral("secretaire"), QStringLiteral("s3cret"),
+                                 QStringLiteral("Église Béthanie"), QStringLiteral("ULMARO")));
+    }
+    for (int run = 2; run <= 3; ++run) {
+        Server again(options);
+        QVERIFY2(again.start(), qPrintable(again.errorString()));
+        QVERIFY(!again.addAccount(QStringLiteral("ulmaro"), QStringLiteral("x"), QStringLiteral("x"),
+                                  QStringLiteral("x")));
+        httplib::Client c("127.0.0.1", again.port());
+        for (const auto& [login, password] :
+             {std::pair("ulmaro", "ulmaro2024"), std::pair("secretaire", "s3cret")}) {
+            const Answer answer =
+                answerOf(c.Post("/taviro/connexion.php",
+                                form(QString::fromUtf8(login), QString::fromUtf8(password)).toStdString(),
+                                "application/x-www-form-urlencoded"));
+            QVERIFY2(answer.json.value(QStringLiteral("success")) == QJsonValue(true), login);
+        }
+    }
+}
+
+void StandinTest::executableServesLogsAndStopsOnSigterm()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("donnees"));
+    QProcess process;
+    process.start(QStringLiteral(TAVIRO_STANDIN_EXE),
+                  {QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("0"),
+                   QStringLiteral("--data"), data, QStringLiteral("--log")});
+    QVERIFY(process.waitForStarted());
+    QByteArray output;
+    const QRegularExpression banner(
+        QStringLiteral("TAVIRO stand-in: http://127\\.0\\.0\\.1:(\\d+)/taviro/\n"));
+    QRegularExpressionMatch match;
+    for (int i = 0; i < 100 && !match.hasMatch(); ++i) {
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+        match = banner.match(QString::fromUtf8(output));
+    }
+    QVERIFY2(match.hasMatch(), output.constData());
+
+    httplib::Client c("127.0.0.1", match.captured(1).toInt());
+    const std::string secretPassword = "mdp-a-ne-jamais-afficher";
+    QCOMPARE(answerOf(c.Post("/taviro/connexion.php", "login=bn&password=bn2024",
+                             "application/x-www-form-urlencoded"))
+                 .json.value(QStringLiteral("typeAdmin")),
+             QJsonValue(QStringLiteral("BN-ULMARO")));
+    QCOMPARE(answerOf(c.Post("/taviro/connexion.php", "login=bn&password=" + secretPassword,
+                             "application/x-www-form-urlencoded"))
+                 .status,
+             200);
+    QCOMPARE(answerOf(c.Get("/taviro/absent.php?password=" + secretPassword)).status, 404);
+    c.stop();
+
+    process.terminate();
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    output += process.readAllStandardOutput();
+    const QString log = QString::fromUtf8(output);
+    QVERIFY2(log.contains(QStringLiteral("POST /taviro/connexion.php 200\n")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("GET /taviro/absent.php 404\n")), qPrintable(log));
+    QVERIFY2(!log.contains(QString::fromStdString(secretPassword)) && !log.contains(QStringLiteral("bn2024")),
+             qPrintable(log));
+    QVERIFY(QFile::exists(QDir(data).filePath(QStringLiteral("taviro.sqlite"))));
+    QVERIFY(QFileInfo(QDir(data).filePath(QStringLiteral("media"))).isDir());
+}
+
+void StandinTest::executableRefusesBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named"); // what the message must name
+    QTest::newRow("every interface") << QStringList{"--host", "0.0.0.0"} << "0.0.0.0";
+    QTest::newRow("a private address") << QStringList{"--host", "192.168.1.10"} << "192.168.1.10";
+    QTest::newRow("a name") << QStringList{"--host", "taviro.example"} << "taviro.example";
+    QTest::newRow("127 as a prefix only")
+        << QStringList{"--host", "127.0.0.1.example"} << "127.0.0.1.example";
+    QTest::newRow("not an address") << QStringList{"--host", "127.0.0.256"} << "127.0.0.256";
+    QTest::newRow("port not a number") << QStringList{"--port", "huit"} << "huit";
+    QTest::newRow("port too large") << QStringList{"--port", "70000"} << "70000";
+}
+
+void StandinTest::executableRefusesBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("donnees"));
+    QProcess process;
+    process.start(QStringLiteral(TAVIRO_STANDIN_EXE),
+                  arguments + QStringList{QStringLiteral("--data"), data});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardError().contains(named.toUtf8()));
+    QVERIFY(!QFile::exists(data)); // refused before anything is created
+}
+
+QTEST_GUILESS_MAIN(StandinTest)
+#include "tst_standin.moc"

@@ -1,0 +1,64 @@
+#include "TestEnv.h"
+
+#include "AppContext.h"
+
+#include <QTest>
+
+namespace {
+
+standin::Options withDemo(bool demo)
+{
+    standin::Options options;
+    options.demo = demo;
+    return options;
+}
+
+} // namespace
+
+TestEnv::TestEnv(bool demo) : TestEnv(withDemo(demo)) {}
+
+TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSandbox>())
+{
+    m_session = std::make_unique<core::SessionStore>();
+    m_session->clear();
+
+    options.host = QStringLiteral("127.0.0.1");
+    options.port = 0;
+    m_server = std::make_unique<standin::Server>(std::move(options));
+    if (!m_server->start())
+        qFatal("TestEnv: the stand-in backend could not start");
+
+    m_backend = std::make_unique<core::BackendClient>(QUrl(m_server->rootUrl()));
+    m_connectivity = std::make_unique<core::FakeConnectivityMonitor>();
+
+    core::AppContext& context = core::app();
+    context.backend = m_backend.get();
+    context.session = m_session.get();
+    context.connectivity = m_connectivity.get();
+}
+
+TestEnv::~TestEnv()
+{
+    core::app() = {};
+    // The client goes first: requests still in flight are dropped without running their callbacks.
+    m_backend.reset();
+    m_server->stop();
+    m_server.reset();
+    m_connectivity.reset();
+    m_session.reset();
+    m_config.reset();
+}
+
+void TestEnv::signIn(const QString& nomEglise, const QString& typeAdmin, const QString& idAdmin)
+{
+    m_session->setValue(core::SessionStore::kNomEglise, nomEglise);
+    m_session->setValue(core::SessionStore::kTypeAdmin, typeAdmin);
+    m_session->setValue(core::SessionStore::kIdAdmin, idAdmin);
+}
+
+std::optional<standin::RecordedRequest> TestEnv::waitForRequest(const QString& relativePath, int timeoutMs)
+{
+    static_cast<void>(
+        QTest::qWaitFor([&] { return m_server->lastRequest(relativePath).has_value(); }, timeoutMs));
+    return m_server->lastRequest(relativePath);
+}
