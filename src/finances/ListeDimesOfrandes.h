@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/InterimPage.h"
+
+namespace finances {
+
+class ListeDimesOfrandes : public core::ui::InterimPage {
+    Q_OBJECT
+public:
+    explicit ListeDimesOfrandes(QWidget* parent = nullptr)
+        : core::ui::InterimPage(QStringLiteral("Dîmes et Offrandes"), parent)
+    {
+        setObjectName(QStringLiteral("ListeDimesOfrandes"));
+    }
+};
+
+} // namespace finances

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/InterimPage.h"
+
+namespace finances {
+
+class ListeTypeDepenseScreen : public core::ui::InterimPage {
+    Q_OBJECT
+public:
+    explicit ListeTypeDepenseScreen(QWidget* parent = nullptr)
+        : core::ui::InterimPage(QStringLiteral("Catégories de Dépenses"), parent)
+    {
+        setObjectName(QStringLiteral("ListeTypeDepenseScreen"));
+    }
+};
+
+} // namespace finances
