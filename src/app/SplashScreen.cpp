@@ -158,7 +158,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
 
     _logoAnimationController->start();
     QTimer::singleShot(500, this, [this] { _textAnimationController->start(); });
-    QTimer::singleShot(kDelayMs, this, &SplashScreen::replaceByLogin);
+    // A coarse timer may fire 5 % early; the login must not appear before the 4 seconds are out.
+    QTimer::singleShot(kDelayMs, Qt::PreciseTimer, this, &SplashScreen::replaceByLogin);
 }
 
 void SplashScreen::replaceByLogin()
