@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "backend/BackendClient.h"
 #include "platform/ConnectivityMonitor.h"
+#include "platform/UrlLauncher.h"
 #include "session/AppSettings.h"
 #include "session/SessionStore.h"
 
@@ -17,9 +18,11 @@ int main(int argc, char* argv[])
     core::BackendClient backend(core::AppSettings::backendRoot());
     core::SessionStore session;
     core::QtConnectivityMonitor connectivity;
+    core::DesktopUrlLauncher urlLauncher;
     core::app().backend = &backend;
     core::app().session = &session;
     core::app().connectivity = &connectivity;
+    core::app().urlLauncher = &urlLauncher;
 
     app::MainWindow* window = app::MyApp::build();
     window->show();

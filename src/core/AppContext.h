@@ -9,12 +9,14 @@ namespace core {
 class BackendClient;
 class SessionStore;
 class ConnectivityMonitor;
+class UrlLauncher;
 
 // The services every page reaches: set once by main(), or by a test fixture.
 struct AppContext {
     BackendClient* backend = nullptr;
     SessionStore* session = nullptr;
     ConnectivityMonitor* connectivity = nullptr;
+    UrlLauncher* urlLauncher = nullptr;
     // Ends the process; tests replace it to survive a logout.
     std::function<void(int code)> exitProcess;
 };

@@ -23,6 +23,8 @@ TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSan
     m_session->clear();
 
     options.host = QStringLiteral("127.0.0.1");
+    // Accounts made in tests need no costly hash; the check is the same either way.
+    options.fastPasswordHashing = true;
     options.port = 0;
     m_server = std::make_unique<standin::Server>(std::move(options));
     if (!m_server->start())
@@ -30,11 +32,13 @@ TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSan
 
     m_backend = std::make_unique<core::BackendClient>(QUrl(m_server->rootUrl()));
     m_connectivity = std::make_unique<core::FakeConnectivityMonitor>();
+    m_urlLauncher = std::make_unique<core::FakeUrlLauncher>();
 
     core::AppContext& context = core::app();
     context.backend = m_backend.get();
     context.session = m_session.get();
     context.connectivity = m_connectivity.get();
+    context.urlLauncher = m_urlLauncher.get();
 }
 
 TestEnv::~TestEnv()
@@ -45,6 +49,7 @@ TestEnv::~TestEnv()
     m_server->stop();
     m_server.reset();
     m_connectivity.reset();
+    m_urlLauncher.reset();
     m_session.reset();
     m_config.reset();
 }

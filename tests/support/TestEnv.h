@@ -4,6 +4,7 @@
 #include "StandinServer.h"
 #include "backend/BackendClient.h"
 #include "platform/ConnectivityMonitor.h"
+#include "platform/UrlLauncher.h"
 #include "session/SessionStore.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ public:
     core::BackendClient& backend() { return *m_backend; }
     core::SessionStore& session() { return *m_session; }
     core::FakeConnectivityMonitor& connectivity() { return *m_connectivity; }
+    core::FakeUrlLauncher& urlLauncher() { return *m_urlLauncher; }
     ConfigSandbox& config() { return *m_config; }
 
     // Writes one key of the settings file (backend/root, viewer/host, backend/accessToken,
@@ -46,4 +48,5 @@ private:
     std::unique_ptr<core::BackendClient> m_backend;
     std::unique_ptr<core::SessionStore> m_session;
     std::unique_ptr<core::FakeConnectivityMonitor> m_connectivity;
+    std::unique_ptr<core::FakeUrlLauncher> m_urlLauncher;
 };

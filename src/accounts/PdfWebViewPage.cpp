@@ -1,0 +1,177 @@
+#include "PdfWebViewPage.h"
+
+#include "AppContext.h"
+#include "backend/Diagnostics.h"
+#include "backend/Encoding.h"
+#include "platform/UrlLauncher.h"
+#include "session/AppSettings.h"
+#include "ui/AppBar.h"
+#include "ui/Progress.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kPurple(0xFF8E24AA);
+
+QPushButton* panelButton(const QString& iconName, const QString& label, QWidget* parent)
+{
+    auto* button = new QPushButton(theme::icon(iconName, 20, Qt::white), label, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(theme::kRoboto, 14, QFont::Medium));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #8E24AA; color: white; border: none; "
+                                         "border-radius: 20px; padding: 10px 24px; }"
+                                         "QPushButton:hover { background: #9C3BB8; }"));
+    return button;
+}
+
+QWidget* panel(const QString& iconName, const QColor& iconColour, QLabel* text, QPushButton* button,
+               QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto* icon = new QLabel(widget);
+    icon->setPixmap(theme::iconPixmap(iconName, 60, iconColour, widget->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    column->addSpacing(10);
+    text->setParent(widget);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme::font(theme::kRoboto, 16));
+    column->addWidget(text);
+    column->addSpacing(20);
+    button->setParent(widget);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return widget;
+}
+
+} // namespace
+
+QUrl PdfWebViewPage::viewerAddress(const QString& documentUrl, const QString& viewerHost)
+{
+    if (viewerHost.trimmed().isEmpty())
+        return QUrl(documentUrl, QUrl::StrictMode);
+    const QByteArray address = QByteArrayLiteral("https://") + viewerHost.trimmed().toUtf8() +
+                               QByteArrayLiteral("/gview?embedded=true&url=") +
+                               core::uriComponentEncode(documentUrl);
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget* parent)
+    : QWidget(parent), m_url(url)
+{
+    setObjectName(QStringLiteral("PdfWebViewPage"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QLinearGradient gradient(0, 0, 1, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, QColor(0xFF6A1B9A));
+    gradient.setColorAt(1, QColor(0xFF8E24AA));
+    auto* bar = new core::ui::AppBar(title, gradient, true, this);
+    column->addWidget(bar);
+    connect(bar->addAction(QStringLiteral("refresh"), QStringLiteral("Recharger"),
+                           QStringLiteral("reloadButton")),
+            &QToolButton::clicked, this, &PdfWebViewPage::retry);
+
+    auto* body = new QWidget(this);
+    auto* layers = new QStackedLayout(body);
+    layers->setStackingMode(QStackedLayout::StackAll);
+
+    auto* infoText =
+        new QLabel(QStringLiteral("Le document devrait s'ouvrir dans votre navigateur par défaut ou votre "
+                                  "visionneuse PDF. Si ce n'est pas le cas, cliquez sur \"Réessayer\"."));
+    infoText->setObjectName(QStringLiteral("infoText"));
+    infoText->setStyleSheet(QStringLiteral("color: #616161;"));
+    auto* openAgain =
+        panelButton(QStringLiteral("open_in_new"), QStringLiteral("Réessayer d'ouvrir le document"), body);
+    openAgain->setObjectName(QStringLiteral("openAgainButton"));
+    connect(openAgain, &QPushButton::clicked, this, &PdfWebViewPage::retry);
+    m_info = panel(QStringLiteral("description"), kPurple, infoText, openAgain, body);
+
+    auto* spinnerBox = new QWidget(body);
+    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
+    spinnerLayout->setAlignment(Qt::AlignCenter);
+    spinnerLayout->addWidget(new core::ui::CircularProgress(kPurple, 4, 36, spinnerBox));
+    m_spinner = spinnerBox;
+
+    m_errorLabel = new QLabel;
+    m_errorLabel->setObjectName(QStringLiteral("errorText"));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #EF5350;"));
+    auto* retryButton = panelButton(QStringLiteral("refresh"), QStringLiteral("Réessayer"), body);
+    retryButton->setObjectName(QStringLiteral("retryButton"));
+    connect(retryButton, &QPushButton::clicked, this, &PdfWebViewPage::retry);
+    m_errorPanel =
+        panel(QStringLiteral("error_outline"), QColor(0xFFEF5350), m_errorLabel, retryButton, body);
+
+    layers->addWidget(m_info);
+    layers->addWidget(m_spinner);
+    layers->addWidget(m_errorPanel);
+    column->addWidget(body, 1);
+
+    refresh();
+    // Opened once the page is on screen, so that the busy state shows first.
+    QTimer::singleShot(0, this, &PdfWebViewPage::_launchPdfOnDovuduz);
+}
+
+void PdfWebViewPage::_launchPdfOnDovuduz()
+{
+    const QUrl address = viewerAddress(m_url, core::AppSettings::viewerHost());
+    const QString shown = QString::fromUtf8(address.toEncoded());
+    core::UrlLauncher* launcher = core::app().urlLauncher;
+    // Without a viewer host the document's own address goes to the browser: only a web address may.
+    const bool web = address.isValid() && (address.scheme() == QLatin1String("https") ||
+                                           address.scheme() == QLatin1String("http"));
+    if (!launcher || !web || !launcher->canLaunch(address)) {
+        const QString failure = QStringLiteral("Impossible de lancer ") + (shown.isEmpty() ? m_url : shown);
+        core::diag(QStringLiteral("Erreur lors du lancement de l'URL sur desktop: ") + failure);
+        m_busy = false;
+        m_errorText = QStringLiteral("Erreur lors de l'ouverture du document: ") + failure +
+                      QStringLiteral(". Assurez-vous d'avoir une application pour ouvrir les liens web.");
+        refresh();
+        return;
+    }
+    launcher->launch(address);
+    m_busy = false;
+    refresh();
+}
+
+void PdfWebViewPage::retry()
+{
+    QTimer::singleShot(0, this, &PdfWebViewPage::_launchPdfOnDovuduz);
+    m_busy = true;
+    m_errorText.clear();
+    refresh();
+}
+
+void PdfWebViewPage::refresh()
+{
+    m_info->setVisible(!m_busy && m_errorText.isEmpty());
+    m_spinner->setVisible(m_busy);
+    m_errorLabel->setText(m_errorText);
+    m_errorPanel->setVisible(!m_errorText.isEmpty());
+}
+
+} // namespace accounts
