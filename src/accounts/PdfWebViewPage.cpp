@@ -67,7 +67,7 @@ QWidget* panel(const QString& iconName, const QColor& iconColour, QLabel* text, 
 QUrl PdfWebViewPage::viewerAddress(const QString& documentUrl, const QString& viewerHost)
 {
     if (viewerHost.trimmed().isEmpty())
-        return QUrl(documentUrl, QUrl::StrictMode);
+        return QUrl(documentUrl, QUrl::TolerantMode);
     const QByteArray address = QByteArrayLiteral("https://") + viewerHost.trimmed().toUtf8() +
                                QByteArrayLiteral("/gview?embedded=true&url=") +
                                core::uriComponentEncode(documentUrl);
