@@ -96,7 +96,9 @@ QRegion LoginBackdrop::advance(const QSize& layer)
 
 bool LoginBackdrop::setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio)
 {
-    const QColor colour = animatedColour(elapsedMs);
+    // The colour moves by about three units a channel in half a second: redrawing the whole
+    // window for each unit would cost more than the rest of the screen's animation together.
+    const QColor colour = animatedColour(elapsedMs - elapsedMs % kGradientStepMs);
     if (layer == m_layer && colour.rgb() == m_gradientColour.rgb() && !m_gradient.isNull() &&
         qFuzzyCompare(m_gradient.devicePixelRatio(), devicePixelRatio))
         return false;

@@ -31,6 +31,7 @@ class LoginBackdrop {
 public:
     static constexpr int kParticleCount = 30;
     static constexpr int kColourCycleMs = 10000;
+    static constexpr int kGradientStepMs = 500;
 
     LoginBackdrop();
 
