@@ -1,14 +1,9 @@
 // Process start to the splash window on screen. The parent starts this same program as a child
 // many times; the child runs the program's own start-up and prints the wall-clock time at which
 // the splash window was first exposed; the parent takes the median of the differences.
+#include "AppServices.h"
 #include "MainWindow.h"
 #include "MyApp.h"
-
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "platform/ConnectivityMonitor.h"
-#include "session/AppSettings.h"
-#include "session/SessionStore.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -39,20 +35,12 @@ int child(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     app::MyApp::prepare(application);
-    core::BackendClient backend(core::AppSettings::backendRoot());
-    core::SessionStore session;
-    core::QtConnectivityMonitor connectivity;
-    core::app().backend = &backend;
-    core::app().session = &session;
-    core::app().connectivity = &connectivity;
+    app::AppServices services;
     ExposeWatcher watcher;
     application.installEventFilter(&watcher);
-    app::MainWindow* window = app::MyApp::build();
+    std::unique_ptr<app::MainWindow> window(app::MyApp::build());
     window->show();
-    const int code = application.exec();
-    delete window;
-    core::app() = {};
-    return code;
+    return application.exec();
 }
 
 } // namespace
