@@ -36,8 +36,10 @@ struct Family {
 
 // Every family of endpoints; a new one adds its line here.
 const Family kFamilies[] = {
-    {registerAccountRoutes, seedDemoAccounts},
-    {registerMediaRoutes, nullptr},
+    {registerAccountRoutes, seedDemoAccounts},    {registerMediaRoutes, nullptr},
+    {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
+    {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
+    {registerStatisticsRoutes, nullptr},
 };
 
 QString statusMessage(int status)

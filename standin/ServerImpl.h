@@ -112,6 +112,7 @@ struct Server::Impl {
     mutable std::mutex recordMutex; // guards recorded and scripted
     QList<RecordedRequest> recorded;
     QHash<QString, QList<ScriptedReply>> scripted;
+    QHash<QString, QString> issuedResetCodes; // e-mail (lower case) -> last code; only while recording
     std::mutex logMutex;
 };
 
@@ -130,6 +131,24 @@ bool createAccount(Server::Impl& server, const QString& login, const QString& pa
                    const QString& nomEglise, const QString& typeAdmin);
 
 void registerMediaRoutes(Server::Impl& server);
+
+// Sign-up in two steps and password recovery with a reset code (signup.cpp).
+void registerSignupRoutes(Server::Impl& server);
+bool seedDemoSignupEmails(Server::Impl& server);
+
+// The member register: list, entry, change, deletion and the fidele/ photos (members.cpp).
+void registerMemberRoutes(Server::Impl& server);
+bool seedDemoMembers(Server::Impl& server);
+
+void registerVisitorRoutes(Server::Impl& server);
+bool seedDemoVisitors(Server::Impl& server);
+
+void registerCellRoutes(Server::Impl& server);
+bool seedDemoCells(Server::Impl& server);
+
+// The local church's figures for its statistics page, counted from the member register
+// (statistics.cpp).
+void registerStatisticsRoutes(Server::Impl& server);
 
 // --- passwords (Passwords.cpp) ---
 

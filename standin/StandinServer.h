@@ -59,6 +59,8 @@ struct Options {
     // Tests only: libsodium's minimum hashing cost, so that seeding and logins take microseconds
     // instead of about 150 ms each. Hashes made this way still verify under the normal cost.
     bool fastPasswordHashing = false;
+    // How long a password reset code stays valid.
+    int resetCodeLifetimeSeconds = 15 * 60;
 };
 
 class Server {
@@ -92,6 +94,10 @@ public:
     // Seeding, for tests and --demo. Returns false when the login is taken.
     bool addAccount(const QString& login, const QString& password, const QString& nomEglise,
                     const QString& typeAdmin);
+
+    // Tests only (kept while requests are recorded): the last reset code issued for an account's
+    // e-mail address, as the e-mail would have carried it.
+    std::optional<QString> lastResetCode(const QString& email) const;
 
     struct Impl;
 

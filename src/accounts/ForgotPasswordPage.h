@@ -1,18 +1,36 @@
 #pragma once
 
-#include "PendingPage.h"
+#include <QWidget>
+
+#include <functional>
+
+class QStackedWidget;
 
 namespace accounts {
 
-// Password recovery; its two steps arrive with the accounts pages.
-class ForgotPasswordPage : public PendingPage {
+class OutlinedField;
+
+// Password recovery, step 1: the e-mail address to which the backend sends a reset code; once it
+// is accepted, the reset page follows.
+class ForgotPasswordPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ForgotPasswordPage(QWidget* parent = nullptr)
-        : PendingPage(QStringLiteral("Mot de passe oublié"), parent)
-    {
-        setObjectName(QStringLiteral("ForgotPasswordPage"));
-    }
+    explicit ForgotPasswordPage(QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+
+private:
+    void _requestPasswordReset();
+    void _showErrorDialog(const QString& message);
+    // Runs `onClosed` once the dialog has gone, whichever way it was closed.
+    void _showSuccessDialog(const QString& message, std::function<void()> onClosed);
+
+    bool validateForm();
+    void setBusy(bool busy);
+
+    OutlinedField* m_email = nullptr;
+    QStackedWidget* m_submitSlot = nullptr;
+    bool m_busy = false;
 };
 
 } // namespace accounts

@@ -1,17 +1,41 @@
 #pragma once
 
-#include "PendingPage.h"
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
 
 namespace accounts {
 
-// The sign-up; its two steps arrive with the accounts pages.
-class InscriptionPage : public PendingPage {
+class FilledButton;
+class OutlinedField;
+
+// Sign-up, step 1: the login, the e-mail address and the password, checked by the backend, then
+// step 2 with what it answered. The terms of use must be accepted first.
+class InscriptionPage : public QWidget {
     Q_OBJECT
 public:
-    explicit InscriptionPage(QWidget* parent = nullptr) : PendingPage(QStringLiteral("Inscription"), parent)
-    {
-        setObjectName(QStringLiteral("InscriptionPage"));
-    }
+    explicit InscriptionPage(QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+
+private:
+    void _sinscrire();
+    void _clearFormFields();
+    void _showErrorDialog(const QString& message);
+    void _showTermsOfUseDialog();
+
+    // Runs every field's rules and shows the messages under the fields; true when all pass.
+    bool validateForm();
+    void setBusy(bool busy);
+
+    OutlinedField* m_login = nullptr;
+    OutlinedField* m_email = nullptr;
+    OutlinedField* m_password = nullptr;
+    OutlinedField* m_confirmation = nullptr;
+    QCheckBox* m_terms = nullptr;
+    FilledButton* m_submit = nullptr;
+    bool m_busy = false;
 };
 
 } // namespace accounts

@@ -1,21 +1,70 @@
 #pragma once
 
-#include "ui/InterimPage.h"
+#include "Cellule.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTimer;
+
+namespace core::ui {
+class PaginatedTable;
+}
 
 namespace members {
 
-class ListeCellulesDovuduzScreen : public core::ui::InterimPage {
+class CelluleDataSource;
+
+// The neighbourhood cells of the church the shell names: a search over the loaded list, a paginated
+// table, deletion after confirmation and the entry form pushed as a page.
+class ListeCellulesDovuduzScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeCellulesDovuduzScreen(const QString& nomEglise, QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Cellules"), parent), m_nomEglise(nomEglise)
-    {
-        setObjectName(QStringLiteral("ListeCellulesDovuduzScreen"));
-    }
-    QString nomEglise() const { return m_nomEglise; }
+    explicit ListeCellulesDovuduzScreen(const QString& nomEglise, QWidget* parent = nullptr);
+
+    enum class LoadState { Waiting, Failed, Done };
+    QString nomEglise() const { return m_egliseLocale; }
+    LoadState loadState() const { return m_loadState; }
+    QString failureText() const { return m_failureText; }
+    const QList<Cellule>& cellules() const { return m_cellules; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_nomEglise;
+    void _filterCellules();
+    void _deleteCellule(const QString& id, const QString& nom);
+    void _showCustomSnackBar(const QColor& color, const QString& icon, const QString& message);
+    QWidget* _buildSearchBar();
+    QWidget* buildFailureView();
+    QWidget* buildEmptyView();
+    QWidget* buildTableView();
+    void render();
+    QList<Cellule> filtered(const QList<Cellule>& cellules) const;
+
+    QString m_egliseLocale;
+    QString m_searchText;
+    LoadState m_loadState = LoadState::Waiting;
+    QString m_failureText;
+    QList<Cellule> m_cellules; // the loaded cells that match the search
+    quint64 m_loadGeneration = 0;
+    // The search field's text, cursor and selection as last seen: only a change of them counts.
+    QString m_searchValue;
+
+    QLineEdit* m_searchController = nullptr;
+    QTimer* m_searchChange = nullptr;
+    QWidget* m_searchBar = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_waitingView = nullptr;
+    QWidget* m_failureView = nullptr;
+    QLabel* m_failureLabel = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QWidget* m_tableView = nullptr;
+    core::ui::PaginatedTable* m_table = nullptr;
+    CelluleDataSource* m_dataSource = nullptr;
 };
 
 } // namespace members

@@ -1,17 +1,150 @@
 #pragma once
 
-#include "ui/InterimPage.h"
+#include "FideleData.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
 
 namespace members {
 
-class ListeFidelesPage : public core::ui::InterimPage {
+class FideleCardList;
+class FidelesHeader;
+class FidelesTableModel;
+
+// "Liste des Fidèles": the local church's member register. Loads the session church's members,
+// searches them locally, sorts and pages them in a table (wide) or shows them as cards (narrow),
+// opens the entry and modification forms, deletes after confirmation, and prints or saves the
+// list as a PDF.
+class ListeFidelesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeFidelesPage(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Fidèles"), parent)
-    {
-        setObjectName(QStringLiteral("ListeFidelesPage"));
-    }
+    enum class LoadState { Pending, Done, Failed };
+
+    explicit ListeFidelesPage(QWidget* parent = nullptr);
+    ~ListeFidelesPage() override;
+
+    // What the page holds, for its tests.
+    LoadState loadState() const { return m_loadState; }
+    const QList<FideleData>& allFideles() const { return _allFideles; }
+    QList<FideleData> filteredFideles() const;
+    QList<FideleData> _paginatedFideles() const;
+    int currentPage() const { return m_currentPage; }
+    int totalPages() const;
+    int rowsPerPage() const { return m_rowsPerPage; }
+    int sortColumn() const { return m_sortColumn; }
+    bool sortAscending() const { return m_sortAscending; }
+    bool isPdfBusy() const { return m_pdfBusy; }
+    bool showsTable() const;
+
+    void _loadNomEgliseAndFideles();
+    void _filterFideles();
+    void _sortFideles(int columnIndex, bool ascending);
+    void _goToPage(int page);
+    void setRowsPerPage(int rows);
+
+    static QString _getPhotoUrl(const std::optional<QString>& photo);
+    static bool _isValidImageUrl(const QString& url);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _handleAddFidele();
+    void _handleEditFidele(const FideleData& fidele);
+    void _handleDeleteFidele(const FideleData& fidele);
+    void _handlePrintList();
+    void _showSnackBar(const QString& message, const QColor& background);
+
+    QWidget* _buildAppBar();
+    QWidget* _buildHeaderCard();
+    QWidget* _buildDovuduzLayout();
+    QWidget* _buildMobileLayout();
+    QWidget* _buildPaginationControls();
+    QWidget* _buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon);
+    QWidget* _buildErrorWidget();
+    QWidget* _buildBusyOverlay();
+
+    void setAllFideles(QList<FideleData> fideles);
+    void ensureSearchKeys();
+    const QList<int>& orderFor(int column);
+    void applyOrder(const QList<int>& candidates, const QString& needle);
+    void refresh();
+    void refreshList();
+    void rebuildRowWidgets();
+    void resizeColumns();
+    void setPdfBusy(bool busy);
+    QList<const FideleData*> filteredPointers() const;
+
+    // Member load and lists.
+    LoadState m_loadState = LoadState::Done;
+    bool m_loadedListEmpty = true; // the member load's own list: a failed or absent load counts as empty
+    QString m_loadError;
+    quint64 m_loadGeneration = 0;
+    std::optional<QString> m_nomEglise;
+    std::optional<QString> m_typeAdmin;
+    QList<FideleData> _allFideles;
+    // Per member, computed once per load: the six searched fields in small letters (a null text for
+    // an absent field; made just after the first page is shown) and the id as a number, so that a
+    // keystroke or a sort only compares.
+    struct SearchKeys {
+        QString fields[6];
+    };
+    QList<SearchKeys> m_searchKeys;
+    QList<qint64> m_idNumbers;
+    QList<int> m_filtered; // indices into _allFideles, in the current sort order
+    // Per sortable column, every member in ascending order, computed at its first use after a load:
+    // a search walks it instead of sorting, and a sort picks the filtered members out of it.
+    QList<int> m_orders[8];
+    // The search text that gave m_filtered: a longer text that contains it only narrows the list.
+    QString m_filterNeedle;
+    bool m_filterValid = false;
+
+    int m_currentPage = 1;
+    int m_rowsPerPage = 10;
+    int m_sortColumn = 0;
+    bool m_sortAscending = true;
+    bool m_pdfBusy = false;
+    bool m_wide = true;
+
+    // Widgets.
+    QWidget* m_body = nullptr;
+    QWidget* m_content = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QLabel* m_total = nullptr;
+    QStackedWidget* m_listArea = nullptr;
+    QWidget* m_loadingView = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QLabel* m_emptyMessage = nullptr;
+    QLabel* m_emptyIcon = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorMessage = nullptr;
+    QWidget* m_tableLayout = nullptr;
+    QTableView* m_table = nullptr;
+    FidelesHeader* m_header = nullptr;
+    FidelesTableModel* m_model = nullptr;
+    QComboBox* m_rowsChoice = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QList<QPointer<QWidget>> m_photoCells;  // the table's photo cells, row by row
+    QList<QPointer<QWidget>> m_actionCells; // and its action cells
+    FideleCardList* m_cards = nullptr;
+    QWidget* m_busyOverlay = nullptr;
 };
 
 } // namespace members

@@ -1,17 +1,101 @@
 #pragma once
 
-#include "ui/InterimPage.h"
+#include "Visiteur.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QVariantAnimation;
+
+namespace core::ui {
+class PaginatedTable;
+}
 
 namespace members {
 
-class ListeVisiteursDovuduzScreen : public core::ui::InterimPage {
+class VisiteurDataSource;
+
+// The visitor register of the session church: the backend searches by name and visit dates; the
+// page shows the reply in a paginated table, deletes after confirmation, opens the entry dialog
+// and prints a landscape report.
+class ListeVisiteursDovuduzScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeVisiteursDovuduzScreen(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Visiteurs"), parent)
-    {
-        setObjectName(QStringLiteral("ListeVisiteursDovuduzScreen"));
-    }
+    explicit ListeVisiteursDovuduzScreen(QWidget* parent = nullptr);
+    ~ListeVisiteursDovuduzScreen() override;
+
+    bool isLoading() const { return m_isLoading; }
+    QString errorMessage() const { return m_errorMessage; }
+    const QList<Visiteur>& visiteurs() const { return m_visiteurs; }
+    std::optional<QDate> dateDebut() const { return m_dateDebut; }
+    std::optional<QDate> dateFin() const { return m_dateFin; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _fetchVisiteurs(const std::optional<QString>& nom = std::nullopt,
+                         const std::optional<QDate>& dateDebut = std::nullopt,
+                         const std::optional<QDate>& dateFin = std::nullopt);
+    void _fetchWithCurrentFilters();
+    void _confirmSupprimerVisiteur(qint64 id);
+    void _supprimerVisiteur(qint64 id);
+    void _printList();
+    void _addVisiteur();
+    void _clearDateFilters();
+    void _selectDate(bool isDebut);
+    void _showSnackBar(const QString& message, const QColor& color);
+
+    QWidget* buildHeader();
+    QWidget* buildLoadingView();
+    QWidget* buildErrorView();
+    QWidget* buildTableView();
+    QWidget* buildEmptyView();
+    void render();
+    void noteSearchChange();
+
+    // State.
+    QList<Visiteur> m_visiteurs;
+    // The filters the shown list was loaded with: the report states these, not those typed since.
+    QString m_loadedNom;
+    std::optional<QDate> m_loadedDebut;
+    std::optional<QDate> m_loadedFin;
+    bool m_isLoading = true;
+    QString m_errorMessage;
+    std::optional<QDate> m_dateDebut;
+    std::optional<QDate> m_dateFin;
+    quint64 m_loadGeneration = 0;
+    bool m_printing = false;
+    // The search field's text, cursor and selection as last seen: only a change of them counts.
+    QString m_searchValue;
+
+    // Controls.
+    QLineEdit* m_searchController = nullptr;
+    QLineEdit* m_dateDebutController = nullptr;
+    QLineEdit* m_dateFinController = nullptr;
+    QToolButton* m_clearDates = nullptr;
+    QTimer* m_debounce = nullptr;
+    VisiteurDataSource* m_visiteurDataSource = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_loadingView = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QWidget* m_tableView = nullptr;
+    QWidget* m_emptyView = nullptr;
+    core::ui::PaginatedTable* m_table = nullptr;
+    QVariantAnimation* m_animationController = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr;
 };
 
 } // namespace members

@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace core {
 
 namespace {
@@ -269,17 +271,22 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             });
 
-    connect(reply, &QNetworkReply::finished, this, [reply, guard, done = std::move(done)] {
+    // A QWidget announces destroyed() from its own destructor, while QPointer guards still hold it:
+    // the flag drops first, so that the abort below never calls back into a page being torn down.
+    auto contextAlive = std::make_shared<bool>(true);
+    connect(reply, &QNetworkReply::finished, this, [reply, guard, contextAlive, done = std::move(done)] {
         const Reply result = classifyReply(reply);
         reply->deleteLater();
-        if (guard)
+        if (guard && *contextAlive)
             done(result);
     });
 
-    // A page that goes away takes its requests with it; the guard above is already cleared by then,
-    // so the abort below runs no callback.
+    // A page that goes away takes its requests with it, without a callback.
     if (context)
-        connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+        connect(context, &QObject::destroyed, reply, [reply, contextAlive] {
+            *contextAlive = false;
+            reply->abort();
+        });
 }
 
 void BackendClient::refuse(const QUrl& url, QObject* context, Callback done)
@@ -303,13 +310,15 @@ Reply classifyReply(QNetworkReply* reply)
         return result;
     }
     const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Qt reports an HTTP 400 as ProtocolInvalidOperationError: with a status, the server answered.
+    const bool badRequestAnswer = error == QNetworkReply::ProtocolInvalidOperationError && status.isValid();
     // The transport is read first: a status header followed by a broken transfer is no answer.
     if (isConnectionError(error)) {
         result.failure = Failure::Connection;
-    } else if (isProtocolError(error)) {
+    } else if (isProtocolError(error) && !badRequestAnswer) {
         result.failure = Failure::Protocol;
-    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-               status.isValid()) {
+    } else if (status.isValid()) {
         result.status = status.toInt();
         result.body = reply->readAll();
         return result;

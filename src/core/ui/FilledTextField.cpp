@@ -168,7 +168,14 @@ void FilledTextField::paintEvent(QPaintEvent*)
     path.addRoundedRect(box, m_style.radius, m_style.radius);
     painter.fillPath(path, m_style.fill);
     const bool focused = m_edit->hasFocus();
-    if (focused) {
+    const bool inError = m_error->isVisible() && m_style.errorBorderWidth > 0;
+    if (inError) {
+        const qreal w = focused && m_style.focusedErrorBorderWidth > 0 ? m_style.focusedErrorBorderWidth
+                                                                       : m_style.errorBorderWidth;
+        painter.setPen(QPen(m_style.errorColor, w));
+        painter.drawRoundedRect(box.adjusted(w / 2 - 0.5, w / 2 - 0.5, 0.5 - w / 2, 0.5 - w / 2),
+                                m_style.radius, m_style.radius);
+    } else if (focused) {
         painter.setPen(QPen(m_style.focusedBorder, m_style.focusedBorderWidth));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), m_style.radius, m_style.radius);
     } else if (isEnabled() && m_style.enabledBorder.alpha() > 0) {

@@ -25,6 +25,10 @@ struct FieldStyle {
     qreal focusedBorderWidth = 2;
     QColor iconColor = QColor(0, 0, 0, 153);
     QColor errorColor = QColor(0xFFB3261E);
+    // While an error text shows: the outline in errorColor, this wide at rest and when focused.
+    // 0: the outline keeps its usual colours.
+    qreal errorBorderWidth = 0;
+    qreal focusedErrorBorderWidth = 0;
     QFont errorFont;
 };
 

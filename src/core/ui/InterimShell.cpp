@@ -2,7 +2,7 @@
 
 #include "AppContext.h"
 #include "session/SessionStore.h"
-#include "ui/AlertCard.h"
+#include "ui/LogoutDialog.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -11,32 +11,6 @@
 #include <QVBoxLayout>
 
 namespace core::ui {
-
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
-{
-    AlertSpec spec;
-    spec.title = QStringLiteral("Confirmation");
-    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    spec.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
-    spec.messageFont = theme::font(theme::kMontserrat, 15);
-    AlertAction cancel;
-    cancel.label = QStringLiteral("Annuler");
-    cancel.result = false;
-    cancel.objectName = QStringLiteral("logoutCancel");
-    AlertAction confirm;
-    confirm.label = QStringLiteral("Déconnexion");
-    confirm.result = true;
-    confirm.color = QColor(0xFFD32F2F);
-    confirm.objectName = QStringLiteral("logoutConfirm");
-    spec.actions = {cancel, confirm};
-    showAlert(anyWidgetOfWindow, spec, [onLoggedOut](const std::optional<QVariant>& result) {
-        if (!result || !result->toBool())
-            return;
-        if (app().session)
-            app().session->clear();
-        onLoggedOut();
-    });
-}
 
 InterimShell::InterimShell(const QString& spaceTitle, QWidget* parent) : QWidget(parent)
 {

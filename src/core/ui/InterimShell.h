@@ -22,7 +22,4 @@ private:
     QLabel* m_church = nullptr;
 };
 
-// The logout question of every shell: "Déconnexion" clears the session and runs `onLoggedOut`.
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut);
-
 } // namespace core::ui

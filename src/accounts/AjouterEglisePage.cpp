@@ -1,0 +1,278 @@
+#include "AjouterEglisePage.h"
+
+#include "ConnexionPage.h"
+#include "InscriptionRules.h"
+#include "InscriptionWidgets.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Json.h"
+#include "ui/AppBar.h"
+#include "ui/ErrorDialog.h"
+#include "ui/Navigator.h"
+#include "ui/Progress.h"
+#include "ui/SuccessDialog.h"
+#include "ui/Theme.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace theme = core::theme;
+using core::theme::kMontserrat;
+
+namespace {
+
+const QColor kNavy = QColor(0xFF1E3A8A);
+const QColor kButtonBlue = QColor(0xFF3B82F6);
+// What step 1 hands over when the backend named no church: not a church to register.
+const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
+const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
+const QString kDefaultFailure = QStringLiteral("Une erreur est survenue lors de la finalisation.");
+
+// A 2xx answer is a success unless its body says otherwise: a JSON object whose `success` is there
+// and not true, or that carries an `error` text without a true `success`. Returns the text to show.
+std::optional<QString> refusalInSuccessStatus(const QByteArray& body)
+{
+    if (body.isEmpty())
+        return std::nullopt;
+    QJsonObject object;
+    try {
+        object = core::parseJsonObject(body);
+    } catch (const core::FormatError&) {
+        return std::nullopt;
+    } catch (const core::DecodeError&) {
+        return std::nullopt;
+    }
+    const QJsonValue success = object.value(QStringLiteral("success"));
+    const QJsonValue error = object.value(QStringLiteral("error"));
+    if (core::isJsonTrue(success) || (success.isUndefined() && !error.isString()))
+        return std::nullopt;
+    return error.isString() ? error.toString() : kDefaultFailure;
+}
+
+} // namespace
+
+AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email, const QString& password,
+                                     const QString& nomEglise, QWidget* parent)
+    : QWidget(parent), m_login(login), m_email(email), m_password(password), m_nomEglise(nomEglise)
+{
+    setObjectName(QStringLiteral("AjouterEglisePage"));
+    setAutoFillBackground(true);
+
+    auto* bar = new core::ui::AppBar(QStringLiteral("Finaliser l'inscription"), kNavy, true, this);
+    bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
+
+    auto* card = new ElevatedCard(24, 12, QColor(0, 0, 0, 51), 32);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(card->contentMargins());
+    form->setSpacing(0);
+
+    auto* icon = new QLabel(card);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("verified_user"), 96, kNavy, devicePixelRatioF()));
+    form->addWidget(icon);
+    form->addSpacing(24);
+    auto* heading = makePlainLabel(QStringLiteral("Informations complementaires"),
+                                   theme::font(kMontserrat, 28, QFont::Bold), QColor(0xFF1D1B20), card);
+    heading->setObjectName(QStringLiteral("churchHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    form->addWidget(heading);
+    form->addSpacing(12);
+    auto* step =
+        makePlainLabel(QStringLiteral("2/2"), theme::font(kMontserrat, 18), QColor(0xFF616161), card);
+    step->setAlignment(Qt::AlignCenter);
+    form->addWidget(step);
+    form->addSpacing(40);
+
+    m_contact =
+        _buildTextFormField(QStringLiteral("Numéro de Contact"), QStringLiteral("Ex: +225 01 02 03 04 05"),
+                            QStringLiteral("phone"), QStringLiteral("contactField"));
+    m_contact->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    form->addWidget(m_contact);
+    form->addSpacing(20);
+    m_localisation = _buildTextFormField(QStringLiteral("Localisation / Quartier"),
+                                         QStringLiteral("Ex: Cocody Angré, Abidjan"),
+                                         QStringLiteral("location_on"), QStringLiteral("localisationField"));
+    form->addWidget(m_localisation);
+    form->addSpacing(20);
+    m_nombreFideles = _buildTextFormField(QStringLiteral("Nombre de fidèles"),
+                                          QStringLiteral("Entrez le nombre de fidèles"),
+                                          QStringLiteral("people_alt"), QStringLiteral("nombreFidelesField"));
+    m_nombreFideles->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    form->addWidget(m_nombreFideles);
+    form->addSpacing(32);
+
+    m_submitSlot = new QStackedWidget(card);
+    m_submitSlot->setFixedHeight(56);
+    auto* submit = new FilledButton(QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold),
+                                    Qt::white, kButtonBlue, 16, 56, m_submitSlot);
+    submit->setObjectName(QStringLiteral("validerButton"));
+    connect(submit, &QPushButton::clicked, this, &AjouterEglisePage::_finaliserInscription);
+    m_submitSlot->addWidget(submit);
+    auto* progressSlot = new QWidget(m_submitSlot);
+    auto* progressRow = new QVBoxLayout(progressSlot);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    auto* progress = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, progressSlot);
+    progress->setObjectName(QStringLiteral("validerProgress"));
+    progressRow->addWidget(progress, 0, Qt::AlignCenter);
+    m_submitSlot->addWidget(progressSlot);
+    form->addWidget(m_submitSlot);
+    form->addSpacing(24);
+
+    QPushButton* back =
+        makeLinkButton(QStringLiteral("Retour"), theme::font(kMontserrat, 14, QFont::Bold), kNavy, card);
+    back->setObjectName(QStringLiteral("retourButton"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (auto* nav = core::ui::Navigator::of(this))
+            nav->pop();
+    });
+    form->addWidget(back, 0, Qt::AlignHCenter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(makeCentredScrollBody(card, 480, QMargins(24, 32, 24, 32), this), 1);
+}
+
+OutlinedField* AjouterEglisePage::_buildTextFormField(const QString& label, const QString& hint,
+                                                      const QString& icon, const QString& objectName)
+{
+    OutlinedFieldStyle style;
+    style.radius = 16;
+    style.paddingH = 20;
+    style.paddingV = 20;
+    auto* field = new OutlinedField(label, hint, icon, style);
+    field->setObjectName(objectName);
+    return field;
+}
+
+void AjouterEglisePage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_submitSlot->setCurrentIndex(busy ? 1 : 0);
+}
+
+void AjouterEglisePage::_finaliserInscription()
+{
+    if (m_busy)
+        return;
+    m_nombreFideles->setErrorText(QString());
+    const QString nombre = m_nombreFideles->text();
+    const QString contact = m_contact->text();
+    const QString localisation = m_localisation->text();
+    if (nombre.isEmpty() || contact.isEmpty() || localisation.isEmpty()) {
+        _showErrorDialog(
+            QStringLiteral("Veuillez remplir tous les champs (nombre de fidèles, contact, localisation)."));
+        return;
+    }
+    // The count travels as a number: text that is not a whole number is refused, not sent as 0.
+    const std::optional<qint64> count = parseWholeNumber(nombre);
+    if (!count || *count < 0) {
+        m_nombreFideles->setErrorText(QStringLiteral("Veuillez entrer un nombre entier de fidèles."));
+        return;
+    }
+    if (m_nomEglise.trimmed().isEmpty() || m_nomEglise == kNoChurch) {
+        _showErrorDialog(QStringLiteral("Le nom de l'église n'a pas été communiqué par le serveur. Veuillez "
+                                        "recommencer l'inscription."));
+        return;
+    }
+    setBusy(true);
+
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), m_login)
+                                .add(QStringLiteral("email"), m_email)
+                                .add(QStringLiteral("password"), m_password)
+                                .add(QStringLiteral("nom_eglise"), m_nomEglise)
+                                .add(QStringLiteral("nombre_de_fidele"), QJsonValue(*count))
+                                .add(QStringLiteral("contact"), contact)
+                                .add(QStringLiteral("localisation"), localisation)
+                                .toJson();
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    core::app().backend->postJson(
+        QStringLiteral("finaliser_inscription.php"), body, this,
+        [this](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
+            }
+            if (!isInPlace(this))
+                return;
+            if (!reply.answered()) {
+                setBusy(false);
+                _showErrorDialog(kConnectionPrefix + describeFailure(reply));
+                return;
+            }
+            const int status = *reply.status;
+            QString failure;
+            if (status >= 200 && status <= 299) {
+                if (const std::optional<QString> refusal = refusalInSuccessStatus(reply.body)) {
+                    failure = *refusal;
+                } else {
+                    _showSuccessDialog();
+                    setBusy(false);
+                    return;
+                }
+            } else if (!reply.body.isEmpty()) {
+                try {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    failure = core::optText(object, QStringLiteral("error")).value_or(kDefaultFailure);
+                } catch (const core::FormatError& error) {
+                    failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                              describeFormatError(error);
+                } catch (const core::DecodeError& error) {
+                    failure = kConnectionPrefix + describeDecodeError(error);
+                }
+            } else {
+                failure = QStringLiteral("Erreur de connexion au serveur (") + QString::number(status) +
+                          QStringLiteral("): Réponse vide.");
+            }
+            setBusy(false);
+            _showErrorDialog(failure);
+        },
+        options);
+}
+
+void AjouterEglisePage::_showSuccessDialog()
+{
+    core::ui::SuccessDialogOptions options;
+    options.message =
+        QStringLiteral("Votre compte a été créé avec succès. Vous pouvez maintenant vous connecter.");
+    options.titleFont = theme::font(kMontserrat, 24, QFont::Bold);
+    options.messageFont = theme::font(kMontserrat, 16);
+    options.okFont = theme::font(kMontserrat, 18, QFont::Bold);
+    options.okColor = kNavy;
+    QPointer<AjouterEglisePage> self(this);
+    core::ui::showSuccessDialog(this, options, [self](const std::optional<QVariant>&) {
+        if (self)
+            self->_navigateToConnexion();
+    });
+}
+
+void AjouterEglisePage::_showErrorDialog(const QString& message)
+{
+    core::ui::ErrorDialogStyle style;
+    style.okColor = kNavy;
+    style.okBold = true;
+    core::ui::showErrorDialog(this, message, style);
+}
+
+void AjouterEglisePage::_navigateToConnexion()
+{
+    // The new login screen is the only screen left: there is nothing to go back to.
+    if (auto* nav = core::ui::Navigator::of(this))
+        nav->resetTo(new ConnexionPage);
+}
+
+} // namespace accounts

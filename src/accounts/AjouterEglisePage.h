@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace accounts {
+
+class OutlinedField;
+
+// Sign-up, step 2: the church's contact number, location and member count, sent with the account
+// data of step 1 to finish the sign-up. On success a new login screen is all that is left.
+class AjouterEglisePage : public QWidget {
+    Q_OBJECT
+public:
+    AjouterEglisePage(const QString& login, const QString& email, const QString& password,
+                      const QString& nomEglise, QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    QString churchName() const { return m_nomEglise; }
+
+private:
+    OutlinedField* _buildTextFormField(const QString& label, const QString& hint, const QString& icon,
+                                       const QString& objectName);
+    void _finaliserInscription();
+    void _showSuccessDialog();
+    void _showErrorDialog(const QString& message);
+    void _navigateToConnexion();
+
+    void setBusy(bool busy);
+
+    const QString m_login;
+    const QString m_email;
+    const QString m_password;
+    const QString m_nomEglise;
+
+    OutlinedField* m_nombreFideles = nullptr;
+    OutlinedField* m_contact = nullptr;
+    OutlinedField* m_localisation = nullptr;
+    QStackedWidget* m_submitSlot = nullptr; // the "Valider" button, or the progress ring in its place
+    bool m_busy = false;
+};
+
+} // namespace accounts

@@ -1,0 +1,101 @@
+#include "DashboardMenuEntry.h"
+
+#include "ui/Theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace accounts {
+
+namespace {
+
+constexpr int kPaddingH = 16;
+constexpr int kPaddingV = 12;
+constexpr int kIconSize = 24;
+constexpr int kIconGap = 8;
+constexpr qreal kRadius = 8;
+
+} // namespace
+
+DashboardMenuEntry::DashboardMenuEntry(const QString& icon, const QString& label, int pageIndex,
+                                       QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon), m_pageIndex(pageIndex)
+{
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DashboardMenuEntry::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    // The highlighted label is heavier: its width changes.
+    updateGeometry();
+    update();
+}
+
+QFont DashboardMenuEntry::labelFont() const
+{
+    return core::theme::font(core::theme::kPoppins, 16, m_highlighted ? QFont::DemiBold : QFont::Medium);
+}
+
+QSize DashboardMenuEntry::sizeHint() const
+{
+    const QFontMetrics metrics(labelFont());
+    const int height = qMax(kIconSize, metrics.height()) + 2 * kPaddingV;
+    return {2 * kPaddingH + kIconSize + kIconGap + metrics.horizontalAdvance(text()), height};
+}
+
+QSize DashboardMenuEntry::minimumSizeHint() const
+{
+    return {2 * kPaddingH + kIconSize + kIconGap, sizeHint().height()};
+}
+
+void DashboardMenuEntry::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hovered = true;
+    update();
+}
+
+void DashboardMenuEntry::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hovered = false;
+    update();
+}
+
+void DashboardMenuEntry::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    if (m_highlighted)
+        painter.fillPath(shape, QColor(255, 235, 59, 77)); // yellow at 30 %
+    if (isDown())
+        painter.fillPath(shape, QColor(255, 255, 255, 46));
+    else if (m_hovered)
+        painter.fillPath(shape, QColor(255, 255, 255, 20));
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(255, 255, 255, 150), 1.5));
+        painter.drawPath(shape);
+    }
+
+    const QRect content = rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
+    const QRect iconRect(content.left(), content.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+    painter.drawPixmap(iconRect, core::theme::iconPixmap(m_icon, kIconSize, Qt::white, devicePixelRatioF()));
+
+    const QFont font = labelFont();
+    painter.setFont(font);
+    painter.setPen(m_highlighted ? QColor(Qt::black) : QColor(255, 255, 255, 217));
+    const QRect textRect = content.adjusted(kIconSize + kIconGap, 0, 0, 0);
+    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+}
+
+} // namespace accounts

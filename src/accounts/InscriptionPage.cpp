@@ -1,0 +1,282 @@
+#include "InscriptionPage.h"
+
+#include "AjouterEglisePage.h"
+#include "ConditionsUtilisationDialog.h"
+#include "ConnexionPage.h"
+#include "InscriptionRules.h"
+#include "InscriptionWidgets.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Json.h"
+#include "ui/AppBar.h"
+#include "ui/ErrorDialog.h"
+#include "ui/Navigator.h"
+#include "ui/Theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace theme = core::theme;
+using core::theme::kMontserrat;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kDarkBlue = QColor(0xFF0D47A1);
+const QColor kBlue = QColor(0xFF2196F3);
+const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
+const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
+
+OutlinedField* makeField(const QString& label, const QString& hint, const QString& icon, const QString& name,
+                         QWidget* parent)
+{
+    OutlinedFieldStyle style;
+    style.radius = 10;
+    auto* field = new OutlinedField(label, hint, icon, style, parent);
+    field->setObjectName(name);
+    return field;
+}
+
+} // namespace
+
+InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("InscriptionPage"));
+    setAutoFillBackground(true);
+
+    auto* bar = new core::ui::AppBar(QStringLiteral("Création de compte"), kDarkBlue, true, this);
+    bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
+
+    auto* card = new ElevatedCard(16, 8, QColor(0, 0, 0, 70), 40);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(card->contentMargins());
+    form->setSpacing(0);
+
+    auto* icon = new QLabel(card);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(
+        theme::iconPixmap(QStringLiteral("person_add_alt_1"), 80, kDarkBlue, devicePixelRatioF()));
+    form->addWidget(icon);
+    form->addSpacing(16);
+    auto* heading = makePlainLabel(QStringLiteral("Créer un nouveau compte administrateur"),
+                                   theme::font(kMontserrat, 24, QFont::Bold), kDarkBlue, card);
+    heading->setObjectName(QStringLiteral("signupHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    form->addWidget(heading);
+    form->addSpacing(32);
+
+    m_login = makeField(QStringLiteral("Login"), QStringLiteral("Entrez votre nom d'utilisateur"),
+                        QStringLiteral("person"), QStringLiteral("loginField"), card);
+    form->addWidget(m_login);
+    form->addSpacing(16);
+    m_email = makeField(QStringLiteral("Email"), QStringLiteral("Entrez votre adresse email"),
+                        QStringLiteral("email"), QStringLiteral("emailField"), card);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    form->addWidget(m_email);
+    form->addSpacing(16);
+    m_password = makeField(QStringLiteral("Mot de passe"), QStringLiteral("Entrez votre mot de passe"),
+                           QStringLiteral("lock"), QStringLiteral("passwordField"), card);
+    m_password->setMasked(true);
+    m_password->enableVisibilityToggle();
+    form->addWidget(m_password);
+    form->addSpacing(16);
+    m_confirmation =
+        makeField(QStringLiteral("Confirmer le mot de passe"), QStringLiteral("Confirmez votre mot de passe"),
+                  QStringLiteral("lock"), QStringLiteral("confirmationField"), card);
+    m_confirmation->setMasked(true);
+    m_confirmation->enableVisibilityToggle();
+    form->addWidget(m_confirmation);
+    form->addSpacing(16);
+
+    auto* termsRow = new QHBoxLayout;
+    termsRow->setSpacing(0);
+    m_terms = new MaterialCheckBox(card);
+    m_terms->setObjectName(QStringLiteral("termsCheck"));
+    m_terms->setAccessibleName(QStringLiteral("J'ai lu et j'accepte les Termes d'utilisation"));
+    termsRow->addWidget(m_terms);
+    termsRow->addSpacing(4);
+    termsRow->addWidget(makePlainLabel(QStringLiteral("J'ai lu et j'accepte les "), theme::font(kPoppins, 14),
+                                       QColor(0xFF1D1B20), card));
+    QFont linkFont = theme::font(kPoppins, 14);
+    linkFont.setUnderline(true);
+    QPushButton* termsLink = makeLinkButton(QStringLiteral("Termes d'utilisation"), linkFont, kBlue, card);
+    termsLink->setObjectName(QStringLiteral("termsLink"));
+    termsLink->setStyleSheet(termsLink->styleSheet() + QStringLiteral("QPushButton { padding: 4px 0; }"));
+    connect(termsLink, &QPushButton::clicked, this, &InscriptionPage::_showTermsOfUseDialog);
+    termsRow->addWidget(termsLink);
+    termsRow->addStretch(1);
+    form->addLayout(termsRow);
+    form->addSpacing(24);
+
+    // The button's height: its label line plus 16 above and below.
+    const QFont buttonFont = theme::font(kMontserrat, 18, QFont::Bold);
+    m_submit = new FilledButton(QStringLiteral("Etape Suivante"), buttonFont, Qt::white, kDarkBlue, 10,
+                                QFontMetrics(buttonFont).height() + 32, card);
+    m_submit->setObjectName(QStringLiteral("nextStepButton"));
+    connect(m_submit, &QPushButton::clicked, this, &InscriptionPage::_sinscrire);
+    form->addWidget(m_submit);
+    form->addSpacing(16);
+
+    QFont loginLinkFont = theme::font(kPoppins, 14);
+    loginLinkFont.setUnderline(true);
+    QPushButton* loginLink =
+        makeLinkButton(QStringLiteral("Vous avez déjà un compte ? Se connecter"), loginLinkFont, kBlue, card);
+    loginLink->setObjectName(QStringLiteral("loginLink"));
+    connect(loginLink, &QPushButton::clicked, this, [this] {
+        // The login screen that opened the sign-up stays below the new one.
+        if (auto* nav = core::ui::Navigator::of(this))
+            nav->replace(new ConnexionPage);
+    });
+    form->addWidget(loginLink, 0, Qt::AlignHCenter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(makeCentredScrollBody(card, 600, QMargins(24, 32, 24, 32), this), 1);
+}
+
+bool InscriptionPage::validateForm()
+{
+    // Each rule looks at the text as it is sent: trimmed.
+    const QString login = m_login->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text().trimmed();
+    const QString confirmation = m_confirmation->text();
+
+    QString loginError;
+    if (login.isEmpty())
+        loginError = QStringLiteral("Veuillez entrer un login");
+
+    QString emailError;
+    if (email.isEmpty())
+        emailError = QStringLiteral("Veuillez entrer un email");
+    else if (!startsWithEmailAddress(email))
+        emailError = QStringLiteral("Veuillez entrer une adresse email valide");
+
+    QString passwordError;
+    if (password.isEmpty())
+        passwordError = QStringLiteral("Veuillez entrer un mot de passe");
+    else if (password.size() < 6)
+        passwordError = QStringLiteral("Le mot de passe doit contenir au moins 6 caractères");
+
+    QString confirmationError;
+    if (confirmation.isEmpty())
+        confirmationError = QStringLiteral("Veuillez confirmer votre mot de passe");
+    else if (confirmation != m_password->text())
+        confirmationError = QStringLiteral("Les mots de passe ne correspondent pas");
+
+    m_login->setErrorText(loginError);
+    m_email->setErrorText(emailError);
+    m_password->setErrorText(passwordError);
+    m_confirmation->setErrorText(confirmationError);
+    return loginError.isEmpty() && emailError.isEmpty() && passwordError.isEmpty() &&
+           confirmationError.isEmpty();
+}
+
+void InscriptionPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_submit->setBusy(busy);
+}
+
+void InscriptionPage::_sinscrire()
+{
+    if (m_busy)
+        return;
+    if (!validateForm())
+        return;
+    if (!m_terms->isChecked()) {
+        _showErrorDialog(QStringLiteral("Veuillez accepter les termes d'utilisation pour créer un compte."));
+        return;
+    }
+    setBusy(true);
+
+    const QString login = m_login->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text().trimmed();
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), login)
+                                .add(QStringLiteral("email"), email)
+                                .add(QStringLiteral("password"), password)
+                                .toJson();
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    core::app().backend->postJson(
+        QStringLiteral("creation_compte_dovuduz.php"), body, this,
+        [this, login, email, password](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
+            }
+            if (!isInPlace(this))
+                return;
+            if (!reply.answered()) {
+                setBusy(false);
+                _showErrorDialog(kConnectionPrefix + describeFailure(reply));
+                return;
+            }
+            if (reply.body.isEmpty()) {
+                setBusy(false);
+                _showErrorDialog(QStringLiteral("Réponse du serveur vide."));
+                return;
+            }
+            QString failure;
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    const QString church =
+                        core::optText(object, QStringLiteral("eglise")).value_or(kNoChurch);
+                    _clearFormFields();
+                    setBusy(false);
+                    if (auto* nav = core::ui::Navigator::of(this))
+                        nav->push(new AjouterEglisePage(login, email, password, church));
+                    return;
+                }
+                failure = core::optText(object, QStringLiteral("error"))
+                              .value_or(QStringLiteral("Une erreur est survenue lors de l'inscription."));
+            } catch (const core::FormatError& error) {
+                failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                          describeFormatError(error);
+            } catch (const core::DecodeError& error) {
+                failure = kConnectionPrefix + describeDecodeError(error);
+            }
+            setBusy(false);
+            _showErrorDialog(failure);
+        },
+        options);
+}
+
+void InscriptionPage::_clearFormFields()
+{
+    for (OutlinedField* field : {m_login, m_email, m_password, m_confirmation}) {
+        field->setText(QString());
+        field->setErrorText(QString());
+    }
+    m_terms->setChecked(false);
+}
+
+void InscriptionPage::_showErrorDialog(const QString& message)
+{
+    core::ui::ErrorDialogStyle style;
+    style.okColor = kBlue;
+    style.okBold = true;
+    core::ui::showErrorDialog(this, message, style);
+}
+
+void InscriptionPage::_showTermsOfUseDialog()
+{
+    ConditionsUtilisationDialog::open(this);
+}
+
+} // namespace accounts

@@ -1,0 +1,38 @@
+#pragma once
+
+// Rules and texts the sign-up and password recovery pages share.
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace core {
+struct Reply;
+class FormatError;
+class DecodeError;
+} // namespace core
+
+namespace accounts {
+
+// The address rule of the sign-up and recovery forms: the text must begin with something that
+// matches ^[^@]+@[^@]+\.[^@]+ ; whatever follows that beginning is not looked at.
+bool startsWithEmailAddress(const QString& text);
+
+// A whole number as a person types it: blanks around it and one leading sign allowed, digits only
+// (no grouping, no decimal point). None for anything else, or a number too large to send.
+std::optional<qint64> parseWholeNumber(const QString& text);
+
+// Why a request got no answer, in words for the user: follows "Erreur de connexion … : ".
+QString describeFailure(const core::Reply& reply);
+// Why a reply body could not be read as JSON.
+QString describeFormatError(const core::FormatError& error);
+// Why a reply read as JSON did not have the expected shape.
+QString describeDecodeError(const core::DecodeError& error);
+
+// A page is in place while it is on the window's route stack: a reply that arrives after it was
+// popped or replaced is dropped, even before the page itself is deleted.
+bool isInPlace(const QWidget* page);
+
+} // namespace accounts

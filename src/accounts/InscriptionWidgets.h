@@ -1,0 +1,157 @@
+#pragma once
+
+// The widgets the sign-up and password recovery pages share: an outlined text field, an elevated
+// card, a filled button that can show a progress ring, and the scrolling body that centres a card.
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMargins>
+#include <QPushButton>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace core::ui {
+class CircularProgress;
+}
+
+namespace accounts {
+
+struct OutlinedFieldStyle {
+    qreal radius = 4;
+    int paddingH = 16;
+    int paddingV = 16;
+    QFont labelFont; // default Roboto 16
+    QFont textFont;  // default Roboto 16
+};
+
+// A material outlined text field: the label sits inside while the field is empty and unfocused and
+// moves onto the outline otherwise; the hint shows in an empty focused field; an icon in front, an
+// optional eye button behind; the error line under it is shown only while an error text is set.
+class OutlinedField : public QWidget {
+    Q_OBJECT
+public:
+    OutlinedField(const QString& label, const QString& hint, const QString& prefixIcon,
+                  const OutlinedFieldStyle& style = {}, QWidget* parent = nullptr);
+
+    QLineEdit* edit() const { return m_edit; }
+    QString text() const;
+    void setText(const QString& text);
+    QString label() const { return m_label; }
+    QString hint() const { return m_hint; }
+
+    // Shows "•" for each character.
+    void setMasked(bool masked);
+    bool isMasked() const;
+    // The eye button behind the text: `visibility` while masked, `visibility_off` while shown.
+    void enableVisibilityToggle();
+    QToolButton* visibilityToggle() const { return m_toggle; }
+
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    int boxTop() const;
+    int boxHeight() const;
+    int textLeft() const;
+    void layoutChildren();
+    void updateToggleIcon();
+    void updatePlaceholder();
+
+    QString m_label;
+    QString m_hint;
+    QString m_prefixIcon;
+    OutlinedFieldStyle m_style;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_toggle = nullptr;
+    QLabel* m_error = nullptr;
+    bool m_hovered = false;
+};
+
+// A rounded card raised above the page by a soft shadow. The shadow needs room around the card:
+// the widget keeps a margin for it, and a layout set on the card starts inside that margin plus
+// `padding`.
+class ElevatedCard : public QWidget {
+    Q_OBJECT
+public:
+    ElevatedCard(qreal radius, qreal elevation, const QColor& shadowColor, int padding,
+                 QWidget* parent = nullptr);
+    // The layout margins that place children `padding` inside the visible card.
+    QMargins contentMargins() const;
+    QRect cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_radius;
+    qreal m_elevation;
+    QColor m_shadowColor;
+    int m_padding;
+    int m_shadowMargin;
+    QImage m_shadow;
+};
+
+// A full-width filled button. While busy it is disabled and shows a progress ring in place of its
+// label; its accessible name stays the label.
+class FilledButton : public QPushButton {
+    Q_OBJECT
+public:
+    FilledButton(const QString& text, const QFont& font, const QColor& foreground, const QColor& background,
+                 qreal radius, int height, QWidget* parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_label;
+    bool m_busy = false;
+    core::ui::CircularProgress* m_progress = nullptr;
+};
+
+// A material check box: a rounded square that fills with the primary colour and shows a check mark.
+class MaterialCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit MaterialCheckBox(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {40, 40}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// A flat link-like button: coloured text, optionally underlined, a hand cursor.
+QPushButton* makeLinkButton(const QString& text, const QFont& font, const QColor& color,
+                            QWidget* parent = nullptr);
+
+// A label that shows text as it is (never as markup).
+QLabel* makePlainLabel(const QString& text, const QFont& font, const QColor& color,
+                       QWidget* parent = nullptr);
+
+// A thin scroll bar without arrows, for the scrolling areas of these pages.
+QString thinScrollBarStyle();
+
+// The body of a form page: a scroll area with `padding` around its content, `card` centred in it
+// and at most `maxWidth` wide (the card itself adds its shadow margin).
+QScrollArea* makeCentredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent);
+
+} // namespace accounts

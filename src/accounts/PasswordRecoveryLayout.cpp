@@ -1,0 +1,109 @@
+#include "PasswordRecoveryLayout.h"
+
+#include "InscriptionWidgets.h"
+
+#include "ui/AppBar.h"
+#include "ui/ErrorDialog.h"
+#include "ui/Progress.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace theme = core::theme;
+
+namespace {
+const QColor kIndigo = QColor(0xFF1A237E);
+} // namespace
+
+QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
+{
+    page->setAutoFillBackground(true);
+    auto* bar = new core::ui::AppBar(texts.barTitle, kIndigo, true, page);
+    bar->titleLabel()->setFont(theme::font(theme::kRoboto, 22));
+
+    // The column: icon, title, line and card, each centred.
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("recoveryColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* icon = new QLabel(column);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(theme::iconPixmap(texts.icon, 80, kIndigo, page->devicePixelRatioF()));
+    layout->addWidget(icon);
+    layout->addSpacing(24);
+    auto* title =
+        makePlainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold), QColor(0xFF1D1B20), column);
+    title->setObjectName(QStringLiteral("recoveryTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addSpacing(12);
+    auto* line = makePlainLabel(texts.line, theme::font(theme::kRoboto, 16), QColor(0xFF757575), column);
+    line->setObjectName(QStringLiteral("recoveryLine"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    layout->addSpacing(32);
+
+    auto* card = new ElevatedCard(16, 8, QColor(0, 0, 0, 70), 24, column);
+    const int cardOuterWidth = texts.cardWidth + card->contentMargins().left() * 2 - 2 * 24;
+    card->setMaximumWidth(cardOuterWidth);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(card->contentMargins());
+    form->setSpacing(0);
+    layout->addWidget(card);
+
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(bar);
+    outer->addWidget(makeCentredScrollBody(column, cardOuterWidth, QMargins(24, 32, 24, 32), page), 1);
+    return form;
+}
+
+OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
+                                 const QString& objectName)
+{
+    OutlinedFieldStyle style;
+    style.radius = 12;
+    auto* field = new OutlinedField(label, hint, icon, style);
+    field->setObjectName(objectName);
+    return field;
+}
+
+QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectName, QPushButton** button)
+{
+    auto* slot = new QStackedWidget;
+    slot->setFixedHeight(50);
+    auto* submit = new FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium), Qt::white, kIndigo,
+                                    12, 50, slot);
+    submit->setObjectName(objectName);
+    slot->addWidget(submit);
+    auto* ringSlot = new QWidget(slot);
+    auto* ringLayout = new QVBoxLayout(ringSlot);
+    ringLayout->setContentsMargins(0, 0, 0, 0);
+    auto* ring = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, ringSlot);
+    ring->setObjectName(objectName + QStringLiteral("Progress"));
+    ringLayout->addWidget(ring, 0, Qt::AlignCenter);
+    slot->addWidget(ringSlot);
+    if (button)
+        *button = submit;
+    return slot;
+}
+
+void showRecoveryError(QWidget* page, const QString& message)
+{
+    core::ui::ErrorDialogStyle style;
+    style.okBold = false;
+    core::ui::showErrorDialog(page, message, style);
+}
+
+} // namespace accounts

@@ -1,0 +1,39 @@
+#pragma once
+
+// The frame both password recovery pages share: an indigo app bar, then, centred in a scrolling
+// column, an icon, a title, a line of explanation and a card that holds the form.
+
+#include <QString>
+
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace accounts {
+
+class OutlinedField;
+
+struct RecoveryPageTexts {
+    QString barTitle;
+    QString icon; // Material Icons name
+    QString title;
+    QString line;
+    int cardWidth = 580;
+};
+
+// Lays `page` out and returns the layout of the card's form, to which the page adds its fields.
+QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts);
+
+// An outlined field of the recovery forms (corner radius 12).
+OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
+                                 const QString& objectName);
+
+// The form's full-width indigo button, in a slot where a progress ring takes its place while busy
+// (index 0: the button, 1: the ring).
+QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectName, QPushButton** button);
+
+// The recovery pages' error alert: "Erreur" in bold red, the message, "OK".
+void showRecoveryError(QWidget* page, const QString& message);
+
+} // namespace accounts

@@ -1,0 +1,473 @@
+#include "TableauDeBordScreen.h"
+
+#include "TableauDeBordWidgets.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Encoding.h"
+#include "backend/Json.h"
+#include "ui/PieChart.h"
+#include "ui/Progress.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace accounts {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kGreen700(0xFF388E3C);
+const QColor kBlue700(0xFF1976D2);
+const QColor kPink700(0xFFC2185B);
+const QColor kOrange700(0xFFF57C00);
+const QColor kPurple700(0xFF7B1FA2);
+const QColor kRed700(0xFFD32F2F);
+const QColor kIndigo(0xFF3F51B5);
+const QColor kIndigo800(0xFF283593);
+const QColor kPrimary(0xFF65558F);
+
+constexpr int kWideWindow = 600;
+
+// A request that could not be sent or did not complete: the text after "Une erreur est survenue: ".
+QString transportText(const core::Reply& reply)
+{
+    switch (reply.failure) {
+    case core::Failure::Connection:
+        return QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet.");
+    case core::Failure::Protocol:
+        return QStringLiteral("La communication avec le serveur a échoué.");
+    case core::Failure::Refused:
+        return reply.errorText;
+    case core::Failure::Other:
+    case core::Failure::None:
+        break;
+    }
+    return QStringLiteral("La requête n'a pas abouti (%1).").arg(reply.errorText);
+}
+
+// Why a load stopped; its text is what the page shows after "Une erreur est survenue: ".
+struct LoadFailure {
+    QString text;
+};
+
+// One envelope {success, message, data}: the data object when the call worked; otherwise the
+// failure the page raises itself, with the reply's message or the page's default.
+QJsonObject readEnvelope(const core::Reply& reply, const QString& serverErrorPrefix,
+                         const QString& defaultMessage)
+{
+    if (*reply.status != 200)
+        throw core::AppError(serverErrorPrefix + QString::number(*reply.status) +
+                             QStringLiteral(". Veuillez réessayer."));
+    const QJsonObject object = core::parseJsonObject(reply.body);
+    if (!core::isJsonTrue(object.value(QStringLiteral("success"))))
+        throw core::AppError(core::optText(object, QStringLiteral("message")).value_or(defaultMessage));
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!data.isObject())
+        throw core::DecodeError(QStringLiteral("« data » : un objet était attendu"));
+    return data.toObject();
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* parent)
+    : QWidget(parent), m_nomEglise(nomEglise), m_statsPath(QStringLiteral("tableau_de_bord.php")),
+      m_distributionPath(QStringLiteral("decompte.php"))
+{
+    setObjectName(QStringLiteral("TableauDeBordScreen"));
+
+    m_views = new QStackedLayout(this);
+    m_busyView = new QWidget(this);
+    m_busyView->setObjectName(QStringLiteral("statsBusy"));
+    auto* busy = new QVBoxLayout(m_busyView);
+    busy->addWidget(new core::ui::CircularProgress(kPrimary, 4, 36, m_busyView), 0, Qt::AlignCenter);
+    m_views->addWidget(m_busyView);
+    m_errorView = buildErrorView();
+    m_views->addWidget(m_errorView);
+    m_dataView = static_cast<QScrollArea*>(buildDataView());
+    m_views->addWidget(m_dataView);
+
+    // The desktop's form of pulling the page down to refresh it.
+    auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, &TableauDeBordScreen::_refreshFromPage);
+
+    refresh();
+    fetchDashboardData(m_nomEglise);
+}
+
+// --- loading ---
+
+void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
+{
+    const quint64 generation = ++m_generation;
+    m_isLoading = true;
+    m_errorMessage.reset();
+    refresh();
+
+    core::BackendClient* backend = core::app().backend;
+    const QByteArray query = "church_name=" + core::uriComponentEncode(churchName);
+
+    // Both requests leave now; the replies are read once both have come back.
+    struct Pending {
+        std::optional<core::Reply> stats;
+        std::optional<core::Reply> distribution;
+    };
+    auto pending = std::make_shared<Pending>();
+    auto settle = [this, generation, pending] {
+        if (!pending->stats || !pending->distribution || generation != m_generation)
+            return;
+        _handleReplies(*pending->stats, *pending->distribution);
+    };
+    backend->get(backend->urlWithEncodedQuery(m_statsPath, query), this,
+                 [pending, settle](const core::Reply& reply) {
+                     pending->stats = reply;
+                     settle();
+                 });
+    backend->get(backend->urlWithEncodedQuery(m_distributionPath, query), this,
+                 [pending, settle](const core::Reply& reply) {
+                     pending->distribution = reply;
+                     settle();
+                 });
+}
+
+void TableauDeBordScreen::_handleReplies(const core::Reply& stats, const core::Reply& distribution)
+{
+    std::optional<QString> failure;
+    try {
+        for (const core::Reply* reply : {&stats, &distribution}) {
+            if (!reply->answered())
+                throw LoadFailure{transportText(*reply)};
+        }
+        core::diag(QStringLiteral("Statistiques API - Code de statut: ") + QString::number(*stats.status) +
+                   QStringLiteral(", Corps de la réponse: ") + stats.text());
+        core::diag(QStringLiteral("Distribution API - Code de statut: ") +
+                   QString::number(*distribution.status) + QStringLiteral(", Corps de la réponse: ") +
+                   distribution.text());
+
+        // The totals are kept even when the distribution then fails.
+        const QJsonObject totals =
+            readEnvelope(stats, QStringLiteral("Erreur serveur stats: "),
+                         QStringLiteral("Erreur lors du chargement des stats générales."));
+        m_figures.totalFideles = figureOf(totals.value(QStringLiteral("total_fideles")));
+        m_figures.totalBaptises = figureOf(totals.value(QStringLiteral("total_baptises")));
+        m_figures.totalNonBaptises = figureOf(totals.value(QStringLiteral("total_non_baptises")));
+
+        const QJsonObject split =
+            readEnvelope(distribution, QStringLiteral("Erreur serveur distribution: "),
+                         QStringLiteral("Erreur lors du chargement de la distribution."));
+        m_figures.hommes = figureOf(split.value(QStringLiteral("hommes")));
+        m_figures.femmes = figureOf(split.value(QStringLiteral("femmes")));
+        m_figures.enfants = figureOf(split.value(QStringLiteral("enfants")));
+    } catch (const LoadFailure& e) {
+        failure = e.text;
+    } catch (const core::AppError& e) {
+        failure = e.text();
+    } catch (const core::FormatError& e) {
+        failure = QStringLiteral("Réponse du serveur illisible : %1.").arg(e.description());
+    } catch (const core::DecodeError& e) {
+        failure = QStringLiteral("Réponse du serveur inattendue : %1.").arg(e.description());
+    }
+    if (failure) {
+        m_errorMessage = QStringLiteral("Une erreur est survenue: ") + *failure;
+        core::diag(QStringLiteral("Catch Error: ") + *failure);
+    }
+    m_isLoading = false;
+    refresh();
+}
+
+qint64 TableauDeBordScreen::figureOf(const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    return core::intFromTextForm(value).value_or(0);
+}
+
+QString TableauDeBordScreen::percentageText(qint64 part, qint64 total)
+{
+    const double share = total > 0 ? double(part) / double(total) * 100.0 : 0.0;
+    // A point as the decimal separator, whatever the locale.
+    return QString::number(share, 'f', 1) + QLatin1Char('%');
+}
+
+void TableauDeBordScreen::_refreshFromPage()
+{
+    // While a load runs the page shows only its indicator: nothing to refresh from.
+    if (!m_isLoading)
+        fetchDashboardData(m_nomEglise);
+}
+
+// --- drawing ---
+
+void TableauDeBordScreen::refresh()
+{
+    if (m_isLoading) {
+        m_views->setCurrentWidget(m_busyView);
+        return;
+    }
+    if (m_errorMessage) {
+        m_errorLabel->setText(*m_errorMessage);
+        m_views->setCurrentWidget(m_errorView);
+        return;
+    }
+    for (const auto& [card, figure] : std::as_const(m_cards))
+        card->setFigure(m_figures.*figure);
+    QList<core::ui::PieSection> sections;
+    const qint64 total = m_figures.hommes + m_figures.femmes + m_figures.enfants;
+    for (int i = 0; i < 3; ++i) {
+        sections.append(_getDemographicSections(i));
+        const qint64 part = i == 0 ? m_figures.hommes : i == 1 ? m_figures.femmes : m_figures.enfants;
+        m_legend[i]->setPercentage(percentageText(part, total));
+    }
+    m_pie->setSections(sections);
+    m_views->setCurrentWidget(m_dataView);
+}
+
+core::ui::PieSection TableauDeBordScreen::_getDemographicSections(int index) const
+{
+    // The shares are of men + women + children, whatever the member total says.
+    const qint64 total = m_figures.hommes + m_figures.femmes + m_figures.enfants;
+    const auto share = [total](qint64 part) {
+        return total > 0 ? double(part) / double(total) * 100.0 : 0.0;
+    };
+    core::ui::PieSection section;
+    switch (index) {
+    case 0:
+        section = {share(m_figures.hommes), kBlue700, percentageText(m_figures.hommes, total),
+                   QStringLiteral("male")};
+        break;
+    case 1:
+        section = {share(m_figures.femmes), kPink700, percentageText(m_figures.femmes, total),
+                   QStringLiteral("female")};
+        break;
+    default:
+        section = {share(m_figures.enfants), kOrange700, percentageText(m_figures.enfants, total),
+                   QStringLiteral("child_care")};
+        break;
+    }
+    return section;
+}
+
+void TableauDeBordScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void TableauDeBordScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyWidth();
+}
+
+void TableauDeBordScreen::applyWidth()
+{
+    // Wide or narrow goes by the window, as the rest of the program does.
+    m_grid->setColumnBasis(width() - 48);
+    const bool wide = window()->width() > kWideWindow;
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    m_grid->setWide(wide);
+    m_chartCard->setWide(wide);
+    if (QWidget* content = m_dataView->widget())
+        content->updateGeometry();
+}
+
+// --- views ---
+
+QWidget* TableauDeBordScreen::buildErrorView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("statsError"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(
+        theme::iconPixmap(QStringLiteral("error_outline"), 60, QColor(0xFFF44336), devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    column->addSpacing(16);
+    m_errorLabel = plainLabel(QString(), view);
+    m_errorLabel->setObjectName(QStringLiteral("errorText"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setFont(theme::font(theme::kPoppins, 18, QFont::DemiBold));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    column->addWidget(m_errorLabel);
+    column->addSpacing(24);
+    auto* retry = new QPushButton(QStringLiteral("Réessayer"), view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
+    retry->setIconSize(QSize(20, 20));
+    retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
+    retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                        "border-radius: 22px; padding: 12px 20px; }"
+                                        "QPushButton:hover { background: #5C6BC0; }"
+                                        "QPushButton:pressed { background: #303F9F; }")
+                             .arg(kIndigo.name()));
+    column->addWidget(retry, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    connect(retry, &QPushButton::clicked, this, [this] { fetchDashboardData(m_nomEglise); });
+    return view;
+}
+
+QWidget* TableauDeBordScreen::buildDataView()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("statsData"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 2px; min-height: 32px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+
+    auto* surface = new TableauDeBordSurface;
+    auto* column = new QVBoxLayout(surface);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+
+    auto* refreshButton = new QToolButton(surface);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setText(QStringLiteral("Actualiser"));
+    refreshButton->setToolTip(QStringLiteral("Actualiser (F5)"));
+    refreshButton->setAccessibleName(QStringLiteral("Actualiser"));
+    refreshButton->setIcon(theme::icon(QStringLiteral("refresh"), 24, kIndigo800));
+    refreshButton->setIconSize(QSize(24, 24));
+    refreshButton->setCursor(Qt::PointingHandCursor);
+    refreshButton->setAutoRaise(true);
+    refreshButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
+                       "QToolButton:hover { background: rgba(40,53,147,20); }"));
+    connect(refreshButton, &QToolButton::clicked, this, &TableauDeBordScreen::_refreshFromPage);
+
+    column->addWidget(_buildSectionHeader(QStringLiteral("Statistiques Générales"), refreshButton));
+    column->addSpacing(24);
+    column->addWidget(_buildGeneralStats());
+    column->addSpacing(40);
+    column->addWidget(_buildSectionHeader(QStringLiteral("Répartition des Fidèles")));
+    column->addSpacing(24);
+    column->addWidget(_buildDemographicChart());
+    column->addStretch(1);
+
+    for (const auto& [card, figure] : std::as_const(m_cards))
+        surface->addCard(card);
+    surface->addCard(m_chartCard);
+    scroll->setWidget(surface);
+    surface->setAutoFillBackground(false);
+    return scroll;
+}
+
+QWidget* TableauDeBordScreen::_buildSectionHeader(const QString& title, QWidget* trailing)
+{
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = plainLabel(title, header);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    label->setWordWrap(true);
+    label->setFont(theme::font(theme::kMontserrat, 26, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kIndigo800.name()));
+    row->addWidget(label, 1);
+    if (trailing) {
+        trailing->setParent(header);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(row);
+    column->addSpacing(8);
+    auto* divider = new QFrame(header);
+    divider->setFixedHeight(2);
+    divider->setStyleSheet(QStringLiteral("background: #BDBDBD; border: none;"));
+    column->addWidget(divider);
+    column->addSpacing(8);
+    return header;
+}
+
+TableauDeBordStatCard* TableauDeBordScreen::_buildStatCard(const QString& label, qint64 Figures::*figure,
+                                                           const QString& icon, const QColor& colour)
+{
+    auto* card = new TableauDeBordStatCard(label, icon, colour);
+    m_cards.append({card, figure});
+    return card;
+}
+
+QWidget* TableauDeBordScreen::_buildGeneralStats()
+{
+    m_grid = new TableauDeBordStatGrid;
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Fidèles"), &Figures::totalFideles,
+                                   QStringLiteral("groups"), kGreen700));
+    m_grid->addCard(
+        _buildStatCard(QStringLiteral("Total Hommes"), &Figures::hommes, QStringLiteral("male"), kBlue700));
+    m_grid->addCard(
+        _buildStatCard(QStringLiteral("Total Femmes"), &Figures::femmes, QStringLiteral("female"), kPink700));
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Enfants"), &Figures::enfants,
+                                   QStringLiteral("child_care"), kOrange700));
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Baptisés"), &Figures::totalBaptises,
+                                   QStringLiteral("water"), kPurple700));
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Non-Baptisés"), &Figures::totalNonBaptises,
+                                   QStringLiteral("cancel"), kRed700));
+    return m_grid;
+}
+
+TableauDeBordLegendItem* TableauDeBordScreen::_buildLegendItem(const QColor& colour, const QString& label)
+{
+    auto* item = new TableauDeBordLegendItem(colour, label);
+    m_legend.append(item);
+    return item;
+}
+
+QWidget* TableauDeBordScreen::_buildDemographicChart()
+{
+    core::ui::PieChartStyle style;
+    style.holeRadius = 60;
+    style.sectionRadius = 100;
+    style.sectionGap = 4;
+    style.background = Qt::white;
+    style.titleFont = theme::font(theme::kMontserrat, 16, QFont::Bold);
+    style.iconSize = 28;
+    style.iconShadow = Qt::black;
+    m_pie = new core::ui::PieChart(style);
+
+    auto* legend = new QWidget;
+    legend->setObjectName(QStringLiteral("legend"));
+    auto* rows = new QVBoxLayout(legend);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(_buildLegendItem(kBlue700, QStringLiteral("Hommes")));
+    rows->addWidget(_buildLegendItem(kPink700, QStringLiteral("Femmes")));
+    rows->addWidget(_buildLegendItem(kOrange700, QStringLiteral("Enfants")));
+
+    m_chartCard = new TableauDeBordChartCard(m_pie, legend);
+    return m_chartCard;
+}
+
+} // namespace accounts

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+
+namespace core {
+struct Reply;
+} // namespace core
+
+namespace core::ui {
+class PieChart;
+struct PieSection;
+} // namespace core::ui
+
+namespace accounts {
+
+class TableauDeBordChartCard;
+class TableauDeBordLegendItem;
+class TableauDeBordStatCard;
+class TableauDeBordStatGrid;
+
+// The local church's figures: six totals on cards and the split of its members into men, women
+// and children as a ring chart with its legend. Both figures' scripts are asked together.
+class TableauDeBordScreen : public QWidget {
+    Q_OBJECT
+public:
+    struct Figures {
+        qint64 totalFideles = 0;
+        qint64 totalBaptises = 0;
+        qint64 totalNonBaptises = 0;
+        qint64 hommes = 0;
+        qint64 femmes = 0;
+        qint64 enfants = 0;
+    };
+
+    // `nomEglise`: the shell's church name, or its placeholder when the session has none.
+    explicit TableauDeBordScreen(const QString& nomEglise, QWidget* parent = nullptr);
+
+    // Loads both replies and redraws; "Réessayer" and the refresh action call it with the
+    // constructor's name. Only the latest load is applied.
+    void fetchDashboardData(const QString& churchName);
+
+    QString nomEglise() const { return m_nomEglise; }
+    bool isBusy() const { return m_isLoading; }
+    std::optional<QString> errorText() const { return m_errorMessage; }
+    const Figures& figures() const { return m_figures; }
+    bool isWide() const { return m_wide; }
+
+    // A figure of a reply: the value's text form read as a whole decimal number; 0 when missing,
+    // null or not a whole number.
+    static qint64 figureOf(const QJsonValue& value);
+    // One decimal, a point, then "%"; 0.0% for every share when the total is not above 0.
+    static QString percentageText(qint64 part, qint64 total);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _handleReplies(const core::Reply& stats, const core::Reply& distribution);
+    void refresh();
+    void applyWidth();
+    void _refreshFromPage();
+
+    QWidget* _buildSectionHeader(const QString& title, QWidget* trailing = nullptr);
+    QWidget* _buildGeneralStats();
+    QWidget* _buildDemographicChart();
+    TableauDeBordStatCard* _buildStatCard(const QString& label, qint64 Figures::*figure, const QString& icon,
+                                          const QColor& colour);
+    TableauDeBordLegendItem* _buildLegendItem(const QColor& colour, const QString& label);
+    core::ui::PieSection _getDemographicSections(int index) const;
+    QWidget* buildErrorView();
+    QWidget* buildDataView();
+
+    // State.
+    const QString m_nomEglise;
+    bool m_isLoading = true;
+    std::optional<QString> m_errorMessage;
+    Figures m_figures;
+    const QString m_statsPath;
+    const QString m_distributionPath;
+    quint64 m_generation = 0;
+    bool m_wide = true;
+
+    // Views.
+    QStackedLayout* m_views = nullptr;
+    QWidget* m_busyView = nullptr;
+    QWidget* m_errorView = nullptr;
+    QScrollArea* m_dataView = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    TableauDeBordStatGrid* m_grid = nullptr;
+    QList<QPair<TableauDeBordStatCard*, qint64 Figures::*>> m_cards;
+    TableauDeBordChartCard* m_chartCard = nullptr;
+    core::ui::PieChart* m_pie = nullptr;
+    QList<TableauDeBordLegendItem*> m_legend;
+};
+
+} // namespace accounts

@@ -1,0 +1,52 @@
+#include "format/IsoDateTime.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace core::format {
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"                       // date
+                       R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)" // time
+                       R"( ?(Z|z|[+-]\d\d(?::?\d\d)?)?)?$)"));                    // zone
+    const auto fail = [&](const QString& why) -> std::optional<QDateTime> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return fail(QStringLiteral("format de date invalide"));
+
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return fail(QStringLiteral("jour inexistant"));
+    if (m.captured(4).isEmpty())
+        return QDateTime(date, QTime(0, 0));
+
+    int millis = 0;
+    if (const QString fraction = m.captured(7); !fraction.isEmpty())
+        millis = fraction.left(3).leftJustified(3, u'0').toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).isEmpty() ? 0 : m.captured(5).toInt(),
+                     m.captured(6).isEmpty() ? 0 : m.captured(6).toInt(), millis);
+    if (!time.isValid())
+        return fail(QStringLiteral("heure inexistante"));
+
+    const QString zone = m.captured(8);
+    if (zone.isEmpty())
+        return QDateTime(date, time);
+    int offsetSeconds = 0;
+    if (zone.compare(QStringLiteral("Z"), Qt::CaseInsensitive) != 0) {
+        const QString digits = zone.mid(1).remove(u':');
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+        if (hours > 23 || minutes > 59)
+            return fail(QStringLiteral("fuseau horaire invalide"));
+        offsetSeconds = (hours * 3600 + minutes * 60) * (zone.startsWith(u'-') ? -1 : 1);
+    }
+    return QDateTime(date, time, QTimeZone(offsetSeconds)).toLocalTime();
+}
+
+} // namespace core::format

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace core {
+
+// The user's Downloads folder, or an empty text when the platform offers none.
+QString downloadsFolder();
+
+// Tests only: a folder in place of the user's (an empty text: "the platform offers none");
+// none restores the platform's answer.
+void setDownloadsFolderForTests(const std::optional<QString>& folder);
+
+} // namespace core

@@ -1,0 +1,58 @@
+#include "platform/ImagePicker.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace core {
+
+namespace {
+ImagePicker* g_installed = nullptr;
+} // namespace
+
+ImagePicker& imagePicker()
+{
+    static FileDialogImagePicker fileDialog;
+    return g_installed ? *g_installed : fileDialog;
+}
+
+void setImagePicker(ImagePicker* replacement)
+{
+    g_installed = replacement;
+}
+
+void FileDialogImagePicker::pickImage(QWidget* parent, Done done)
+{
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    auto* dialog =
+        new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choisir une photo"), start,
+                        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.jfif *.webp *.bmp)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (!done)
+            return;
+        if (result == QDialog::Accepted && !files.isEmpty())
+            done(files.first());
+        else
+            done(std::nullopt);
+    });
+    dialog->open();
+}
+
+void FakeImagePicker::pickImage(QWidget*, Done done)
+{
+    ++opened;
+    const std::optional<QString> path = nextPath;
+    QMetaObject::invokeMethod(
+        qApp,
+        [path, done = std::move(done)] {
+            if (done)
+                done(path);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace core

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace core {
+
+// Lets the user choose one picture from the computer.
+class ImagePicker {
+public:
+    // The chosen file's path, or none when the user cancelled.
+    using Done = std::function<void(const std::optional<QString>& path)>;
+
+    virtual ~ImagePicker() = default;
+    // Opens the picker over the window of `parent`; `done` runs once, after it has closed.
+    virtual void pickImage(QWidget* parent, Done done) = 0;
+};
+
+// QFileDialog on image files, opened without a nested event loop.
+class FileDialogImagePicker : public ImagePicker {
+public:
+    void pickImage(QWidget* parent, Done done) override;
+};
+
+// Answers with the path a test gives it (none: the user cancels).
+class FakeImagePicker : public ImagePicker {
+public:
+    void pickImage(QWidget* parent, Done done) override;
+
+    std::optional<QString> nextPath;
+    int opened = 0;
+};
+
+// The picker the program uses: the file dialog, unless a test installed another.
+ImagePicker& imagePicker();
+// Installs `replacement` (not owned); nullptr restores the file dialog.
+void setImagePicker(ImagePicker* replacement);
+
+} // namespace core

@@ -1,0 +1,92 @@
+#include "platform/Printer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace core {
+
+namespace {
+
+Printer* g_installed = nullptr;
+
+QString failedPrintText()
+{
+    return QStringLiteral("L'impression n'a pas pu être lancée.");
+}
+
+} // namespace
+
+Printer& printer()
+{
+    static DialogPrinter dialogPrinter;
+    return g_installed ? *g_installed : dialogPrinter;
+}
+
+void setPrinter(Printer* replacement)
+{
+    g_installed = replacement;
+}
+
+void DialogPrinter::print(QWidget* parent, PaintJob job, Done done)
+{
+    auto printerDevice = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    auto* dialog = new QPrintDialog(printerDevice.get(), parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Imprimer"));
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [printerDevice, job = std::move(job), done = std::move(done)](int result) {
+                         if (result != QDialog::Accepted) {
+                             if (done)
+                                 done(Outcome::Cancelled, QString());
+                             return;
+                         }
+                         QString error;
+                         const bool printed = job && job(*printerDevice, &error);
+                         if (done) {
+                             if (printed)
+                                 done(Outcome::Printed, QString());
+                             else
+                                 done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
+                         }
+                     });
+    dialog->open();
+}
+
+void FakePrinter::print(QWidget*, PaintJob job, Done done)
+{
+    ++dialogs;
+    const Outcome outcome = nextOutcome;
+    QString error;
+    bool printed = false;
+    if (outcome == Outcome::Printed) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            printed = job && job(writer, &error);
+        }
+        lastPdf = buffer.data();
+    }
+    // The real dialog answers after it has closed, never inside this call.
+    QMetaObject::invokeMethod(
+        qApp,
+        [outcome, printed, error, done = std::move(done)] {
+            if (!done)
+                return;
+            if (outcome == Outcome::Cancelled)
+                done(Outcome::Cancelled, QString());
+            else if (outcome == Outcome::Printed && printed)
+                done(Outcome::Printed, QString());
+            else
+                done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace core

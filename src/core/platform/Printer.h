@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace core {
+
+// The system print dialog. A document is handed over as the code that paints it, so that the
+// very painting that writes a PDF file also feeds the printer the user chose.
+class Printer {
+public:
+    enum class Outcome { Printed, Cancelled, Failed };
+    // Paints the whole document onto `device`; false (with a reason) when it could not.
+    using PaintJob = std::function<bool(QPagedPaintDevice& device, QString* error)>;
+    using Done = std::function<void(Outcome outcome, const QString& error)>;
+
+    virtual ~Printer() = default;
+    // Opens the print dialog over the window of `parent`; once the user confirms, `job` paints onto
+    // the printer the dialog returns. `done` runs once, after the dialog has closed.
+    virtual void print(QWidget* parent, PaintJob job, Done done) = 0;
+};
+
+// QPrintDialog, opened without a nested event loop.
+class DialogPrinter : public Printer {
+public:
+    void print(QWidget* parent, PaintJob job, Done done) override;
+};
+
+// Answers as a test tells it: "printing" paints onto a PDF kept in memory.
+class FakePrinter : public Printer {
+public:
+    void print(QWidget* parent, PaintJob job, Done done) override;
+
+    Outcome nextOutcome = Outcome::Printed;
+    int dialogs = 0;    // how many times the dialog was opened
+    QByteArray lastPdf; // what the last confirmed job painted
+};
+
+// The printer the program uses: the print dialog, unless a test installed another.
+Printer& printer();
+// Installs `replacement` (not owned); nullptr restores the print dialog.
+void setPrinter(Printer* replacement);
+
+} // namespace core

@@ -1,0 +1,198 @@
+#include "ui/DatePicker.h"
+
+#include "ui/AlertCard.h"
+#include "ui/Theme.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace core::ui {
+
+namespace {
+
+constexpr qreal kRadius = 28;
+const QLocale kFrench(QLocale::French, QLocale::France);
+
+QDate clampDate(const QDate& date, const QDate& first, const QDate& last)
+{
+    if (date < first)
+        return first;
+    if (date > last)
+        return last;
+    return date;
+}
+
+} // namespace
+
+DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFrame(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("datePicker"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!m_options.firstDate.isValid())
+        m_options.firstDate = QDate(2000, 1, 1);
+    if (!m_options.lastDate.isValid() || m_options.lastDate < m_options.firstDate)
+        m_options.lastDate = qMax(m_options.firstDate, QDate(2101, 1, 1));
+    if (!m_options.buttonColor.isValid())
+        m_options.buttonColor = m_options.primary;
+    const QDate initial =
+        clampDate(m_options.initialDate.isValid() ? m_options.initialDate : QDate::currentDate(),
+                  m_options.firstDate, m_options.lastDate);
+    setFixedWidth(360);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("datePickerHeader"));
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(24, 16, 24, 12);
+    headerColumn->setSpacing(20);
+    auto* help = new QLabel(m_options.helpText, header);
+    help->setTextFormat(Qt::PlainText);
+    help->setFont(theme::font(theme::kRoboto, 14, QFont::Medium));
+    help->setStyleSheet(QStringLiteral("color: %1;")
+                            .arg(theme::withOpacity(m_options.onPrimary, 0.75).name(QColor::HexArgb)));
+    headerColumn->addWidget(help);
+    m_headerDate = new QLabel(header);
+    m_headerDate->setObjectName(QStringLiteral("datePickerHeaderDate"));
+    m_headerDate->setTextFormat(Qt::PlainText);
+    m_headerDate->setFont(theme::font(theme::kRoboto, 32));
+    m_headerDate->setStyleSheet(QStringLiteral("color: %1;").arg(m_options.onPrimary.name(QColor::HexArgb)));
+    headerColumn->addWidget(m_headerDate);
+    column->addWidget(header);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    m_calendar->setLocale(kFrench);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setGridVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setDateRange(m_options.firstDate, m_options.lastDate);
+    m_calendar->setSelectedDate(initial);
+    m_calendar->setFont(theme::font(theme::kRoboto, 14));
+    m_calendar->setMinimumHeight(300);
+    const QString primary = m_options.primary.name(QColor::HexArgb);
+    m_calendar->setStyleSheet(
+        QStringLiteral(
+            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
+            "QCalendarWidget QToolButton { color: #1D1B20; background: transparent; border: none;"
+            " padding: 4px 8px; font-size: 14px; font-weight: 500; }"
+            "QCalendarWidget QToolButton:hover { background: rgba(0,0,0,15); border-radius: 16px; }"
+            "QCalendarWidget QToolButton::menu-indicator { image: none; }"
+            "QCalendarWidget QSpinBox { background: white; color: #1D1B20; }"
+            "QCalendarWidget QAbstractItemView { background: white; color: #1D1B20;"
+            " selection-background-color: %1; selection-color: %2; outline: 0; }"
+            "QCalendarWidget QAbstractItemView:disabled { color: rgba(0,0,0,97); }")
+            .arg(primary, m_options.onPrimary.name(QColor::HexArgb)));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))
+        ->setIcon(theme::icon(QStringLiteral("chevron_left"), 24, QColor(0xFF49454F)));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))
+        ->setIcon(theme::icon(QStringLiteral("chevron_right"), 24, QColor(0xFF49454F)));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))
+        ->setAccessibleName(QStringLiteral("Mois précédent"));
+    m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))
+        ->setAccessibleName(QStringLiteral("Mois suivant"));
+    QTextCharFormat weekend;
+    weekend.setForeground(QColor(0xFF1D1B20));
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    QTextCharFormat today;
+    today.setForeground(m_options.primary);
+    today.setFontWeight(QFont::Bold);
+    if (QDate::currentDate() >= m_options.firstDate && QDate::currentDate() <= m_options.lastDate)
+        m_calendar->setDateTextFormat(QDate::currentDate(), today);
+    auto* calendarRow = new QHBoxLayout;
+    calendarRow->setContentsMargins(12, 4, 12, 0);
+    calendarRow->addWidget(m_calendar);
+    column->addLayout(calendarRow, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(8, 4, 12, 0);
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    const QFont buttonFont = theme::font(theme::kRoboto, 14, QFont::Medium);
+    m_cancel = makeTextButton(QStringLiteral("Annuler"), buttonFont, m_options.buttonColor, this);
+    m_cancel->setObjectName(QStringLiteral("datePickerCancel"));
+    m_ok = makeTextButton(QStringLiteral("OK"), buttonFont, m_options.buttonColor, this);
+    m_ok->setObjectName(QStringLiteral("datePickerOk"));
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_ok);
+    column->addLayout(actions);
+
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePicker::updateHeader);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePicker::greyOutOfRange);
+    greyOutOfRange(initial.year(), initial.month());
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) { emit picked(date); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { emit picked(selectedDate()); });
+    connect(m_cancel, &QPushButton::clicked, this, &DatePicker::cancelled);
+    updateHeader();
+}
+
+QDate DatePicker::selectedDate() const
+{
+    return m_calendar->selectedDate();
+}
+
+void DatePicker::greyOutOfRange(int year, int month)
+{
+    // The calendar refuses days out of range but draws them like the others: they look disabled here.
+    QTextCharFormat disabled;
+    disabled.setForeground(QColor(0, 0, 0, 97));
+    const QDate first(year, month, 1);
+    for (QDate day = first.addDays(-7); day <= first.addMonths(1).addDays(14); day = day.addDays(1)) {
+        if (day < m_options.firstDate || day > m_options.lastDate)
+            m_calendar->setDateTextFormat(day, disabled);
+    }
+}
+
+void DatePicker::updateHeader()
+{
+    m_headerDate->setText(kFrench.toString(selectedDate(), QStringLiteral("ddd d MMM")));
+}
+
+void DatePicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(card, Qt::white);
+    const QWidget* header = findChild<QWidget*>(QStringLiteral("datePickerHeader"));
+    if (header) {
+        painter.setClipPath(card);
+        painter.fillRect(header->geometry(), m_options.primary);
+    }
+}
+
+OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOptions& options,
+                              std::function<void(std::optional<QDate>)> onClosed)
+{
+    auto* picker = new DatePicker(options);
+    DialogOptions dialogOptions;
+    dialogOptions.barrierDismissible = options.barrierDismissible;
+    OverlayDialog* dialog =
+        OverlayDialog::show(anyWidgetOfWindow, picker, dialogOptions,
+                            [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {
+                                if (!onClosed)
+                                    return;
+                                if (result && result->canConvert<QDate>() && result->toDate().isValid())
+                                    onClosed(result->toDate());
+                                else
+                                    onClosed(std::nullopt);
+                            });
+    QObject::connect(picker, &DatePicker::picked, dialog,
+                     [dialog](const QDate& date) { dialog->finish(QVariant(date)); });
+    QObject::connect(picker, &DatePicker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
+    return dialog;
+}
+
+} // namespace core::ui

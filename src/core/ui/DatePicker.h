@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/OverlayDialog.h"
+
+#include <QColor>
+#include <QDate>
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+
+namespace core::ui {
+
+struct DatePickerOptions {
+    QDate initialDate; // invalid: today
+    QDate firstDate = QDate(2000, 1, 1);
+    QDate lastDate = QDate(2101, 1, 1);
+    QColor primary = QColor(0xFF673AB7); // header, selected day, today's ring
+    QColor onPrimary = Qt::white;
+    QColor buttonColor; // the text of "Annuler" and "OK"; invalid: `primary`
+    QString helpText = QStringLiteral("Sélectionner une date");
+    bool barrierDismissible = true;
+};
+
+// The material date picker in French: a header with the chosen day, a month calendar, "Annuler"
+// and "OK". The first shown day is the initial date brought into [firstDate, lastDate].
+class DatePicker : public QFrame {
+    Q_OBJECT
+public:
+    explicit DatePicker(const DatePickerOptions& options, QWidget* parent = nullptr);
+
+    QCalendarWidget* calendar() const { return m_calendar; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QDate selectedDate() const;
+    QDate firstDate() const { return m_options.firstDate; }
+    QDate lastDate() const { return m_options.lastDate; }
+
+signals:
+    void picked(const QDate& date);
+    void cancelled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void updateHeader();
+    void greyOutOfRange(int year, int month);
+
+    DatePickerOptions m_options;
+    QLabel* m_headerDate = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// Shows the picker over the window of `anyWidgetOfWindow`. `onClosed` gets the picked day, or none
+// when the user cancelled or clicked beside the dialog.
+OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOptions& options,
+                              std::function<void(std::optional<QDate>)> onClosed);
+
+} // namespace core::ui

@@ -1,0 +1,36 @@
+#include "ui/LogoutDialog.h"
+
+#include "AppContext.h"
+#include "session/SessionStore.h"
+#include "ui/AlertCard.h"
+#include "ui/Theme.h"
+
+namespace core::ui {
+
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
+{
+    AlertSpec spec;
+    spec.title = QStringLiteral("Confirmation");
+    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
+    spec.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    spec.messageFont = theme::font(theme::kMontserrat, 15);
+    AlertAction cancel;
+    cancel.label = QStringLiteral("Annuler");
+    cancel.result = false;
+    cancel.objectName = QStringLiteral("logoutCancel");
+    AlertAction confirm;
+    confirm.label = QStringLiteral("Déconnexion");
+    confirm.result = true;
+    confirm.color = QColor(0xFFD32F2F);
+    confirm.objectName = QStringLiteral("logoutConfirm");
+    spec.actions = {cancel, confirm};
+    showAlert(anyWidgetOfWindow, spec, [onLoggedOut](const std::optional<QVariant>& result) {
+        if (!result || !result->toBool())
+            return;
+        if (app().session)
+            app().session->clear();
+        onLoggedOut();
+    });
+}
+
+} // namespace core::ui

@@ -1,0 +1,475 @@
+#include "ui/PaginatedTable.h"
+
+#include "ui/Theme.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace core::ui {
+
+// The rows of the current page: as many as a page holds, those past the end of the list blank.
+class PageModel : public QAbstractTableModel {
+public:
+    explicit PageModel(PaginatedTable* table) : QAbstractTableModel(table), m_table(table) {}
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->rowsPerPage();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_table->m_columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = m_table->sourceRowAt(index.row());
+        QAbstractItemModel* source = m_table->model();
+        if (row < 0 || !source || index.column() >= source->columnCount())
+            return {};
+        return source->data(source->index(row, index.column()), role);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_table->m_columns.size())
+            return m_table->m_columns.at(section).heading;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+
+private:
+    PaginatedTable* m_table;
+};
+
+class PaginatedTableDelegate : public QStyledItemDelegate {
+public:
+    explicit PaginatedTableDelegate(PaginatedTable* table) : QStyledItemDelegate(table), m_table(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TableStyle& style = m_table->m_style;
+        const int sourceRow = m_table->sourceRowAt(index.row());
+        const QRect cell = option.rect;
+        painter->save();
+        if (sourceRow >= 0) {
+            const QVariant background = index.data(Qt::BackgroundRole);
+            QColor fill = background.canConvert<QColor>() ? background.value<QColor>()
+                          : sourceRow % 2 == 0            ? style.evenRowBackground
+                                                          : style.oddRowBackground;
+            if (fill.alpha() > 0)
+                painter->fillRect(cell, fill);
+        }
+        if (style.gridColor.alpha() > 0) {
+            painter->setPen(QPen(style.gridColor, 1));
+            painter->drawRect(cell.adjusted(0, 0, -1, -1));
+        } else if (style.dividerColor.alpha() > 0) {
+            painter->setPen(QPen(style.dividerColor, 1));
+            painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+        if (sourceRow >= 0) {
+            const int column = index.column();
+            const Qt::Alignment alignment = m_table->m_columns.value(column).alignment;
+            const QRect content =
+                cell.adjusted(m_table->paddingLeft(column), 0, -m_table->paddingRight(column), 0);
+            const QVariant decoration = index.data(Qt::DecorationRole);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (decoration.isValid()) {
+                QPixmap pixmap = decoration.canConvert<QPixmap>() ? decoration.value<QPixmap>() : QPixmap();
+                if (pixmap.isNull() && decoration.canConvert<QIcon>())
+                    pixmap = decoration.value<QIcon>().pixmap(20, painter->device()->devicePixelRatioF());
+                const QSize size = pixmap.deviceIndependentSize().toSize();
+                const QRect target = QStyle::alignedRect(Qt::LeftToRight, alignment, size, content);
+                painter->drawPixmap(target, pixmap);
+            } else if (!text.isEmpty()) {
+                QFont font = style.cellFont;
+                if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+                    font = f.value<QFont>();
+                QColor color = style.cellColor;
+                if (const QVariant c = index.data(Qt::ForegroundRole); c.canConvert<QColor>())
+                    color = c.value<QColor>();
+                painter->setFont(font);
+                painter->setPen(color);
+                const QString shown =
+                    QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, content.width()));
+                painter->drawText(content, int(alignment) | Qt::TextSingleLine, shown);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    PaginatedTable* m_table;
+};
+
+class PaginatedTableHeader : public QHeaderView {
+public:
+    explicit PaginatedTableHeader(PaginatedTable* table) : QHeaderView(Qt::Horizontal, table), m_table(table)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        return {QHeaderView::sizeHint().width(), m_table->m_style.headingHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // The band runs under the whole width, also past the last column.
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), m_table->m_style.background);
+        if (m_table->m_style.headingBackground.alpha() > 0)
+            painter.fillRect(viewport()->rect(), m_table->m_style.headingBackground);
+        painter.end();
+        QHeaderView::paintEvent(event);
+    }
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const TableStyle& style = m_table->m_style;
+        painter->save();
+        if (style.gridColor.alpha() > 0) {
+            painter->setPen(QPen(style.gridColor, 1));
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        } else if (style.dividerColor.alpha() > 0) {
+            painter->setPen(QPen(style.dividerColor, 1));
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+        const TableColumn column = m_table->m_columns.value(logicalIndex);
+        const QRect content =
+            rect.adjusted(m_table->paddingLeft(logicalIndex), 0, -m_table->paddingRight(logicalIndex), 0);
+        painter->setFont(style.headingFont);
+        painter->setPen(style.headingColor);
+        const QString shown = QFontMetrics(style.headingFont)
+                                  .elidedText(column.heading, Qt::ElideRight, qMax(0, content.width()));
+        painter->drawText(content, int(column.headingAlignment) | Qt::TextSingleLine, shown);
+        painter->restore();
+    }
+
+private:
+    PaginatedTable* m_table;
+};
+
+namespace {
+
+QToolButton* pageButton(const QString& icon, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(theme::icon(icon, 24, QColor::fromRgba(0x8A000000)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setFixedSize(40, 40);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(0,0,0,15); }"));
+    return button;
+}
+
+} // namespace
+
+PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("paginatedTable"));
+    m_style.headingFont = theme::font(theme::kRoboto, 14, QFont::Medium);
+    m_style.cellFont = theme::font(theme::kRoboto, 14);
+    m_style.footerFont = theme::font(theme::kRoboto, 12);
+
+    m_page = new PageModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("paginatedTableView"));
+    m_view->setHorizontalHeader(new PaginatedTableHeader(this));
+    m_view->setModel(m_page);
+    m_view->setItemDelegate(new PaginatedTableDelegate(this));
+    m_view->setShowGrid(false);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
+
+    m_footer = new QWidget(this);
+    m_footer->setObjectName(QStringLiteral("paginatedTableFooter"));
+    m_footer->setFixedHeight(56);
+    auto* footer = new QHBoxLayout(m_footer);
+    footer->setContentsMargins(16, 0, 8, 0);
+    footer->setSpacing(4);
+    footer->addStretch(1);
+    m_range = new QLabel(m_footer);
+    m_range->setObjectName(QStringLiteral("pageRange"));
+    m_range->setTextFormat(Qt::PlainText);
+    footer->addWidget(m_range);
+    footer->addSpacing(32);
+    m_first = pageButton(QStringLiteral("first_page"), QStringLiteral("Première page"), m_footer);
+    m_first->setObjectName(QStringLiteral("firstPageButton"));
+    m_previous = pageButton(QStringLiteral("chevron_left"), QStringLiteral("Page précédente"), m_footer);
+    m_previous->setObjectName(QStringLiteral("previousPageButton"));
+    m_next = pageButton(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), m_footer);
+    m_next->setObjectName(QStringLiteral("nextPageButton"));
+    m_last = pageButton(QStringLiteral("last_page"), QStringLiteral("Dernière page"), m_footer);
+    m_last->setObjectName(QStringLiteral("lastPageButton"));
+    for (QToolButton* button : {m_first, m_previous, m_next, m_last})
+        footer->addWidget(button);
+    m_first->hide();
+    m_last->hide();
+    connect(m_first, &QToolButton::clicked, this, &PaginatedTable::firstPage);
+    connect(m_previous, &QToolButton::clicked, this, &PaginatedTable::previousPage);
+    connect(m_next, &QToolButton::clicked, this, &PaginatedTable::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &PaginatedTable::lastPage);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_view, 1);
+    column->addWidget(m_footer);
+    setTableStyle(m_style);
+}
+
+PaginatedTable::~PaginatedTable() = default;
+
+void PaginatedTable::setColumns(const QList<TableColumn>& columns)
+{
+    m_columns = columns;
+    refreshPage();
+}
+
+void PaginatedTable::setTableStyle(const TableStyle& style)
+{
+    m_style = style;
+    m_view->verticalHeader()->setDefaultSectionSize(style.rowHeight);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_view->horizontalHeader()->setFixedHeight(style.headingHeight);
+    m_view->setStyleSheet(QStringLiteral("QTableView { border: none; background: %1; }")
+                              .arg(style.background.name(QColor::HexArgb)));
+    m_range->setFont(style.footerFont);
+    m_range->setStyleSheet(QStringLiteral("color: %1;").arg(style.footerColor.name(QColor::HexArgb)));
+    m_footer->setAutoFillBackground(true);
+    QPalette pal = m_footer->palette();
+    pal.setColor(QPalette::Window, style.background);
+    m_footer->setPalette(pal);
+    updateColumnWidths();
+    m_view->viewport()->update();
+}
+
+void PaginatedTable::setRowsPerPage(int rows)
+{
+    m_rowsPerPage = qMax(1, rows);
+    m_firstRow = (m_firstRow / m_rowsPerPage) * m_rowsPerPage;
+    refreshPage();
+}
+
+void PaginatedTable::setShowFirstLastButtons(bool show)
+{
+    m_first->setVisible(show);
+    m_last->setVisible(show);
+}
+
+void PaginatedTable::setModel(QAbstractItemModel* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &QAbstractItemModel::modelReset, this, &PaginatedTable::sourceChanged);
+        connect(source, &QAbstractItemModel::layoutChanged, this, &PaginatedTable::sourceChanged);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &PaginatedTable::sourceChanged);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &PaginatedTable::sourceChanged);
+        connect(source, &QAbstractItemModel::dataChanged, this, &PaginatedTable::sourceChanged);
+        connect(source, &QObject::destroyed, this, &PaginatedTable::sourceChanged);
+    }
+    sourceChanged();
+}
+
+QAbstractItemModel* PaginatedTable::model() const
+{
+    return m_source;
+}
+
+void PaginatedTable::setCellWidgetFactory(CellWidgetFactory factory)
+{
+    m_factory = std::move(factory);
+    refreshPage();
+}
+
+int PaginatedTable::rowCount() const
+{
+    return m_source ? m_source->rowCount() : 0;
+}
+
+int PaginatedTable::pageCount() const
+{
+    const int rows = rowCount();
+    return rows == 0 ? 0 : (rows + m_rowsPerPage - 1) / m_rowsPerPage;
+}
+
+void PaginatedTable::pageTo(int row)
+{
+    const int rows = rowCount();
+    const int target = rows == 0 ? 0 : (qBound(0, row, rows - 1) / m_rowsPerPage) * m_rowsPerPage;
+    if (target == m_firstRow)
+        return;
+    m_firstRow = target;
+    refreshPage();
+    emit pageChanged(m_firstRow);
+}
+
+QString PaginatedTable::rangeText() const
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return QStringLiteral("0–0 sur 0");
+    return QStringLiteral("%1–%2 sur %3")
+        .arg(m_firstRow + 1)
+        .arg(qMin(m_firstRow + m_rowsPerPage, rows))
+        .arg(rows);
+}
+
+int PaginatedTable::sourceRowAt(int pageRow) const
+{
+    const int row = m_firstRow + pageRow;
+    return pageRow >= 0 && pageRow < m_rowsPerPage && row < rowCount() ? row : -1;
+}
+
+QWidget* PaginatedTable::cellWidget(int sourceRow, int column) const
+{
+    const int pageRow = sourceRow - m_firstRow;
+    if (pageRow < 0 || pageRow >= m_rowsPerPage)
+        return nullptr;
+    QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column));
+    if (!holder || !holder->layout() || holder->layout()->count() == 0)
+        return nullptr;
+    return holder->layout()->itemAt(0)->widget();
+}
+
+void PaginatedTable::sourceChanged()
+{
+    const int rows = rowCount();
+    if (m_firstRow >= rows)
+        m_firstRow = rows == 0 ? 0 : ((rows - 1) / m_rowsPerPage) * m_rowsPerPage;
+    refreshPage();
+}
+
+void PaginatedTable::refreshPage()
+{
+    m_page->reset();
+    if (m_factory) {
+        for (int pageRow = 0; pageRow < m_rowsPerPage; ++pageRow) {
+            const int row = sourceRowAt(pageRow);
+            if (row < 0)
+                break;
+            for (int column = 0; column < m_columns.size(); ++column) {
+                auto* holder = new QWidget;
+                holder->setAttribute(Qt::WA_TranslucentBackground);
+                QWidget* widget = m_factory(row, column, holder);
+                if (!widget) {
+                    delete holder;
+                    continue;
+                }
+                auto* layout = new QHBoxLayout(holder);
+                layout->setContentsMargins(paddingLeft(column), 0, paddingRight(column), 0);
+                layout->addWidget(widget, 0, m_columns.at(column).alignment);
+                m_view->setIndexWidget(m_page->index(pageRow, column), holder);
+            }
+        }
+    }
+    updateColumnWidths();
+    updateFooter();
+}
+
+int PaginatedTable::paddingLeft(int column) const
+{
+    return column == 0 ? m_style.horizontalMargin : m_style.columnSpacing / 2;
+}
+
+int PaginatedTable::paddingRight(int column) const
+{
+    return column == m_columns.size() - 1 ? m_style.horizontalMargin
+                                          : m_style.columnSpacing - m_style.columnSpacing / 2;
+}
+
+void PaginatedTable::updateColumnWidths()
+{
+    if (m_columns.isEmpty())
+        return;
+    // The width the rows get, whether or not a vertical scroll bar shows at this moment: while the
+    // view settles, the bar comes and goes and the viewport's own width lags behind.
+    const QSize room = m_view->maximumViewportSize();
+    const bool scrolls = m_rowsPerPage * m_style.rowHeight > room.height();
+    const int viewportWidth = room.width() - (scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0);
+    const int available = qMax(viewportWidth, m_style.minimumWidth);
+    int taken = 0;
+    qreal flexTotal = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        taken += paddingLeft(c) + paddingRight(c);
+        if (m_columns[c].fixedWidth > 0)
+            taken += m_columns[c].fixedWidth;
+        else
+            flexTotal += qMax<qreal>(0, m_columns[c].flex);
+    }
+    const int remaining = qMax(0, available - taken);
+    int handedOut = 0;
+    int lastFlex = -1;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].fixedWidth <= 0)
+            lastFlex = c;
+    }
+    for (int c = 0; c < m_columns.size(); ++c) {
+        int content = m_columns[c].fixedWidth;
+        if (content <= 0) {
+            content = c == lastFlex ? remaining - handedOut
+                                    : (flexTotal > 0 ? int(remaining * m_columns[c].flex / flexTotal) : 0);
+            handedOut += content;
+        }
+        m_view->horizontalHeader()->resizeSection(c, paddingLeft(c) + content + paddingRight(c));
+    }
+}
+
+void PaginatedTable::updateFooter()
+{
+    m_range->setText(rangeText());
+    const bool hasPrevious = m_firstRow > 0;
+    const bool hasNext = m_firstRow + m_rowsPerPage < rowCount();
+    m_first->setEnabled(hasPrevious);
+    m_previous->setEnabled(hasPrevious);
+    m_next->setEnabled(hasNext);
+    m_last->setEnabled(hasNext);
+}
+
+QSize PaginatedTable::sizeHint() const
+{
+    return {m_style.minimumWidth > 0 ? m_style.minimumWidth : 600,
+            m_style.headingHeight + m_rowsPerPage * m_style.rowHeight + m_footer->height() + 2};
+}
+
+bool PaginatedTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        updateColumnWidths();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace core::ui

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QLabel;
+class QTableView;
+class QToolButton;
+
+namespace core::ui {
+
+class PageModel;
+
+struct TableColumn {
+    QString heading;
+    qreal flex = 1.0;   // share of the width that the fixed columns leave
+    int fixedWidth = 0; // > 0: the content is this wide, the column takes no share
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment headingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+struct TableStyle {
+    int rowHeight = 48;
+    int headingHeight = 56;
+    int horizontalMargin = 24; // before the first column and after the last
+    int columnSpacing = 56;    // between two columns
+    int minimumWidth = 0;      // a narrower table scrolls sideways
+    QFont headingFont;
+    QColor headingColor = QColor::fromRgba(0xDE000000);
+    QColor headingBackground = Qt::transparent;
+    QFont cellFont;
+    QColor cellColor = QColor::fromRgba(0xDE000000);
+    QColor evenRowBackground = Qt::transparent; // rows 0, 2, 4 ... of the list
+    QColor oddRowBackground = Qt::transparent;
+    QColor dividerColor = QColor::fromRgba(0x1F000000); // a line under every row; transparent: none
+    QColor gridColor = Qt::transparent;                 // a line around every cell; transparent: none
+    QColor background = Qt::white;
+    QFont footerFont;
+    QColor footerColor = QColor::fromRgba(0x8A000000);
+};
+
+// A data table that shows one page of a model at a time, always as many rows as a page holds (the
+// last page is filled up with blank rows), with a footer "11–20 sur 25" and page buttons.
+// The model gives the text (DisplayRole), an icon (DecorationRole), a tooltip and, optionally,
+// a row background (BackgroundRole); a cell widget factory adds buttons to the rows of the page.
+class PaginatedTable : public QWidget {
+    Q_OBJECT
+public:
+    using CellWidgetFactory = std::function<QWidget*(int sourceRow, int column, QWidget* parent)>;
+
+    explicit PaginatedTable(QWidget* parent = nullptr);
+    ~PaginatedTable() override;
+
+    void setColumns(const QList<TableColumn>& columns);
+    void setTableStyle(const TableStyle& style);
+    const TableStyle& tableStyle() const { return m_style; }
+    void setRowsPerPage(int rows);
+    int rowsPerPage() const { return m_rowsPerPage; }
+    void setShowFirstLastButtons(bool show);
+
+    // Not owned. A reset of the model keeps the page when it still exists.
+    void setModel(QAbstractItemModel* source);
+    QAbstractItemModel* model() const;
+    void setCellWidgetFactory(CellWidgetFactory factory);
+
+    int rowCount() const;
+    int firstRowIndex() const { return m_firstRow; }
+    int pageCount() const;
+    // Shows the page that holds `row` (clamped into the list).
+    void pageTo(int row);
+    void firstPage() { pageTo(0); }
+    void previousPage() { pageTo(m_firstRow - m_rowsPerPage); }
+    void nextPage() { pageTo(m_firstRow + m_rowsPerPage); }
+    void lastPage() { pageTo(rowCount() - 1); }
+
+    // "1–10 sur 25"
+    QString rangeText() const;
+    // The list row shown at `pageRow` of the page, or -1 for a blank row.
+    int sourceRowAt(int pageRow) const;
+    // The cell widget of a list row on the current page, if any.
+    QWidget* cellWidget(int sourceRow, int column) const;
+
+    QTableView* view() const { return m_view; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* firstButton() const { return m_first; }
+    QToolButton* lastButton() const { return m_last; }
+    QLabel* rangeLabel() const { return m_range; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void pageChanged(int firstRowIndex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sourceChanged();
+    void refreshPage();
+    void updateColumnWidths();
+    void updateFooter();
+    int paddingLeft(int column) const;
+    int paddingRight(int column) const;
+
+    friend class PageModel;
+    friend class PaginatedTableDelegate;
+    friend class PaginatedTableHeader;
+
+    QList<TableColumn> m_columns;
+    TableStyle m_style;
+    int m_rowsPerPage = 10;
+    int m_firstRow = 0;
+    QPointer<QAbstractItemModel> m_source;
+    PageModel* m_page = nullptr;
+    CellWidgetFactory m_factory;
+    QTableView* m_view = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_range = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+};
+
+} // namespace core::ui

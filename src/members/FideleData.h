@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace members {
+
+// One member of a local church as the backend's member list gives it. Every field may be absent,
+// which is not the same as empty.
+struct FideleData {
+    std::optional<QString> id; // read from ID_FIDELE, sent back as id_fidele
+    std::optional<QString> nom;
+    std::optional<QString> prenom;
+    std::optional<QString> telephone;
+    std::optional<QString> domicile;
+    std::optional<QString> responsabilite;
+    std::optional<QString> profession;
+    std::optional<QString> baptise; // "Oui" or "Non", as the member forms send it
+    std::optional<QString> egliseLocale;
+    std::optional<QString> photo; // a file name below fidele/, or a full address
+    std::optional<QString> civilite;
+
+    // The id in any JSON type becomes its text form (7 and "7" give "7"); the other fields must be
+    // texts or null, or the whole record fails with core::DecodeError. Unknown keys are ignored.
+    static FideleData fromJson(const QJsonObject& object);
+    // The eleven keys in declaration order, absent fields as null.
+    QByteArray toJson() const;
+};
+
+} // namespace members
+
+// Moved in memory as a block: lists of thousands of members grow and shuffle without copies.
+Q_DECLARE_TYPEINFO(members::FideleData, Q_RELOCATABLE_TYPE);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "backend/BackendClient.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPushButton>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace core::ui {
+class CircularProgress;
+class FilledTextField;
+} // namespace core::ui
+
+namespace members {
+
+// A drop-down in the look of the filled text fields: label, icon, hint while nothing is chosen,
+// and an error line under it. A value that is none of the choices is kept (the hint shows) until
+// the user picks one.
+class FideleChoiceField : public QWidget {
+    Q_OBJECT
+public:
+    FideleChoiceField(const QString& label, const QString& icon, const QString& hint,
+                      const QStringList& choices, QWidget* parent = nullptr);
+
+    std::optional<QString> value() const { return m_value; }
+    void setValue(const std::optional<QString>& value);
+    void setErrorText(const QString& error);
+    QString errorText() const;
+    QComboBox* combo() const { return m_combo; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int boxHeight() const;
+
+    QString m_label;
+    QString m_icon;
+    QComboBox* m_combo = nullptr;
+    QLabel* m_error = nullptr;
+    std::optional<QString> m_value;
+};
+
+// The save button of the member forms: while busy it is disabled and shows a small white ring in
+// place of its text.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+public:
+    BusyButton(const QString& text, QWidget* parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_label;
+    bool m_busy = false;
+    core::ui::CircularProgress* m_ring = nullptr;
+};
+
+// The photo of a member form: a circle showing the photo (or a person-add sign), with the camera
+// button on its lower right edge.
+class PhotoCircle : public QWidget {
+    Q_OBJECT
+public:
+    explicit PhotoCircle(QWidget* parent = nullptr);
+    void setImage(const QImage& image);
+    QImage image() const { return m_image; }
+    QToolButton* cameraButton() const { return m_camera; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+    QToolButton* m_camera = nullptr;
+};
+
+// The card the member entry and modification forms share: header with title, logo and close
+// button, photo, church, and the member's fields in their order; each form adds its own save.
+class FideleForm : public QWidget {
+    Q_OBJECT
+public:
+    bool isBusy() const { return m_busy; }
+    QSize sizeHint() const override;
+
+protected:
+    FideleForm(const QString& title, const QString& saveLabel, const QString& church, bool phoneRequired,
+               qreal radius, QWidget* parent);
+
+    // The save button's action.
+    virtual void submit() = 0;
+    // The picker or the reading of the picked file failed.
+    virtual void photoPickFailed(const QString& description) = 0;
+
+    // Runs every rule, shows its messages under the fields; true when all pass.
+    bool validate();
+    void setBusy(bool busy);
+    // Ends the dialog that holds the form; nothing arrives for the form after this.
+    void closeRoute(const std::optional<QVariant>& result = std::nullopt);
+    bool isClosed() const { return m_closed; }
+
+    // The picked photo as the request's file part, read from its path now; none without a photo.
+    // Throws core::AppError when the file cannot be read.
+    std::optional<core::FilePart> photoPart() const;
+    void _clearFields();
+    void _pickImage();
+    void setPreview(const QImage& image);
+
+    void paintEvent(QPaintEvent* event) override;
+
+    core::ui::FilledTextField* m_eglise = nullptr;
+    FideleChoiceField* m_civilite = nullptr;
+    core::ui::FilledTextField* m_nom = nullptr;
+    core::ui::FilledTextField* m_prenom = nullptr;
+    core::ui::FilledTextField* m_profession = nullptr;
+    core::ui::FilledTextField* m_telephone = nullptr;
+    core::ui::FilledTextField* m_domicile = nullptr;
+    core::ui::FilledTextField* m_responsabilite = nullptr;
+    FideleChoiceField* m_baptise = nullptr;
+    PhotoCircle* m_photo = nullptr;
+    BusyButton* m_save = nullptr;
+    QToolButton* m_close = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+
+    std::optional<QString> m_photoPath; // the picked file
+    QByteArray m_photoBytes;            // its content at pick time, for the preview only
+
+private:
+    bool m_phoneRequired = false;
+    bool m_busy = false;
+    bool m_closed = false;
+    qreal m_radius = 12;
+};
+
+} // namespace members

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FideleData.h"
+
+#include "backend/Json.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace members {
+
+// What a load of the member list gives: the members in the reply's order, or an error whose text
+// form ("Exception: " + message) is what the page prints and shows.
+struct FidelesLoad {
+    QList<FideleData> fideles;
+    std::optional<core::AppError> error;
+};
+
+// Loads the members of one church from listeFideles.php. `done` runs once, while `context` lives.
+void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAdmin, QObject* context,
+                  std::function<void(const FidelesLoad& load)> done);
+
+// Reads a 200 body of the member list (exposed for tests and the benchmark): a body that does not
+// begin with "[" is an empty list; throws core::FormatError or core::DecodeError as the load
+// reports them.
+QList<FideleData> decodeFidelesBody(const QByteArray& body);
+
+// Deletes one member through supprimeFidele.php. `done` gets no error when the backend confirmed.
+void deleteFidele(const QString& id, QObject* context,
+                  std::function<void(const std::optional<core::AppError>& error)> done);
+
+} // namespace members

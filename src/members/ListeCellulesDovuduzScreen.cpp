@@ -1,0 +1,470 @@
+#include "ListeCellulesDovuduzScreen.h"
+
+#include "ApiCellule.h"
+#include "CelluleDataSource.h"
+#include "SaisieDesCellulesPage.h"
+
+#include "backend/Diagnostics.h"
+#include "session/ChurchName.h"
+#include "ui/AlertCard.h"
+#include "ui/Navigator.h"
+#include "ui/OverlayDialog.h"
+#include "ui/PaginatedTable.h"
+#include "ui/Progress.h"
+#include "ui/Shadow.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kBlue(0xFF2196F3);
+const QColor kBlue700(0xFF1976D2);
+const QColor kCyan(0xFF00BCD4);
+const QColor kRed(0xFFF44336);
+const QColor kGreen(0xFF4CAF50);
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* barButton(const QString& text, const QString& icon, const QColor& background,
+                       const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tooltip);
+    button->setIcon(theme::icon(icon, 20, Qt::white));
+    button->setIconSize(QSize(20, 20));
+    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                       " padding: 10px 15px; }"
+                       "QPushButton:hover { background: %2; }")
+            .arg(background.name(QColor::HexArgb), background.darker(110).name(QColor::HexArgb)));
+    return button;
+}
+
+// The blue bar above the table, on its soft shadow.
+class SearchBarFrame : public QWidget {
+public:
+    explicit SearchBarFrame(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(path, kBlue);
+    }
+};
+
+} // namespace
+
+ListeCellulesDovuduzScreen::ListeCellulesDovuduzScreen(const QString& nomEglise, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(nomEglise)
+{
+    setObjectName(QStringLiteral("ListeCellulesDovuduzScreen"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    m_searchBar = _buildSearchBar();
+    column->addWidget(m_searchBar);
+    column->addSpacing(16);
+
+    m_content = new QStackedWidget(this);
+    m_content->setObjectName(QStringLiteral("cellulesContent"));
+    m_waitingView = new QWidget(this);
+    m_waitingView->setObjectName(QStringLiteral("waitingView"));
+    auto* waiting = new QVBoxLayout(m_waitingView);
+    waiting->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_waitingView), 0, Qt::AlignCenter);
+    m_failureView = buildFailureView();
+    m_emptyView = buildEmptyView();
+    m_tableView = buildTableView();
+    for (QWidget* view : {m_waitingView, m_failureView, m_emptyView, m_tableView})
+        m_content->addWidget(view);
+    column->addWidget(m_content, 1);
+
+    // One edit of the field (text and cursor together) counts as one change.
+    m_searchChange = new QTimer(this);
+    m_searchChange->setSingleShot(true);
+    m_searchChange->setInterval(0);
+    connect(m_searchChange, &QTimer::timeout, this, [this] {
+        m_searchText = m_searchController->text();
+        _filterCellules();
+    });
+    // Focus coming back to the field after a dialog closes changes neither text, cursor nor selection,
+    // and is no change.
+    const auto changed = [this] {
+        const QString value = QString::number(m_searchController->cursorPosition()) + u'|' +
+                              QString::number(m_searchController->selectionStart()) + u'|' +
+                              QString::number(m_searchController->selectionLength()) + u'|' +
+                              m_searchController->text();
+        if (value == m_searchValue)
+            return;
+        m_searchValue = value;
+        m_searchChange->start();
+    };
+    connect(m_searchController, &QLineEdit::textChanged, this, changed);
+    connect(m_searchController, &QLineEdit::cursorPositionChanged, this, changed);
+    connect(m_searchController, &QLineEdit::selectionChanged, this, changed);
+    changed();
+    m_searchChange->stop();
+
+    _filterCellules();
+}
+
+QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
+{
+    auto* bar = new SearchBarFrame(this);
+    bar->setObjectName(QStringLiteral("searchBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(0);
+
+    m_searchController = new QLineEdit(bar);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->setPlaceholderText(QStringLiteral("Rechercher par nom, responsable, quartier..."));
+    m_searchController->setAccessibleName(QStringLiteral("Rechercher par nom, responsable, quartier..."));
+    m_searchController->setFont(theme::font(kPoppins, 15));
+    m_searchController->setMinimumHeight(40);
+    m_searchController->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; color: white; border: none; }"));
+    QPalette pal = m_searchController->palette();
+    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
+    pal.setColor(QPalette::Text, Qt::white);
+    m_searchController->setPalette(pal);
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, Qt::white),
+                                  QLineEdit::LeadingPosition);
+    row->addWidget(m_searchController, 1);
+    row->addSpacing(16);
+
+    auto* ajouter = barButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kCyan,
+                              QStringLiteral("Ajouter une nouvelle cellule"), bar);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, [this] {
+        auto* nav = core::ui::Navigator::of(this);
+        if (!nav)
+            return;
+        QPointer<ListeCellulesDovuduzScreen> self(this);
+        nav->push(new SaisieDesCellulesPage(m_egliseLocale, [self] {
+            if (self)
+                self->_filterCellules();
+        }));
+    });
+    row->addWidget(ajouter);
+    row->addSpacing(8);
+
+    auto* imprimer = barButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF673AB7),
+                               QStringLiteral("Imprimer la liste des cellules"), bar);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(imprimer, &QPushButton::clicked, this,
+            [] { core::diag(QStringLiteral("Bouton Imprimer cliqué.")); });
+    row->addWidget(imprimer);
+    row->addSpacing(8);
+
+    auto* refresh = new QToolButton(bar);
+    refresh->setObjectName(QStringLiteral("actualiserButton"));
+    refresh->setToolTip(QStringLiteral("Actualiser la liste"));
+    refresh->setAccessibleName(QStringLiteral("Actualiser la liste"));
+    refresh->setIcon(theme::icon(QStringLiteral("refresh"), 24, Qt::white));
+    refresh->setIconSize(QSize(24, 24));
+    refresh->setCursor(Qt::PointingHandCursor);
+    refresh->setFixedSize(42, 42);
+    refresh->setStyleSheet(
+        QStringLiteral("QToolButton { background: #1976D2; border: none; border-radius: 21px; }"
+                       "QToolButton:hover { background: #42A5F5; }"));
+    connect(refresh, &QToolButton::clicked, this, [this] {
+        m_searchController->clear();
+        m_searchText = m_searchController->text();
+        _filterCellules();
+        core::diag(QStringLiteral("Bouton Actualiser cliqué."));
+    });
+    row->addWidget(refresh);
+    return bar;
+}
+
+QWidget* ListeCellulesDovuduzScreen::buildFailureView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("failureView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, Qt::red, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+    m_failureLabel = plainLabel(QString(), view);
+    m_failureLabel->setObjectName(QStringLiteral("failureMessage"));
+    m_failureLabel->setWordWrap(true);
+    m_failureLabel->setAlignment(Qt::AlignCenter);
+    m_failureLabel->setFont(theme::font(kPoppins, 16));
+    m_failureLabel->setStyleSheet(QStringLiteral("color: red;"));
+    m_failureLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_failureLabel);
+    column->addSpacing(20);
+    auto* retry = barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeCellulesDovuduzScreen::_filterCellules);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeCellulesDovuduzScreen::buildEmptyView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("emptyView"));
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("info_outline"), 60, kBlue, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+    auto* text = plainLabel(QStringLiteral("Aucune cellule trouvée."), view);
+    text->setObjectName(QStringLiteral("emptyMessage"));
+    text->setFont(theme::font(kPoppins, 16));
+    text->setStyleSheet(QStringLiteral("color: #757575;"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeCellulesDovuduzScreen::buildTableView()
+{
+    m_table = new core::ui::PaginatedTable(this);
+    m_table->setObjectName(QStringLiteral("cellulesTable"));
+    core::ui::TableStyle style;
+    style.rowHeight = 48;
+    style.headingHeight = 56;
+    style.columnSpacing = 24;
+    style.horizontalMargin = 16;
+    style.minimumWidth = 1000;
+    style.headingBackground = kBlue700;
+    style.headingFont = theme::font(kPoppins, 14, QFont::Bold);
+    style.headingColor = Qt::white;
+    style.cellFont = theme::font(kPoppins, 14);
+    style.cellColor = QColor::fromRgba(0xDE000000);
+    style.gridColor = QColor(0xFFE0E0E0);
+    style.footerFont = theme::font(kPoppins, 12);
+    m_table->setTableStyle(style);
+    const qreal large = 1.2, medium = 1.0, small = 0.67;
+    m_table->setColumns({
+        {QStringLiteral("Nom Cellule"), large},
+        {QStringLiteral("Responsable"), large},
+        {QStringLiteral("Quartier"), medium},
+        {QStringLiteral("Jour"), small},
+        {QStringLiteral("Horaire"), medium},
+        {QStringLiteral("Actions"), small},
+    });
+    m_table->setRowsPerPage(10);
+    m_dataSource = new CelluleDataSource({}, this);
+    m_table->setModel(m_dataSource);
+    m_table->setCellWidgetFactory([this](int row, int column, QWidget* parent) -> QWidget* {
+        if (column != CelluleDataSource::Actions)
+            return nullptr;
+        const Cellule cellule = m_dataSource->cellules().value(row);
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QStringLiteral("supprimerCellule"));
+        button->setToolTip(QStringLiteral("Supprimer la cellule"));
+        button->setAccessibleName(QStringLiteral("Supprimer la cellule"));
+        button->setIcon(theme::icon(QStringLiteral("delete"), 20, Qt::red));
+        button->setIconSize(QSize(20, 20));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFixedSize(24, 24);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+        connect(button, &QToolButton::clicked, this,
+                [this, cellule] { _deleteCellule(cellule.ID_CELLULE_QUARTIER, cellule.nom_cellule); });
+        return button;
+    });
+    connect(m_table, &core::ui::PaginatedTable::pageChanged, this, [](int first) {
+        core::diag(QStringLiteral("Changement de page vers: ") + QString::number(first));
+    });
+    return m_table;
+}
+
+void ListeCellulesDovuduzScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xFFFAFAFA));
+    // The search bar's shadow: black at 40 %, 4 down, blurred 10.
+    const QRect bar = m_searchBar->geometry();
+    const QImage shadow = core::ui::ShadowImage::render(bar.size(), 8, 10, 0, QColor(0, 0, 0, 102));
+    const int margin = core::ui::ShadowImage::margin(10, 0);
+    painter.drawImage(bar.topLeft() - QPoint(margin, margin) + QPoint(0, 4), shadow);
+}
+
+QList<Cellule> ListeCellulesDovuduzScreen::filtered(const QList<Cellule>& cellules) const
+{
+    if (m_searchText.isEmpty())
+        return cellules;
+    const QString needle = m_searchText.toLower();
+    QList<Cellule> kept;
+    for (const Cellule& c : cellules) {
+        for (const QString* field : {&c.nom_cellule, &c.responsable, &c.quartier, &c.jour, &c.horaire}) {
+            if (field->toLower().contains(needle)) {
+                kept.append(c);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+void ListeCellulesDovuduzScreen::_filterCellules()
+{
+    const quint64 generation = ++m_loadGeneration;
+    m_loadState = LoadState::Waiting;
+    render();
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        m_loadState = LoadState::Failed;
+        m_failureText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        render();
+        return;
+    }
+    ApiCellule::fetchCellules(
+        m_egliseLocale, this, [this, generation](const ApiCellule::FetchResult& result) {
+            // Only the load started last is shown.
+            if (generation != m_loadGeneration)
+                return;
+            if (result.failure) {
+                m_loadState = LoadState::Failed;
+                m_failureText = QStringLiteral("Erreur de chargement des données: ") + result.failure->text();
+            } else {
+                m_loadState = LoadState::Done;
+                m_cellules = filtered(result.cellules);
+                auto* previous = m_dataSource;
+                m_dataSource = new CelluleDataSource(m_cellules, this);
+                m_table->setModel(m_dataSource);
+                m_table->firstPage();
+                previous->deleteLater();
+            }
+            render();
+        });
+}
+
+void ListeCellulesDovuduzScreen::render()
+{
+    switch (m_loadState) {
+    case LoadState::Waiting:
+        m_content->setCurrentWidget(m_waitingView);
+        break;
+    case LoadState::Failed:
+        m_failureLabel->setText(m_failureText);
+        m_content->setCurrentWidget(m_failureView);
+        break;
+    case LoadState::Done:
+        m_content->setCurrentWidget(m_cellules.isEmpty() ? m_emptyView : m_tableView);
+        break;
+    }
+}
+
+void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString& nom)
+{
+    core::diag(QStringLiteral("--- _deleteCellule ---"));
+    core::diag(
+        QStringLiteral("Tentative de suppression de la cellule - ID: \"%1\", Nom: \"%2\"").arg(id, nom));
+
+    core::ui::AlertSpec spec;
+    spec.title = QStringLiteral("Confirmer la suppression");
+    spec.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
+    spec.message =
+        QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
+    spec.messageFont = theme::font(kPoppins, 15);
+    spec.barrierDismissible = false;
+    core::ui::AlertAction annuler;
+    annuler.label = QStringLiteral("Annuler");
+    annuler.result = false;
+    annuler.font = theme::font(kPoppins, 14, QFont::Medium);
+    annuler.color = QColor(0xFF757575);
+    annuler.objectName = QStringLiteral("annulerSuppression");
+    core::ui::AlertAction supprimer;
+    supprimer.label = QStringLiteral("Supprimer");
+    supprimer.result = true;
+    supprimer.font = theme::font(kPoppins, 14, QFont::Medium);
+    supprimer.color = Qt::white;
+    supprimer.filled = true;
+    supprimer.fill = kRed;
+    supprimer.objectName = QStringLiteral("confirmerSuppression");
+    spec.actions = {annuler, supprimer};
+
+    // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
+    auto* card = new core::ui::AlertCard(spec);
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card, options);
+    QPointer<core::ui::OverlayDialog> guard(dialog);
+    connect(
+        card, &core::ui::AlertCard::actionChosen, dialog, [this, guard, card, id](const QVariant& result) {
+            if (!result.toBool()) {
+                guard->finish(false);
+                core::diag(QStringLiteral("Suppression de la cellule annulée."));
+                return;
+            }
+            for (QPushButton* button : card->buttons())
+                button->setEnabled(false);
+            ApiCellule::deleteCellule(
+                id, m_egliseLocale, this, [this, guard](const std::optional<core::AppError>& failure) {
+                    if (guard)
+                        guard->finish(!failure);
+                    if (!failure) {
+                        _filterCellules();
+                        _showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
+                                            QStringLiteral("Cellule supprimée avec succès!"));
+                        core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
+                        return;
+                    }
+                    core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure->text());
+                    _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                                        QStringLiteral("Échec de la suppression de la cellule: ") +
+                                            failure->text());
+                });
+        });
+}
+
+void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,
+                                                     const QString& message)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.icon = icon;
+    snackbar.iconGap = 10;
+    snackbar.font = theme::font(kPoppins, 14, QFont::Medium);
+    snackbar.durationMs = 3000;
+    snackbar.floating = true;
+    snackbar.margin = 16;
+    snackbar.radius = 10;
+    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
+    host->show(snackbar);
+}
+
+} // namespace members

@@ -1,0 +1,1201 @@
+#include "ListeFidelesPage.h"
+
+#include "FideleCard.h"
+#include "FideleCardList.h"
+#include "FidelePhoto.h"
+#include "FidelesApi.h"
+#include "FidelesTableModel.h"
+#include "ModificationDesFidelesPage.h"
+#include "PdfService.h"
+#include "SaisieFidelePage.h"
+
+#include "AppContext.h"
+#include "backend/Diagnostics.h"
+#include "session/SessionStore.h"
+#include "ui/AlertCard.h"
+#include "ui/NetworkImage.h"
+#include "ui/OverlayDialog.h"
+#include "ui/Progress.h"
+#include "ui/Shadow.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kMontserrat;
+using core::theme::kPoppins;
+
+namespace {
+
+constexpr int kWideThreshold = 700;
+const QList<int> kRowsChoices = {10, 25, 50, 100};
+
+const QColor kBlue(0xFF2196F3);
+const QColor kRed(0xFFF44336);
+const QColor kDeepPurple(0xFF673AB7);
+
+// "Exception: " is the text form of an error: the snackbars show the message without it.
+QString withoutFirstException(QString text)
+{
+    const QString prefix = QStringLiteral("Exception: ");
+    const qsizetype at = text.indexOf(prefix);
+    if (at >= 0)
+        text.remove(at, prefix.size());
+    return text;
+}
+
+QString fullName(const FideleData& fidele)
+{
+    return fidele.nom.value_or(QString()) + QLatin1Char(' ') + fidele.prenom.value_or(QString());
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString colourCss(const QColor& colour)
+{
+    return colour.name(QColor::HexArgb);
+}
+
+QPushButton* filledButton(const QString& text, const QString& icon, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QPushButton(theme::icon(icon, 20, Qt::white), text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
+    button->setIconSize(QSize(20, 20));
+    button->setMinimumHeight(48);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+                       " padding: 0 20px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
+            .arg(colourCss(colour), colourCss(colour.darker(110))));
+    return button;
+}
+
+QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(theme::icon(icon, 24, colour));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+    return button;
+}
+
+// A white card with rounded corners and a light shadow; an optional thin border.
+class CardFrame : public QWidget {
+public:
+    CardFrame(qreal radius, const QColor& border, QWidget* parent = nullptr)
+        : QWidget(parent), m_radius(radius), m_border(border)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect card = rect().adjusted(kShadow, kShadow - 2, -kShadow, -kShadow - 2);
+        if (m_shadow.isNull() || m_shadowSize != card.size()) {
+            m_shadow = core::ui::ShadowImage::render(card.size(), m_radius, 8, 0, QColor(0, 0, 0, 26));
+            m_shadowSize = card.size();
+        }
+        const int m = core::ui::ShadowImage::margin(8, 0);
+        painter.drawImage(card.topLeft() - QPoint(m, m) + QPoint(0, 2), m_shadow);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        painter.fillPath(path, Qt::white);
+        if (m_border.isValid()) {
+            painter.setPen(QPen(m_border, 1));
+            painter.drawPath(path);
+        }
+    }
+
+public:
+    static constexpr int kShadow = 6;
+
+private:
+    qreal m_radius;
+    QColor m_border;
+    QImage m_shadow;
+    QSize m_shadowSize;
+};
+
+// Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
+class BusyOverlay : public QWidget {
+public:
+    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pdfBusyOverlay"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        auto* ring = new core::ui::CircularProgress(QColor(0xFF00BCD4), 5, 48, this);
+        column->addWidget(ring, 0, Qt::AlignHCenter);
+        column->addSpacing(20);
+        auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);
+        title->setObjectName(QStringLiteral("pdfBusyTitle"));
+        title->setFont(theme::font(kPoppins, 18, QFont::Medium));
+        title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+        auto* subtitle =
+            plainLabel(QStringLiteral("(Téléchargement des images en cours si disponibles)"), this);
+        subtitle->setFont(theme::font(kPoppins, 14));
+        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
+        subtitle->setAlignment(Qt::AlignCenter);
+        subtitle->setWordWrap(true);
+        column->addWidget(subtitle);
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 153));
+    }
+    void mousePressEvent(QMouseEvent*) override {}
+    void keyPressEvent(QKeyEvent*) override {}
+};
+
+// Watches its own width, so that the layout below the header card follows it.
+class ListArea : public QStackedWidget {
+public:
+    ListArea(std::function<void()> onResize, QWidget* parent)
+        : QStackedWidget(parent), m_onResize(std::move(onResize))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QStackedWidget::resizeEvent(event);
+        if (event->oldSize().width() != event->size().width() && m_onResize)
+            m_onResize();
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+// The photo of a table row, 50 by 50, cut to a circle.
+class PhotoCell : public QWidget {
+public:
+    PhotoCell()
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_image = new core::ui::NetworkImage(this);
+        m_image->setObjectName(QStringLiteral("fidelePhoto"));
+        m_image->setCircular(true);
+        m_image->setFallback(paintDefaultAvatar);
+        m_image->setFixedSize(50, 50);
+        layout->addWidget(m_image, 0, Qt::AlignCenter);
+    }
+    void setPhoto(const std::optional<QString>& photo)
+    {
+        const QString url = ListeFidelesPage::_getPhotoUrl(photo);
+        m_image->setUrl(ListeFidelesPage::_isValidImageUrl(url) ? QUrl::fromEncoded(url.toUtf8()) : QUrl());
+    }
+
+private:
+    core::ui::NetworkImage* m_image = nullptr;
+};
+
+// The edit and delete buttons of a table row; a member without an id gets neither.
+class ActionsCell : public QWidget {
+public:
+    using Action = std::function<void(const FideleData&)>;
+    ActionsCell(Action onEdit, Action onDelete)
+    {
+        setObjectName(QStringLiteral("rowActions"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        layout->addStretch(1);
+        m_edit = rowButton(QStringLiteral("edit"), kBlue, QStringLiteral("Modifier"));
+        m_edit->setObjectName(QStringLiteral("editButton"));
+        m_delete = rowButton(QStringLiteral("delete"), kRed, QStringLiteral("Supprimer"));
+        m_delete->setObjectName(QStringLiteral("deleteButton"));
+        layout->addWidget(m_edit);
+        layout->addWidget(m_delete);
+        layout->addStretch(1);
+        QObject::connect(m_edit, &QToolButton::clicked, this,
+                         [this, onEdit = std::move(onEdit)] { onEdit(m_fidele); });
+        QObject::connect(m_delete, &QToolButton::clicked, this,
+                         [this, onDelete = std::move(onDelete)] { onDelete(m_fidele); });
+    }
+    void setFidele(const FideleData& fidele)
+    {
+        m_fidele = fidele;
+        const bool hasId = fidele.id && !fidele.id->isEmpty();
+        m_edit->setVisible(hasId);
+        m_delete->setVisible(hasId);
+    }
+
+private:
+    // Styled by the table's style sheet, not one sheet per button: rows are bound often.
+    QToolButton* rowButton(const QString& icon, const QColor& colour, const QString& tip)
+    {
+        auto* button = new QToolButton(this);
+        button->setIcon(theme::icon(icon, 24, colour));
+        button->setIconSize(QSize(24, 24));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFixedSize(40, 40);
+        return button;
+    }
+
+    FideleData m_fidele;
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+// A placeholder church is a display text of the shells, never a church to send.
+bool usableChurch(const std::optional<QString>& church)
+{
+    if (!church || church->isEmpty())
+        return false;
+    return *church != QLatin1String("Non spécifié") && *church != QLatin1String("Chargement...") &&
+           *church != QLatin1String("Nom d'église non disponible");
+}
+
+} // namespace
+
+ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeFidelesPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_buildAppBar());
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("fidelesBody"));
+    column->addWidget(m_body, 1);
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    m_content = new QWidget(m_body);
+    bodyLayout->addWidget(m_content);
+    auto* contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(_buildHeaderCard());
+
+    m_listArea = new ListArea(
+        [this] {
+            const bool wide = m_listArea->width() >= kWideThreshold;
+            if (wide != m_wide) {
+                m_wide = wide;
+                refreshList();
+            }
+        },
+        m_content);
+    m_listArea->setObjectName(QStringLiteral("fidelesListArea"));
+    contentLayout->addWidget(m_listArea, 1);
+
+    m_loadingView = new QWidget(m_listArea);
+    m_loadingView->setObjectName(QStringLiteral("fidelesLoading"));
+    auto* loadingLayout = new QVBoxLayout(m_loadingView);
+    loadingLayout->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_loadingView), 0, Qt::AlignCenter);
+    m_listArea->addWidget(m_loadingView);
+    m_emptyView = _buildNoDataWidget(QStringLiteral("fidelesEmpty"), &m_emptyMessage, &m_emptyIcon);
+    m_listArea->addWidget(m_emptyView);
+    m_errorView = _buildErrorWidget();
+    m_listArea->addWidget(m_errorView);
+    m_tableLayout = _buildDovuduzLayout();
+    m_listArea->addWidget(m_tableLayout);
+    m_listArea->addWidget(_buildMobileLayout());
+
+    m_busyOverlay = _buildBusyOverlay();
+
+    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+
+    connect(m_search, &QLineEdit::textChanged, this, &ListeFidelesPage::_filterFideles);
+    _loadNomEgliseAndFideles();
+}
+
+ListeFidelesPage::~ListeFidelesPage() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Building the screen
+
+QWidget* ListeFidelesPage::_buildAppBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("fidelesAppBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#fidelesAppBar { background: #2196F3; }"));
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 8, 0);
+    auto* title = plainLabel(QStringLiteral("Liste des Fidèles"), bar);
+    title->setObjectName(QStringLiteral("fidelesTitle"));
+    title->setFont(theme::font(kMontserrat, 20, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(title, 1);
+    auto* refreshButton =
+        iconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser la liste"), bar);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    connect(refreshButton, &QToolButton::clicked, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+    row->addWidget(refreshButton);
+    return bar;
+}
+
+QWidget* ListeFidelesPage::_buildHeaderCard()
+{
+    auto* holder = new QWidget(m_content);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow,
+                                     16 - CardFrame::kShadow, 16 - CardFrame::kShadow);
+    auto* card = new CardFrame(12, QColor(), holder);
+    card->setObjectName(QStringLiteral("fidelesHeaderCard"));
+    holderLayout->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16 + CardFrame::kShadow, 16 + CardFrame::kShadow - 2, 16 + CardFrame::kShadow,
+                               16 + CardFrame::kShadow + 2);
+    column->setSpacing(16);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_search = new QLineEdit(card);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setPlaceholderText(QStringLiteral("Rechercher un fidèle..."));
+    m_search->setAccessibleName(QStringLiteral("Rechercher un fidèle"));
+    m_search->setFont(theme::font(kPoppins, 14));
+    m_search->setMinimumHeight(48);
+    m_search->addAction(theme::icon(QStringLiteral("search"), 24, kBlue), QLineEdit::LeadingPosition);
+    m_search->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #E3F2FD; border: none; border-radius: 10px; "
+                       "padding: 0 12px 0 6px; color: #1D1B20; }"));
+    QPalette searchPalette = m_search->palette();
+    searchPalette.setColor(QPalette::PlaceholderText, QColor(0xFF9E9E9E));
+    m_search->setPalette(searchPalette);
+    row->addWidget(m_search, 1);
+    row->addSpacing(16);
+    m_addButton = filledButton(QStringLiteral("Ajouter"), QStringLiteral("person_add_alt_1"), kBlue, card);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    connect(m_addButton, &QPushButton::clicked, this, &ListeFidelesPage::_handleAddFidele);
+    row->addWidget(m_addButton);
+    row->addSpacing(10);
+    m_printButton = filledButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDeepPurple, card);
+    m_printButton->setObjectName(QStringLiteral("printButton"));
+    connect(m_printButton, &QPushButton::clicked, this, &ListeFidelesPage::_handlePrintList);
+    row->addWidget(m_printButton);
+    column->addLayout(row);
+
+    m_total = plainLabel(QString(), card);
+    m_total->setObjectName(QStringLiteral("totalLabel"));
+    m_total->setFont(theme::font(kPoppins, 16, QFont::DemiBold));
+    m_total->setStyleSheet(
+        QStringLiteral("QLabel { color: #0D47A1; background: #E3F2FD; border: 1px solid #90CAF9; "
+                       "border-radius: 8px; padding: 8px 12px; }"));
+    column->addWidget(m_total, 0, Qt::AlignLeft);
+    return holder;
+}
+
+QWidget* ListeFidelesPage::_buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon)
+{
+    auto* view = new QWidget(m_listArea);
+    view->setObjectName(objectName);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    *icon = new QLabel(view);
+    (*icon)->setObjectName(QStringLiteral("emptyIcon"));
+    column->addWidget(*icon, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    *message = plainLabel(QString(), view);
+    (*message)->setObjectName(QStringLiteral("emptyMessage"));
+    (*message)->setFont(theme::font(kPoppins, 20, QFont::DemiBold));
+    (*message)->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    (*message)->setAlignment(Qt::AlignCenter);
+    (*message)->setWordWrap(true);
+    column->addWidget(*message);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeFidelesPage::_buildErrorWidget()
+{
+    auto* view = new QWidget(m_listArea);
+    view->setObjectName(QStringLiteral("fidelesError"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(32, 16, 32, 16);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 80, kRed, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    m_errorMessage = plainLabel(QString(), view);
+    m_errorMessage->setObjectName(QStringLiteral("errorMessage"));
+    m_errorMessage->setFont(theme::font(kPoppins, 16, QFont::Medium));
+    m_errorMessage->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_errorMessage->setAlignment(Qt::AlignCenter);
+    m_errorMessage->setWordWrap(true);
+    column->addWidget(m_errorMessage);
+    column->addSpacing(20);
+    auto* retry = filledButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBlue, view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeFidelesPage::_buildDovuduzLayout()
+{
+    auto* layoutWidget = new QWidget(m_listArea);
+    layoutWidget->setObjectName(QStringLiteral("fidelesTableLayout"));
+    auto* column = new QVBoxLayout(layoutWidget);
+    column->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16);
+    column->setSpacing(16 - CardFrame::kShadow);
+
+    auto* card = new CardFrame(10, QColor(0xFFE0E0E0), layoutWidget);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(CardFrame::kShadow + 1, CardFrame::kShadow - 1, CardFrame::kShadow + 1,
+                                   CardFrame::kShadow + 4);
+    m_model = new FidelesTableModel(this);
+    m_table = new QTableView(card);
+    m_table->setObjectName(QStringLiteral("fidelesTable"));
+    m_header = new FidelesHeader(m_table);
+    m_table->setHorizontalHeader(m_header);
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(66);
+    m_table->setShowGrid(false);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setWordWrap(false);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setFont(theme::font(theme::kRoboto, 14));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { background: white; border: none; color: #1D1B20; }"
+                       "QTableView::item { border-bottom: 1px solid #EEEEEE; padding: 0 12px; }"
+                       "QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+    m_header->setSectionResizeMode(QHeaderView::Fixed);
+    m_header->setMinimumSectionSize(40);
+    m_table->viewport()->installEventFilter(this);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (FidelesTableModel::isSortable(column))
+            _sortFideles(column, column == m_sortColumn ? !m_sortAscending : true);
+        else
+            m_header->setSort(m_sortColumn, m_sortAscending);
+    });
+    cardLayout->addWidget(m_table);
+    column->addWidget(card, 1);
+    column->addWidget(_buildPaginationControls(), 0, Qt::AlignRight);
+    return layoutWidget;
+}
+
+QWidget* ListeFidelesPage::_buildPaginationControls()
+{
+    auto* bar = new QWidget(m_listArea);
+    bar->setObjectName(QStringLiteral("paginationBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* rowsBox = new QWidget(bar);
+    rowsBox->setObjectName(QStringLiteral("rowsPerPageBox"));
+    rowsBox->setAttribute(Qt::WA_StyledBackground);
+    rowsBox->setStyleSheet(QStringLiteral("#rowsPerPageBox { background: white; border: 1px solid #E0E0E0; "
+                                          "border-radius: 8px; }"));
+    auto* boxRow = new QHBoxLayout(rowsBox);
+    boxRow->setContentsMargins(12, 4, 8, 4);
+    boxRow->setSpacing(8);
+    auto* rowsLabel = plainLabel(QStringLiteral("Lignes par page:"), rowsBox);
+    rowsLabel->setFont(theme::font(kPoppins, 14));
+    boxRow->addWidget(rowsLabel);
+    m_rowsChoice = new QComboBox(rowsBox);
+    m_rowsChoice->setObjectName(QStringLiteral("rowsPerPage"));
+    m_rowsChoice->setAccessibleName(QStringLiteral("Lignes par page"));
+    m_rowsChoice->setFont(theme::font(kPoppins, 14));
+    for (int rows : kRowsChoices)
+        m_rowsChoice->addItem(QString::number(rows), rows);
+    rowsLabel->setBuddy(m_rowsChoice);
+    connect(m_rowsChoice, &QComboBox::activated, this,
+            [this](int index) { setRowsPerPage(m_rowsChoice->itemData(index).toInt()); });
+    boxRow->addWidget(m_rowsChoice);
+    row->addWidget(rowsBox);
+    row->addSpacing(20);
+
+    m_pageLabel = plainLabel(QString(), bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setFont(theme::font(kPoppins, 14));
+    row->addWidget(m_pageLabel);
+    row->addSpacing(8);
+    m_previous = iconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+                            QStringLiteral("Page précédente"), bar);
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
+    row->addWidget(m_previous);
+    m_next =
+        iconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20), QStringLiteral("Page suivante"), bar);
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
+    row->addWidget(m_next);
+    return bar;
+}
+
+QWidget* ListeFidelesPage::_buildMobileLayout()
+{
+    QPointer<ListeFidelesPage> self(this);
+    m_cards = new FideleCardList(
+        [self](const FideleData& fidele) {
+            if (self)
+                self->_handleEditFidele(fidele);
+        },
+        [self](const FideleData& fidele) {
+            if (self)
+                self->_handleDeleteFidele(fidele);
+        },
+        &ListeFidelesPage::_getPhotoUrl, &ListeFidelesPage::_isValidImageUrl, m_listArea);
+    return m_cards;
+}
+
+QWidget* ListeFidelesPage::_buildBusyOverlay()
+{
+    auto* overlay = new BusyOverlay(m_body);
+    overlay->hide();
+    return overlay;
+}
+
+bool ListeFidelesPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        resizeColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListeFidelesPage::resizeColumns()
+{
+    // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
+    // (role, phone) a little more.
+    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
+    static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
+    const int available = m_table->viewport()->width();
+    int rest = available;
+    double weights = 0;
+    for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
+        rest -= kFixed[c];
+        weights += kWeights[c];
+    }
+    rest = qMax(0, rest);
+    int used = 0;
+    int lastFlexible = FidelesTableModel::Telephone;
+    for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
+        int width = kFixed[c];
+        if (kWeights[c] > 0)
+            width = c == lastFlexible ? rest - used : int(rest * kWeights[c] / weights);
+        if (kWeights[c] > 0 && c != lastFlexible)
+            used += width;
+        m_header->resizeSection(c, qMax(40, width));
+    }
+}
+
+void ListeFidelesPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_busyOverlay)
+        m_busyOverlay->setGeometry(m_body->rect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void ListeFidelesPage::setAllFideles(QList<FideleData> fideles)
+{
+    // The card list points into the records it shows: it lets go of them first.
+    m_cards->setFideles({});
+    _allFideles = std::move(fideles);
+    for (QList<int>& order : m_orders)
+        order.clear();
+    m_filterValid = false;
+    m_searchKeys.clear();
+    m_idNumbers.resize(_allFideles.size());
+    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
+        const FideleData& f = _allFideles.at(i);
+        bool ok = false;
+        const qint64 number = f.id ? f.id->toLongLong(&ok) : 0;
+        m_idNumbers[i] = ok ? number : 0;
+    }
+}
+
+void ListeFidelesPage::ensureSearchKeys()
+{
+    if (m_searchKeys.size() == _allFideles.size())
+        return;
+    m_searchKeys.resize(_allFideles.size());
+    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
+        const FideleData& f = _allFideles.at(i);
+        const std::optional<QString>* fields[6] = {&f.nom,      &f.prenom,         &f.telephone,
+                                                   &f.domicile, &f.responsabilite, &f.profession};
+        SearchKeys& keys = m_searchKeys[i];
+        for (int k = 0; k < 6; ++k)
+            keys.fields[k] = *fields[k] ? (*fields[k])->toLower() : QString();
+    }
+}
+
+void ListeFidelesPage::_loadNomEgliseAndFideles()
+{
+    core::SessionStore* session = core::app().session;
+    m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_typeAdmin = session ? session->value(core::SessionStore::kTypeAdmin) : std::nullopt;
+    core::diag(QStringLiteral("Nom de l'église pour la liste des fidèles : ") +
+               m_nomEglise.value_or(QString()));
+    core::diag(QStringLiteral("Type d'admin pour la liste des fidèles : ") + m_typeAdmin.value_or(QString()));
+    // Photos that failed before are tried again with the new list.
+    core::ui::NetworkImageCache::instance().forgetFailures();
+    // Only the latest load is applied: a slower earlier reply never overwrites a newer one.
+    const quint64 generation = ++m_loadGeneration;
+
+    if (!usableChurch(m_nomEglise)) {
+        m_loadState = LoadState::Done;
+        m_loadedListEmpty = true;
+        setAllFideles({});
+        m_filtered.clear();
+        refresh();
+        return;
+    }
+    m_loadState = LoadState::Pending;
+    refresh();
+    fetchFideles(*m_nomEglise, m_typeAdmin, this, [this, generation](const FidelesLoad& load) {
+        if (generation != m_loadGeneration)
+            return;
+        if (load.error) {
+            core::diag(QStringLiteral("Erreur lors du chargement des fidèles: ") + load.error->text());
+            m_loadState = LoadState::Failed;
+            m_loadedListEmpty = true;
+            m_loadError = QStringLiteral("Erreur lors du chargement des fidèles: ") +
+                          withoutFirstException(load.error->text());
+            refresh();
+            return;
+        }
+        m_loadState = LoadState::Done;
+        m_loadedListEmpty = load.fideles.isEmpty();
+        setAllFideles(load.fideles);
+        _filterFideles();
+        core::diag(QStringLiteral("Contenu de _allFideles après le chargement : ") +
+                   QString::number(_allFideles.size()) + QStringLiteral(" fidèles"));
+        // The search keys are made once the first page is on screen, before the first keystroke.
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_loadGeneration)
+                ensureSearchKeys();
+        });
+    });
+}
+
+void ListeFidelesPage::_filterFideles()
+{
+    // Not trimmed: a leading or trailing blank takes part in the match.
+    const QString needle = m_search->text().toLower();
+    if (m_filterValid && !needle.isEmpty() && needle.contains(m_filterNeedle)) {
+        // A longer text only keeps members that matched the shorter one, already in order.
+        const QList<int> current = m_filtered;
+        applyOrder(current, needle);
+    } else if (FidelesTableModel::isSortable(m_sortColumn) && m_sortColumn < FidelesTableModel::ColumnCount) {
+        const QList<int>& order = orderFor(m_sortColumn);
+        if (m_sortAscending) {
+            applyOrder(order, needle);
+        } else {
+            const QList<int> reversed(order.crbegin(), order.crend());
+            applyOrder(reversed, needle);
+        }
+    } else {
+        // Every member compares equal on this column: the reply's order stands.
+        QList<int> replyOrder(_allFideles.size());
+        std::iota(replyOrder.begin(), replyOrder.end(), 0);
+        applyOrder(replyOrder, needle);
+    }
+    m_filterNeedle = needle;
+    m_filterValid = true;
+    m_currentPage = 1;
+    _goToPage(1);
+}
+
+void ListeFidelesPage::applyOrder(const QList<int>& candidates, const QString& needle)
+{
+    if (!needle.isEmpty())
+        ensureSearchKeys();
+    m_filtered.clear();
+    m_filtered.reserve(candidates.size());
+    for (int index : candidates) {
+        if (needle.isEmpty()) {
+            m_filtered.append(index);
+            continue;
+        }
+        const SearchKeys& keys = m_searchKeys.at(index);
+        for (const QString& field : keys.fields) {
+            if (!field.isNull() && field.contains(needle)) {
+                m_filtered.append(index);
+                break;
+            }
+        }
+    }
+}
+
+const QList<int>& ListeFidelesPage::orderFor(int column)
+{
+    QList<int>& order = m_orders[column];
+    if (order.size() == _allFideles.size())
+        return order;
+    order.resize(_allFideles.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (column == FidelesTableModel::Numero) {
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return m_idNumbers.at(a) < m_idNumbers.at(b); });
+        return order;
+    }
+    static const QString empty;
+    const auto field = [column](const FideleData& f) -> const std::optional<QString>& {
+        switch (column) {
+        case FidelesTableModel::Nom:
+            return f.nom;
+        case FidelesTableModel::Prenoms:
+            return f.prenom;
+        case FidelesTableModel::Profession:
+            return f.profession;
+        case FidelesTableModel::Responsabilite:
+            return f.responsabilite;
+        default:
+            return f.telephone;
+        }
+    };
+    QList<const QString*> keys(_allFideles.size());
+    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
+        const std::optional<QString>& value = field(_allFideles.at(i));
+        keys[i] = value ? &*value : &empty;
+    }
+    // UTF-16 code units, no collation: capitals before small letters, accents after "z".
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return *keys.at(a) < *keys.at(b); });
+    return order;
+}
+
+void ListeFidelesPage::_sortFideles(int columnIndex, bool ascending)
+{
+    m_sortColumn = columnIndex;
+    m_sortAscending = ascending;
+    // Every member counts as 0 on a column that is not sortable: the order stays.
+    if (FidelesTableModel::isSortable(columnIndex) && columnIndex < FidelesTableModel::ColumnCount) {
+        std::vector<char> kept(size_t(_allFideles.size()), 0);
+        for (int index : m_filtered)
+            kept[size_t(index)] = 1;
+        const QList<int>& order = orderFor(columnIndex);
+        m_filtered.clear();
+        const auto take = [&](int index) {
+            if (kept[size_t(index)])
+                m_filtered.append(index);
+        };
+        if (ascending)
+            std::for_each(order.cbegin(), order.cend(), take);
+        else
+            std::for_each(order.crbegin(), order.crend(), take);
+    }
+    refresh();
+}
+
+int ListeFidelesPage::totalPages() const
+{
+    return int((m_filtered.size() + m_rowsPerPage - 1) / m_rowsPerPage);
+}
+
+void ListeFidelesPage::_goToPage(int page)
+{
+    const int total = totalPages();
+    if (page > total)
+        page = total;
+    if (page < 1)
+        page = 1;
+    m_currentPage = page;
+    refresh();
+}
+
+void ListeFidelesPage::setRowsPerPage(int rows)
+{
+    if (rows <= 0)
+        return;
+    m_rowsPerPage = rows;
+    m_currentPage = 1;
+    _goToPage(1);
+}
+
+QList<FideleData> ListeFidelesPage::filteredFideles() const
+{
+    QList<FideleData> result;
+    result.reserve(m_filtered.size());
+    for (int index : m_filtered)
+        result.append(_allFideles.at(index));
+    return result;
+}
+
+QList<const FideleData*> ListeFidelesPage::filteredPointers() const
+{
+    QList<const FideleData*> result;
+    result.reserve(m_filtered.size());
+    for (int index : m_filtered)
+        result.append(&_allFideles.at(index));
+    return result;
+}
+
+QList<FideleData> ListeFidelesPage::_paginatedFideles() const
+{
+    const qsizetype start = qsizetype(m_currentPage - 1) * m_rowsPerPage;
+    if (start >= m_filtered.size())
+        return {};
+    const qsizetype end = qMin<qsizetype>(qsizetype(m_currentPage) * m_rowsPerPage, m_filtered.size());
+    QList<FideleData> page;
+    page.reserve(end - start);
+    for (qsizetype i = start; i < end; ++i)
+        page.append(_allFideles.at(m_filtered.at(i)));
+    return page;
+}
+
+QString ListeFidelesPage::_getPhotoUrl(const std::optional<QString>& photo)
+{
+    return fidelePhotoUrl(photo);
+}
+
+bool ListeFidelesPage::_isValidImageUrl(const QString& url)
+{
+    return isImageUrl(url);
+}
+
+bool ListeFidelesPage::showsTable() const
+{
+    return m_listArea->currentWidget() == m_tableLayout;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing from the state
+
+void ListeFidelesPage::refresh()
+{
+    m_total->setText(QStringLiteral("Total : ") + QString::number(m_filtered.size()) +
+                     QStringLiteral(" fidèles"));
+    refreshList();
+}
+
+void ListeFidelesPage::refreshList()
+{
+    const auto showEmpty = [this](const QString& icon, const QString& message) {
+        m_emptyIcon->setPixmap(theme::iconPixmap(icon, 80, QColor(158, 158, 158, 128), devicePixelRatioF()));
+        m_emptyMessage->setText(message);
+        m_listArea->setCurrentWidget(m_emptyView);
+    };
+    if (m_loadState == LoadState::Pending) {
+        m_listArea->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_loadState == LoadState::Failed) {
+        m_errorMessage->setText(m_loadError);
+        m_listArea->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_loadedListEmpty || _allFideles.isEmpty()) {
+        showEmpty(QStringLiteral("group_off"), QStringLiteral("Aucun fidèle trouvé pour cette église."));
+        return;
+    }
+    if (m_filtered.isEmpty() && !m_search->text().isEmpty()) {
+        showEmpty(QStringLiteral("person_off"),
+                  QStringLiteral("Aucun fidèle ne correspond à votre recherche."));
+        return;
+    }
+    if (m_wide) {
+        m_model->setFideles(_paginatedFideles());
+        rebuildRowWidgets();
+        m_header->setSort(m_sortColumn, m_sortAscending);
+        const int total = totalPages();
+        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(m_currentPage) +
+                             QStringLiteral(" sur ") + QString::number(total));
+        m_previous->setEnabled(m_currentPage >= 2);
+        m_next->setEnabled(m_currentPage < total);
+        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(m_rowsPerPage)));
+        m_listArea->setCurrentWidget(m_tableLayout);
+    } else {
+        m_cards->setFideles(filteredPointers());
+        m_listArea->setCurrentWidget(m_cards);
+    }
+}
+
+void ListeFidelesPage::rebuildRowWidgets()
+{
+    const int rows = m_model->rowCount();
+    // Rows the model dropped took their cells with them.
+    while (m_photoCells.size() > rows)
+        m_photoCells.removeLast();
+    while (m_actionCells.size() > rows)
+        m_actionCells.removeLast();
+    QPointer<ListeFidelesPage> self(this);
+    for (int row = 0; row < rows; ++row) {
+        const FideleData& fidele = m_model->fidele(row);
+        if (row >= m_photoCells.size() || !m_photoCells.at(row)) {
+            auto* cell = new PhotoCell;
+            m_table->setIndexWidget(m_model->index(row, FidelesTableModel::Photo), cell);
+            if (row < m_photoCells.size())
+                m_photoCells[row] = cell;
+            else
+                m_photoCells.append(cell);
+        }
+        static_cast<PhotoCell*>(m_photoCells.at(row).data())->setPhoto(fidele.photo);
+
+        if (row >= m_actionCells.size() || !m_actionCells.at(row)) {
+            auto* cell = new ActionsCell(
+                [self](const FideleData& f) {
+                    if (self)
+                        self->_handleEditFidele(f);
+                },
+                [self](const FideleData& f) {
+                    if (self)
+                        self->_handleDeleteFidele(f);
+                });
+            m_table->setIndexWidget(m_model->index(row, FidelesTableModel::Actions), cell);
+            if (row < m_actionCells.size())
+                m_actionCells[row] = cell;
+            else
+                m_actionCells.append(cell);
+        }
+        static_cast<ActionsCell*>(m_actionCells.at(row).data())->setFidele(fidele);
+    }
+}
+
+void ListeFidelesPage::setPdfBusy(bool busy)
+{
+    m_pdfBusy = busy;
+    m_content->setEnabled(!busy);
+    m_busyOverlay->setGeometry(m_body->rect());
+    m_busyOverlay->setVisible(busy);
+    if (busy) {
+        m_busyOverlay->raise();
+        m_busyOverlay->setFocus();
+    }
+}
+
+void ListeFidelesPage::_showSnackBar(const QString& message, const QColor& background)
+{
+    if (auto* host = core::ui::SnackbarHost::of(this)) {
+        core::ui::Snackbar snackbar;
+        snackbar.message = message;
+        snackbar.background = background;
+        host->show(snackbar);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// User actions
+
+void ListeFidelesPage::_handleAddFidele()
+{
+    if (!usableChurch(m_nomEglise)) {
+        _showSnackBar(
+            QStringLiteral("Impossible d'ouvrir le formulaire: Nom de l'église locale non disponible."),
+            kRed);
+        return;
+    }
+    auto* form = new SaisieFidelePage(*m_nomEglise);
+    form->setMinimumSize(400, 500);
+    form->setMaximumWidth(700);
+    QPointer<ListeFidelesPage> self(this);
+    core::ui::DialogOptions options;
+    options.barrierDismissible = true;
+    core::ui::OverlayDialog::show(this, form, options, [self](const std::optional<QVariant>& result) {
+        if (!result || result->typeId() != QMetaType::Bool || !result->toBool())
+            return;
+        if (!self)
+            return;
+        self->_loadNomEgliseAndFideles();
+        self->_showSnackBar(QStringLiteral("Nouveau fidèle ajouté avec succès!"), kBlue);
+    });
+}
+
+void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
+{
+    if (!fidele.id || fidele.id->isEmpty()) {
+        _showSnackBar(QStringLiteral("ID du fidèle manquant pour la modification."), kRed);
+        return;
+    }
+    core::diag(QStringLiteral("Modifier le fidèle: ") + fullName(fidele) + QStringLiteral(" (ID: ") +
+               *fidele.id + QStringLiteral(")"));
+    QPointer<ListeFidelesPage> self(this);
+    auto* form = new ModificationDesFidelesPage(fidele, [self] {
+        if (self)
+            self->_loadNomEgliseAndFideles();
+    });
+    form->setMaximumWidth(700);
+    form->setMaximumHeight(qMax(200, int(window()->height() * 0.9)));
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    core::ui::OverlayDialog::show(this, form, options);
+}
+
+void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
+{
+    core::ui::AlertSpec spec;
+    spec.title = QStringLiteral("Confirmer la suppression");
+    spec.titleFont = theme::font(kMontserrat, 20, QFont::Medium);
+    spec.titleColor = kRed;
+    spec.message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
+                   QStringLiteral(" ? Cette action est irréversible.");
+    spec.messageFont = theme::font(theme::kRoboto, 14);
+    core::ui::AlertAction cancel;
+    cancel.label = QStringLiteral("Annuler");
+    cancel.result = false;
+    cancel.objectName = QStringLiteral("cancelDelete");
+    core::ui::AlertAction confirm;
+    confirm.label = QStringLiteral("Supprimer");
+    confirm.result = true;
+    confirm.color = Qt::white;
+    confirm.filled = true;
+    confirm.fill = kRed;
+    confirm.objectName = QStringLiteral("confirmDelete");
+    spec.actions = {cancel, confirm};
+    spec.barrierDismissible = true;
+
+    QPointer<ListeFidelesPage> self(this);
+    core::ui::showAlert(this, spec, [self, fidele](const std::optional<QVariant>& result) {
+        if (!self || !result || !result->toBool())
+            return;
+        if (!fidele.id || fidele.id->isEmpty()) {
+            self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ID du fidèle manquant."),
+                                kRed);
+            return;
+        }
+        deleteFidele(*fidele.id, self, [self](const std::optional<core::AppError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ") +
+                                        withoutFirstException(error->text()),
+                                    kRed);
+                return;
+            }
+            self->_showSnackBar(QStringLiteral("Fidèle supprimé avec succès!"), kBlue);
+            self->_loadNomEgliseAndFideles();
+        });
+    });
+}
+
+void ListeFidelesPage::_handlePrintList()
+{
+    if (m_filtered.isEmpty()) {
+        _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), kDeepPurple);
+        return;
+    }
+    if (m_pdfBusy)
+        return;
+    setPdfBusy(true);
+    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), kBlue);
+    QPointer<ListeFidelesPage> self(this);
+    PdfService::generateFidelesPdf(
+        filteredFideles(), this,
+        [self](const std::optional<FidelesPdf>& pdf, const std::optional<core::AppError>& error) {
+            if (!self)
+                return;
+            if (error || !pdf) {
+                const QString text = error ? error->text() : QStringLiteral("Exception: document vide");
+                self->_showSnackBar(QStringLiteral("Erreur lors de la génération du PDF: ") +
+                                        withoutFirstException(text),
+                                    kRed);
+                core::diag(QStringLiteral("Erreur génération PDF: ") + text);
+                self->setPdfBusy(false);
+                return;
+            }
+            core::ui::AlertSpec spec;
+            spec.title = QStringLiteral("Action PDF");
+            spec.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
+            spec.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
+            spec.messageFont = theme::font(theme::kRoboto, 15);
+            spec.barrierDismissible = false;
+            spec.width = 560;
+            core::ui::AlertAction print;
+            print.label = QStringLiteral("Imprimer");
+            print.result = QStringLiteral("print");
+            print.color = kBlue;
+            print.objectName = QStringLiteral("pdfPrint");
+            core::ui::AlertAction save;
+            save.label = QStringLiteral("Télécharger/Sauvegarder");
+            save.result = QStringLiteral("save");
+            save.color = kDeepPurple;
+            save.objectName = QStringLiteral("pdfSave");
+            core::ui::AlertAction cancel;
+            cancel.label = QStringLiteral("Annuler");
+            cancel.result = QStringLiteral("cancel");
+            cancel.color = QColor(0xFF9E9E9E);
+            cancel.objectName = QStringLiteral("pdfCancel");
+            spec.actions = {print, save, cancel};
+            const FidelesPdf document = *pdf;
+            core::ui::showAlert(self, spec, [self, document](const std::optional<QVariant>& result) {
+                if (!self)
+                    return;
+                self->setPdfBusy(false);
+                const QString choice = result ? result->toString() : QString();
+                if (choice == QLatin1String("print")) {
+                    PdfService::printPdf(
+                        self, document, [self](core::Printer::Outcome outcome, const QString& why) {
+                            if (!self)
+                                return;
+                            if (outcome == core::Printer::Outcome::Printed)
+                                self->_showSnackBar(QStringLiteral("PDF prêt!"), kBlue);
+                            else if (outcome == core::Printer::Outcome::Failed)
+                                self->_showSnackBar(
+                                    QStringLiteral("Erreur lors de l'impression du PDF: ") + why, kRed);
+                        });
+                } else if (choice == QLatin1String("save")) {
+                    try {
+                        const QString path = PdfService::savePdf(document.bytes);
+                        self->_showSnackBar(QStringLiteral("PDF prêt! Fichier enregistré : ") + path, kBlue);
+                    } catch (const core::AppError& failure) {
+                        self->_showSnackBar(failure.message(), kRed);
+                    }
+                }
+            });
+        });
+}
+
+} // namespace members

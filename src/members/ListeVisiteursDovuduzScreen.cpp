@@ -1,0 +1,722 @@
+#include "ListeVisiteursDovuduzScreen.h"
+
+#include "SaisieVisiteurDialog.h"
+#include "VisiteurDataSource.h"
+#include "VisiteurReport.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Json.h"
+#include "session/ChurchName.h"
+#include "session/SessionStore.h"
+#include "ui/AlertCard.h"
+#include "ui/DatePicker.h"
+#include "ui/OverlayDialog.h"
+#include "ui/PaginatedTable.h"
+#include "ui/Progress.h"
+#include "ui/Shadow.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kTeal(0xFF00796B);
+const QColor kTealLight(0xFF00897B);
+const QColor kBackground(0xFFE0F2F7);
+const QColor kRed(0xFFDC3545);
+const QColor kDarkGrey(0xFF343A40);
+const QString kMissingChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+
+core::RequestOptions noCacheHeaders()
+{
+    // Keeps any cache between here and the backend from answering with an old list.
+    core::RequestOptions options;
+    options.headers = {
+        {"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
+    return options;
+}
+
+QString isoOrNull(const std::optional<QDate>& date)
+{
+    return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("null");
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* iconButton(const QString& text, const QString& icon, const QColor& background,
+                        const QColor& foreground, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(theme::icon(icon, 20, foreground));
+    button->setIconSize(QSize(20, 20));
+    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
+    button->setMinimumHeight(44);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                       " padding: 0 18px; }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
+            .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb),
+                 background.darker(110).name(QColor::HexArgb)));
+    return button;
+}
+
+QLineEdit* headerField(const QString& hint, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(hint);
+    field->setFont(theme::font(kPoppins, 14));
+    field->setMinimumHeight(44);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: rgba(255,255,255,38); color: white; border: 1px solid "
+                       "rgba(255,255,255,90); border-radius: 10px; padding: 0 8px; }"
+                       "QLineEdit:focus { border: 2px solid white; }"));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
+    pal.setColor(QPalette::Text, Qt::white);
+    field->setPalette(pal);
+    return field;
+}
+
+// The text, the cursor and the selection of a field, as one comparable value.
+QString searchValue(const QLineEdit* field)
+{
+    return QString::number(field->cursorPosition()) + u'|' + QString::number(field->selectionStart()) + u'|' +
+           QString::number(field->selectionLength()) + u'|' + field->text();
+}
+
+// A white card with rounded corners, raised on a soft shadow.
+class RaisedCard : public QWidget {
+public:
+    explicit RaisedCard(QWidget* parent = nullptr) : QWidget(parent) { setContentsMargins(8, 6, 8, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect card = contentsRect();
+        const QImage shadow = core::ui::ShadowImage::render(card.size(), 12, 8, 0, QColor(0, 0, 0, 50));
+        const int margin = core::ui::ShadowImage::margin(8, 0);
+        painter.drawImage(card.topLeft() - QPoint(margin, margin) + QPoint(0, 3), shadow);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card), 12, 12);
+        painter.fillPath(path, Qt::white);
+    }
+};
+
+} // namespace
+
+ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeVisiteursDovuduzScreen"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(500);
+    connect(m_debounce, &QTimer::timeout, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
+
+    m_visiteurDataSource = new VisiteurDataSource(
+        {}, [this](qint64 id) { _confirmSupprimerVisiteur(id); }, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    m_content = new QStackedWidget(this);
+    m_content->setObjectName(QStringLiteral("visiteursContent"));
+    m_loadingView = buildLoadingView();
+    m_errorView = buildErrorView();
+    m_tableView = buildTableView();
+    m_emptyView = buildEmptyView();
+    for (QWidget* view : {m_loadingView, m_errorView, m_tableView, m_emptyView})
+        m_content->addWidget(view);
+    auto* contentMargins = new QVBoxLayout;
+    contentMargins->setContentsMargins(16, 16, 16, 16);
+    contentMargins->addWidget(m_content);
+    column->addLayout(contentMargins, 1);
+
+    m_animationController = new QVariantAnimation(this);
+    m_animationController->setDuration(500);
+    m_animationController->setStartValue(0.0);
+    m_animationController->setEndValue(1.0);
+    m_animationController->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_animationController, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_fade->setEnabled(true);
+        m_fade->setOpacity(value.toReal());
+    });
+    // The effect renders the whole table off screen: it stays off once the table is in.
+    connect(m_animationController, &QVariantAnimation::finished, this, [this] { m_fade->setEnabled(false); });
+
+    connect(m_searchController, &QLineEdit::textChanged, this,
+            &ListeVisiteursDovuduzScreen::noteSearchChange);
+    connect(m_searchController, &QLineEdit::cursorPositionChanged, this,
+            &ListeVisiteursDovuduzScreen::noteSearchChange);
+    connect(m_searchController, &QLineEdit::selectionChanged, this,
+            &ListeVisiteursDovuduzScreen::noteSearchChange);
+    m_searchValue = searchValue(m_searchController);
+
+    render();
+    _fetchVisiteurs();
+}
+
+ListeVisiteursDovuduzScreen::~ListeVisiteursDovuduzScreen()
+{
+    m_debounce->stop();
+}
+
+QWidget* ListeVisiteursDovuduzScreen::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("visiteursHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 18, 20, 22);
+    row->setSpacing(12);
+
+    m_searchController = headerField(QStringLiteral("Rechercher par nom de visiteur"), header);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, QColor(255, 255, 255, 220)),
+                                  QLineEdit::LeadingPosition);
+    row->addWidget(m_searchController, 3);
+
+    const auto dateField = [&](const QString& hint, const QString& name, bool isDebut) {
+        QLineEdit* field = headerField(hint, header);
+        field->setObjectName(name);
+        field->setReadOnly(true);
+        field->setCursor(Qt::PointingHandCursor);
+        QAction* pick = field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, Qt::white),
+                                         QLineEdit::TrailingPosition);
+        pick->setToolTip(hint);
+        connect(pick, &QAction::triggered, this, [this, isDebut] { _selectDate(isDebut); });
+        field->installEventFilter(this);
+        row->addWidget(field, 1);
+        return field;
+    };
+    m_dateDebutController = dateField(QStringLiteral("Début"), QStringLiteral("dateDebutField"), true);
+    m_dateFinController = dateField(QStringLiteral("Fin"), QStringLiteral("dateFinField"), false);
+
+    m_clearDates = new QToolButton(header);
+    m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
+    m_clearDates->setToolTip(QStringLiteral("Effacer les filtres de date"));
+    m_clearDates->setAccessibleName(QStringLiteral("Effacer les filtres de date"));
+    m_clearDates->setIcon(theme::icon(QStringLiteral("clear"), 24, Qt::white));
+    m_clearDates->setIconSize(QSize(24, 24));
+    m_clearDates->setAutoRaise(true);
+    m_clearDates->setCursor(Qt::PointingHandCursor);
+    m_clearDates->setFixedSize(40, 40);
+    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                               "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    connect(m_clearDates, &QToolButton::clicked, this, &ListeVisiteursDovuduzScreen::_clearDateFilters);
+    row->addWidget(m_clearDates);
+
+    auto* ajouter = iconButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFFFFC107),
+                               QColor::fromRgba(0xDE000000), header);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_addVisiteur);
+    row->addWidget(ajouter);
+    auto* imprimer = iconButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF17A2B8),
+                                Qt::white, header);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(imprimer, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_printList);
+    row->addWidget(imprimer);
+    return header;
+}
+
+QWidget* ListeVisiteursDovuduzScreen::buildLoadingView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("loadingView"));
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    auto* spinner = new core::ui::CircularProgress(kTeal, 4, 40, view);
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto* text = plainLabel(QStringLiteral("Chargement des visiteurs..."), view);
+    text->setFont(theme::font(kPoppins, 16));
+    text->setStyleSheet(QStringLiteral("color: #00796B;"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeVisiteursDovuduzScreen::buildErrorView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("errorView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, kRed, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    m_errorLabel = plainLabel(QString(), view);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setFont(theme::font(kPoppins, 16));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #DC3545;"));
+    column->addWidget(m_errorLabel);
+    column->addSpacing(20);
+    auto* retry = iconButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kTeal, Qt::white, view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeVisiteursDovuduzScreen::buildTableView()
+{
+    auto* card = new RaisedCard(this);
+    card->setObjectName(QStringLiteral("tableCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(0, 6, 0, 0));
+    m_table = new core::ui::PaginatedTable(card);
+    m_table->setObjectName(QStringLiteral("visiteursTable"));
+    core::ui::TableStyle style;
+    style.rowHeight = 50;
+    style.headingHeight = 56;
+    style.columnSpacing = 20;
+    style.horizontalMargin = 10;
+    style.headingBackground = theme::withOpacity(kTeal, 0.15);
+    style.headingFont = theme::font(kPoppins, 14, QFont::Bold);
+    style.headingColor = kTeal;
+    style.cellFont = theme::font(kPoppins, 14);
+    style.cellColor = kDarkGrey;
+    style.evenRowBackground = QColor(0xFFF8F9FA);
+    style.oddRowBackground = Qt::white;
+    style.footerFont = theme::font(kPoppins, 12);
+    m_table->setTableStyle(style);
+    const qreal large = 1.2;
+    const Qt::Alignment centred = Qt::AlignCenter;
+    m_table->setColumns({
+        {QStringLiteral("Nom & Prénom"), large},
+        {QStringLiteral("Date Visite"), 1},
+        {QStringLiteral("Provenance"), 1},
+        {QStringLiteral("Contact"), 1},
+        {QStringLiteral("Lieu Habitation"), 1},
+        {QStringLiteral("Sexe"), 0, 80},
+        {QStringLiteral("Chrétien"), 0, 80, centred},
+        {QStringLiteral("Actions"), 0, 80, centred},
+    });
+    m_table->setRowsPerPage(10);
+    m_table->setCellWidgetFactory([this](int row, int column, QWidget* parent) -> QWidget* {
+        if (column != VisiteurDataSource::Actions || !m_visiteurDataSource->visiteurs().value(row).hasId)
+            return nullptr;
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QStringLiteral("supprimerVisiteur"));
+        button->setToolTip(QStringLiteral("Supprimer"));
+        button->setAccessibleName(QStringLiteral("Supprimer"));
+        button->setIcon(theme::icon(QStringLiteral("delete"), 20, kRed));
+        button->setIconSize(QSize(20, 20));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFixedSize(80, 40);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                             "QToolButton:hover { background: rgba(220,53,69,25); }"));
+        connect(button, &QToolButton::clicked, this,
+                [this, row] { m_visiteurDataSource->requestDelete(row); });
+        return button;
+    });
+    m_table->setModel(m_visiteurDataSource);
+    column->addWidget(m_table);
+    m_fade = new QGraphicsOpacityEffect(card);
+    m_fade->setOpacity(1.0);
+    m_fade->setEnabled(false);
+    card->setGraphicsEffect(m_fade);
+    return card;
+}
+
+QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("emptyView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("people"), 80, QColor(0xFF9E9E9E), devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto* text = plainLabel(
+        QStringLiteral("Aucun visiteur trouvé pour l'église locale ou les filtres actuels."), view);
+    text->setObjectName(QStringLiteral("emptyMessage"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme::font(kPoppins, 18));
+    text->setStyleSheet(QStringLiteral("color: #6C757D;"));
+    column->addWidget(text);
+    column->addSpacing(20);
+    auto* refresh =
+        iconButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kTeal, Qt::white, view);
+    refresh->setObjectName(QStringLiteral("actualiserButton"));
+    connect(refresh, &QPushButton::clicked, this, [this] { _fetchVisiteurs(); });
+    column->addWidget(refresh, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+void ListeVisiteursDovuduzScreen::render()
+{
+    if (m_isLoading)
+        m_content->setCurrentWidget(m_loadingView);
+    else if (!m_errorMessage.isEmpty())
+        m_content->setCurrentWidget(m_errorView);
+    else if (!m_visiteurs.isEmpty())
+        m_content->setCurrentWidget(m_tableView);
+    else
+        m_content->setCurrentWidget(m_emptyView);
+    m_errorLabel->setText(m_errorMessage);
+    m_clearDates->setVisible(m_dateDebut || m_dateFin);
+    m_dateDebutController->setText(m_dateDebut ? m_dateDebut->toString(QStringLiteral("dd/MM/yyyy"))
+                                               : QString());
+    m_dateFinController->setText(m_dateFin ? m_dateFin->toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), kBackground);
+    const QWidget* header = findChild<QWidget*>(QStringLiteral("visiteursHeader"));
+    if (!header)
+        return;
+    QLinearGradient gradient(header->geometry().topLeft(), header->geometry().topRight());
+    gradient.setColorAt(0, kTeal);
+    gradient.setColorAt(1, kTealLight);
+    QPainterPath band;
+    const QRectF r = header->geometry();
+    const qreal radius = 20;
+    band.moveTo(r.topLeft());
+    band.lineTo(r.topRight());
+    band.lineTo(r.right(), r.bottom() - radius);
+    band.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
+    band.lineTo(r.left() + radius, r.bottom());
+    band.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
+    band.closeSubpath();
+    painter.fillPath(band, gradient);
+}
+
+bool ListeVisiteursDovuduzScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool dateField = watched == m_dateDebutController || watched == m_dateFinController;
+    if (dateField) {
+        const bool click = event->type() == QEvent::MouseButtonRelease;
+        bool key = false;
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            key = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+        }
+        if (click || key) {
+            _selectDate(watched == m_dateDebutController);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListeVisiteursDovuduzScreen::noteSearchChange()
+{
+    // Typing, a move of the cursor or a new selection restarts the pause; focus coming back to
+    // the field after a dialog closes, which changes none of them, does not.
+    const QString value = searchValue(m_searchController);
+    if (value == m_searchValue)
+        return;
+    m_searchValue = value;
+    m_debounce->start();
+}
+
+void ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters()
+{
+    _fetchVisiteurs(m_searchController->text(), m_dateDebut, m_dateFin);
+}
+
+void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& nom,
+                                                  const std::optional<QDate>& dateDebut,
+                                                  const std::optional<QDate>& dateFin)
+{
+    const quint64 generation = ++m_loadGeneration;
+    m_isLoading = true;
+    m_errorMessage.clear();
+    render();
+
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    core::diag(QStringLiteral("--- _fetchVisiteurs appelée ---"));
+    core::diag(QStringLiteral("Nom de l'église stocké: ") + church.value_or(QStringLiteral("null")));
+    core::diag(QStringLiteral("Paramètre nom: ") + nom.value_or(QStringLiteral("null")));
+    core::diag(QStringLiteral("Paramètre dateDebut: ") + isoOrNull(dateDebut));
+    core::diag(QStringLiteral("Paramètre dateFin: ") + isoOrNull(dateFin));
+
+    if (!church || !core::isUsableChurchName(*church)) {
+        m_isLoading = false;
+        m_errorMessage = kMissingChurch;
+        render();
+        return;
+    }
+
+    core::Fields fields{{QStringLiteral("eglise_locale"), *church}};
+    if (nom && !nom->isEmpty())
+        fields.append({QStringLiteral("nom"), *nom});
+    if (dateDebut)
+        fields.append({QStringLiteral("date_debut"), dateDebut->toString(QStringLiteral("yyyy-MM-dd"))});
+    if (dateFin)
+        fields.append({QStringLiteral("date_fin"), dateFin->toString(QStringLiteral("yyyy-MM-dd"))});
+    fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
+
+    const QString loadedNom = nom.value_or(QString());
+    core::app().backend->postForm(
+        QStringLiteral("liste_visiteurs.php"), fields, this,
+        [this, generation, loadedNom, dateDebut, dateFin](const core::Reply& reply) {
+            if (reply.status)
+                core::diag(QStringLiteral("Statut de la réponse HTTP: ") + QString::number(*reply.status));
+            if (reply.answered())
+                core::diag(QStringLiteral("Réponse brute du serveur: ") + reply.text());
+            // A newer load has started since: its outcome is the one to show.
+            if (generation != m_loadGeneration)
+                return;
+            QString error;
+            if (!reply.answered()) {
+                error = QStringLiteral("Erreur de connexion: ") + reply.errorText;
+            } else if (*reply.status != 200) {
+                error = QStringLiteral("Erreur de connexion au serveur: ") + QString::number(*reply.status);
+            } else {
+                try {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                        const QJsonValue data = object.value(QStringLiteral("data"));
+                        if (!data.isArray())
+                            throw core::DecodeError(QStringLiteral("« data » : une liste était attendue"));
+                        QList<Visiteur> visiteurs;
+                        for (const QJsonValue& element : data.toArray()) {
+                            if (!element.isObject())
+                                throw core::DecodeError(
+                                    QStringLiteral("un visiteur n'est pas un objet JSON"));
+                            visiteurs.append(Visiteur::fromJson(element.toObject()));
+                        }
+                        m_visiteurs = visiteurs;
+                        m_loadedNom = loadedNom;
+                        m_loadedDebut = dateDebut;
+                        m_loadedFin = dateFin;
+                        auto* previous = m_visiteurDataSource;
+                        m_visiteurDataSource = new VisiteurDataSource(
+                            m_visiteurs, [this](qint64 id) { _confirmSupprimerVisiteur(id); }, this);
+                        m_table->setModel(m_visiteurDataSource);
+                        m_table->firstPage();
+                        previous->deleteLater();
+                        m_isLoading = false;
+                        render();
+                        m_animationController->stop();
+                        m_fade->setOpacity(0.0);
+                        m_animationController->start();
+                        return;
+                    }
+                    error = core::optText(object, QStringLiteral("message"))
+                                .value_or(QStringLiteral("Erreur lors de la récupération des visiteurs."));
+                } catch (const core::FormatError& e) {
+                    error = QStringLiteral("Erreur de décodage JSON: ") + e.description();
+                } catch (const core::DecodeError& e) {
+                    error = QStringLiteral("Erreur de décodage JSON: ") + e.description();
+                }
+            }
+            m_isLoading = false;
+            m_errorMessage = error;
+            render();
+        },
+        noCacheHeaders());
+}
+
+void ListeVisiteursDovuduzScreen::_selectDate(bool isDebut)
+{
+    core::ui::DatePickerOptions options;
+    const std::optional<QDate>& chosen = isDebut ? m_dateDebut : m_dateFin;
+    options.initialDate = chosen.value_or(QDate::currentDate());
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate::currentDate();
+    options.primary = kTeal;
+    options.buttonColor = kTeal;
+    QPointer<ListeVisiteursDovuduzScreen> self(this);
+    core::ui::showDatePicker(this, options, [self, isDebut](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        (isDebut ? self->m_dateDebut : self->m_dateFin) = *picked;
+        self->render();
+        self->_fetchWithCurrentFilters();
+    });
+}
+
+void ListeVisiteursDovuduzScreen::_clearDateFilters()
+{
+    m_dateDebut.reset();
+    m_dateFin.reset();
+    render();
+    _fetchVisiteurs(m_searchController->text(), std::nullopt, std::nullopt);
+}
+
+void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
+{
+    core::ui::AlertSpec spec;
+    spec.title = QStringLiteral("Confirmer la suppression");
+    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
+    spec.titleColor = kTeal;
+    spec.message =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible.");
+    spec.messageFont = theme::font(kPoppins, 15);
+    spec.messageColor = kDarkGrey;
+    spec.radius = 16;
+    core::ui::AlertAction annuler;
+    annuler.label = QStringLiteral("Annuler");
+    annuler.result = false;
+    annuler.font = theme::font(kPoppins, 14, QFont::Medium);
+    annuler.color = QColor(0xFF757575);
+    annuler.objectName = QStringLiteral("annulerSuppression");
+    core::ui::AlertAction supprimer;
+    supprimer.label = QStringLiteral("Supprimer");
+    supprimer.result = true;
+    supprimer.font = theme::font(kPoppins, 14, QFont::Medium);
+    supprimer.color = Qt::white;
+    supprimer.filled = true;
+    supprimer.fill = kRed;
+    supprimer.objectName = QStringLiteral("confirmerSuppression");
+    spec.actions = {annuler, supprimer};
+    QPointer<ListeVisiteursDovuduzScreen> self(this);
+    core::ui::OverlayDialog* dialog =
+        core::ui::showAlert(this, spec, [self, id](const std::optional<QVariant>& result) {
+            if (self && result && result->toBool())
+                self->_supprimerVisiteur(id);
+        });
+    if (auto* card = qobject_cast<core::ui::AlertCard*>(dialog->content())) {
+        card->buttons().last()->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background: #DC3545; border: none; padding: 8px 18px;"
+                           " border-radius: 8px; }"
+                           "QPushButton:hover { background: #C82333; }"));
+    }
+}
+
+void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id)
+{
+    const core::Fields fields{{QStringLiteral("id_visiteur"), QString::number(id)}};
+    core::app().backend->postForm(
+        QStringLiteral("supprimer_visiteur.php"), fields, this,
+        [this](const core::Reply& reply) {
+            if (reply.status)
+                core::diag(QStringLiteral("Statut de la réponse de suppression: ") +
+                           QString::number(*reply.status));
+            if (reply.answered())
+                core::diag(QStringLiteral("Réponse de suppression: ") + reply.text());
+            const QColor red(0xFFD32F2F);
+            const QString prefix = QStringLiteral("Erreur lors de la suppression: ");
+            if (!reply.answered()) {
+                _showSnackBar(prefix + reply.errorText, red);
+                return;
+            }
+            if (*reply.status != 200) {
+                _showSnackBar(QStringLiteral("Erreur de connexion lors de la suppression."), red);
+                return;
+            }
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), QColor(0xFF388E3C));
+                    _fetchWithCurrentFilters();
+                    return;
+                }
+                _showSnackBar(prefix + core::optText(object, QStringLiteral("message"))
+                                           .value_or(QStringLiteral("Une erreur est survenue.")),
+                              red);
+            } catch (const core::FormatError& e) {
+                _showSnackBar(prefix + e.description(), red);
+            } catch (const core::DecodeError& e) {
+                _showSnackBar(prefix + e.description(), red);
+            }
+        },
+        noCacheHeaders());
+}
+
+void ListeVisiteursDovuduzScreen::_addVisiteur()
+{
+    QPointer<ListeVisiteursDovuduzScreen> self(this);
+    auto* dialog = new SaisieVisiteurDialog([self] {
+        if (self)
+            self->_fetchWithCurrentFilters();
+    });
+    core::ui::OverlayDialog::show(this, dialog);
+}
+
+void ListeVisiteursDovuduzScreen::_printList()
+{
+    if (m_visiteurs.isEmpty()) {
+        _showSnackBar(QStringLiteral("Aucun visiteur à imprimer."), QColor(0xFFFF9800));
+        return;
+    }
+    if (m_printing)
+        return;
+    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), QColor(0xFF2196F3));
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    const VisiteurReportContent content =
+        makeVisiteurReport(church.value_or(QString()), m_loadedNom, m_loadedDebut, m_loadedFin, m_visiteurs,
+                           QDate::currentDate());
+    m_printing = true;
+    QPointer<ListeVisiteursDovuduzScreen> self(this);
+    printVisiteurReport(this, content, [self](const std::optional<QString>& failure) {
+        if (!self)
+            return;
+        self->m_printing = false;
+        if (failure)
+            self->_showSnackBar(QStringLiteral("Échec de l'impression du rapport : ") + *failure,
+                                QColor(0xFFD32F2F));
+        else
+            self->_showSnackBar(QStringLiteral("Le PDF a été généré et ouvert pour impression."),
+                                QColor(0xFF4CAF50));
+    });
+}
+
+void ListeVisiteursDovuduzScreen::_showSnackBar(const QString& message, const QColor& color)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.floating = true;
+    snackbar.margin = 16;
+    snackbar.radius = 10;
+    snackbar.durationMs = 4000;
+    host->show(snackbar);
+}
+
+} // namespace members

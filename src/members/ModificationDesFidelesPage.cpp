@@ -1,0 +1,209 @@
+#include "ModificationDesFidelesPage.h"
+
+#include "FidelePhoto.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Json.h"
+#include "ui/FilledTextField.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace members {
+
+namespace {
+
+const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+
+} // namespace
+
+ModificationDesFidelesPage::ModificationDesFidelesPage(const FideleData& fidele,
+                                                       std::function<void()> onUpdated, QWidget* parent)
+    : FideleForm(QStringLiteral("Modifier un Fidèle"), QStringLiteral("Modifier le Fidèle"),
+                 fidele.egliseLocale.value_or(QString()), true, 20, parent),
+      m_fidele(fidele), m_onUpdated(std::move(onUpdated))
+{
+    setObjectName(QStringLiteral("ModificationDesFidelesPage"));
+    m_nom->setText(fidele.nom.value_or(QString()));
+    m_prenom->setText(fidele.prenom.value_or(QString()));
+    m_profession->setText(fidele.profession.value_or(QString()));
+    m_telephone->setText(fidele.telephone.value_or(QString()));
+    m_domicile->setText(fidele.domicile.value_or(QString()));
+    m_responsabilite->setText(fidele.responsabilite.value_or(QString()));
+    for (core::ui::FilledTextField* field :
+         {m_nom, m_prenom, m_profession, m_telephone, m_domicile, m_responsabilite})
+        field->edit()->setCursorPosition(0);
+    m_baptise->setValue(fidele.baptise);
+    m_civilite->setValue(fidele.civilite);
+    if (fidele.photo && !fidele.photo->isEmpty())
+        _loadImageFromUrl(fidele.photo);
+}
+
+void ModificationDesFidelesPage::_loadImageFromUrl(const std::optional<QString>& photo)
+{
+    // A bare file name is looked up in fidele/ as the list does; a full address is used as it is.
+    const QString address = fidelePhotoUrl(photo);
+    if (address.isEmpty()) {
+        core::diag(QStringLiteral("Error loading image: adresse refusée: ") + photo.value_or(QString()));
+        return;
+    }
+    core::app().backend->get(QUrl::fromEncoded(address.toUtf8()), this, [this](const core::Reply& reply) {
+        if (isClosed())
+            return;
+        if (!reply.answered()) {
+            core::diag(QStringLiteral("Error loading image: ") + reply.errorText);
+            return;
+        }
+        if (*reply.status != 200) {
+            core::diag(QStringLiteral("Failed to load image from URL: ") + QString::number(*reply.status));
+            return;
+        }
+        const QImage image = QImage::fromData(reply.body);
+        if (image.isNull()) {
+            core::diag(QStringLiteral("Error loading image: le contenu reçu n'est pas une image"));
+            return;
+        }
+        m_storedPhotoLoaded = true;
+        setPreview(image);
+    });
+}
+
+void ModificationDesFidelesPage::showSnackBar(const QString& message, bool success)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = success ? QColor(0xFF2196F3) : QColor(0xFFF44336);
+    snackbar.font = core::theme::font(core::theme::kPoppins, 14);
+    host->show(snackbar);
+}
+
+void ModificationDesFidelesPage::photoPickFailed(const QString& description)
+{
+    showSnackBar(QStringLiteral("Erreur de sélection d'image: ") + description, false);
+}
+
+void ModificationDesFidelesPage::submit()
+{
+    _modifierFidele();
+}
+
+void ModificationDesFidelesPage::_modifierFidele()
+{
+    if (!validate())
+        return;
+    if (!m_fidele.id || m_fidele.id->isEmpty()) {
+        showSnackBar(kUnexpected + core::AppError(QStringLiteral("ID du fidèle manquant.")).text(), false);
+        return;
+    }
+    const QString church = m_fidele.egliseLocale.value_or(QString());
+    // A member is never sent without its church.
+    if (church.isEmpty()) {
+        showSnackBar(
+            QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
+            false);
+        return;
+    }
+    setBusy(true);
+    const core::Fields fields{
+        {QStringLiteral("id_fidele"), *m_fidele.id},
+        {QStringLiteral("nom"), m_nom->text()},
+        {QStringLiteral("prenom"), m_prenom->text()},
+        {QStringLiteral("profession"), m_profession->text()},
+        {QStringLiteral("eglise_locale"), church},
+        {QStringLiteral("telephone"), m_telephone->text()},
+        {QStringLiteral("domicile"), m_domicile->text()},
+        {QStringLiteral("responsabilite"), m_responsabilite->text()},
+        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
+        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+    };
+    QList<core::FilePart> files;
+    try {
+        if (std::optional<core::FilePart> photo = photoPart())
+            files.append(*photo);
+    } catch (const core::AppError& error) {
+        showSnackBar(kUnexpected + error.text(), false);
+        setBusy(false);
+        return;
+    }
+    core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.id +
+               QStringLiteral(", eglise_locale=") + church);
+    core::app().backend->postMultipart(
+        QStringLiteral("modifierFidele.php"), fields, files, this, [this](const core::Reply& reply) {
+            if (isClosed())
+                return;
+            setBusy(false);
+            switch (reply.failure) {
+            case core::Failure::Connection:
+                showSnackBar(QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
+                                            "internet ou l'adresse du serveur."),
+                             false);
+                return;
+            case core::Failure::Protocol:
+                showSnackBar(QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
+                return;
+            case core::Failure::Refused:
+            case core::Failure::Other:
+                showSnackBar(kUnexpected + reply.errorText, false);
+                return;
+            case core::Failure::None:
+                break;
+            }
+            if (*reply.status != 200) {
+                showSnackBar(QStringLiteral("Erreur serveur (") + QString::number(*reply.status) +
+                                 QStringLiteral("): ") + reply.text(),
+                             false);
+                return;
+            }
+            QJsonObject object;
+            try {
+                object = core::parseJsonObject(reply.body);
+            } catch (const core::FormatError& error) {
+                showSnackBar(kUnexpected + error.description(), false);
+                return;
+            } catch (const core::DecodeError& error) {
+                showSnackBar(kUnexpected + error.description(), false);
+                return;
+            }
+            const QJsonValue success = object.value(QStringLiteral("success"));
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            if (!success.isBool()) {
+                showSnackBar(kUnexpected +
+                                 QStringLiteral("la réponse ne dit pas si la modification a réussi."),
+                             false);
+                return;
+            }
+            if (success.toBool()) {
+                // A success without a message of its own is still a success.
+                const QString text =
+                    message.isString() ? message.toString() : QStringLiteral("Fidèle modifié avec succès.");
+                // The snackbar belongs to the window: it stays when the form goes.
+                QPointer<core::ui::SnackbarHost> host = core::ui::SnackbarHost::of(this);
+                const std::function<void()> onUpdated = m_onUpdated;
+                if (onUpdated)
+                    onUpdated();
+                closeRoute();
+                if (host) {
+                    core::ui::Snackbar snackbar;
+                    snackbar.message = text;
+                    snackbar.background = QColor(0xFF2196F3);
+                    snackbar.font = core::theme::font(core::theme::kPoppins, 14);
+                    host->show(snackbar);
+                }
+                return;
+            }
+            if (!message.isString()) {
+                showSnackBar(kUnexpected + QStringLiteral("la réponse n'a pas de message."), false);
+                return;
+            }
+            showSnackBar(QStringLiteral("Erreur: ") + message.toString(), false);
+        });
+}
+
+} // namespace members

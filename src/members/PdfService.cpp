@@ -1,0 +1,295 @@
+#include "PdfService.h"
+
+#include "FidelePhoto.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "platform/Downloads.h"
+#include "ui/Theme.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace members {
+
+namespace {
+
+using core::pdf::Cell;
+using core::pdf::CellBox;
+using core::pdf::Column;
+using core::pdf::TextStyle;
+
+const char* const kFontFiles[] = {":/assets/fonts/Poppins-Regular.ttf", ":/assets/fonts/Poppins-Bold.ttf"};
+
+// A photo is embedded at three times its box, enough for print, and no more.
+constexpr int kPhotoPixels = 90;
+constexpr qreal kPhotoBox = 30;
+
+TextStyle style(qreal size, int weight, quint32 argb,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    TextStyle s;
+    s.family = core::theme::kPoppins;
+    s.size = size;
+    s.weight = weight;
+    s.color = ColorX::toPdfColor(argb);
+    s.alignment = alignment;
+    return s;
+}
+
+QString orNa(const std::optional<QString>& text)
+{
+    return text ? *text : QStringLiteral("N/A");
+}
+
+// The photo, cut to fill a square, made small before it goes into the document.
+QImage coverSquare(const QImage& image)
+{
+    const QImage scaled =
+        image.scaled(kPhotoPixels, kPhotoPixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - kPhotoPixels) / 2, (scaled.height() - kPhotoPixels) / 2,
+                       kPhotoPixels, kPhotoPixels);
+}
+
+// Fetches one photo: an image, or a null image after a line that says why.
+void _fetchImage(const QString& url, QObject* context, std::function<void(const QImage&)> done)
+{
+    if (url.isEmpty()) {
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done)] { done(QImage()); }, Qt::QueuedConnection);
+        return;
+    }
+    core::app().backend->get(QUrl::fromEncoded(url.toUtf8()), context,
+                             [url, done = std::move(done)](const core::Reply& reply) {
+                                 if (reply.answered() && *reply.status != 200) {
+                                     core::diag(QStringLiteral("Échec du téléchargement de l'image depuis ") +
+                                                url + QStringLiteral(": ") + QString::number(*reply.status));
+                                     done(QImage());
+                                     return;
+                                 }
+                                 QImage image;
+                                 QString why = reply.errorText;
+                                 if (reply.answered() && !image.loadFromData(reply.body))
+                                     why = QStringLiteral("le contenu reçu n'est pas une image");
+                                 if (image.isNull()) {
+                                     core::diag(QStringLiteral("Erreur lors du téléchargement de l'image ") +
+                                                url + QStringLiteral(": ") + why);
+                                     done(QImage());
+                                     return;
+                                 }
+                                 done(image);
+                             });
+}
+
+// Walks the members in order and downloads each photo value not yet found, one at a time.
+struct PhotoRun {
+    QList<FideleData> members;
+    QHash<QString, QImage> photos;
+    int next = 0;
+    QPointer<QObject> context;
+    PdfService::Generated done;
+};
+
+void build(const std::shared_ptr<PhotoRun>& run)
+{
+    const std::shared_ptr<core::pdf::Report> report = PdfService::fidelesReport(run->members, run->photos);
+    QString why;
+    const std::optional<QByteArray> bytes = report->toPdf(&why);
+    if (!bytes) {
+        run->done(std::nullopt,
+                  core::AppError(QStringLiteral("Le document n'a pas pu être construit : ") + why));
+        return;
+    }
+    run->done(FidelesPdf{report, *bytes}, std::nullopt);
+}
+
+void step(const std::shared_ptr<PhotoRun>& run)
+{
+    if (!run->context)
+        return;
+    while (run->next < run->members.size()) {
+        const std::optional<QString>& photo = run->members.at(run->next).photo;
+        ++run->next;
+        if (!photo || photo->isEmpty() || run->photos.contains(*photo))
+            continue;
+        const QString value = *photo;
+        const QString url = fidelePhotoUrl(photo);
+        if (url.isEmpty()) {
+            core::diag(QStringLiteral("Erreur lors du téléchargement de l'image ") + value +
+                       QStringLiteral(": adresse refusée"));
+            continue;
+        }
+        _fetchImage(url, run->context, [run, value](const QImage& image) {
+            if (!image.isNull())
+                run->photos.insert(value, coverSquare(image));
+            step(run);
+        });
+        return;
+    }
+    build(run);
+}
+
+} // namespace
+
+QColor ColorX::toPdfColor(quint32 argb)
+{
+    return QColor::fromRgbF(qRed(argb) / 255.0f, qGreen(argb) / 255.0f, qBlue(argb) / 255.0f,
+                            qAlpha(argb) / 255.0f);
+}
+
+void PdfService::generateFidelesPdf(const QList<FideleData>& members, QObject* context, Generated done)
+{
+    core::theme::registerFonts();
+    for (const char* file : kFontFiles) {
+        QFile font(QString::fromLatin1(file));
+        if (!font.open(QIODevice::ReadOnly) || font.size() == 0) {
+            const QString name = QString::fromLatin1(file).section(QLatin1Char('/'), -1);
+            const core::AppError error(QStringLiteral("Impossible de lire la police ") + name +
+                                       QStringLiteral("."));
+            QMetaObject::invokeMethod(
+                context, [error, done = std::move(done)] { done(std::nullopt, error); },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
+    auto run = std::make_shared<PhotoRun>();
+    run->members = members;
+    run->context = context;
+    run->done = std::move(done);
+    // Started from the event loop: the caller's busy view is drawn before a long build begins.
+    QMetaObject::invokeMethod(
+        context, [run] { step(run); }, Qt::QueuedConnection);
+}
+
+std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleData>& members,
+                                                             const QHash<QString, QImage>& photos)
+{
+    auto report = std::make_shared<core::pdf::Report>();
+    report->title = QStringLiteral("Liste des fidèles");
+    report->margins =
+        QMarginsF(core::pdf::cm(1.5), core::pdf::cm(1.5), core::pdf::cm(1.5), core::pdf::cm(1.5));
+
+    const TextStyle title = style(24, QFont::Bold, 0xFF2196F3, Qt::AlignHCenter | Qt::AlignTop);
+    const qreal titleHeight = core::pdf::lineHeight(title);
+    report->header.height = titleHeight + 10 + 1 + 10;
+    report->header.paint = [title, titleHeight](QPainter& painter, const QRectF& band,
+                                                const core::pdf::PageInfo&) {
+        core::pdf::drawText(painter, QRectF(band.left(), band.top(), band.width(), titleHeight),
+                            QStringLiteral("Liste des fidèles"), title);
+        painter.setPen(QPen(ColorX::toPdfColor(0xFFE0E0E0), 1));
+        const qreal y = band.top() + titleHeight + 10 + 0.5;
+        painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
+    };
+
+    const TextStyle footer = style(10, QFont::Normal, 0xB3212121);
+    const qreal footerLine = core::pdf::lineHeight(footer);
+    report->footer.height = footerLine + 10;
+    report->footer.paint = [footer, footerLine](QPainter& painter, const QRectF& band,
+                                                const core::pdf::PageInfo& page) {
+        const QRectF line(band.left(), band.bottom() - footerLine, band.width(), footerLine);
+        TextStyle left = footer;
+        left.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        core::pdf::drawText(painter, line, QStringLiteral("Généré par TaViro"), left);
+        TextStyle right = footer;
+        right.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        core::pdf::drawText(painter, line,
+                            QStringLiteral("Page ") + QString::number(page.number) + QStringLiteral(" sur ") +
+                                QString::number(page.count),
+                            right);
+    };
+
+    core::pdf::Table table;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    table.columns = {
+        Column{QStringLiteral("N°"), core::pdf::cm(0.7), 0, centred},
+        Column{QStringLiteral("Photo"), core::pdf::cm(1.2), 0, centred},
+        Column{QStringLiteral("Nom & Prénom"), 0, 2, left},
+        Column{QStringLiteral("Profession"), 0, 1.5, left},
+        Column{QStringLiteral("Responsabilité"), 0, 1.5, left},
+        Column{QStringLiteral("Téléphone"), 0, 1.5, left},
+    };
+    table.headingStyle = style(11, QFont::Bold, 0xFF1565C0);
+    table.cellStyle = style(10, QFont::Normal, 0xFF212121);
+    table.gridColor = ColorX::toPdfColor(0xFFE0E0E0);
+    table.gridWidth = 0.5;
+    table.padding = 5;
+    table.repeatHeading = true;
+    table.rowCount = int(members.size());
+
+    const TextStyle missingPhoto = [] {
+        TextStyle s = style(8, QFont::Normal, 0xFF9E9E9E, Qt::AlignCenter);
+        return s;
+    }();
+    // Shared with the row function, which runs again at each painting.
+    auto rows = std::make_shared<const QList<FideleData>>(members);
+    auto images = std::make_shared<const QHash<QString, QImage>>(photos);
+    table.row = [rows, images, missingPhoto](int index) {
+        const FideleData& fidele = rows->at(index);
+        QImage photo;
+        if (fidele.photo)
+            photo = images->value(*fidele.photo);
+        CellBox box;
+        box.size = QSizeF(kPhotoBox, kPhotoBox);
+        box.paint = [photo, missingPhoto](QPainter& painter, const QRectF& rect) {
+            if (!photo.isNull()) {
+                painter.drawImage(rect, photo);
+                return;
+            }
+            painter.setPen(QPen(ColorX::toPdfColor(0xFF9E9E9E), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+            core::pdf::drawText(painter, rect, QStringLiteral("N/A"), missingPhoto);
+        };
+        return QList<Cell>{
+            Cell{QString::number(index + 1), {}, {}, {}},
+            Cell{QString(), {}, box, {}},
+            Cell{fidele.nom.value_or(QString()) + QLatin1Char(' ') + fidele.prenom.value_or(QString()),
+                 {},
+                 {},
+                 {}},
+            Cell{orNa(fidele.profession), {}, {}, {}},
+            Cell{orNa(fidele.responsabilite), {}, {}, {}},
+            Cell{orNa(fidele.telephone), {}, {}, {}},
+        };
+    };
+    report->body.append(table);
+    return report;
+}
+
+void PdfService::printPdf(QWidget* parent, const FidelesPdf& pdf, core::Printer::Done done)
+{
+    const std::shared_ptr<const core::pdf::Report> report = pdf.report;
+    core::printer().print(
+        parent,
+        [report](QPagedPaintDevice& device, QString* error) {
+            return report && report->paint(device, error);
+        },
+        std::move(done));
+}
+
+QString PdfService::savePdf(const QByteArray& bytes)
+{
+    try {
+        const QString folder = core::downloadsFolder();
+        if (folder.isEmpty())
+            throw core::AppError(QStringLiteral(
+                "Impossible de trouver le répertoire de téléchargement pour l'enregistrement."));
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kFileName);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw core::AppError(QStringLiteral("Impossible d'écrire le fichier ") + path +
+                                 QStringLiteral(" : ") + file.errorString());
+        core::diag(QStringLiteral("PDF enregistré: ") + path);
+        return path;
+    } catch (const core::AppError& error) {
+        core::diag(QStringLiteral("Erreur lors de l'enregistrement du PDF: ") + error.text());
+        throw core::AppError(QStringLiteral("Erreur lors de l'enregistrement du PDF: ") + error.text());
+    }
+}
+
+} // namespace members

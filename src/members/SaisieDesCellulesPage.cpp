@@ -1,0 +1,382 @@
+#include "SaisieDesCellulesPage.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
+#include "backend/Json.h"
+#include "session/ChurchName.h"
+#include "ui/FilledTextField.h"
+#include "ui/Navigator.h"
+#include "ui/Progress.h"
+#include "ui/Shadow.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kGreen700(0xFF388E3C);
+const QColor kGreen800(0xFF2E7D32);
+const QColor kRed(0xFFF44336);
+// The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
+constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
+const QString kConnectionFailure =
+    QStringLiteral("Erreur de connexion : Vérifiez votre connexion internet ou contactez l'administrateur.");
+
+// A white card with rounded corners on a soft shadow.
+class ShadowCard : public QWidget {
+public:
+    ShadowCard(qreal radius, qreal blur, int offset, QWidget* parent)
+        : QWidget(parent), m_radius(radius), m_blur(blur), m_offset(offset)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect card = contentsRect();
+        const int margin = core::ui::ShadowImage::margin(m_blur, 0);
+        painter.drawImage(
+            card.topLeft() - QPoint(margin, margin) + QPoint(0, m_offset),
+            core::ui::ShadowImage::render(card.size(), m_radius, m_blur, 0, QColor(0, 0, 0, 60)));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card), m_radius, m_radius);
+        painter.fillPath(path, Qt::white);
+    }
+
+private:
+    qreal m_radius;
+    qreal m_blur;
+    int m_offset;
+};
+
+} // namespace
+
+SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::function<void()> onAdded,
+                                             QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale), m_onAdded(std::move(onAdded))
+{
+    setObjectName(QStringLiteral("SaisieDesCellulesPage"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* pageScroll = new QScrollArea(this);
+    pageScroll->setFrameShape(QFrame::NoFrame);
+    pageScroll->setWidgetResizable(true);
+    pageScroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 4px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    auto* centre = new QWidget;
+    auto* centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(40, 24, 40, 24);
+    pageScroll->setWidget(centre);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pageScroll);
+
+    // The dialog card: radius 20, its content at most 500 wide.
+    m_card = new ShadowCard(20, 24, 8, centre);
+    m_card->setObjectName(QStringLiteral("celluleCard"));
+    m_card->setContentsMargins(12, 12, 12, 20);
+    m_card->setFixedWidth(kCardWidth);
+    auto* card = new QVBoxLayout(m_card);
+    card->setContentsMargins(12 + 24, 12 + 24, 12 + 24, 20 + 16);
+    card->setSpacing(0);
+    centreLayout->addStretch(1);
+    centreLayout->addWidget(m_card, 0, Qt::AlignHCenter);
+    centreLayout->addStretch(1);
+
+    auto* title = new QLabel(QStringLiteral("Saisie des Cellules"), m_card);
+    title->setObjectName(QStringLiteral("formTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(theme::font(theme::kMontserrat, 22, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: #388E3C;"));
+    card->addWidget(title);
+    card->addSpacing(20);
+
+    auto* form = new QVBoxLayout;
+    form->setContentsMargins(10, 10, 10, 10);
+    form->setSpacing(0);
+
+    auto* church = new ShadowCard(15, 12, 4, m_card);
+    church->setObjectName(QStringLiteral("egliseCard"));
+    church->setContentsMargins(6, 4, 6, 10);
+    auto* churchColumn = new QVBoxLayout(church);
+    churchColumn->setContentsMargins(6 + 18, 4 + 18, 6 + 18, 10 + 18);
+    churchColumn->setSpacing(10);
+    auto* churchIcon = new QLabel(church);
+    churchIcon->setPixmap(theme::iconPixmap(QStringLiteral("church"), 40, kGreen700, devicePixelRatioF()));
+    churchColumn->addWidget(churchIcon, 0, Qt::AlignHCenter);
+    auto* churchName = new QLabel(QStringLiteral("Église Locale: ") + m_egliseLocale, church);
+    churchName->setObjectName(QStringLiteral("egliseLabel"));
+    churchName->setTextFormat(Qt::PlainText);
+    churchName->setWordWrap(true);
+    churchName->setAlignment(Qt::AlignCenter);
+    churchName->setFont(theme::font(kPoppins, 19, QFont::Bold));
+    churchName->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    churchColumn->addWidget(churchName);
+    form->addWidget(church);
+    form->addSpacing(25 - 10);
+
+    m_nomCellule = _buildFormField(QStringLiteral("Nom de la Cellule"), QStringLiteral("group"),
+                                   QStringLiteral("nomCelluleField"));
+    m_responsable = _buildFormField(QStringLiteral("Responsable de la Cellule"), QStringLiteral("person"),
+                                    QStringLiteral("responsableField"));
+    m_quartier = _buildFormField(QStringLiteral("Quartier"), QStringLiteral("location_on"),
+                                 QStringLiteral("quartierField"));
+    m_jour = _buildFormField(QStringLiteral("Jour (ex: Dimanche, Lundi)"), QStringLiteral("calendar_today"),
+                             QStringLiteral("jourField"));
+    m_horaire = _buildFormField(QStringLiteral("Horaire (ex: 19h00 - 21h00)"), QStringLiteral("access_time"),
+                                QStringLiteral("horaireField"));
+    bool first = true;
+    for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
+        if (!first)
+            form->addSpacing(20);
+        first = false;
+        form->addWidget(field);
+    }
+    form->addSpacing(35);
+
+    m_saveButton = new QPushButton(m_card);
+    m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setFont(theme::font(kPoppins, 19, QFont::DemiBold));
+    m_saveButton->setIconSize(QSize(28, 28));
+    m_saveSpinner = new core::ui::CircularProgress(Qt::white, 2.5, 24, m_saveButton);
+    m_saveSpinner->hide();
+    connect(m_saveButton, &QPushButton::clicked, this, &SaisieDesCellulesPage::_submitForm);
+    form->addWidget(m_saveButton);
+    form->addSpacing(10);
+
+    auto* quitter = new QPushButton(QStringLiteral("Quitter"), m_card);
+    quitter->setObjectName(QStringLiteral("quitterButton"));
+    quitter->setCursor(Qt::PointingHandCursor);
+    quitter->setFont(theme::font(kPoppins, 16));
+    quitter->setStyleSheet(
+        QStringLiteral("QPushButton { color: #616161; background: transparent; border: none;"
+                       " padding: 8px 16px; border-radius: 8px; }"
+                       "QPushButton:hover { background: rgba(97,97,97,20); }"));
+    connect(quitter, &QPushButton::clicked, this, &SaisieDesCellulesPage::close);
+    form->addWidget(quitter, 0, Qt::AlignHCenter);
+    card->addLayout(form);
+    setBusy(false);
+}
+
+core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString& label, const QString& icon,
+                                                                  const QString& objectName)
+{
+    core::ui::FieldStyle style;
+    style.labelFont = theme::font(kPoppins, 16);
+    style.labelColor = kGreen700;
+    style.textFont = theme::font(kPoppins, 16);
+    style.textColor = QColor(0xFF212121);
+    style.fill = QColor(255, 255, 255, 230);
+    style.paddingH = 20;
+    style.paddingV = 15;
+    style.radius = 15;
+    style.enabledBorder = QColor(0xFF66BB6A);
+    style.enabledBorderWidth = 1;
+    style.focusedBorder = kGreen700;
+    style.focusedBorderWidth = 2;
+    style.iconColor = kGreen700;
+    style.errorColor = QColor(0xFFD32F2F);
+    style.errorFont = theme::font(kPoppins, 12);
+    style.errorBorderWidth = 2;
+    style.focusedErrorBorderWidth = 2;
+    auto* field = new core::ui::FilledTextField(label, icon, style, m_card);
+    field->setObjectName(objectName);
+    return field;
+}
+
+void SaisieDesCellulesPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0xFFE8F5E9));
+    gradient.setColorAt(1, QColor(0xFFC8E6C9));
+    painter.fillRect(rect(), gradient);
+}
+
+void SaisieDesCellulesPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_card->setFixedWidth(qMax(320, qMin(kCardWidth, width() - 48)));
+}
+
+void SaisieDesCellulesPage::setBusy(bool busy)
+{
+    m_isLoading = busy;
+    m_saveButton->setEnabled(!busy);
+    m_saveButton->setText(busy ? QStringLiteral("Enregistrement en cours...")
+                               : QStringLiteral("Enregistrer la Cellule"));
+    m_saveButton->setIcon(busy ? QIcon() : theme::icon(QStringLiteral("save"), 28, Qt::white));
+    m_saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #4CAF50; border: none;"
+                       " border-radius: 15px; padding: 18px 16px 18px %1px; }"
+                       "QPushButton:hover { background: #43A047; }"
+                       "QPushButton:disabled { color: white; background: #81C784; }")
+            .arg(busy ? 56 : 16));
+    m_saveSpinner->setVisible(busy);
+    if (busy) {
+        const QFontMetrics fm(m_saveButton->font());
+        const int textWidth = fm.horizontalAdvance(m_saveButton->text());
+        const int x = qMax(16, (m_saveButton->width() - textWidth) / 2 - 12 - 24 + 20);
+        m_saveSpinner->setGeometry(x, (m_saveButton->height() - 24) / 2, 24, 24);
+    }
+}
+
+bool SaisieDesCellulesPage::validate()
+{
+    const struct {
+        core::ui::FilledTextField* field;
+        const char16_t* message;
+    } rules[] = {
+        {m_nomCellule, u"Veuillez entrer le nom de la cellule."},
+        {m_responsable, u"Veuillez entrer le nom du responsable."},
+        {m_quartier, u"Veuillez entrer le quartier."},
+        {m_jour, u"Veuillez entrer le jour de la cellule."},
+        {m_horaire, u"Veuillez entrer l'horaire."},
+    };
+    bool ok = true;
+    for (const auto& rule : rules) {
+        // Only an empty text fails: spaces alone pass, and are sent trimmed.
+        const bool empty = rule.field->text().isEmpty();
+        rule.field->setErrorText(empty ? QString::fromUtf16(rule.message) : QString());
+        ok = ok && !empty;
+    }
+    return ok;
+}
+
+void SaisieDesCellulesPage::close()
+{
+    if (auto* nav = core::ui::Navigator::of(this); nav && nav->depth() > 1 && nav->top() == this)
+        nav->pop();
+}
+
+void SaisieDesCellulesPage::_submitForm()
+{
+    if (m_isLoading || !validate())
+        return;
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                            QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        return;
+    }
+    setBusy(true);
+
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("nom_cellule"), m_nomCellule->text().trimmed())
+                                .add(QStringLiteral("responsable"), m_responsable->text().trimmed())
+                                .add(QStringLiteral("quartier"), m_quartier->text().trimmed())
+                                .add(QStringLiteral("jour"), m_jour->text().trimmed())
+                                .add(QStringLiteral("horaire"), m_horaire->text().trimmed())
+                                .add(QStringLiteral("eglise_locale"), m_egliseLocale)
+                                .toJson();
+    core::BackendClient* backend = core::app().backend;
+    core::diag(QStringLiteral("URL de l'API utilisée pour POST: ") +
+               backend->url(QStringLiteral("enregistrer_cellule.php")).toString(QUrl::FullyEncoded));
+    core::diag(QStringLiteral("Données envoyées: ") + QString::fromUtf8(body));
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    backend->postJson(
+        QStringLiteral("enregistrer_cellule.php"), body, this,
+        [this](const core::Reply& reply) {
+            const auto connectionFailure = [this](const QString& why) {
+                core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
+                _showCustomSnackBar(kRed, QStringLiteral("wifi_off"), kConnectionFailure);
+            };
+            if (!reply.answered()) {
+                connectionFailure(reply.errorText);
+                setBusy(false);
+                return;
+            }
+            core::diag(QStringLiteral("HTTP Status Code: ") + QString::number(*reply.status));
+            core::diag(QStringLiteral("HTTP Response Body: ") + reply.text());
+            QJsonObject object;
+            std::optional<QString> decodeFailure;
+            try {
+                object = core::parseJsonObject(reply.body);
+            } catch (const core::FormatError& e) {
+                decodeFailure = e.description();
+            } catch (const core::DecodeError& e) {
+                decodeFailure = e.description();
+            }
+            if (decodeFailure) {
+                core::diag(QStringLiteral("Erreur lors du décodage JSON de la réponse: ") + *decodeFailure +
+                           QStringLiteral(". Réponse brute: ") + reply.text());
+                _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                                    QStringLiteral("Réponse inattendue du serveur. Code: ") +
+                                        QString::number(*reply.status) + QStringLiteral(". Contenu: ") +
+                                        reply.text().left(100) + QStringLiteral("..."));
+                setBusy(false);
+                return;
+            }
+            if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                const QJsonValue message = object.value(QStringLiteral("message"));
+                _showCustomSnackBar(QColor(0xFF4CAF50), QStringLiteral("check_circle_outline"),
+                                    message.isString() && !message.toString().isEmpty()
+                                        ? message.toString()
+                                        : QStringLiteral("Cellule enregistrée avec succès."));
+                for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
+                    field->setErrorText(QString());
+                    field->setText(QString());
+                }
+                if (m_onAdded)
+                    m_onAdded();
+                setBusy(false);
+                close();
+                return;
+            }
+            try {
+                _showCustomSnackBar(
+                    kRed, QStringLiteral("error_outline"),
+                    core::optText(object, QStringLiteral("message"))
+                        .value_or(QStringLiteral("Erreur lors de l'enregistrement de la cellule.")));
+            } catch (const core::DecodeError& e) {
+                connectionFailure(e.description());
+            }
+            setBusy(false);
+        },
+        options);
+}
+
+void SaisieDesCellulesPage::_showCustomSnackBar(const QColor& color, const QString& icon,
+                                                const QString& message)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.icon = icon;
+    snackbar.iconGap = 10;
+    snackbar.font = theme::font(kPoppins, 14, QFont::Medium);
+    snackbar.durationMs = 3000;
+    snackbar.floating = true;
+    snackbar.margin = 16;
+    snackbar.radius = 10;
+    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
+    host->show(snackbar);
+}
+
+} // namespace members

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace core::ui {
+class CircularProgress;
+class FilledTextField;
+} // namespace core::ui
+
+namespace members {
+
+// The form that records a new cell of `egliseLocale`: a page of its own, pushed by the cell list,
+// whose content is a dialog card. After a successful save it calls `onAdded` and closes.
+class SaisieDesCellulesPage : public QWidget {
+    Q_OBJECT
+public:
+    SaisieDesCellulesPage(const QString& egliseLocale, std::function<void()> onAdded,
+                          QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_isLoading; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _submitForm();
+    core::ui::FilledTextField* _buildFormField(const QString& label, const QString& icon,
+                                               const QString& objectName);
+    void _showCustomSnackBar(const QColor& color, const QString& icon, const QString& message);
+    bool validate();
+    void setBusy(bool busy);
+    void close();
+
+    QString m_egliseLocale;
+    std::function<void()> m_onAdded;
+    bool m_isLoading = false;
+
+    QWidget* m_card = nullptr;
+    core::ui::FilledTextField* m_nomCellule = nullptr;
+    core::ui::FilledTextField* m_responsable = nullptr;
+    core::ui::FilledTextField* m_quartier = nullptr;
+    core::ui::FilledTextField* m_jour = nullptr;
+    core::ui::FilledTextField* m_horaire = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    core::ui::CircularProgress* m_saveSpinner = nullptr;
+};
+
+} // namespace members

@@ -1,0 +1,277 @@
+#include "SaisieFidelePage.h"
+
+#include "backend/BackendClient.h"
+#include "backend/Json.h"
+#include "session/AppSettings.h"
+#include "ui/AlertCard.h"
+#include "ui/FilledTextField.h"
+#include "ui/OverlayDialog.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include "AppContext.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QString kUnexpectedTitle = QStringLiteral("Erreur Inattendue");
+const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+
+bool placeholderChurch(const QString& church)
+{
+    return church.isEmpty() || church == QLatin1String("Non spécifié") ||
+           church == QLatin1String("Chargement...") || church == QLatin1String("Nom d'église non disponible");
+}
+
+// The card of the outcome dialog, with its bands drawn in the outcome's colour.
+class ResultCard : public QWidget {
+public:
+    ResultCard(const QColor& colour, QWidget* parent = nullptr) : QWidget(parent), m_colour(colour)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setObjectName(QStringLiteral("resultDialog"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 16, 16);
+        painter.setClipPath(path);
+        painter.fillRect(rect(), Qt::white);
+        if (auto* band = findChild<QWidget*>(QStringLiteral("resultBand")))
+            painter.fillRect(QRect(0, 0, width(), band->geometry().bottom() + 1), m_colour);
+        painter.fillRect(QRect(0, height() - 10, width(), 10), m_colour);
+    }
+
+private:
+    QColor m_colour;
+};
+
+} // namespace
+
+SaisieFidelePage::SaisieFidelePage(const QString& egliseLocale, QWidget* parent)
+    : FideleForm(QStringLiteral("Saisie de Fidèle"), QStringLiteral("Enregistrer Fidèle"), egliseLocale,
+                 false, 12, parent),
+      m_egliseLocale(egliseLocale)
+{
+    setObjectName(QStringLiteral("SaisieFidelePage"));
+    if (placeholderChurch(m_egliseLocale)) {
+        // Once the form is on screen, so that the message shows over it.
+        QTimer::singleShot(0, this, [this] {
+            if (auto* host = core::ui::SnackbarHost::of(this)) {
+                core::ui::Snackbar snackbar;
+                snackbar.message = QStringLiteral(
+                    "Erreur: Le nom de l'église locale est manquant. Veuillez vous reconnecter.");
+                snackbar.background = QColor(0xFFF44336);
+                host->show(snackbar);
+            }
+        });
+    }
+}
+
+void SaisieFidelePage::submit()
+{
+    _enregistrerFidele();
+}
+
+void SaisieFidelePage::photoPickFailed(const QString& description)
+{
+    showResult(QStringLiteral("Erreur de sélection d'image"), QStringLiteral("Erreur: ") + description,
+               false);
+}
+
+void SaisieFidelePage::showResult(const QString& title, const QString& message, bool success,
+                                  std::function<void()> onDismiss)
+{
+    if (isClosed())
+        return;
+    _showResultDialog(this, title, message, success, std::move(onDismiss));
+}
+
+void SaisieFidelePage::_enregistrerFidele()
+{
+    if (!validate())
+        return;
+    if (placeholderChurch(m_egliseLocale)) {
+        showResult(
+            QStringLiteral("Erreur de données"),
+            QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
+            false);
+        return;
+    }
+    setBusy(true);
+
+    // Everything is read now: what the user changes while the request runs does not reach it.
+    const core::Fields fields{
+        {QStringLiteral("nom"), m_nom->text()},
+        {QStringLiteral("prenom"), m_prenom->text()},
+        {QStringLiteral("profession"), m_profession->text()},
+        {QStringLiteral("eglise_locale"), m_egliseLocale},
+        {QStringLiteral("telephone"), m_telephone->text()},
+        {QStringLiteral("domicile"), m_domicile->text()},
+        {QStringLiteral("responsabilite"), m_responsabilite->text()},
+        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
+        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+    };
+    QList<core::FilePart> files;
+    try {
+        if (std::optional<core::FilePart> photo = photoPart())
+            files.append(*photo);
+    } catch (const core::AppError& error) {
+        showResult(kUnexpectedTitle, kUnexpected + error.text(), false);
+        setBusy(false);
+        return;
+    }
+    core::RequestOptions options;
+    // The token is a setting; without one the request goes without the header.
+    const QString token = core::AppSettings::accessToken();
+    if (!token.isEmpty())
+        options.headers.append(
+            {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
+
+    core::app().backend->postMultipart(
+        QStringLiteral("enregistrerFidele.php"), fields, files, this,
+        [this](const core::Reply& reply) {
+            if (isClosed())
+                return;
+            setBusy(false);
+            switch (reply.failure) {
+            case core::Failure::Connection:
+                showResult(QStringLiteral("Erreur de Connexion"),
+                           QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
+                                          "internet ou l'adresse du serveur."),
+                           false);
+                return;
+            case core::Failure::Protocol:
+                showResult(QStringLiteral("Erreur HTTP"),
+                           QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
+                return;
+            case core::Failure::Refused:
+            case core::Failure::Other:
+                showResult(kUnexpectedTitle, kUnexpected + reply.errorText, false);
+                return;
+            case core::Failure::None:
+                break;
+            }
+            if (*reply.status != 200) {
+                showResult(QStringLiteral("Erreur Serveur"),
+                           QStringLiteral("Erreur serveur (") + QString::number(*reply.status) +
+                               QStringLiteral("): ") + reply.text(),
+                           false);
+                return;
+            }
+            QJsonObject object;
+            try {
+                object = core::parseJsonObject(reply.body);
+            } catch (const core::FormatError& error) {
+                showResult(kUnexpectedTitle, kUnexpected + error.description(), false);
+                return;
+            } catch (const core::DecodeError& error) {
+                showResult(kUnexpectedTitle, kUnexpected + error.description(), false);
+                return;
+            }
+            const QJsonValue success = object.value(QStringLiteral("success"));
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            if (!success.isBool()) {
+                showResult(kUnexpectedTitle,
+                           kUnexpected +
+                               QStringLiteral("la réponse ne dit pas si l'enregistrement a réussi."),
+                           false);
+                return;
+            }
+            if (success.toBool()) {
+                // A success without a message of its own is still a success.
+                const QString text = message.isString() ? message.toString()
+                                                        : QStringLiteral("Fidèle enregistré avec succès.");
+                _clearFields();
+                QPointer<SaisieFidelePage> self(this);
+                showResult(QStringLiteral("Succès !"), text, true, [self] {
+                    if (self && !self->isClosed())
+                        self->closeRoute(true);
+                });
+                return;
+            }
+            if (!message.isString()) {
+                showResult(kUnexpectedTitle, kUnexpected + QStringLiteral("la réponse n'a pas de message."),
+                           false);
+                return;
+            }
+            showResult(QStringLiteral("Erreur"), message.toString(), false);
+        },
+        options);
+}
+
+void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QString& title,
+                                         const QString& message, bool success,
+                                         std::function<void()> onDismiss)
+{
+    const QColor colour = success ? QColor(0xFF2196F3) : QColor(0xFFF44336);
+    auto* card = new ResultCard(colour);
+    card->setFixedWidth(400);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
+
+    auto* band = new QWidget(card);
+    band->setObjectName(QStringLiteral("resultBand"));
+    auto* bandLayout = new QVBoxLayout(band);
+    bandLayout->setContentsMargins(20, 18, 20, 18);
+    auto* titleLabel = new QLabel(title, band);
+    titleLabel->setObjectName(QStringLiteral("resultTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWordWrap(true);
+    titleLabel->setFont(theme::font(kPoppins, 22, QFont::Bold));
+    titleLabel->setStyleSheet(QStringLiteral("color: white;"));
+    bandLayout->addWidget(titleLabel);
+    column->addWidget(band);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 24, 24, 12);
+    body->setSpacing(16);
+    auto* icon = new QLabel(card);
+    icon->setObjectName(QStringLiteral("resultIcon"));
+    icon->setPixmap(theme::iconPixmap(success ? QStringLiteral("check_circle") : QStringLiteral("error"), 64,
+                                      success ? QColor(0xFF4CAF50) : QColor(0xFFF44336),
+                                      card->devicePixelRatioF()));
+    body->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* messageLabel = new QLabel(message, card);
+    messageLabel->setObjectName(QStringLiteral("resultMessage"));
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
+    messageLabel->setFont(theme::font(kPoppins, 18, QFont::Bold));
+    messageLabel->setStyleSheet(QStringLiteral("color: #424242;"));
+    body->addWidget(messageLabel);
+    QPushButton* ok =
+        core::ui::makeTextButton(QStringLiteral("OK"), theme::font(kPoppins, 16, QFont::Bold), colour, card);
+    ok->setObjectName(QStringLiteral("resultOk"));
+    body->addWidget(ok, 0, Qt::AlignHCenter);
+    column->addLayout(body);
+
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(anyWidgetOfWindow, card, options);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onDismiss = std::move(onDismiss)] {
+        dialog->finish(true);
+        if (onDismiss)
+            onDismiss();
+    });
+}
+
+} // namespace members

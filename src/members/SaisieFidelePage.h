@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FideleForm.h"
+
+#include <functional>
+
+namespace members {
+
+// "Saisie de Fidèle": records a new member of the church `egliseLocale` through
+// enregistrerFidele.php. Runs in a dialog, which it closes with true once the success is
+// acknowledged, or with no result from its close button.
+class SaisieFidelePage : public FideleForm {
+    Q_OBJECT
+public:
+    explicit SaisieFidelePage(const QString& egliseLocale, QWidget* parent = nullptr);
+
+    // The modal outcome dialog: a coloured band with the title (blue success, red failure), an icon,
+    // the message and "OK", which closes it and then runs `onDismiss`.
+    static void _showResultDialog(QWidget* anyWidgetOfWindow, const QString& title, const QString& message,
+                                  bool success, std::function<void()> onDismiss = {});
+
+protected:
+    void submit() override;
+    void photoPickFailed(const QString& description) override;
+
+private:
+    void _enregistrerFidele();
+    void showResult(const QString& title, const QString& message, bool success,
+                    std::function<void()> onDismiss = {});
+
+    QString m_egliseLocale;
+};
+
+} // namespace members

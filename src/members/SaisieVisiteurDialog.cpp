@@ -1,0 +1,490 @@
+#include "SaisieVisiteurDialog.h"
+
+#include "AppContext.h"
+#include "backend/BackendClient.h"
+#include "backend/Json.h"
+#include "session/ChurchName.h"
+#include "session/SessionStore.h"
+#include "ui/DatePicker.h"
+#include "ui/FilledTextField.h"
+#include "ui/OverlayDialog.h"
+#include "ui/Progress.h"
+#include "ui/SnackbarHost.h"
+#include "ui/Theme.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kTeal(0xFF00796B);
+const QColor kLabelGrey(0xFF6C757D);
+const QColor kErrorRed(0xFFD32F2F);
+const QColor kSnackRed(0xFFF44336);
+constexpr int kMargin = 24;
+
+core::ui::FieldStyle fieldStyle()
+{
+    core::ui::FieldStyle style;
+    style.labelFont = theme::font(kPoppins, 15);
+    style.labelColor = kLabelGrey;
+    style.textFont = theme::font(kPoppins, 15);
+    style.textColor = QColor(0xFF212529);
+    style.fill = Qt::white;
+    style.paddingH = 16;
+    style.paddingV = 14;
+    style.radius = 10;
+    style.enabledBorder = theme::withOpacity(kTeal, 0.5);
+    style.enabledBorderWidth = 1;
+    style.focusedBorder = kTeal;
+    style.focusedBorderWidth = 2;
+    style.iconColor = kTeal;
+    style.errorColor = kErrorRed;
+    style.errorFont = theme::font(kPoppins, 12);
+    style.errorBorderWidth = 1;
+    style.focusedErrorBorderWidth = 2;
+    return style;
+}
+
+int fieldBoxHeight()
+{
+    const core::ui::FieldStyle style = fieldStyle();
+    return 2 * style.paddingV + QFontMetrics(style.textFont).height() +
+           qCeil(QFontMetrics(style.labelFont).height() * 0.75 * 0.6);
+}
+
+} // namespace
+
+// --- SaisieVisiteurChoice ---
+
+SaisieVisiteurChoice::SaisieVisiteurChoice(const QString& label, const QString& icon,
+                                           const QList<QPair<QString, QString>>& choices, QWidget* parent)
+    : QWidget(parent), m_label(label), m_icon(icon)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_combo = new QComboBox(this);
+    m_combo->setAccessibleName(label);
+    m_combo->setFont(fieldStyle().textFont);
+    m_combo->setCursor(Qt::PointingHandCursor);
+    m_combo->setView(new QListView(m_combo));
+    for (const auto& [text, value] : choices)
+        m_combo->addItem(text, value);
+    m_combo->setCurrentIndex(-1);
+    m_combo->setStyleSheet(QStringLiteral(
+        "QComboBox { background: transparent; border: none; color: #212529; padding: 0; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox QAbstractItemView { background: white; color: #212529; border: 1px solid #CED4DA;"
+        " selection-background-color: rgba(0,121,107,30); selection-color: #212529; outline: 0; padding: "
+        "4px; }"
+        "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
+    m_combo->installEventFilter(this);
+    setFocusProxy(m_combo);
+    connect(m_combo, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
+}
+
+std::optional<QString> SaisieVisiteurChoice::value() const
+{
+    if (m_combo->currentIndex() < 0)
+        return std::nullopt;
+    return m_combo->currentData().toString();
+}
+
+void SaisieVisiteurChoice::setErrorText(const QString& error)
+{
+    m_error = error;
+    updateGeometry();
+    update();
+}
+
+QString SaisieVisiteurChoice::errorText() const
+{
+    return m_error;
+}
+
+QSize SaisieVisiteurChoice::sizeHint() const
+{
+    int h = fieldBoxHeight();
+    if (!m_error.isEmpty())
+        h += 4 + QFontMetrics(fieldStyle().errorFont).height();
+    return {200, h};
+}
+
+void SaisieVisiteurChoice::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const core::ui::FieldStyle style = fieldStyle();
+    const int h = fieldBoxHeight();
+    const int left = 12 + 24 + 12;
+    const int textHeight = QFontMetrics(style.textFont).height() + 2;
+    m_combo->setGeometry(left, h - style.paddingV - textHeight + 2, width() - left - 8, textHeight);
+}
+
+bool SaisieVisiteurChoice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SaisieVisiteurChoice::paintEvent(QPaintEvent*)
+{
+    const core::ui::FieldStyle style = fieldStyle();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int h = fieldBoxHeight();
+    const QRectF box(0.5, 0.5, width() - 1.0, h - 1.0);
+    QPainterPath path;
+    path.addRoundedRect(box, style.radius, style.radius);
+    painter.fillPath(path, style.fill);
+    const bool focused = m_combo->hasFocus();
+    const bool inError = !m_error.isEmpty();
+    QPen pen(inError   ? style.errorColor
+             : focused ? style.focusedBorder
+                       : style.enabledBorder,
+             focused ? 2 : 1);
+    painter.setPen(pen);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
+    painter.drawPixmap(12, (h - 24) / 2, theme::iconPixmap(m_icon, 24, style.iconColor, devicePixelRatioF()));
+    painter.drawPixmap(
+        width() - 12 - 24, (h - 24) / 2,
+        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, QColor(0xFF6C757D), devicePixelRatioF()));
+    const int left = 12 + 24 + 12;
+    painter.setPen(style.labelColor);
+    if (m_combo->currentIndex() >= 0) {
+        QFont small = style.labelFont;
+        small.setPixelSize(qRound(small.pixelSize() * 0.75));
+        painter.setFont(small);
+        painter.drawText(QPointF(left, m_combo->geometry().top() - 4 - QFontMetrics(small).descent()),
+                         m_label);
+    } else {
+        painter.setFont(style.labelFont);
+        painter.drawText(QRectF(left, 0, width() - left - 36, h), Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    }
+    if (inError) {
+        painter.setFont(style.errorFont);
+        painter.setPen(style.errorColor);
+        painter.drawText(QRectF(12, h + 4, width() - 24, height() - h - 4), Qt::AlignLeft | Qt::AlignTop,
+                         m_error);
+    }
+}
+
+// --- SaisieVisiteurDialog ---
+
+SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidget* parent)
+    : QFrame(parent), m_onAdded(std::move(onAdded))
+{
+    setObjectName(QStringLiteral("SaisieVisiteurDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(0);
+
+    auto* title = new QLabel(QStringLiteral("Enregistrer un Nouveau Visiteur"), this);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setFont(theme::font(theme::kMontserrat, 24, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: #00796B;"));
+    m_title = title;
+    column->addWidget(title);
+    column->addSpacing(20);
+
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("visiteurForm"));
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 4, 0, 4);
+    form->setSpacing(16);
+    const core::ui::FieldStyle style = fieldStyle();
+    const auto field = [&](const QString& label, const QString& icon, const QString& name) {
+        auto* f = new core::ui::FilledTextField(label, icon, style, m_form);
+        f->setObjectName(name);
+        return f;
+    };
+    const auto pair = [&](QWidget* left, QWidget* right) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(left, 1, Qt::AlignTop);
+        row->addWidget(right, 1, Qt::AlignTop);
+        form->addLayout(row);
+    };
+    m_nomPrenomController =
+        field(QStringLiteral("Nom et Prénom"), QStringLiteral("person"), QStringLiteral("nomPrenomField"));
+    m_provenanceController =
+        field(QStringLiteral("Provenance"), QStringLiteral("flag"), QStringLiteral("provenanceField"));
+    pair(m_nomPrenomController, m_provenanceController);
+    m_contactController =
+        field(QStringLiteral("Contact"), QStringLiteral("phone"), QStringLiteral("contactField"));
+    m_lieuHabitationController = field(QStringLiteral("Lieu d'habitation"), QStringLiteral("home"),
+                                       QStringLiteral("lieuHabitationField"));
+    pair(m_contactController, m_lieuHabitationController);
+    m_dateVisiteController = field(QStringLiteral("Date de Visite (AAAA-MM-JJ)"),
+                                   QStringLiteral("calendar_today"), QStringLiteral("dateVisiteField"));
+    m_dateVisiteController->edit()->setReadOnly(true);
+    m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
+    m_dateVisiteController->edit()->installEventFilter(this);
+    m_dateVisiteController->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_sexe = new SaisieVisiteurChoice(QStringLiteral("Sexe"), QStringLiteral("wc"),
+                                      {{QStringLiteral("Masculin"), QStringLiteral("Masculin")},
+                                       {QStringLiteral("Féminin"), QStringLiteral("Féminin")}},
+                                      m_form);
+    m_sexe->setObjectName(QStringLiteral("sexeField"));
+    pair(m_dateVisiteController, m_sexe);
+    m_chretien = new SaisieVisiteurChoice(
+        QStringLiteral("Chrétien(ne)"), QStringLiteral("church"),
+        {{QStringLiteral("Oui"), QStringLiteral("1")}, {QStringLiteral("Non"), QStringLiteral("0")}}, m_form);
+    m_chretien->setObjectName(QStringLiteral("chretienField"));
+    auto* lastRow = new QHBoxLayout;
+    lastRow->addWidget(m_chretien, 0, Qt::AlignTop);
+    lastRow->addStretch(1);
+    form->addLayout(lastRow);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("visiteurFormScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 4px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_scroll->setWidget(m_form);
+    column->addWidget(m_scroll, 1);
+    column->addSpacing(30);
+
+    m_actions = new QWidget(this);
+    auto* actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(12);
+    actions->addStretch(1);
+    auto* quitter = new QPushButton(QStringLiteral("Quitter"), m_actions);
+    quitter->setObjectName(QStringLiteral("quitterButton"));
+    quitter->setCursor(Qt::PointingHandCursor);
+    quitter->setFont(theme::font(kPoppins, 15, QFont::Medium));
+    quitter->setStyleSheet(
+        QStringLiteral("QPushButton { color: #343A40; background: transparent; border: none;"
+                       " padding: 10px 16px; border-radius: 8px; }"
+                       "QPushButton:hover { background: rgba(52,58,64,20); }"));
+    connect(quitter, &QPushButton::clicked, this, &SaisieVisiteurDialog::close);
+    actions->addWidget(quitter);
+    m_saveButton = new QPushButton(QStringLiteral("Enregistrer"), m_actions);
+    m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setFont(theme::font(kPoppins, 15, QFont::Medium));
+    m_saveButton->setIconSize(QSize(20, 20));
+    m_saveButton->setMinimumHeight(44);
+    m_saveSpinner = new core::ui::CircularProgress(Qt::white, 2, 16, m_saveButton);
+    m_saveSpinner->hide();
+    connect(m_saveButton, &QPushButton::clicked, this, &SaisieVisiteurDialog::_enregistrerVisiteur);
+    actions->addWidget(m_saveButton);
+    column->addWidget(m_actions);
+    setSaving(false);
+}
+
+QSize SaisieVisiteurDialog::sizeHint() const
+{
+    const QWidget* w = window();
+    const int formWidth = w && w != this ? int(w->width() * 0.6) : 600;
+    const int height = 2 * kMargin + m_title->heightForWidth(formWidth) + 20 + m_form->sizeHint().height() +
+                       30 + m_actions->sizeHint().height();
+    return {formWidth + 2 * kMargin, height};
+}
+
+void SaisieVisiteurDialog::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (const QWidget* w = window(); w && w != this)
+        m_chretien->setFixedWidth(qMax(160, int(w->width() * 0.28)));
+}
+
+void SaisieVisiteurDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 20, 20);
+    painter.fillPath(path, Qt::white);
+}
+
+bool SaisieVisiteurDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateVisiteController->edit()) {
+        bool open = event->type() == QEvent::MouseButtonRelease;
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            open = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+        }
+        if (open) {
+            _selectDate();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SaisieVisiteurDialog::_selectDate()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = QDate::currentDate();
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate::currentDate();
+    options.primary = kTeal;
+    options.buttonColor = kTeal;
+    QPointer<SaisieVisiteurDialog> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (self && picked)
+            self->m_dateVisiteController->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));
+    });
+}
+
+bool SaisieVisiteurDialog::validate()
+{
+    const auto rule = [](bool ok, const QString& message) { return ok ? QString() : message; };
+    m_nomPrenomController->setErrorText(rule(!m_nomPrenomController->text().isEmpty(),
+                                             QStringLiteral("Veuillez entrer le nom et le prénom.")));
+    m_dateVisiteController->setErrorText(rule(!m_dateVisiteController->text().isEmpty(),
+                                              QStringLiteral("Veuillez sélectionner la date de visite.")));
+    m_sexe->setErrorText(rule(m_sexe->value().has_value(), QStringLiteral("Veuillez sélectionner le sexe.")));
+    m_chretien->setErrorText(rule(m_chretien->value().has_value(),
+                                  QStringLiteral("Veuillez indiquer si la personne est chrétienne.")));
+    m_form->adjustSize();
+    m_form->layout()->invalidate();
+    m_form->layout()->activate();
+    updateGeometry();
+    // The card grows with the messages, up to the room the window leaves, and stays centred.
+    if (auto* dialog = core::ui::OverlayDialog::of(this)) {
+        const QSize room = dialog->size() - QSize(80, 48);
+        const QSize size = sizeHint().boundedTo(room.expandedTo(minimumSize()));
+        setGeometry(QRect(
+            QPoint((dialog->width() - size.width()) / 2, (dialog->height() - size.height()) / 2), size));
+    }
+    return m_nomPrenomController->errorText().isEmpty() && m_dateVisiteController->errorText().isEmpty() &&
+           m_sexe->errorText().isEmpty() && m_chretien->errorText().isEmpty();
+}
+
+void SaisieVisiteurDialog::setSaving(bool saving)
+{
+    m_isSaving = saving;
+    m_saveButton->setEnabled(!saving);
+    m_saveButton->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer"));
+    m_saveButton->setIcon(saving ? QIcon() : theme::icon(QStringLiteral("save"), 20, Qt::white));
+    m_saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #00796B; border: none; border-radius: 8px;"
+                       " padding: 10px 20px 10px %1px; }"
+                       "QPushButton:hover { background: #00695C; }"
+                       "QPushButton:disabled { color: white; background: #4DA197; }")
+            .arg(saving ? 44 : 20));
+    m_saveSpinner->setVisible(saving);
+    if (saving)
+        m_saveSpinner->setGeometry(18, (m_saveButton->height() - 16) / 2, 16, 16);
+}
+
+void SaisieVisiteurDialog::close()
+{
+    if (auto* dialog = core::ui::OverlayDialog::of(this))
+        dialog->finish(std::nullopt);
+}
+
+bool SaisieVisiteurDialog::isClosed() const
+{
+    const auto* dialog = core::ui::OverlayDialog::of(this);
+    return dialog && dialog->isFinished();
+}
+
+void SaisieVisiteurDialog::_enregistrerVisiteur()
+{
+    if (m_isSaving || !validate())
+        return;
+    setSaving(true);
+
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    if (!church || !core::isUsableChurchName(*church)) {
+        setSaving(false);
+        _showSnackBar(QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+                      kSnackRed);
+        return;
+    }
+
+    const core::Fields fields{
+        {QStringLiteral("nom_prenom"), m_nomPrenomController->text().trimmed()},
+        {QStringLiteral("provenance"), m_provenanceController->text().trimmed()},
+        {QStringLiteral("contact"), m_contactController->text().trimmed()},
+        {QStringLiteral("lieu_habitation"), m_lieuHabitationController->text().trimmed()},
+        {QStringLiteral("sexe"), m_sexe->value().value_or(QString())},
+        {QStringLiteral("chretien"), m_chretien->value().value_or(QString())},
+        {QStringLiteral("eglise_locale"), *church},
+        {QStringLiteral("date_visite"), m_dateVisiteController->text()},
+    };
+    core::app().backend->postForm(
+        QStringLiteral("enregistrer_visiteur.php"), fields, this, [this](const core::Reply& reply) {
+            // Closed meanwhile: the outcome is dropped, as the user left.
+            if (isClosed())
+                return;
+            setSaving(false);
+            if (!reply.answered()) {
+                _showSnackBar(QStringLiteral("Erreur de connexion: ") + reply.errorText, kSnackRed);
+                return;
+            }
+            if (*reply.status != 200) {
+                _showSnackBar(QStringLiteral("Erreur de connexion au serveur: ") +
+                                  QString::number(*reply.status),
+                              kSnackRed);
+                return;
+            }
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), QColor(0xFF4CAF50));
+                    if (m_onAdded)
+                        m_onAdded();
+                    close();
+                    return;
+                }
+                _showSnackBar(QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                  core::optText(object, QStringLiteral("message"))
+                                      .value_or(QStringLiteral("Une erreur inconnue est survenue.")),
+                              kSnackRed);
+            } catch (const core::FormatError& e) {
+                _showSnackBar(QStringLiteral("Erreur de connexion: ") + e.description(), kSnackRed);
+            } catch (const core::DecodeError& e) {
+                _showSnackBar(QStringLiteral("Erreur de connexion: ") + e.description(), kSnackRed);
+            }
+        });
+}
+
+void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.floating = true;
+    snackbar.margin = 16;
+    snackbar.radius = 10;
+    snackbar.durationMs = 4000;
+    host->show(snackbar);
+}
+
+} // namespace members

@@ -1,0 +1,150 @@
+#include "VisiteurReport.h"
+
+#include "platform/Printer.h"
+
+#include <QSaveFile>
+
+#include <memory>
+
+namespace members {
+
+VisiteurReportContent makeVisiteurReport(const QString& church, const QString& nom,
+                                         const std::optional<QDate>& debut, const std::optional<QDate>& fin,
+                                         const QList<Visiteur>& visiteurs, const QDate& today)
+{
+    VisiteurReportContent content;
+    content.title = QStringLiteral("Rapport des Visiteurs");
+    if (!church.isEmpty())
+        content.title += QStringLiteral(" de ") + church;
+    content.reportDate = QStringLiteral("Date du rapport: ") + today.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!nom.isEmpty() || debut || fin) {
+        content.filterLine = QStringLiteral("Filtres appliqués: ");
+        if (!nom.isEmpty())
+            content.filterLine += QStringLiteral("Nom: \"") + nom + QStringLiteral("\"");
+        if (debut)
+            content.filterLine += QStringLiteral(", Début: ") + debut->toString(QStringLiteral("dd/MM/yyyy"));
+        if (fin)
+            content.filterLine += QStringLiteral(", Fin: ") + fin->toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    content.visiteurs = visiteurs;
+    content.total = QStringLiteral("Total Visiteurs: ") + QString::number(visiteurs.size());
+    return content;
+}
+
+core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
+{
+    using namespace core::pdf;
+    Report report;
+    report.pageSize = QPageSize(QPageSize::A4);
+    report.orientation = QPageLayout::Landscape;
+    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
+    report.title = content.title;
+
+    const QColor teal(0xFF00796B);
+    const QColor dark(0xFF343A40);
+    TextStyle title;
+    title.size = 24;
+    title.weight = QFont::Bold;
+    title.color = teal;
+    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.title, title});
+    report.body.append(Spacing{10});
+    TextStyle date;
+    date.size = 12;
+    date.color = dark;
+    date.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.reportDate, date});
+    if (!content.filterLine.isEmpty()) {
+        TextStyle filters;
+        filters.size = 10;
+        filters.color = QColor(0xFF6C757D);
+        filters.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        report.body.append(Spacing{5});
+        report.body.append(Paragraph{content.filterLine, filters});
+        report.body.append(Spacing{10});
+    }
+    report.body.append(Spacing{20});
+
+    Table table;
+    const struct {
+        const char16_t* heading;
+        qreal flex;
+    } columns[] = {{u"Nom & Prénom", 2.5}, {u"Date Visite", 1.2},     {u"Provenance", 1.5},
+                   {u"Contact", 1.5},      {u"Lieu Habitation", 2.0}, {u"Sexe", 0.8},
+                   {u"Chrétien", 0.8},     {u"Église Locale", 1.5}};
+    for (const auto& column : columns) {
+        Column c;
+        c.heading = QString::fromUtf16(column.heading);
+        c.flex = column.flex;
+        c.alignment = Qt::AlignCenter; // the heading; data cells carry their own alignment
+        table.columns.append(c);
+    }
+    table.headingStyle.size = 10;
+    table.headingStyle.weight = QFont::Bold;
+    table.headingStyle.color = Qt::white;
+    table.headingBackground = teal;
+    table.rowBackground = QColor(0xFFF8F9FA);
+    table.gridColor = QColor(0xFF6C757D);
+    table.gridWidth = 1;
+    table.padding = 5;
+    table.repeatHeading = true;
+    table.rowCount = int(content.visiteurs.size());
+    const QList<Visiteur> visiteurs = content.visiteurs;
+    table.row = [visiteurs](int row) {
+        const Visiteur& v = visiteurs.at(row);
+        TextStyle cellStyle;
+        cellStyle.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QList<Cell> cells;
+        for (const QString& text :
+             {v.nom_prenom, v.dateVisiteText(), v.provenance, v.contact, v.lieu_habitation, v.sexe,
+              v.chretien ? QStringLiteral("Oui") : QStringLiteral("Non"), v.eglise_locale}) {
+            Cell cell;
+            cell.text = text;
+            cell.style = cellStyle;
+            cells.append(cell);
+        }
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    TextStyle total;
+    total.size = 12;
+    total.weight = QFont::Bold;
+    total.color = dark;
+    total.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.total, total});
+    return report;
+}
+
+bool writeVisiteurReportPdf(const QString& path, const VisiteurReportContent& content, QString* error)
+{
+    const std::optional<QByteArray> pdf = buildVisiteurReport(content).toPdf(error);
+    if (!pdf)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content,
+                         std::function<void(const std::optional<QString>& failure)> done)
+{
+    auto report = std::make_shared<core::pdf::Report>(buildVisiteurReport(content));
+    core::printer().print(
+        anyWidget,
+        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+        [done = std::move(done)](core::Printer::Outcome outcome, const QString& error) {
+            if (!done)
+                return;
+            if (outcome == core::Printer::Outcome::Failed)
+                done(error);
+            else
+                done(std::nullopt);
+        });
+}
+
+} // namespace members

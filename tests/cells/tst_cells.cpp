@@ -1,0 +1,620 @@
+#include "ApiCellule.h"
+#include "Cellule.h"
+#include "ListeCellulesDovuduzScreen.h"
+#include "MainWindow.h"
+#include "MyApp.h"
+#include "SaisieDesCellulesPage.h"
+
+#include "TestEnv.h"
+#include "ui/AlertCard.h"
+#include "ui/FilledTextField.h"
+#include "ui/Navigator.h"
+#include "ui/OverlayDialog.h"
+#include "ui/PaginatedTable.h"
+#include "ui/SnackbarHost.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+using State = members::ListeCellulesDovuduzScreen::LoadState;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kLister = QStringLiteral("lister_cellules.php");
+const QString kSupprimer = QStringLiteral("supprimer_cellule.php");
+const QString kEnregistrer = QStringLiteral("enregistrer_cellule.php");
+const QString kPrefix =
+    QStringLiteral("Erreur de chargement des données: Exception: Erreur de connexion lors du "
+                   "chargement des cellules: ");
+
+QByteArray cellsReply(int count)
+{
+    QByteArrayList objects;
+    for (int i = 1; i <= count; ++i)
+        objects.append(
+            QStringLiteral(R"({"ID_CELLULE_QUARTIER":%1,"nom_cellule":"Cellule %1","responsable":"R %1",)"
+                           R"("quartier":"Q","jour":"Lundi","horaire":"18h","eglise_locale":"Bethel"})")
+                .arg(i)
+                .toUtf8());
+    return R"({"success":true,"data":[)" + objects.join(',') + "]}";
+}
+
+int requestCount(TestEnv& env, const QString& path)
+{
+    int n = 0;
+    for (const standin::RecordedRequest& r : env.server().requests())
+        n += r.path.endsWith(QLatin1Char('/') + path);
+    return n;
+}
+
+struct CellulesScreen {
+    std::unique_ptr<app::MainWindow> window;
+    members::ListeCellulesDovuduzScreen* page = nullptr;
+
+    explicit CellulesScreen(const QString& church = kBethel)
+    {
+        page = new members::ListeCellulesDovuduzScreen(church);
+        window = std::make_unique<app::MainWindow>(page);
+        window->resize(1200, 800);
+        window->show();
+    }
+    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
+    QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
+    core::ui::PaginatedTable* table() const
+    {
+        return find<core::ui::PaginatedTable>(QStringLiteral("cellulesTable"));
+    }
+    QString view() const
+    {
+        return find<QStackedWidget>(QStringLiteral("cellulesContent"))->currentWidget()->objectName();
+    }
+    QString failure() const { return find<QLabel>(QStringLiteral("failureMessage"))->text(); }
+    QString snackbar() const { return window->snackbars()->currentMessage(); }
+    bool settled() const { return page->loadState() != State::Waiting; }
+    void click(const QString& name) const
+    {
+        auto* button = find<QAbstractButton>(name);
+        QVERIFY2(button && button->isVisible(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList names() const
+    {
+        QStringList result;
+        for (const members::Cellule& c : page->cellules())
+            result.append(c.nom_cellule);
+        return result;
+    }
+    QWidget* deleteButton(int row) const { return table()->cellWidget(row, 5); }
+    members::SaisieDesCellulesPage* form() const
+    {
+        return qobject_cast<members::SaisieDesCellulesPage*>(window->navigator()->top());
+    }
+};
+
+void fillForm(members::SaisieDesCellulesPage* form, const QStringList& values)
+{
+    const QStringList names{QStringLiteral("nomCelluleField"), QStringLiteral("responsableField"),
+                            QStringLiteral("quartierField"), QStringLiteral("jourField"),
+                            QStringLiteral("horaireField")};
+    for (int i = 0; i < names.size(); ++i)
+        form->findChild<core::ui::FilledTextField*>(names.at(i))->setText(values.value(i));
+}
+
+} // namespace
+
+class CellsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- the record ---
+
+    void readsRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("horaire");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("number id")
+            << QByteArray(R"({"ID_CELLULE_QUARTIER":7,"nom_cellule":"Siloé","horaire":"18h"})")
+            << QStringLiteral("7") << QStringLiteral("Siloé") << QStringLiteral("18h") << QString();
+        QTest::newRow("real id 7.0") << QByteArray(R"({"ID_CELLULE_QUARTIER":7.0})") << QStringLiteral("7")
+                                     << QStringLiteral("Non spécifié") << QStringLiteral("Non spécifié")
+                                     << QString();
+        QTest::newRow("null name, no hours")
+            << QByteArray(R"({"ID_CELLULE_QUARTIER":"12","nom_cellule":null})") << QStringLiteral("12")
+            << QStringLiteral("Non spécifié") << QStringLiteral("Non spécifié") << QString();
+        QTest::newRow("missing id")
+            << QByteArray(R"({"nom_cellule":"A"})") << QString() << QString() << QString()
+            << QStringLiteral("Clé ID_CELLULE_QUARTIER manquante ou nulle dans les données JSON.");
+        QTest::newRow("null id") << QByteArray(R"({"ID_CELLULE_QUARTIER":null})") << QString() << QString()
+                                 << QString()
+                                 << QStringLiteral(
+                                        "Clé ID_CELLULE_QUARTIER manquante ou nulle dans les données JSON.");
+        QTest::newRow("empty id") << QByteArray(R"({"ID_CELLULE_QUARTIER":""})") << QString() << QString()
+                                  << QString()
+                                  << QStringLiteral("ID_CELLULE_QUARTIER est vide ou non valide.");
+    }
+
+    void readsRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, id);
+        QFETCH(QString, nom);
+        QFETCH(QString, horaire);
+        QFETCH(QString, failure);
+        try {
+            const members::Cellule c = members::Cellule::fromJson(QJsonDocument::fromJson(json).object());
+            QVERIFY(failure.isEmpty());
+            QCOMPARE(c.ID_CELLULE_QUARTIER, id);
+            QCOMPARE(c.nom_cellule, nom);
+            QCOMPARE(c.horaire, horaire);
+        } catch (const core::DecodeError& e) {
+            QCOMPARE(e.description(), failure);
+        }
+    }
+
+    void writesKeysInOrder()
+    {
+        members::Cellule c{QStringLiteral("7"), QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("Q"),
+                           QStringLiteral("J"), QStringLiteral("H"), QStringLiteral("E")};
+        QCOMPARE(c.toJson(), QByteArray(R"({"ID_CELLULE_QUARTIER":"7","nom_cellule":"N","responsable":"R",)"
+                                        R"("quartier":"Q","jour":"J","horaire":"H","eglise_locale":"E"})"));
+    }
+
+    // --- loading ---
+
+    void listRequest()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const auto request = env.server().lastRequest(kLister);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(request->rawQuery, QByteArray("eglise_locale=%C3%89glise+Locale+de+Bethel"));
+        QCOMPARE(request->header(QStringLiteral("Content-Type")),
+                 QStringLiteral("application/json; charset=UTF-8"));
+        QCOMPARE(request->header(QStringLiteral("Accept")), QStringLiteral("application/json"));
+        QCOMPARE(screen.view(), QStringLiteral("cellulesTable"));
+        QCOMPARE(screen.page->cellules().size(), 12);
+        QCOMPARE(screen.table()->rangeText(), QStringLiteral("1–10 sur 12"));
+    }
+
+    void placeholderChurchSendsNothing()
+    {
+        TestEnv env(true);
+        CellulesScreen screen(QStringLiteral("Non spécifié"));
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("failureView"));
+        QCOMPARE(screen.failure(),
+                 QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kLister), 0);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown"); // after kPrefix; a prefix itself when it ends with ": "
+        QTest::newRow("status 500")
+            << 500 << QByteArray("boom") << false
+            << QStringLiteral("Exception: Échec du chargement des cellules. Statut: 500, Corps: boom");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
+                                 << false
+                                 << QStringLiteral(
+                                        "Exception: Erreur de l'API des cellules: Église inconnue");
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << false
+                                 << QStringLiteral(
+                                        "Exception: Erreur de l'API des cellules: Format de réponse API "
+                                        "inattendu ou succès false.");
+        QTest::newRow("empty id") << 200
+                                  << QByteArray(R"({"success":true,"data":[{"ID_CELLULE_QUARTIER":""}]})")
+                                  << false << QStringLiteral("ID_CELLULE_QUARTIER est vide ou non valide.");
+        QTest::newRow("missing id")
+            << 200 << QByteArray(R"({"success":true,"data":[{"nom_cellule":"A"}]})") << false
+            << QStringLiteral("Clé ID_CELLULE_QUARTIER manquante ou nulle dans les données JSON.");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << QStringLiteral(": ");
+        QTest::newRow("element not an object")
+            << 200 << QByteArray(R"({"success":true,"data":[1]})") << false << QStringLiteral(": ");
+        QTest::newRow("dropped") << 0 << QByteArray() << true << QStringLiteral(": ");
+    }
+
+    void loadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.server().scriptNext(kLister, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("failureView"));
+        if (shown == QStringLiteral(": "))
+            QVERIFY2(screen.failure().startsWith(kPrefix) && screen.failure().size() > kPrefix.size(),
+                     qPrintable(screen.failure()));
+        else
+            QCOMPARE(screen.failure(), kPrefix + shown);
+
+        // "Réessayer" loads again.
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("emptyView"));
+        QCOMPARE(requestCount(env, kLister), 2);
+    }
+
+    void emptyList()
+    {
+        TestEnv env;
+        env.server().scriptNext(kLister, ScriptedReply::respond(200, R"({"success":true,"data":[]})"));
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("emptyView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+                 QStringLiteral("Aucune cellule trouvée."));
+    }
+
+    // --- search ---
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("day in other case")
+            << QStringLiteral("lundi") << QStringList{"Cellule Béthanie", "Cellule Hébron"};
+        QTest::newRow("district in capitals") << QStringLiteral("TOKOIN") << QStringList{"Cellule Béthanie"};
+        QTest::newRow("leader") << QStringLiteral("afi") << QStringList{"Cellule Siloé"};
+        QTest::newRow("a leading blank counts") << QStringLiteral(" siloé") << QStringList{"Cellule Siloé"};
+        QTest::newRow("a leading blank finds less")
+            << QStringLiteral(" 21h00") << QStringList{"Cellule Jéricho", "Cellule Horeb"};
+        QTest::newRow("no match") << QStringLiteral("zzz") << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.search()->setText(text);
+        QTRY_VERIFY(screen.settled() && env.server().requests().size() >= 2);
+        QTRY_COMPARE(screen.names(), names);
+        QCOMPARE(screen.view(),
+                 names.isEmpty() ? QStringLiteral("emptyView") : QStringLiteral("cellulesTable"));
+    }
+
+    // Every keystroke loads again, without a pause; the cursor moving alone too.
+    void eachChangeLoads()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().clearRequests();
+        screen.search()->setFocus();
+        for (const char key : {'H', 'o', 'R'}) {
+            QTest::keyClicks(screen.search(), QString(QLatin1Char(key)));
+            QTest::qWait(10);
+        }
+        QTRY_COMPARE(requestCount(env, kLister), 3);
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.names(), QStringList{QStringLiteral("Cellule Horeb")});
+        screen.search()->setCursorPosition(0);
+        QTRY_COMPARE(requestCount(env, kLister), 4);
+        QTest::qWait(100);
+        QCOMPARE(requestCount(env, kLister), 4);
+    }
+
+    void refreshClearsTheSearch()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.search()->setText(QStringLiteral("siloé"));
+        QTRY_COMPARE(screen.names().size(), 1);
+        screen.click(QStringLiteral("actualiserButton"));
+        QVERIFY(screen.search()->text().isEmpty());
+        QTRY_COMPARE(screen.names().size(), 12);
+    }
+
+    // --- paging and deletion ---
+
+    void deletingOnTheLastPageReturnsToTheFirst()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        core::ui::PaginatedTable* table = screen.table();
+        QTest::mouseClick(table->nextButton(), Qt::LeftButton);
+        QCOMPARE(table->rangeText(), QStringLiteral("11–12 sur 12"));
+        QCOMPARE(table->view()->model()->index(1, 0).data().toString(), QStringLiteral("Cellule Carmel"));
+        QVERIFY(!table->view()->model()->index(2, 0).data().isValid());
+
+        QTest::mouseClick(screen.deleteButton(11), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
+        auto* card = screen.find<core::ui::AlertCard>(QStringLiteral("alertCard"));
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("alertMessage"))->text(),
+                 QStringLiteral("Voulez-vous vraiment supprimer la cellule \"Cellule Carmel\" ?"));
+        // A click beside the dialog does not close it.
+        QTest::mouseClick(core::ui::OverlayDialog::openDialogs(screen.window.get()).constFirst(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+
+        env.server().clearRequests();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        // The dialog stays, its buttons off, while the deletion runs.
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QVERIFY(!screen.find<QPushButton>(QStringLiteral("confirmerSuppression"))->isEnabled());
+        const auto request = env.waitForRequest(kSupprimer);
+        QVERIFY(request);
+        QCOMPARE(request->body, (R"({"id_cellule":"12","eglise_locale":")" + kBethel + R"("})").toUtf8());
+        QCOMPARE(request->header(QStringLiteral("Content-Type")),
+                 QStringLiteral("application/json; charset=UTF-8"));
+        QCOMPARE(request->header(QStringLiteral("Accept")), QStringLiteral("application/json"));
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule supprimée avec succès!"));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QTRY_COMPARE(screen.names().size(), 11);
+        QCOMPARE(table->firstRowIndex(), 0);
+        QVERIFY(!screen.names().contains(QStringLiteral("Cellule Carmel")));
+    }
+
+    void deleteFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown"); // a prefix when it ends with ": "
+        const QString base =
+            QStringLiteral("Échec de la suppression de la cellule: Exception: Erreur de connexion lors "
+                           "de la suppression de la cellule: ");
+        QTest::newRow("404 with message")
+            << 404 << QByteArray(R"({"success":false,"message":"Introuvable"})") << false
+            << base + QStringLiteral("Exception: Erreur lors de la suppression de la "
+                                     "cellule: 404 - Introuvable");
+        QTest::newRow("200 without success")
+            << 200 << QByteArray(R"({"success":"true"})") << false
+            << base + QStringLiteral("Exception: Erreur lors de la suppression de la "
+                                     "cellule: 200 - Échec de la suppression de la cellule.");
+        QTest::newRow("201 with success")
+            << 201 << QByteArray(R"({"success":true,"message":"OK"})") << false
+            << base + QStringLiteral("Exception: Erreur lors de la suppression de la "
+                                     "cellule: 201 - OK");
+        QTest::newRow("not JSON at 200") << 200 << QByteArray("") << false << base;
+        QTest::newRow("dropped") << 0 << QByteArray() << true << base;
+    }
+
+    void deleteFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.server().scriptNext(kLister, ScriptedReply::respond(200, cellsReply(3)));
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kSupprimer,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QTRY_VERIFY(!screen.snackbar().isEmpty());
+        if (shown.endsWith(QStringLiteral(": ")))
+            QVERIFY2(screen.snackbar().startsWith(shown) && screen.snackbar().size() > shown.size(),
+                     qPrintable(screen.snackbar()));
+        else
+            QCOMPARE(screen.snackbar(), shown);
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QCOMPARE(screen.names().size(), 3);
+        QCOMPARE(requestCount(env, kLister), 0);
+    }
+
+    void cancelDeletion()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("annulerSuppression")));
+        screen.click(QStringLiteral("annulerSuppression"));
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kSupprimer), 0);
+    }
+
+    // --- entry form ---
+
+    void entryFormValidatesTrimsAndSaves()
+    {
+        TestEnv env(true);
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        members::SaisieDesCellulesPage* form = screen.form();
+        QVERIFY(form);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("egliseLabel"))->text(),
+                 QStringLiteral("Église Locale: ") + kBethel);
+
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        const QList<QPair<QString, QString>> messages{
+            {QStringLiteral("nomCelluleField"), QStringLiteral("Veuillez entrer le nom de la cellule.")},
+            {QStringLiteral("responsableField"), QStringLiteral("Veuillez entrer le nom du responsable.")},
+            {QStringLiteral("quartierField"), QStringLiteral("Veuillez entrer le quartier.")},
+            {QStringLiteral("jourField"), QStringLiteral("Veuillez entrer le jour de la cellule.")},
+            {QStringLiteral("horaireField"), QStringLiteral("Veuillez entrer l'horaire.")},
+        };
+        for (const auto& [name, message] : messages)
+            QCOMPARE(form->findChild<core::ui::FilledTextField*>(name)->errorText(), message);
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kEnregistrer), 0);
+
+        fillForm(form, {QStringLiteral("  Cellule Moriah "), QStringLiteral("Yawa \"la Sage\""),
+                        QStringLiteral("Bè"), QStringLiteral(" Lundi"), QStringLiteral("18h - 20h ")});
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(form->isBusy());
+        QVERIFY(!screen.find<QPushButton>(QStringLiteral("enregistrerButton"))->isEnabled());
+        const auto request = env.waitForRequest(kEnregistrer);
+        QVERIFY(request);
+        const QByteArray expected =
+            "{\"nom_cellule\":\"Cellule Moriah\",\"responsable\":\"Yawa \\\"la Sage\\\"\","
+            "\"quartier\":\"Bè\",\"jour\":\"Lundi\",\"horaire\":\"18h - 20h\","
+            "\"eglise_locale\":\"" +
+            kBethel.toUtf8() + "\"}";
+        QCOMPARE(request->body, expected);
+        QVERIFY(
+            request->header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")));
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule enregistrée avec succès."));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        // Closed, and the list reloaded through the callback with the new cell in it.
+        QTRY_COMPARE(screen.window->navigator()->top(), static_cast<QWidget*>(screen.page));
+        QTRY_COMPARE(screen.names().size(), 13);
+        QVERIFY(screen.names().contains(QStringLiteral("Cellule Moriah")));
+    }
+
+    void blanksPassTheFormAndAreSentEmpty()
+    {
+        TestEnv env;
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        fillForm(screen.form(), {QStringLiteral("  "), QStringLiteral("R"), QStringLiteral("Q"),
+                                 QStringLiteral("J"), QStringLiteral("H")});
+        screen.click(QStringLiteral("enregistrerButton"));
+        const auto request = env.waitForRequest(kEnregistrer);
+        QVERIFY(request);
+        QVERIFY(request->body.startsWith(R"({"nom_cellule":"","responsable":"R")"));
+        // The stand-in refuses it, and the form keeps what was typed.
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Tous les champs sont obligatoires."));
+        QVERIFY(screen.form());
+        QCOMPARE(
+            screen.form()->findChild<core::ui::FilledTextField*>(QStringLiteral("nomCelluleField"))->text(),
+            QStringLiteral("  "));
+    }
+
+    void entryFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("icon");
+        const QByteArray html = "<html>" + QByteArray(294, 'x');
+        const QString connection = QStringLiteral(
+            "Erreur de connexion : Vérifiez votre connexion internet ou contactez l'administrateur.");
+        QTest::newRow("500 with a long HTML body")
+            << 500 << html << false
+            << QStringLiteral("Réponse inattendue du serveur. Code: 500. Contenu: ") +
+                   QString::fromLatin1(html.left(100)) + QStringLiteral("...")
+            << QStringLiteral("error_outline");
+        QTest::newRow("short non-JSON body")
+            << 200 << QByteArray("Erreur fatale PHP 42") << false
+            << QStringLiteral("Réponse inattendue du serveur. Code: 200. Contenu: "
+                              "Erreur fatale PHP 42...")
+            << QStringLiteral("error_outline");
+        QTest::newRow("201 with success")
+            << 201 << QByteArray(R"({"success":true,"message":"Créée"})") << false << QStringLiteral("Créée")
+            << QStringLiteral("error_outline");
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})") << false
+            << QStringLiteral("Erreur lors de l'enregistrement de la cellule.")
+            << QStringLiteral("error_outline");
+        QTest::newRow("message not a text") << 200 << QByteArray(R"({"success":false,"message":12})") << false
+                                            << connection << QStringLiteral("wifi_off");
+        QTest::newRow("dropped") << 0 << QByteArray() << true << connection << QStringLiteral("wifi_off");
+    }
+
+    void entryFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        fillForm(screen.form(), {QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("Q"),
+                                 QStringLiteral("J"), QStringLiteral("H")});
+        env.server().scriptNext(kEnregistrer,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_COMPARE(screen.snackbar(), shown);
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
+        QVERIFY(screen.form());
+        QVERIFY(!screen.form()->isBusy());
+        QCOMPARE(screen.form()->findChild<core::ui::FilledTextField*>(QStringLiteral("horaireField"))->text(),
+                 QStringLiteral("H"));
+        QCOMPARE(requestCount(env, kLister), 0);
+    }
+
+    // A save the backend reports as done is a success, even without a message of its own.
+    void successWithoutMessage()
+    {
+        TestEnv env;
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        fillForm(screen.form(), {QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("Q"),
+                                 QStringLiteral("J"), QStringLiteral("H")});
+        env.server().scriptNext(kEnregistrer, ScriptedReply::respond(200, R"({"success":true})"));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule enregistrée avec succès."));
+        QTRY_VERIFY(!screen.form());
+        QTRY_COMPARE(requestCount(env, kLister), 1);
+    }
+
+    void quitterClosesWithoutSaving()
+    {
+        TestEnv env;
+        CellulesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        QVERIFY(screen.form());
+        env.server().clearRequests();
+        screen.click(QStringLiteral("quitterButton"));
+        QTRY_VERIFY(!screen.form());
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kLister), 0);
+        QCOMPARE(requestCount(env, kEnregistrer), 0);
+    }
+
+    void formWithPlaceholderChurchSendsNothing()
+    {
+        TestEnv env;
+        members::SaisieDesCellulesPage* form =
+            new members::SaisieDesCellulesPage(QStringLiteral("Chargement..."), [] {});
+        app::MainWindow window(form);
+        window.resize(1200, 800);
+        window.show();
+        fillForm(form, {QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("J"),
+                        QStringLiteral("H")});
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("enregistrerButton")),
+                          Qt::LeftButton);
+        QCOMPARE(window.snackbars()->currentMessage(),
+                 QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kEnregistrer), 0);
+    }
+};
+
+QTEST_MAIN(CellsTest)
+#include "tst_cells.moc"

@@ -1,0 +1,121 @@
+#include "MembersFixture.h"
+
+#include "ui/Navigator.h"
+#include "ui/SnackbarHost.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace members::testing {
+
+TestWindow::TestWindow(QWidget* home)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new core::ui::Navigator(this);
+    layout->addWidget(m_navigator);
+    new core::ui::SnackbarHost(this);
+    if (home)
+        m_navigator->push(home);
+}
+
+QJsonObject member(const QString& id, const QString& nom, const QString& prenom)
+{
+    QJsonObject object;
+    if (!id.isNull())
+        object.insert(QStringLiteral("ID_FIDELE"), id);
+    if (!nom.isNull())
+        object.insert(QStringLiteral("nom"), nom);
+    if (!prenom.isNull())
+        object.insert(QStringLiteral("prenom"), prenom);
+    object.insert(QStringLiteral("eglise_locale"), kChurch);
+    return object;
+}
+
+QByteArray memberList(const QList<QJsonObject>& members)
+{
+    QJsonArray array;
+    for (const QJsonObject& m : members)
+        array.append(m);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QByteArray pngBytes(int side, unsigned rgb)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgb(rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
+    if (!host)
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            if (host->currentMessage() == text)
+                return true;
+            if (host->isShowing())
+                host->hideCurrent();
+            return false;
+        },
+        timeoutMs);
+}
+
+unsigned snackbarColour(const QWidget* anyWidgetOfWindow)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
+    return host ? host->currentBackground().rgba() : 0;
+}
+
+namespace {
+
+QString runOnPdf(const QString& program, const QStringList& arguments, const QByteArray& pdf)
+{
+    QTemporaryFile file;
+    file.setFileTemplate(QDir::tempPath() + QStringLiteral("/taviro-XXXXXX.pdf"));
+    if (!file.open())
+        return {};
+    file.write(pdf);
+    file.flush();
+    QProcess process;
+    process.start(program, QStringList(arguments) << file.fileName() << QStringLiteral("-"));
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString pdfText(const QByteArray& pdf)
+{
+    return runOnPdf(QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, pdf);
+}
+
+QString pdfFonts(const QByteArray& pdf)
+{
+    QTemporaryFile file;
+    file.setFileTemplate(QDir::tempPath() + QStringLiteral("/taviro-XXXXXX.pdf"));
+    if (!file.open())
+        return {};
+    file.write(pdf);
+    file.flush();
+    QProcess process;
+    process.start(QStringLiteral("pdffonts"), {file.fileName()});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace members::testing

@@ -1,0 +1,12 @@
+# The member register: record and services, list page, entry and modification forms, PDF report.
+taviro_add_test(tst_members_service SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_service.cpp
+    LIBS taviro_members)
+taviro_add_test(tst_members_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.h ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.cpp
+    LIBS taviro_members)
+taviro_add_test(tst_members_forms SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.h ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.cpp
+    LIBS taviro_members)
+taviro_add_test(tst_members_pdf SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_pdf.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.h ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.cpp
+    LIBS taviro_members)

@@ -1,0 +1,355 @@
+#include "DashboardMenuEntry.h"
+#include "DashboardScreen.h"
+#include "MainWindow.h"
+#include "MyApp.h"
+#include "TableauDeBordScreen.h"
+
+#include "AppContext.h"
+#include "ListeCellulesDovuduzScreen.h"
+#include "TestEnv.h"
+#include "session/SessionStore.h"
+#include "ui/Navigator.h"
+#include "ui/OverlayDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using accounts::DashboardMenuEntry;
+using accounts::DashboardScreen;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+
+struct Shell {
+    std::unique_ptr<app::MainWindow> window;
+    DashboardScreen* shell = nullptr;
+
+    Shell()
+    {
+        shell = new DashboardScreen;
+        window = std::make_unique<app::MainWindow>(shell);
+        window->resize(1200, 800);
+        window->show();
+    }
+    DashboardMenuEntry* entry(const QString& name) const
+    {
+        return window->findChild<DashboardMenuEntry*>(name);
+    }
+    void click(QAbstractButton* button) const
+    {
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void choose(int index) const { click(entry(QStringLiteral("menuEntry%1").arg(index))); }
+    QList<core::ui::OverlayDialog*> dialogs() const { return core::ui::OverlayDialog::openDialogs(shell); }
+    QStringList highlighted() const
+    {
+        QStringList names;
+        for (auto* e : window->findChildren<DashboardMenuEntry*>()) {
+            if (e->isVisible() && e->isHighlighted())
+                names.append(e->text());
+        }
+        return names;
+    }
+    QString church() const { return shell->findChild<QLabel*>(QStringLiteral("drawerChurch"))->text(); }
+};
+
+const char* const kPageClasses[DashboardScreen::kPageCount] = {
+    "accounts::TableauDeBordScreen",
+    "members::ListeFidelesPage",
+    "committee::ListeProgrammesCultePage",
+    "committee::ListeMembresComite",
+    "committee::ListeResumeCulte",
+    "members::ListeVisiteursDovuduzScreen",
+    "finances::ListeCasSocialDovuduzScreen",
+    "members::ListeCellulesDovuduzScreen",
+    "committee::ListePublicationsDovuduzScreen",
+    "committee::ListeReunionsDovuduzScreen",
+    "finances::ListeDimesOfrandes",
+    "finances::ListeDonsScreen",
+    "finances::ListeCollectesSpecialesScreen",
+    "finances::ListeDepensesScreen",
+    "finances::ListeTypeDepenseScreen",
+    "finances::BilanGeneralTabbedScreen",
+};
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // The sixteen pages in order, the two that take the church given it, the statistics page first.
+    void buildsEveryPageWithTheChurch_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("church in the session") << true << kBethel << kBethel;
+        QTest::newRow("no church") << false << QStringLiteral("Non spécifié") << QString();
+    }
+
+    void buildsEveryPageWithTheChurch()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, given);
+        QFETCH(QString, header);
+        TestEnv env;
+        if (signedIn)
+            env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        for (int i = 0; i < DashboardScreen::kPageCount; ++i)
+            QCOMPARE(s.shell->page(i)->metaObject()->className(), kPageClasses[i]);
+        QVERIFY(!s.shell->page(DashboardScreen::kPageCount));
+        QCOMPARE(qobject_cast<accounts::TableauDeBordScreen*>(s.shell->page(0))->nomEglise(), given);
+        QCOMPARE(qobject_cast<members::ListeCellulesDovuduzScreen*>(s.shell->page(7))->nomEglise(), given);
+        QCOMPARE(s.church(), header);
+        QCOMPARE(s.shell->currentPage(), s.shell->page(0));
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Tableau de Bord")});
+        // The statistics page asked for its figures once, for the church it was given.
+        QVERIFY(env.waitForRequest(QStringLiteral("tableau_de_bord.php")));
+    }
+
+    // Menu entries are buttons named by their label: one per page of the menu, then the two actions.
+    void menuEntriesAreLabelledButtons()
+    {
+        TestEnv env;
+        Shell s;
+        QStringList labels;
+        for (int i = 0; i < 10; ++i)
+            labels.append(s.entry(QStringLiteral("menuEntry%1").arg(i))->text());
+        QCOMPARE(labels, (QStringList{QStringLiteral("Tableau de Bord"), QStringLiteral("Les Fidèles"),
+                                      QStringLiteral("Prog de Culte"), QStringLiteral("Comité Dirigeant"),
+                                      QStringLiteral("Résumés Cultes"), QStringLiteral("Visiteurs"),
+                                      QStringLiteral("Cas Sociaux"), QStringLiteral("Cellules"),
+                                      QStringLiteral("Publications"), QStringLiteral("Réunions")}));
+        QCOMPARE(s.entry(QStringLiteral("menuTresorerie"))->text(), QStringLiteral("Trésorerie"));
+        QCOMPARE(s.entry(QStringLiteral("menuLogout"))->text(), QStringLiteral("Se déconnecter"));
+        auto* logout = s.shell->findChild<QToolButton*>(QStringLiteral("appBarLogout"));
+        QCOMPARE(logout->toolTip(), QStringLiteral("Se déconnecter de l'AppBar"));
+    }
+
+    void menuShowsItsPage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("0") << 0 << QStringLiteral("Tableau de Bord Principal");
+        QTest::newRow("1") << 1 << QStringLiteral("Gestion des Fidèles");
+        QTest::newRow("2") << 2 << QStringLiteral("Programmes de Culte");
+        QTest::newRow("3") << 3 << QStringLiteral("Membres du Comité Dirigeant");
+        QTest::newRow("4") << 4 << QStringLiteral("Résumés des Cultes");
+        QTest::newRow("5") << 5 << QStringLiteral("Gestion des Visiteurs");
+        QTest::newRow("6") << 6 << QStringLiteral("Gestion des Cas Sociaux");
+        QTest::newRow("7") << 7 << QStringLiteral("Gestion des Cellules");
+        QTest::newRow("8") << 8 << QStringLiteral("Gestion des Publications");
+        QTest::newRow("9") << 9 << QStringLiteral("Gestion des Réunions");
+    }
+
+    void menuShowsItsPage()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, title);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        s.choose(index == 0 ? 1 : 0); // start elsewhere
+        s.choose(index);
+        QCOMPARE(s.shell->selectedIndex(), index);
+        QCOMPARE(s.shell->appBarTitle(), title);
+        QCOMPARE(s.shell->currentPage(), s.shell->page(index));
+        QVERIFY(s.shell->currentPage()->isVisible());
+        QCOMPARE(s.highlighted(), QStringList{s.entry(QStringLiteral("menuEntry%1").arg(index))->text()});
+    }
+
+    void titleOutsideThePages()
+    {
+        QCOMPARE(DashboardScreen::_getAppBarTitle(16), QStringLiteral("Taviro Dovuduz"));
+        QCOMPARE(DashboardScreen::_getAppBarTitle(-1), QStringLiteral("Taviro Dovuduz"));
+    }
+
+    // A page shown again is the same page, as it was: nothing is rebuilt or reloaded.
+    void pagesKeepTheirStateWhileHidden()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        auto* stats = qobject_cast<accounts::TableauDeBordScreen*>(s.shell->page(0));
+        QTRY_VERIFY(!stats->isBusy());
+        const qint64 members = stats->figures().totalFideles;
+        QVERIFY(members > 0);
+        QList<QPointer<QWidget>> pages;
+        for (int i = 0; i < DashboardScreen::kPageCount; ++i)
+            pages.append(s.shell->page(i));
+        env.server().clearRequests();
+
+        for (int index : {3, 7, 1, 9, 0, 7, 0})
+            s.choose(index);
+        s.click(s.entry(QStringLiteral("menuTresorerie")));
+        s.click(s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry12")));
+        s.choose(0);
+
+        QCOMPARE(s.shell->currentPage(), pages[0].data());
+        for (int i = 0; i < DashboardScreen::kPageCount; ++i) {
+            QVERIFY(pages[i]);
+            QCOMPARE(s.shell->page(i), pages[i].data());
+        }
+        QTest::qWait(100);
+        QVERIFY(!env.server().lastRequest(QStringLiteral("tableau_de_bord.php")));
+        QCOMPARE(stats->figures().totalFideles, members);
+        QVERIFY(!stats->isBusy());
+    }
+
+    // The menu works before the church name has been read; the stack then opens on the choice.
+    void menuWorksWhileTheChurchIsRead()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QVERIFY(!s.shell->isReady());
+        s.choose(3);
+        QVERIFY(!s.shell->isReady());
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Membres du Comité Dirigeant"));
+        QTRY_VERIFY(s.shell->isReady());
+        QCOMPARE(s.shell->currentPage(), s.shell->page(3));
+    }
+
+    // "Bilan Général" from the treasury: its title, the dialog closed, no menu entry highlighted.
+    void treasuryOpensAFinancePage()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        s.click(s.entry(QStringLiteral("menuTresorerie")));
+        QCOMPARE(s.dialogs().size(), 1);
+        QCOMPARE(s.dialogs().first()->findChild<QLabel*>(QStringLiteral("treasuryTitle"))->text(),
+                 QStringLiteral("Trésorerie"));
+        QStringList entries;
+        for (int i = 10; i < 16; ++i)
+            entries.append(
+                s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry%1").arg(i))->text());
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("Dîmes et Offrandes"), QStringLiteral("Dons"),
+                              QStringLiteral("Collecte Spéciale"), QStringLiteral("Dépenses"),
+                              QStringLiteral("Catégories de Dépenses"), QStringLiteral("Bilan Général")}));
+
+        s.click(s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry15")));
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Bilan Général"));
+        QVERIFY(s.dialogs().isEmpty());
+        QCOMPARE(s.highlighted(), QStringList());
+        QCOMPARE(s.shell->currentPage(), s.shell->page(15));
+        QCOMPARE(s.shell->currentPage()->metaObject()->className(), "finances::BilanGeneralTabbedScreen");
+
+        // Opened again, the dialog highlights the finance page shown.
+        s.click(s.entry(QStringLiteral("menuTresorerie")));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Bilan Général")});
+    }
+
+    void treasuryClosesWithoutChoosing_data()
+    {
+        QTest::addColumn<bool>("byBarrier");
+        QTest::newRow("Fermer") << false;
+        QTest::newRow("click outside") << true;
+    }
+
+    void treasuryClosesWithoutChoosing()
+    {
+        QFETCH(bool, byBarrier);
+        TestEnv env;
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        s.choose(4);
+        s.click(s.entry(QStringLiteral("menuTresorerie")));
+        QCOMPARE(s.dialogs().size(), 1);
+        if (byBarrier)
+            QTest::mouseClick(s.dialogs().first(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("treasuryClose")));
+        QVERIFY(s.dialogs().isEmpty());
+        QCOMPARE(s.shell->selectedIndex(), 4);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Résumés des Cultes"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Résumés Cultes")});
+    }
+
+    // "Annuler", or a click outside the question, leaves the session and the shell as they were.
+    void logoutCancelled_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("byBarrier");
+        QTest::newRow("app bar, Annuler") << QStringLiteral("appBarLogout") << false;
+        QTest::newRow("menu, Annuler") << QStringLiteral("menuLogout") << false;
+        QTest::newRow("app bar, click outside") << QStringLiteral("appBarLogout") << true;
+    }
+
+    void logoutCancelled()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, byBarrier);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("7"));
+        QList<int> exits;
+        core::app().exitProcess = [&exits](int code) { exits.append(code); };
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        s.click(s.window->findChild<QAbstractButton*>(from));
+        QCOMPARE(s.dialogs().size(), 1);
+        if (byBarrier)
+            QTest::mouseClick(s.dialogs().first(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutCancel")));
+        QVERIFY(s.dialogs().isEmpty());
+        QVERIFY(exits.isEmpty());
+        QCOMPARE(env.session().value(core::SessionStore::kNomEglise), kBethel);
+        QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("ULMARO"));
+        QCOMPARE(env.session().value(core::SessionStore::kIdAdmin), QStringLiteral("7"));
+        QCOMPARE(s.window->navigator()->top(), s.shell);
+    }
+
+    // "Déconnexion" clears every key and ends the process with 0, also when nothing was stored.
+    void logoutConfirmed_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("app bar") << QStringLiteral("appBarLogout") << true;
+        QTest::newRow("menu") << QStringLiteral("menuLogout") << true;
+        QTest::newRow("empty session") << QStringLiteral("appBarLogout") << false;
+    }
+
+    void logoutConfirmed()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, signedIn);
+        TestEnv env;
+        if (signedIn)
+            env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("7"));
+        QList<int> exits;
+        core::app().exitProcess = [&exits](int code) { exits.append(code); };
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        s.click(s.window->findChild<QAbstractButton*>(from));
+        QCOMPARE(s.dialogs().size(), 1);
+        QVERIFY(exits.isEmpty());
+        s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutConfirm")));
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(s.dialogs().isEmpty());
+        for (const QString& key :
+             {core::SessionStore::kNomEglise, core::SessionStore::kTypeAdmin, core::SessionStore::kIdAdmin})
+            QVERIFY(!env.session().value(key));
+        // A fresh store reads the same file: nothing is left for the next start.
+        QVERIFY(!core::SessionStore().value(core::SessionStore::kNomEglise));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

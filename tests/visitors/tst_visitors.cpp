@@ -1,0 +1,1006 @@
+#include "ListeVisiteursDovuduzScreen.h"
+#include "MainWindow.h"
+#include "MyApp.h"
+#include "SaisieVisiteurDialog.h"
+#include "Visiteur.h"
+#include "VisiteurReport.h"
+
+#include "TestEnv.h"
+#include "backend/Json.h"
+#include "platform/Printer.h"
+#include "ui/DatePicker.h"
+#include "ui/FilledTextField.h"
+#include "ui/OverlayDialog.h"
+#include "ui/PaginatedTable.h"
+#include "ui/SnackbarHost.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kListe = QStringLiteral("liste_visiteurs.php");
+const QString kSupprimer = QStringLiteral("supprimer_visiteur.php");
+const QString kEnregistrer = QStringLiteral("enregistrer_visiteur.php");
+
+QByteArray visitorObject(int id, const QString& name, const QString& date = QStringLiteral("2024-03-05"))
+{
+    return QStringLiteral(R"({"ID_VISITEUR":%1,"nom_prenom":"%2","dateVisite":"%3","provenance":"Lomé",)"
+                          R"("contact":"90 00 00 %1","lieu_habitation":"Bè","sexe":"Féminin","chretien":"1",)"
+                          R"("eglise_locale":"Bethel"})")
+        .arg(id)
+        .arg(name, date)
+        .toUtf8();
+}
+
+QByteArray listReply(int count)
+{
+    QByteArrayList objects;
+    for (int i = 1; i <= count; ++i)
+        objects.append(visitorObject(i, QStringLiteral("Visiteur %1").arg(i)));
+    return R"({"success":true,"data":[)" + objects.join(',') + "]}";
+}
+
+int requestCount(TestEnv& env, const QString& path)
+{
+    int n = 0;
+    for (const standin::RecordedRequest& r : env.server().requests())
+        n += r.path.endsWith(QLatin1Char('/') + path);
+    return n;
+}
+
+struct VisiteursScreen {
+    std::unique_ptr<app::MainWindow> window;
+    members::ListeVisiteursDovuduzScreen* page = nullptr;
+
+    VisiteursScreen()
+    {
+        page = new members::ListeVisiteursDovuduzScreen;
+        window = std::make_unique<app::MainWindow>(page);
+        window->resize(1200, 800);
+        window->show();
+    }
+    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
+    QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
+    QLineEdit* debut() const { return find<QLineEdit>(QStringLiteral("dateDebutField")); }
+    QLineEdit* fin() const { return find<QLineEdit>(QStringLiteral("dateFinField")); }
+    core::ui::PaginatedTable* table() const
+    {
+        return find<core::ui::PaginatedTable>(QStringLiteral("visiteursTable"));
+    }
+    QString view() const
+    {
+        return find<QStackedWidget>(QStringLiteral("visiteursContent"))->currentWidget()->objectName();
+    }
+    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
+    QString snackbar() const { return window->snackbars()->currentMessage(); }
+    void click(const QString& name) const
+    {
+        auto* button = find<QAbstractButton>(name);
+        QVERIFY2(button, qPrintable(name));
+        QVERIFY2(button->isVisible(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool settled() const { return !page->isLoading(); }
+    // Picks a day in the date picker that a click on `field` opens.
+    void pickDate(QLineEdit* field, const QDate& day) const
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = window->findChild<core::ui::DatePicker*>()) != nullptr);
+        picker->calendar()->setSelectedDate(day);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        // Gone for good, so that the next look-up finds the next picker.
+        QTRY_VERIFY(window->findChild<core::ui::DatePicker*>() == nullptr);
+    }
+    QWidget* deleteButton(int row) const { return table()->cellWidget(row, 7); }
+};
+
+} // namespace
+
+class VisitorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- the record ---
+
+    void readsRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("hasId");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("chretien");
+        QTest::newRow("number id")
+            << QByteArray(R"({"ID_VISITEUR":7,"nom_prenom":"A","chretien":"1","dateVisite":"2024-03-05"})")
+            << qint64(7) << true << QStringLiteral("A") << QStringLiteral("05/03/2024") << true;
+        QTest::newRow("digit id, date-time with a blank")
+            << QByteArray(R"({"ID_VISITEUR":"12","nom_prenom":"B","dateVisite":"2024-03-05 23:30:00"})")
+            << qint64(12) << true << QStringLiteral("B") << QStringLiteral("05/03/2024") << false;
+        QTest::newRow("chretien as the number 1 is no")
+            << QByteArray(R"({"ID_VISITEUR":1,"chretien":1,"dateVisite":"2024-03-05T08:00"})") << qint64(1)
+            << true << QStringLiteral("N/A") << QStringLiteral("05/03/2024") << false;
+        // A visit of unknown day stays unknown: it never becomes today.
+        QTest::newRow("no date, no id") << QByteArray(R"({"nom_prenom":null})") << qint64(0) << false
+                                        << QStringLiteral("N/A") << QStringLiteral("N/A") << false;
+        QTest::newRow("empty date") << QByteArray(R"({"ID_VISITEUR":"x","dateVisite":""})") << qint64(0)
+                                    << false << QStringLiteral("N/A") << QStringLiteral("N/A") << false;
+        QTest::newRow("unreadable date")
+            << QByteArray(R"({"ID_VISITEUR":3,"dateVisite":"2024-02-30"})") << qint64(3) << true
+            << QStringLiteral("N/A") << QStringLiteral("N/A") << false;
+    }
+
+    void readsRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, id);
+        QFETCH(bool, hasId);
+        QFETCH(QString, name);
+        QFETCH(QString, date);
+        QFETCH(bool, chretien);
+        const members::Visiteur v = members::Visiteur::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(v.ID_VISITEUR, id);
+        QCOMPARE(v.hasId, hasId);
+        QCOMPARE(v.nom_prenom, name);
+        QCOMPARE(v.dateVisiteText(), date);
+        QCOMPARE(v.chretien, chretien);
+        QCOMPARE(v.provenance, QStringLiteral("N/A"));
+    }
+
+    void aTextFieldOfAnotherTypeFailsTheRecord()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            core::DecodeError,
+            members::Visiteur::fromJson(QJsonDocument::fromJson(R"({"contact":90001122})").object()));
+    }
+
+    void datePickerClampsItsFirstDay_data()
+    {
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("inside") << QDate(2024, 5, 2) << QDate(2024, 5, 2);
+        QTest::newRow("before the first day") << QDate(1999, 12, 31) << QDate(2000, 1, 1);
+        QTest::newRow("after the last day") << QDate(2030, 1, 1) << QDate(2025, 6, 30);
+    }
+
+    void datePickerClampsItsFirstDay()
+    {
+        QFETCH(QDate, initial);
+        QFETCH(QDate, shown);
+        core::ui::DatePickerOptions options;
+        options.initialDate = initial;
+        options.lastDate = QDate(2025, 6, 30);
+        core::ui::DatePicker picker(options);
+        QCOMPARE(picker.selectedDate(), shown);
+        // Without a last day of its own, a picker reaches at least 2101-01-01.
+        QVERIFY(core::ui::DatePicker(core::ui::DatePickerOptions{}).lastDate() >= QDate(2101, 1, 1));
+    }
+
+    // --- loading ---
+
+    void firstLoadSendsTheChurchAndNoCacheHeaders()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Église A+B & C"), QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const auto request = env.server().lastRequest(kListe);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("POST"));
+        QCOMPARE(request->form.size(), 2);
+        QCOMPARE(request->form.at(0),
+                 qMakePair(QStringLiteral("eglise_locale"), QStringLiteral("Église A+B & C")));
+        QCOMPARE(request->form.at(1).first, QStringLiteral("timestamp"));
+        const qint64 stamp = request->form.at(1).second.toLongLong();
+        QVERIFY(stamp >= before && stamp <= QDateTime::currentMSecsSinceEpoch());
+        QCOMPARE(request->header(QStringLiteral("Cache-Control")),
+                 QStringLiteral("no-cache, no-store, must-revalidate"));
+        QCOMPARE(request->header(QStringLiteral("Pragma")), QStringLiteral("no-cache"));
+        QCOMPARE(request->header(QStringLiteral("Expires")), QStringLiteral("0"));
+        QCOMPARE(screen.view(), QStringLiteral("tableCard"));
+        QCOMPARE(screen.table()->rowCount(), 3);
+    }
+
+    void demoDataOfTheStandin()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("tableCard"));
+        QVERIFY(screen.page->visiteurs().size() >= 30);
+        QCOMPARE(screen.table()->rangeText(),
+                 QStringLiteral("1–10 sur %1").arg(screen.page->visiteurs().size()));
+    }
+
+    void noChurchSendsNothing_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("church");
+        QTest::newRow("absent") << false << QString();
+        QTest::newRow("empty") << true << QString();
+        QTest::newRow("placeholder") << true << QStringLiteral("Non spécifié");
+    }
+
+    void noChurchSendsNothing()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, church);
+        TestEnv env;
+        if (present)
+            env.signIn(church, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        QCOMPARE(screen.error(),
+                 QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kListe), 0);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown"); // a prefix when it ends with ": "
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true,"data":[]})") << false
+                                    << QStringLiteral("Erreur de connexion au serveur: 500");
+        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","message":"Refusé"})")
+                                         << false << QStringLiteral("Refusé");
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})") << false
+            << QStringLiteral("Erreur lors de la récupération des visiteurs.");
+        QTest::newRow("bare array") << 200 << QByteArray("[]") << false
+                                    << QStringLiteral("Erreur de décodage JSON: ");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false
+                                  << QStringLiteral("Erreur de décodage JSON: ");
+        QTest::newRow("data not a list") << 200 << QByteArray(R"({"success":true,"data":{}})") << false
+                                         << QStringLiteral("Erreur de décodage JSON: ");
+        QTest::newRow("message not a text") << 200 << QByteArray(R"({"success":false,"message":5})") << false
+                                            << QStringLiteral("Erreur de décodage JSON: ");
+        QTest::newRow("bad record") << 200 << QByteArray(R"({"success":true,"data":[{"sexe":true}]})")
+                                    << false << QStringLiteral("Erreur de décodage JSON: ");
+        QTest::newRow("dropped") << 0 << QByteArray() << true << QStringLiteral("Erreur de connexion: ");
+    }
+
+    void loadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(4)));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.page->visiteurs().size(), 4);
+
+        env.server().scriptNext(kListe, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.search()->setText(QStringLiteral("x"));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.page->errorMessage().isEmpty(), 3000);
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        if (shown.endsWith(QStringLiteral(": ")))
+            QVERIFY2(screen.error().startsWith(shown) && screen.error().size() > shown.size(),
+                     qPrintable(screen.error()));
+        else
+            QCOMPARE(screen.error(), shown);
+
+        // "Réessayer" loads again with the filters in place.
+        env.server().clearRequests();
+        screen.click(QStringLiteral("retryButton"));
+        const auto retry = env.waitForRequest(kListe);
+        QVERIFY(retry);
+        QCOMPARE(retry->field(QStringLiteral("nom")), QStringLiteral("x"));
+        QTRY_COMPARE(screen.view(), QStringLiteral("emptyView"));
+    }
+
+    // --- filters ---
+
+    void searchWaitsForAPauseInTyping()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().clearRequests();
+        QTest::keyClicks(screen.search(), QStringLiteral("Ko"));
+        QTest::qWait(300);
+        QCOMPARE(requestCount(env, kListe), 0);
+        QTest::keyClicks(screen.search(), QStringLiteral("s"));
+        QTest::qWait(300);
+        QCOMPARE(requestCount(env, kListe), 0);
+        QTRY_COMPARE(requestCount(env, kListe), 1);
+        QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("nom")), QStringLiteral("Kos"));
+        QTest::qWait(700);
+        QCOMPARE(requestCount(env, kListe), 1);
+        // A move of the cursor alone counts as a change too.
+        screen.search()->setCursorPosition(1);
+        QTRY_COMPARE(requestCount(env, kListe), 2);
+    }
+
+    void filterFields_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QDate>("debut");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("name only") << QStringLiteral("Afi") << QDate() << QDate()
+                                   << QStringList{"eglise_locale", "nom", "timestamp"}
+                                   << QStringList{kBethel, QStringLiteral("Afi")};
+        QTest::newRow("blanks are sent as typed")
+            << QStringLiteral("  ") << QDate() << QDate() << QStringList{"eglise_locale", "nom", "timestamp"}
+            << QStringList{kBethel, QStringLiteral("  ")};
+        QTest::newRow("start only") << QString() << QDate(2024, 3, 1) << QDate()
+                                    << QStringList{"eglise_locale", "date_debut", "timestamp"}
+                                    << QStringList{kBethel, QStringLiteral("2024-03-01")};
+        QTest::newRow("start after end, sent as chosen")
+            << QStringLiteral("Yao") << QDate(2024, 5, 2) << QDate(2024, 4, 1)
+            << QStringList{"eglise_locale", "nom", "date_debut", "date_fin", "timestamp"}
+            << QStringList{kBethel, QStringLiteral("Yao"), QStringLiteral("2024-05-02"),
+                           QStringLiteral("2024-04-01")};
+    }
+
+    void filterFields()
+    {
+        QFETCH(QString, search);
+        QFETCH(QDate, debut);
+        QFETCH(QDate, fin);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.search()->setText(search);
+        if (debut.isValid())
+            screen.pickDate(screen.debut(), debut);
+        if (fin.isValid())
+            screen.pickDate(screen.fin(), fin);
+        // Let the debounce of the typed text pass, then load once more with everything in place.
+        QTest::qWait(600);
+        env.server().clearRequests();
+        screen.click(QStringLiteral("ajouterButton")); // any control: the filters stay
+        core::ui::OverlayDialog::openDialogs(screen.window.get()).constLast()->finish();
+        screen.search()->setText(search + QStringLiteral("!"));
+        screen.search()->setText(search);
+        const auto request = env.waitForRequest(kListe, 3000);
+        QVERIFY(request);
+        QStringList names;
+        for (const auto& field : request->form)
+            names.append(field.first);
+        QCOMPARE(names, fields);
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(request->form.at(i).second, values.at(i));
+        if (debut.isValid())
+            QCOMPARE(screen.debut()->text(), debut.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    void datePickerKeepsToThePastAndClearButtonFollowsTheDates()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        auto* clear = screen.find<QToolButton>(QStringLiteral("clearDatesButton"));
+        QVERIFY(!clear->isVisible());
+
+        QTest::mouseClick(screen.fin(), Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QCOMPARE(picker->selectedDate(), QDate::currentDate());
+        QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
+        QCOMPARE(picker->calendar()->maximumDate(), QDate::currentDate());
+        // Cancelling changes nothing and loads nothing.
+        env.server().clearRequests();
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen.window->findChild<core::ui::DatePicker*>() == nullptr);
+        QTest::qWait(100);
+        QCOMPARE(requestCount(env, kListe), 0);
+        QVERIFY(screen.fin()->text().isEmpty());
+
+        screen.pickDate(screen.fin(), QDate(2024, 6, 30));
+        QTRY_VERIFY(clear->isVisible());
+        QTRY_VERIFY(env.server().lastRequest(kListe));
+        QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("date_fin")),
+                 QStringLiteral("2024-06-30"));
+        QTRY_VERIFY(screen.settled());
+        // The picker opens on the day already chosen.
+        QTest::mouseClick(screen.fin(), Qt::LeftButton);
+        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QCOMPARE(picker->selectedDate(), QDate(2024, 6, 30));
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen.window->findChild<core::ui::DatePicker*>() == nullptr);
+
+        env.server().clearRequests();
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(!clear->isVisible());
+        QVERIFY(screen.fin()->text().isEmpty());
+        const auto request = env.waitForRequest(kListe);
+        QVERIFY(request);
+        QVERIFY(request->field(QStringLiteral("date_fin")).isEmpty());
+        QCOMPARE(request->form.size(), 2);
+    }
+
+    void standinFiltersByNameAndDay()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const int all = int(screen.page->visiteurs().size());
+        int undated = 0;
+        for (const auto& v : screen.page->visiteurs())
+            undated += !v.dateVisite;
+        QVERIFY(undated > 0);
+        // Any date bound leaves out the visits of unknown day, and only those outside it.
+        screen.pickDate(screen.debut(), QDate(2000, 1, 1));
+        QTRY_VERIFY(env.server().lastRequest(kListe)->field(QStringLiteral("date_debut")) ==
+                    QStringLiteral("2000-01-01"));
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(int(screen.page->visiteurs().size()), all - undated);
+        screen.search()->setText(QStringLiteral("LAWSON"));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.page->visiteurs().size() == 1, 3000);
+        QCOMPARE(screen.page->visiteurs().first().nom_prenom, QStringLiteral("Mawuena Lawson"));
+    }
+
+    // --- table ---
+
+    void paging()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(25)));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        core::ui::PaginatedTable* table = screen.table();
+        QCOMPARE(table->pageCount(), 3);
+        QCOMPARE(table->rangeText(), QStringLiteral("1–10 sur 25"));
+        QVERIFY(!table->previousButton()->isEnabled());
+        QTest::mouseClick(table->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(table->nextButton(), Qt::LeftButton);
+        QCOMPARE(table->rangeText(), QStringLiteral("21–25 sur 25"));
+        QVERIFY(!table->nextButton()->isEnabled());
+        // The last page shows the last five visitors, then five blank rows.
+        QCOMPARE(table->view()->model()->rowCount(), 10);
+        QCOMPARE(table->view()->model()->index(4, 0).data().toString(), QStringLiteral("Visiteur 25"));
+        QCOMPARE(table->sourceRowAt(5), -1);
+        QVERIFY(!table->view()->model()->index(5, 0).data().isValid());
+        QVERIFY(table->cellWidget(24, 7));
+        // Any reload starts again on the first page.
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(25)));
+        screen.search()->setText(QStringLiteral("V"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->firstRowIndex() == 0 && screen.settled(), 3000);
+        QCOMPARE(table->rangeText(), QStringLiteral("1–10 sur 25"));
+    }
+
+    void cells()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListe, ScriptedReply::respond(
+                        200, R"({"success":true,"data":[{"ID_VISITEUR":4,"nom_prenom":"<b>Ama</b>",)"
+                             R"("dateVisite":"2024-03-05","chretien":1},{"nom_prenom":"Sans id"}]})"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const QAbstractItemModel* model = screen.table()->view()->model();
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("<b>Ama</b>"));
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("05/03/2024"));
+        QCOMPARE(model->index(0, 6).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Non"));
+        QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("N/A"));
+        // A visitor without an identifier offers no delete.
+        QVERIFY(screen.deleteButton(0));
+        QVERIFY(!screen.deleteButton(1));
+    }
+
+    // --- deletion ---
+
+    void deleteSendsTheIdAfterConfirmation()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const members::Visiteur first = screen.page->visiteurs().first();
+        const int before = int(screen.page->visiteurs().size());
+
+        QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("annulerSuppression")));
+        screen.click(QStringLiteral("annulerSuppression"));
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kSupprimer), 0);
+
+        QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        const auto request = env.waitForRequest(kSupprimer);
+        QVERIFY(request);
+        QCOMPARE(request->form, (QList<QPair<QString, QString>>{
+                                    {QStringLiteral("id_visiteur"), QString::number(first.ID_VISITEUR)}}));
+        QCOMPARE(request->header(QStringLiteral("Cache-Control")),
+                 QStringLiteral("no-cache, no-store, must-revalidate"));
+        QCOMPARE(request->header(QStringLiteral("Pragma")), QStringLiteral("no-cache"));
+        QCOMPARE(request->header(QStringLiteral("Expires")), QStringLiteral("0"));
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Visiteur supprimé avec succès !"));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF388E3C));
+        QTRY_COMPARE(int(screen.page->visiteurs().size()), before - 1);
+    }
+
+    void deleteFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown"); // a prefix when it ends with ": "
+        QTest::newRow("status 404") << 404 << QByteArray(R"({"success":true})") << false
+                                    << QStringLiteral("Erreur de connexion lors de la suppression.");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Visiteur lié"})")
+                                 << false << QStringLiteral("Erreur lors de la suppression: Visiteur lié");
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":"true"})") << false
+            << QStringLiteral("Erreur lors de la suppression: Une erreur est survenue.");
+        QTest::newRow("not JSON") << 200 << QByteArray("OK") << false
+                                  << QStringLiteral("Erreur lors de la suppression: ");
+        QTest::newRow("dropped") << 0 << QByteArray() << true
+                                 << QStringLiteral("Erreur lors de la suppression: ");
+    }
+
+    void deleteFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(2)));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kSupprimer,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        QTest::mouseClick(screen.deleteButton(1), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QTRY_VERIFY(!screen.snackbar().isEmpty());
+        if (shown.endsWith(QStringLiteral(": ")))
+            QVERIFY2(screen.snackbar().startsWith(shown) && screen.snackbar().size() > shown.size(),
+                     qPrintable(screen.snackbar()));
+        else
+            QCOMPARE(screen.snackbar(), shown);
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFD32F2F));
+        QCOMPARE(env.server().lastRequest(kSupprimer)->field(QStringLiteral("id_visiteur")),
+                 QStringLiteral("2"));
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(screen.page->visiteurs().size(), 2);
+    }
+
+    // --- empty list ---
+
+    void emptyListRefreshDropsTheFilters()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_COMPARE(screen.view(), QStringLiteral("emptyView"));
+        screen.search()->setText(QStringLiteral("Zed"));
+        screen.pickDate(screen.debut(), QDate(2024, 1, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            env.server().lastRequest(kListe)->field(QStringLiteral("nom")) == QStringLiteral("Zed"), 3000);
+        QTRY_VERIFY(screen.settled());
+        QTest::qWait(600);
+        env.server().clearRequests();
+        screen.click(QStringLiteral("actualiserButton"));
+        const auto request = env.waitForRequest(kListe);
+        QVERIFY(request);
+        QCOMPARE(request->form.size(), 2);
+        QCOMPARE(screen.search()->text(), QStringLiteral("Zed"));
+        QCOMPARE(screen.debut()->text(), QStringLiteral("01/01/2024"));
+    }
+
+    // --- report ---
+
+    void nothingToPrint()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        core::FakePrinter printer;
+        core::setPrinter(&printer);
+        VisiteursScreen screen;
+        // Pressed during the first load, before any list arrived.
+        screen.click(QStringLiteral("imprimerButton"));
+        QCOMPARE(screen.snackbar(), QStringLiteral("Aucun visiteur à imprimer."));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFFF9800));
+        QCOMPARE(printer.dialogs, 0);
+        core::setPrinter(nullptr);
+    }
+
+    void printOutcomes_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("printed") << int(core::Printer::Outcome::Printed)
+                                 << QStringLiteral("Le PDF a été généré et ouvert pour impression.");
+        QTest::newRow("cancelled") << int(core::Printer::Outcome::Cancelled)
+                                   << QStringLiteral("Le PDF a été généré et ouvert pour impression.");
+        QTest::newRow("failed")
+            << int(core::Printer::Outcome::Failed)
+            << QStringLiteral("Échec de l'impression du rapport : L'impression n'a pas pu être lancée.");
+    }
+
+    void printOutcomes()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, last);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
+        core::FakePrinter printer;
+        printer.nextOutcome = core::Printer::Outcome(outcome);
+        core::setPrinter(&printer);
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("imprimerButton"));
+        QCOMPARE(screen.snackbar(), QStringLiteral("Génération du PDF en cours..."));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF2196F3));
+        QTRY_COMPARE(screen.window->snackbars()->queued(), 1);
+        screen.window->snackbars()->hideCurrent();
+        QCOMPARE(screen.snackbar(), last);
+        QCOMPARE(printer.dialogs, 1);
+        if (outcome == int(core::Printer::Outcome::Printed))
+            QVERIFY(printer.lastPdf.startsWith("%PDF"));
+        core::setPrinter(nullptr);
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QDate>("debut");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QString>("filterLine"); // empty: no filter line
+        QTest::newRow("no filter") << QString() << QDate() << QDate() << QString();
+        QTest::newRow("dates only") << QString() << QDate(2024, 3, 1) << QDate(2024, 3, 31)
+                                    << QStringLiteral(
+                                           "Filtres appliqués: , Début: 01/03/2024, Fin: 31/03/2024");
+        QTest::newRow("name and end") << QStringLiteral("Ko") << QDate() << QDate(2024, 3, 31)
+                                      << QStringLiteral("Filtres appliqués: Nom: \"Ko\", Fin: 31/03/2024");
+    }
+
+    // The landscape report, read back from the file it was written to.
+    void reportText()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QDate, debut);
+        QFETCH(QDate, fin);
+        QFETCH(QString, filterLine);
+        QList<members::Visiteur> visiteurs;
+        for (int i = 1; i <= 40; ++i) {
+            QJsonObject json =
+                QJsonDocument::fromJson(visitorObject(i, QStringLiteral("Visiteur %1").arg(i))).object();
+            if (i == 2)
+                json.remove(QStringLiteral("dateVisite"));
+            if (i == 3)
+                json.insert(QStringLiteral("chretien"), 1);
+            visiteurs.append(members::Visiteur::fromJson(json));
+        }
+        const members::VisiteurReportContent content = members::makeVisiteurReport(
+            kBethel, nom, debut.isValid() ? std::optional<QDate>(debut) : std::nullopt,
+            fin.isValid() ? std::optional<QDate>(fin) : std::nullopt, visiteurs, QDate(2024, 4, 2));
+        QCOMPARE(content.filterLine, filterLine);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("visiteurs.pdf"));
+        QString error;
+        QVERIFY2(members::writeVisiteurReportPdf(pdf, content, &error), qPrintable(error));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(infoText)); // landscape
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        const QStringList pages = out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 2, qPrintable(out));
+        QVERIFY(out.contains(QStringLiteral("Rapport des Visiteurs de Église Locale de Bethel")));
+        QVERIFY(out.contains(QStringLiteral("Date du rapport: 02/04/2024")));
+        if (filterLine.isEmpty())
+            QVERIFY(!out.contains(QStringLiteral("Filtres appliqués")));
+        else
+            QVERIFY2(out.contains(filterLine), qPrintable(out));
+        // The heading row on top of every page the table runs onto.
+        for (const QString& page : pages) {
+            if (page.contains(QStringLiteral("Visiteur")))
+                QVERIFY2(page.contains(QStringLiteral("Nom & Prénom")) &&
+                             page.contains(QStringLiteral("Église Locale")),
+                         qPrintable(page));
+        }
+        QVERIFY(out.contains(QStringLiteral("Visiteur 40")));
+        QVERIFY(out.contains(QStringLiteral("Total Visiteurs: 40")));
+        const auto lineOf = [&](const QString& name) {
+            for (const QString& line : out.split(QLatin1Char('\n')))
+                if (line.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))))
+                    return line.simplified();
+            return QString();
+        };
+        QCOMPARE(lineOf(QStringLiteral("Visiteur 1")),
+                 QStringLiteral("Visiteur 1 05/03/2024 Lomé 90 00 00 1 Bè Féminin Oui Bethel"));
+        QCOMPARE(lineOf(QStringLiteral("Visiteur 2")),
+                 QStringLiteral("Visiteur 2 N/A Lomé 90 00 00 2 Bè Féminin Oui Bethel"));
+        QVERIFY(lineOf(QStringLiteral("Visiteur 3")).contains(QStringLiteral(" Non ")));
+    }
+
+    // The report states the filters its list was loaded with, not those typed since.
+    void reportUsesTheFiltersOfTheShownList()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
+        core::FakePrinter printer;
+        core::setPrinter(&printer);
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kListe, ScriptedReply::respond(500, "{}"));
+        screen.search()->setText(QStringLiteral("Nouveau"));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.page->errorMessage().isEmpty(), 3000);
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_VERIFY(!printer.lastPdf.isEmpty());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("r.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(printer.lastPdf);
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(out.contains(QStringLiteral("Total Visiteurs: 3")));
+        QVERIFY2(!out.contains(QStringLiteral("Nouveau")), qPrintable(out));
+        core::setPrinter(nullptr);
+    }
+
+    // --- entry dialog ---
+
+    void entryDialogValidatesAndSends()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const int before = int(screen.page->visiteurs().size());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        QVERIFY(dialog);
+        const auto field = [&](const QString& name) {
+            return dialog->findChild<core::ui::FilledTextField*>(name);
+        };
+        QCOMPARE(field(QStringLiteral("dateVisiteField"))->text(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(field(QStringLiteral("dateVisiteField"))->edit()->isReadOnly());
+
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QCOMPARE(field(QStringLiteral("nomPrenomField"))->errorText(),
+                 QStringLiteral("Veuillez entrer le nom et le prénom."));
+        QCOMPARE(dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))->errorText(),
+                 QStringLiteral("Veuillez sélectionner le sexe."));
+        QCOMPARE(
+            dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))->errorText(),
+            QStringLiteral("Veuillez indiquer si la personne est chrétienne."));
+        QVERIFY(field(QStringLiteral("dateVisiteField"))->errorText().isEmpty());
+        QVERIFY(!dialog->isSaving());
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kEnregistrer), 0);
+
+        field(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("  Kokou Mawuli "));
+        field(QStringLiteral("contactField"))->setText(QStringLiteral(" +228 90 11 22 33 "));
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        // The picker opens on today and writes the picked day as yyyy-MM-dd.
+        QTest::mouseClick(field(QStringLiteral("dateVisiteField"))->edit(), Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QCOMPARE(picker->selectedDate(), QDate::currentDate());
+        QCOMPARE(picker->lastDate(), QDate::currentDate());
+        const QDate day = QDate::currentDate().addDays(-3);
+        picker->calendar()->setSelectedDate(day);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QTRY_COMPARE(field(QStringLiteral("dateVisiteField"))->text(),
+                     day.toString(QStringLiteral("yyyy-MM-dd")));
+
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(dialog->isSaving());
+        QVERIFY(!screen.find<QPushButton>(QStringLiteral("enregistrerButton"))->isEnabled());
+        const auto request = env.waitForRequest(kEnregistrer);
+        QVERIFY(request);
+        const QList<QPair<QString, QString>> expected{
+            {QStringLiteral("nom_prenom"), QStringLiteral("Kokou Mawuli")},
+            {QStringLiteral("provenance"), QString()},
+            {QStringLiteral("contact"), QStringLiteral("+228 90 11 22 33")},
+            {QStringLiteral("lieu_habitation"), QString()},
+            {QStringLiteral("sexe"), QStringLiteral("Masculin")},
+            {QStringLiteral("chretien"), QStringLiteral("0")},
+            {QStringLiteral("eglise_locale"), kBethel},
+            {QStringLiteral("date_visite"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+        };
+        QCOMPARE(request->form, expected);
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Visiteur enregistré avec succès !"));
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        // The list reloads through the dialog's callback, and holds the new visitor.
+        QTRY_COMPARE(int(screen.page->visiteurs().size()), before + 1);
+    }
+
+    void entryFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown"); // a prefix when it ends with ": "
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})") << false
+                                    << QStringLiteral("Erreur de connexion au serveur: 500");
+        QTest::newRow("success as text")
+            << 200 << QByteArray(R"({"success":"true","message":"Doublon"})") << false
+            << QStringLiteral("Erreur lors de l'enregistrement: Doublon");
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})") << false
+            << QStringLiteral("Erreur lors de l'enregistrement: Une erreur inconnue est survenue.");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false
+                                  << QStringLiteral("Erreur de connexion: ");
+        QTest::newRow("not an object")
+            << 200 << QByteArray("[1]") << false << QStringLiteral("Erreur de connexion: ");
+        QTest::newRow("dropped") << 0 << QByteArray() << true << QStringLiteral("Erreur de connexion: ");
+    }
+
+    void entryFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        auto* name = dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"));
+        name->setText(QStringLiteral("Ama"));
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        env.server().scriptNext(kEnregistrer,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_VERIFY(!screen.snackbar().isEmpty());
+        if (shown.endsWith(QStringLiteral(": ")))
+            QVERIFY2(screen.snackbar().startsWith(shown) && screen.snackbar().size() > shown.size(),
+                     qPrintable(screen.snackbar()));
+        else
+            QCOMPARE(screen.snackbar(), shown);
+        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
+        QVERIFY(!dialog->isSaving());
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("enregistrerButton"))->isEnabled());
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QCOMPARE(name->text(), QStringLiteral("Ama"));
+        QCOMPARE(dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))->value(),
+                 QStringLiteral("Féminin"));
+        QCOMPARE(requestCount(env, kListe), 0);
+    }
+
+    void entryRefusedByTheStandin()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        // Blanks pass the dialog's rule and are sent trimmed: the backend refuses the empty name.
+        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
+            ->setText(QStringLiteral("   "));
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        screen.click(QStringLiteral("enregistrerButton"));
+        const auto request = env.waitForRequest(kEnregistrer);
+        QVERIFY(request);
+        QCOMPARE(request->field(QStringLiteral("nom_prenom")), QString());
+        QTRY_COMPARE(
+            screen.snackbar(),
+            QStringLiteral(
+                "Erreur lors de l'enregistrement: Le nom et le prénom du visiteur sont obligatoires."));
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+    }
+
+    void entryWithoutChurchSendsNothing()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
+            ->setText(QStringLiteral("Ama"));
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        env.session().clear();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QCOMPARE(screen.snackbar(),
+                 QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        QVERIFY(!dialog->isSaving());
+        QTest::qWait(50);
+        QCOMPARE(requestCount(env, kEnregistrer), 0);
+    }
+
+    // Leaving while the save runs drops its outcome: no snackbar, no reload.
+    void quitDuringSaveDropsTheOutcome()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
+            ->setText(QStringLiteral("Ama"));
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        screen.click(QStringLiteral("quitterButton"));
+        QTest::qWait(300);
+        QVERIFY(screen.snackbar().isEmpty());
+        QCOMPARE(requestCount(env, kListe), 0);
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+    }
+};
+
+QTEST_MAIN(VisitorsTest)
+#include "tst_visitors.moc"
