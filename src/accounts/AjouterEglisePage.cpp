@@ -4,9 +4,7 @@
 #include "InscriptionRules.h"
 #include "InscriptionWidgets.h"
 
-#include "AppContext.h"
 #include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
 #include "backend/Json.h"
 #include "ui/AppBar.h"
 #include "ui/ErrorDialog.h"
@@ -198,50 +196,41 @@ void AjouterEglisePage::_finaliserInscription()
                                 .add(QStringLiteral("contact"), contact)
                                 .add(QStringLiteral("localisation"), localisation)
                                 .toJson();
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    core::app().backend->postJson(
-        QStringLiteral("finaliser_inscription.php"), body, this,
-        [this](const core::Reply& reply) {
-            if (reply.answered()) {
-                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
-                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
-            }
-            if (!isInPlace(this))
-                return;
-            if (!reply.answered()) {
-                setBusy(false);
-                _showErrorDialog(kConnectionPrefix + describeFailure(reply));
-                return;
-            }
-            const int status = *reply.status;
-            QString failure;
-            if (status >= 200 && status <= 299) {
-                if (const std::optional<QString> refusal = refusalInSuccessStatus(reply.body)) {
-                    failure = *refusal;
-                } else {
-                    _showSuccessDialog();
-                    setBusy(false);
-                    return;
-                }
-            } else if (!reply.body.isEmpty()) {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    failure = core::optText(object, QStringLiteral("error")).value_or(kDefaultFailure);
-                } catch (const core::FormatError& error) {
-                    failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
-                              describeFormatError(error);
-                } catch (const core::DecodeError& error) {
-                    failure = kConnectionPrefix + describeDecodeError(error);
-                }
-            } else {
-                failure = QStringLiteral("Erreur de connexion au serveur (") + QString::number(status) +
-                          QStringLiteral("): Réponse vide.");
-            }
-            setBusy(false);
-            _showErrorDialog(failure);
-        },
-        options);
+    postFromPage(this, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
+                 [this](const core::Reply& reply) {
+                     if (!reply.answered()) {
+                         setBusy(false);
+                         _showErrorDialog(kConnectionPrefix + describeFailure(reply));
+                         return;
+                     }
+                     const int status = *reply.status;
+                     QString failure;
+                     if (status >= 200 && status <= 299) {
+                         if (const std::optional<QString> refusal = refusalInSuccessStatus(reply.body)) {
+                             failure = *refusal;
+                         } else {
+                             _showSuccessDialog();
+                             setBusy(false);
+                             return;
+                         }
+                     } else if (!reply.body.isEmpty()) {
+                         try {
+                             const QJsonObject object = core::parseJsonObject(reply.body);
+                             failure =
+                                 core::optText(object, QStringLiteral("error")).value_or(kDefaultFailure);
+                         } catch (const core::FormatError& error) {
+                             failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                                       describeFormatError(error);
+                         } catch (const core::DecodeError& error) {
+                             failure = kConnectionPrefix + describeDecodeError(error);
+                         }
+                     } else {
+                         failure = QStringLiteral("Erreur de connexion au serveur (") +
+                                   QString::number(status) + QStringLiteral("): Réponse vide.");
+                     }
+                     setBusy(false);
+                     _showErrorDialog(failure);
+                 });
 }
 
 void AjouterEglisePage::_showSuccessDialog()

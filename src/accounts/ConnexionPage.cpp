@@ -507,23 +507,23 @@ void ConnexionPage::_navigateToAppropriateAdminScreen()
 
 void ConnexionPage::_showCustomDialog()
 {
-    core::ui::AlertSpec spec;
-    spec.radius = 15;
-    spec.titleIcon = QStringLiteral("error_outline");
-    spec.titleIconSize = 28;
-    spec.titleIconColor = QColor(0xFFD32F2F);
-    spec.titleGap = 10;
-    spec.title = QStringLiteral("Erreur de connexion");
-    spec.titleFont = theme::font(kMontserrat, 18, QFont::Bold);
-    spec.message = QStringLiteral("Type d'administrateur inconnu. Contactez le support.");
-    spec.messageFont = theme::font(kMontserrat, 15);
+    core::ui::AlertSpec alert;
+    alert.radius = 15;
+    alert.titleIcon = QStringLiteral("error_outline");
+    alert.titleIconSize = 28;
+    alert.titleIconColor = QColor(0xFFD32F2F);
+    alert.titleGap = 10;
+    alert.title = QStringLiteral("Erreur de connexion");
+    alert.titleFont = theme::font(kMontserrat, 18, QFont::Bold);
+    alert.message = QStringLiteral("Type d'administrateur inconnu. Contactez le support.");
+    alert.messageFont = theme::font(kMontserrat, 15);
     core::ui::AlertAction ok;
     ok.label = QStringLiteral("OK");
     ok.font = theme::font(kMontserrat, 14, QFont::Bold);
     ok.color = QColor(0xFF0D47A1);
     ok.objectName = QStringLiteral("unknownTypeOk");
-    spec.actions = {ok};
-    core::ui::showAlert(this, spec);
+    alert.actions = {ok};
+    core::ui::showAlert(this, alert);
 }
 
 void ConnexionPage::_checkInitialConnectivity()

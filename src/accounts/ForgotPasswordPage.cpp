@@ -5,14 +5,11 @@
 #include "PasswordRecoveryLayout.h"
 #include "ResetPasswordPage.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
 #include "backend/Json.h"
 #include "ui/AlertCard.h"
 #include "ui/Navigator.h"
 #include "ui/Theme.h"
 
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,10 +19,6 @@
 namespace accounts {
 
 namespace theme = core::theme;
-
-namespace {
-const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
-} // namespace
 
 ForgotPasswordPage::ForgotPasswordPage(QWidget* parent) : QWidget(parent)
 {
@@ -74,48 +67,23 @@ void ForgotPasswordPage::_requestPasswordReset()
         return;
     setBusy(true);
     const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("email"), m_email->text()).toJson();
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    core::app().backend->postJson(
-        QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body, this,
-        [this](const core::Reply& reply) {
-            if (!isInPlace(this))
-                return;
-            QString failure;
-            if (!reply.answered()) {
-                failure = kConnectionPrefix + describeFailure(reply);
-            } else {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                        // A success is shown as one even when the reply forgot its message.
-                        const QJsonValue message = object.value(QStringLiteral("message"));
-                        const QString text =
-                            message.isString()
-                                ? message.toString()
-                                : QStringLiteral("Un code de réinitialisation vous a été envoyé.");
-                        QPointer<ForgotPasswordPage> self(this);
-                        _showSuccessDialog(text, [self] {
-                            if (!self)
+    postRecoveryRequest(this, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
+                        QStringLiteral("Un code de réinitialisation vous a été envoyé."),
+                        [this](const RecoveryOutcome& outcome) {
+                            if (outcome.succeeded) {
+                                QPointer<ForgotPasswordPage> self(this);
+                                _showSuccessDialog(outcome.message, [self] {
+                                    if (!self)
+                                        return;
+                                    self->setBusy(false);
+                                    if (auto* nav = core::ui::Navigator::of(self))
+                                        nav->push(new ResetPasswordPage(self->m_email->text()));
+                                });
                                 return;
-                            self->setBusy(false);
-                            if (auto* nav = core::ui::Navigator::of(self))
-                                nav->push(new ResetPasswordPage(self->m_email->text()));
+                            }
+                            setBusy(false);
+                            _showErrorDialog(outcome.message);
                         });
-                        return;
-                    }
-                    failure = core::optText(object, QStringLiteral("message"))
-                                  .value_or(QStringLiteral("Une erreur est survenue."));
-                } catch (const core::FormatError& error) {
-                    failure = kConnectionPrefix + describeFormatError(error);
-                } catch (const core::DecodeError& error) {
-                    failure = kConnectionPrefix + describeDecodeError(error);
-                }
-            }
-            setBusy(false);
-            _showErrorDialog(failure);
-        },
-        options);
 }
 
 void ForgotPasswordPage::_showErrorDialog(const QString& message)

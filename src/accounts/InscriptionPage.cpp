@@ -6,9 +6,7 @@
 #include "InscriptionRules.h"
 #include "InscriptionWidgets.h"
 
-#include "AppContext.h"
 #include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
 #include "backend/Json.h"
 #include "ui/AppBar.h"
 #include "ui/ErrorDialog.h"
@@ -210,51 +208,42 @@ void InscriptionPage::_sinscrire()
                                 .add(QStringLiteral("email"), email)
                                 .add(QStringLiteral("password"), password)
                                 .toJson();
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    core::app().backend->postJson(
-        QStringLiteral("creation_compte_dovuduz.php"), body, this,
-        [this, login, email, password](const core::Reply& reply) {
-            if (reply.answered()) {
-                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
-                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
-            }
-            if (!isInPlace(this))
-                return;
-            if (!reply.answered()) {
-                setBusy(false);
-                _showErrorDialog(kConnectionPrefix + describeFailure(reply));
-                return;
-            }
-            if (reply.body.isEmpty()) {
-                setBusy(false);
-                _showErrorDialog(QStringLiteral("Réponse du serveur vide."));
-                return;
-            }
-            QString failure;
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    const QString church =
-                        core::optText(object, QStringLiteral("eglise")).value_or(kNoChurch);
-                    _clearFormFields();
-                    setBusy(false);
-                    if (auto* nav = core::ui::Navigator::of(this))
-                        nav->push(new AjouterEglisePage(login, email, password, church));
-                    return;
-                }
-                failure = core::optText(object, QStringLiteral("error"))
-                              .value_or(QStringLiteral("Une erreur est survenue lors de l'inscription."));
-            } catch (const core::FormatError& error) {
-                failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
-                          describeFormatError(error);
-            } catch (const core::DecodeError& error) {
-                failure = kConnectionPrefix + describeDecodeError(error);
-            }
-            setBusy(false);
-            _showErrorDialog(failure);
-        },
-        options);
+    postFromPage(this, QStringLiteral("creation_compte_dovuduz.php"), body, AnswerLog::Logged,
+                 [this, login, email, password](const core::Reply& reply) {
+                     if (!reply.answered()) {
+                         setBusy(false);
+                         _showErrorDialog(kConnectionPrefix + describeFailure(reply));
+                         return;
+                     }
+                     if (reply.body.isEmpty()) {
+                         setBusy(false);
+                         _showErrorDialog(QStringLiteral("Réponse du serveur vide."));
+                         return;
+                     }
+                     QString failure;
+                     try {
+                         const QJsonObject object = core::parseJsonObject(reply.body);
+                         if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                             const QString church =
+                                 core::optText(object, QStringLiteral("eglise")).value_or(kNoChurch);
+                             _clearFormFields();
+                             setBusy(false);
+                             if (auto* nav = core::ui::Navigator::of(this))
+                                 nav->push(new AjouterEglisePage(login, email, password, church));
+                             return;
+                         }
+                         failure =
+                             core::optText(object, QStringLiteral("error"))
+                                 .value_or(QStringLiteral("Une erreur est survenue lors de l'inscription."));
+                     } catch (const core::FormatError& error) {
+                         failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                                   describeFormatError(error);
+                     } catch (const core::DecodeError& error) {
+                         failure = kConnectionPrefix + describeDecodeError(error);
+                     }
+                     setBusy(false);
+                     _showErrorDialog(failure);
+                 });
 }
 
 void InscriptionPage::_clearFormFields()

@@ -1,6 +1,8 @@
 #include "InscriptionRules.h"
 
+#include "AppContext.h"
 #include "backend/BackendClient.h"
+#include "backend/Diagnostics.h"
 #include "backend/Json.h"
 #include "ui/Navigator.h"
 
@@ -24,6 +26,25 @@ bool isInPlace(const QWidget* page)
 {
     const core::ui::Navigator* nav = core::ui::Navigator::of(page);
     return nav && nav->indexOf(const_cast<QWidget*>(page)) >= 0;
+}
+
+void postFromPage(QWidget* page, const QString& path, const QByteArray& body, AnswerLog log,
+                  std::function<void(const core::Reply&)> onReply)
+{
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    core::app().backend->postJson(
+        path, body, page,
+        [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
+            if (log == AnswerLog::Logged && reply.answered()) {
+                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
+            }
+            if (!isInPlace(page))
+                return;
+            onReply(reply);
+        },
+        options);
 }
 
 QString describeFailure(const core::Reply& reply)

@@ -1,12 +1,16 @@
 #include "PasswordRecoveryLayout.h"
 
+#include "InscriptionRules.h"
 #include "InscriptionWidgets.h"
 
+#include "backend/BackendClient.h"
+#include "backend/Json.h"
 #include "ui/AppBar.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Progress.h"
 #include "ui/Theme.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,6 +23,27 @@ namespace theme = core::theme;
 
 namespace {
 const QColor kIndigo = QColor(0xFF1A237E);
+const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
+
+RecoveryOutcome readRecoveryReply(const core::Reply& reply, const QString& successFallback)
+{
+    if (!reply.answered())
+        return {false, kConnectionPrefix + describeFailure(reply)};
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+            // A success is shown as one even when the reply forgot its message.
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            return {true, message.isString() ? message.toString() : successFallback};
+        }
+        return {false, core::optText(object, QStringLiteral("message"))
+                           .value_or(QStringLiteral("Une erreur est survenue."))};
+    } catch (const core::FormatError& error) {
+        return {false, kConnectionPrefix + describeFormatError(error)};
+    } catch (const core::DecodeError& error) {
+        return {false, kConnectionPrefix + describeDecodeError(error)};
+    }
+}
 } // namespace
 
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
@@ -104,6 +129,16 @@ void showRecoveryError(QWidget* page, const QString& message)
     core::ui::ErrorDialogStyle style;
     style.okBold = false;
     core::ui::showErrorDialog(page, message, style);
+}
+
+void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& body,
+                         const QString& successFallback,
+                         std::function<void(const RecoveryOutcome&)> onOutcome)
+{
+    postFromPage(page, path, body, AnswerLog::Silent,
+                 [successFallback, onOutcome = std::move(onOutcome)](const core::Reply& reply) {
+                     onOutcome(readRecoveryReply(reply, successFallback));
+                 });
 }
 
 } // namespace accounts

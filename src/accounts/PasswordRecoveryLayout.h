@@ -3,7 +3,10 @@
 // The frame both password recovery pages share: an indigo app bar, then, centred in a scrolling
 // column, an icon, a title, a line of explanation and a card that holds the form.
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 class QPushButton;
 class QStackedWidget;
@@ -35,5 +38,17 @@ QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectNa
 
 // The recovery pages' error alert: "Erreur" in bold red, the message, "OK".
 void showRecoveryError(QWidget* page, const QString& message);
+
+struct RecoveryOutcome {
+    bool succeeded = false;
+    // On success the text of the success alert, otherwise that of the error alert.
+    QString message;
+};
+
+// Both recovery endpoints answer alike, so one reading serves: a success keeps its own message when
+// it has one, else `successFallback`. `onOutcome` is not called once `page` has left the route.
+void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& body,
+                         const QString& successFallback,
+                         std::function<void(const RecoveryOutcome&)> onOutcome);
 
 } // namespace accounts

@@ -1,17 +1,13 @@
 #include "ResetPasswordPage.h"
 
-#include "InscriptionRules.h"
 #include "InscriptionWidgets.h"
 #include "PasswordRecoveryLayout.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
 #include "backend/Json.h"
 #include "ui/Navigator.h"
 #include "ui/SuccessDialog.h"
 #include "ui/Theme.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -20,10 +16,6 @@
 namespace accounts {
 
 namespace theme = core::theme;
-
-namespace {
-const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
-} // namespace
 
 ResetPasswordPage::ResetPasswordPage(const QString& email, QWidget* parent)
     : QWidget(parent), m_emailAddress(email)
@@ -94,39 +86,16 @@ void ResetPasswordPage::_resetPassword()
                                 .add(QStringLiteral("token"), m_code->text())
                                 .add(QStringLiteral("password"), m_password->text().trimmed())
                                 .toJson();
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    core::app().backend->postJson(
-        QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body, this,
-        [this](const core::Reply& reply) {
-            if (!isInPlace(this))
-                return;
-            QString failure;
-            if (!reply.answered()) {
-                failure = kConnectionPrefix + describeFailure(reply);
-            } else {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                        // A success is shown as one even when the reply forgot its message.
-                        const QJsonValue message = object.value(QStringLiteral("message"));
-                        _showSuccessDialog(message.isString()
-                                               ? message.toString()
-                                               : QStringLiteral("Votre mot de passe a été réinitialisé."));
-                        return;
-                    }
-                    failure = core::optText(object, QStringLiteral("message"))
-                                  .value_or(QStringLiteral("Une erreur est survenue."));
-                } catch (const core::FormatError& error) {
-                    failure = kConnectionPrefix + describeFormatError(error);
-                } catch (const core::DecodeError& error) {
-                    failure = kConnectionPrefix + describeDecodeError(error);
-                }
-            }
-            setBusy(false);
-            _showErrorDialog(failure);
-        },
-        options);
+    postRecoveryRequest(this, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
+                        QStringLiteral("Votre mot de passe a été réinitialisé."),
+                        [this](const RecoveryOutcome& outcome) {
+                            if (outcome.succeeded) {
+                                _showSuccessDialog(outcome.message);
+                                return;
+                            }
+                            setBusy(false);
+                            _showErrorDialog(outcome.message);
+                        });
 }
 
 void ResetPasswordPage::_showErrorDialog(const QString& message)

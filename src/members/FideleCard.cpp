@@ -1,5 +1,7 @@
 #include "FideleCard.h"
 
+#include "MembersUi.h"
+
 #include "ui/NetworkImage.h"
 #include "ui/Shadow.h"
 #include "ui/Theme.h"
@@ -42,22 +44,6 @@ QStringList detailLines(const FideleData& fidele)
     if (fidele.telephone && !fidele.telephone->isEmpty())
         lines << QStringLiteral("Téléphone: ") + *fidele.telephone;
     return lines;
-}
-
-QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(theme::icon(icon, 24, colour));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(kButton, kButton);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
-    return button;
 }
 
 } // namespace
@@ -105,9 +91,10 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
         line->setStyleSheet(QStringLiteral("color: #212121;"));
         m_lines.append(line);
     }
-    m_edit = iconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"), this);
+    m_edit = roundIconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"), this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    m_delete = iconButton(QStringLiteral("delete"), QColor(0xFFF44336), QStringLiteral("Supprimer"), this);
+    m_delete =
+        roundIconButton(QStringLiteral("delete"), QColor(0xFFF44336), QStringLiteral("Supprimer"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_onEdit)

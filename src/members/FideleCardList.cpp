@@ -67,11 +67,15 @@ void FideleCardList::placeCards()
     const int scroll = verticalScrollBar()->value();
     const int viewHeight = viewport()->height();
     const int width = viewport()->width() - 2 * kOuterMargin;
-    // The first card whose bottom is below the top of the view.
-    const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend() - 1, scroll);
-    int index = int(std::max<qsizetype>(0, (first - m_tops.cbegin()) - 1));
+    // The first card whose bottom is below the top of the view (no list laid out yet: none).
+    int index = 0;
+    if (!m_tops.isEmpty()) {
+        const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend() - 1, scroll);
+        index = int(std::max<qsizetype>(0, (first - m_tops.cbegin()) - 1));
+    }
     int used = 0;
-    for (; index < m_fideles.size() && m_tops.at(index) < scroll + viewHeight; ++index, ++used) {
+    for (; index < m_fideles.size() && index + 1 < m_tops.size() && m_tops.at(index) < scroll + viewHeight;
+         ++index, ++used) {
         if (used == m_pool.size()) {
             auto* card = new FideleCard(*m_fideles.at(index), m_onEdit, m_onDelete, m_getPhotoUrl,
                                         m_isValidImageUrl, viewport());

@@ -479,6 +479,21 @@ void FideleForm::closeRoute(const std::optional<QVariant>& result)
         dialog->finish(result);
 }
 
+core::Fields FideleForm::memberFields(const QString& church) const
+{
+    return {
+        {QStringLiteral("nom"), m_nom->text()},
+        {QStringLiteral("prenom"), m_prenom->text()},
+        {QStringLiteral("profession"), m_profession->text()},
+        {QStringLiteral("eglise_locale"), church},
+        {QStringLiteral("telephone"), m_telephone->text()},
+        {QStringLiteral("domicile"), m_domicile->text()},
+        {QStringLiteral("responsabilite"), m_responsabilite->text()},
+        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
+        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+    };
+}
+
 std::optional<core::FilePart> FideleForm::photoPart() const
 {
     if (!m_photoPath)

@@ -118,6 +118,8 @@ protected:
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.
     std::optional<core::FilePart> photoPart() const;
+    // The member's fields as both the entry and the modification requests send them.
+    core::Fields memberFields(const QString& church) const;
     void _clearFields();
     void _pickImage();
     void setPreview(const QImage& image);

@@ -2,6 +2,7 @@
 
 #include "ApiCellule.h"
 #include "CelluleDataSource.h"
+#include "MembersUi.h"
 #include "SaisieDesCellulesPage.h"
 
 #include "backend/Diagnostics.h"
@@ -389,31 +390,17 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
     core::diag(
         QStringLiteral("Tentative de suppression de la cellule - ID: \"%1\", Nom: \"%2\"").arg(id, nom));
 
-    core::ui::AlertSpec spec;
-    spec.title = QStringLiteral("Confirmer la suppression");
-    spec.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
-    spec.message =
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
+    alert.message =
         QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
-    spec.messageFont = theme::font(kPoppins, 15);
-    spec.barrierDismissible = false;
-    core::ui::AlertAction annuler;
-    annuler.label = QStringLiteral("Annuler");
-    annuler.result = false;
-    annuler.font = theme::font(kPoppins, 14, QFont::Medium);
-    annuler.color = QColor(0xFF757575);
-    annuler.objectName = QStringLiteral("annulerSuppression");
-    core::ui::AlertAction supprimer;
-    supprimer.label = QStringLiteral("Supprimer");
-    supprimer.result = true;
-    supprimer.font = theme::font(kPoppins, 14, QFont::Medium);
-    supprimer.color = Qt::white;
-    supprimer.filled = true;
-    supprimer.fill = kRed;
-    supprimer.objectName = QStringLiteral("confirmerSuppression");
-    spec.actions = {annuler, supprimer};
+    alert.messageFont = theme::font(kPoppins, 15);
+    alert.barrierDismissible = false;
+    alert.actions = deleteConfirmationActions(kRed);
 
     // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
-    auto* card = new core::ui::AlertCard(spec);
+    auto* card = new core::ui::AlertCard(alert);
     core::ui::DialogOptions options;
     options.barrierDismissible = false;
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card, options);
@@ -449,22 +436,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
 void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                      const QString& message)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.icon = icon;
-    snackbar.iconGap = 10;
-    snackbar.font = theme::font(kPoppins, 14, QFont::Medium);
-    snackbar.durationMs = 3000;
-    snackbar.floating = true;
-    snackbar.margin = 16;
-    snackbar.radius = 10;
-    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
-    host->show(snackbar);
+    showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

@@ -5,6 +5,7 @@
 #include "FidelePhoto.h"
 #include "FidelesApi.h"
 #include "FidelesTableModel.h"
+#include "MembersUi.h"
 #include "ModificationDesFidelesPage.h"
 #include "PdfService.h"
 #include "SaisieFidelePage.h"
@@ -94,22 +95,6 @@ QPushButton* filledButton(const QString& text, const QString& icon, const QColor
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
             .arg(colourCss(colour), colourCss(colour.darker(110))));
-    return button;
-}
-
-QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(theme::icon(icon, 24, colour));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
     return button;
 }
 
@@ -271,15 +256,7 @@ private:
     // Styled by the table's style sheet, not one sheet per button: rows are bound often.
     QToolButton* rowButton(const QString& icon, const QColor& colour, const QString& tip)
     {
-        auto* button = new QToolButton(this);
-        button->setIcon(theme::icon(icon, 24, colour));
-        button->setIconSize(QSize(24, 24));
-        button->setToolTip(tip);
-        button->setAccessibleName(tip);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFixedSize(40, 40);
-        return button;
+        return unstyledRoundIconButton(icon, colour, tip, this);
     }
 
     FideleData m_fidele;
@@ -374,7 +351,7 @@ QWidget* ListeFidelesPage::_buildAppBar()
     title->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(title, 1);
     auto* refreshButton =
-        iconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser la liste"), bar);
+        roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser la liste"), bar);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
@@ -571,13 +548,13 @@ QWidget* ListeFidelesPage::_buildPaginationControls()
     m_pageLabel->setFont(theme::font(kPoppins, 14));
     row->addWidget(m_pageLabel);
     row->addSpacing(8);
-    m_previous = iconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
-                            QStringLiteral("Page précédente"), bar);
+    m_previous = roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+                                 QStringLiteral("Page précédente"), bar);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
     row->addWidget(m_previous);
-    m_next =
-        iconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20), QStringLiteral("Page suivante"), bar);
+    m_next = roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
+                             QStringLiteral("Page suivante"), bar);
     m_next->setObjectName(QStringLiteral("nextPage"));
     connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
     row->addWidget(m_next);
@@ -1076,13 +1053,13 @@ void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
 
 void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
 {
-    core::ui::AlertSpec spec;
-    spec.title = QStringLiteral("Confirmer la suppression");
-    spec.titleFont = theme::font(kMontserrat, 20, QFont::Medium);
-    spec.titleColor = kRed;
-    spec.message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
-                   QStringLiteral(" ? Cette action est irréversible.");
-    spec.messageFont = theme::font(theme::kRoboto, 14);
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(kMontserrat, 20, QFont::Medium);
+    alert.titleColor = kRed;
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
+                    QStringLiteral(" ? Cette action est irréversible.");
+    alert.messageFont = theme::font(theme::kRoboto, 14);
     core::ui::AlertAction cancel;
     cancel.label = QStringLiteral("Annuler");
     cancel.result = false;
@@ -1094,11 +1071,11 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     confirm.filled = true;
     confirm.fill = kRed;
     confirm.objectName = QStringLiteral("confirmDelete");
-    spec.actions = {cancel, confirm};
-    spec.barrierDismissible = true;
+    alert.actions = {cancel, confirm};
+    alert.barrierDismissible = true;
 
     QPointer<ListeFidelesPage> self(this);
-    core::ui::showAlert(this, spec, [self, fidele](const std::optional<QVariant>& result) {
+    core::ui::showAlert(this, alert, [self, fidele](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())
             return;
         if (!fidele.id || fidele.id->isEmpty()) {
@@ -1146,13 +1123,13 @@ void ListeFidelesPage::_handlePrintList()
                 self->setPdfBusy(false);
                 return;
             }
-            core::ui::AlertSpec spec;
-            spec.title = QStringLiteral("Action PDF");
-            spec.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
-            spec.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
-            spec.messageFont = theme::font(theme::kRoboto, 15);
-            spec.barrierDismissible = false;
-            spec.width = 560;
+            core::ui::AlertSpec alert;
+            alert.title = QStringLiteral("Action PDF");
+            alert.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
+            alert.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
+            alert.messageFont = theme::font(theme::kRoboto, 15);
+            alert.barrierDismissible = false;
+            alert.width = 560;
             core::ui::AlertAction print;
             print.label = QStringLiteral("Imprimer");
             print.result = QStringLiteral("print");
@@ -1168,9 +1145,9 @@ void ListeFidelesPage::_handlePrintList()
             cancel.result = QStringLiteral("cancel");
             cancel.color = QColor(0xFF9E9E9E);
             cancel.objectName = QStringLiteral("pdfCancel");
-            spec.actions = {print, save, cancel};
+            alert.actions = {print, save, cancel};
             const FidelesPdf document = *pdf;
-            core::ui::showAlert(self, spec, [self, document](const std::optional<QVariant>& result) {
+            core::ui::showAlert(self, alert, [self, document](const std::optional<QVariant>& result) {
                 if (!self)
                     return;
                 self->setPdfBusy(false);

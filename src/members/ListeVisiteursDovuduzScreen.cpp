@@ -1,5 +1,6 @@
 #include "ListeVisiteursDovuduzScreen.h"
 
+#include "MembersUi.h"
 #include "SaisieVisiteurDialog.h"
 #include "VisiteurDataSource.h"
 #include "VisiteurReport.h"
@@ -587,33 +588,19 @@ void ListeVisiteursDovuduzScreen::_clearDateFilters()
 
 void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 {
-    core::ui::AlertSpec spec;
-    spec.title = QStringLiteral("Confirmer la suppression");
-    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    spec.titleColor = kTeal;
-    spec.message =
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
+    alert.titleColor = kTeal;
+    alert.message =
         QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible.");
-    spec.messageFont = theme::font(kPoppins, 15);
-    spec.messageColor = kDarkGrey;
-    spec.radius = 16;
-    core::ui::AlertAction annuler;
-    annuler.label = QStringLiteral("Annuler");
-    annuler.result = false;
-    annuler.font = theme::font(kPoppins, 14, QFont::Medium);
-    annuler.color = QColor(0xFF757575);
-    annuler.objectName = QStringLiteral("annulerSuppression");
-    core::ui::AlertAction supprimer;
-    supprimer.label = QStringLiteral("Supprimer");
-    supprimer.result = true;
-    supprimer.font = theme::font(kPoppins, 14, QFont::Medium);
-    supprimer.color = Qt::white;
-    supprimer.filled = true;
-    supprimer.fill = kRed;
-    supprimer.objectName = QStringLiteral("confirmerSuppression");
-    spec.actions = {annuler, supprimer};
+    alert.messageFont = theme::font(kPoppins, 15);
+    alert.messageColor = kDarkGrey;
+    alert.radius = 16;
+    alert.actions = deleteConfirmationActions(kRed);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
-        core::ui::showAlert(this, spec, [self, id](const std::optional<QVariant>& result) {
+        core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
             if (self && result && result->toBool())
                 self->_supprimerVisiteur(id);
         });
@@ -705,18 +692,7 @@ void ListeVisiteursDovuduzScreen::_printList()
 
 void ListeVisiteursDovuduzScreen::_showSnackBar(const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.floating = true;
-    snackbar.margin = 16;
-    snackbar.radius = 10;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

@@ -111,18 +111,8 @@ void ModificationDesFidelesPage::_modifierFidele()
         return;
     }
     setBusy(true);
-    const core::Fields fields{
-        {QStringLiteral("id_fidele"), *m_fidele.id},
-        {QStringLiteral("nom"), m_nom->text()},
-        {QStringLiteral("prenom"), m_prenom->text()},
-        {QStringLiteral("profession"), m_profession->text()},
-        {QStringLiteral("eglise_locale"), church},
-        {QStringLiteral("telephone"), m_telephone->text()},
-        {QStringLiteral("domicile"), m_domicile->text()},
-        {QStringLiteral("responsabilite"), m_responsabilite->text()},
-        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
-        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
-    };
+    core::Fields fields = memberFields(church);
+    fields.prepend({QStringLiteral("id_fidele"), *m_fidele.id});
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())

@@ -1,5 +1,7 @@
 #include "SaisieDesCellulesPage.h"
 
+#include "MembersUi.h"
+
 #include "AppContext.h"
 #include "backend/BackendClient.h"
 #include "backend/Diagnostics.h"
@@ -361,22 +363,7 @@ void SaisieDesCellulesPage::_submitForm()
 void SaisieDesCellulesPage::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                 const QString& message)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.icon = icon;
-    snackbar.iconGap = 10;
-    snackbar.font = theme::font(kPoppins, 14, QFont::Medium);
-    snackbar.durationMs = 3000;
-    snackbar.floating = true;
-    snackbar.margin = 16;
-    snackbar.radius = 10;
-    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
-    host->show(snackbar);
+    showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

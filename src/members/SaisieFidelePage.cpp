@@ -117,17 +117,7 @@ void SaisieFidelePage::_enregistrerFidele()
     setBusy(true);
 
     // Everything is read now: what the user changes while the request runs does not reach it.
-    const core::Fields fields{
-        {QStringLiteral("nom"), m_nom->text()},
-        {QStringLiteral("prenom"), m_prenom->text()},
-        {QStringLiteral("profession"), m_profession->text()},
-        {QStringLiteral("eglise_locale"), m_egliseLocale},
-        {QStringLiteral("telephone"), m_telephone->text()},
-        {QStringLiteral("domicile"), m_domicile->text()},
-        {QStringLiteral("responsabilite"), m_responsabilite->text()},
-        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
-        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
-    };
+    const core::Fields fields = memberFields(m_egliseLocale);
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())

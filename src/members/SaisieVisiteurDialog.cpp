@@ -1,5 +1,7 @@
 #include "SaisieVisiteurDialog.h"
 
+#include "MembersUi.h"
+
 #include "AppContext.h"
 #include "backend/BackendClient.h"
 #include "backend/Json.h"
@@ -473,18 +475,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
 
 void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.floating = true;
-    snackbar.margin = 16;
-    snackbar.radius = 10;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

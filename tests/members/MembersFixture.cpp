@@ -81,7 +81,9 @@ unsigned snackbarColour(const QWidget* anyWidgetOfWindow)
 
 namespace {
 
-QString runOnPdf(const QString& program, const QStringList& arguments, const QByteArray& pdf)
+// Runs a PDF command-line tool on the document written to a temporary file; `after` follows the file's name.
+QString runOnPdf(const QString& program, const QStringList& arguments, const QByteArray& pdf,
+                 const QStringList& after = {})
 {
     QTemporaryFile file;
     file.setFileTemplate(QDir::tempPath() + QStringLiteral("/taviro-XXXXXX.pdf"));
@@ -90,7 +92,7 @@ QString runOnPdf(const QString& program, const QStringList& arguments, const QBy
     file.write(pdf);
     file.flush();
     QProcess process;
-    process.start(program, QStringList(arguments) << file.fileName() << QStringLiteral("-"));
+    process.start(program, QStringList(arguments) << file.fileName() << after);
     if (!process.waitForFinished(60000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -100,22 +102,12 @@ QString runOnPdf(const QString& program, const QStringList& arguments, const QBy
 
 QString pdfText(const QByteArray& pdf)
 {
-    return runOnPdf(QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, pdf);
+    return runOnPdf(QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, pdf, {QStringLiteral("-")});
 }
 
 QString pdfFonts(const QByteArray& pdf)
 {
-    QTemporaryFile file;
-    file.setFileTemplate(QDir::tempPath() + QStringLiteral("/taviro-XXXXXX.pdf"));
-    if (!file.open())
-        return {};
-    file.write(pdf);
-    file.flush();
-    QProcess process;
-    process.start(QStringLiteral("pdffonts"), {file.fileName()});
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runOnPdf(QStringLiteral("pdffonts"), {}, pdf);
 }
 
 } // namespace members::testing

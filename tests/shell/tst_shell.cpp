@@ -48,6 +48,14 @@ struct Shell {
     }
     void choose(int index) const { click(entry(QStringLiteral("menuEntry%1").arg(index))); }
     QList<core::ui::OverlayDialog*> dialogs() const { return core::ui::OverlayDialog::openDialogs(shell); }
+    // The two ways out of a dialog the tests try: a click on the barrier around it, or its button.
+    void dismissDialog(bool byBarrier, const QString& button) const
+    {
+        if (byBarrier)
+            QTest::mouseClick(dialogs().first(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            click(dialogs().first()->findChild<QPushButton*>(button));
+    }
     QStringList highlighted() const
     {
         QStringList names;
@@ -272,10 +280,7 @@ private slots:
         s.choose(4);
         s.click(s.entry(QStringLiteral("menuTresorerie")));
         QCOMPARE(s.dialogs().size(), 1);
-        if (byBarrier)
-            QTest::mouseClick(s.dialogs().first(), Qt::LeftButton, {}, QPoint(5, 5));
-        else
-            s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("treasuryClose")));
+        s.dismissDialog(byBarrier, QStringLiteral("treasuryClose"));
         QVERIFY(s.dialogs().isEmpty());
         QCOMPARE(s.shell->selectedIndex(), 4);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Résumés des Cultes"));
@@ -304,10 +309,7 @@ private slots:
         QTRY_VERIFY(s.shell->isReady());
         s.click(s.window->findChild<QAbstractButton*>(from));
         QCOMPARE(s.dialogs().size(), 1);
-        if (byBarrier)
-            QTest::mouseClick(s.dialogs().first(), Qt::LeftButton, {}, QPoint(5, 5));
-        else
-            s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutCancel")));
+        s.dismissDialog(byBarrier, QStringLiteral("logoutCancel"));
         QVERIFY(s.dialogs().isEmpty());
         QVERIFY(exits.isEmpty());
         QCOMPARE(env.session().value(core::SessionStore::kNomEglise), kBethel);

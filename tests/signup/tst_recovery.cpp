@@ -5,6 +5,8 @@
 #include "MyApp.h"
 #include "ResetPasswordPage.h"
 
+#include "AccountsWindow.h"
+#include "ReplyWait.h"
 #include "TestEnv.h"
 #include "ui/FilledTextField.h"
 #include "ui/Navigator.h"
@@ -27,8 +29,7 @@ const QString kRequest = QStringLiteral("recuperation_mot_de_passe/request_passw
 const QString kReset = QStringLiteral("recuperation_mot_de_passe/reset_password.php");
 const QString kEmail = QStringLiteral("paul@exemple.org");
 
-struct Screen {
-    std::unique_ptr<app::MainWindow> window;
+struct Screen : AccountsWindow {
 
     // The login screen, with the forgot page opened from its link.
     Screen()
@@ -38,29 +39,9 @@ struct Screen {
         window->show();
         QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("forgotButton")), Qt::LeftButton);
     }
-    core::ui::Navigator* nav() const { return window->navigator(); }
-    QWidget* top() const { return nav()->top(); }
-    QString topName() const { return top()->objectName(); }
-    accounts::OutlinedField* field(const QString& name) const
-    {
-        return top()->findChild<accounts::OutlinedField*>(name);
-    }
-    void set(const QString& name, const QString& text) const { field(name)->edit()->setText(text); }
-    QString error(const QString& name) const { return field(name)->errorText(); }
-    void click(const QString& name) const
-    {
-        auto* button = top()->findChild<QAbstractButton*>(name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     // The submit slot shows its button (index 0) or the progress ring (index 1).
     bool submitShown() const { return top()->findChild<QStackedWidget*>()->currentIndex() == 0; }
 
-    core::ui::OverlayDialog* dialog() const
-    {
-        const auto open = core::ui::OverlayDialog::openDialogs(window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
     QString dialogTitle() const
     {
         if (!dialog())
@@ -68,14 +49,6 @@ struct Screen {
         if (auto* label = dialog()->findChild<QLabel*>(QStringLiteral("alertTitle")))
             return label->text();
         return dialog()->findChild<QLabel*>(QStringLiteral("successTitle"))->text();
-    }
-    QString dialogMessage() const
-    {
-        if (!dialog())
-            return {};
-        if (auto* label = dialog()->findChild<QLabel*>(QStringLiteral("alertMessage")))
-            return label->text();
-        return dialog()->findChild<QLabel*>(QStringLiteral("successMessage"))->accessibleName();
     }
     void pressDialogButton(const QString& name) const
     {
@@ -116,15 +89,6 @@ struct Screen {
     }
 };
 
-core::Reply post(TestEnv& env, const QString& path, const QByteArray& body)
-{
-    std::optional<core::Reply> result;
-    QObject context;
-    env.backend().postJson(path, body, &context, [&](const core::Reply& reply) { result = reply; });
-    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    return result.value_or(core::Reply{});
-}
-
 bool succeeded(const core::Reply& reply)
 {
     return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("success")) == QJsonValue(true);
@@ -134,11 +98,11 @@ bool succeeded(const core::Reply& reply)
 void createAccount(TestEnv& env, const QString& login, const QString& email, const QString& password)
 {
     const core::Reply reply =
-        post(env, QStringLiteral("finaliser_inscription.php"),
-             QStringLiteral(R"({"login":"%1","email":"%2","password":"%3","nom_eglise":"Sion",)"
-                            R"("nombre_de_fidele":3,"contact":"01","localisation":"Cocody"})")
-                 .arg(login, email, password)
-                 .toUtf8());
+        postAndWait(env, QStringLiteral("finaliser_inscription.php"),
+                    QStringLiteral(R"({"login":"%1","email":"%2","password":"%3","nom_eglise":"Sion",)"
+                                   R"("nombre_de_fidele":3,"contact":"01","localisation":"Cocody"})")
+                        .arg(login, email, password)
+                        .toUtf8());
     QCOMPARE(reply.status, std::optional<int>(201));
 }
 
@@ -460,44 +424,47 @@ private slots:
     {
         TestEnv env;
         createAccount(env, QStringLiteral("paul"), kEmail, QStringLiteral("ancien1"));
-        QVERIFY(succeeded(post(env, kRequest, R"({"email":"Paul@Exemple.org "})")));
+        QVERIFY(succeeded(postAndWait(env, kRequest, R"({"email":"Paul@Exemple.org "})")));
         const std::optional<QString> code = env.server().lastResetCode(kEmail);
         QVERIFY(code);
         const QString wrong =
             *code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-        const core::Reply refused = post(env, kReset, resetBody(kEmail, wrong, QStringLiteral("nouveau1")));
+        const core::Reply refused =
+            postAndWait(env, kReset, resetBody(kEmail, wrong, QStringLiteral("nouveau1")));
         QVERIFY(!succeeded(refused));
         QVERIFY(!QJsonDocument::fromJson(refused.body)
                      .object()
                      .value(QStringLiteral("message"))
                      .toString()
                      .isEmpty());
-        QVERIFY(succeeded(post(env, kReset, resetBody(kEmail, *code, QStringLiteral("nouveau1")))));
+        QVERIFY(succeeded(postAndWait(env, kReset, resetBody(kEmail, *code, QStringLiteral("nouveau1")))));
         // Used once: the same code no longer changes anything.
-        QVERIFY(!succeeded(post(env, kReset, resetBody(kEmail, *code, QStringLiteral("troisieme3")))));
+        QVERIFY(!succeeded(postAndWait(env, kReset, resetBody(kEmail, *code, QStringLiteral("troisieme3")))));
         // A code for another address does not serve either.
         createAccount(env, QStringLiteral("marc"), QStringLiteral("marc@exemple.org"),
                       QStringLiteral("marc123"));
-        QVERIFY(succeeded(post(env, kRequest, R"({"email":"marc@exemple.org"})")));
+        QVERIFY(succeeded(postAndWait(env, kRequest, R"({"email":"marc@exemple.org"})")));
         const std::optional<QString> marcCode =
             env.server().lastResetCode(QStringLiteral("marc@exemple.org"));
         QVERIFY(marcCode);
-        QVERIFY(!succeeded(post(env, kReset, resetBody(kEmail, *marcCode, QStringLiteral("volee123")))));
+        QVERIFY(
+            !succeeded(postAndWait(env, kReset, resetBody(kEmail, *marcCode, QStringLiteral("volee123")))));
     }
 
     void wrongTriesAreLimited()
     {
         TestEnv env;
         createAccount(env, QStringLiteral("paul"), kEmail, QStringLiteral("ancien1"));
-        QVERIFY(succeeded(post(env, kRequest, R"({"email":"paul@exemple.org"})")));
+        QVERIFY(succeeded(postAndWait(env, kRequest, R"({"email":"paul@exemple.org"})")));
         const QString code = env.server().lastResetCode(kEmail).value_or(QString());
         QVERIFY(!code.isEmpty());
         for (int i = 0; i < 5; ++i) {
             const QString wrong =
                 QStringLiteral("%1").arg((code.toInt() + 1 + i) % 1000000, 6, 10, QLatin1Char('0'));
-            QVERIFY(!succeeded(post(env, kReset, resetBody(kEmail, wrong, QStringLiteral("nouveau1")))));
+            QVERIFY(
+                !succeeded(postAndWait(env, kReset, resetBody(kEmail, wrong, QStringLiteral("nouveau1")))));
         }
-        QVERIFY(!succeeded(post(env, kReset, resetBody(kEmail, code, QStringLiteral("nouveau1")))));
+        QVERIFY(!succeeded(postAndWait(env, kReset, resetBody(kEmail, code, QStringLiteral("nouveau1")))));
     }
 
     void expiredCodeIsRefused()
@@ -506,20 +473,20 @@ private slots:
         options.resetCodeLifetimeSeconds = 0;
         TestEnv env(options);
         createAccount(env, QStringLiteral("paul"), kEmail, QStringLiteral("ancien1"));
-        QVERIFY(succeeded(post(env, kRequest, R"({"email":"paul@exemple.org"})")));
+        QVERIFY(succeeded(postAndWait(env, kRequest, R"({"email":"paul@exemple.org"})")));
         const std::optional<QString> code = env.server().lastResetCode(kEmail);
         QVERIFY(code);
-        QVERIFY(!succeeded(post(env, kReset, resetBody(kEmail, *code, QStringLiteral("nouveau1")))));
+        QVERIFY(!succeeded(postAndWait(env, kReset, resetBody(kEmail, *code, QStringLiteral("nouveau1")))));
     }
 
     // The answer does not tell whether an address is registered; no code goes out for an unknown one.
     void unknownAddress()
     {
         TestEnv env;
-        const core::Reply reply = post(env, kRequest, R"({"email":"personne@exemple.org"})");
+        const core::Reply reply = postAndWait(env, kRequest, R"({"email":"personne@exemple.org"})");
         QVERIFY(succeeded(reply));
         QVERIFY(!env.server().lastResetCode(QStringLiteral("personne@exemple.org")));
-        QVERIFY(!succeeded(post(env, kRequest, R"({"email":"pas une adresse"})")));
+        QVERIFY(!succeeded(postAndWait(env, kRequest, R"({"email":"pas une adresse"})")));
     }
 };
 

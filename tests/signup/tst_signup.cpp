@@ -6,6 +6,8 @@
 #include "MainWindow.h"
 #include "MyApp.h"
 
+#include "AccountsWindow.h"
+#include "ReplyWait.h"
 #include "TestEnv.h"
 #include "backend/Json.h"
 #include "ui/FilledTextField.h"
@@ -32,8 +34,7 @@ const QString kStep2 = QStringLiteral("finaliser_inscription.php");
 const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
 
 // The window as the sign-up finds it: the login screen, and the page under test pushed over it.
-struct Screen {
-    std::unique_ptr<app::MainWindow> window;
+struct Screen : AccountsWindow {
     QPointer<accounts::ConnexionPage> login;
 
     explicit Screen(QWidget* page = new accounts::InscriptionPage)
@@ -43,22 +44,6 @@ struct Screen {
         window->resize(1200, 800);
         window->show();
         nav()->push(page);
-    }
-    core::ui::Navigator* nav() const { return window->navigator(); }
-    QWidget* top() const { return nav()->top(); }
-    QString topName() const { return top()->objectName(); }
-
-    accounts::OutlinedField* field(const QString& name) const
-    {
-        return top()->findChild<accounts::OutlinedField*>(name);
-    }
-    void set(const QString& name, const QString& text) const { field(name)->edit()->setText(text); }
-    QString error(const QString& name) const { return field(name)->errorText(); }
-    void click(const QString& name) const
-    {
-        auto* button = top()->findChild<QAbstractButton*>(name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Step 1.
@@ -84,22 +69,6 @@ struct Screen {
         set(QStringLiteral("nombreFidelesField"), count);
     }
 
-    core::ui::OverlayDialog* dialog() const
-    {
-        const auto open = core::ui::OverlayDialog::openDialogs(window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
-    QString dialogMessage() const
-    {
-        auto* d = dialog();
-        if (!d)
-            return {};
-        if (auto* label = d->findChild<QLabel*>(QStringLiteral("alertMessage")))
-            return label->text();
-        if (auto* label = d->findChild<QLabel*>(QStringLiteral("successMessage")))
-            return label->accessibleName();
-        return {};
-    }
     void closeDialog() const
     {
         auto* d = dialog();
@@ -116,16 +85,6 @@ struct Screen {
 QJsonObject jsonOf(const standin::RecordedRequest& request)
 {
     return QJsonDocument::fromJson(request.body).object();
-}
-
-// Posts a JSON body straight to the stand-in and waits for its answer.
-core::Reply postJson(TestEnv& env, const QString& path, const QByteArray& body)
-{
-    std::optional<core::Reply> result;
-    QObject context;
-    env.backend().postJson(path, body, &context, [&](const core::Reply& reply) { result = reply; });
-    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    return result.value_or(core::Reply{});
 }
 
 } // namespace
@@ -771,13 +730,13 @@ private slots:
         QFETCH(QByteArray, body);
         TestEnv env;
         // An account whose address the "email taken" row reuses.
-        const core::Reply first =
-            postJson(env, kStep2,
-                     R"({"login":"jean","email":"jean@exemple.org","password":"secret1","nom_eglise":"Sion",)"
-                     R"("nombre_de_fidele":3,"contact":"01","localisation":"Cocody"})");
+        const core::Reply first = postAndWait(
+            env, kStep2,
+            R"({"login":"jean","email":"jean@exemple.org","password":"secret1","nom_eglise":"Sion",)"
+            R"("nombre_de_fidele":3,"contact":"01","localisation":"Cocody"})");
         QCOMPARE(first.status, std::optional<int>(201));
 
-        const core::Reply reply = postJson(env, kStep2, body);
+        const core::Reply reply = postAndWait(env, kStep2, body);
         QVERIFY(reply.status);
         QVERIFY(*reply.status >= 400);
         const QJsonObject object = QJsonDocument::fromJson(reply.body).object();

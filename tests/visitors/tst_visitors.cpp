@@ -108,6 +108,20 @@ struct VisiteursScreen {
         QTRY_VERIFY(window->findChild<core::ui::DatePicker*>() == nullptr);
     }
     QWidget* deleteButton(int row) const { return table()->cellWidget(row, 7); }
+    // Opens the entry dialog with a name and both choices made, so that only the save is left.
+    members::SaisieVisiteurDialog* openFilledEntry(const QString& name) const
+    {
+        click(QStringLiteral("ajouterButton"));
+        auto* dialog = find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))->setText(name);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
+            ->combo()
+            ->setCurrentIndex(1);
+        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+            ->combo()
+            ->setCurrentIndex(0);
+        return dialog;
+    }
 };
 
 } // namespace
@@ -892,16 +906,8 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
-        screen.click(QStringLiteral("ajouterButton"));
-        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
+        auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
         auto* name = dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"));
-        name->setText(QStringLiteral("Ama"));
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(1);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
-            ->combo()
-            ->setCurrentIndex(0);
         env.server().scriptNext(kEnregistrer,
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         env.server().clearRequests();
@@ -928,17 +934,8 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
-        screen.click(QStringLiteral("ajouterButton"));
-        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
         // Blanks pass the dialog's rule and are sent trimmed: the backend refuses the empty name.
-        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
-            ->setText(QStringLiteral("   "));
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(1);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
-            ->combo()
-            ->setCurrentIndex(0);
+        screen.openFilledEntry(QStringLiteral("   "));
         screen.click(QStringLiteral("enregistrerButton"));
         const auto request = env.waitForRequest(kEnregistrer);
         QVERIFY(request);
@@ -956,16 +953,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
-        screen.click(QStringLiteral("ajouterButton"));
-        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
-        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
-            ->setText(QStringLiteral("Ama"));
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(1);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
-            ->combo()
-            ->setCurrentIndex(0);
+        auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
         env.session().clear();
         screen.click(QStringLiteral("enregistrerButton"));
         QCOMPARE(screen.snackbar(),
@@ -982,16 +970,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
-        screen.click(QStringLiteral("ajouterButton"));
-        auto* dialog = screen.find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
-        dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
-            ->setText(QStringLiteral("Ama"));
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(1);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
-            ->combo()
-            ->setCurrentIndex(0);
+        screen.openFilledEntry(QStringLiteral("Ama"));
         env.server().clearRequests();
         screen.click(QStringLiteral("enregistrerButton"));
         screen.click(QStringLiteral("quitterButton"));

@@ -28,51 +28,51 @@ QPushButton* makeTextButton(const QString& label, const QFont& font, const QColo
     return button;
 }
 
-AlertCard::AlertCard(const AlertSpec& spec, QWidget* parent) : QFrame(parent), m_radius(spec.radius)
+AlertCard::AlertCard(const AlertSpec& alert, QWidget* parent) : QFrame(parent), m_radius(alert.radius)
 {
     setObjectName(QStringLiteral("alertCard"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(spec.width);
+    setFixedWidth(alert.width);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(spec.titleGap);
-    if (!spec.titleIcon.isEmpty()) {
+    titleRow->setSpacing(alert.titleGap);
+    if (!alert.titleIcon.isEmpty()) {
         auto* icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("alertIcon"));
         icon->setPixmap(theme::iconPixmap(
-            spec.titleIcon, spec.titleIconSize,
-            spec.titleIconColor.isValid() ? spec.titleIconColor : spec.titleColor, devicePixelRatioF()));
+            alert.titleIcon, alert.titleIconSize,
+            alert.titleIconColor.isValid() ? alert.titleIconColor : alert.titleColor, devicePixelRatioF()));
         titleRow->addWidget(icon);
     }
-    auto* title = new QLabel(spec.title, this);
+    auto* title = new QLabel(alert.title, this);
     title->setObjectName(QStringLiteral("alertTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setFont(spec.titleFont.family().isEmpty() ? theme::font(theme::kRoboto, 24) : spec.titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(spec.titleColor.name(QColor::HexArgb)));
+    title->setFont(theme::isUnset(alert.titleFont) ? theme::font(theme::kRoboto, 24) : alert.titleFont);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(alert.titleColor.name(QColor::HexArgb)));
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
 
-    if (!spec.message.isEmpty()) {
-        auto* message = new QLabel(spec.message, this);
+    if (!alert.message.isEmpty()) {
+        auto* message = new QLabel(alert.message, this);
         message->setObjectName(QStringLiteral("alertMessage"));
         message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
-        message->setFont(spec.messageFont.family().isEmpty() ? theme::font(theme::kRoboto, 14)
-                                                             : spec.messageFont);
-        message->setStyleSheet(QStringLiteral("color: %1;").arg(spec.messageColor.name(QColor::HexArgb)));
+        message->setFont(theme::isUnset(alert.messageFont) ? theme::font(theme::kRoboto, 14)
+                                                           : alert.messageFont);
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(alert.messageColor.name(QColor::HexArgb)));
         layout->addWidget(message);
     }
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     actions->setSpacing(8);
-    for (const AlertAction& action : spec.actions) {
+    for (const AlertAction& action : alert.actions) {
         QFont font =
-            action.font.family().isEmpty() ? theme::font(theme::kRoboto, 14, QFont::Medium) : action.font;
+            theme::isUnset(action.font) ? theme::font(theme::kRoboto, 14, QFont::Medium) : action.font;
         QPushButton* button = makeTextButton(action.label, font, action.color, this);
         if (action.filled) {
             button->setStyleSheet(
@@ -101,12 +101,12 @@ void AlertCard::paintEvent(QPaintEvent*)
     painter.fillPath(path, Qt::white);
 }
 
-OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& spec,
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
                          OverlayDialog::CloseCallback onClose)
 {
-    auto* card = new AlertCard(spec);
+    auto* card = new AlertCard(alert);
     DialogOptions options;
-    options.barrierDismissible = spec.barrierDismissible;
+    options.barrierDismissible = alert.barrierDismissible;
     OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options, std::move(onClose));
     QObject::connect(card, &AlertCard::actionChosen, dialog,
                      [dialog](const QVariant& result) { dialog->finish(result); });

@@ -44,7 +44,7 @@ struct AlertSpec {
 class AlertCard : public QFrame {
     Q_OBJECT
 public:
-    explicit AlertCard(const AlertSpec& spec, QWidget* parent = nullptr);
+    explicit AlertCard(const AlertSpec& alert, QWidget* parent = nullptr);
     QList<QPushButton*> buttons() const { return m_buttons; }
 
 signals:
@@ -59,7 +59,7 @@ private:
 };
 
 // Shows an alert; an action closes it with its result, a click on the barrier with none.
-OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& spec,
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
                          OverlayDialog::CloseCallback onClose = {});
 
 // A flat text button in the material style.

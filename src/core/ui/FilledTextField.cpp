@@ -21,11 +21,11 @@ FilledTextField::FilledTextField(const QString& label, const QString& prefixIcon
                                  QWidget* parent)
     : QWidget(parent), m_label(label), m_prefixIcon(prefixIcon), m_style(style)
 {
-    if (m_style.labelFont.family().isEmpty())
+    if (theme::isUnset(m_style.labelFont))
         m_style.labelFont = theme::font(theme::kRoboto, 16);
-    if (m_style.textFont.family().isEmpty())
+    if (theme::isUnset(m_style.textFont))
         m_style.textFont = theme::font(theme::kRoboto, 16);
-    if (m_style.errorFont.family().isEmpty())
+    if (theme::isUnset(m_style.errorFont))
         m_style.errorFont = theme::font(theme::kRoboto, 12);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);

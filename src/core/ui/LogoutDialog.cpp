@@ -9,11 +9,11 @@ namespace core::ui {
 
 void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
 {
-    AlertSpec spec;
-    spec.title = QStringLiteral("Confirmation");
-    spec.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    spec.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
-    spec.messageFont = theme::font(theme::kMontserrat, 15);
+    AlertSpec alert;
+    alert.title = QStringLiteral("Confirmation");
+    alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
+    alert.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    alert.messageFont = theme::font(theme::kMontserrat, 15);
     AlertAction cancel;
     cancel.label = QStringLiteral("Annuler");
     cancel.result = false;
@@ -23,8 +23,8 @@ void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut
     confirm.result = true;
     confirm.color = QColor(0xFFD32F2F);
     confirm.objectName = QStringLiteral("logoutConfirm");
-    spec.actions = {cancel, confirm};
-    showAlert(anyWidgetOfWindow, spec, [onLoggedOut](const std::optional<QVariant>& result) {
+    alert.actions = {cancel, confirm};
+    showAlert(anyWidgetOfWindow, alert, [onLoggedOut](const std::optional<QVariant>& result) {
         if (!result || !result->toBool())
             return;
         if (app().session)

@@ -76,7 +76,7 @@ void SnackbarHost::showNext()
     m_current = m_queue.takeFirst();
     m_showing = true;
     QFont font = m_current.font;
-    if (font.family().isEmpty() || font == QFont())
+    if (theme::isUnset(font))
         font = theme::font(theme::kRoboto, 14);
     m_text->setFont(font);
     m_text->setText(m_current.message);

@@ -22,6 +22,13 @@ bool registerFonts();
 // A font sized in logical pixels, as every screen of the program gives its sizes.
 QFont font(const QString& family, qreal pixelSize, int weight = QFont::Normal);
 
+// A font field left at its default: QFont() already carries the application's family, so its
+// family is never empty; only its resolve mask tells that nothing was set.
+inline bool isUnset(const QFont& font)
+{
+    return font.resolveMask() == 0;
+}
+
 // 0xAARRGGBB as the screens write their colours.
 inline QColor argb(quint32 value)
 {

@@ -1,0 +1,56 @@
+#pragma once
+
+// Header only: the support library does not link the account pages, the tests that include this do.
+
+#include "InscriptionWidgets.h"
+#include "MainWindow.h"
+#include "ui/Navigator.h"
+#include "ui/OverlayDialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+// The window of the sign-up and recovery tests, seen through the page on top of its route: that
+// page's outlined fields and buttons, and the dialog it has open.
+struct AccountsWindow {
+    std::unique_ptr<app::MainWindow> window;
+
+    core::ui::Navigator* nav() const { return window->navigator(); }
+    QWidget* top() const { return nav()->top(); }
+    QString topName() const { return top()->objectName(); }
+
+    accounts::OutlinedField* field(const QString& name) const
+    {
+        return top()->findChild<accounts::OutlinedField*>(name);
+    }
+    void set(const QString& name, const QString& text) const { field(name)->edit()->setText(text); }
+    QString error(const QString& name) const { return field(name)->errorText(); }
+    void click(const QString& name) const
+    {
+        auto* button = top()->findChild<QAbstractButton*>(name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    core::ui::OverlayDialog* dialog() const
+    {
+        const auto open = core::ui::OverlayDialog::openDialogs(window.get());
+        return open.isEmpty() ? nullptr : open.last();
+    }
+    // The error alert's message, or the success dialog's (read from its accessible name).
+    QString dialogMessage() const
+    {
+        auto* d = dialog();
+        if (!d)
+            return {};
+        if (auto* label = d->findChild<QLabel*>(QStringLiteral("alertMessage")))
+            return label->text();
+        if (auto* label = d->findChild<QLabel*>(QStringLiteral("successMessage")))
+            return label->accessibleName();
+        return {};
+    }
+};
