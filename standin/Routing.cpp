@@ -47,6 +47,18 @@ void Exchange::reply(int status, const JsonReply& body)
     response.set_content(body.toJson().toStdString(), kJsonType);
 }
 
+void Exchange::replyInserted(const SqlResult& result, const QString& message)
+{
+    if (!result.ok) {
+        fail(500, QStringLiteral("Erreur interne du serveur."));
+        return;
+    }
+    reply(200, JsonReply()
+                   .add(QStringLiteral("success"), true)
+                   .add(QStringLiteral("message"), message)
+                   .add(QStringLiteral("id"), result.lastInsertId));
+}
+
 void Exchange::fail(int status, const QString& message)
 {
     reply(status, JsonReply::failure(message));

@@ -73,6 +73,8 @@ public:
     void reply(int status, const JsonReply& body);
     void fail(int status, const QString& message); // {"success":false,"message":...}
     void replyBytes(int status, const QByteArray& body, const QByteArray& contentType);
+    // The answer to an INSERT: 500 when it failed, else {"success":true,"message":...,"id":...}.
+    void replyInserted(const SqlResult& result, const QString& message);
 
     // Each of these answers 400 itself when the request does not fit and returns false (or none),
     // so that a handler only has to return.

@@ -112,15 +112,7 @@ void enregistrerCellule(Exchange& exchange)
             "INSERT INTO cellules (nom_cellule, responsable, quartier, jour, horaire, eglise_locale) "
             "VALUES (?, ?, ?, ?, ?, ?)"),
         values);
-    if (!result.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    exchange.reply(200,
-                   JsonReply()
-                       .add(QStringLiteral("success"), true)
-                       .add(QStringLiteral("message"), QStringLiteral("Cellule enregistrée avec succès."))
-                       .add(QStringLiteral("id"), result.lastInsertId));
+    exchange.replyInserted(result, QStringLiteral("Cellule enregistrée avec succès."));
 }
 
 } // namespace

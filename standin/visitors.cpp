@@ -166,15 +166,7 @@ void enregistrerVisiteur(Exchange& exchange)
          request.field(QStringLiteral("provenance")).trimmed(),
          request.field(QStringLiteral("contact")).trimmed(),
          request.field(QStringLiteral("lieu_habitation")).trimmed(), sexe, chretien, church});
-    if (!result.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    exchange.reply(200,
-                   JsonReply()
-                       .add(QStringLiteral("success"), true)
-                       .add(QStringLiteral("message"), QStringLiteral("Visiteur enregistré avec succès."))
-                       .add(QStringLiteral("id"), result.lastInsertId));
+    exchange.replyInserted(result, QStringLiteral("Visiteur enregistré avec succès."));
 }
 
 } // namespace
