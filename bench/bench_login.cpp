@@ -1,16 +1,16 @@
 // The login screen: a full login round trip against the in-process stand-in (button pressed to
 // the shell shown), and the processor time the idle screen takes while it animates.
-#include "ConnexionPage.h"
-#include "MainWindow.h"
-#include "MyApp.h"
+#include "accounts/ConnexionPage.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
 
-#include "AppContext.h"
 #include "StandinServer.h"
-#include "backend/BackendClient.h"
-#include "platform/ConnectivityMonitor.h"
-#include "session/SessionStore.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,19 +1,19 @@
 // The member register with 10,000 members served by the in-process stand-in: reply decoded and the
 // first page of the table shown, one search keystroke, a sort, the card list, and the PDF of the whole
 // list (no photos) written to a file, with the process's peak memory.
-#include "FideleCardList.h"
-#include "FidelesApi.h"
-#include "ListeFidelesPage.h"
-#include "PdfService.h"
+#include "members/FideleCardList.h"
+#include "members/FidelesApi.h"
+#include "members/ListeFidelesPage.h"
+#include "members/PdfService.h"
 
-#include "AppContext.h"
 #include "StandinServer.h"
-#include "backend/BackendClient.h"
-#include "platform/ConnectivityMonitor.h"
-#include "session/SessionStore.h"
-#include "ui/Navigator.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

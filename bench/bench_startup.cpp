@@ -1,9 +1,9 @@
 // Process start to the splash window on screen. The parent starts this same program as a child
 // many times; the child runs the program's own start-up and prints the wall-clock time at which
 // the splash window was first exposed; the parent takes the median of the differences.
-#include "AppServices.h"
-#include "MainWindow.h"
-#include "MyApp.h"
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,10 +1,10 @@
-#include "ConditionsUtilisationDialog.h"
+#include "accounts/ConditionsUtilisationDialog.h"
 
-#include "InscriptionWidgets.h"
+#include "accounts/InscriptionWidgets.h"
 
-#include "ui/AlertCard.h"
-#include "ui/OverlayDialog.h"
-#include "ui/Theme.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,22 +1,18 @@
-#include "ConnexionPage.h"
+#include "accounts/ConnexionPage.h"
 
-#include "DashboardScreen.h"
-#include "ForgotPasswordPage.h"
-#include "InscriptionPage.h"
+#include "accounts/ForgotPasswordPage.h"
+#include "accounts/InscriptionPage.h"
 
-#include "AppContext.h"
-#include "DashboardScreenBN.h"
-#include "DashboardScreenBN_YULMARO.h"
-#include "DashboardScreenYULMARO.h"
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
-#include "platform/ConnectivityMonitor.h"
-#include "session/SessionStore.h"
-#include "ui/AlertCard.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
-#include "ui/Theme.h"
-#include "ui/WindowOverlay.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Theme.h"
+#include "core/ui/WindowOverlay.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -490,15 +486,9 @@ void ConnexionPage::_navigateToAppropriateAdminScreen()
     auto* nav = core::ui::Navigator::of(this);
     if (!nav)
         return;
-    QWidget* shell = nullptr;
-    if (type == QStringLiteral("YULMARO"))
-        shell = new youth::DashboardScreenYULMARO;
-    else if (type == QStringLiteral("ULMARO"))
-        shell = new DashboardScreen;
-    else if (type == QStringLiteral("BN-ULMARO"))
-        shell = new national::DashboardScreenBN;
-    else if (type == QStringLiteral("BN-YULMARO"))
-        shell = new national::DashboardScreenBN_YULMARO;
+    // The login knows no shell: the program maps the administrator type to one.
+    const auto& shellFor = core::app().shellForAdminType;
+    QWidget* shell = shellFor ? shellFor(type.value_or(QString())) : nullptr;
     if (shell)
         nav->replace(shell);
     else

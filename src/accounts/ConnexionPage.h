@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginDecorations.h"
+#include "accounts/LoginDecorations.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

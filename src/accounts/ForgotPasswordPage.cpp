@@ -1,14 +1,14 @@
-#include "ForgotPasswordPage.h"
+#include "accounts/ForgotPasswordPage.h"
 
-#include "InscriptionRules.h"
-#include "InscriptionWidgets.h"
-#include "PasswordRecoveryLayout.h"
-#include "ResetPasswordPage.h"
+#include "accounts/InscriptionRules.h"
+#include "accounts/InscriptionWidgets.h"
+#include "accounts/PasswordRecoveryLayout.h"
+#include "accounts/ResetPasswordPage.h"
 
-#include "backend/Json.h"
-#include "ui/AlertCard.h"
-#include "ui/Navigator.h"
-#include "ui/Theme.h"
+#include "core/backend/Json.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Theme.h"
 
 #include <QLineEdit>
 #include <QPointer>

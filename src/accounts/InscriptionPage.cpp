@@ -1,17 +1,17 @@
-#include "InscriptionPage.h"
+#include "accounts/InscriptionPage.h"
 
-#include "AjouterEglisePage.h"
-#include "ConditionsUtilisationDialog.h"
-#include "ConnexionPage.h"
-#include "InscriptionRules.h"
-#include "InscriptionWidgets.h"
+#include "accounts/AjouterEglisePage.h"
+#include "accounts/ConditionsUtilisationDialog.h"
+#include "accounts/ConnexionPage.h"
+#include "accounts/InscriptionRules.h"
+#include "accounts/InscriptionWidgets.h"
 
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
-#include "ui/AppBar.h"
-#include "ui/ErrorDialog.h"
-#include "ui/Navigator.h"
-#include "ui/Theme.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/ui/AppBar.h"
+#include "core/ui/ErrorDialog.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

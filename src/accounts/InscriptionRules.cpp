@@ -1,10 +1,10 @@
-#include "InscriptionRules.h"
+#include "accounts/InscriptionRules.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
-#include "backend/Json.h"
-#include "ui/Navigator.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/ui/Navigator.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>

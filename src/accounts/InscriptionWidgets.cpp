@@ -1,8 +1,8 @@
-#include "InscriptionWidgets.h"
+#include "accounts/InscriptionWidgets.h"
 
-#include "ui/Progress.h"
-#include "ui/Shadow.h"
-#include "ui/Theme.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Shadow.h"
+#include "core/ui/Theme.h"
 
 #include <QEnterEvent>
 #include <QEvent>

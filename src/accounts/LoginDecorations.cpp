@@ -1,8 +1,8 @@
-#include "LoginDecorations.h"
+#include "accounts/LoginDecorations.h"
 
-#include "ui/Progress.h"
-#include "ui/Shadow.h"
-#include "ui/Theme.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Shadow.h"
+#include "core/ui/Theme.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,14 +1,14 @@
-#include "PasswordRecoveryLayout.h"
+#include "accounts/PasswordRecoveryLayout.h"
 
-#include "InscriptionRules.h"
-#include "InscriptionWidgets.h"
+#include "accounts/InscriptionRules.h"
+#include "accounts/InscriptionWidgets.h"
 
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
-#include "ui/AppBar.h"
-#include "ui/ErrorDialog.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/ui/AppBar.h"
+#include "core/ui/ErrorDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QJsonObject>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "ResetPasswordPage.h"
+#include "accounts/ResetPasswordPage.h"
 
-#include "InscriptionWidgets.h"
-#include "PasswordRecoveryLayout.h"
+#include "accounts/InscriptionWidgets.h"
+#include "accounts/PasswordRecoveryLayout.h"
 
-#include "backend/Json.h"
-#include "ui/Navigator.h"
-#include "ui/SuccessDialog.h"
-#include "ui/Theme.h"
+#include "core/backend/Json.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/SuccessDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,15 +1,15 @@
-#include "TableauDeBordScreen.h"
+#include "accounts/TableauDeBordScreen.h"
 
-#include "TableauDeBordWidgets.h"
+#include "accounts/TableauDeBordWidgets.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
-#include "backend/Encoding.h"
-#include "backend/Json.h"
-#include "ui/PieChart.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Encoding.h"
+#include "core/backend/Json.h"
+#include "core/ui/PieChart.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "TableauDeBordWidgets.h"
+#include "accounts/TableauDeBordWidgets.h"
 
-#include "ui/Shadow.h"
-#include "ui/Theme.h"
+#include "core/ui/Shadow.h"
+#include "core/ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

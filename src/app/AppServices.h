@@ -1,11 +1,12 @@
 #pragma once
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "platform/ConnectivityMonitor.h"
-#include "platform/UrlLauncher.h"
-#include "session/AppSettings.h"
-#include "session/SessionStore.h"
+#include "app/ShellForAdminType.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/platform/UrlLauncher.h"
+#include "core/session/AppSettings.h"
+#include "core/session/SessionStore.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ public:
         core::app().session = &session;
         core::app().connectivity = &connectivity;
         core::app().urlLauncher = &urlLauncher;
+        core::app().shellForAdminType = &shellForAdminType;
     }
     ~AppServices() { core::app() = {}; }
     AppServices(const AppServices&) = delete;

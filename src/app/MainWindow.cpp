@@ -1,7 +1,7 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ui/Navigator.h"
-#include "ui/SnackbarHost.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/SnackbarHost.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "MyApp.h"
+#include "app/MyApp.h"
 
-#include "MainWindow.h"
-#include "SplashScreen.h"
+#include "app/MainWindow.h"
+#include "app/SplashScreen.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

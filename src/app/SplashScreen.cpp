@@ -1,10 +1,10 @@
-#include "SplashScreen.h"
+#include "app/SplashScreen.h"
 
-#include "ConnexionPage.h"
+#include "accounts/ConnexionPage.h"
 
-#include "ui/Navigator.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QEasingCurve>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "AppServices.h"
-#include "MainWindow.h"
-#include "MyApp.h"
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/InterimPage.h"
+#include "core/ui/InterimPage.h"
 
 namespace committee {
 

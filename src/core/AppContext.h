@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <functional>
+
+class QWidget;
 
 namespace core {
 
@@ -17,6 +20,8 @@ struct AppContext {
     SessionStore* session = nullptr;
     ConnectivityMonitor* connectivity = nullptr;
     UrlLauncher* urlLauncher = nullptr;
+    // The workspace of an administrator type after login, or null for a type the program does not know.
+    std::function<QWidget*(const QString& typeAdmin)> shellForAdminType;
     // Ends the process; tests replace it to survive a logout.
     std::function<void(int code)> exitProcess;
 };

@@ -1,7 +1,7 @@
-#include "ApiCellule.h"
+#include "members/ApiCellule.h"
 
-#include "AppContext.h"
-#include "backend/Diagnostics.h"
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
 
 #include <QJsonArray>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cellule.h"
+#include "members/Cellule.h"
 
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
 
 #include <QList>
 

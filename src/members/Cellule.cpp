@@ -1,7 +1,7 @@
-#include "Cellule.h"
+#include "members/Cellule.h"
 
-#include "backend/Diagnostics.h"
-#include "backend/Json.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
 
 namespace members {
 

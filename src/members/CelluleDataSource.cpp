@@ -1,4 +1,4 @@
-#include "CelluleDataSource.h"
+#include "members/CelluleDataSource.h"
 
 namespace members {
 

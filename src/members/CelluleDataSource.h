@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cellule.h"
+#include "members/Cellule.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "FideleCard.h"
+#include "members/FideleCard.h"
 
-#include "MembersUi.h"
+#include "members/MembersUi.h"
 
-#include "ui/NetworkImage.h"
-#include "ui/Shadow.h"
-#include "ui/Theme.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/Shadow.h"
+#include "core/ui/Theme.h"
 
 #include <QHash>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "FideleCardList.h"
+#include "members/FideleCardList.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FideleCard.h"
+#include "members/FideleCard.h"
 
 #include <QAbstractScrollArea>
 #include <QList>

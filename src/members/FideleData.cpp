@@ -1,6 +1,6 @@
-#include "FideleData.h"
+#include "members/FideleData.h"
 
-#include "backend/Json.h"
+#include "core/backend/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

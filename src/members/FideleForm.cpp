@@ -1,13 +1,13 @@
-#include "FideleForm.h"
+#include "members/FideleForm.h"
 
-#include "FormValidators.h"
+#include "members/FormValidators.h"
 
-#include "backend/Json.h"
-#include "platform/ImagePicker.h"
-#include "ui/FilledTextField.h"
-#include "ui/OverlayDialog.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "core/backend/Json.h"
+#include "core/platform/ImagePicker.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

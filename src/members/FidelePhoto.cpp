@@ -1,7 +1,7 @@
-#include "FidelePhoto.h"
+#include "members/FidelePhoto.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
 
 namespace members {
 

@@ -1,8 +1,8 @@
-#include "FidelesApi.h"
+#include "members/FidelesApi.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FideleData.h"
+#include "members/FideleData.h"
 
-#include "backend/Json.h"
+#include "core/backend/Json.h"
 
 #include <QList>
 #include <QObject>

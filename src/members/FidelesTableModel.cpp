@@ -1,6 +1,6 @@
-#include "FidelesTableModel.h"
+#include "members/FidelesTableModel.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 

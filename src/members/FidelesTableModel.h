@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FideleData.h"
+#include "members/FideleData.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

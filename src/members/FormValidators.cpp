@@ -1,4 +1,4 @@
-#include "FormValidators.h"
+#include "members/FormValidators.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cellule.h"
+#include "members/Cellule.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Visiteur.h"
+#include "members/Visiteur.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "MembersUi.h"
+#include "members/MembersUi.h"
 
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
 #include <QSize>
 #include <QToolButton>

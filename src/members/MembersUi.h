@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AlertCard.h"
+#include "core/ui/AlertCard.h"
 
 #include <QColor>
 #include <QList>

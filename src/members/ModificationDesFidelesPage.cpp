@@ -1,14 +1,14 @@
-#include "ModificationDesFidelesPage.h"
+#include "members/ModificationDesFidelesPage.h"
 
-#include "FidelePhoto.h"
+#include "members/FidelePhoto.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
-#include "backend/Json.h"
-#include "ui/FilledTextField.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FideleData.h"
-#include "FideleForm.h"
+#include "members/FideleData.h"
+#include "members/FideleForm.h"
 
 #include <functional>
 

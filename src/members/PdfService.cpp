@@ -1,12 +1,12 @@
-#include "PdfService.h"
+#include "members/PdfService.h"
 
-#include "FidelePhoto.h"
+#include "members/FidelePhoto.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
-#include "platform/Downloads.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/platform/Downloads.h"
+#include "core/ui/Theme.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FideleData.h"
+#include "members/FideleData.h"
 
-#include "backend/Json.h"
-#include "pdf/Report.h"
-#include "platform/Printer.h"
+#include "core/backend/Json.h"
+#include "core/pdf/Report.h"
+#include "core/platform/Printer.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,18 +1,18 @@
-#include "SaisieDesCellulesPage.h"
+#include "members/SaisieDesCellulesPage.h"
 
-#include "MembersUi.h"
+#include "members/MembersUi.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Diagnostics.h"
-#include "backend/Json.h"
-#include "session/ChurchName.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
-#include "ui/Progress.h"
-#include "ui/Shadow.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/session/ChurchName.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Shadow.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,15 +1,15 @@
-#include "SaisieFidelePage.h"
+#include "members/SaisieFidelePage.h"
 
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
-#include "session/AppSettings.h"
-#include "ui/AlertCard.h"
-#include "ui/FilledTextField.h"
-#include "ui/OverlayDialog.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/session/AppSettings.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FideleForm.h"
+#include "members/FideleForm.h"
 
 #include <functional>
 

@@ -1,18 +1,18 @@
-#include "SaisieVisiteurDialog.h"
+#include "members/SaisieVisiteurDialog.h"
 
-#include "MembersUi.h"
+#include "members/MembersUi.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
-#include "session/ChurchName.h"
-#include "session/SessionStore.h"
-#include "ui/DatePicker.h"
-#include "ui/FilledTextField.h"
-#include "ui/OverlayDialog.h"
-#include "ui/Progress.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "Visiteur.h"
+#include "members/Visiteur.h"
 
-#include "backend/Diagnostics.h"
-#include "backend/Json.h"
-#include "format/IsoDateTime.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/format/IsoDateTime.h"
 
 namespace members {
 

@@ -1,6 +1,6 @@
-#include "VisiteurDataSource.h"
+#include "members/VisiteurDataSource.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 namespace members {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Visiteur.h"
+#include "members/Visiteur.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "VisiteurReport.h"
+#include "members/VisiteurReport.h"
 
-#include "platform/Printer.h"
+#include "core/platform/Printer.h"
 
 #include <QSaveFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Visiteur.h"
+#include "members/Visiteur.h"
 
-#include "pdf/Report.h"
+#include "core/pdf/Report.h"
 
 #include <QDate>
 #include <QList>

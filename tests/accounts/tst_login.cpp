@@ -1,12 +1,14 @@
-#include "ConnexionPage.h"
-#include "MainWindow.h"
-#include "MyApp.h"
+#include "accounts/ConnexionPage.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
+#include "core/AppContext.h"
 
-#include "TestEnv.h"
-#include "session/SessionStore.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
-#include "ui/OverlayDialog.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +28,7 @@ struct LoginScreen {
     LoginScreen()
     {
         page = new accounts::ConnexionPage;
+        core::app().shellForAdminType = &app::shellForAdminType;
         window = std::make_unique<app::MainWindow>(page);
         window->resize(1200, 800);
         window->show();

@@ -1,10 +1,10 @@
-#include "MainWindow.h"
-#include "MyApp.h"
-#include "SplashScreen.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "app/SplashScreen.h"
 
-#include "TestEnv.h"
-#include "session/SessionStore.h"
-#include "ui/Navigator.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Navigator.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "FakeHttpServer.h"
+#include "core/FakeHttpServer.h"
 
 #include <QSslServer>
 #include <QSslSocket>

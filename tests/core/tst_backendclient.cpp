@@ -1,5 +1,5 @@
-#include "FakeHttpServer.h"
-#include "backend/BackendClient.h"
+#include "core/FakeHttpServer.h"
+#include "core/backend/BackendClient.h"
 
 #include <QElapsedTimer>
 #include <QNetworkInterface>

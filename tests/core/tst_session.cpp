@@ -1,6 +1,6 @@
-#include "ConfigSandbox.h"
-#include "session/AppSettings.h"
-#include "session/SessionStore.h"
+#include "core/session/AppSettings.h"
+#include "core/session/SessionStore.h"
+#include "support/ConfigSandbox.h"
 
 #include <QFile>
 #include <QFileInfo>

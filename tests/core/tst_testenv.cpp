@@ -1,6 +1,6 @@
-#include "AppContext.h"
-#include "TestEnv.h"
-#include "session/AppSettings.h"
+#include "core/AppContext.h"
+#include "core/session/AppSettings.h"
+#include "support/TestEnv.h"
 
 #include <QProcessEnvironment>
 #include <QTest>

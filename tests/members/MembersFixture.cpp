@@ -1,7 +1,7 @@
-#include "MembersFixture.h"
+#include "members/MembersFixture.h"
 
-#include "ui/Navigator.h"
-#include "ui/SnackbarHost.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/SnackbarHost.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,14 +1,14 @@
-#include "FideleData.h"
-#include "MembersFixture.h"
-#include "ModificationDesFidelesPage.h"
-#include "SaisieFidelePage.h"
+#include "members/FideleData.h"
+#include "members/MembersFixture.h"
+#include "members/ModificationDesFidelesPage.h"
+#include "members/SaisieFidelePage.h"
 
-#include "TestEnv.h"
-#include "platform/ImagePicker.h"
-#include "ui/FilledTextField.h"
-#include "ui/OverlayDialog.h"
-#include "ui/SnackbarHost.h"
-#include "ui/Theme.h"
+#include "core/platform/ImagePicker.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QComboBox>

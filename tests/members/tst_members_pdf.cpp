@@ -1,12 +1,12 @@
-#include "MembersFixture.h"
-#include "PdfService.h"
+#include "members/MembersFixture.h"
+#include "members/PdfService.h"
 
-#include "TestEnv.h"
-#include "backend/Json.h"
-#include "pdf/Report.h"
-#include "platform/Downloads.h"
-#include "platform/Printer.h"
-#include "ui/Theme.h"
+#include "core/backend/Json.h"
+#include "core/pdf/Report.h"
+#include "core/platform/Downloads.h"
+#include "core/platform/Printer.h"
+#include "core/ui/Theme.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "FideleData.h"
-#include "FidelePhoto.h"
-#include "FidelesApi.h"
-#include "FormValidators.h"
+#include "members/FideleData.h"
+#include "members/FidelePhoto.h"
+#include "members/FidelesApi.h"
+#include "members/FormValidators.h"
 
-#include "TestEnv.h"
-#include "backend/BackendClient.h"
-#include "backend/Json.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "support/TestEnv.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,10 +2,10 @@
 
 // Header only: the support library does not link the account pages, the tests that include this do.
 
-#include "InscriptionWidgets.h"
-#include "MainWindow.h"
-#include "ui/Navigator.h"
-#include "ui/OverlayDialog.h"
+#include "accounts/InscriptionWidgets.h"
+#include "app/MainWindow.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ConfigSandbox.h"
+#include "support/ConfigSandbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ReplyWait.h"
+#include "support/ReplyWait.h"
 
-#include "TestEnv.h"
+#include "support/TestEnv.h"
 
 #include <QObject>
 #include <QTest>

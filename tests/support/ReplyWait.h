@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/BackendClient.h"
+#include "core/backend/BackendClient.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TestEnv.h"
+#include "support/TestEnv.h"
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ConfigSandbox.h"
 #include "StandinServer.h"
-#include "backend/BackendClient.h"
-#include "platform/ConnectivityMonitor.h"
-#include "platform/UrlLauncher.h"
-#include "session/SessionStore.h"
+#include "core/backend/BackendClient.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/platform/UrlLauncher.h"
+#include "core/session/SessionStore.h"
+#include "support/ConfigSandbox.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "MainWindow.h"
-#include "MyApp.h"
-#include "PdfWebViewPage.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "viewer/PdfWebViewPage.h"
 
-#include "TestEnv.h"
-#include "ui/Navigator.h"
+#include "core/ui/Navigator.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,8 +37,7 @@ private slots:
     {
         QFETCH(QString, document);
         QFETCH(QByteArray, expected);
-        const QUrl url =
-            accounts::PdfWebViewPage::viewerAddress(document, QStringLiteral("docs.example.org"));
+        const QUrl url = viewer::PdfWebViewPage::viewerAddress(document, QStringLiteral("docs.example.org"));
         QCOMPARE(url.toEncoded(), expected);
     }
 
@@ -46,8 +45,8 @@ private slots:
     {
         TestEnv env;
         env.writeSetting(QStringLiteral("viewer/host"), QStringLiteral("docs.example.org"));
-        auto* page = new accounts::PdfWebViewPage(QStringLiteral("https://h.org/r/ordre du jour.pdf"),
-                                                  QStringLiteral("Réunion"));
+        auto* page = new viewer::PdfWebViewPage(QStringLiteral("https://h.org/r/ordre du jour.pdf"),
+                                                QStringLiteral("Réunion"));
         app::MainWindow window(page);
         window.show();
         QVERIFY(page->isBusy());
@@ -71,8 +70,7 @@ private slots:
         TestEnv env;
         env.writeSetting(QStringLiteral("viewer/host"), QStringLiteral("docs.example.org"));
         env.urlLauncher().able = false;
-        auto* page =
-            new accounts::PdfWebViewPage(QStringLiteral("https://h.org/a.pdf"), QStringLiteral("Doc"));
+        auto* page = new viewer::PdfWebViewPage(QStringLiteral("https://h.org/a.pdf"), QStringLiteral("Doc"));
         app::MainWindow window(page);
         window.show();
         QTRY_VERIFY(!page->errorText().isEmpty());
@@ -97,15 +95,14 @@ private slots:
     {
         TestEnv env;
         {
-            auto* page = new accounts::PdfWebViewPage(QStringLiteral("https://h.org/r/a b.pdf"),
-                                                      QStringLiteral("Doc"));
+            auto* page =
+                new viewer::PdfWebViewPage(QStringLiteral("https://h.org/r/a b.pdf"), QStringLiteral("Doc"));
             app::MainWindow window(page);
             window.show();
             QTRY_COMPARE(env.urlLauncher().launched.size(), 1);
             QCOMPARE(env.urlLauncher().launched.first().toEncoded(), QByteArray("https://h.org/r/a%20b.pdf"));
         }
-        auto* page =
-            new accounts::PdfWebViewPage(QStringLiteral("file:///etc/passwd"), QStringLiteral("Doc"));
+        auto* page = new viewer::PdfWebViewPage(QStringLiteral("file:///etc/passwd"), QStringLiteral("Doc"));
         app::MainWindow window(page);
         window.show();
         QTRY_VERIFY(!page->errorText().isEmpty());
@@ -121,7 +118,7 @@ private slots:
         app::MainWindow window(below);
         window.show();
         window.navigator()->push(
-            new accounts::PdfWebViewPage(QStringLiteral("https://h.org/a.pdf"), QStringLiteral("D")));
+            new viewer::PdfWebViewPage(QStringLiteral("https://h.org/a.pdf"), QStringLiteral("D")));
         QTest::mouseClick(window.navigator()->top()->findChild<QToolButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(window.navigator()->top()->objectName(), QStringLiteral("below"));

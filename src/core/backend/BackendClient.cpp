@@ -1,4 +1,4 @@
-#include "backend/BackendClient.h"
+#include "core/backend/BackendClient.h"
 
 #include <QHostAddress>
 #include <QHttpMultiPart>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/Encoding.h"
+#include "core/backend/Encoding.h"
 
 #include <QByteArray>
 #include <QList>

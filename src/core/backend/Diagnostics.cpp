@@ -1,4 +1,4 @@
-#include "backend/Diagnostics.h"
+#include "core/backend/Diagnostics.h"
 
 #include <cstdio>
 

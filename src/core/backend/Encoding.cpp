@@ -1,4 +1,4 @@
-#include "backend/Encoding.h"
+#include "core/backend/Encoding.h"
 
 #include <cstring>
 

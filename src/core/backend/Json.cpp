@@ -1,4 +1,4 @@
-#include "backend/Json.h"
+#include "core/backend/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "format/IsoDateTime.h"
+#include "core/format/IsoDateTime.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
-#include "pdf/Report.h"
+#include "core/pdf/Report.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "platform/ConnectivityMonitor.h"
+#include "core/platform/ConnectivityMonitor.h"
 
 #include <QNetworkInformation>
 

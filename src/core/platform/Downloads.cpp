@@ -1,4 +1,4 @@
-#include "platform/Downloads.h"
+#include "core/platform/Downloads.h"
 
 #include <QStandardPaths>
 

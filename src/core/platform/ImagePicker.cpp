@@ -1,4 +1,4 @@
-#include "platform/ImagePicker.h"
+#include "core/platform/ImagePicker.h"
 
 #include <QApplication>
 #include <QFileDialog>

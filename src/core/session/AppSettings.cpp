@@ -1,4 +1,4 @@
-#include "session/AppSettings.h"
+#include "core/session/AppSettings.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "session/SessionStore.h"
+#include "core/session/SessionStore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "ui/AlertCard.h"
+#include "core/ui/AlertCard.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

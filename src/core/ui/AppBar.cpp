@@ -1,7 +1,7 @@
-#include "ui/AppBar.h"
+#include "core/ui/AppBar.h"
 
-#include "ui/Navigator.h"
-#include "ui/Theme.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ui/DatePicker.h"
+#include "core/ui/DatePicker.h"
 
-#include "ui/AlertCard.h"
-#include "ui/Theme.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "ui/ErrorDialog.h"
+#include "core/ui/ErrorDialog.h"
 
-#include "ui/AlertCard.h"
-#include "ui/Theme.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Theme.h"
 
 namespace core::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OverlayDialog.h"
+#include "core/ui/OverlayDialog.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "ui/FilledTextField.h"
+#include "core/ui/FilledTextField.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QEvent>
 #include <QLabel>

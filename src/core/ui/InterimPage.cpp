@@ -1,6 +1,6 @@
-#include "ui/InterimPage.h"
+#include "core/ui/InterimPage.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
-#include "ui/InterimShell.h"
+#include "core/ui/InterimShell.h"
 
-#include "AppContext.h"
-#include "session/SessionStore.h"
-#include "ui/LogoutDialog.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/LogoutDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>

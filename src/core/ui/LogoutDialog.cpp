@@ -1,9 +1,9 @@
-#include "ui/LogoutDialog.h"
+#include "core/ui/LogoutDialog.h"
 
-#include "AppContext.h"
-#include "session/SessionStore.h"
-#include "ui/AlertCard.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Theme.h"
 
 namespace core::ui {
 

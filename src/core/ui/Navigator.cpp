@@ -1,4 +1,4 @@
-#include "ui/Navigator.h"
+#include "core/ui/Navigator.h"
 
 namespace core::ui {
 

@@ -1,8 +1,8 @@
-#include "ui/NetworkImage.h"
+#include "core/ui/NetworkImage.h"
 
-#include "AppContext.h"
-#include "backend/BackendClient.h"
-#include "ui/Progress.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/ui/Progress.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "ui/OverlayDialog.h"
+#include "core/ui/OverlayDialog.h"
 
-#include "ui/SnackbarHost.h"
+#include "core/ui/SnackbarHost.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "ui/PaginatedTable.h"
+#include "core/ui/PaginatedTable.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ui/PieChart.h"
+#include "core/ui/PieChart.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QChart>
 #include <QGraphicsLayout>

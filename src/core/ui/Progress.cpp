@@ -1,4 +1,4 @@
-#include "ui/Progress.h"
+#include "core/ui/Progress.h"
 
 #include <QEasingCurve>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/Shadow.h"
+#include "core/ui/Shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "ui/SnackbarHost.h"
+#include "core/ui/SnackbarHost.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

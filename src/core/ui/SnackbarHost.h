@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowOverlay.h"
+#include "core/ui/WindowOverlay.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "ui/SuccessDialog.h"
+#include "core/ui/SuccessDialog.h"
 
-#include "ui/AlertCard.h"
-#include "ui/Theme.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/OverlayDialog.h"
-#include "ui/Theme.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QFont>

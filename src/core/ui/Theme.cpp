@@ -1,4 +1,4 @@
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>

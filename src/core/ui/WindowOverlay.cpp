@@ -1,4 +1,4 @@
-#include "ui/WindowOverlay.h"
+#include "core/ui/WindowOverlay.h"
 
 #include <QEvent>
 

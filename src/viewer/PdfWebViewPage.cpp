@@ -1,13 +1,13 @@
-#include "PdfWebViewPage.h"
+#include "viewer/PdfWebViewPage.h"
 
-#include "AppContext.h"
-#include "backend/Diagnostics.h"
-#include "backend/Encoding.h"
-#include "platform/UrlLauncher.h"
-#include "session/AppSettings.h"
-#include "ui/AppBar.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Encoding.h"
+#include "core/platform/UrlLauncher.h"
+#include "core/session/AppSettings.h"
+#include "core/ui/AppBar.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace accounts {
+namespace viewer {
 
 namespace theme = core::theme;
 
@@ -174,4 +174,4 @@ void PdfWebViewPage::refresh()
     m_errorPanel->setVisible(!m_errorText.isEmpty());
 }
 
-} // namespace accounts
+} // namespace viewer

@@ -1,15 +1,15 @@
-#include "DashboardMenuEntry.h"
-#include "DashboardScreen.h"
-#include "MainWindow.h"
-#include "MyApp.h"
-#include "TableauDeBordScreen.h"
+#include "accounts/TableauDeBordScreen.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "shells/DashboardMenuEntry.h"
+#include "shells/DashboardScreen.h"
 
-#include "AppContext.h"
-#include "ListeCellulesDovuduzScreen.h"
-#include "TestEnv.h"
-#include "session/SessionStore.h"
-#include "ui/Navigator.h"
-#include "ui/OverlayDialog.h"
+#include "core/AppContext.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "members/ListeCellulesDovuduzScreen.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,8 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-using accounts::DashboardMenuEntry;
-using accounts::DashboardScreen;
+using shells::DashboardMenuEntry;
+using shells::DashboardScreen;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-namespace accounts {
+namespace shells {
 
 // One entry of the local church's side menu or treasury dialog: a white icon and a label on the
 // blue menu; the entry of the page shown is filled with pale yellow and its label turns black.
@@ -33,4 +33,4 @@ private:
     bool m_hovered = false;
 };
 
-} // namespace accounts
+} // namespace shells

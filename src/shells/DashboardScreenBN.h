@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/InterimShell.h"
+#include "core/ui/InterimShell.h"
 
-namespace national {
+namespace shells {
 
 // The association's national-bureau shell; its pages arrive with the national lists.
 class DashboardScreenBN : public core::ui::InterimShell {
@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace national
+} // namespace shells

@@ -1,16 +1,18 @@
-#include "ConnexionPage.h"
-#include "ForgotPasswordPage.h"
-#include "InscriptionWidgets.h"
-#include "MainWindow.h"
-#include "MyApp.h"
-#include "ResetPasswordPage.h"
+#include "accounts/ConnexionPage.h"
+#include "accounts/ForgotPasswordPage.h"
+#include "accounts/InscriptionWidgets.h"
+#include "accounts/ResetPasswordPage.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
+#include "core/AppContext.h"
 
-#include "AccountsWindow.h"
-#include "ReplyWait.h"
-#include "TestEnv.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
-#include "ui/OverlayDialog.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/AccountsWindow.h"
+#include "support/ReplyWait.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -34,6 +36,7 @@ struct Screen : AccountsWindow {
     // The login screen, with the forgot page opened from its link.
     Screen()
     {
+        core::app().shellForAdminType = &app::shellForAdminType;
         window = std::make_unique<app::MainWindow>(new accounts::ConnexionPage);
         window->resize(1200, 800);
         window->show();

@@ -6,7 +6,7 @@
 class QLabel;
 class QStackedLayout;
 
-namespace accounts {
+namespace viewer {
 
 // Shows a web document (a meeting's PDF attachment) by handing the online document viewer's
 // address to the default browser; explains this and offers to try again.
@@ -36,4 +36,4 @@ private:
     QLabel* m_errorLabel = nullptr;
 };
 
-} // namespace accounts
+} // namespace viewer

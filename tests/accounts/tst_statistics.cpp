@@ -1,13 +1,13 @@
-#include "MainWindow.h"
-#include "MyApp.h"
-#include "TableauDeBordScreen.h"
-#include "TableauDeBordWidgets.h"
+#include "accounts/TableauDeBordScreen.h"
+#include "accounts/TableauDeBordWidgets.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
 
-#include "../core/FakeHttpServer.h"
-#include "AppContext.h"
-#include "TestEnv.h"
-#include "backend/BackendClient.h"
-#include "ui/PieChart.h"
+#include "core/AppContext.h"
+#include "core/FakeHttpServer.h"
+#include "core/backend/BackendClient.h"
+#include "core/ui/PieChart.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QJsonArray>

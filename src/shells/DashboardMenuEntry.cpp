@@ -1,11 +1,11 @@
-#include "DashboardMenuEntry.h"
+#include "shells/DashboardMenuEntry.h"
 
-#include "ui/Theme.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace accounts {
+namespace shells {
 
 namespace {
 
@@ -98,4 +98,4 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
-} // namespace accounts
+} // namespace shells

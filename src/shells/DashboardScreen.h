@@ -9,7 +9,7 @@
 class QLabel;
 class QStackedWidget;
 
-namespace accounts {
+namespace shells {
 
 class DashboardMenuEntry;
 
@@ -74,4 +74,4 @@ private:
     QWidget* m_appBarShadow = nullptr;
 };
 
-} // namespace accounts
+} // namespace shells

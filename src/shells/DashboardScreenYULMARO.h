@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/InterimShell.h"
+#include "core/ui/InterimShell.h"
 
-namespace youth {
+namespace shells {
 
 // The youth organisation's shell; its pages arrive with the youth register.
 class DashboardScreenYULMARO : public core::ui::InterimShell {
@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace youth
+} // namespace shells

@@ -1,31 +1,31 @@
-#include "DashboardScreen.h"
+#include "shells/DashboardScreen.h"
 
-#include "DashboardMenuEntry.h"
-#include "TableauDeBordScreen.h"
+#include "accounts/TableauDeBordScreen.h"
+#include "shells/DashboardMenuEntry.h"
 
-#include "AppContext.h"
-#include "BilanGeneralTabbedScreen.h"
-#include "ListeCasSocialDovuduzScreen.h"
-#include "ListeCellulesDovuduzScreen.h"
-#include "ListeCollectesSpecialesScreen.h"
-#include "ListeDepensesScreen.h"
-#include "ListeDimesOfrandes.h"
-#include "ListeDonsScreen.h"
-#include "ListeFidelesPage.h"
-#include "ListeMembresComite.h"
-#include "ListeProgrammesCultePage.h"
-#include "ListePublicationsDovuduzScreen.h"
-#include "ListeResumeCulte.h"
-#include "ListeReunionsDovuduzScreen.h"
-#include "ListeTypeDepenseScreen.h"
-#include "ListeVisiteursDovuduzScreen.h"
-#include "backend/Diagnostics.h"
-#include "session/SessionStore.h"
-#include "ui/AlertCard.h"
-#include "ui/LogoutDialog.h"
-#include "ui/OverlayDialog.h"
-#include "ui/Progress.h"
-#include "ui/Theme.h"
+#include "committee/ListeMembresComite.h"
+#include "committee/ListeProgrammesCultePage.h"
+#include "committee/ListePublicationsDovuduzScreen.h"
+#include "committee/ListeResumeCulte.h"
+#include "committee/ListeReunionsDovuduzScreen.h"
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/LogoutDialog.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "finances/BilanGeneralTabbedScreen.h"
+#include "finances/ListeCasSocialDovuduzScreen.h"
+#include "finances/ListeCollectesSpecialesScreen.h"
+#include "finances/ListeDepensesScreen.h"
+#include "finances/ListeDimesOfrandes.h"
+#include "finances/ListeDonsScreen.h"
+#include "finances/ListeTypeDepenseScreen.h"
+#include "members/ListeCellulesDovuduzScreen.h"
+#include "members/ListeFidelesPage.h"
+#include "members/ListeVisiteursDovuduzScreen.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -40,7 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace accounts {
+namespace shells {
 
 namespace theme = core::theme;
 
@@ -225,7 +225,7 @@ QList<QWidget*> DashboardScreen::_buildWidgetOptions() const
 {
     const QString church = m_nomEglise.value_or(kNoChurch);
     return {
-        new TableauDeBordScreen(church),
+        new accounts::TableauDeBordScreen(church),
         new members::ListeFidelesPage,
         new committee::ListeProgrammesCultePage,
         new committee::ListeMembresComite,
@@ -528,4 +528,4 @@ void DashboardScreen::placeShadows()
     m_drawerShadow->raise();
 }
 
-} // namespace accounts
+} // namespace shells

@@ -1,18 +1,20 @@
-#include "AjouterEglisePage.h"
-#include "ConditionsUtilisationDialog.h"
-#include "ConnexionPage.h"
-#include "InscriptionPage.h"
-#include "InscriptionWidgets.h"
-#include "MainWindow.h"
-#include "MyApp.h"
+#include "accounts/AjouterEglisePage.h"
+#include "accounts/ConditionsUtilisationDialog.h"
+#include "accounts/ConnexionPage.h"
+#include "accounts/InscriptionPage.h"
+#include "accounts/InscriptionWidgets.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
+#include "core/AppContext.h"
 
-#include "AccountsWindow.h"
-#include "ReplyWait.h"
-#include "TestEnv.h"
-#include "backend/Json.h"
-#include "ui/FilledTextField.h"
-#include "ui/Navigator.h"
-#include "ui/OverlayDialog.h"
+#include "core/backend/Json.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/AccountsWindow.h"
+#include "support/ReplyWait.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +42,7 @@ struct Screen : AccountsWindow {
     explicit Screen(QWidget* page = new accounts::InscriptionPage)
     {
         login = new accounts::ConnexionPage;
+        core::app().shellForAdminType = &app::shellForAdminType;
         window = std::make_unique<app::MainWindow>(login);
         window->resize(1200, 800);
         window->show();

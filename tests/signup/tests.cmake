@@ -1,2 +1,0 @@
-taviro_add_test(tst_signup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_signup.cpp LIBS taviro_app taviro_accounts)
-taviro_add_test(tst_recovery SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recovery.cpp LIBS taviro_app taviro_accounts)
