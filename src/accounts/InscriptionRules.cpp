@@ -4,6 +4,8 @@
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
+#include "core/backend/Outcome.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Navigator.h"
 
 #include <QJsonValue>
@@ -37,7 +39,7 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
         path, body, page,
         [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
             if (log == AnswerLog::Logged && reply.answered()) {
-                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+                core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
                 core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
             }
             if (!isInPlace(page))
@@ -48,6 +50,14 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
 }
 
 QString describeFailure(const core::Reply& reply)
+{
+    core::Problem problem;
+    problem.failure = reply.failure;
+    problem.errorText = reply.errorText;
+    return describeFailure(problem);
+}
+
+QString describeFailure(const core::Problem& reply)
 {
     switch (reply.failure) {
     case core::Failure::Connection:
@@ -64,14 +74,28 @@ QString describeFailure(const core::Reply& reply)
                                      : QStringLiteral("erreur inattendue (%1).").arg(reply.errorText);
 }
 
+QString describeNotJson(const core::Problem& problem)
+{
+    return QStringLiteral("la réponse n'est pas du JSON valide (%1).").arg(problem.description);
+}
+
+QString describeShape(const core::Problem& problem)
+{
+    return QStringLiteral("réponse inattendue : %1.").arg(problem.description);
+}
+
 QString describeFormatError(const core::FormatError& error)
 {
-    return QStringLiteral("la réponse n'est pas du JSON valide (%1).").arg(error.description());
+    core::Problem problem;
+    problem.description = error.description();
+    return describeNotJson(problem);
 }
 
 QString describeDecodeError(const core::DecodeError& error)
 {
-    return QStringLiteral("réponse inattendue : %1.").arg(error.description());
+    core::Problem problem;
+    problem.description = error.description();
+    return describeShape(problem);
 }
 
 } // namespace accounts

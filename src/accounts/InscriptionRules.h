@@ -11,6 +11,7 @@ class QWidget;
 
 namespace core {
 struct Reply;
+struct Problem;
 class FormatError;
 class DecodeError;
 } // namespace core
@@ -27,6 +28,10 @@ std::optional<qint64> parseWholeNumber(const QString& text);
 
 // Why a request got no answer, in words for the user: follows "Erreur de connexion … : ".
 QString describeFailure(const core::Reply& reply);
+QString describeFailure(const core::Problem& problem);
+// The same wording as describeFormatError and describeDecodeError, for a problem of the reader.
+QString describeNotJson(const core::Problem& problem);
+QString describeShape(const core::Problem& problem);
 // Why a reply body could not be read as JSON.
 QString describeFormatError(const core::FormatError& error);
 // Why a reply read as JSON did not have the expected shape.

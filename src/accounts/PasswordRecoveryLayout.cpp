@@ -5,6 +5,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
 #include "core/ui/Progress.h"
@@ -25,25 +26,29 @@ namespace {
 const QColor kIndigo = QColor(0xFF1A237E);
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
 
-RecoveryOutcome readRecoveryReply(const core::Reply& reply, const QString& successFallback)
+RecoveryOutcome readRecoveryReply(const core::Outcome<QJsonObject>& outcome, const QString& successFallback)
 {
-    if (!reply.answered())
-        return {false, kConnectionPrefix + describeFailure(reply)};
-    try {
-        const QJsonObject object = core::parseJsonObject(reply.body);
-        if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-            // A success is shown as one even when the reply forgot its message.
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            return {true, message.isString() ? message.toString() : successFallback};
-        }
-        return {false, core::optText(object, QStringLiteral("message"))
-                           .value_or(QStringLiteral("Une erreur est survenue."))};
-    } catch (const core::FormatError& error) {
-        return {false, kConnectionPrefix + describeFormatError(error)};
-    } catch (const core::DecodeError& error) {
-        return {false, kConnectionPrefix + describeDecodeError(error)};
+    if (outcome) {
+        // A success is shown as one even when the reply forgot its message.
+        const QJsonValue message = outcome.value().value(QStringLiteral("message"));
+        return {true, message.isString() ? message.toString() : successFallback};
     }
+    static const core::FailureTexts texts{
+        [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+        {},
+        [](const core::Problem& p) { return kConnectionPrefix + describeNotJson(p); },
+        [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+        [](const core::Problem& p) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(p.answer, QStringLiteral("message"));
+            return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
+                           : kConnectionPrefix + describeShape(message.problem());
+        },
+        {},
+    };
+    return {false, texts.text(outcome.problem())};
 }
+
 } // namespace
 
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
@@ -137,7 +142,8 @@ void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& b
 {
     postFromPage(page, path, body, AnswerLog::Silent,
                  [successFallback, onOutcome = std::move(onOutcome)](const core::Reply& reply) {
-                     onOutcome(readRecoveryReply(reply, successFallback));
+                     onOutcome(readRecoveryReply(core::readEnvelope(reply, core::StatusCheck::Never),
+                                                 successFallback));
                  });
 }
 
