@@ -26,7 +26,9 @@ namespace {
 const QColor kIndigo = QColor(0xFF1A237E);
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
 
-RecoveryOutcome readRecoveryReply(const core::Outcome<QJsonObject>& outcome, const QString& successFallback)
+} // namespace
+
+RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const QString& successFallback)
 {
     if (outcome) {
         // A success is shown as one even when the reply forgot its message.
@@ -48,8 +50,6 @@ RecoveryOutcome readRecoveryReply(const core::Outcome<QJsonObject>& outcome, con
     };
     return {false, texts.text(outcome.problem())};
 }
-
-} // namespace
 
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
 {
@@ -134,17 +134,6 @@ void showRecoveryError(QWidget* page, const QString& message)
     core::ui::ErrorDialogStyle style;
     style.okBold = false;
     core::ui::showErrorDialog(page, message, style);
-}
-
-void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& body,
-                         const QString& successFallback,
-                         std::function<void(const RecoveryOutcome&)> onOutcome)
-{
-    postFromPage(page, path, body, AnswerLog::Silent,
-                 [successFallback, onOutcome = std::move(onOutcome)](const core::Reply& reply) {
-                     onOutcome(readRecoveryReply(core::readEnvelope(reply, core::StatusCheck::Never),
-                                                 successFallback));
-                 });
 }
 
 } // namespace accounts
