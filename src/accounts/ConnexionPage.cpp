@@ -438,7 +438,8 @@ void ConnexionPage::_seConnecter()
             static const core::FailureTexts texts{
                 {},
                 [](const core::Problem& p) {
-                    return QStringLiteral("Erreur serveur ") + p.statusText() + QStringLiteral(". Veuillez réessayer.");
+                    return QStringLiteral("Erreur serveur ") + p.statusText() +
+                           QStringLiteral(". Veuillez réessayer.");
                 },
                 {},
                 {},
@@ -468,11 +469,13 @@ bool ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
 {
     // Each value is stored as soon as it is read: a later one that is not a text stops the login.
     core::SessionStore* session = core::app().session;
-    const core::Outcome<std::optional<QString>> nomEglise = core::readText(reply, QStringLiteral("nom_eglise"));
+    const core::Outcome<std::optional<QString>> nomEglise =
+        core::readText(reply, QStringLiteral("nom_eglise"));
     if (!nomEglise)
         return false;
     session->setValue(core::SessionStore::kNomEglise, nomEglise.value().value_or(QString()));
-    const core::Outcome<std::optional<QString>> typeAdmin = core::readText(reply, QStringLiteral("typeAdmin"));
+    const core::Outcome<std::optional<QString>> typeAdmin =
+        core::readText(reply, QStringLiteral("typeAdmin"));
     if (!typeAdmin)
         return false;
     session->setValue(core::SessionStore::kTypeAdmin, typeAdmin.value().value_or(QString()));
