@@ -49,29 +49,21 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
         options);
 }
 
-QString describeFailure(const core::Reply& reply)
+QString describeFailure(const core::Problem& problem)
 {
-    core::Problem problem;
-    problem.failure = reply.failure;
-    problem.errorText = reply.errorText;
-    return describeFailure(problem);
-}
-
-QString describeFailure(const core::Problem& reply)
-{
-    switch (reply.failure) {
+    switch (problem.failure) {
     case core::Failure::Connection:
         return QStringLiteral("le serveur est injoignable ou la connexion a été interrompue.");
     case core::Failure::Protocol:
-        return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(reply.errorText);
+        return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(problem.errorText);
     case core::Failure::Refused:
-        return reply.errorText;
+        return problem.errorText;
     case core::Failure::Other:
     case core::Failure::None:
         break;
     }
-    return reply.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
-                                     : QStringLiteral("erreur inattendue (%1).").arg(reply.errorText);
+    return problem.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
+                                       : QStringLiteral("erreur inattendue (%1).").arg(problem.errorText);
 }
 
 QString describeNotJson(const core::Problem& problem)
@@ -82,20 +74,6 @@ QString describeNotJson(const core::Problem& problem)
 QString describeShape(const core::Problem& problem)
 {
     return QStringLiteral("réponse inattendue : %1.").arg(problem.description);
-}
-
-QString describeFormatError(const core::FormatError& error)
-{
-    core::Problem problem;
-    problem.description = error.description();
-    return describeNotJson(problem);
-}
-
-QString describeDecodeError(const core::DecodeError& error)
-{
-    core::Problem problem;
-    problem.description = error.description();
-    return describeShape(problem);
 }
 
 } // namespace accounts

@@ -56,15 +56,15 @@ void ModificationDesFidelesPage::_loadImageFromUrl(const std::optional<QString>&
     core::app().backend->get(QUrl::fromEncoded(address.toUtf8()), this, [this](const core::Reply& reply) {
         if (isClosed())
             return;
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Error loading image: ") + reply.errorText);
+        const core::Outcome<QByteArray> body = core::readBody(reply);
+        if (!body) {
+            const core::Problem& problem = body.problem();
+            core::diag(problem.kind == core::ProblemKind::Transport
+                           ? QStringLiteral("Error loading image: ") + problem.errorText
+                           : QStringLiteral("Failed to load image from URL: ") + problem.statusText());
             return;
         }
-        if (*reply.status != 200) {
-            core::diag(QStringLiteral("Failed to load image from URL: ") + QString::number(*reply.status));
-            return;
-        }
-        const QImage image = QImage::fromData(reply.body);
+        const QImage image = QImage::fromData(body.value());
         if (image.isNull()) {
             core::diag(QStringLiteral("Error loading image: le contenu reçu n'est pas une image"));
             return;
