@@ -184,26 +184,29 @@ void AjouterEglisePage::_finaliserInscription()
             return;
         }
         static const core::FailureTexts texts{
-            [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
-            [](const core::Problem& p) {
-                if (p.body.isEmpty())
-                    return QStringLiteral("Erreur de connexion au serveur (") + p.statusText() +
-                           QStringLiteral("): Réponse vide.");
-                const core::Outcome<std::optional<QString>> error =
-                    core::readText(p.answer, QStringLiteral("error"));
-                if (!error)
-                    return kConnectionPrefix + describeShape(error.problem());
-                return error.value().value_or(kDefaultFailure);
-            },
-            [](const core::Problem& p) {
-                return QStringLiteral("Erreur de format de la réponse du serveur : ") + describeNotJson(p);
-            },
-            [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            [](const core::Problem& p) {
-                const QJsonValue error = p.answer.value(QStringLiteral("error"));
-                return error.isString() ? error.toString() : kDefaultFailure;
-            },
-            {},
+            .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+            .status =
+                [](const core::Problem& p) {
+                    if (p.body.isEmpty())
+                        return QStringLiteral("Erreur de connexion au serveur (") + p.statusText() +
+                               QStringLiteral("): Réponse vide.");
+                    const core::Outcome<std::optional<QString>> error =
+                        core::readText(p.answer, QStringLiteral("error"));
+                    if (!error)
+                        return kConnectionPrefix + describeShape(error.problem());
+                    return error.value().value_or(kDefaultFailure);
+                },
+            .notJson =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                           describeNotJson(p);
+                },
+            .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+            .refused =
+                [](const core::Problem& p) {
+                    const QJsonValue error = p.answer.value(QStringLiteral("error"));
+                    return error.isString() ? error.toString() : kDefaultFailure;
+                },
         };
         setBusy(false);
         _showErrorDialog(texts.text(outcome.problem()));

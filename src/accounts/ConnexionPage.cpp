@@ -436,25 +436,24 @@ void ConnexionPage::_seConnecter()
                 m_errorText = kFailedConnection;
         } else {
             static const core::FailureTexts texts{
-                {},
-                [](const core::Problem& p) {
-                    return QStringLiteral("Erreur serveur ") + p.statusText() +
-                           QStringLiteral(". Veuillez réessayer.");
-                },
-                {},
-                {},
-                [](const core::Problem& p) {
-                    // The backend's message, else its error, else a text of our own.
-                    for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
-                        const core::Outcome<std::optional<QString>> text = core::readText(p.answer, key);
-                        if (!text)
-                            return kFailedConnection;
-                        if (text.value())
-                            return *text.value();
-                    }
-                    return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
-                },
-                [](const core::Problem&) { return kFailedConnection; },
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur serveur ") + p.statusText() +
+                               QStringLiteral(". Veuillez réessayer.");
+                    },
+                .refused =
+                    [](const core::Problem& p) {
+                        // The backend's message, else its error, else a text of our own.
+                        for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
+                            const core::Outcome<std::optional<QString>> text = core::readText(p.answer, key);
+                            if (!text)
+                                return kFailedConnection;
+                            if (text.value())
+                                return *text.value();
+                        }
+                        return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+                    },
+                .otherwise = [](const core::Problem&) { return kFailedConnection; },
             };
             m_errorText = texts.text(outcome.problem());
         }

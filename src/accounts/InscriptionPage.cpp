@@ -212,23 +212,24 @@ void InscriptionPage::_sinscrire()
                                 .toJson();
     api::createAccount(this, body, [this, login, email, password](const core::Outcome<QJsonObject>& outcome) {
         static const core::FailureTexts texts{
-            [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
-            {},
-            [](const core::Problem& p) {
-                if (p.body.isEmpty())
-                    return QStringLiteral("Réponse du serveur vide.");
-                return QStringLiteral("Erreur de format de la réponse du serveur : ") + describeNotJson(p);
-            },
-            [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            [](const core::Problem& p) {
-                const core::Outcome<std::optional<QString>> error =
-                    core::readText(p.answer, QStringLiteral("error"));
-                if (!error)
-                    return kConnectionPrefix + describeShape(error.problem());
-                return error.value().value_or(
-                    QStringLiteral("Une erreur est survenue lors de l'inscription."));
-            },
-            {},
+            .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+            .notJson =
+                [](const core::Problem& p) {
+                    if (p.body.isEmpty())
+                        return QStringLiteral("Réponse du serveur vide.");
+                    return QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                           describeNotJson(p);
+                },
+            .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+            .refused =
+                [](const core::Problem& p) {
+                    const core::Outcome<std::optional<QString>> error =
+                        core::readText(p.answer, QStringLiteral("error"));
+                    if (!error)
+                        return kConnectionPrefix + describeShape(error.problem());
+                    return error.value().value_or(
+                        QStringLiteral("Une erreur est survenue lors de l'inscription."));
+                },
         };
         QString failure;
         if (outcome) {

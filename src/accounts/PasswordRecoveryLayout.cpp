@@ -36,17 +36,16 @@ RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const
         return {true, message.isString() ? message.toString() : successFallback};
     }
     static const core::FailureTexts texts{
-        [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
-        {},
-        [](const core::Problem& p) { return kConnectionPrefix + describeNotJson(p); },
-        [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-        [](const core::Problem& p) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(p.answer, QStringLiteral("message"));
-            return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
-                           : kConnectionPrefix + describeShape(message.problem());
-        },
-        {},
+        .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+        .notJson = [](const core::Problem& p) { return kConnectionPrefix + describeNotJson(p); },
+        .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+        .refused =
+            [](const core::Problem& p) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(p.answer, QStringLiteral("message"));
+                return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
+                               : kConnectionPrefix + describeShape(message.problem());
+            },
     };
     return {false, texts.text(outcome.problem())};
 }

@@ -67,23 +67,25 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
         return QStringLiteral("Réponse du serveur inattendue : %1.").arg(p.description);
     };
     return {
-        transportText,
-        [serverErrorPrefix](const core::Problem& p) {
-            return core::AppError(serverErrorPrefix + p.statusText() +
-                                  QStringLiteral(". Veuillez réessayer."))
-                .text();
-        },
-        [](const core::Problem& p) {
-            return QStringLiteral("Réponse du serveur illisible : %1.").arg(p.description);
-        },
-        unexpected,
-        [defaultMessage, unexpected](const core::Problem& p) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(p.answer, QStringLiteral("message"));
-            return message ? core::AppError(message.value().value_or(defaultMessage)).text()
-                           : unexpected(message.problem());
-        },
-        {},
+        .transport = transportText,
+        .status =
+            [serverErrorPrefix](const core::Problem& p) {
+                return core::AppError(serverErrorPrefix + p.statusText() +
+                                      QStringLiteral(". Veuillez réessayer."))
+                    .text();
+            },
+        .notJson =
+            [](const core::Problem& p) {
+                return QStringLiteral("Réponse du serveur illisible : %1.").arg(p.description);
+            },
+        .shape = unexpected,
+        .refused =
+            [defaultMessage, unexpected](const core::Problem& p) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(p.answer, QStringLiteral("message"));
+                return message ? core::AppError(message.value().value_or(defaultMessage)).text()
+                               : unexpected(message.problem());
+            },
     };
 }
 

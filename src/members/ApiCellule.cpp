@@ -28,24 +28,25 @@ QString decodeText(const core::Problem& problem)
 
 // The text that follows "Erreur de connexion lors du chargement des cellules: ".
 const core::FailureTexts kListTexts{
-    transportText,
-    [](const core::Problem& problem) {
-        core::diag(kDebug + QStringLiteral("Erreur HTTP Statut (GET): ") + problem.statusText() +
-                   QStringLiteral(", Corps: ") + problem.body);
-        return core::AppError(QStringLiteral("Échec du chargement des cellules. Statut: ") +
-                              problem.statusText() + QStringLiteral(", Corps: ") + problem.body)
-            .text();
-    },
-    jsonText,
-    decodeText,
-    [](const core::Problem& problem) {
-        const QString message =
-            core::textForm(problem.answer.value(QStringLiteral("message")))
-                .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
-        core::diag(kDebug + QStringLiteral("Erreur API Cellules (GET): ") + message);
-        return core::AppError(QStringLiteral("Erreur de l'API des cellules: ") + message).text();
-    },
-    {},
+    .transport = transportText,
+    .status =
+        [](const core::Problem& problem) {
+            core::diag(kDebug + QStringLiteral("Erreur HTTP Statut (GET): ") + problem.statusText() +
+                       QStringLiteral(", Corps: ") + problem.body);
+            return core::AppError(QStringLiteral("Échec du chargement des cellules. Statut: ") +
+                                  problem.statusText() + QStringLiteral(", Corps: ") + problem.body)
+                .text();
+        },
+    .notJson = jsonText,
+    .shape = decodeText,
+    .refused =
+        [](const core::Problem& problem) {
+            const QString message =
+                core::textForm(problem.answer.value(QStringLiteral("message")))
+                    .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
+            core::diag(kDebug + QStringLiteral("Erreur API Cellules (GET): ") + message);
+            return core::AppError(QStringLiteral("Erreur de l'API des cellules: ") + message).text();
+        },
 };
 
 // The text that follows "Erreur de connexion lors de la suppression de la cellule: ". A status other
@@ -61,7 +62,13 @@ QString deleteRefusal(const core::Problem& problem)
         .text();
 }
 
-const core::FailureTexts kDeleteTexts{transportText, deleteRefusal, jsonText, decodeText, deleteRefusal, {}};
+const core::FailureTexts kDeleteTexts{
+    .transport = transportText,
+    .status = deleteRefusal,
+    .notJson = jsonText,
+    .shape = decodeText,
+    .refused = deleteRefusal,
+};
 
 } // namespace
 

@@ -68,7 +68,7 @@ core::AppError loadFailure(const core::Problem& problem)
         break;
     }
     const QString status = problem.statusText();
-    if (status == QStringLiteral("400")) {
+    if (problem.status == 400) {
         const core::AppError inner(QStringLiteral("Erreur de requête: ") + status +
                                    QStringLiteral(". Vérifiez les paramètres de l'API."));
         return core::AppError(kUnexpected + inner.text());
@@ -127,22 +127,22 @@ void deleteFidele(const QString& id, QObject* context,
                   std::function<void(const std::optional<core::AppError>& error)> done)
 {
     static const core::FailureTexts texts{
-        [](const core::Problem& problem) {
-            if (problem.failure == core::Failure::Connection)
-                return QStringLiteral("Votre connexion est inactive");
-            if (problem.failure == core::Failure::Protocol)
-                return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
-            return QStringLiteral("Une erreur est survenue lors de la suppression.");
-        },
-        {},
-        [](const core::Problem&) {
-            return QStringLiteral("Réponse invalide du serveur pour la suppression.");
-        },
-        {},
-        {},
-        [](const core::Problem&) {
-            return QStringLiteral("Une erreur est survenue lors de la suppression.");
-        },
+        .transport =
+            [](const core::Problem& problem) {
+                if (problem.failure == core::Failure::Connection)
+                    return QStringLiteral("Votre connexion est inactive");
+                if (problem.failure == core::Failure::Protocol)
+                    return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
+                return QStringLiteral("Une erreur est survenue lors de la suppression.");
+            },
+        .notJson =
+            [](const core::Problem&) {
+                return QStringLiteral("Réponse invalide du serveur pour la suppression.");
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Une erreur est survenue lors de la suppression.");
+            },
     };
     api::deleteFidele(id, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
         if (outcome)

@@ -70,31 +70,33 @@ const QString kDecoding = QStringLiteral("Erreur de décodage JSON: ");
 const QString kDeleteFailure = QStringLiteral("Erreur lors de la suppression: ");
 
 const core::FailureTexts kListTexts{
-    [](const core::Problem& p) { return QStringLiteral("Erreur de connexion: ") + p.errorText; },
-    [](const core::Problem& p) {
-        return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
-    },
-    [](const core::Problem& p) { return decodeText(kDecoding, p); },
-    [](const core::Problem& p) { return decodeText(kDecoding, p); },
-    [](const core::Problem& p) {
-        const core::Outcome<std::optional<QString>> message =
-            core::readText(p.answer, QStringLiteral("message"));
-        return message
-                   ? message.value().value_or(QStringLiteral("Erreur lors de la récupération des visiteurs."))
-                   : decodeText(kDecoding, message.problem());
-    },
-    {},
+    .transport = [](const core::Problem& p) { return QStringLiteral("Erreur de connexion: ") + p.errorText; },
+    .status =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
+        },
+    .notJson = [](const core::Problem& p) { return decodeText(kDecoding, p); },
+    .shape = [](const core::Problem& p) { return decodeText(kDecoding, p); },
+    .refused =
+        [](const core::Problem& p) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(p.answer, QStringLiteral("message"));
+            return message ? message.value().value_or(
+                                 QStringLiteral("Erreur lors de la récupération des visiteurs."))
+                           : decodeText(kDecoding, message.problem());
+        },
 };
 
 const core::FailureTexts kDeleteTexts{
-    [](const core::Problem& p) { return kDeleteFailure + p.errorText; },
-    [](const core::Problem&) { return QStringLiteral("Erreur de connexion lors de la suppression."); },
-    [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
-    [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
-    [](const core::Problem& p) {
-        return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
-    },
-    {},
+    .transport = [](const core::Problem& p) { return kDeleteFailure + p.errorText; },
+    .status =
+        [](const core::Problem&) { return QStringLiteral("Erreur de connexion lors de la suppression."); },
+    .notJson = [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
+    .shape = [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
+    .refused =
+        [](const core::Problem& p) {
+            return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
+        },
 };
 
 QString isoOrNull(const std::optional<QDate>& date)

@@ -134,28 +134,27 @@ void ModificationDesFidelesPage::_modifierFidele()
             setBusy(false);
             if (!outcome) {
                 static const core::FailureTexts texts{
-                    [](const core::Problem& p) {
-                        switch (p.failure) {
-                        case core::Failure::Connection:
-                            return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
-                                                  "connexion internet ou l'adresse du serveur.");
-                        case core::Failure::Protocol:
-                            return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
-                        case core::Failure::Refused:
-                        case core::Failure::Other:
-                        case core::Failure::None:
-                            break;
-                        }
-                        return kUnexpected + p.errorText;
-                    },
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") +
-                               p.body;
-                    },
-                    {},
-                    {},
-                    {},
-                    [](const core::Problem& p) { return kUnexpected + p.description; },
+                    .transport =
+                        [](const core::Problem& p) {
+                            switch (p.failure) {
+                            case core::Failure::Connection:
+                                return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
+                                                      "connexion internet ou l'adresse du serveur.");
+                            case core::Failure::Protocol:
+                                return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
+                            case core::Failure::Refused:
+                            case core::Failure::Other:
+                            case core::Failure::None:
+                                break;
+                            }
+                            return kUnexpected + p.errorText;
+                        },
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur serveur (") + p.statusText() +
+                                   QStringLiteral("): ") + p.body;
+                        },
+                    .otherwise = [](const core::Problem& p) { return kUnexpected + p.description; },
                 };
                 showSnackBar(texts.text(outcome.problem()), false);
                 return;

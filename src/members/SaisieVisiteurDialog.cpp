@@ -452,21 +452,22 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         }
         static const QString connection = QStringLiteral("Erreur de connexion: ");
         static const core::FailureTexts texts{
-            [](const core::Problem& p) { return connection + p.errorText; },
-            [](const core::Problem& p) {
-                return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
-            },
-            [](const core::Problem& p) { return connection + p.description; },
-            [](const core::Problem& p) { return connection + p.description; },
-            [](const core::Problem& p) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(p.answer, QStringLiteral("message"));
-                if (!message)
-                    return connection + message.problem().description;
-                return QStringLiteral("Erreur lors de l'enregistrement: ") +
-                       message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
-            },
-            {},
+            .transport = [](const core::Problem& p) { return connection + p.errorText; },
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
+                },
+            .notJson = [](const core::Problem& p) { return connection + p.description; },
+            .shape = [](const core::Problem& p) { return connection + p.description; },
+            .refused =
+                [](const core::Problem& p) {
+                    const core::Outcome<std::optional<QString>> message =
+                        core::readText(p.answer, QStringLiteral("message"));
+                    if (!message)
+                        return connection + message.problem().description;
+                    return QStringLiteral("Erreur lors de l'enregistrement: ") +
+                           message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
+                },
         };
         _showSnackBar(texts.text(outcome.problem()), kSnackRed);
     });

@@ -60,15 +60,16 @@ private:
 };
 
 // The texts one page or service shows for each kind of problem: the wording differs from page to
-// page, the dispatch does not. An entry left empty falls back to `otherwise`.
+// page, the dispatch does not. Filled by name, e.g. {.status = ..., .otherwise = ...}; an entry left
+// empty falls back to `otherwise`.
 struct FailureTexts {
     using Text = std::function<QString(const Problem&)>;
-    Text transport;
-    Text status;
-    Text notJson;
-    Text shape;
-    Text refused;
-    Text otherwise;
+    Text transport = {};
+    Text status = {};
+    Text notJson = {};
+    Text shape = {};
+    Text refused = {};
+    Text otherwise = {};
 
     QString text(const Problem& problem) const;
 };
