@@ -79,6 +79,7 @@ private slots:
     void records();
     void readText();
     void failureTexts();
+    void errorsShareOneBase();
 };
 
 void TestReplyReader::envelope_data()
@@ -95,6 +96,8 @@ void TestReplyReader::envelope_data()
         << answer(500, R"({"success":true})") << R"(status 500 {"success":true})";
     QTest::newRow("html") << answer(200, "<html>x</html>") << "notjson 200";
     QTest::newRow("empty body") << answer(200, "") << "notjson 200";
+    QTest::newRow("lone text") << answer(200, R"("ok")")
+                               << "shape un objet JSON était attendu, reçu un texte";
     QTest::newRow("array") << answer(200, "[]") << "shape un objet JSON était attendu, reçu une liste";
     QTest::newRow("connection") << noAnswer(core::Failure::Connection, "Connection refused")
                                 << "transport Connection refused";
@@ -200,6 +203,22 @@ void TestReplyReader::failureTexts()
     QCOMPARE(texts.text(core::readEnvelope(answer(200, "x")).problem()), QStringLiteral("Autre"));
     QCOMPARE(texts.text(core::readEnvelope(noAnswer(core::Failure::Other, "e")).problem()),
              QStringLiteral("Autre"));
+}
+
+void TestReplyReader::errorsShareOneBase()
+{
+    const auto caught = [](auto raise) {
+        try {
+            raise();
+        } catch (const core::Error& error) {
+            return error.detail();
+        }
+        return QString();
+    };
+    QCOMPARE(caught([] { throw core::AppError(QStringLiteral("a")); }), QStringLiteral("a"));
+    QCOMPARE(caught([] { throw core::FormatError(QStringLiteral("f")); }), QStringLiteral("f"));
+    QCOMPARE(caught([] { throw core::DecodeError(QStringLiteral("d")); }), QStringLiteral("d"));
+    QCOMPARE(core::AppError(QStringLiteral("m")).text(), QStringLiteral("Exception: m"));
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)
