@@ -1,11 +1,13 @@
 #include "accounts/AjouterEglisePage.h"
 
+#include "accounts/AccountsApi.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionRules.h"
 #include "accounts/InscriptionWidgets.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
 #include "core/ui/Navigator.h"
@@ -35,27 +37,6 @@ const QColor kButtonBlue = QColor(0xFF3B82F6);
 const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
 const QString kDefaultFailure = QStringLiteral("Une erreur est survenue lors de la finalisation.");
-
-// A 2xx answer is a success unless its body says otherwise: a JSON object whose `success` is there
-// and not true, or that carries an `error` text without a true `success`. Returns the text to show.
-std::optional<QString> refusalInSuccessStatus(const QByteArray& body)
-{
-    if (body.isEmpty())
-        return std::nullopt;
-    QJsonObject object;
-    try {
-        object = core::parseJsonObject(body);
-    } catch (const core::FormatError&) {
-        return std::nullopt;
-    } catch (const core::DecodeError&) {
-        return std::nullopt;
-    }
-    const QJsonValue success = object.value(QStringLiteral("success"));
-    const QJsonValue error = object.value(QStringLiteral("error"));
-    if (core::isJsonTrue(success) || (success.isUndefined() && !error.isString()))
-        return std::nullopt;
-    return error.isString() ? error.toString() : kDefaultFailure;
-}
 
 } // namespace
 
@@ -196,41 +177,40 @@ void AjouterEglisePage::_finaliserInscription()
                                 .add(QStringLiteral("contact"), contact)
                                 .add(QStringLiteral("localisation"), localisation)
                                 .toJson();
-    postFromPage(this, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
-                 [this](const core::Reply& reply) {
-                     if (!reply.answered()) {
-                         setBusy(false);
-                         _showErrorDialog(kConnectionPrefix + describeFailure(reply));
-                         return;
-                     }
-                     const int status = *reply.status;
-                     QString failure;
-                     if (status >= 200 && status <= 299) {
-                         if (const std::optional<QString> refusal = refusalInSuccessStatus(reply.body)) {
-                             failure = *refusal;
-                         } else {
-                             _showSuccessDialog();
-                             setBusy(false);
-                             return;
-                         }
-                     } else if (!reply.body.isEmpty()) {
-                         try {
-                             const QJsonObject object = core::parseJsonObject(reply.body);
-                             failure =
-                                 core::optText(object, QStringLiteral("error")).value_or(kDefaultFailure);
-                         } catch (const core::FormatError& error) {
-                             failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
-                                       describeFormatError(error);
-                         } catch (const core::DecodeError& error) {
-                             failure = kConnectionPrefix + describeDecodeError(error);
-                         }
-                     } else {
-                         failure = QStringLiteral("Erreur de connexion au serveur (") +
-                                   QString::number(status) + QStringLiteral("): Réponse vide.");
-                     }
-                     setBusy(false);
-                     _showErrorDialog(failure);
-                 });
+    api::createChurch(this, body, [this](const core::Outcome<QJsonObject>& outcome) {
+        if (outcome) {
+            _showSuccessDialog();
+            setBusy(false);
+            return;
+        }
+        static const core::FailureTexts texts{
+            .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+            .status =
+                [](const core::Problem& p) {
+                    if (p.body.isEmpty())
+                        return QStringLiteral("Erreur de connexion au serveur (") + p.statusText() +
+                               QStringLiteral("): Réponse vide.");
+                    const core::Outcome<std::optional<QString>> error =
+                        core::readText(p.answer, QStringLiteral("error"));
+                    if (!error)
+                        return kConnectionPrefix + describeShape(error.problem());
+                    return error.value().value_or(kDefaultFailure);
+                },
+            .notJson =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                           describeNotJson(p);
+                },
+            .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+            .refused =
+                [](const core::Problem& p) {
+                    const QJsonValue error = p.answer.value(QStringLiteral("error"));
+                    return error.isString() ? error.toString() : kDefaultFailure;
+                },
+        };
+        setBusy(false);
+        _showErrorDialog(texts.text(outcome.problem()));
+    });
 }
 
 void AjouterEglisePage::_showSuccessDialog()

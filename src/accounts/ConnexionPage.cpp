@@ -1,11 +1,13 @@
 #include "accounts/ConnexionPage.h"
 
+#include "accounts/AccountsApi.h"
 #include "accounts/ForgotPasswordPage.h"
 #include "accounts/InscriptionPage.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
@@ -426,58 +428,66 @@ void ConnexionPage::_seConnecter()
         {QStringLiteral("login"), m_identifiant->text().trimmed()},
         {QStringLiteral("password"), m_motDePasse->text().trimmed()},
     };
-    core::app().backend->postForm(
-        QStringLiteral("connexion.php"), fields, this, [this](const core::Reply& reply) {
-            bool dispatched = false;
-            try {
-                if (!reply.answered()) {
-                    m_errorText = kFailedConnection;
-                } else if (*reply.status != 200) {
-                    m_errorText = QStringLiteral("Erreur serveur ") + QString::number(*reply.status) +
-                                  QStringLiteral(". Veuillez réessayer.");
-                } else {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                        _stockerInfosConnexion(object);
-                        dispatched = true;
-                    } else if (auto message = core::optText(object, QStringLiteral("message"))) {
-                        m_errorText = *message;
-                    } else if (auto error = core::optText(object, QStringLiteral("error"))) {
-                        m_errorText = *error;
-                    } else {
-                        m_errorText = QStringLiteral("Erreur de connexion inconnue. Réessayez.");
-                    }
-                }
-            } catch (const core::FormatError&) {
+    api::login(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        bool dispatched = false;
+        if (outcome) {
+            dispatched = _stockerInfosConnexion(outcome.value());
+            if (!dispatched)
                 m_errorText = kFailedConnection;
-                dispatched = false;
-            } catch (const core::DecodeError&) {
-                m_errorText = kFailedConnection;
-                dispatched = false;
-            }
-            m_busy = false;
-            refresh();
-            if (dispatched)
-                _navigateToAppropriateAdminScreen();
-        });
+        } else {
+            static const core::FailureTexts texts{
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur serveur ") + p.statusText() +
+                               QStringLiteral(". Veuillez réessayer.");
+                    },
+                .refused =
+                    [](const core::Problem& p) {
+                        // The backend's message, else its error, else a text of our own.
+                        for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
+                            const core::Outcome<std::optional<QString>> text = core::readText(p.answer, key);
+                            if (!text)
+                                return kFailedConnection;
+                            if (text.value())
+                                return *text.value();
+                        }
+                        return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+                    },
+                .otherwise = [](const core::Problem&) { return kFailedConnection; },
+            };
+            m_errorText = texts.text(outcome.problem());
+        }
+        m_busy = false;
+        refresh();
+        if (dispatched)
+            _navigateToAppropriateAdminScreen();
+    });
 }
 
-void ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
+bool ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
 {
+    // Each value is stored as soon as it is read: a later one that is not a text stops the login.
     core::SessionStore* session = core::app().session;
-    session->setValue(core::SessionStore::kNomEglise,
-                      core::optText(reply, QStringLiteral("nom_eglise")).value_or(QString()));
-    session->setValue(core::SessionStore::kTypeAdmin,
-                      core::optText(reply, QStringLiteral("typeAdmin")).value_or(QString()));
+    const core::Outcome<std::optional<QString>> nomEglise =
+        core::readText(reply, QStringLiteral("nom_eglise"));
+    if (!nomEglise)
+        return false;
+    session->setValue(core::SessionStore::kNomEglise, nomEglise.value().value_or(QString()));
+    const core::Outcome<std::optional<QString>> typeAdmin =
+        core::readText(reply, QStringLiteral("typeAdmin"));
+    if (!typeAdmin)
+        return false;
+    session->setValue(core::SessionStore::kTypeAdmin, typeAdmin.value().value_or(QString()));
     const QJsonValue id = reply.value(QStringLiteral("id_admin"));
     QString idText;
     if (!id.isNull() && !id.isUndefined()) {
         const std::optional<QString> text = core::textForm(id);
         if (!text)
-            throw core::DecodeError(QStringLiteral("id_admin"));
+            return false;
         idText = *text;
     }
     session->setValue(core::SessionStore::kIdAdmin, idText);
+    return true;
 }
 
 void ConnexionPage::_navigateToAppropriateAdminScreen()

@@ -43,7 +43,8 @@ protected:
 
 private:
     void _seConnecter();
-    void _stockerInfosConnexion(const QJsonObject& reply);
+    // False when the reply holds a value of the wrong type: the login then fails.
+    bool _stockerInfosConnexion(const QJsonObject& reply);
     void _navigateToAppropriateAdminScreen();
     void _showCustomDialog();
     void _checkInitialConnectivity();

@@ -1,5 +1,7 @@
 #include "accounts/ForgotPasswordPage.h"
 
+#include "accounts/AccountsApi.h"
+
 #include "accounts/InscriptionRules.h"
 #include "accounts/InscriptionWidgets.h"
 #include "accounts/PasswordRecoveryLayout.h"
@@ -66,24 +68,23 @@ void ForgotPasswordPage::_requestPasswordReset()
     if (m_busy || !validateForm())
         return;
     setBusy(true);
-    const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("email"), m_email->text()).toJson();
-    postRecoveryRequest(this, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
-                        QStringLiteral("Un code de réinitialisation vous a été envoyé."),
-                        [this](const RecoveryOutcome& outcome) {
-                            if (outcome.succeeded) {
-                                QPointer<ForgotPasswordPage> self(this);
-                                _showSuccessDialog(outcome.message, [self] {
-                                    if (!self)
-                                        return;
-                                    self->setBusy(false);
-                                    if (auto* nav = core::ui::Navigator::of(self))
-                                        nav->push(new ResetPasswordPage(self->m_email->text()));
-                                });
-                                return;
-                            }
-                            setBusy(false);
-                            _showErrorDialog(outcome.message);
-                        });
+    api::requestPasswordReset(this, m_email->text(), [this](const core::Outcome<QJsonObject>& reply) {
+        const RecoveryOutcome outcome =
+            recoveryOutcome(reply, QStringLiteral("Un code de réinitialisation vous a été envoyé."));
+        if (outcome.succeeded) {
+            QPointer<ForgotPasswordPage> self(this);
+            _showSuccessDialog(outcome.message, [self] {
+                if (!self)
+                    return;
+                self->setBusy(false);
+                if (auto* nav = core::ui::Navigator::of(self))
+                    nav->push(new ResetPasswordPage(self->m_email->text()));
+            });
+            return;
+        }
+        setBusy(false);
+        _showErrorDialog(outcome.message);
+    });
 }
 
 void ForgotPasswordPage::_showErrorDialog(const QString& message)

@@ -1,5 +1,6 @@
 #include "accounts/InscriptionPage.h"
 
+#include "accounts/AccountsApi.h"
 #include "accounts/AjouterEglisePage.h"
 #include "accounts/ConditionsUtilisationDialog.h"
 #include "accounts/ConnexionPage.h"
@@ -8,6 +9,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
 #include "core/ui/Navigator.h"
@@ -208,42 +210,46 @@ void InscriptionPage::_sinscrire()
                                 .add(QStringLiteral("email"), email)
                                 .add(QStringLiteral("password"), password)
                                 .toJson();
-    postFromPage(this, QStringLiteral("creation_compte_dovuduz.php"), body, AnswerLog::Logged,
-                 [this, login, email, password](const core::Reply& reply) {
-                     if (!reply.answered()) {
-                         setBusy(false);
-                         _showErrorDialog(kConnectionPrefix + describeFailure(reply));
-                         return;
-                     }
-                     if (reply.body.isEmpty()) {
-                         setBusy(false);
-                         _showErrorDialog(QStringLiteral("Réponse du serveur vide."));
-                         return;
-                     }
-                     QString failure;
-                     try {
-                         const QJsonObject object = core::parseJsonObject(reply.body);
-                         if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                             const QString church =
-                                 core::optText(object, QStringLiteral("eglise")).value_or(kNoChurch);
-                             _clearFormFields();
-                             setBusy(false);
-                             if (auto* nav = core::ui::Navigator::of(this))
-                                 nav->push(new AjouterEglisePage(login, email, password, church));
-                             return;
-                         }
-                         failure =
-                             core::optText(object, QStringLiteral("error"))
-                                 .value_or(QStringLiteral("Une erreur est survenue lors de l'inscription."));
-                     } catch (const core::FormatError& error) {
-                         failure = QStringLiteral("Erreur de format de la réponse du serveur : ") +
-                                   describeFormatError(error);
-                     } catch (const core::DecodeError& error) {
-                         failure = kConnectionPrefix + describeDecodeError(error);
-                     }
-                     setBusy(false);
-                     _showErrorDialog(failure);
-                 });
+    api::createAccount(this, body, [this, login, email, password](const core::Outcome<QJsonObject>& outcome) {
+        static const core::FailureTexts texts{
+            .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+            .notJson =
+                [](const core::Problem& p) {
+                    if (p.body.isEmpty())
+                        return QStringLiteral("Réponse du serveur vide.");
+                    return QStringLiteral("Erreur de format de la réponse du serveur : ") +
+                           describeNotJson(p);
+                },
+            .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+            .refused =
+                [](const core::Problem& p) {
+                    const core::Outcome<std::optional<QString>> error =
+                        core::readText(p.answer, QStringLiteral("error"));
+                    if (!error)
+                        return kConnectionPrefix + describeShape(error.problem());
+                    return error.value().value_or(
+                        QStringLiteral("Une erreur est survenue lors de l'inscription."));
+                },
+        };
+        QString failure;
+        if (outcome) {
+            const core::Outcome<std::optional<QString>> church =
+                core::readText(outcome.value(), QStringLiteral("eglise"));
+            if (church) {
+                _clearFormFields();
+                setBusy(false);
+                if (auto* nav = core::ui::Navigator::of(this))
+                    nav->push(
+                        new AjouterEglisePage(login, email, password, church.value().value_or(kNoChurch)));
+                return;
+            }
+            failure = texts.text(church.problem());
+        } else {
+            failure = texts.text(outcome.problem());
+        }
+        setBusy(false);
+        _showErrorDialog(failure);
+    });
 }
 
 void InscriptionPage::_clearFormFields()

@@ -4,6 +4,8 @@
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
+#include "core/backend/Outcome.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Navigator.h"
 
 #include <QJsonValue>
@@ -37,7 +39,7 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
         path, body, page,
         [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
             if (log == AnswerLog::Logged && reply.answered()) {
-                core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+                core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
                 core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
             }
             if (!isInPlace(page))
@@ -47,31 +49,31 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
         options);
 }
 
-QString describeFailure(const core::Reply& reply)
+QString describeFailure(const core::Problem& problem)
 {
-    switch (reply.failure) {
+    switch (problem.failure) {
     case core::Failure::Connection:
         return QStringLiteral("le serveur est injoignable ou la connexion a été interrompue.");
     case core::Failure::Protocol:
-        return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(reply.errorText);
+        return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(problem.errorText);
     case core::Failure::Refused:
-        return reply.errorText;
+        return problem.errorText;
     case core::Failure::Other:
     case core::Failure::None:
         break;
     }
-    return reply.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
-                                     : QStringLiteral("erreur inattendue (%1).").arg(reply.errorText);
+    return problem.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
+                                       : QStringLiteral("erreur inattendue (%1).").arg(problem.errorText);
 }
 
-QString describeFormatError(const core::FormatError& error)
+QString describeNotJson(const core::Problem& problem)
 {
-    return QStringLiteral("la réponse n'est pas du JSON valide (%1).").arg(error.description());
+    return QStringLiteral("la réponse n'est pas du JSON valide (%1).").arg(problem.description);
 }
 
-QString describeDecodeError(const core::DecodeError& error)
+QString describeShape(const core::Problem& problem)
 {
-    return QStringLiteral("réponse inattendue : %1.").arg(error.description());
+    return QStringLiteral("réponse inattendue : %1.").arg(problem.description);
 }
 
 } // namespace accounts

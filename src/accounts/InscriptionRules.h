@@ -11,8 +11,7 @@ class QWidget;
 
 namespace core {
 struct Reply;
-class FormatError;
-class DecodeError;
+struct Problem;
 } // namespace core
 
 namespace accounts {
@@ -26,11 +25,11 @@ bool startsWithEmailAddress(const QString& text);
 std::optional<qint64> parseWholeNumber(const QString& text);
 
 // Why a request got no answer, in words for the user: follows "Erreur de connexion … : ".
-QString describeFailure(const core::Reply& reply);
+QString describeFailure(const core::Problem& problem);
 // Why a reply body could not be read as JSON.
-QString describeFormatError(const core::FormatError& error);
+QString describeNotJson(const core::Problem& problem);
 // Why a reply read as JSON did not have the expected shape.
-QString describeDecodeError(const core::DecodeError& error);
+QString describeShape(const core::Problem& problem);
 
 // A page is in place while it is on the window's route stack: a reply that arrives after it was
 // popped or replaced is dropped, even before the page itself is deleted.

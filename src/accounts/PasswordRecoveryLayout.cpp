@@ -5,6 +5,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
 #include "core/ui/Progress.h"
@@ -25,26 +26,29 @@ namespace {
 const QColor kIndigo = QColor(0xFF1A237E);
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
 
-RecoveryOutcome readRecoveryReply(const core::Reply& reply, const QString& successFallback)
-{
-    if (!reply.answered())
-        return {false, kConnectionPrefix + describeFailure(reply)};
-    try {
-        const QJsonObject object = core::parseJsonObject(reply.body);
-        if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-            // A success is shown as one even when the reply forgot its message.
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            return {true, message.isString() ? message.toString() : successFallback};
-        }
-        return {false, core::optText(object, QStringLiteral("message"))
-                           .value_or(QStringLiteral("Une erreur est survenue."))};
-    } catch (const core::FormatError& error) {
-        return {false, kConnectionPrefix + describeFormatError(error)};
-    } catch (const core::DecodeError& error) {
-        return {false, kConnectionPrefix + describeDecodeError(error)};
-    }
-}
 } // namespace
+
+RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const QString& successFallback)
+{
+    if (outcome) {
+        // A success is shown as one even when the reply forgot its message.
+        const QJsonValue message = outcome.value().value(QStringLiteral("message"));
+        return {true, message.isString() ? message.toString() : successFallback};
+    }
+    static const core::FailureTexts texts{
+        .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
+        .notJson = [](const core::Problem& p) { return kConnectionPrefix + describeNotJson(p); },
+        .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+        .refused =
+            [](const core::Problem& p) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(p.answer, QStringLiteral("message"));
+                return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
+                               : kConnectionPrefix + describeShape(message.problem());
+            },
+    };
+    return {false, texts.text(outcome.problem())};
+}
 
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
 {
@@ -129,16 +133,6 @@ void showRecoveryError(QWidget* page, const QString& message)
     core::ui::ErrorDialogStyle style;
     style.okBold = false;
     core::ui::showErrorDialog(page, message, style);
-}
-
-void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& body,
-                         const QString& successFallback,
-                         std::function<void(const RecoveryOutcome&)> onOutcome)
-{
-    postFromPage(page, path, body, AnswerLog::Silent,
-                 [successFallback, onOutcome = std::move(onOutcome)](const core::Reply& reply) {
-                     onOutcome(readRecoveryReply(reply, successFallback));
-                 });
 }
 
 } // namespace accounts

@@ -3,7 +3,10 @@
 // The frame both password recovery pages share: an indigo app bar, then, centred in a scrolling
 // column, an icon, a title, a line of explanation and a card that holds the form.
 
+#include "core/backend/Outcome.h"
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -46,9 +49,7 @@ struct RecoveryOutcome {
 };
 
 // Both recovery endpoints answer alike, so one reading serves: a success keeps its own message when
-// it has one, else `successFallback`. `onOutcome` is not called once `page` has left the route.
-void postRecoveryRequest(QWidget* page, const QString& path, const QByteArray& body,
-                         const QString& successFallback,
-                         std::function<void(const RecoveryOutcome&)> onOutcome);
+// it has one, else `successFallback`; a problem becomes the text of the error alert.
+RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& reply, const QString& successFallback);
 
 } // namespace accounts

@@ -1,5 +1,7 @@
 #include "accounts/ResetPasswordPage.h"
 
+#include "accounts/AccountsApi.h"
+
 #include "accounts/InscriptionWidgets.h"
 #include "accounts/PasswordRecoveryLayout.h"
 
@@ -81,21 +83,17 @@ void ResetPasswordPage::_resetPassword()
     if (m_busy || !validateForm())
         return;
     setBusy(true);
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("email"), m_emailAddress)
-                                .add(QStringLiteral("token"), m_code->text())
-                                .add(QStringLiteral("password"), m_password->text().trimmed())
-                                .toJson();
-    postRecoveryRequest(this, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
-                        QStringLiteral("Votre mot de passe a été réinitialisé."),
-                        [this](const RecoveryOutcome& outcome) {
-                            if (outcome.succeeded) {
-                                _showSuccessDialog(outcome.message);
-                                return;
-                            }
-                            setBusy(false);
-                            _showErrorDialog(outcome.message);
-                        });
+    api::resetPassword(this, m_emailAddress, m_code->text(), m_password->text().trimmed(),
+                       [this](const core::Outcome<QJsonObject>& reply) {
+                           const RecoveryOutcome outcome = recoveryOutcome(
+                               reply, QStringLiteral("Votre mot de passe a été réinitialisé."));
+                           if (outcome.succeeded) {
+                               _showSuccessDialog(outcome.message);
+                               return;
+                           }
+                           setBusy(false);
+                           _showErrorDialog(outcome.message);
+                       });
 }
 
 void ResetPasswordPage::_showErrorDialog(const QString& message)

@@ -1,5 +1,6 @@
 #include "accounts/TableauDeBordScreen.h"
 
+#include "accounts/AccountsApi.h"
 #include "accounts/TableauDeBordWidgets.h"
 
 #include "core/AppContext.h"
@@ -7,6 +8,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -41,42 +43,50 @@ const QColor kPrimary(0xFF65558F);
 constexpr int kWideWindow = 600;
 
 // A request that could not be sent or did not complete: the text after "Une erreur est survenue: ".
-QString transportText(const core::Reply& reply)
+QString transportText(const core::Problem& problem)
 {
-    switch (reply.failure) {
+    switch (problem.failure) {
     case core::Failure::Connection:
         return QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet.");
     case core::Failure::Protocol:
         return QStringLiteral("La communication avec le serveur a échoué.");
     case core::Failure::Refused:
-        return reply.errorText;
+        return problem.errorText;
     case core::Failure::Other:
     case core::Failure::None:
         break;
     }
-    return QStringLiteral("La requête n'a pas abouti (%1).").arg(reply.errorText);
+    return QStringLiteral("La requête n'a pas abouti (%1).").arg(problem.errorText);
 }
 
-// Why a load stopped; its text is what the page shows after "Une erreur est survenue: ".
-struct LoadFailure {
-    QString text;
-};
-
-// One envelope {success, message, data}: the data object when the call worked; otherwise the
-// failure the page raises itself, with the reply's message or the page's default.
-QJsonObject readEnvelope(const core::Reply& reply, const QString& serverErrorPrefix,
-                         const QString& defaultMessage)
+// The texts of one envelope {success, message, data}: a failure the page raises itself, with the
+// reply's message or the page's default.
+core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString& defaultMessage)
 {
-    if (*reply.status != 200)
-        throw core::AppError(serverErrorPrefix + QString::number(*reply.status) +
-                             QStringLiteral(". Veuillez réessayer."));
-    const QJsonObject object = core::parseJsonObject(reply.body);
-    if (!core::isJsonTrue(object.value(QStringLiteral("success"))))
-        throw core::AppError(core::optText(object, QStringLiteral("message")).value_or(defaultMessage));
-    const QJsonValue data = object.value(QStringLiteral("data"));
-    if (!data.isObject())
-        throw core::DecodeError(QStringLiteral("« data » : un objet était attendu"));
-    return data.toObject();
+    const auto unexpected = [](const core::Problem& p) {
+        return QStringLiteral("Réponse du serveur inattendue : %1.").arg(p.description);
+    };
+    return {
+        .transport = transportText,
+        .status =
+            [serverErrorPrefix](const core::Problem& p) {
+                return core::AppError(serverErrorPrefix + p.statusText() +
+                                      QStringLiteral(". Veuillez réessayer."))
+                    .text();
+            },
+        .notJson =
+            [](const core::Problem& p) {
+                return QStringLiteral("Réponse du serveur illisible : %1.").arg(p.description);
+            },
+        .shape = unexpected,
+        .refused =
+            [defaultMessage, unexpected](const core::Problem& p) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(p.answer, QStringLiteral("message"));
+                return message ? core::AppError(message.value().value_or(defaultMessage)).text()
+                               : unexpected(message.problem());
+            },
+    };
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
@@ -123,68 +133,37 @@ void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
     m_errorMessage.reset();
     refresh();
 
-    core::BackendClient* backend = core::app().backend;
-    const QByteArray query = "church_name=" + core::uriComponentEncode(churchName);
-
-    // Both requests leave now; the replies are read once both have come back.
-    struct Pending {
-        std::optional<core::Reply> stats;
-        std::optional<core::Reply> distribution;
-    };
-    auto pending = std::make_shared<Pending>();
-    auto settle = [this, generation, pending] {
-        if (!pending->stats || !pending->distribution || generation != m_generation)
-            return;
-        _handleReplies(*pending->stats, *pending->distribution);
-    };
-    backend->get(backend->urlWithEncodedQuery(m_statsPath, query), this,
-                 [pending, settle](const core::Reply& reply) {
-                     pending->stats = reply;
-                     settle();
-                 });
-    backend->get(backend->urlWithEncodedQuery(m_distributionPath, query), this,
-                 [pending, settle](const core::Reply& reply) {
-                     pending->distribution = reply;
-                     settle();
-                 });
+    api::fetchStatistics(
+        m_statsPath, m_distributionPath, churchName, this,
+        [this, generation] { return generation == m_generation; },
+        [this](const api::Statistics& statistics) { _handleReplies(statistics); });
 }
 
-void TableauDeBordScreen::_handleReplies(const core::Reply& stats, const core::Reply& distribution)
+void TableauDeBordScreen::_handleReplies(const api::Statistics& statistics)
 {
     std::optional<QString> failure;
-    try {
-        for (const core::Reply* reply : {&stats, &distribution}) {
-            if (!reply->answered())
-                throw LoadFailure{transportText(*reply)};
-        }
-        core::diag(QStringLiteral("Statistiques API - Code de statut: ") + QString::number(*stats.status) +
-                   QStringLiteral(", Corps de la réponse: ") + stats.text());
-        core::diag(QStringLiteral("Distribution API - Code de statut: ") +
-                   QString::number(*distribution.status) + QStringLiteral(", Corps de la réponse: ") +
-                   distribution.text());
-
+    if (!statistics.totals) {
+        static const core::FailureTexts texts =
+            envelopeTexts(QStringLiteral("Erreur serveur stats: "),
+                          QStringLiteral("Erreur lors du chargement des stats générales."));
+        failure = texts.text(statistics.totals.problem());
+    } else {
         // The totals are kept even when the distribution then fails.
-        const QJsonObject totals =
-            readEnvelope(stats, QStringLiteral("Erreur serveur stats: "),
-                         QStringLiteral("Erreur lors du chargement des stats générales."));
+        const QJsonObject& totals = statistics.totals.value();
         m_figures.totalFideles = figureOf(totals.value(QStringLiteral("total_fideles")));
         m_figures.totalBaptises = figureOf(totals.value(QStringLiteral("total_baptises")));
         m_figures.totalNonBaptises = figureOf(totals.value(QStringLiteral("total_non_baptises")));
-
-        const QJsonObject split =
-            readEnvelope(distribution, QStringLiteral("Erreur serveur distribution: "),
-                         QStringLiteral("Erreur lors du chargement de la distribution."));
-        m_figures.hommes = figureOf(split.value(QStringLiteral("hommes")));
-        m_figures.femmes = figureOf(split.value(QStringLiteral("femmes")));
-        m_figures.enfants = figureOf(split.value(QStringLiteral("enfants")));
-    } catch (const LoadFailure& e) {
-        failure = e.text;
-    } catch (const core::AppError& e) {
-        failure = e.text();
-    } catch (const core::FormatError& e) {
-        failure = QStringLiteral("Réponse du serveur illisible : %1.").arg(e.description());
-    } catch (const core::DecodeError& e) {
-        failure = QStringLiteral("Réponse du serveur inattendue : %1.").arg(e.description());
+        if (!statistics.split) {
+            static const core::FailureTexts texts =
+                envelopeTexts(QStringLiteral("Erreur serveur distribution: "),
+                              QStringLiteral("Erreur lors du chargement de la distribution."));
+            failure = texts.text(statistics.split.problem());
+        } else {
+            const QJsonObject& split = statistics.split.value();
+            m_figures.hommes = figureOf(split.value(QStringLiteral("hommes")));
+            m_figures.femmes = figureOf(split.value(QStringLiteral("femmes")));
+            m_figures.enfants = figureOf(split.value(QStringLiteral("enfants")));
+        }
     }
     if (failure) {
         m_errorMessage = QStringLiteral("Une erreur est survenue: ") + *failure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/AccountsApi.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -11,10 +13,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
-
-namespace core {
-struct Reply;
-} // namespace core
 
 namespace core::ui {
 class PieChart;
@@ -66,7 +64,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _handleReplies(const core::Reply& stats, const core::Reply& distribution);
+    void _handleReplies(const api::Statistics& statistics);
     void refresh();
     void applyWidth();
     void _refreshFromPage();

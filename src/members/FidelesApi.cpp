@@ -1,7 +1,7 @@
 #include "members/FidelesApi.h"
 
-#include "core/AppContext.h"
-#include "core/backend/BackendClient.h"
+#include "members/MembersApi.h"
+
 #include "core/backend/Diagnostics.h"
 
 #include <QJsonArray>
@@ -41,28 +41,39 @@ QString jsonText(const QJsonValue& value)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-// The failure of a reply that is not a usable 200, as the load reports it.
-core::AppError loadFailure(const core::Reply& reply)
+// The failure of a load, as the page prints and shows it.
+core::AppError loadFailure(const core::Problem& problem)
 {
-    switch (reply.failure) {
-    case core::Failure::Connection:
-        return core::AppError(
-            QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet."));
-    case core::Failure::Protocol:
-    case core::Failure::Refused:
-        return core::AppError(QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API."));
-    case core::Failure::Other:
-        return core::AppError(kUnexpected + reply.errorText);
-    case core::Failure::None:
+    switch (problem.kind) {
+    case core::ProblemKind::Transport:
+        switch (problem.failure) {
+        case core::Failure::Connection:
+            return core::AppError(
+                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet."));
+        case core::Failure::Protocol:
+        case core::Failure::Refused:
+            return core::AppError(
+                QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API."));
+        case core::Failure::Other:
+        case core::Failure::None:
+            break;
+        }
+        return core::AppError(kUnexpected + problem.errorText);
+    case core::ProblemKind::NotJson:
+        return core::AppError(QStringLiteral("Réponse du serveur invalide. Format JSON attendu."));
+    case core::ProblemKind::Shape:
+    case core::ProblemKind::Refused:
+        return core::AppError(kUnexpected + problem.description);
+    case core::ProblemKind::Status:
         break;
     }
-    const int status = reply.status.value_or(0);
-    if (status == 400) {
-        const core::AppError inner(QStringLiteral("Erreur de requête: ") + QString::number(status) +
+    const QString status = problem.statusText();
+    if (problem.status == 400) {
+        const core::AppError inner(QStringLiteral("Erreur de requête: ") + status +
                                    QStringLiteral(". Vérifiez les paramètres de l'API."));
         return core::AppError(kUnexpected + inner.text());
     }
-    const core::AppError inner(QStringLiteral("Erreur du serveur: ") + QString::number(status) +
+    const core::AppError inner(QStringLiteral("Erreur du serveur: ") + status +
                                QStringLiteral(". Veuillez réessayer."));
     return core::AppError(kUnexpected + inner.text());
 }
@@ -101,69 +112,44 @@ QList<FideleData> decodeFidelesBody(const QByteArray& body)
 void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAdmin, QObject* context,
                   std::function<void(const FidelesLoad& load)> done)
 {
-    core::BackendClient* backend = core::app().backend;
-    const QUrl url = backend->url(QStringLiteral("listeFideles.php"),
-                                  {{QStringLiteral("nom_eglise"), nomEglise},
-                                   {QStringLiteral("typeAdmin"), typeAdmin.value_or(QString())}});
-    core::diag(QStringLiteral("Appel API Fidèles: ") + url.toString(QUrl::FullyEncoded));
-    backend->get(url, context, [done = std::move(done)](const core::Reply& reply) {
-        FidelesLoad load;
-        if (reply.status)
-            core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + QString::number(*reply.status));
-        if (!reply.answered() || *reply.status != 200) {
-            load.error = loadFailure(reply);
-            done(load);
-            return;
-        }
-        core::diag(QStringLiteral("Corps de la réponse API Fidèles: ") + reply.text());
-        try {
-            load.fideles = decodeFidelesBody(reply.body);
-        } catch (const core::FormatError&) {
-            load.error = core::AppError(QStringLiteral("Réponse du serveur invalide. Format JSON attendu."));
-        } catch (const core::DecodeError& error) {
-            load.error = core::AppError(kUnexpected + error.description());
-        }
-        done(load);
-    });
+    api::listFideles(nomEglise, typeAdmin.value_or(QString()), context,
+                     [done = std::move(done)](const core::Outcome<QList<FideleData>>& outcome) {
+                         FidelesLoad load;
+                         if (outcome)
+                             load.fideles = outcome.value();
+                         else
+                             load.error = loadFailure(outcome.problem());
+                         done(load);
+                     });
 }
 
 void deleteFidele(const QString& id, QObject* context,
                   std::function<void(const std::optional<core::AppError>& error)> done)
 {
-    const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("id_fidele"), id).toJson();
-    core::RequestOptions options;
-    options.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    core::app().backend->postJson(
-        QStringLiteral("supprimeFidele.php"), body, context,
-        [id, done = std::move(done)](const core::Reply& reply) {
-            const core::AppError generic(QStringLiteral("Une erreur est survenue lors de la suppression."));
-            if (reply.failure == core::Failure::Connection) {
-                done(core::AppError(QStringLiteral("Votre connexion est inactive")));
-                return;
-            }
-            if (reply.failure == core::Failure::Protocol) {
-                done(core::AppError(
-                    QStringLiteral("Impossible de contacter le serveur pour la suppression.")));
-                return;
-            }
-            if (!reply.answered() || *reply.status != 200) {
-                done(generic);
-                return;
-            }
-            try {
-                const QJsonValue value = core::parseJson(reply.body);
-                if (value.isObject() && core::isJsonTrue(value.toObject().value(QStringLiteral("success")))) {
-                    core::diag(QStringLiteral("Fidèle supprimé avec succès: ") + id);
-                    done(std::nullopt);
-                    return;
-                }
-            } catch (const core::FormatError&) {
-                done(core::AppError(QStringLiteral("Réponse invalide du serveur pour la suppression.")));
-                return;
-            }
-            done(generic);
-        },
-        options);
+    static const core::FailureTexts texts{
+        .transport =
+            [](const core::Problem& problem) {
+                if (problem.failure == core::Failure::Connection)
+                    return QStringLiteral("Votre connexion est inactive");
+                if (problem.failure == core::Failure::Protocol)
+                    return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
+                return QStringLiteral("Une erreur est survenue lors de la suppression.");
+            },
+        .notJson =
+            [](const core::Problem&) {
+                return QStringLiteral("Réponse invalide du serveur pour la suppression.");
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Une erreur est survenue lors de la suppression.");
+            },
+    };
+    api::deleteFidele(id, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
+        if (outcome)
+            done(std::nullopt);
+        else
+            done(core::AppError(texts.text(outcome.problem())));
+    });
 }
 
 } // namespace members

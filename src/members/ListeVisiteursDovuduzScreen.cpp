@@ -1,14 +1,14 @@
 #include "members/ListeVisiteursDovuduzScreen.h"
 
+#include "members/MembersApi.h"
 #include "members/MembersUi.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
 
 #include "core/AppContext.h"
-#include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
@@ -52,14 +52,52 @@ const QColor kDarkGrey(0xFF343A40);
 const QString kMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
-core::RequestOptions noCacheHeaders()
+QString decodeText(const QString& prefix, const core::Problem& problem)
 {
-    // Keeps any cache between here and the backend from answering with an old list.
-    core::RequestOptions options;
-    options.headers = {
-        {"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
-    return options;
+    return prefix + problem.description;
 }
+
+// The backend's message when it refused, or `fallback`; a message that is not a text is a decoding
+// problem.
+QString refusalText(const QString& prefix, const core::Problem& problem, const QString& fallback)
+{
+    const core::Outcome<std::optional<QString>> message =
+        core::readText(problem.answer, QStringLiteral("message"));
+    return message ? prefix + message.value().value_or(fallback) : decodeText(prefix, message.problem());
+}
+
+const QString kDecoding = QStringLiteral("Erreur de décodage JSON: ");
+const QString kDeleteFailure = QStringLiteral("Erreur lors de la suppression: ");
+
+const core::FailureTexts kListTexts{
+    .transport = [](const core::Problem& p) { return QStringLiteral("Erreur de connexion: ") + p.errorText; },
+    .status =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
+        },
+    .notJson = [](const core::Problem& p) { return decodeText(kDecoding, p); },
+    .shape = [](const core::Problem& p) { return decodeText(kDecoding, p); },
+    .refused =
+        [](const core::Problem& p) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(p.answer, QStringLiteral("message"));
+            return message ? message.value().value_or(
+                                 QStringLiteral("Erreur lors de la récupération des visiteurs."))
+                           : decodeText(kDecoding, message.problem());
+        },
+};
+
+const core::FailureTexts kDeleteTexts{
+    .transport = [](const core::Problem& p) { return kDeleteFailure + p.errorText; },
+    .status =
+        [](const core::Problem&) { return QStringLiteral("Erreur de connexion lors de la suppression."); },
+    .notJson = [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
+    .shape = [](const core::Problem& p) { return decodeText(kDeleteFailure, p); },
+    .refused =
+        [](const core::Problem& p) {
+            return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
+        },
+};
 
 QString isoOrNull(const std::optional<QDate>& date)
 {
@@ -498,65 +536,34 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
 
     const QString loadedNom = nom.value_or(QString());
-    core::app().backend->postForm(
-        QStringLiteral("liste_visiteurs.php"), fields, this,
-        [this, generation, loadedNom, dateDebut, dateFin](const core::Reply& reply) {
-            if (reply.status)
-                core::diag(QStringLiteral("Statut de la réponse HTTP: ") + QString::number(*reply.status));
-            if (reply.answered())
-                core::diag(QStringLiteral("Réponse brute du serveur: ") + reply.text());
+    api::listVisiteurs(
+        fields, this,
+        [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
             if (generation != m_loadGeneration)
                 return;
-            QString error;
-            if (!reply.answered()) {
-                error = QStringLiteral("Erreur de connexion: ") + reply.errorText;
-            } else if (*reply.status != 200) {
-                error = QStringLiteral("Erreur de connexion au serveur: ") + QString::number(*reply.status);
-            } else {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                        const QJsonValue data = object.value(QStringLiteral("data"));
-                        if (!data.isArray())
-                            throw core::DecodeError(QStringLiteral("« data » : une liste était attendue"));
-                        QList<Visiteur> visiteurs;
-                        for (const QJsonValue& element : data.toArray()) {
-                            if (!element.isObject())
-                                throw core::DecodeError(
-                                    QStringLiteral("un visiteur n'est pas un objet JSON"));
-                            visiteurs.append(Visiteur::fromJson(element.toObject()));
-                        }
-                        m_visiteurs = visiteurs;
-                        m_loadedNom = loadedNom;
-                        m_loadedDebut = dateDebut;
-                        m_loadedFin = dateFin;
-                        auto* previous = m_visiteurDataSource;
-                        m_visiteurDataSource = new VisiteurDataSource(
-                            m_visiteurs, [this](qint64 id) { _confirmSupprimerVisiteur(id); }, this);
-                        m_table->setModel(m_visiteurDataSource);
-                        m_table->firstPage();
-                        previous->deleteLater();
-                        m_isLoading = false;
-                        render();
-                        m_animationController->stop();
-                        m_fade->setOpacity(0.0);
-                        m_animationController->start();
-                        return;
-                    }
-                    error = core::optText(object, QStringLiteral("message"))
-                                .value_or(QStringLiteral("Erreur lors de la récupération des visiteurs."));
-                } catch (const core::FormatError& e) {
-                    error = QStringLiteral("Erreur de décodage JSON: ") + e.description();
-                } catch (const core::DecodeError& e) {
-                    error = QStringLiteral("Erreur de décodage JSON: ") + e.description();
-                }
+            if (outcome) {
+                m_visiteurs = outcome.value();
+                m_loadedNom = loadedNom;
+                m_loadedDebut = dateDebut;
+                m_loadedFin = dateFin;
+                auto* previous = m_visiteurDataSource;
+                m_visiteurDataSource = new VisiteurDataSource(
+                    m_visiteurs, [this](qint64 id) { _confirmSupprimerVisiteur(id); }, this);
+                m_table->setModel(m_visiteurDataSource);
+                m_table->firstPage();
+                previous->deleteLater();
+                m_isLoading = false;
+                render();
+                m_animationController->stop();
+                m_fade->setOpacity(0.0);
+                m_animationController->start();
+                return;
             }
             m_isLoading = false;
-            m_errorMessage = error;
+            m_errorMessage = kListTexts.text(outcome.problem());
             render();
-        },
-        noCacheHeaders());
+        });
 }
 
 void ListeVisiteursDovuduzScreen::_selectDate(bool isDebut)
@@ -614,42 +621,14 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 
 void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id)
 {
-    const core::Fields fields{{QStringLiteral("id_visiteur"), QString::number(id)}};
-    core::app().backend->postForm(
-        QStringLiteral("supprimer_visiteur.php"), fields, this,
-        [this](const core::Reply& reply) {
-            if (reply.status)
-                core::diag(QStringLiteral("Statut de la réponse de suppression: ") +
-                           QString::number(*reply.status));
-            if (reply.answered())
-                core::diag(QStringLiteral("Réponse de suppression: ") + reply.text());
-            const QColor red(0xFFD32F2F);
-            const QString prefix = QStringLiteral("Erreur lors de la suppression: ");
-            if (!reply.answered()) {
-                _showSnackBar(prefix + reply.errorText, red);
-                return;
-            }
-            if (*reply.status != 200) {
-                _showSnackBar(QStringLiteral("Erreur de connexion lors de la suppression."), red);
-                return;
-            }
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), QColor(0xFF388E3C));
-                    _fetchWithCurrentFilters();
-                    return;
-                }
-                _showSnackBar(prefix + core::optText(object, QStringLiteral("message"))
-                                           .value_or(QStringLiteral("Une erreur est survenue.")),
-                              red);
-            } catch (const core::FormatError& e) {
-                _showSnackBar(prefix + e.description(), red);
-            } catch (const core::DecodeError& e) {
-                _showSnackBar(prefix + e.description(), red);
-            }
-        },
-        noCacheHeaders());
+    api::deleteVisiteur(id, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        if (outcome) {
+            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), QColor(0xFF388E3C));
+            _fetchWithCurrentFilters();
+            return;
+        }
+        _showSnackBar(kDeleteTexts.text(outcome.problem()), QColor(0xFFD32F2F));
+    });
 }
 
 void ListeVisiteursDovuduzScreen::_addVisiteur()

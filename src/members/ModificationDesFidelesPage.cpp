@@ -1,11 +1,13 @@
 #include "members/ModificationDesFidelesPage.h"
 
 #include "members/FidelePhoto.h"
+#include "members/MembersApi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -54,15 +56,15 @@ void ModificationDesFidelesPage::_loadImageFromUrl(const std::optional<QString>&
     core::app().backend->get(QUrl::fromEncoded(address.toUtf8()), this, [this](const core::Reply& reply) {
         if (isClosed())
             return;
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Error loading image: ") + reply.errorText);
+        const core::Outcome<QByteArray> body = core::readBody(reply);
+        if (!body) {
+            const core::Problem& problem = body.problem();
+            core::diag(problem.kind == core::ProblemKind::Transport
+                           ? QStringLiteral("Error loading image: ") + problem.errorText
+                           : QStringLiteral("Failed to load image from URL: ") + problem.statusText());
             return;
         }
-        if (*reply.status != 200) {
-            core::diag(QStringLiteral("Failed to load image from URL: ") + QString::number(*reply.status));
-            return;
-        }
-        const QImage image = QImage::fromData(reply.body);
+        const QImage image = QImage::fromData(body.value());
         if (image.isNull()) {
             core::diag(QStringLiteral("Error loading image: le contenu reçu n'est pas une image"));
             return;
@@ -124,43 +126,40 @@ void ModificationDesFidelesPage::_modifierFidele()
     }
     core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.id +
                QStringLiteral(", eglise_locale=") + church);
-    core::app().backend->postMultipart(
-        QStringLiteral("modifierFidele.php"), fields, files, this, [this](const core::Reply& reply) {
+    api::postFideleForm(
+        QStringLiteral("modifierFidele.php"), fields, files, {}, this,
+        [this](const core::Outcome<QJsonObject>& outcome) {
             if (isClosed())
                 return;
             setBusy(false);
-            switch (reply.failure) {
-            case core::Failure::Connection:
-                showSnackBar(QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
-                                            "internet ou l'adresse du serveur."),
-                             false);
-                return;
-            case core::Failure::Protocol:
-                showSnackBar(QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
-                return;
-            case core::Failure::Refused:
-            case core::Failure::Other:
-                showSnackBar(kUnexpected + reply.errorText, false);
-                return;
-            case core::Failure::None:
-                break;
-            }
-            if (*reply.status != 200) {
-                showSnackBar(QStringLiteral("Erreur serveur (") + QString::number(*reply.status) +
-                                 QStringLiteral("): ") + reply.text(),
-                             false);
-                return;
-            }
-            QJsonObject object;
-            try {
-                object = core::parseJsonObject(reply.body);
-            } catch (const core::FormatError& error) {
-                showSnackBar(kUnexpected + error.description(), false);
-                return;
-            } catch (const core::DecodeError& error) {
-                showSnackBar(kUnexpected + error.description(), false);
+            if (!outcome) {
+                static const core::FailureTexts texts{
+                    .transport =
+                        [](const core::Problem& p) {
+                            switch (p.failure) {
+                            case core::Failure::Connection:
+                                return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
+                                                      "connexion internet ou l'adresse du serveur.");
+                            case core::Failure::Protocol:
+                                return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
+                            case core::Failure::Refused:
+                            case core::Failure::Other:
+                            case core::Failure::None:
+                                break;
+                            }
+                            return kUnexpected + p.errorText;
+                        },
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur serveur (") + p.statusText() +
+                                   QStringLiteral("): ") + p.body;
+                        },
+                    .otherwise = [](const core::Problem& p) { return kUnexpected + p.description; },
+                };
+                showSnackBar(texts.text(outcome.problem()), false);
                 return;
             }
+            const QJsonObject& object = outcome.value();
             const QJsonValue success = object.value(QStringLiteral("success"));
             const QJsonValue message = object.value(QStringLiteral("message"));
             if (!success.isBool()) {

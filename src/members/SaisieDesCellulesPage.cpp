@@ -1,11 +1,13 @@
 #include "members/SaisieDesCellulesPage.h"
 
+#include "members/MembersApi.h"
 #include "members/MembersUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
@@ -292,72 +294,57 @@ void SaisieDesCellulesPage::_submitForm()
                                 .add(QStringLiteral("horaire"), m_horaire->text().trimmed())
                                 .add(QStringLiteral("eglise_locale"), m_egliseLocale)
                                 .toJson();
-    core::BackendClient* backend = core::app().backend;
-    core::diag(QStringLiteral("URL de l'API utilisée pour POST: ") +
-               backend->url(QStringLiteral("enregistrer_cellule.php")).toString(QUrl::FullyEncoded));
-    core::diag(QStringLiteral("Données envoyées: ") + QString::fromUtf8(body));
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    backend->postJson(
-        QStringLiteral("enregistrer_cellule.php"), body, this,
-        [this](const core::Reply& reply) {
-            const auto connectionFailure = [this](const QString& why) {
-                core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
-                _showCustomSnackBar(kRed, QStringLiteral("wifi_off"), kConnectionFailure);
-            };
-            if (!reply.answered()) {
-                connectionFailure(reply.errorText);
-                setBusy(false);
-                return;
+    api::saveCellule(body, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        const auto connectionFailure = [this](const QString& why) {
+            core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
+            _showCustomSnackBar(kRed, QStringLiteral("wifi_off"), kConnectionFailure);
+        };
+        if (outcome) {
+            const QJsonValue message = outcome.value().value(QStringLiteral("message"));
+            _showCustomSnackBar(QColor(0xFF4CAF50), QStringLiteral("check_circle_outline"),
+                                message.isString() && !message.toString().isEmpty()
+                                    ? message.toString()
+                                    : QStringLiteral("Cellule enregistrée avec succès."));
+            for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
+                field->setErrorText(QString());
+                field->setText(QString());
             }
-            core::diag(QStringLiteral("HTTP Status Code: ") + QString::number(*reply.status));
-            core::diag(QStringLiteral("HTTP Response Body: ") + reply.text());
-            QJsonObject object;
-            std::optional<QString> decodeFailure;
-            try {
-                object = core::parseJsonObject(reply.body);
-            } catch (const core::FormatError& e) {
-                decodeFailure = e.description();
-            } catch (const core::DecodeError& e) {
-                decodeFailure = e.description();
-            }
-            if (decodeFailure) {
-                core::diag(QStringLiteral("Erreur lors du décodage JSON de la réponse: ") + *decodeFailure +
-                           QStringLiteral(". Réponse brute: ") + reply.text());
-                _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
-                                    QStringLiteral("Réponse inattendue du serveur. Code: ") +
-                                        QString::number(*reply.status) + QStringLiteral(". Contenu: ") +
-                                        reply.text().left(100) + QStringLiteral("..."));
-                setBusy(false);
-                return;
-            }
-            if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                const QJsonValue message = object.value(QStringLiteral("message"));
-                _showCustomSnackBar(QColor(0xFF4CAF50), QStringLiteral("check_circle_outline"),
-                                    message.isString() && !message.toString().isEmpty()
-                                        ? message.toString()
-                                        : QStringLiteral("Cellule enregistrée avec succès."));
-                for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
-                    field->setErrorText(QString());
-                    field->setText(QString());
-                }
-                if (m_onAdded)
-                    m_onAdded();
-                setBusy(false);
-                close();
-                return;
-            }
-            try {
-                _showCustomSnackBar(
-                    kRed, QStringLiteral("error_outline"),
-                    core::optText(object, QStringLiteral("message"))
-                        .value_or(QStringLiteral("Erreur lors de l'enregistrement de la cellule.")));
-            } catch (const core::DecodeError& e) {
-                connectionFailure(e.description());
-            }
+            if (m_onAdded)
+                m_onAdded();
             setBusy(false);
-        },
-        options);
+            close();
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        switch (problem.kind) {
+        case core::ProblemKind::Transport:
+            connectionFailure(problem.errorText);
+            break;
+        case core::ProblemKind::NotJson:
+        case core::ProblemKind::Shape:
+            core::diag(QStringLiteral("Erreur lors du décodage JSON de la réponse: ") + problem.description +
+                       QStringLiteral(". Réponse brute: ") + problem.body);
+            _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                                QStringLiteral("Réponse inattendue du serveur. Code: ") +
+                                    problem.statusText() + QStringLiteral(". Contenu: ") +
+                                    problem.body.left(100) + QStringLiteral("..."));
+            break;
+        case core::ProblemKind::Status:
+        case core::ProblemKind::Refused: {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(problem.answer, QStringLiteral("message"));
+            if (!message) {
+                connectionFailure(message.problem().description);
+                break;
+            }
+            _showCustomSnackBar(
+                kRed, QStringLiteral("error_outline"),
+                message.value().value_or(QStringLiteral("Erreur lors de l'enregistrement de la cellule.")));
+            break;
+        }
+        }
+        setBusy(false);
+    });
 }
 
 void SaisieDesCellulesPage::_showCustomSnackBar(const QColor& color, const QString& icon,

@@ -1,7 +1,10 @@
 #include "members/SaisieFidelePage.h"
 
+#include "members/MembersApi.h"
+
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/AppSettings.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/FilledTextField.h"
@@ -134,47 +137,37 @@ void SaisieFidelePage::_enregistrerFidele()
         options.headers.append(
             {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
 
-    core::app().backend->postMultipart(
-        QStringLiteral("enregistrerFidele.php"), fields, files, this,
-        [this](const core::Reply& reply) {
+    api::postFideleForm(
+        QStringLiteral("enregistrerFidele.php"), fields, files, options, this,
+        [this](const core::Outcome<QJsonObject>& outcome) {
             if (isClosed())
                 return;
             setBusy(false);
-            switch (reply.failure) {
-            case core::Failure::Connection:
-                showResult(QStringLiteral("Erreur de Connexion"),
-                           QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
-                                          "internet ou l'adresse du serveur."),
-                           false);
-                return;
-            case core::Failure::Protocol:
-                showResult(QStringLiteral("Erreur HTTP"),
-                           QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
-                return;
-            case core::Failure::Refused:
-            case core::Failure::Other:
-                showResult(kUnexpectedTitle, kUnexpected + reply.errorText, false);
-                return;
-            case core::Failure::None:
-                break;
-            }
-            if (*reply.status != 200) {
-                showResult(QStringLiteral("Erreur Serveur"),
-                           QStringLiteral("Erreur serveur (") + QString::number(*reply.status) +
-                               QStringLiteral("): ") + reply.text(),
-                           false);
-                return;
-            }
-            QJsonObject object;
-            try {
-                object = core::parseJsonObject(reply.body);
-            } catch (const core::FormatError& error) {
-                showResult(kUnexpectedTitle, kUnexpected + error.description(), false);
-                return;
-            } catch (const core::DecodeError& error) {
-                showResult(kUnexpectedTitle, kUnexpected + error.description(), false);
+            if (!outcome) {
+                const core::Problem& problem = outcome.problem();
+                if (problem.kind == core::ProblemKind::Transport &&
+                    problem.failure == core::Failure::Connection)
+                    showResult(
+                        QStringLiteral("Erreur de Connexion"),
+                        QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
+                                       "internet ou l'adresse du serveur."),
+                        false);
+                else if (problem.kind == core::ProblemKind::Transport &&
+                         problem.failure == core::Failure::Protocol)
+                    showResult(QStringLiteral("Erreur HTTP"),
+                               QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
+                else if (problem.kind == core::ProblemKind::Transport)
+                    showResult(kUnexpectedTitle, kUnexpected + problem.errorText, false);
+                else if (problem.kind == core::ProblemKind::Status)
+                    showResult(QStringLiteral("Erreur Serveur"),
+                               QStringLiteral("Erreur serveur (") + problem.statusText() +
+                                   QStringLiteral("): ") + problem.body,
+                               false);
+                else
+                    showResult(kUnexpectedTitle, kUnexpected + problem.description, false);
                 return;
             }
+            const QJsonObject& object = outcome.value();
             const QJsonValue success = object.value(QStringLiteral("success"));
             const QJsonValue message = object.value(QStringLiteral("message"));
             if (!success.isBool()) {
@@ -202,8 +195,7 @@ void SaisieFidelePage::_enregistrerFidele()
                 return;
             }
             showResult(QStringLiteral("Erreur"), message.toString(), false);
-        },
-        options);
+        });
 }
 
 void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QString& title,

@@ -1,10 +1,12 @@
 #include "members/SaisieVisiteurDialog.h"
 
+#include "members/MembersApi.h"
 #include "members/MembersUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/DatePicker.h"
@@ -436,41 +438,39 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         {QStringLiteral("eglise_locale"), *church},
         {QStringLiteral("date_visite"), m_dateVisiteController->text()},
     };
-    core::app().backend->postForm(
-        QStringLiteral("enregistrer_visiteur.php"), fields, this, [this](const core::Reply& reply) {
-            // Closed meanwhile: the outcome is dropped, as the user left.
-            if (isClosed())
-                return;
-            setSaving(false);
-            if (!reply.answered()) {
-                _showSnackBar(QStringLiteral("Erreur de connexion: ") + reply.errorText, kSnackRed);
-                return;
-            }
-            if (*reply.status != 200) {
-                _showSnackBar(QStringLiteral("Erreur de connexion au serveur: ") +
-                                  QString::number(*reply.status),
-                              kSnackRed);
-                return;
-            }
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), QColor(0xFF4CAF50));
-                    if (m_onAdded)
-                        m_onAdded();
-                    close();
-                    return;
-                }
-                _showSnackBar(QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                  core::optText(object, QStringLiteral("message"))
-                                      .value_or(QStringLiteral("Une erreur inconnue est survenue.")),
-                              kSnackRed);
-            } catch (const core::FormatError& e) {
-                _showSnackBar(QStringLiteral("Erreur de connexion: ") + e.description(), kSnackRed);
-            } catch (const core::DecodeError& e) {
-                _showSnackBar(QStringLiteral("Erreur de connexion: ") + e.description(), kSnackRed);
-            }
-        });
+    api::saveVisiteur(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        // Closed meanwhile: the outcome is dropped, as the user left.
+        if (isClosed())
+            return;
+        setSaving(false);
+        if (outcome) {
+            _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), QColor(0xFF4CAF50));
+            if (m_onAdded)
+                m_onAdded();
+            close();
+            return;
+        }
+        static const QString connection = QStringLiteral("Erreur de connexion: ");
+        static const core::FailureTexts texts{
+            .transport = [](const core::Problem& p) { return connection + p.errorText; },
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
+                },
+            .notJson = [](const core::Problem& p) { return connection + p.description; },
+            .shape = [](const core::Problem& p) { return connection + p.description; },
+            .refused =
+                [](const core::Problem& p) {
+                    const core::Outcome<std::optional<QString>> message =
+                        core::readText(p.answer, QStringLiteral("message"));
+                    if (!message)
+                        return connection + message.problem().description;
+                    return QStringLiteral("Erreur lors de l'enregistrement: ") +
+                           message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
+                },
+        };
+        _showSnackBar(texts.text(outcome.problem()), kSnackRed);
+    });
 }
 
 void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/backend/Errors.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -8,34 +10,9 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
 namespace core {
-
-// An error the program raises itself. Its text form is "Exception: " followed by its message;
-// an operation that catches one and raises its own nests that text in the new message.
-class AppError : public std::exception {
-public:
-    explicit AppError(QString message) : m_message(std::move(message)) {}
-    const QString& message() const { return m_message; }
-    QString text() const { return QStringLiteral("Exception: ") + m_message; }
-    const char* what() const noexcept override { return "AppError"; }
-
-private:
-    QString m_message;
-};
-
-// A reply that parsed as JSON but holds a value of the wrong type where a record expects another.
-class DecodeError : public std::exception {
-public:
-    explicit DecodeError(QString description) : m_description(std::move(description)) {}
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return "DecodeError"; }
-
-private:
-    QString m_description;
-};
 
 // A JSON object written with its keys in the order they were added (QJsonObject sorts them).
 class JsonObjectWriter {
@@ -66,16 +43,7 @@ std::optional<qint64> intFromTextForm(const QJsonValue& value);
 // any other type throws DecodeError naming the key.
 std::optional<QString> optText(const QJsonObject& object, const QString& key);
 
-// Parses a reply body. Throws AppError-free FormatError when the body is not JSON.
-class FormatError : public std::exception {
-public:
-    explicit FormatError(QString description) : m_description(std::move(description)) {}
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return "FormatError"; }
-
-private:
-    QString m_description;
-};
+// Parses a reply body; a lone value at the top is accepted.
 QJsonValue parseJson(const QByteArray& body);        // throws FormatError
 QJsonObject parseJsonObject(const QByteArray& body); // throws FormatError; DecodeError when not an object
 

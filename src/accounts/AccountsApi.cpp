@@ -1,0 +1,128 @@
+#include "accounts/AccountsApi.h"
+
+#include "accounts/InscriptionRules.h"
+
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Encoding.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+
+#include <memory>
+
+namespace accounts::api {
+
+namespace {
+
+core::Outcome<QJsonObject> readChurchCreation(const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    const int status = *reply.status;
+    if (status >= 200 && status <= 299) {
+        // A body that is not an object says nothing against the success.
+        const core::Outcome<QJsonObject> object = core::readObject(reply, core::StatusCheck::Never);
+        if (!object)
+            return QJsonObject();
+        const QJsonValue success = object.value().value(QStringLiteral("success"));
+        const QJsonValue error = object.value().value(QStringLiteral("error"));
+        if (core::isJsonTrue(success) || (success.isUndefined() && !error.isString()))
+            return object;
+        return core::refusal(reply, object.value());
+    }
+    if (reply.body.isEmpty())
+        return core::readJson(reply).problem();
+    return core::readObject(reply, core::StatusCheck::After);
+}
+
+void postEnvelope(QWidget* page, const QString& path, const QByteArray& body, AnswerLog log,
+                  Done<QJsonObject> done)
+{
+    postFromPage(page, path, body, log, [done = std::move(done)](const core::Reply& reply) {
+        done(core::readEnvelope(reply, core::StatusCheck::Never));
+    });
+}
+
+} // namespace
+
+void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+{
+    core::app().backend->postForm(
+        QStringLiteral("connexion.php"), fields, context,
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); });
+}
+
+void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+{
+    postEnvelope(page, QStringLiteral("creation_compte_dovuduz.php"), body, AnswerLog::Logged,
+                 std::move(done));
+}
+
+void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+{
+    postFromPage(page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
+                 [done = std::move(done)](const core::Reply& reply) { done(readChurchCreation(reply)); });
+}
+
+void requestPasswordReset(QWidget* page, const QString& email, Done<QJsonObject> done)
+{
+    const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("email"), email).toJson();
+    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
+                 AnswerLog::Silent, std::move(done));
+}
+
+void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
+                   Done<QJsonObject> done)
+{
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("email"), email)
+                                .add(QStringLiteral("token"), token)
+                                .add(QStringLiteral("password"), password)
+                                .toJson();
+    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
+                 AnswerLog::Silent, std::move(done));
+}
+
+void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,
+                     QObject* context, std::function<bool()> wanted,
+                     std::function<void(const Statistics&)> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QByteArray query = "church_name=" + core::uriComponentEncode(churchName);
+    struct Pending {
+        std::optional<core::Reply> stats;
+        std::optional<core::Reply> distribution;
+    };
+    auto pending = std::make_shared<Pending>();
+    auto settle = [pending, wanted = std::move(wanted), done = std::move(done)] {
+        if (!pending->stats || !pending->distribution || !wanted())
+            return;
+        const core::Reply& stats = *pending->stats;
+        const core::Reply& distribution = *pending->distribution;
+        for (const core::Reply* reply : {&stats, &distribution}) {
+            if (!reply->answered()) {
+                const core::Problem problem = core::readBody(*reply).problem();
+                done({problem, problem});
+                return;
+            }
+        }
+        core::diag(QStringLiteral("Statistiques API - Code de statut: ") + core::statusText(stats) +
+                   QStringLiteral(", Corps de la réponse: ") + stats.text());
+        core::diag(QStringLiteral("Distribution API - Code de statut: ") + core::statusText(distribution) +
+                   QStringLiteral(", Corps de la réponse: ") + distribution.text());
+        done({core::readEnvelopeObject(stats), core::readEnvelopeObject(distribution)});
+    };
+    backend->get(backend->urlWithEncodedQuery(statsPath, query), context,
+                 [pending, settle](const core::Reply& reply) {
+                     pending->stats = reply;
+                     settle();
+                 });
+    backend->get(backend->urlWithEncodedQuery(distributionPath, query), context,
+                 [pending, settle](const core::Reply& reply) {
+                     pending->distribution = reply;
+                     settle();
+                 });
+}
+
+} // namespace accounts::api

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/backend/Outcome.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include "core/backend/Encoding.h"
+
+#include <functional>
+
+class QWidget;
+
+// The account endpoints of the backend. Each call hands its outcome to `done` while `context` lives;
+// the wording of a problem belongs to the page.
+namespace accounts::api {
+
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
+
+// connexion.php: the envelope of a login the backend accepted.
+void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+
+// The calls below belong to a page of the account routes: their answer is dropped once the page has
+// left the route.
+
+// creation_compte_dovuduz.php: the envelope of a first sign-up step, read whatever the status.
+void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
+// finaliser_inscription.php: any 2xx answer is a success unless a JSON object in it refuses (a
+// `success` there and not true, or an `error` text without a true `success`): Refused. Another
+// status is a Status problem keeping the reply object; a body that does not read as an object gives
+// NotJson or Shape; an empty body a Status problem with an empty body.
+void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
+// recuperation_mot_de_passe/request_password_reset.php and reset_password.php: envelopes read
+// whatever the status.
+void requestPasswordReset(QWidget* page, const QString& email, Done<QJsonObject> done);
+void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
+                   Done<QJsonObject> done);
+
+// The two halves of the statistics page. A request that got no answer is the problem of both.
+struct Statistics {
+    core::Outcome<QJsonObject> totals; // the `data` object of tableau_de_bord.php
+    core::Outcome<QJsonObject> split;  // the `data` object of decompte.php
+};
+
+// Both requests leave at once; when both have come back and `wanted` still holds, their answers are
+// logged and read.
+void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,
+                     QObject* context, std::function<bool()> wanted,
+                     std::function<void(const Statistics&)> done);
+
+} // namespace accounts::api

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/backend/BackendClient.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace core {
+
+// Why a call to the backend gave no usable value.
+enum class ProblemKind {
+    Transport, // no answer: see failure and errorText
+    Status,    // answered with a status the call does not accept
+    NotJson,   // the body is not JSON: see description
+    Shape,     // JSON, but not the expected shape: see description
+    Refused,   // the backend said no: `success` not true; its words are in answer
+};
+
+// Everything a page needs to word a problem. The answered fields (status, body) are set for every
+// kind but Transport; answer holds the reply object whenever one was read.
+struct Problem {
+    ProblemKind kind = ProblemKind::Transport;
+    Failure failure = Failure::None;
+    QString errorText; // the transport's description of the failure
+    std::optional<int> status;
+    QString body;
+    QString description; // what the parser or the decoder said (NotJson, Shape)
+    QJsonObject answer;
+
+    QString statusText() const { return status ? QString::number(*status) : QString(); }
+};
+
+// A value, or the problem that kept the call from giving one.
+template <typename T> class Outcome {
+public:
+    Outcome(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Outcome(Problem problem) : m_state(std::in_place_index<1>, std::move(problem)) {}
+
+    bool ok() const { return m_state.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<0>(m_state); }
+    T& value() { return std::get<0>(m_state); }
+    const Problem& problem() const { return std::get<1>(m_state); }
+
+    // The next step on the value; a problem passes through unchanged.
+    template <typename F> auto then(F&& step) const -> decltype(step(std::declval<const T&>()))
+    {
+        if (!ok())
+            return problem();
+        return step(value());
+    }
+
+private:
+    std::variant<T, Problem> m_state;
+};
+
+// The texts one page or service shows for each kind of problem: the wording differs from page to
+// page, the dispatch does not. Filled by name, e.g. {.status = ..., .otherwise = ...}; an entry left
+// empty falls back to `otherwise`.
+struct FailureTexts {
+    using Text = std::function<QString(const Problem&)>;
+    Text transport = {};
+    Text status = {};
+    Text notJson = {};
+    Text shape = {};
+    Text refused = {};
+    Text otherwise = {};
+
+    QString text(const Problem& problem) const;
+};
+
+} // namespace core

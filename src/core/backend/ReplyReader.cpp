@@ -1,0 +1,175 @@
+#include "core/backend/ReplyReader.h"
+
+#include "core/backend/Json.h"
+
+namespace core {
+
+namespace {
+
+Problem answeredProblem(const Reply& reply, ProblemKind kind)
+{
+    Problem problem;
+    problem.kind = kind;
+    problem.status = reply.status;
+    problem.body = reply.text();
+    return problem;
+}
+
+} // namespace
+
+QString FailureTexts::text(const Problem& problem) const
+{
+    const Text* entry = nullptr;
+    switch (problem.kind) {
+    case ProblemKind::Transport:
+        entry = &transport;
+        break;
+    case ProblemKind::Status:
+        entry = &status;
+        break;
+    case ProblemKind::NotJson:
+        entry = &notJson;
+        break;
+    case ProblemKind::Shape:
+        entry = &shape;
+        break;
+    case ProblemKind::Refused:
+        entry = &refused;
+        break;
+    }
+    if (entry && *entry)
+        return (*entry)(problem);
+    return otherwise ? otherwise(problem) : QString();
+}
+
+QString statusText(const Reply& reply)
+{
+    return reply.status ? QString::number(*reply.status) : QString();
+}
+
+Problem refusal(const Reply& reply, const QJsonObject& answer)
+{
+    Problem problem = answeredProblem(reply, ProblemKind::Refused);
+    problem.answer = answer;
+    return problem;
+}
+
+Problem shapeProblem(const Reply& reply, const QString& description)
+{
+    Problem problem = answeredProblem(reply, ProblemKind::Shape);
+    problem.description = description;
+    return problem;
+}
+
+Problem notJsonProblem(const Reply& reply, const QString& description)
+{
+    Problem problem = answeredProblem(reply, ProblemKind::NotJson);
+    problem.description = description;
+    return problem;
+}
+
+namespace {
+
+std::optional<Problem> answerProblem(const Reply& reply, StatusCheck check)
+{
+    if (!reply.answered()) {
+        Problem problem;
+        problem.failure = reply.failure;
+        problem.errorText = reply.errorText;
+        return problem;
+    }
+    if (check == StatusCheck::Before && *reply.status != 200)
+        return answeredProblem(reply, ProblemKind::Status);
+    return std::nullopt;
+}
+
+} // namespace
+
+Outcome<QByteArray> readBody(const Reply& reply)
+{
+    if (std::optional<Problem> problem = answerProblem(reply, StatusCheck::Before))
+        return *problem;
+    return reply.body;
+}
+
+Outcome<QJsonValue> readJson(const Reply& reply, StatusCheck check)
+{
+    if (std::optional<Problem> problem = answerProblem(reply, check))
+        return *problem;
+    QJsonValue value;
+    try {
+        value = parseJson(reply.body);
+    } catch (const FormatError& error) {
+        return notJsonProblem(reply, error.description());
+    }
+    if (check == StatusCheck::After && *reply.status != 200) {
+        Problem problem = answeredProblem(reply, ProblemKind::Status);
+        problem.answer = value.toObject();
+        return problem;
+    }
+    return value;
+}
+
+Outcome<QJsonObject> readObject(const Reply& reply, StatusCheck check)
+{
+    // With StatusCheck::After the shape is judged before the status, as the body was read first.
+    const StatusCheck first = check == StatusCheck::After ? StatusCheck::Never : check;
+    return readJson(reply, first).then([&](const QJsonValue& value) -> Outcome<QJsonObject> {
+        if (!value.isObject()) {
+            try {
+                parseJsonObject(reply.body);
+            } catch (const DecodeError& error) {
+                return shapeProblem(reply, error.description());
+            }
+        }
+        if (check == StatusCheck::After && *reply.status != 200) {
+            Problem problem = answeredProblem(reply, ProblemKind::Status);
+            problem.answer = value.toObject();
+            return problem;
+        }
+        return value.toObject();
+    });
+}
+
+Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check)
+{
+    return readObject(reply, check).then([&](const QJsonObject& object) -> Outcome<QJsonObject> {
+        if (!isJsonTrue(object.value(QStringLiteral("success"))))
+            return refusal(reply, object);
+        return object;
+    });
+}
+
+Outcome<QJsonObject> readEnvelopeObject(const Reply& reply, const QString& key)
+{
+    return readEnvelope(reply).then([&](const QJsonObject& object) -> Outcome<QJsonObject> {
+        const QJsonValue data = object.value(key);
+        if (!data.isObject())
+            return shapeProblem(reply, QStringLiteral("« %1 » : un objet était attendu").arg(key));
+        return data.toObject();
+    });
+}
+
+Outcome<QJsonArray> readEnvelopeList(const Reply& reply, const QString& key)
+{
+    return readEnvelope(reply).then([&](const QJsonObject& object) -> Outcome<QJsonArray> {
+        const QJsonValue data = object.value(key);
+        if (!data.isArray())
+            return shapeProblem(reply, QStringLiteral("« %1 » : une liste était attendue").arg(key));
+        return data.toArray();
+    });
+}
+
+Outcome<std::optional<QString>> readText(const QJsonObject& object, const QString& key)
+{
+    try {
+        return optText(object, key);
+    } catch (const DecodeError& error) {
+        Problem problem;
+        problem.kind = ProblemKind::Shape;
+        problem.description = error.description();
+        return problem;
+    }
+}
+
+} // namespace core

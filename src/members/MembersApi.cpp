@@ -1,0 +1,206 @@
+#include "members/MembersApi.h"
+
+#include "members/FidelesApi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace members::api {
+
+namespace {
+
+const QString kDebug = QStringLiteral("--- DÉBOGAGE API --- ");
+
+core::RequestOptions noCacheHeaders()
+{
+    // Keeps any cache between here and the backend from answering with an old list.
+    core::RequestOptions options;
+    options.headers = {
+        {"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
+    return options;
+}
+
+} // namespace
+
+// --- members ---
+
+void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context,
+                 Done<QList<FideleData>> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QUrl url =
+        backend->url(QStringLiteral("listeFideles.php"),
+                     {{QStringLiteral("nom_eglise"), nomEglise}, {QStringLiteral("typeAdmin"), typeAdmin}});
+    core::diag(QStringLiteral("Appel API Fidèles: ") + url.toString(QUrl::FullyEncoded));
+    backend->get(url, context, [done = std::move(done)](const core::Reply& reply) {
+        if (reply.status)
+            core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
+        // The list is read by decodeFidelesBody, not as an envelope: only transport and status here.
+        const core::Outcome<QByteArray> body = core::readBody(reply);
+        if (!body) {
+            done(body.problem());
+            return;
+        }
+        core::diag(QStringLiteral("Corps de la réponse API Fidèles: ") + reply.text());
+        try {
+            done(decodeFidelesBody(body.value()));
+        } catch (const core::FormatError& error) {
+            done(core::notJsonProblem(reply, error.description()));
+        } catch (const core::DecodeError& error) {
+            done(core::shapeProblem(reply, error.description()));
+        }
+    });
+}
+
+void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done)
+{
+    const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("id_fidele"), id).toJson();
+    core::RequestOptions options;
+    options.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    core::app().backend->postJson(
+        QStringLiteral("supprimeFidele.php"), body, context,
+        [id, done = std::move(done)](const core::Reply& reply) {
+            const core::Outcome<QJsonObject> outcome = core::readEnvelope(reply);
+            if (outcome)
+                core::diag(QStringLiteral("Fidèle supprimé avec succès: ") + id);
+            done(outcome);
+        },
+        options);
+}
+
+void postFideleForm(const QString& path, const core::Fields& fields, const QList<core::FilePart>& files,
+                    const core::RequestOptions& options, QObject* context, Done<QJsonObject> done)
+{
+    core::app().backend->postMultipart(
+        path, fields, files, context,
+        [done = std::move(done)](const core::Reply& reply) { done(core::readObject(reply)); }, options);
+}
+
+// --- visitors ---
+
+void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visiteur>> done)
+{
+    core::app().backend->postForm(
+        QStringLiteral("liste_visiteurs.php"), fields, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.status)
+                core::diag(QStringLiteral("Statut de la réponse HTTP: ") + core::statusText(reply));
+            if (reply.answered())
+                core::diag(QStringLiteral("Réponse brute du serveur: ") + reply.text());
+            done(core::readEnvelopeList(reply).then([&](const QJsonArray& list) {
+                return core::readRecords<Visiteur>(reply, list,
+                                                   QStringLiteral("un visiteur n'est pas un objet JSON"));
+            }));
+        },
+        noCacheHeaders());
+}
+
+void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done)
+{
+    const core::Fields fields{{QStringLiteral("id_visiteur"), QString::number(id)}};
+    core::app().backend->postForm(
+        QStringLiteral("supprimer_visiteur.php"), fields, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.status)
+                core::diag(QStringLiteral("Statut de la réponse de suppression: ") + core::statusText(reply));
+            if (reply.answered())
+                core::diag(QStringLiteral("Réponse de suppression: ") + reply.text());
+            done(core::readEnvelope(reply));
+        },
+        noCacheHeaders());
+}
+
+void saveVisiteur(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+{
+    core::app().backend->postForm(
+        QStringLiteral("enregistrer_visiteur.php"), fields, context,
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); });
+}
+
+// --- cells ---
+
+core::RequestOptions cellHeaders()
+{
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json; charset=UTF-8"}, {"Accept", "application/json"}};
+    return options;
+}
+
+void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cellule>> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QUrl url = backend->url(QStringLiteral("lister_cellules.php"),
+                                  {{QStringLiteral("eglise_locale"), egliseLocale}});
+    core::diag(kDebug + QStringLiteral("Requête GET Cellules: ") + url.toString(QUrl::FullyEncoded));
+    backend->get(
+        url, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(kDebug + QStringLiteral("Réponse GET Cellules Statut: ") +
+                           core::statusText(reply));
+                core::diag(kDebug + QStringLiteral("Réponse GET Cellules Corps: ") + reply.text());
+            }
+            // A success without a list is a refusal here, worded with the backend's message.
+            done(
+                core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<Cellule>> {
+                    const QJsonValue data = object.value(QStringLiteral("data"));
+                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+                        return core::refusal(reply, object);
+                    return core::readRecords<Cellule>(reply, data.toArray(),
+                                                      QStringLiteral("une cellule n'est pas un objet JSON"));
+                }));
+        },
+        cellHeaders());
+}
+
+void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context, Done<QJsonObject> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("id_cellule"), id)
+                                .add(QStringLiteral("eglise_locale"), egliseLocale)
+                                .toJson();
+    core::diag(kDebug + QStringLiteral("Requête POST Suppression Cellule vers: ") +
+               backend->url(QStringLiteral("supprimer_cellule.php")).toString(QUrl::FullyEncoded));
+    core::diag(kDebug + QStringLiteral("Données envoyées (Suppression): ") + QString::fromUtf8(body));
+    backend->postJson(
+        QStringLiteral("supprimer_cellule.php"), body, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Statut: ") +
+                           core::statusText(reply));
+                core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Corps: ") +
+                           reply.text());
+            }
+            done(core::readEnvelope(reply, core::StatusCheck::After));
+        },
+        cellHeaders());
+}
+
+void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    core::diag(QStringLiteral("URL de l'API utilisée pour POST: ") +
+               backend->url(QStringLiteral("enregistrer_cellule.php")).toString(QUrl::FullyEncoded));
+    core::diag(QStringLiteral("Données envoyées: ") + QString::fromUtf8(body));
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    backend->postJson(
+        QStringLiteral("enregistrer_cellule.php"), body, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(QStringLiteral("HTTP Status Code: ") + core::statusText(reply));
+                core::diag(QStringLiteral("HTTP Response Body: ") + reply.text());
+            }
+            done(core::readEnvelope(reply, core::StatusCheck::After));
+        },
+        options);
+}
+
+} // namespace members::api

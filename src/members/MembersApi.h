@@ -1,0 +1,52 @@
+#pragma once
+
+#include "members/Cellule.h"
+#include "members/FideleData.h"
+#include "members/Visiteur.h"
+
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The member, visitor and cell endpoints of the backend. Each call sends one request and hands its
+// outcome to `done`, which runs once while `context` lives. The diagnostic lines about the request
+// and its answer are written here; the wording of a problem belongs to the page.
+namespace members::api {
+
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
+
+// --- members ---
+// listeFideles.php: the members of one church, in the reply's order.
+void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context,
+                 Done<QList<FideleData>> done);
+// supprimeFidele.php: the envelope when the backend confirmed.
+void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done);
+// A multipart save or modification: the reply object, whatever its `success` says.
+void postFideleForm(const QString& path, const core::Fields& fields, const QList<core::FilePart>& files,
+                    const core::RequestOptions& options, QObject* context, Done<QJsonObject> done);
+
+// --- visitors ---
+// liste_visiteurs.php: the visitors the filters select.
+void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visiteur>> done);
+// supprimer_visiteur.php
+void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done);
+// enregistrer_visiteur.php
+void saveVisiteur(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+
+// --- cells ---
+core::RequestOptions cellHeaders();
+// lister_cellules.php: the cells of one church.
+void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cellule>> done);
+// supprimer_cellule.php: a non-200 answer is a Status problem that keeps the reply object.
+void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context, Done<QJsonObject> done);
+// enregistrer_cellule.php: same reading as the delete.
+void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> done);
+
+} // namespace members::api

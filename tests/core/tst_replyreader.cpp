@@ -1,0 +1,225 @@
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using core::ProblemKind;
+using core::StatusCheck;
+
+namespace {
+
+core::Reply answer(int status, const QByteArray& body)
+{
+    core::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+core::Reply noAnswer(core::Failure failure, const QString& text)
+{
+    core::Reply reply;
+    reply.failure = failure;
+    reply.errorText = text;
+    return reply;
+}
+
+// A record that insists on a text "nom", as the pages' records insist on their fields.
+struct Named {
+    QString nom;
+    static Named fromJson(const QJsonObject& object)
+    {
+        const std::optional<QString> nom = core::optText(object, QStringLiteral("nom"));
+        if (!nom)
+            throw core::DecodeError(QStringLiteral("nom manquant"));
+        return {*nom};
+    }
+};
+
+// What an outcome came to, in one line a table row can name: "ok", or the kind and its details.
+QString summary(const core::Problem& problem)
+{
+    switch (problem.kind) {
+    case ProblemKind::Transport:
+        return QStringLiteral("transport ") + problem.errorText;
+    case ProblemKind::Status:
+        return QStringLiteral("status ") + problem.statusText() + QStringLiteral(" ") + problem.body;
+    case ProblemKind::NotJson:
+        return QStringLiteral("notjson ") + problem.statusText();
+    case ProblemKind::Shape:
+        return QStringLiteral("shape ") + problem.description;
+    case ProblemKind::Refused:
+        return QStringLiteral("refused ") + core::readText(problem.answer, QStringLiteral("message"))
+                                                .value()
+                                                .value_or(QStringLiteral("-"));
+    }
+    return {};
+}
+
+template <typename T> QString summary(const core::Outcome<T>& outcome)
+{
+    return outcome ? QStringLiteral("ok") : summary(outcome.problem());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(core::Reply)
+Q_DECLARE_METATYPE(StatusCheck)
+
+class TestReplyReader : public QObject {
+    Q_OBJECT
+private slots:
+    void envelope_data();
+    void envelope();
+    void statusAfterJson_data();
+    void statusAfterJson();
+    void data_data();
+    void data();
+    void records();
+    void readText();
+    void failureTexts();
+    void errorsShareOneBase();
+};
+
+void TestReplyReader::envelope_data()
+{
+    QTest::addColumn<core::Reply>("reply");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("success") << answer(200, R"({"success":true})") << "ok";
+    QTest::newRow("refused with message")
+        << answer(200, R"({"success":false,"message":"Non"})") << "refused Non";
+    QTest::newRow("success missing") << answer(200, R"({"message":"Non"})") << "refused Non";
+    QTest::newRow("success as text") << answer(200, R"({"success":"true"})") << "refused -";
+    QTest::newRow("success as 1") << answer(200, R"({"success":1})") << "refused -";
+    QTest::newRow("status before body")
+        << answer(500, R"({"success":true})") << R"(status 500 {"success":true})";
+    QTest::newRow("html") << answer(200, "<html>x</html>") << "notjson 200";
+    QTest::newRow("empty body") << answer(200, "") << "notjson 200";
+    QTest::newRow("lone text") << answer(200, R"("ok")")
+                               << "shape un objet JSON était attendu, reçu un texte";
+    QTest::newRow("array") << answer(200, "[]") << "shape un objet JSON était attendu, reçu une liste";
+    QTest::newRow("connection") << noAnswer(core::Failure::Connection, "Connection refused")
+                                << "transport Connection refused";
+}
+
+void TestReplyReader::envelope()
+{
+    QFETCH(core::Reply, reply);
+    QFETCH(QString, expected);
+    QCOMPARE(summary(core::readEnvelope(reply)), expected);
+}
+
+void TestReplyReader::statusAfterJson_data()
+{
+    QTest::addColumn<core::Reply>("reply");
+    QTest::addColumn<StatusCheck>("check");
+    QTest::addColumn<QString>("expected");
+    // Read first, the body decides before the status does.
+    QTest::newRow("500 not json") << answer(500, "oops") << StatusCheck::After << "notjson 500";
+    QTest::newRow("500 array") << answer(500, "[1]") << StatusCheck::After
+                               << "shape un objet JSON était attendu, reçu une liste";
+    QTest::newRow("500 object") << answer(500, R"({"success":true})") << StatusCheck::After
+                                << R"(status 500 {"success":true})";
+    QTest::newRow("200 refused") << answer(200, R"({"success":false})") << StatusCheck::After << "refused -";
+    QTest::newRow("never: 404 read") << answer(404, R"({"success":false,"message":"x"})")
+                                     << StatusCheck::Never << "refused x";
+    QTest::newRow("never: 201 ok") << answer(201, R"({"success":true})") << StatusCheck::Never << "ok";
+}
+
+void TestReplyReader::statusAfterJson()
+{
+    QFETCH(core::Reply, reply);
+    QFETCH(StatusCheck, check);
+    QFETCH(QString, expected);
+    const core::Outcome<QJsonObject> outcome = core::readEnvelope(reply, check);
+    QCOMPARE(summary(outcome), expected);
+    // A status problem after reading keeps what the backend said.
+    if (!outcome && outcome.problem().kind == ProblemKind::Status && check == StatusCheck::After)
+        QVERIFY(outcome.problem().answer.contains(QStringLiteral("success")));
+}
+
+void TestReplyReader::data_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("object") << QByteArray(R"({"success":true,"data":{"a":1}})") << "ok"
+                            << "shape « data » : une liste était attendue";
+    QTest::newRow("list") << QByteArray(R"({"success":true,"data":[]})")
+                          << "shape « data » : un objet était attendu"
+                          << "ok";
+    QTest::newRow("missing") << QByteArray(R"({"success":true})") << "shape « data » : un objet était attendu"
+                             << "shape « data » : une liste était attendue";
+    QTest::newRow("refused first") << QByteArray(R"({"success":false,"data":[]})") << "refused -"
+                                   << "refused -";
+}
+
+void TestReplyReader::data()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, object);
+    QFETCH(QString, list);
+    QCOMPARE(summary(core::readEnvelopeObject(answer(200, body))), object);
+    QCOMPARE(summary(core::readEnvelopeList(answer(200, body))), list);
+}
+
+void TestReplyReader::records()
+{
+    const core::Reply reply = answer(200, "");
+    const auto read = [&](const QByteArray& json) {
+        return core::readRecords<Named>(reply, QJsonDocument::fromJson(json).array(),
+                                        QStringLiteral("pas un objet"));
+    };
+    const core::Outcome<QList<Named>> good = read(R"([{"nom":"a"},{"nom":"b"}])");
+    QVERIFY(good);
+    QCOMPARE(good.value().size(), 2);
+    QCOMPARE(good.value().at(1).nom, QStringLiteral("b"));
+    QCOMPARE(summary(read(R"([{"nom":"a"},3])")), QStringLiteral("shape pas un objet"));
+    QCOMPARE(summary(read(R"([{"nom":"a"},{}])")), QStringLiteral("shape nom manquant"));
+    QCOMPARE(summary(read(R"([{"nom":5}])")),
+             QStringLiteral("shape « nom » : un texte était attendu, reçu un nombre"));
+}
+
+void TestReplyReader::readText()
+{
+    const QJsonObject object{{QStringLiteral("t"), QStringLiteral("x")},
+                             {QStringLiteral("n"), 3},
+                             {QStringLiteral("z"), QJsonValue::Null}};
+    QCOMPARE(core::readText(object, QStringLiteral("t")).value(),
+             std::optional<QString>(QStringLiteral("x")));
+    QCOMPARE(core::readText(object, QStringLiteral("z")).value(), std::nullopt);
+    QCOMPARE(core::readText(object, QStringLiteral("absent")).value(), std::nullopt);
+    QCOMPARE(summary(core::readText(object, QStringLiteral("n"))),
+             QStringLiteral("shape « n » : un texte était attendu, reçu un nombre"));
+}
+
+void TestReplyReader::failureTexts()
+{
+    core::FailureTexts texts;
+    texts.status = [](const core::Problem& p) { return QStringLiteral("Erreur ") + p.statusText(); };
+    texts.otherwise = [](const core::Problem&) { return QStringLiteral("Autre"); };
+    QCOMPARE(texts.text(core::readEnvelope(answer(503, "")).problem()), QStringLiteral("Erreur 503"));
+    QCOMPARE(texts.text(core::readEnvelope(answer(200, "x")).problem()), QStringLiteral("Autre"));
+    QCOMPARE(texts.text(core::readEnvelope(noAnswer(core::Failure::Other, "e")).problem()),
+             QStringLiteral("Autre"));
+}
+
+void TestReplyReader::errorsShareOneBase()
+{
+    const auto caught = [](auto raise) {
+        try {
+            raise();
+        } catch (const core::Error& error) {
+            return error.detail();
+        }
+        return QString();
+    };
+    QCOMPARE(caught([] { throw core::AppError(QStringLiteral("a")); }), QStringLiteral("a"));
+    QCOMPARE(caught([] { throw core::FormatError(QStringLiteral("f")); }), QStringLiteral("f"));
+    QCOMPARE(caught([] { throw core::DecodeError(QStringLiteral("d")); }), QStringLiteral("d"));
+    QCOMPARE(core::AppError(QStringLiteral("m")).text(), QStringLiteral("Exception: m"));
+}
+
+QTEST_GUILESS_MAIN(TestReplyReader)
+#include "tst_replyreader.moc"
