@@ -1,6 +1,8 @@
 #include "accounts/ConditionsUtilisationDialog.h"
 
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/ui/AlertCard.h"
 #include "core/ui/OverlayDialog.h"
@@ -256,7 +258,7 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     content->setObjectName(QStringLiteral("termsContent"));
     scroll->setWidget(content);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #termsContent { background: transparent; }") +
-                          thinScrollBarStyle());
+                          core::ui::thinScrollBarStyle());
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);

@@ -1,7 +1,9 @@
 #include "accounts/ResetPasswordPage.h"
 
-#include "accounts/InscriptionWidgets.h"
 #include "accounts/PasswordRecoveryLayout.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/Json.h"
 #include "core/ui/Navigator.h"

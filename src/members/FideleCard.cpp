@@ -1,6 +1,6 @@
 #include "members/FideleCard.h"
 
-#include "members/MembersUi.h"
+#include "core/ui/Controls.h"
 
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Shadow.h"
@@ -91,10 +91,11 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
         line->setStyleSheet(QStringLiteral("color: #212121;"));
         m_lines.append(line);
     }
-    m_edit = roundIconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"), this);
+    m_edit = core::ui::roundIconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"),
+                                       this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    m_delete =
-        roundIconButton(QStringLiteral("delete"), QColor(0xFFF44336), QStringLiteral("Supprimer"), this);
+    m_delete = core::ui::roundIconButton(QStringLiteral("delete"), QColor(0xFFF44336),
+                                         QStringLiteral("Supprimer"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_onEdit)

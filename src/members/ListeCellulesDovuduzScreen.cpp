@@ -1,8 +1,9 @@
 #include "members/ListeCellulesDovuduzScreen.h"
 
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Snackbars.h"
 #include "members/ApiCellule.h"
 #include "members/CelluleDataSource.h"
-#include "members/MembersUi.h"
 #include "members/SaisieDesCellulesPage.h"
 
 #include "core/backend/Diagnostics.h"
@@ -397,7 +398,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
         QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
     alert.messageFont = theme::font(kPoppins, 15);
     alert.barrierDismissible = false;
-    alert.actions = deleteConfirmationActions(kRed);
+    alert.actions = core::ui::deleteConfirmationActions(kRed);
 
     // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
     auto* card = new core::ui::AlertCard(alert);
@@ -436,7 +437,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
 void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                      const QString& message)
 {
-    showIconSnackBar(this, color, icon, message);
+    core::ui::showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

@@ -1,11 +1,11 @@
 #include "members/ListeFidelesPage.h"
 
+#include "core/ui/Controls.h"
 #include "members/FideleCard.h"
 #include "members/FideleCardList.h"
 #include "members/FidelePhoto.h"
 #include "members/FidelesApi.h"
 #include "members/FidelesTableModel.h"
-#include "members/MembersUi.h"
 #include "members/ModificationDesFidelesPage.h"
 #include "members/PdfService.h"
 #include "members/SaisieFidelePage.h"
@@ -256,7 +256,7 @@ private:
     // Styled by the table's style sheet, not one sheet per button: rows are bound often.
     QToolButton* rowButton(const QString& icon, const QColor& colour, const QString& tip)
     {
-        return unstyledRoundIconButton(icon, colour, tip, this);
+        return core::ui::unstyledRoundIconButton(icon, colour, tip, this);
     }
 
     FideleData m_fidele;
@@ -350,8 +350,8 @@ QWidget* ListeFidelesPage::_buildAppBar()
     title->setFont(theme::font(kMontserrat, 20, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(title, 1);
-    auto* refreshButton =
-        roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser la liste"), bar);
+    auto* refreshButton = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                                    QStringLiteral("Actualiser la liste"), bar);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
@@ -548,13 +548,13 @@ QWidget* ListeFidelesPage::_buildPaginationControls()
     m_pageLabel->setFont(theme::font(kPoppins, 14));
     row->addWidget(m_pageLabel);
     row->addSpacing(8);
-    m_previous = roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
-                                 QStringLiteral("Page précédente"), bar);
+    m_previous = core::ui::roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+                                           QStringLiteral("Page précédente"), bar);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
     row->addWidget(m_previous);
-    m_next = roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
-                             QStringLiteral("Page suivante"), bar);
+    m_next = core::ui::roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
+                                       QStringLiteral("Page suivante"), bar);
     m_next->setObjectName(QStringLiteral("nextPage"));
     connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
     row->addWidget(m_next);

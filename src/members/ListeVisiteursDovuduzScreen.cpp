@@ -1,6 +1,7 @@
 #include "members/ListeVisiteursDovuduzScreen.h"
 
-#include "members/MembersUi.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Snackbars.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
@@ -597,7 +598,7 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     alert.messageFont = theme::font(kPoppins, 15);
     alert.messageColor = kDarkGrey;
     alert.radius = 16;
-    alert.actions = deleteConfirmationActions(kRed);
+    alert.actions = core::ui::deleteConfirmationActions(kRed);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
         core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
@@ -692,7 +693,7 @@ void ListeVisiteursDovuduzScreen::_printList()
 
 void ListeVisiteursDovuduzScreen::_showSnackBar(const QString& message, const QColor& color)
 {
-    showFloatingSnackBar(this, message, color);
+    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

@@ -1,6 +1,6 @@
 #include "members/SaisieDesCellulesPage.h"
 
-#include "members/MembersUi.h"
+#include "core/ui/Snackbars.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -363,7 +363,7 @@ void SaisieDesCellulesPage::_submitForm()
 void SaisieDesCellulesPage::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                 const QString& message)
 {
-    showIconSnackBar(this, color, icon, message);
+    core::ui::showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

@@ -1,6 +1,6 @@
 #include "members/SaisieVisiteurDialog.h"
 
-#include "members/MembersUi.h"
+#include "core/ui/Snackbars.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -475,7 +475,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
 
 void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)
 {
-    showFloatingSnackBar(this, message, color);
+    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members
