@@ -7,6 +7,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
+#include "core/ui/Controls.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -79,12 +80,7 @@ QJsonObject readEnvelope(const core::Reply& reply, const QString& serverErrorPre
     return data.toObject();
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using core::ui::plainLabel;
 
 } // namespace
 

@@ -2,11 +2,10 @@
 
 #include "core/ui/Controls.h"
 
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/Theme.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -180,22 +179,9 @@ void FideleCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect card = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     // Elevation 4: a soft shadow a little below the card.
-    // Cards come in a handful of sizes: each shadow is rendered once.
-    static QHash<quint64, QImage> shadows;
-    const quint64 key = (quint64(quint32(card.width())) << 32) | quint32(card.height());
-    auto found = shadows.constFind(key);
-    if (found == shadows.constEnd()) {
-        if (shadows.size() > 32)
-            shadows.clear();
-        found = shadows.insert(
-            key, core::ui::ShadowImage::render(card.size(), kRadius, 8, 0, QColor(0, 0, 0, 50)));
-    }
-    const QImage& shadow = *found;
-    const int m = core::ui::ShadowImage::margin(8, 0);
-    painter.drawImage(card.topLeft() - QPoint(m, m) + QPoint(0, 2), shadow);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(card), kRadius, kRadius);
-    painter.fillPath(path, Qt::white);
+    core::ui::CardLook look;
+    look.radius = kRadius;
+    core::ui::paintCard(painter, card, look);
 }
 
 } // namespace members

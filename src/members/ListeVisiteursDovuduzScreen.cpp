@@ -13,11 +13,12 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -67,12 +68,7 @@ QString isoOrNull(const std::optional<QDate>& date)
     return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("null");
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using core::ui::plainLabel;
 
 QPushButton* iconButton(const QString& text, const QString& icon, const QColor& background,
                         const QColor& foreground, QWidget* parent)
@@ -119,24 +115,14 @@ QString searchValue(const QLineEdit* field)
 }
 
 // A white card with rounded corners, raised on a soft shadow.
-class RaisedCard : public QWidget {
-public:
-    explicit RaisedCard(QWidget* parent = nullptr) : QWidget(parent) { setContentsMargins(8, 6, 8, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = contentsRect();
-        const QImage shadow = core::ui::ShadowImage::render(card.size(), 12, 8, 0, QColor(0, 0, 0, 50));
-        const int margin = core::ui::ShadowImage::margin(8, 0);
-        painter.drawImage(card.topLeft() - QPoint(margin, margin) + QPoint(0, 3), shadow);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card), 12, 12);
-        painter.fillPath(path, Qt::white);
-    }
-};
+core::ui::ElevatedCard* raisedCard(QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.shadowOffset = QPoint(0, 3);
+    auto* card = new core::ui::ElevatedCard(look, 0, parent);
+    card->setCardInsets({8, 6, 8, 12});
+    return card;
+}
 
 } // namespace
 
@@ -302,7 +288,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildErrorView()
 
 QWidget* ListeVisiteursDovuduzScreen::buildTableView()
 {
-    auto* card = new RaisedCard(this);
+    auto* card = raisedCard(this);
     card->setObjectName(QStringLiteral("tableCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(card->contentsMargins() + QMargins(0, 6, 0, 0));

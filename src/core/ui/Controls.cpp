@@ -18,12 +18,20 @@ QString cssColour(const QColor& c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color, QWidget* parent,
+                        LinkLook look)
 {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(font);
+    if (look == LinkLook::Bare) {
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                           "padding: 0; }")
+                .arg(cssColour(color)));
+        return button;
+    }
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
                                          "padding: 4px 8px; border-radius: 16px; }"
                                          "QPushButton:hover { background: rgba(%2,%3,%4,20); }")

@@ -25,9 +25,11 @@ QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The same, with its font and colour (on a transparent background).
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-// A flat link-like button: coloured text, a light wash of that colour on hover, a hand cursor.
+// A flat link-like button: coloured text and a hand cursor. Washed: a little padding and a light wash
+// of the colour on hover; Bare: the text alone.
+enum class LinkLook { Washed, Bare };
 QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, LinkLook look = LinkLook::Washed);
 
 // A round 40 px icon button that shows a light wash on hover.
 QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent);
