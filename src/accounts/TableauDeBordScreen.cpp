@@ -8,6 +8,7 @@
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
 #include "core/ui/Controls.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +80,32 @@ QJsonObject readEnvelope(const core::Reply& reply, const QString& serverErrorPre
     return data.toObject();
 }
 
+core::ui::LoadViewLook errorLook()
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = kPrimary;
+    look.failureName = QStringLiteral("statsError");
+    look.failureTextName = QStringLiteral("errorText");
+    look.failureMargins = QMargins(24, 24, 24, 24);
+    look.failureIconColor = core::theme::kRedBright;
+    look.failureFont = theme::font(theme::kPoppins, 18, QFont::DemiBold);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.retryButton = [](QWidget* parent) {
+        auto* retry = new QPushButton(QStringLiteral("Réessayer"), parent);
+        retry->setCursor(Qt::PointingHandCursor);
+        retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
+        retry->setIconSize(QSize(20, 20));
+        retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
+        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                            "border-radius: 22px; padding: 12px 20px; }"
+                                            "QPushButton:hover { background: #5C6BC0; }"
+                                            "QPushButton:pressed { background: #303F9F; }")
+                                 .arg(kIndigo.name()));
+        return retry;
+    };
+    return look;
+}
+
 using core::ui::plainLabel;
 
 } // namespace
@@ -90,16 +116,17 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
 {
     setObjectName(QStringLiteral("TableauDeBordScreen"));
 
-    m_views = new QStackedLayout(this);
-    m_busyView = new QWidget(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_views = new core::ui::LoadView(errorLook(), this);
+    column->addWidget(m_views);
+    m_busyView = m_views->loadingView();
     m_busyView->setObjectName(QStringLiteral("statsBusy"));
-    auto* busy = new QVBoxLayout(m_busyView);
-    busy->addWidget(new core::ui::CircularProgress(kPrimary, 4, 36, m_busyView), 0, Qt::AlignCenter);
-    m_views->addWidget(m_busyView);
-    m_errorView = buildErrorView();
-    m_views->addWidget(m_errorView);
+    m_errorView = m_views->failureView();
+    m_errorLabel = m_views->failureLabel();
+    connect(m_views, &core::ui::LoadView::retryRequested, this, [this] { fetchDashboardData(m_nomEglise); });
     m_dataView = static_cast<QScrollArea*>(buildDataView());
-    m_views->addWidget(m_dataView);
+    m_views->setContent(m_dataView);
 
     // The desktop's form of pulling the page down to refresh it.
     auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
@@ -114,7 +141,7 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
 
 void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
 {
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_latest.start();
     m_isLoading = true;
     m_errorMessage.reset();
     refresh();
@@ -129,7 +156,7 @@ void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
     };
     auto pending = std::make_shared<Pending>();
     auto settle = [this, generation, pending] {
-        if (!pending->stats || !pending->distribution || generation != m_generation)
+        if (!pending->stats || !pending->distribution || !m_latest.isLatest(generation))
             return;
         _handleReplies(*pending->stats, *pending->distribution);
     };
@@ -289,45 +316,6 @@ void TableauDeBordScreen::applyWidth()
 }
 
 // --- views ---
-
-QWidget* TableauDeBordScreen::buildErrorView()
-{
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("statsError"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(
-        theme::iconPixmap(QStringLiteral("error_outline"), 60, QColor(0xFFF44336), devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    column->addSpacing(16);
-    m_errorLabel = plainLabel(QString(), view);
-    m_errorLabel->setObjectName(QStringLiteral("errorText"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setFont(theme::font(theme::kPoppins, 18, QFont::DemiBold));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    column->addWidget(m_errorLabel);
-    column->addSpacing(24);
-    auto* retry = new QPushButton(QStringLiteral("Réessayer"), view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
-    retry->setIconSize(QSize(20, 20));
-    retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
-    retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                        "border-radius: 22px; padding: 12px 20px; }"
-                                        "QPushButton:hover { background: #5C6BC0; }"
-                                        "QPushButton:pressed { background: #303F9F; }")
-                             .arg(kIndigo.name()));
-    column->addWidget(retry, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    connect(retry, &QPushButton::clicked, this, [this] { fetchDashboardData(m_nomEglise); });
-    return view;
-}
 
 QWidget* TableauDeBordScreen::buildDataView()
 {

@@ -1,6 +1,8 @@
 #include "members/ListeVisiteursDovuduzScreen.h"
 
+#include "core/format/DateText.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
@@ -131,7 +133,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ListeVisiteursDovuduzScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_debounce = new QTimer(this);
+    m_debounce = new core::ui::SearchDebounce(this);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(500);
     connect(m_debounce, &QTimer::timeout, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
@@ -389,9 +391,8 @@ void ListeVisiteursDovuduzScreen::render()
         m_content->setCurrentWidget(m_emptyView);
     m_errorLabel->setText(m_errorMessage);
     m_clearDates->setVisible(m_dateDebut || m_dateFin);
-    m_dateDebutController->setText(m_dateDebut ? m_dateDebut->toString(QStringLiteral("dd/MM/yyyy"))
-                                               : QString());
-    m_dateFinController->setText(m_dateFin ? m_dateFin->toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_dateDebutController->setText(m_dateDebut ? core::format::frenchDate(*m_dateDebut) : QString());
+    m_dateFinController->setText(m_dateFin ? core::format::frenchDate(*m_dateFin) : QString());
 }
 
 void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "members/SaisieVisiteurDialog.h"
 
+#include "core/format/DateText.h"
 #include "core/ui/Snackbars.h"
 
 #include "core/AppContext.h"
@@ -242,7 +243,7 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     m_dateVisiteController->edit()->setReadOnly(true);
     m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
     m_dateVisiteController->edit()->installEventFilter(this);
-    m_dateVisiteController->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
     m_sexe = new SaisieVisiteurChoice(QStringLiteral("Sexe"), QStringLiteral("wc"),
                                       {{QStringLiteral("Masculin"), QStringLiteral("Masculin")},
                                        {QStringLiteral("Féminin"), QStringLiteral("Féminin")}},
@@ -354,7 +355,7 @@ void SaisieVisiteurDialog::_selectDate()
     QPointer<SaisieVisiteurDialog> self(this);
     core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
         if (self && picked)
-            self->m_dateVisiteController->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));
+            self->m_dateVisiteController->setText(core::format::wireDate(*picked));
     });
 }
 
