@@ -5,8 +5,8 @@
 #include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>
@@ -201,39 +201,6 @@ void FideleChoiceField::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------------------------
 
-BusyButton::BusyButton(const QString& text, QWidget* parent) : QPushButton(text, parent), m_label(text)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFont(theme::font(kPoppins, 16, QFont::Bold));
-    setMinimumSize(240, 52);
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: #2196F3; color: white; border: none; border-radius: 12px; "
-                       "padding: 0 32px; }"
-                       "QPushButton:hover { background: #1E88E5; }"
-                       "QPushButton:disabled { background: #90CAF9; }"));
-    m_ring = new core::ui::CircularProgress(Qt::white, 2.5, 24, this);
-    m_ring->hide();
-}
-
-void BusyButton::setBusy(bool busy)
-{
-    m_busy = busy;
-    setEnabled(!busy);
-    setText(busy ? QString() : m_label);
-    setAccessibleName(m_label);
-    m_ring->setVisible(busy);
-    resizeEvent(nullptr);
-}
-
-void BusyButton::resizeEvent(QResizeEvent* event)
-{
-    if (event)
-        QPushButton::resizeEvent(event);
-    m_ring->setGeometry((width() - 24) / 2, (height() - 24) / 2, 24, 24);
-}
-
-// ---------------------------------------------------------------------------------------------
-
 PhotoCircle::PhotoCircle(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("photoCircle"));
@@ -414,7 +381,18 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     column->addWidget(m_baptise);
     column->addSpacing(28);
 
-    m_save = new BusyButton(saveLabel, m_content);
+    core::ui::FilledButtonLook saveLook;
+    saveLook.font = theme::font(kPoppins, 16, QFont::Bold);
+    saveLook.background = core::theme::kBlue;
+    saveLook.hover = core::theme::kBlueHover;
+    saveLook.pressed = core::theme::kBlueHover;
+    saveLook.disabled = core::theme::kBlueLight;
+    saveLook.radius = 12;
+    saveLook.paddingH = 32;
+    saveLook.minimumSize = QSize(240, 52);
+    saveLook.fullWidth = false;
+    saveLook.ringStroke = 2.5;
+    m_save = new core::ui::FilledButton(saveLabel, saveLook, m_content);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_busy)

@@ -294,24 +294,54 @@ void OutlinedField::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+FilledButtonLook accountButtonLook(const QFont& font, const QColor& foreground, const QColor& background,
+                                   qreal radius, int height)
+{
+    FilledButtonLook look;
+    look.font = font;
+    look.foreground = foreground;
+    look.background = background;
+    look.radius = radius;
+    look.fixedHeight = height;
+    return look;
+}
+
+} // namespace
+
 FilledButton::FilledButton(const QString& text, const QFont& font, const QColor& foreground,
                            const QColor& background, qreal radius, int height, QWidget* parent)
+    : FilledButton(text, accountButtonLook(font, foreground, background, radius, height), parent)
+{
+}
+
+FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QWidget* parent)
     : QPushButton(text, parent), m_label(text)
 {
-    setFont(font);
+    setFont(look.font);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A busy button keeps its colour: the ring shows on it while the request runs.
-    setStyleSheet(
+    if (look.fixedHeight > 0)
+        setFixedHeight(look.fixedHeight);
+    else
+        setMinimumSize(look.minimumSize);
+    if (look.fullWidth)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const QColor hover = look.hover.isValid() ? look.hover : look.background.lighter(112);
+    const QColor pressed = look.pressed.isValid() ? look.pressed : look.background.darker(115);
+    QString sheet =
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; "
-                       "padding: 0 16px; }"
-                       "QPushButton:hover { background: %4; }"
-                       "QPushButton:pressed { background: %5; }")
-            .arg(cssColour(background), cssColour(foreground))
-            .arg(radius)
-            .arg(cssColour(background.lighter(112)), cssColour(background.darker(115))));
-    m_progress = new core::ui::CircularProgress(foreground, 3, 24, this);
+                       "padding: 0 %4px; }"
+                       "QPushButton:hover { background: %5; }"
+                       "QPushButton:pressed { background: %6; }")
+            .arg(cssColour(look.background), cssColour(look.foreground))
+            .arg(look.radius)
+            .arg(look.paddingH)
+            .arg(cssColour(hover), cssColour(pressed));
+    if (look.disabled.isValid())
+        sheet += QStringLiteral("QPushButton:disabled { background: %1; }").arg(cssColour(look.disabled));
+    setStyleSheet(sheet);
+    m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, 24, this);
     m_progress->hide();
 }
 

@@ -78,11 +78,30 @@ private:
     bool m_hovered = false;
 };
 
-// A full-width filled button. While busy it is disabled and shows a progress ring in place of its
-// label; its accessible name stays the label.
+// How a filled button looks. Hover and pressed fills left invalid are a little lighter and darker
+// than the fill; a disabled fill left invalid keeps the fill (a busy button keeps its colour).
+struct FilledButtonLook {
+    QFont font;
+    QColor foreground = Qt::white;
+    QColor background;
+    QColor hover;
+    QColor pressed;
+    QColor disabled;
+    qreal radius = 4;
+    int paddingH = 16;
+    int fixedHeight = 0; // 0: the height follows minimumSize
+    QSize minimumSize;   // with fixedHeight 0
+    bool fullWidth = true;
+    qreal ringStroke = 3;
+};
+
+// A filled button. While busy it is disabled and shows a progress ring in place of its label; its
+// accessible name stays the label.
 class FilledButton : public QPushButton {
     Q_OBJECT
 public:
+    FilledButton(const QString& text, const FilledButtonLook& look, QWidget* parent = nullptr);
+    // The full-width button of the account forms.
     FilledButton(const QString& text, const QFont& font, const QColor& foreground, const QColor& background,
                  qreal radius, int height, QWidget* parent = nullptr);
     void setBusy(bool busy);
