@@ -81,15 +81,16 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     icon->setPixmap(theme::iconPixmap(QStringLiteral("verified_user"), 96, kNavy, devicePixelRatioF()));
     form->addWidget(icon);
     form->addSpacing(24);
-    auto* heading = core::ui::plainLabel(QStringLiteral("Informations complementaires"),
-                                         theme::font(kMontserrat, 28, QFont::Bold), QColor(0xFF1D1B20), card);
+    auto* heading =
+        core::ui::plainLabel(QStringLiteral("Informations complementaires"),
+                             theme::font(kMontserrat, 28, QFont::Bold), core::theme::kOnSurface, card);
     heading->setObjectName(QStringLiteral("churchHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     form->addWidget(heading);
     form->addSpacing(12);
-    auto* step =
-        core::ui::plainLabel(QStringLiteral("2/2"), theme::font(kMontserrat, 18), QColor(0xFF616161), card);
+    auto* step = core::ui::plainLabel(QStringLiteral("2/2"), theme::font(kMontserrat, 18),
+                                      core::theme::kGrey700, card);
     step->setAlignment(Qt::AlignCenter);
     form->addWidget(step);
     form->addSpacing(40);
@@ -123,7 +124,7 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     auto* progressSlot = new QWidget(m_submitSlot);
     auto* progressRow = new QVBoxLayout(progressSlot);
     progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* progress = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, progressSlot);
+    auto* progress = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, progressSlot);
     progress->setObjectName(QStringLiteral("validerProgress"));
     progressRow->addWidget(progress, 0, Qt::AlignCenter);
     m_submitSlot->addWidget(progressSlot);

@@ -306,7 +306,7 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     m_close = core::ui::makeTextButton(QStringLiteral("Fermer"), theme::font(theme::kRoboto, 14, QFont::Bold),
-                                       QColor(0xFF2196F3), this);
+                                       core::theme::kBlue, this);
     m_close->setObjectName(QStringLiteral("termsClose"));
     connect(m_close, &QPushButton::clicked, this, &ConditionsUtilisationDialog::closeRequested);
     actions->addWidget(m_close);
@@ -325,7 +325,7 @@ void ConditionsUtilisationDialog::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 28, 28);
-    painter.fillPath(path, QColor(0xFFF7F2FA));
+    painter.fillPath(path, core::theme::kSurfaceContainerLow);
 }
 
 core::ui::OverlayDialog* ConditionsUtilisationDialog::open(QWidget* anyWidget)

@@ -481,7 +481,7 @@ void ConnexionPage::_showCustomDialog()
     alert.radius = 15;
     alert.titleIcon = QStringLiteral("error_outline");
     alert.titleIconSize = 28;
-    alert.titleIconColor = QColor(0xFFD32F2F);
+    alert.titleIconColor = core::theme::kRed;
     alert.titleGap = 10;
     alert.title = QStringLiteral("Erreur de connexion");
     alert.titleFont = theme::font(kMontserrat, 18, QFont::Bold);
@@ -490,7 +490,7 @@ void ConnexionPage::_showCustomDialog()
     core::ui::AlertAction ok;
     ok.label = QStringLiteral("OK");
     ok.font = theme::font(kMontserrat, 14, QFont::Bold);
-    ok.color = QColor(0xFF0D47A1);
+    ok.color = core::theme::kBlueDeep;
     ok.objectName = QStringLiteral("unknownTypeOk");
     alert.actions = {ok};
     core::ui::showAlert(this, alert);

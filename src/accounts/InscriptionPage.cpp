@@ -31,8 +31,8 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kDarkBlue = QColor(0xFF0D47A1);
-const QColor kBlue = QColor(0xFF2196F3);
+const QColor kDarkBlue = core::theme::kBlueDeep;
+using core::theme::kBlue;
 const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
 
@@ -106,7 +106,7 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
     termsRow->addWidget(m_terms);
     termsRow->addSpacing(4);
     termsRow->addWidget(core::ui::plainLabel(QStringLiteral("J'ai lu et j'accepte les "),
-                                             theme::font(kPoppins, 14), QColor(0xFF1D1B20), card));
+                                             theme::font(kPoppins, 14), core::theme::kOnSurface, card));
     QFont linkFont = theme::font(kPoppins, 14);
     linkFont.setUnderline(true);
     QPushButton* termsLink =

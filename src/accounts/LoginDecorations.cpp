@@ -202,7 +202,7 @@ SweepButton::SweepButton(QWidget* parent) : QPushButton(parent)
     QFont f = font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     setFont(f);
-    m_spinner = new core::ui::CircularProgress(QColor(0xFF1976D2), 3, 24, this);
+    m_spinner = new core::ui::CircularProgress(core::theme::kBlueDark, 3, 24, this);
     m_spinner->hide();
 }
 
@@ -266,7 +266,7 @@ void SweepButton::paintEvent(QPaintEvent*)
         // A disabled material button keeps a faint surface and greys its label.
         p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
         p2.setFont(font());
-        p2.setPen(enabled ? QColor(0xFF1976D2) : QColor(255, 255, 255, 97));
+        p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
         p2.drawText(r, Qt::AlignCenter, label);
     });
     painter.drawImage(0, 0, image);

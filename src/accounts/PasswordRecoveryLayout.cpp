@@ -66,14 +66,14 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     layout->addWidget(icon);
     layout->addSpacing(24);
     auto* title = core::ui::plainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold),
-                                       QColor(0xFF1D1B20), column);
+                                       core::theme::kOnSurface, column);
     title->setObjectName(QStringLiteral("recoveryTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     layout->addWidget(title);
     layout->addSpacing(12);
     auto* line =
-        core::ui::plainLabel(texts.line, theme::font(theme::kRoboto, 16), QColor(0xFF757575), column);
+        core::ui::plainLabel(texts.line, theme::font(theme::kRoboto, 16), core::theme::kGrey600, column);
     line->setObjectName(QStringLiteral("recoveryLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
@@ -119,7 +119,7 @@ QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectNa
     auto* ringSlot = new QWidget(slot);
     auto* ringLayout = new QVBoxLayout(ringSlot);
     ringLayout->setContentsMargins(0, 0, 0, 0);
-    auto* ring = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, ringSlot);
+    auto* ring = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, ringSlot);
     ring->setObjectName(objectName + QStringLiteral("Progress"));
     ringLayout->addWidget(ring, 0, Qt::AlignCenter);
     slot->addWidget(ringSlot);

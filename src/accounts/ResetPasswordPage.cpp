@@ -109,7 +109,7 @@ void ResetPasswordPage::_showSuccessDialog(const QString& message)
 {
     core::ui::SuccessDialogOptions options;
     options.message = message;
-    options.okColor = QColor(0xFF2196F3);
+    options.okColor = core::theme::kBlue;
     QPointer<ResetPasswordPage> self(this);
     core::ui::showSuccessDialog(this, options, [self](const std::optional<QVariant>&) {
         if (!self)

@@ -29,12 +29,12 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kGreen700(0xFF388E3C);
-const QColor kBlue700(0xFF1976D2);
+const QColor kGreen700 = core::theme::kGreenDark;
+const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kPink700(0xFFC2185B);
 const QColor kOrange700(0xFFF57C00);
 const QColor kPurple700(0xFF7B1FA2);
-const QColor kRed700(0xFFD32F2F);
+const QColor kRed700 = core::theme::kRed;
 const QColor kIndigo(0xFF3F51B5);
 const QColor kIndigo800(0xFF283593);
 const QColor kPrimary(0xFF65558F);

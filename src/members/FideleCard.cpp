@@ -52,7 +52,7 @@ void paintDefaultAvatar(QPainter& painter, const QRectF& rect)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFF9E9E9E));
+    painter.setBrush(core::theme::kGrey500);
     const qreal side = qMin(rect.width(), rect.height());
     const QRectF disc(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     painter.drawEllipse(disc);
@@ -90,10 +90,10 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
         line->setStyleSheet(QStringLiteral("color: #212121;"));
         m_lines.append(line);
     }
-    m_edit = core::ui::roundIconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"),
+    m_edit = core::ui::roundIconButton(QStringLiteral("edit"), core::theme::kBlue, QStringLiteral("Modifier"),
                                        this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    m_delete = core::ui::roundIconButton(QStringLiteral("delete"), QColor(0xFFF44336),
+    m_delete = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
                                          QStringLiteral("Supprimer"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {

@@ -29,7 +29,7 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBlue(0xFF2196F3);
+using core::theme::kBlue;
 const QColor kFill(0xFFF3F6FA);
 const QString kRequired = QStringLiteral("Ce champ est requis.");
 const QString kNameRequired = QStringLiteral("Le nom ou prénom est requis.");
@@ -38,9 +38,9 @@ core::ui::FieldStyle fieldStyle()
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 15);
-    style.labelColor = QColor(0xFF616161);
+    style.labelColor = core::theme::kGrey700;
     style.textFont = theme::font(kPoppins, 15);
-    style.textColor = QColor(0xFF1D1B20);
+    style.textColor = core::theme::kOnSurface;
     style.fill = kFill;
     style.paddingH = 12;
     style.paddingV = 14;
@@ -48,7 +48,7 @@ core::ui::FieldStyle fieldStyle()
     style.focusedBorder = kBlue;
     style.focusedBorderWidth = 2;
     style.iconColor = kBlue;
-    style.errorColor = QColor(0xFFD32F2F);
+    style.errorColor = core::theme::kRed;
     style.errorFont = theme::font(kPoppins, 12);
     return style;
 }
@@ -106,7 +106,7 @@ FideleChoiceField::FideleChoiceField(const QString& label, const QString& icon, 
                        "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
                        "selection-background-color: #E3F2FD; selection-color: #1D1B20; }"));
     QPalette pal = m_combo->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(0xFF757575));
+    pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);
     m_combo->setPalette(pal);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
@@ -189,7 +189,7 @@ void FideleChoiceField::paintEvent(QPaintEvent*)
                        theme::iconPixmap(m_icon, 24, style.iconColor, devicePixelRatioF()));
     painter.drawPixmap(
         width() - 12 - 24, (boxHeight() - 24) / 2,
-        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, QColor(0xFF616161), devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, core::theme::kGrey700, devicePixelRatioF()));
     // The label stays above the line: the hint or the choice fills the line below it.
     QFont labelFont = style.labelFont;
     labelFont.setPixelSize(qMax(1, qRound(labelFont.pixelSize() * 0.75)));
@@ -241,9 +241,10 @@ void PhotoCircle::paintEvent(QPaintEvent*)
         painter.drawImage(target, m_image);
         return;
     }
-    painter.fillPath(clip, QColor(0xFFE0E0E0));
-    painter.drawPixmap(QPointF(65 - 30, 65 - 30), theme::iconPixmap(QStringLiteral("person_add"), 60,
-                                                                    QColor(0xFF757575), devicePixelRatioF()));
+    painter.fillPath(clip, core::theme::kGrey300);
+    painter.drawPixmap(
+        QPointF(65 - 30, 65 - 30),
+        theme::iconPixmap(QStringLiteral("person_add"), 60, core::theme::kGrey600, devicePixelRatioF()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,7 +298,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     m_close->setAccessibleName(QStringLiteral("Fermer"));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, QColor(0xFF616161)));
+    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, core::theme::kGrey700));
     m_close->setIconSize(QSize(24, 24));
     m_close->setFixedSize(40, 40);
     m_close->setStyleSheet(

@@ -30,9 +30,9 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kGreen700(0xFF388E3C);
+const QColor kGreen700 = core::theme::kGreenDark;
 const QColor kGreen800(0xFF2E7D32);
-const QColor kRed(0xFFF44336);
+const QColor kRed = core::theme::kRedBright;
 // The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
 constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
@@ -181,7 +181,7 @@ core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString&
     style.focusedBorder = kGreen700;
     style.focusedBorderWidth = 2;
     style.iconColor = kGreen700;
-    style.errorColor = QColor(0xFFD32F2F);
+    style.errorColor = core::theme::kRed;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
     style.focusedErrorBorderWidth = 2;
@@ -315,7 +315,7 @@ void SaisieDesCellulesPage::_submitForm()
             }
             if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success")))) {
                 const QJsonValue message = object.value(QStringLiteral("message"));
-                _showCustomSnackBar(QColor(0xFF4CAF50), QStringLiteral("check_circle_outline"),
+                _showCustomSnackBar(core::theme::kGreen, QStringLiteral("check_circle_outline"),
                                     message.isString() && !message.toString().isEmpty()
                                         ? message.toString()
                                         : QStringLiteral("Cellule enregistrée avec succès."));

@@ -36,10 +36,10 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kTeal(0xFF00796B);
+using core::theme::kTeal;
 const QColor kLabelGrey(0xFF6C757D);
-const QColor kErrorRed(0xFFD32F2F);
-const QColor kSnackRed(0xFFF44336);
+const QColor kErrorRed = core::theme::kRed;
+const QColor kSnackRed = core::theme::kRedBright;
 constexpr int kMargin = 24;
 
 core::ui::FieldStyle fieldStyle()
@@ -456,7 +456,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);
                 if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), QColor(0xFF4CAF50));
+                    _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), core::theme::kGreen);
                     if (m_onAdded)
                         m_onAdded();
                     close();
