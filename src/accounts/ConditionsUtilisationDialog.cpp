@@ -203,16 +203,6 @@ QLabel* bodyLabel(const QStringList& lines, QWidget* parent)
     return label;
 }
 
-QLabel* headingLabel(const QString& text, const QFont& font, const QString& colour, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
-    return label;
-}
-
 // Paragraphs 8 apart; a list 4 below its lead-in.
 void addBlocks(QVBoxLayout* column, const QList<TermsBlock>& blocks, QWidget* parent)
 {
@@ -244,8 +234,9 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     layout->setSpacing(16);
 
     auto* title =
-        headingLabel(QStringLiteral("Termes d'utilisation"), theme::font(theme::kMontserrat, 24, QFont::Bold),
-                     QStringLiteral("#1D1B20"), this);
+        core::ui::plainLabel(QStringLiteral("Termes d'utilisation"),
+                             theme::font(theme::kMontserrat, 24, QFont::Bold), theme::kOnSurface, this);
+    title->setWordWrap(true);
     title->setObjectName(QStringLiteral("termsTitle"));
     layout->addWidget(title);
 
@@ -280,9 +271,10 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
             column->addSpacing(19);
         }
         const QString number = QString::number(a + 1);
-        auto* heading = headingLabel(QStringLiteral("ARTICLE ") + number + QStringLiteral(" : ") +
-                                         article.title + QStringLiteral(" :"),
-                                     articleFont, QStringLiteral("#1565C0"), content);
+        auto* heading = core::ui::plainLabel(QStringLiteral("ARTICLE ") + number + QStringLiteral(" : ") +
+                                                 article.title + QStringLiteral(" :"),
+                                             articleFont, QColor(0xFF1565C0), content);
+        heading->setWordWrap(true);
         heading->setObjectName(QStringLiteral("termsArticleHeading"));
         column->addWidget(heading);
         column->addSpacing(8);
@@ -291,9 +283,10 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
             const TermsSubSection& sub = article.subSections.at(s);
             if (s > 0 || !article.blocks.isEmpty())
                 column->addSpacing(8);
-            auto* subHeading = headingLabel(number + QLatin1Char('.') + QString::number(s + 1) +
-                                                QLatin1Char(' ') + sub.title,
-                                            subFont, QStringLiteral("rgba(0,0,0,222)"), content);
+            auto* subHeading = core::ui::plainLabel(number + QLatin1Char('.') + QString::number(s + 1) +
+                                                        QLatin1Char(' ') + sub.title,
+                                                    subFont, QColor(0, 0, 0, 222), content);
+            subHeading->setWordWrap(true);
             subHeading->setObjectName(QStringLiteral("termsSubHeading"));
             column->addWidget(subHeading);
             column->addSpacing(4);
