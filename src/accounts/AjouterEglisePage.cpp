@@ -3,7 +3,9 @@
 #include "accounts/AccountsApi.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionRules.h"
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
@@ -50,7 +52,7 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     auto* bar = new core::ui::AppBar(QStringLiteral("Finaliser l'inscription"), kNavy, true, this);
     bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
 
-    auto* card = new ElevatedCard(24, 12, QColor(0, 0, 0, 51), 32);
+    auto* card = core::ui::ElevatedCard::raised(24, 12, QColor(0, 0, 0, 51), 32);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(card->contentMargins());
     form->setSpacing(0);
@@ -60,15 +62,16 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     icon->setPixmap(theme::iconPixmap(QStringLiteral("verified_user"), 96, kNavy, devicePixelRatioF()));
     form->addWidget(icon);
     form->addSpacing(24);
-    auto* heading = makePlainLabel(QStringLiteral("Informations complementaires"),
-                                   theme::font(kMontserrat, 28, QFont::Bold), QColor(0xFF1D1B20), card);
+    auto* heading =
+        core::ui::plainLabel(QStringLiteral("Informations complementaires"),
+                             theme::font(kMontserrat, 28, QFont::Bold), core::theme::kOnSurface, card);
     heading->setObjectName(QStringLiteral("churchHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     form->addWidget(heading);
     form->addSpacing(12);
-    auto* step =
-        makePlainLabel(QStringLiteral("2/2"), theme::font(kMontserrat, 18), QColor(0xFF616161), card);
+    auto* step = core::ui::plainLabel(QStringLiteral("2/2"), theme::font(kMontserrat, 18),
+                                      core::theme::kGrey700, card);
     step->setAlignment(Qt::AlignCenter);
     form->addWidget(step);
     form->addSpacing(40);
@@ -93,23 +96,24 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
 
     m_submitSlot = new QStackedWidget(card);
     m_submitSlot->setFixedHeight(56);
-    auto* submit = new FilledButton(QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold),
-                                    Qt::white, kButtonBlue, 16, 56, m_submitSlot);
+    auto* submit =
+        new core::ui::FilledButton(QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold),
+                                   Qt::white, kButtonBlue, 16, 56, m_submitSlot);
     submit->setObjectName(QStringLiteral("validerButton"));
     connect(submit, &QPushButton::clicked, this, &AjouterEglisePage::_finaliserInscription);
     m_submitSlot->addWidget(submit);
     auto* progressSlot = new QWidget(m_submitSlot);
     auto* progressRow = new QVBoxLayout(progressSlot);
     progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* progress = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, progressSlot);
+    auto* progress = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, progressSlot);
     progress->setObjectName(QStringLiteral("validerProgress"));
     progressRow->addWidget(progress, 0, Qt::AlignCenter);
     m_submitSlot->addWidget(progressSlot);
     form->addWidget(m_submitSlot);
     form->addSpacing(24);
 
-    QPushButton* back =
-        makeLinkButton(QStringLiteral("Retour"), theme::font(kMontserrat, 14, QFont::Bold), kNavy, card);
+    QPushButton* back = core::ui::linkButton(QStringLiteral("Retour"),
+                                             theme::font(kMontserrat, 14, QFont::Bold), kNavy, card);
     back->setObjectName(QStringLiteral("retourButton"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (auto* nav = core::ui::Navigator::of(this))
@@ -121,17 +125,18 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
-    column->addWidget(makeCentredScrollBody(card, 480, QMargins(24, 32, 24, 32), this), 1);
+    column->addWidget(core::ui::centredScrollBody(card, 480, QMargins(24, 32, 24, 32), this), 1);
 }
 
-OutlinedField* AjouterEglisePage::_buildTextFormField(const QString& label, const QString& hint,
-                                                      const QString& icon, const QString& objectName)
+core::ui::OutlinedField* AjouterEglisePage::_buildTextFormField(const QString& label, const QString& hint,
+                                                                const QString& icon,
+                                                                const QString& objectName)
 {
-    OutlinedFieldStyle style;
+    core::ui::OutlinedFieldStyle style;
     style.radius = 16;
     style.paddingH = 20;
     style.paddingV = 20;
-    auto* field = new OutlinedField(label, hint, icon, style);
+    auto* field = new core::ui::OutlinedField(label, hint, icon, style);
     field->setObjectName(objectName);
     return field;
 }

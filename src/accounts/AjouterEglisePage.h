@@ -5,9 +5,11 @@
 
 class QStackedWidget;
 
-namespace accounts {
-
+namespace core::ui {
 class OutlinedField;
+} // namespace core::ui
+
+namespace accounts {
 
 // Sign-up, step 2: the church's contact number, location and member count, sent with the account
 // data of step 1 to finish the sign-up. On success a new login screen is all that is left.
@@ -21,8 +23,8 @@ public:
     QString churchName() const { return m_nomEglise; }
 
 private:
-    OutlinedField* _buildTextFormField(const QString& label, const QString& hint, const QString& icon,
-                                       const QString& objectName);
+    core::ui::OutlinedField* _buildTextFormField(const QString& label, const QString& hint,
+                                                 const QString& icon, const QString& objectName);
     void _finaliserInscription();
     void _showSuccessDialog();
     void _showErrorDialog(const QString& message);
@@ -35,9 +37,9 @@ private:
     const QString m_password;
     const QString m_nomEglise;
 
-    OutlinedField* m_nombreFideles = nullptr;
-    OutlinedField* m_contact = nullptr;
-    OutlinedField* m_localisation = nullptr;
+    core::ui::OutlinedField* m_nombreFideles = nullptr;
+    core::ui::OutlinedField* m_contact = nullptr;
+    core::ui::OutlinedField* m_localisation = nullptr;
     QStackedWidget* m_submitSlot = nullptr; // the "Valider" button, or the progress ring in its place
     bool m_busy = false;
 };

@@ -1,6 +1,8 @@
 #include "accounts/ConditionsUtilisationDialog.h"
 
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/ui/AlertCard.h"
 #include "core/ui/OverlayDialog.h"
@@ -201,16 +203,6 @@ QLabel* bodyLabel(const QStringList& lines, QWidget* parent)
     return label;
 }
 
-QLabel* headingLabel(const QString& text, const QFont& font, const QString& colour, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
-    return label;
-}
-
 // Paragraphs 8 apart; a list 4 below its lead-in.
 void addBlocks(QVBoxLayout* column, const QList<TermsBlock>& blocks, QWidget* parent)
 {
@@ -242,8 +234,9 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     layout->setSpacing(16);
 
     auto* title =
-        headingLabel(QStringLiteral("Termes d'utilisation"), theme::font(theme::kMontserrat, 24, QFont::Bold),
-                     QStringLiteral("#1D1B20"), this);
+        core::ui::plainLabel(QStringLiteral("Termes d'utilisation"),
+                             theme::font(theme::kMontserrat, 24, QFont::Bold), theme::kOnSurface, this);
+    title->setWordWrap(true);
     title->setObjectName(QStringLiteral("termsTitle"));
     layout->addWidget(title);
 
@@ -256,7 +249,7 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     content->setObjectName(QStringLiteral("termsContent"));
     scroll->setWidget(content);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #termsContent { background: transparent; }") +
-                          thinScrollBarStyle());
+                          core::ui::thinScrollBarStyle());
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);
@@ -278,9 +271,10 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
             column->addSpacing(19);
         }
         const QString number = QString::number(a + 1);
-        auto* heading = headingLabel(QStringLiteral("ARTICLE ") + number + QStringLiteral(" : ") +
-                                         article.title + QStringLiteral(" :"),
-                                     articleFont, QStringLiteral("#1565C0"), content);
+        auto* heading = core::ui::plainLabel(QStringLiteral("ARTICLE ") + number + QStringLiteral(" : ") +
+                                                 article.title + QStringLiteral(" :"),
+                                             articleFont, QColor(0xFF1565C0), content);
+        heading->setWordWrap(true);
         heading->setObjectName(QStringLiteral("termsArticleHeading"));
         column->addWidget(heading);
         column->addSpacing(8);
@@ -289,9 +283,10 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
             const TermsSubSection& sub = article.subSections.at(s);
             if (s > 0 || !article.blocks.isEmpty())
                 column->addSpacing(8);
-            auto* subHeading = headingLabel(number + QLatin1Char('.') + QString::number(s + 1) +
-                                                QLatin1Char(' ') + sub.title,
-                                            subFont, QStringLiteral("rgba(0,0,0,222)"), content);
+            auto* subHeading = core::ui::plainLabel(number + QLatin1Char('.') + QString::number(s + 1) +
+                                                        QLatin1Char(' ') + sub.title,
+                                                    subFont, QColor(0, 0, 0, 222), content);
+            subHeading->setWordWrap(true);
             subHeading->setObjectName(QStringLiteral("termsSubHeading"));
             column->addWidget(subHeading);
             column->addSpacing(4);
@@ -304,7 +299,7 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     m_close = core::ui::makeTextButton(QStringLiteral("Fermer"), theme::font(theme::kRoboto, 14, QFont::Bold),
-                                       QColor(0xFF2196F3), this);
+                                       core::theme::kBlue, this);
     m_close->setObjectName(QStringLiteral("termsClose"));
     connect(m_close, &QPushButton::clicked, this, &ConditionsUtilisationDialog::closeRequested);
     actions->addWidget(m_close);
@@ -323,7 +318,7 @@ void ConditionsUtilisationDialog::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 28, 28);
-    painter.fillPath(path, QColor(0xFFF7F2FA));
+    painter.fillPath(path, core::theme::kSurfaceContainerLow);
 }
 
 core::ui::OverlayDialog* ConditionsUtilisationDialog::open(QWidget* anyWidget)

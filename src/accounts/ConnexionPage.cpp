@@ -11,6 +11,7 @@
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
@@ -40,29 +41,7 @@ constexpr int kHighlightPeriodMs = 10000;
 
 const QString kFailedConnection = QStringLiteral("Connexion échouée. Vérifiez votre Internet.");
 
-QString colourCss(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* linkButton(const QString& text, const QFont& f, const QColor& colour, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(f);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
-                                         "padding: 0; }")
-                              .arg(colourCss(colour)));
-    return button;
-}
+using core::ui::plainLabel;
 
 } // namespace
 
@@ -210,8 +189,8 @@ QWidget* ConnexionPage::_buildLoginForm()
 
     QFont forgotFont = theme::font(kMontserrat, 14, QFont::DemiBold);
     forgotFont.setUnderline(true);
-    auto* forgot =
-        linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont, QColor(255, 255, 255, 204), m_card);
+    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont,
+                                        QColor(255, 255, 255, 204), m_card, core::ui::LinkLook::Bare);
     forgot->setObjectName(QStringLiteral("forgotButton"));
     column->addWidget(forgot, 0, Qt::AlignRight);
     connect(forgot, &QPushButton::clicked, this, [this] {
@@ -244,8 +223,9 @@ QWidget* ConnexionPage::_buildLoginForm()
     noAccount->setFont(theme::font(kMontserrat, 15));
     noAccount->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
     signupRow->addWidget(noAccount);
-    auto* signup = linkButton(QStringLiteral("S'inscrire"), theme::font(kMontserrat, 15.5, QFont::Bold),
-                              Qt::white, m_card);
+    auto* signup =
+        core::ui::linkButton(QStringLiteral("S'inscrire"), theme::font(kMontserrat, 15.5, QFont::Bold),
+                             Qt::white, m_card, core::ui::LinkLook::Bare);
     signup->setObjectName(QStringLiteral("signupButton"));
     connect(signup, &QPushButton::clicked, this, [this] {
         if (auto* nav = core::ui::Navigator::of(this))
@@ -511,7 +491,7 @@ void ConnexionPage::_showCustomDialog()
     alert.radius = 15;
     alert.titleIcon = QStringLiteral("error_outline");
     alert.titleIconSize = 28;
-    alert.titleIconColor = QColor(0xFFD32F2F);
+    alert.titleIconColor = core::theme::kRed;
     alert.titleGap = 10;
     alert.title = QStringLiteral("Erreur de connexion");
     alert.titleFont = theme::font(kMontserrat, 18, QFont::Bold);
@@ -520,7 +500,7 @@ void ConnexionPage::_showCustomDialog()
     core::ui::AlertAction ok;
     ok.label = QStringLiteral("OK");
     ok.font = theme::font(kMontserrat, 14, QFont::Bold);
-    ok.color = QColor(0xFF0D47A1);
+    ok.color = core::theme::kBlueDeep;
     ok.objectName = QStringLiteral("unknownTypeOk");
     alert.actions = {ok};
     core::ui::showAlert(this, alert);

@@ -3,9 +3,11 @@
 #include "accounts/AccountsApi.h"
 
 #include "accounts/InscriptionRules.h"
-#include "accounts/InscriptionWidgets.h"
 #include "accounts/PasswordRecoveryLayout.h"
 #include "accounts/ResetPasswordPage.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/Json.h"
 #include "core/ui/AlertCard.h"

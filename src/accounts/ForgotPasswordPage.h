@@ -6,9 +6,11 @@
 
 class QStackedWidget;
 
-namespace accounts {
-
+namespace core::ui {
 class OutlinedField;
+} // namespace core::ui
+
+namespace accounts {
 
 // Password recovery, step 1: the e-mail address to which the backend sends a reset code; once it
 // is accepted, the reset page follows.
@@ -28,7 +30,7 @@ private:
     bool validateForm();
     void setBusy(bool busy);
 
-    OutlinedField* m_email = nullptr;
+    core::ui::OutlinedField* m_email = nullptr;
     QStackedWidget* m_submitSlot = nullptr;
     bool m_busy = false;
 };

@@ -5,7 +5,9 @@
 #include "accounts/ConditionsUtilisationDialog.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionRules.h"
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
@@ -31,17 +33,17 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kDarkBlue = QColor(0xFF0D47A1);
-const QColor kBlue = QColor(0xFF2196F3);
+const QColor kDarkBlue = core::theme::kBlueDeep;
+using core::theme::kBlue;
 const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
 const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
 
-OutlinedField* makeField(const QString& label, const QString& hint, const QString& icon, const QString& name,
-                         QWidget* parent)
+core::ui::OutlinedField* makeField(const QString& label, const QString& hint, const QString& icon,
+                                   const QString& name, QWidget* parent)
 {
-    OutlinedFieldStyle style;
+    core::ui::OutlinedFieldStyle style;
     style.radius = 10;
-    auto* field = new OutlinedField(label, hint, icon, style, parent);
+    auto* field = new core::ui::OutlinedField(label, hint, icon, style, parent);
     field->setObjectName(name);
     return field;
 }
@@ -56,7 +58,7 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
     auto* bar = new core::ui::AppBar(QStringLiteral("Création de compte"), kDarkBlue, true, this);
     bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
 
-    auto* card = new ElevatedCard(16, 8, QColor(0, 0, 0, 70), 40);
+    auto* card = core::ui::ElevatedCard::raised(16, 8, QColor(0, 0, 0, 70), 40);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(card->contentMargins());
     form->setSpacing(0);
@@ -67,8 +69,8 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
         theme::iconPixmap(QStringLiteral("person_add_alt_1"), 80, kDarkBlue, devicePixelRatioF()));
     form->addWidget(icon);
     form->addSpacing(16);
-    auto* heading = makePlainLabel(QStringLiteral("Créer un nouveau compte administrateur"),
-                                   theme::font(kMontserrat, 24, QFont::Bold), kDarkBlue, card);
+    auto* heading = core::ui::plainLabel(QStringLiteral("Créer un nouveau compte administrateur"),
+                                         theme::font(kMontserrat, 24, QFont::Bold), kDarkBlue, card);
     heading->setObjectName(QStringLiteral("signupHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
@@ -100,16 +102,17 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
 
     auto* termsRow = new QHBoxLayout;
     termsRow->setSpacing(0);
-    m_terms = new MaterialCheckBox(card);
+    m_terms = new core::ui::MaterialCheckBox(card);
     m_terms->setObjectName(QStringLiteral("termsCheck"));
     m_terms->setAccessibleName(QStringLiteral("J'ai lu et j'accepte les Termes d'utilisation"));
     termsRow->addWidget(m_terms);
     termsRow->addSpacing(4);
-    termsRow->addWidget(makePlainLabel(QStringLiteral("J'ai lu et j'accepte les "), theme::font(kPoppins, 14),
-                                       QColor(0xFF1D1B20), card));
+    termsRow->addWidget(core::ui::plainLabel(QStringLiteral("J'ai lu et j'accepte les "),
+                                             theme::font(kPoppins, 14), core::theme::kOnSurface, card));
     QFont linkFont = theme::font(kPoppins, 14);
     linkFont.setUnderline(true);
-    QPushButton* termsLink = makeLinkButton(QStringLiteral("Termes d'utilisation"), linkFont, kBlue, card);
+    QPushButton* termsLink =
+        core::ui::linkButton(QStringLiteral("Termes d'utilisation"), linkFont, kBlue, card);
     termsLink->setObjectName(QStringLiteral("termsLink"));
     termsLink->setStyleSheet(termsLink->styleSheet() + QStringLiteral("QPushButton { padding: 4px 0; }"));
     connect(termsLink, &QPushButton::clicked, this, &InscriptionPage::_showTermsOfUseDialog);
@@ -120,8 +123,8 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
 
     // The button's height: its label line plus 16 above and below.
     const QFont buttonFont = theme::font(kMontserrat, 18, QFont::Bold);
-    m_submit = new FilledButton(QStringLiteral("Etape Suivante"), buttonFont, Qt::white, kDarkBlue, 10,
-                                QFontMetrics(buttonFont).height() + 32, card);
+    m_submit = new core::ui::FilledButton(QStringLiteral("Etape Suivante"), buttonFont, Qt::white, kDarkBlue,
+                                          10, QFontMetrics(buttonFont).height() + 32, card);
     m_submit->setObjectName(QStringLiteral("nextStepButton"));
     connect(m_submit, &QPushButton::clicked, this, &InscriptionPage::_sinscrire);
     form->addWidget(m_submit);
@@ -129,8 +132,8 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
 
     QFont loginLinkFont = theme::font(kPoppins, 14);
     loginLinkFont.setUnderline(true);
-    QPushButton* loginLink =
-        makeLinkButton(QStringLiteral("Vous avez déjà un compte ? Se connecter"), loginLinkFont, kBlue, card);
+    QPushButton* loginLink = core::ui::linkButton(QStringLiteral("Vous avez déjà un compte ? Se connecter"),
+                                                  loginLinkFont, kBlue, card);
     loginLink->setObjectName(QStringLiteral("loginLink"));
     connect(loginLink, &QPushButton::clicked, this, [this] {
         // The login screen that opened the sign-up stays below the new one.
@@ -143,7 +146,7 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
-    column->addWidget(makeCentredScrollBody(card, 600, QMargins(24, 32, 24, 32), this), 1);
+    column->addWidget(core::ui::centredScrollBody(card, 600, QMargins(24, 32, 24, 32), this), 1);
 }
 
 bool InscriptionPage::validateForm()
@@ -254,7 +257,7 @@ void InscriptionPage::_sinscrire()
 
 void InscriptionPage::_clearFormFields()
 {
-    for (OutlinedField* field : {m_login, m_email, m_password, m_confirmation}) {
+    for (core::ui::OutlinedField* field : {m_login, m_email, m_password, m_confirmation}) {
         field->setText(QString());
         field->setErrorText(QString());
     }

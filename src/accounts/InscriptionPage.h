@@ -5,10 +5,12 @@
 class QCheckBox;
 class QPushButton;
 
-namespace accounts {
-
+namespace core::ui {
 class FilledButton;
 class OutlinedField;
+} // namespace core::ui
+
+namespace accounts {
 
 // Sign-up, step 1: the login, the e-mail address and the password, checked by the backend, then
 // step 2 with what it answered. The terms of use must be accepted first.
@@ -29,12 +31,12 @@ private:
     bool validateForm();
     void setBusy(bool busy);
 
-    OutlinedField* m_login = nullptr;
-    OutlinedField* m_email = nullptr;
-    OutlinedField* m_password = nullptr;
-    OutlinedField* m_confirmation = nullptr;
+    core::ui::OutlinedField* m_login = nullptr;
+    core::ui::OutlinedField* m_email = nullptr;
+    core::ui::OutlinedField* m_password = nullptr;
+    core::ui::OutlinedField* m_confirmation = nullptr;
     QCheckBox* m_terms = nullptr;
-    FilledButton* m_submit = nullptr;
+    core::ui::FilledButton* m_submit = nullptr;
     bool m_busy = false;
 };
 

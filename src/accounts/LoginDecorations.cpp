@@ -1,7 +1,7 @@
 #include "accounts/LoginDecorations.h"
 
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/Theme.h"
 
 #include <QPaintEvent>
@@ -202,7 +202,7 @@ SweepButton::SweepButton(QWidget* parent) : QPushButton(parent)
     QFont f = font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     setFont(f);
-    m_spinner = new core::ui::CircularProgress(QColor(0xFF1976D2), 3, 24, this);
+    m_spinner = new core::ui::CircularProgress(core::theme::kBlueDark, 3, 24, this);
     m_spinner->hide();
 }
 
@@ -236,7 +236,6 @@ void SweepButton::resizeEvent(QResizeEvent* event)
     QPushButton::resizeEvent(event);
     const QRect r = buttonRect();
     m_spinner->setGeometry(r.center().x() - 12, r.center().y() - 12, 24, 24);
-    m_shadow = core::ui::ShadowImage::render(r.size(), 18, 10, 0, QColor(0, 0, 0, 60));
 }
 
 void SweepButton::paintEvent(QPaintEvent*)
@@ -244,9 +243,13 @@ void SweepButton::paintEvent(QPaintEvent*)
     const QRect r = buttonRect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && !m_shadow.isNull()) {
-        const int m = core::ui::ShadowImage::margin(10, 0);
-        painter.drawImage(r.topLeft() + QPoint(-m, -m + 4), m_shadow);
+    if (isEnabled()) {
+        core::ui::CardLook look;
+        look.radius = 18;
+        look.blur = 10;
+        look.shadowColor = QColor(0, 0, 0, 60);
+        look.shadowOffset = QPoint(0, 4);
+        core::ui::paintCardShadow(painter, r, look);
     }
     const qreal w = r.width();
     const qreal p = m_phase * 1.5 * w;
@@ -263,7 +266,7 @@ void SweepButton::paintEvent(QPaintEvent*)
         // A disabled material button keeps a faint surface and greys its label.
         p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
         p2.setFont(font());
-        p2.setPen(enabled ? QColor(0xFF1976D2) : QColor(255, 255, 255, 97));
+        p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
         p2.drawText(r, Qt::AlignCenter, label);
     });
     painter.drawImage(0, 0, image);
@@ -278,11 +281,12 @@ FrostedCard::FrostedCard(const LoginBackdrop* backdrop, QWidget* layerWidget, QW
 
 void FrostedCard::paintShadow(QPainter& painter, const QRect& cardInLayer)
 {
-    if (m_shadow.isNull() ||
-        m_shadow.size() != cardInLayer.size() + QSize(2, 2) * core::ui::ShadowImage::margin(40, 0))
-        m_shadow = core::ui::ShadowImage::render(cardInLayer.size(), kRadius, 40, 0, QColor(0, 0, 0, 38));
-    const int m = core::ui::ShadowImage::margin(40, 0);
-    painter.drawImage(cardInLayer.topLeft() + QPoint(-m, -m + 20), m_shadow);
+    core::ui::CardLook look;
+    look.radius = kRadius;
+    look.blur = 40;
+    look.shadowColor = QColor(0, 0, 0, 38);
+    look.shadowOffset = QPoint(0, 20);
+    core::ui::paintCardShadow(painter, cardInLayer, look);
 }
 
 void FrostedCard::paintEvent(QPaintEvent*)

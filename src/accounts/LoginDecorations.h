@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRectF>
@@ -95,7 +94,6 @@ private:
     qreal m_phase = 0;
     bool m_busy = false;
     QWidget* m_spinner = nullptr;
-    QImage m_shadow;
 };
 
 // The frosted-glass login card: the blurred background shows through (a soft gradient: the dots
@@ -107,7 +105,7 @@ public:
 
     FrostedCard(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidget* parent = nullptr);
     // The card's shadow (black 15 %, offset 0,20, blur 40) is painted by the layer beneath it,
-    // since a widget cannot paint outside itself; cached per card size.
+    // since a widget cannot paint outside itself.
     void paintShadow(QPainter& painter, const QRect& cardInLayer);
 
 protected:
@@ -116,7 +114,6 @@ protected:
 private:
     const LoginBackdrop* m_backdrop;
     QWidget* m_layer;
-    QImage m_shadow;
 };
 
 } // namespace accounts

@@ -1,7 +1,9 @@
 #include "accounts/PasswordRecoveryLayout.h"
 
 #include "accounts/InscriptionRules.h"
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
@@ -67,22 +69,24 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     icon->setPixmap(theme::iconPixmap(texts.icon, 80, kIndigo, page->devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(24);
-    auto* title =
-        makePlainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold), QColor(0xFF1D1B20), column);
+    auto* title = core::ui::plainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold),
+                                       core::theme::kOnSurface, column);
     title->setObjectName(QStringLiteral("recoveryTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     layout->addWidget(title);
     layout->addSpacing(12);
-    auto* line = makePlainLabel(texts.line, theme::font(theme::kRoboto, 16), QColor(0xFF757575), column);
+    auto* line =
+        core::ui::plainLabel(texts.line, theme::font(theme::kRoboto, 16), core::theme::kGrey600, column);
     line->setObjectName(QStringLiteral("recoveryLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     layout->addWidget(line);
     layout->addSpacing(32);
 
-    auto* card = new ElevatedCard(16, 8, QColor(0, 0, 0, 70), 24, column);
-    const int cardOuterWidth = texts.cardWidth + card->contentMargins().left() * 2 - 2 * 24;
+    auto* card = core::ui::ElevatedCard::raised(16, 8, QColor(0, 0, 0, 70), 24, column);
+    const int cardOuterWidth =
+        texts.cardWidth + card->contentsMargins().left() + card->contentsMargins().right();
     card->setMaximumWidth(cardOuterWidth);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* form = new QVBoxLayout(card);
@@ -94,16 +98,16 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(bar);
-    outer->addWidget(makeCentredScrollBody(column, cardOuterWidth, QMargins(24, 32, 24, 32), page), 1);
+    outer->addWidget(core::ui::centredScrollBody(column, cardOuterWidth, QMargins(24, 32, 24, 32), page), 1);
     return form;
 }
 
-OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
-                                 const QString& objectName)
+core::ui::OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
+                                           const QString& objectName)
 {
-    OutlinedFieldStyle style;
+    core::ui::OutlinedFieldStyle style;
     style.radius = 12;
-    auto* field = new OutlinedField(label, hint, icon, style);
+    auto* field = new core::ui::OutlinedField(label, hint, icon, style);
     field->setObjectName(objectName);
     return field;
 }
@@ -112,14 +116,14 @@ QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectNa
 {
     auto* slot = new QStackedWidget;
     slot->setFixedHeight(50);
-    auto* submit = new FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium), Qt::white, kIndigo,
-                                    12, 50, slot);
+    auto* submit = new core::ui::FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium),
+                                              Qt::white, kIndigo, 12, 50, slot);
     submit->setObjectName(objectName);
     slot->addWidget(submit);
     auto* ringSlot = new QWidget(slot);
     auto* ringLayout = new QVBoxLayout(ringSlot);
     ringLayout->setContentsMargins(0, 0, 0, 0);
-    auto* ring = new core::ui::CircularProgress(QColor(0xFF673AB7), 4, 36, ringSlot);
+    auto* ring = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, ringSlot);
     ring->setObjectName(objectName + QStringLiteral("Progress"));
     ringLayout->addWidget(ring, 0, Qt::AlignCenter);
     slot->addWidget(ringSlot);

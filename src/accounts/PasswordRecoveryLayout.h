@@ -16,9 +16,11 @@ class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
-namespace accounts {
-
+namespace core::ui {
 class OutlinedField;
+} // namespace core::ui
+
+namespace accounts {
 
 struct RecoveryPageTexts {
     QString barTitle;
@@ -32,8 +34,8 @@ struct RecoveryPageTexts {
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts);
 
 // An outlined field of the recovery forms (corner radius 12).
-OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
-                                 const QString& objectName);
+core::ui::OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
+                                           const QString& objectName);
 
 // The form's full-width indigo button, in a slot where a progress ring takes its place while busy
 // (index 0: the button, 1: the ring).

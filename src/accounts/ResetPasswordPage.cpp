@@ -1,9 +1,10 @@
 #include "accounts/ResetPasswordPage.h"
 
 #include "accounts/AccountsApi.h"
-
-#include "accounts/InscriptionWidgets.h"
 #include "accounts/PasswordRecoveryLayout.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/Json.h"
 #include "core/ui/Navigator.h"
@@ -105,7 +106,7 @@ void ResetPasswordPage::_showSuccessDialog(const QString& message)
 {
     core::ui::SuccessDialogOptions options;
     options.message = message;
-    options.okColor = QColor(0xFF2196F3);
+    options.okColor = core::theme::kBlue;
     QPointer<ResetPasswordPage> self(this);
     core::ui::showSuccessDialog(this, options, [self](const std::optional<QVariant>&) {
         if (!self)

@@ -5,9 +5,11 @@
 
 class QStackedWidget;
 
-namespace accounts {
-
+namespace core::ui {
 class OutlinedField;
+} // namespace core::ui
+
+namespace accounts {
 
 // Password recovery, step 2: the code received by e-mail and the new password. On success the
 // login screen shows again, with both recovery pages gone.
@@ -28,9 +30,9 @@ private:
     void setBusy(bool busy);
 
     const QString m_emailAddress;
-    OutlinedField* m_code = nullptr;
-    OutlinedField* m_password = nullptr;
-    OutlinedField* m_confirmation = nullptr;
+    core::ui::OutlinedField* m_code = nullptr;
+    core::ui::OutlinedField* m_password = nullptr;
+    core::ui::OutlinedField* m_confirmation = nullptr;
     QStackedWidget* m_submitSlot = nullptr;
     bool m_busy = false;
 };

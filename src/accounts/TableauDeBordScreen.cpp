@@ -9,6 +9,8 @@
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/ui/Controls.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -18,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,12 +31,12 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kGreen700(0xFF388E3C);
-const QColor kBlue700(0xFF1976D2);
+const QColor kGreen700 = core::theme::kGreenDark;
+const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kPink700(0xFFC2185B);
 const QColor kOrange700(0xFFF57C00);
 const QColor kPurple700(0xFF7B1FA2);
-const QColor kRed700(0xFFD32F2F);
+const QColor kRed700 = core::theme::kRed;
 const QColor kIndigo(0xFF3F51B5);
 const QColor kIndigo800(0xFF283593);
 const QColor kPrimary(0xFF65558F);
@@ -89,12 +90,33 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
     };
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+core::ui::LoadViewLook errorLook()
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    core::ui::LoadViewLook look;
+    look.ringColor = kPrimary;
+    look.failureName = QStringLiteral("statsError");
+    look.failureTextName = QStringLiteral("errorText");
+    look.failureMargins = QMargins(24, 24, 24, 24);
+    look.failureIconColor = core::theme::kRedBright;
+    look.failureFont = theme::font(theme::kPoppins, 18, QFont::DemiBold);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.retryButton = [](QWidget* parent) {
+        auto* retry = new QPushButton(QStringLiteral("Réessayer"), parent);
+        retry->setCursor(Qt::PointingHandCursor);
+        retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
+        retry->setIconSize(QSize(20, 20));
+        retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
+        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                            "border-radius: 22px; padding: 12px 20px; }"
+                                            "QPushButton:hover { background: #5C6BC0; }"
+                                            "QPushButton:pressed { background: #303F9F; }")
+                                 .arg(kIndigo.name()));
+        return retry;
+    };
+    return look;
 }
+
+using core::ui::plainLabel;
 
 } // namespace
 
@@ -104,16 +126,17 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
 {
     setObjectName(QStringLiteral("TableauDeBordScreen"));
 
-    m_views = new QStackedLayout(this);
-    m_busyView = new QWidget(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_views = new core::ui::LoadView(errorLook(), this);
+    column->addWidget(m_views);
+    m_busyView = m_views->loadingView();
     m_busyView->setObjectName(QStringLiteral("statsBusy"));
-    auto* busy = new QVBoxLayout(m_busyView);
-    busy->addWidget(new core::ui::CircularProgress(kPrimary, 4, 36, m_busyView), 0, Qt::AlignCenter);
-    m_views->addWidget(m_busyView);
-    m_errorView = buildErrorView();
-    m_views->addWidget(m_errorView);
+    m_errorView = m_views->failureView();
+    m_errorLabel = m_views->failureLabel();
+    connect(m_views, &core::ui::LoadView::retryRequested, this, [this] { fetchDashboardData(m_nomEglise); });
     m_dataView = static_cast<QScrollArea*>(buildDataView());
-    m_views->addWidget(m_dataView);
+    m_views->setContent(m_dataView);
 
     // The desktop's form of pulling the page down to refresh it.
     auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
@@ -128,14 +151,14 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
 
 void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
 {
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_latest.start();
     m_isLoading = true;
     m_errorMessage.reset();
     refresh();
 
     api::fetchStatistics(
         m_statsPath, m_distributionPath, churchName, this,
-        [this, generation] { return generation == m_generation; },
+        [this, generation] { return m_latest.isLatest(generation); },
         [this](const api::Statistics& statistics) { _handleReplies(statistics); });
 }
 
@@ -272,45 +295,6 @@ void TableauDeBordScreen::applyWidth()
 }
 
 // --- views ---
-
-QWidget* TableauDeBordScreen::buildErrorView()
-{
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("statsError"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(
-        theme::iconPixmap(QStringLiteral("error_outline"), 60, QColor(0xFFF44336), devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    column->addSpacing(16);
-    m_errorLabel = plainLabel(QString(), view);
-    m_errorLabel->setObjectName(QStringLiteral("errorText"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setFont(theme::font(theme::kPoppins, 18, QFont::DemiBold));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    column->addWidget(m_errorLabel);
-    column->addSpacing(24);
-    auto* retry = new QPushButton(QStringLiteral("Réessayer"), view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
-    retry->setIconSize(QSize(20, 20));
-    retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
-    retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                        "border-radius: 22px; padding: 12px 20px; }"
-                                        "QPushButton:hover { background: #5C6BC0; }"
-                                        "QPushButton:pressed { background: #303F9F; }")
-                             .arg(kIndigo.name()));
-    column->addWidget(retry, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    connect(retry, &QPushButton::clicked, this, [this] { fetchDashboardData(m_nomEglise); });
-    return view;
-}
 
 QWidget* TableauDeBordScreen::buildDataView()
 {

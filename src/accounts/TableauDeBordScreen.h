@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AccountsApi.h"
+#include "core/ui/LatestRequest.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -12,9 +13,9 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedLayout;
 
 namespace core::ui {
+class LoadView;
 class PieChart;
 struct PieSection;
 } // namespace core::ui
@@ -76,7 +77,6 @@ private:
                                           const QColor& colour);
     TableauDeBordLegendItem* _buildLegendItem(const QColor& colour, const QString& label);
     core::ui::PieSection _getDemographicSections(int index) const;
-    QWidget* buildErrorView();
     QWidget* buildDataView();
 
     // State.
@@ -86,11 +86,11 @@ private:
     Figures m_figures;
     const QString m_statsPath;
     const QString m_distributionPath;
-    quint64 m_generation = 0;
+    core::ui::LatestRequest m_latest;
     bool m_wide = true;
 
     // Views.
-    QStackedLayout* m_views = nullptr;
+    core::ui::LoadView* m_views = nullptr;
     QWidget* m_busyView = nullptr;
     QWidget* m_errorView = nullptr;
     QScrollArea* m_dataView = nullptr;

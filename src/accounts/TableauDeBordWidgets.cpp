@@ -1,6 +1,7 @@
 #include "accounts/TableauDeBordWidgets.h"
 
-#include "core/ui/Shadow.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
@@ -23,19 +24,24 @@ namespace {
 
 constexpr qreal kCardRadius = 15;
 // The lift of an elevation-8 card: a soft shadow of black at 30 %, a little below it.
-constexpr qreal kShadowBlur = 14;
-constexpr int kShadowOffsetY = 5;
-const QColor kShadowColour(0, 0, 0, 64);
+core::ui::CardLook cardLook()
+{
+    core::ui::CardLook look;
+    look.radius = kCardRadius;
+    look.blur = 14;
+    look.shadowOffset = QPoint(0, 5);
+    look.shadowColor = QColor(0, 0, 0, 64);
+    return look;
+}
 
 constexpr int kChartPadding = 20;
 constexpr int kChartTopSpace = 20;
 constexpr int kChartGap = 30;
 constexpr qreal kPieAspect = 1.5;
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+// The texts of a card leave the pointer to the card under them.
+QLabel* passThrough(QLabel* label)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -82,26 +88,17 @@ bool TableauDeBordSurface::eventFilter(QObject* watched, QEvent* event)
 void TableauDeBordSurface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const int margin = core::ui::ShadowImage::margin(kShadowBlur, 0);
+    const core::ui::CardLook look = cardLook();
+    const int margin = core::ui::shadowReach(look);
     for (const QPointer<QWidget>& card : std::as_const(m_cards)) {
         if (!card || !card->isVisible())
             continue;
         const QRect rect(card->mapTo(this, QPoint(0, 0)), card->size());
         const QRect shadowRect =
-            rect.adjusted(-margin, -margin + kShadowOffsetY, margin, margin + kShadowOffsetY);
+            rect.adjusted(-margin, -margin, margin, margin).translated(look.shadowOffset);
         if (!shadowRect.intersects(event->rect()))
             continue;
-        // Cards of one size share one image.
-        static QHash<quint64, QImage> cache;
-        const quint64 key = (quint64(rect.width()) << 32) | quint32(rect.height());
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-            if (cache.size() > 32)
-                cache.clear();
-            it = cache.insert(
-                key, core::ui::ShadowImage::render(rect.size(), kCardRadius, kShadowBlur, 0, kShadowColour));
-        }
-        painter.drawImage(shadowRect.topLeft(), *it);
+        core::ui::paintCardShadow(painter, rect, look);
     }
 }
 
@@ -126,13 +123,13 @@ TableauDeBordStatCard::TableauDeBordStatCard(const QString& label, const QString
     iconLabel->setFixedSize(40, 40);
     column->addWidget(iconLabel, 0, Qt::AlignLeft);
     column->addSpacing(12);
-    auto* name = plainLabel(label, this);
+    auto* name = passThrough(core::ui::plainLabel(label, this));
     name->setObjectName(QStringLiteral("cardLabel"));
     name->setFont(theme::font(theme::kPoppins, 18, QFont::Medium));
     name->setStyleSheet(QStringLiteral("color: #616161;"));
     column->addWidget(name, 0, Qt::AlignLeft);
     column->addSpacing(6);
-    m_figure = plainLabel(QStringLiteral("0"), this);
+    m_figure = passThrough(core::ui::plainLabel(QStringLiteral("0"), this));
     m_figure->setObjectName(QStringLiteral("cardFigure"));
     m_figure->setFont(theme::font(theme::kMontserrat, 32, QFont::Black));
     m_figure->setStyleSheet(QStringLiteral("color: rgba(0,0,0,222);"));
@@ -426,12 +423,12 @@ TableauDeBordLegendItem::TableauDeBordLegendItem(const QColor& colour, const QSt
     disc->setFixedSize(20, 20);
     row->addWidget(disc);
     row->addSpacing(12);
-    m_label = plainLabel(label, this);
+    m_label = passThrough(core::ui::plainLabel(label, this));
     m_label->setObjectName(QStringLiteral("legendLabel"));
     m_label->setFont(theme::font(theme::kPoppins, 17, QFont::DemiBold));
     m_label->setStyleSheet(QStringLiteral("color: rgba(0,0,0,222);"));
     row->addWidget(m_label, 1);
-    m_percentage = plainLabel(QString(), this);
+    m_percentage = passThrough(core::ui::plainLabel(QString(), this));
     m_percentage->setObjectName(QStringLiteral("legendPercentage"));
     m_percentage->setFont(theme::font(theme::kPoppins, 17, QFont::Bold));
     m_percentage->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));

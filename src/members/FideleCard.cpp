@@ -1,12 +1,11 @@
 #include "members/FideleCard.h"
 
-#include "members/MembersUi.h"
+#include "core/ui/Controls.h"
 
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/Theme.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,7 +52,7 @@ void paintDefaultAvatar(QPainter& painter, const QRectF& rect)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFF9E9E9E));
+    painter.setBrush(core::theme::kGrey500);
     const qreal side = qMin(rect.width(), rect.height());
     const QRectF disc(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     painter.drawEllipse(disc);
@@ -91,10 +90,11 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
         line->setStyleSheet(QStringLiteral("color: #212121;"));
         m_lines.append(line);
     }
-    m_edit = roundIconButton(QStringLiteral("edit"), QColor(0xFF2196F3), QStringLiteral("Modifier"), this);
+    m_edit = core::ui::roundIconButton(QStringLiteral("edit"), core::theme::kBlue, QStringLiteral("Modifier"),
+                                       this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    m_delete =
-        roundIconButton(QStringLiteral("delete"), QColor(0xFFF44336), QStringLiteral("Supprimer"), this);
+    m_delete = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
+                                         QStringLiteral("Supprimer"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_onEdit)
@@ -179,22 +179,9 @@ void FideleCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect card = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     // Elevation 4: a soft shadow a little below the card.
-    // Cards come in a handful of sizes: each shadow is rendered once.
-    static QHash<quint64, QImage> shadows;
-    const quint64 key = (quint64(quint32(card.width())) << 32) | quint32(card.height());
-    auto found = shadows.constFind(key);
-    if (found == shadows.constEnd()) {
-        if (shadows.size() > 32)
-            shadows.clear();
-        found = shadows.insert(
-            key, core::ui::ShadowImage::render(card.size(), kRadius, 8, 0, QColor(0, 0, 0, 50)));
-    }
-    const QImage& shadow = *found;
-    const int m = core::ui::ShadowImage::margin(8, 0);
-    painter.drawImage(card.topLeft() - QPoint(m, m) + QPoint(0, 2), shadow);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(card), kRadius, kRadius);
-    painter.fillPath(path, Qt::white);
+    core::ui::CardLook look;
+    look.radius = kRadius;
+    core::ui::paintCard(painter, card, look);
 }
 
 } // namespace members

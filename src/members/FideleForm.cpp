@@ -5,8 +5,8 @@
 #include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>
@@ -29,7 +29,7 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBlue(0xFF2196F3);
+using core::theme::kBlue;
 const QColor kFill(0xFFF3F6FA);
 const QString kRequired = QStringLiteral("Ce champ est requis.");
 const QString kNameRequired = QStringLiteral("Le nom ou prénom est requis.");
@@ -38,9 +38,9 @@ core::ui::FieldStyle fieldStyle()
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 15);
-    style.labelColor = QColor(0xFF616161);
+    style.labelColor = core::theme::kGrey700;
     style.textFont = theme::font(kPoppins, 15);
-    style.textColor = QColor(0xFF1D1B20);
+    style.textColor = core::theme::kOnSurface;
     style.fill = kFill;
     style.paddingH = 12;
     style.paddingV = 14;
@@ -48,7 +48,7 @@ core::ui::FieldStyle fieldStyle()
     style.focusedBorder = kBlue;
     style.focusedBorderWidth = 2;
     style.iconColor = kBlue;
-    style.errorColor = QColor(0xFFD32F2F);
+    style.errorColor = core::theme::kRed;
     style.errorFont = theme::font(kPoppins, 12);
     return style;
 }
@@ -106,7 +106,7 @@ FideleChoiceField::FideleChoiceField(const QString& label, const QString& icon, 
                        "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
                        "selection-background-color: #E3F2FD; selection-color: #1D1B20; }"));
     QPalette pal = m_combo->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(0xFF757575));
+    pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);
     m_combo->setPalette(pal);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
@@ -189,7 +189,7 @@ void FideleChoiceField::paintEvent(QPaintEvent*)
                        theme::iconPixmap(m_icon, 24, style.iconColor, devicePixelRatioF()));
     painter.drawPixmap(
         width() - 12 - 24, (boxHeight() - 24) / 2,
-        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, QColor(0xFF616161), devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, core::theme::kGrey700, devicePixelRatioF()));
     // The label stays above the line: the hint or the choice fills the line below it.
     QFont labelFont = style.labelFont;
     labelFont.setPixelSize(qMax(1, qRound(labelFont.pixelSize() * 0.75)));
@@ -197,39 +197,6 @@ void FideleChoiceField::paintEvent(QPaintEvent*)
     painter.setPen(m_combo->hasFocus() ? style.focusedBorder : style.labelColor);
     const QFontMetrics fm(labelFont);
     painter.drawText(QPointF(48, m_combo->geometry().top() - 2 - fm.descent()), m_label);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-BusyButton::BusyButton(const QString& text, QWidget* parent) : QPushButton(text, parent), m_label(text)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFont(theme::font(kPoppins, 16, QFont::Bold));
-    setMinimumSize(240, 52);
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: #2196F3; color: white; border: none; border-radius: 12px; "
-                       "padding: 0 32px; }"
-                       "QPushButton:hover { background: #1E88E5; }"
-                       "QPushButton:disabled { background: #90CAF9; }"));
-    m_ring = new core::ui::CircularProgress(Qt::white, 2.5, 24, this);
-    m_ring->hide();
-}
-
-void BusyButton::setBusy(bool busy)
-{
-    m_busy = busy;
-    setEnabled(!busy);
-    setText(busy ? QString() : m_label);
-    setAccessibleName(m_label);
-    m_ring->setVisible(busy);
-    resizeEvent(nullptr);
-}
-
-void BusyButton::resizeEvent(QResizeEvent* event)
-{
-    if (event)
-        QPushButton::resizeEvent(event);
-    m_ring->setGeometry((width() - 24) / 2, (height() - 24) / 2, 24, 24);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,9 +241,10 @@ void PhotoCircle::paintEvent(QPaintEvent*)
         painter.drawImage(target, m_image);
         return;
     }
-    painter.fillPath(clip, QColor(0xFFE0E0E0));
-    painter.drawPixmap(QPointF(65 - 30, 65 - 30), theme::iconPixmap(QStringLiteral("person_add"), 60,
-                                                                    QColor(0xFF757575), devicePixelRatioF()));
+    painter.fillPath(clip, core::theme::kGrey300);
+    painter.drawPixmap(
+        QPointF(65 - 30, 65 - 30),
+        theme::iconPixmap(QStringLiteral("person_add"), 60, core::theme::kGrey600, devicePixelRatioF()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,7 +298,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     m_close->setAccessibleName(QStringLiteral("Fermer"));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, QColor(0xFF616161)));
+    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, core::theme::kGrey700));
     m_close->setIconSize(QSize(24, 24));
     m_close->setFixedSize(40, 40);
     m_close->setStyleSheet(
@@ -414,7 +382,18 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     column->addWidget(m_baptise);
     column->addSpacing(28);
 
-    m_save = new BusyButton(saveLabel, m_content);
+    core::ui::FilledButtonLook saveLook;
+    saveLook.font = theme::font(kPoppins, 16, QFont::Bold);
+    saveLook.background = core::theme::kBlue;
+    saveLook.hover = core::theme::kBlueHover;
+    saveLook.pressed = core::theme::kBlueHover;
+    saveLook.disabled = core::theme::kBlueLight;
+    saveLook.radius = 12;
+    saveLook.paddingH = 32;
+    saveLook.minimumSize = QSize(240, 52);
+    saveLook.fullWidth = false;
+    saveLook.ringStroke = 2.5;
+    m_save = new core::ui::FilledButton(saveLabel, saveLook, m_content);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_busy)

@@ -17,7 +17,7 @@ class QScrollArea;
 class QToolButton;
 
 namespace core::ui {
-class CircularProgress;
+class FilledButton;
 class FilledTextField;
 } // namespace core::ui
 
@@ -53,24 +53,6 @@ private:
     QComboBox* m_combo = nullptr;
     QLabel* m_error = nullptr;
     std::optional<QString> m_value;
-};
-
-// The save button of the member forms: while busy it is disabled and shows a small white ring in
-// place of its text.
-class BusyButton : public QPushButton {
-    Q_OBJECT
-public:
-    BusyButton(const QString& text, QWidget* parent = nullptr);
-    void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QString m_label;
-    bool m_busy = false;
-    core::ui::CircularProgress* m_ring = nullptr;
 };
 
 // The photo of a member form: a circle showing the photo (or a person-add sign), with the camera
@@ -136,7 +118,7 @@ protected:
     core::ui::FilledTextField* m_responsabilite = nullptr;
     FideleChoiceField* m_baptise = nullptr;
     PhotoCircle* m_photo = nullptr;
-    BusyButton* m_save = nullptr;
+    core::ui::FilledButton* m_save = nullptr;
     QToolButton* m_close = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;

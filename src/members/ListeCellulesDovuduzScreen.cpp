@@ -1,18 +1,20 @@
 #include "members/ListeCellulesDovuduzScreen.h"
 
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Snackbars.h"
 #include "members/ApiCellule.h"
 #include "members/CelluleDataSource.h"
-#include "members/MembersUi.h"
 #include "members/SaisieDesCellulesPage.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -40,12 +42,7 @@ const QColor kCyan(0xFF00BCD4);
 const QColor kRed(0xFFF44336);
 const QColor kGreen(0xFF4CAF50);
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using core::ui::plainLabel;
 
 QPushButton* barButton(const QString& text, const QString& icon, const QColor& background,
                        const QString& tooltip, QWidget* parent)
@@ -313,10 +310,12 @@ void ListeCellulesDovuduzScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xFFFAFAFA));
     // The search bar's shadow: black at 40 %, 4 down, blurred 10.
-    const QRect bar = m_searchBar->geometry();
-    const QImage shadow = core::ui::ShadowImage::render(bar.size(), 8, 10, 0, QColor(0, 0, 0, 102));
-    const int margin = core::ui::ShadowImage::margin(10, 0);
-    painter.drawImage(bar.topLeft() - QPoint(margin, margin) + QPoint(0, 4), shadow);
+    core::ui::CardLook look;
+    look.radius = 8;
+    look.blur = 10;
+    look.shadowColor = QColor(0, 0, 0, 102);
+    look.shadowOffset = QPoint(0, 4);
+    core::ui::paintCardShadow(painter, m_searchBar->geometry(), look);
 }
 
 QList<Cellule> ListeCellulesDovuduzScreen::filtered(const QList<Cellule>& cellules) const
@@ -397,7 +396,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
         QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
     alert.messageFont = theme::font(kPoppins, 15);
     alert.barrierDismissible = false;
-    alert.actions = deleteConfirmationActions(kRed);
+    alert.actions = core::ui::deleteConfirmationActions(kRed);
 
     // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
     auto* card = new core::ui::AlertCard(alert);
@@ -436,7 +435,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
 void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                      const QString& message)
 {
-    showIconSnackBar(this, color, icon, message);
+    core::ui::showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

@@ -1,11 +1,11 @@
 #include "members/ListeFidelesPage.h"
 
+#include "core/ui/Controls.h"
 #include "members/FideleCard.h"
 #include "members/FideleCardList.h"
 #include "members/FidelePhoto.h"
 #include "members/FidelesApi.h"
 #include "members/FidelesTableModel.h"
-#include "members/MembersUi.h"
 #include "members/ModificationDesFidelesPage.h"
 #include "members/PdfService.h"
 #include "members/SaisieFidelePage.h"
@@ -14,10 +14,10 @@
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -70,12 +70,7 @@ QString fullName(const FideleData& fidele)
     return fidele.nom.value_or(QString()) + QLatin1Char(' ') + fidele.prenom.value_or(QString());
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using core::ui::plainLabel;
 
 QString colourCss(const QColor& colour)
 {
@@ -113,12 +108,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRect card = rect().adjusted(kShadow, kShadow - 2, -kShadow, -kShadow - 2);
-        if (m_shadow.isNull() || m_shadowSize != card.size()) {
-            m_shadow = core::ui::ShadowImage::render(card.size(), m_radius, 8, 0, QColor(0, 0, 0, 26));
-            m_shadowSize = card.size();
-        }
-        const int m = core::ui::ShadowImage::margin(8, 0);
-        painter.drawImage(card.topLeft() - QPoint(m, m) + QPoint(0, 2), m_shadow);
+        core::ui::CardLook look;
+        look.radius = m_radius;
+        look.shadowColor = QColor(0, 0, 0, 26);
+        core::ui::paintCardShadow(painter, card, look);
         QPainterPath path;
         path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
         painter.fillPath(path, Qt::white);
@@ -134,8 +127,6 @@ public:
 private:
     qreal m_radius;
     QColor m_border;
-    QImage m_shadow;
-    QSize m_shadowSize;
 };
 
 // Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
@@ -256,7 +247,7 @@ private:
     // Styled by the table's style sheet, not one sheet per button: rows are bound often.
     QToolButton* rowButton(const QString& icon, const QColor& colour, const QString& tip)
     {
-        return unstyledRoundIconButton(icon, colour, tip, this);
+        return core::ui::unstyledRoundIconButton(icon, colour, tip, this);
     }
 
     FideleData m_fidele;
@@ -350,8 +341,8 @@ QWidget* ListeFidelesPage::_buildAppBar()
     title->setFont(theme::font(kMontserrat, 20, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(title, 1);
-    auto* refreshButton =
-        roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser la liste"), bar);
+    auto* refreshButton = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                                    QStringLiteral("Actualiser la liste"), bar);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
@@ -548,13 +539,13 @@ QWidget* ListeFidelesPage::_buildPaginationControls()
     m_pageLabel->setFont(theme::font(kPoppins, 14));
     row->addWidget(m_pageLabel);
     row->addSpacing(8);
-    m_previous = roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
-                                 QStringLiteral("Page précédente"), bar);
+    m_previous = core::ui::roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+                                           QStringLiteral("Page précédente"), bar);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
     row->addWidget(m_previous);
-    m_next = roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
-                             QStringLiteral("Page suivante"), bar);
+    m_next = core::ui::roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
+                                       QStringLiteral("Page suivante"), bar);
     m_next->setObjectName(QStringLiteral("nextPage"));
     connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
     row->addWidget(m_next);

@@ -1,7 +1,10 @@
 #include "members/ListeVisiteursDovuduzScreen.h"
 
+#include "core/format/DateText.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/SearchDebounce.h"
+#include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
-#include "members/MembersUi.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
@@ -12,11 +15,12 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -104,12 +108,7 @@ QString isoOrNull(const std::optional<QDate>& date)
     return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("null");
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using core::ui::plainLabel;
 
 QPushButton* iconButton(const QString& text, const QString& icon, const QColor& background,
                         const QColor& foreground, QWidget* parent)
@@ -156,24 +155,14 @@ QString searchValue(const QLineEdit* field)
 }
 
 // A white card with rounded corners, raised on a soft shadow.
-class RaisedCard : public QWidget {
-public:
-    explicit RaisedCard(QWidget* parent = nullptr) : QWidget(parent) { setContentsMargins(8, 6, 8, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = contentsRect();
-        const QImage shadow = core::ui::ShadowImage::render(card.size(), 12, 8, 0, QColor(0, 0, 0, 50));
-        const int margin = core::ui::ShadowImage::margin(8, 0);
-        painter.drawImage(card.topLeft() - QPoint(margin, margin) + QPoint(0, 3), shadow);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card), 12, 12);
-        painter.fillPath(path, Qt::white);
-    }
-};
+core::ui::ElevatedCard* raisedCard(QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.shadowOffset = QPoint(0, 3);
+    auto* card = new core::ui::ElevatedCard(look, 0, parent);
+    card->setCardInsets({8, 6, 8, 12});
+    return card;
+}
 
 } // namespace
 
@@ -182,7 +171,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ListeVisiteursDovuduzScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_debounce = new QTimer(this);
+    m_debounce = new core::ui::SearchDebounce(this);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(500);
     connect(m_debounce, &QTimer::timeout, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
@@ -339,7 +328,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildErrorView()
 
 QWidget* ListeVisiteursDovuduzScreen::buildTableView()
 {
-    auto* card = new RaisedCard(this);
+    auto* card = raisedCard(this);
     card->setObjectName(QStringLiteral("tableCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(card->contentsMargins() + QMargins(0, 6, 0, 0));
@@ -440,9 +429,8 @@ void ListeVisiteursDovuduzScreen::render()
         m_content->setCurrentWidget(m_emptyView);
     m_errorLabel->setText(m_errorMessage);
     m_clearDates->setVisible(m_dateDebut || m_dateFin);
-    m_dateDebutController->setText(m_dateDebut ? m_dateDebut->toString(QStringLiteral("dd/MM/yyyy"))
-                                               : QString());
-    m_dateFinController->setText(m_dateFin ? m_dateFin->toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_dateDebutController->setText(m_dateDebut ? core::format::frenchDate(*m_dateDebut) : QString());
+    m_dateFinController->setText(m_dateFin ? core::format::frenchDate(*m_dateFin) : QString());
 }
 
 void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
@@ -604,7 +592,7 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     alert.messageFont = theme::font(kPoppins, 15);
     alert.messageColor = kDarkGrey;
     alert.radius = 16;
-    alert.actions = deleteConfirmationActions(kRed);
+    alert.actions = core::ui::deleteConfirmationActions(kRed);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
         core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
@@ -671,7 +659,7 @@ void ListeVisiteursDovuduzScreen::_printList()
 
 void ListeVisiteursDovuduzScreen::_showSnackBar(const QString& message, const QColor& color)
 {
-    showFloatingSnackBar(this, message, color);
+    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

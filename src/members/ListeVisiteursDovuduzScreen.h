@@ -13,13 +13,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 class QVariantAnimation;
 
 namespace core::ui {
 class PaginatedTable;
-}
+class SearchDebounce;
+} // namespace core::ui
 
 namespace members {
 
@@ -85,7 +85,7 @@ private:
     QLineEdit* m_dateDebutController = nullptr;
     QLineEdit* m_dateFinController = nullptr;
     QToolButton* m_clearDates = nullptr;
-    QTimer* m_debounce = nullptr;
+    core::ui::SearchDebounce* m_debounce = nullptr;
     VisiteurDataSource* m_visiteurDataSource = nullptr;
     QStackedWidget* m_content = nullptr;
     QWidget* m_loadingView = nullptr;

@@ -81,7 +81,7 @@ void ModificationDesFidelesPage::showSnackBar(const QString& message, bool succe
         return;
     core::ui::Snackbar snackbar;
     snackbar.message = message;
-    snackbar.background = success ? QColor(0xFF2196F3) : QColor(0xFFF44336);
+    snackbar.background = success ? core::theme::kBlue : core::theme::kRedBright;
     snackbar.font = core::theme::font(core::theme::kPoppins, 14);
     host->show(snackbar);
 }
@@ -181,7 +181,7 @@ void ModificationDesFidelesPage::_modifierFidele()
                 if (host) {
                     core::ui::Snackbar snackbar;
                     snackbar.message = text;
-                    snackbar.background = QColor(0xFF2196F3);
+                    snackbar.background = core::theme::kBlue;
                     snackbar.font = core::theme::font(core::theme::kPoppins, 14);
                     host->show(snackbar);
                 }

@@ -1,7 +1,7 @@
 #include "members/SaisieDesCellulesPage.h"
 
+#include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
-#include "members/MembersUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -9,10 +9,10 @@
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -32,42 +32,24 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kGreen700(0xFF388E3C);
+const QColor kGreen700 = core::theme::kGreenDark;
 const QColor kGreen800(0xFF2E7D32);
-const QColor kRed(0xFFF44336);
+const QColor kRed = core::theme::kRedBright;
 // The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
 constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
     QStringLiteral("Erreur de connexion : Vérifiez votre connexion internet ou contactez l'administrateur.");
 
-// A white card with rounded corners on a soft shadow.
-class ShadowCard : public QWidget {
-public:
-    ShadowCard(qreal radius, qreal blur, int offset, QWidget* parent)
-        : QWidget(parent), m_radius(radius), m_blur(blur), m_offset(offset)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = contentsRect();
-        const int margin = core::ui::ShadowImage::margin(m_blur, 0);
-        painter.drawImage(
-            card.topLeft() - QPoint(margin, margin) + QPoint(0, m_offset),
-            core::ui::ShadowImage::render(card.size(), m_radius, m_blur, 0, QColor(0, 0, 0, 60)));
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card), m_radius, m_radius);
-        painter.fillPath(path, Qt::white);
-    }
-
-private:
-    qreal m_radius;
-    qreal m_blur;
-    int m_offset;
-};
+// A white card with rounded corners on a soft shadow of black at 24 %.
+core::ui::ElevatedCard* shadowCard(qreal radius, qreal blur, int offset, QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.radius = radius;
+    look.blur = blur;
+    look.shadowOffset = QPoint(0, offset);
+    look.shadowColor = QColor(0, 0, 0, 60);
+    return new core::ui::ElevatedCard(look, 0, parent);
+}
 
 } // namespace
 
@@ -96,7 +78,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     outer->addWidget(pageScroll);
 
     // The dialog card: radius 20, its content at most 500 wide.
-    m_card = new ShadowCard(20, 24, 8, centre);
+    m_card = shadowCard(20, 24, 8, centre);
     m_card->setObjectName(QStringLiteral("celluleCard"));
     m_card->setContentsMargins(12, 12, 12, 20);
     m_card->setFixedWidth(kCardWidth);
@@ -120,7 +102,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     form->setContentsMargins(10, 10, 10, 10);
     form->setSpacing(0);
 
-    auto* church = new ShadowCard(15, 12, 4, m_card);
+    auto* church = shadowCard(15, 12, 4, m_card);
     church->setObjectName(QStringLiteral("egliseCard"));
     church->setContentsMargins(6, 4, 6, 10);
     auto* churchColumn = new QVBoxLayout(church);
@@ -201,7 +183,7 @@ core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString&
     style.focusedBorder = kGreen700;
     style.focusedBorderWidth = 2;
     style.iconColor = kGreen700;
-    style.errorColor = QColor(0xFFD32F2F);
+    style.errorColor = core::theme::kRed;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
     style.focusedErrorBorderWidth = 2;
@@ -301,7 +283,7 @@ void SaisieDesCellulesPage::_submitForm()
         };
         if (outcome) {
             const QJsonValue message = outcome.value().value(QStringLiteral("message"));
-            _showCustomSnackBar(QColor(0xFF4CAF50), QStringLiteral("check_circle_outline"),
+            _showCustomSnackBar(core::theme::kGreen, QStringLiteral("check_circle_outline"),
                                 message.isString() && !message.toString().isEmpty()
                                     ? message.toString()
                                     : QStringLiteral("Cellule enregistrée avec succès."));
@@ -350,7 +332,7 @@ void SaisieDesCellulesPage::_submitForm()
 void SaisieDesCellulesPage::_showCustomSnackBar(const QColor& color, const QString& icon,
                                                 const QString& message)
 {
-    showIconSnackBar(this, color, icon, message);
+    core::ui::showIconSnackBar(this, color, icon, message);
 }
 
 } // namespace members

@@ -80,7 +80,7 @@ SaisieFidelePage::SaisieFidelePage(const QString& egliseLocale, QWidget* parent)
                 core::ui::Snackbar snackbar;
                 snackbar.message = QStringLiteral(
                     "Erreur: Le nom de l'église locale est manquant. Veuillez vous reconnecter.");
-                snackbar.background = QColor(0xFFF44336);
+                snackbar.background = core::theme::kRedBright;
                 host->show(snackbar);
             }
         });
@@ -202,7 +202,7 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
                                          const QString& message, bool success,
                                          std::function<void()> onDismiss)
 {
-    const QColor colour = success ? QColor(0xFF2196F3) : QColor(0xFFF44336);
+    const QColor colour = success ? core::theme::kBlue : core::theme::kRedBright;
     auto* card = new ResultCard(colour);
     card->setFixedWidth(400);
     auto* column = new QVBoxLayout(card);
@@ -229,7 +229,7 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("resultIcon"));
     icon->setPixmap(theme::iconPixmap(success ? QStringLiteral("check_circle") : QStringLiteral("error"), 64,
-                                      success ? QColor(0xFF4CAF50) : QColor(0xFFF44336),
+                                      success ? core::theme::kGreen : core::theme::kRedBright,
                                       card->devicePixelRatioF()));
     body->addWidget(icon, 0, Qt::AlignHCenter);
     auto* messageLabel = new QLabel(message, card);

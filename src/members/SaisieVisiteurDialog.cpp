@@ -1,7 +1,8 @@
 #include "members/SaisieVisiteurDialog.h"
 
+#include "core/format/DateText.h"
+#include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
-#include "members/MembersUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -37,10 +38,10 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kTeal(0xFF00796B);
+using core::theme::kTeal;
 const QColor kLabelGrey(0xFF6C757D);
-const QColor kErrorRed(0xFFD32F2F);
-const QColor kSnackRed(0xFFF44336);
+const QColor kErrorRed = core::theme::kRed;
+const QColor kSnackRed = core::theme::kRedBright;
 constexpr int kMargin = 24;
 
 core::ui::FieldStyle fieldStyle()
@@ -244,7 +245,7 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     m_dateVisiteController->edit()->setReadOnly(true);
     m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
     m_dateVisiteController->edit()->installEventFilter(this);
-    m_dateVisiteController->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
     m_sexe = new SaisieVisiteurChoice(QStringLiteral("Sexe"), QStringLiteral("wc"),
                                       {{QStringLiteral("Masculin"), QStringLiteral("Masculin")},
                                        {QStringLiteral("Féminin"), QStringLiteral("Féminin")}},
@@ -356,7 +357,7 @@ void SaisieVisiteurDialog::_selectDate()
     QPointer<SaisieVisiteurDialog> self(this);
     core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
         if (self && picked)
-            self->m_dateVisiteController->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));
+            self->m_dateVisiteController->setText(core::format::wireDate(*picked));
     });
 }
 
@@ -444,7 +445,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             return;
         setSaving(false);
         if (outcome) {
-            _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), QColor(0xFF4CAF50));
+            _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), core::theme::kGreen);
             if (m_onAdded)
                 m_onAdded();
             close();
@@ -475,7 +476,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
 
 void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)
 {
-    showFloatingSnackBar(this, message, color);
+    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

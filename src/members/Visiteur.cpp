@@ -2,6 +2,7 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
+#include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
 namespace members {
@@ -55,7 +56,7 @@ Visiteur Visiteur::fromJson(const QJsonObject& json)
 
 QString Visiteur::dateVisiteText() const
 {
-    return dateVisite ? dateVisite->date().toString(QStringLiteral("dd/MM/yyyy")) : kNotAvailable;
+    return dateVisite ? core::format::frenchDate(dateVisite->date()) : kNotAvailable;
 }
 
 } // namespace members

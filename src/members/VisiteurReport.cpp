@@ -1,5 +1,6 @@
 #include "members/VisiteurReport.h"
 
+#include "core/format/DateText.h"
 #include "core/platform/Printer.h"
 
 #include <QSaveFile>
@@ -16,15 +17,15 @@ VisiteurReportContent makeVisiteurReport(const QString& church, const QString& n
     content.title = QStringLiteral("Rapport des Visiteurs");
     if (!church.isEmpty())
         content.title += QStringLiteral(" de ") + church;
-    content.reportDate = QStringLiteral("Date du rapport: ") + today.toString(QStringLiteral("dd/MM/yyyy"));
+    content.reportDate = QStringLiteral("Date du rapport: ") + core::format::frenchDate(today);
     if (!nom.isEmpty() || debut || fin) {
         content.filterLine = QStringLiteral("Filtres appliqués: ");
         if (!nom.isEmpty())
             content.filterLine += QStringLiteral("Nom: \"") + nom + QStringLiteral("\"");
         if (debut)
-            content.filterLine += QStringLiteral(", Début: ") + debut->toString(QStringLiteral("dd/MM/yyyy"));
+            content.filterLine += QStringLiteral(", Début: ") + core::format::frenchDate(*debut);
         if (fin)
-            content.filterLine += QStringLiteral(", Fin: ") + fin->toString(QStringLiteral("dd/MM/yyyy"));
+            content.filterLine += QStringLiteral(", Fin: ") + core::format::frenchDate(*fin);
     }
     content.visiteurs = visiteurs;
     content.total = QStringLiteral("Total Visiteurs: ") + QString::number(visiteurs.size());

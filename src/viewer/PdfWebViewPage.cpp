@@ -6,6 +6,7 @@
 #include "core/platform/UrlLauncher.h"
 #include "core/session/AppSettings.h"
 #include "core/ui/AppBar.h"
+#include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
@@ -50,7 +51,6 @@ QWidget* panel(const QString& iconName, const QColor& iconColour, QLabel* text, 
     column->addWidget(icon);
     column->addSpacing(10);
     text->setParent(widget);
-    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setFont(theme::font(theme::kRoboto, 16));
@@ -100,9 +100,9 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
     auto* layers = new QStackedLayout(body);
     layers->setStackingMode(QStackedLayout::StackAll);
 
-    auto* infoText =
-        new QLabel(QStringLiteral("Le document devrait s'ouvrir dans votre navigateur par défaut ou votre "
-                                  "visionneuse PDF. Si ce n'est pas le cas, cliquez sur \"Réessayer\"."));
+    auto* infoText = core::ui::plainLabel(
+        QStringLiteral("Le document devrait s'ouvrir dans votre navigateur par défaut ou votre "
+                       "visionneuse PDF. Si ce n'est pas le cas, cliquez sur \"Réessayer\"."));
     infoText->setObjectName(QStringLiteral("infoText"));
     infoText->setStyleSheet(QStringLiteral("color: #616161;"));
     auto* openAgain =
@@ -117,7 +117,7 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
     spinnerLayout->addWidget(new core::ui::CircularProgress(kPurple, 4, 36, spinnerBox));
     m_spinner = spinnerBox;
 
-    m_errorLabel = new QLabel;
+    m_errorLabel = core::ui::plainLabel(QString());
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setStyleSheet(QStringLiteral("color: #EF5350;"));
     auto* retryButton = panelButton(QStringLiteral("refresh"), QStringLiteral("Réessayer"), body);

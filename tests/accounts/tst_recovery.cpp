@@ -1,11 +1,11 @@
 #include "accounts/ConnexionPage.h"
 #include "accounts/ForgotPasswordPage.h"
-#include "accounts/InscriptionWidgets.h"
 #include "accounts/ResetPasswordPage.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "app/ShellForAdminType.h"
 #include "core/AppContext.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"

@@ -2,11 +2,11 @@
 #include "accounts/ConditionsUtilisationDialog.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionPage.h"
-#include "accounts/InscriptionWidgets.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "app/ShellForAdminType.h"
 #include "core/AppContext.h"
+#include "core/ui/OutlinedField.h"
 
 #include "core/backend/Json.h"
 #include "core/ui/FilledTextField.h"
@@ -391,7 +391,7 @@ private slots:
         TestEnv env;
         Screen screen;
         for (const QString& name : {QStringLiteral("passwordField"), QStringLiteral("confirmationField")}) {
-            accounts::OutlinedField* field = screen.field(name);
+            core::ui::OutlinedField* field = screen.field(name);
             QCOMPARE(field->edit()->echoMode(), QLineEdit::Password);
             QTest::mouseClick(field->visibilityToggle(), Qt::LeftButton);
             QCOMPARE(field->edit()->echoMode(), QLineEdit::Normal);

@@ -6,3 +6,5 @@ taviro_add_test(tst_backendclient SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_backendc
 taviro_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp)
 # The shared page-test fixture, and the client talking to the real stand-in through it.
 taviro_add_test(tst_testenv SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_testenv.cpp)
+# The page kit: request guard, load view, confirm-then-run, search debounce, labels, date texts.
+taviro_add_test(tst_ui_kit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_kit.cpp)

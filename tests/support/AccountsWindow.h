@@ -2,9 +2,9 @@
 
 // Header only: the support library does not link the account pages, the tests that include this do.
 
-#include "accounts/InscriptionWidgets.h"
 #include "app/MainWindow.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 
 #include <QAbstractButton>
@@ -23,9 +23,9 @@ struct AccountsWindow {
     QWidget* top() const { return nav()->top(); }
     QString topName() const { return top()->objectName(); }
 
-    accounts::OutlinedField* field(const QString& name) const
+    core::ui::OutlinedField* field(const QString& name) const
     {
-        return top()->findChild<accounts::OutlinedField*>(name);
+        return top()->findChild<core::ui::OutlinedField*>(name);
     }
     void set(const QString& name, const QString& text) const { field(name)->edit()->setText(text); }
     QString error(const QString& name) const { return field(name)->errorText(); }

@@ -82,14 +82,14 @@ void applyApplicationTheme()
     // Material 3 from the deep purple seed: the screens paint their own colours over this.
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, argb(0xFFFEF7FF));
-    palette.setColor(QPalette::WindowText, argb(0xFF1D1B20));
+    palette.setColor(QPalette::WindowText, kOnSurface);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, argb(0xFF1D1B20));
+    palette.setColor(QPalette::Text, kOnSurface);
     palette.setColor(QPalette::Button, argb(0xFFF3EDF7));
     palette.setColor(QPalette::ButtonText, argb(0xFF65558F));
-    palette.setColor(QPalette::Highlight, argb(0xFF673AB7));
+    palette.setColor(QPalette::Highlight, kPrimary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, argb(0xFF673AB7));
+    palette.setColor(QPalette::Link, kPrimary);
     QApplication::setPalette(palette);
     QApplication::setFont(font(kRoboto, 14));
 }

@@ -29,6 +29,31 @@ inline bool isUnset(const QFont& font)
     return font.resolveMask() == 0;
 }
 
+// The colours the pages share, named once. Material 3 roles of the deep purple scheme first, then
+// the material palette tones the member and account pages paint with.
+inline const QColor kPrimary = QColor(0xFF673AB7);
+inline const QColor kOnSurface = QColor(0xFF1D1B20);
+inline const QColor kOnSurfaceVariant = QColor(0xFF49454F);
+inline const QColor kOutline = QColor(0xFF79747E);
+inline const QColor kError = QColor(0xFFB3261E);
+inline const QColor kSurfaceContainerLow = QColor(0xFFF7F2FA);
+
+inline const QColor kRed = QColor(0xFFD32F2F);       // red 700: failures and deletions
+inline const QColor kRedBright = QColor(0xFFF44336); // red 500
+inline const QColor kGreen = QColor(0xFF4CAF50);     // green 500: success
+inline const QColor kGreenDark = QColor(0xFF388E3C); // green 700
+inline const QColor kBlue = QColor(0xFF2196F3);      // blue 500: the member forms' accent
+inline const QColor kBlueHover = QColor(0xFF1E88E5); // blue 600
+inline const QColor kBlueDark = QColor(0xFF1976D2);  // blue 700
+inline const QColor kBlueDeep = QColor(0xFF0D47A1);  // blue 900
+inline const QColor kBlueLight = QColor(0xFF90CAF9); // blue 200
+inline const QColor kBlueWash = QColor(0xFFE3F2FD);  // blue 50
+inline const QColor kTeal = QColor(0xFF00796B);      // teal 700
+inline const QColor kGrey300 = QColor(0xFFE0E0E0);
+inline const QColor kGrey500 = QColor(0xFF9E9E9E);
+inline const QColor kGrey600 = QColor(0xFF757575);
+inline const QColor kGrey700 = QColor(0xFF616161);
+
 // 0xAARRGGBB as the screens write their colours.
 inline QColor argb(quint32 value)
 {

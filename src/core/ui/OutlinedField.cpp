@@ -1,44 +1,34 @@
-#include "accounts/InscriptionWidgets.h"
+#include "core/ui/OutlinedField.h"
 
+#include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
-#include "core/ui/Shadow.h"
 #include "core/ui/Theme.h"
 
 #include <QEnterEvent>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-namespace accounts {
+namespace core::ui {
 
 namespace theme = core::theme;
 
 namespace {
 
-// Material 3 colours of the deep purple scheme the program uses.
-const QColor kPrimary = QColor(0xFF673AB7);
-const QColor kOnSurface = QColor(0xFF1D1B20);
-const QColor kOnSurfaceVariant = QColor(0xFF49454F);
-const QColor kOutline = QColor(0xFF79747E);
-const QColor kError = QColor(0xFFB3261E);
-const QColor kCardFill = QColor(0xFFF7F2FA);
+using theme::kError;
+using theme::kOnSurface;
+using theme::kOnSurfaceVariant;
+using theme::kOutline;
+using theme::kPrimary;
 
 constexpr int kIconSize = 24;
 constexpr int kIconLeft = 12;
 constexpr int kToggleSize = 40;
 constexpr qreal kFloatingLabelPx = 12;
 constexpr int kErrorGap = 4;
-
-QString cssColour(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 } // namespace
 
@@ -304,61 +294,54 @@ void OutlinedField::paintEvent(QPaintEvent*)
     }
 }
 
-ElevatedCard::ElevatedCard(qreal radius, qreal elevation, const QColor& shadowColor, int padding,
-                           QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_elevation(elevation), m_shadowColor(shadowColor),
-      m_padding(padding)
+namespace {
+
+FilledButtonLook accountButtonLook(const QFont& font, const QColor& foreground, const QColor& background,
+                                   qreal radius, int height)
 {
-    setObjectName(QStringLiteral("formCard"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    m_shadowMargin = core::ui::ShadowImage::margin(elevation, 0) + int(elevation / 2);
+    FilledButtonLook look;
+    look.font = font;
+    look.foreground = foreground;
+    look.background = background;
+    look.radius = radius;
+    look.fixedHeight = height;
+    return look;
 }
 
-QMargins ElevatedCard::contentMargins() const
-{
-    const int m = m_shadowMargin + m_padding;
-    return {m, m, m, m};
-}
-
-QRect ElevatedCard::cardRect() const
-{
-    return rect().adjusted(m_shadowMargin, m_shadowMargin, -m_shadowMargin, -m_shadowMargin);
-}
-
-void ElevatedCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect card = cardRect();
-    if (m_shadow.isNull() ||
-        m_shadow.size() != card.size() + QSize(2, 2) * core::ui::ShadowImage::margin(m_elevation, 0))
-        m_shadow = core::ui::ShadowImage::render(card.size(), m_radius, m_elevation, 0, m_shadowColor);
-    const int margin = core::ui::ShadowImage::margin(m_elevation, 0);
-    // The light falls from above: the shadow sits lower than the card.
-    painter.drawImage(card.topLeft() - QPoint(margin, margin) + QPoint(0, int(m_elevation / 2)), m_shadow);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(card), m_radius, m_radius);
-    painter.fillPath(path, kCardFill);
-}
+} // namespace
 
 FilledButton::FilledButton(const QString& text, const QFont& font, const QColor& foreground,
                            const QColor& background, qreal radius, int height, QWidget* parent)
+    : FilledButton(text, accountButtonLook(font, foreground, background, radius, height), parent)
+{
+}
+
+FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QWidget* parent)
     : QPushButton(text, parent), m_label(text)
 {
-    setFont(font);
+    setFont(look.font);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A busy button keeps its colour: the ring shows on it while the request runs.
-    setStyleSheet(
+    if (look.fixedHeight > 0)
+        setFixedHeight(look.fixedHeight);
+    else
+        setMinimumSize(look.minimumSize);
+    if (look.fullWidth)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const QColor hover = look.hover.isValid() ? look.hover : look.background.lighter(112);
+    const QColor pressed = look.pressed.isValid() ? look.pressed : look.background.darker(115);
+    QString sheet =
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; "
-                       "padding: 0 16px; }"
-                       "QPushButton:hover { background: %4; }"
-                       "QPushButton:pressed { background: %5; }")
-            .arg(cssColour(background), cssColour(foreground))
-            .arg(radius)
-            .arg(cssColour(background.lighter(112)), cssColour(background.darker(115))));
-    m_progress = new core::ui::CircularProgress(foreground, 3, 24, this);
+                       "padding: 0 %4px; }"
+                       "QPushButton:hover { background: %5; }"
+                       "QPushButton:pressed { background: %6; }")
+            .arg(cssColour(look.background), cssColour(look.foreground))
+            .arg(look.radius)
+            .arg(look.paddingH)
+            .arg(cssColour(hover), cssColour(pressed));
+    if (look.disabled.isValid())
+        sheet += QStringLiteral("QPushButton:disabled { background: %1; }").arg(cssColour(look.disabled));
+    setStyleSheet(sheet);
+    m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, 24, this);
     m_progress->hide();
 }
 
@@ -413,72 +396,4 @@ void MaterialCheckBox::paintEvent(QPaintEvent*)
     }
 }
 
-QPushButton* makeLinkButton(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
-                                         "padding: 4px 8px; border-radius: 16px; }"
-                                         "QPushButton:hover { background: rgba(%2,%3,%4,20); }")
-                              .arg(cssColour(color))
-                              .arg(color.red())
-                              .arg(color.green())
-                              .arg(color.blue()));
-    return button;
-}
-
-QLabel* makePlainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
-    return label;
-}
-
-QString thinScrollBarStyle()
-{
-    return QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; "
-        "min-height: 32px; }"
-        "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
-}
-
-QScrollArea* makeCentredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("formScrollContent"));
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #formScrollContent { background: transparent; }") +
-                          thinScrollBarStyle());
-    scroll->viewport()->setAutoFillBackground(false);
-
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(padding);
-    column->setSpacing(0);
-    column->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addStretch(1);
-    card->setParent(content);
-    card->setMaximumWidth(maxWidth);
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(card, 100);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
-    return scroll;
-}
-
-} // namespace accounts
+} // namespace core::ui

@@ -1,26 +1,21 @@
 #pragma once
 
-// The widgets the sign-up and password recovery pages share: an outlined text field, an elevated
-// card, a filled button that can show a progress ring, and the scrolling body that centres a card.
+// The outlined text field of the account forms, the filled button that shows a progress ring while
+// its request runs, and the material check box.
 
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
-#include <QImage>
-#include <QMargins>
 #include <QPushButton>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QToolButton;
 
 namespace core::ui {
-class CircularProgress;
-}
 
-namespace accounts {
+class CircularProgress;
 
 struct OutlinedFieldStyle {
     qreal radius = 4;
@@ -83,35 +78,30 @@ private:
     bool m_hovered = false;
 };
 
-// A rounded card raised above the page by a soft shadow. The shadow needs room around the card:
-// the widget keeps a margin for it, and a layout set on the card starts inside that margin plus
-// `padding`.
-class ElevatedCard : public QWidget {
-    Q_OBJECT
-public:
-    ElevatedCard(qreal radius, qreal elevation, const QColor& shadowColor, int padding,
-                 QWidget* parent = nullptr);
-    // The layout margins that place children `padding` inside the visible card.
-    QMargins contentMargins() const;
-    QRect cardRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    qreal m_radius;
-    qreal m_elevation;
-    QColor m_shadowColor;
-    int m_padding;
-    int m_shadowMargin;
-    QImage m_shadow;
+// How a filled button looks. Hover and pressed fills left invalid are a little lighter and darker
+// than the fill; a disabled fill left invalid keeps the fill (a busy button keeps its colour).
+struct FilledButtonLook {
+    QFont font;
+    QColor foreground = Qt::white;
+    QColor background;
+    QColor hover;
+    QColor pressed;
+    QColor disabled;
+    qreal radius = 4;
+    int paddingH = 16;
+    int fixedHeight = 0; // 0: the height follows minimumSize
+    QSize minimumSize;   // with fixedHeight 0
+    bool fullWidth = true;
+    qreal ringStroke = 3;
 };
 
-// A full-width filled button. While busy it is disabled and shows a progress ring in place of its
-// label; its accessible name stays the label.
+// A filled button. While busy it is disabled and shows a progress ring in place of its label; its
+// accessible name stays the label.
 class FilledButton : public QPushButton {
     Q_OBJECT
 public:
+    FilledButton(const QString& text, const FilledButtonLook& look, QWidget* parent = nullptr);
+    // The full-width button of the account forms.
     FilledButton(const QString& text, const QFont& font, const QColor& foreground, const QColor& background,
                  qreal radius, int height, QWidget* parent = nullptr);
     void setBusy(bool busy);
@@ -139,19 +129,4 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-// A flat link-like button: coloured text, optionally underlined, a hand cursor.
-QPushButton* makeLinkButton(const QString& text, const QFont& font, const QColor& color,
-                            QWidget* parent = nullptr);
-
-// A label that shows text as it is (never as markup).
-QLabel* makePlainLabel(const QString& text, const QFont& font, const QColor& color,
-                       QWidget* parent = nullptr);
-
-// A thin scroll bar without arrows, for the scrolling areas of these pages.
-QString thinScrollBarStyle();
-
-// The body of a form page: a scroll area with `padding` around its content, `card` centred in it
-// and at most `maxWidth` wide (the card itself adds its shadow margin).
-QScrollArea* makeCentredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent);
-
-} // namespace accounts
+} // namespace core::ui

@@ -1,0 +1,126 @@
+#include "core/ui/Controls.h"
+
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace core::ui {
+
+namespace theme = core::theme;
+
+QString cssColour(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color, QWidget* parent,
+                        LinkLook look)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font);
+    if (look == LinkLook::Bare) {
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                           "padding: 0; }")
+                .arg(cssColour(color)));
+        return button;
+    }
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                         "padding: 4px 8px; border-radius: 16px; }"
+                                         "QPushButton:hover { background: rgba(%2,%3,%4,20); }")
+                              .arg(cssColour(color))
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue()));
+    return button;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
+    return label;
+}
+
+QString thinScrollBarStyle()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; "
+        "min-height: 32px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+}
+
+QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("formScrollContent"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #formScrollContent { background: transparent; }") +
+                          thinScrollBarStyle());
+    scroll->viewport()->setAutoFillBackground(false);
+
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(padding);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addStretch(1);
+    card->setParent(content);
+    card->setMaximumWidth(maxWidth);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(card, 100);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    return scroll;
+}
+
+QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, const QString& tip,
+                                     QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(theme::icon(icon, 24, colour));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent)
+{
+    QToolButton* button = unstyledRoundIconButton(icon, colour, tip, parent);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+    return button;
+}
+
+} // namespace core::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small building blocks every page family uses: plain-text labels, link and round icon buttons, and
+// the scrolling body that centres a card.
+
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+namespace core::ui {
+
+// "rgba(r,g,b,a)" for a style sheet.
+QString cssColour(const QColor& colour);
+
+// A label that shows its text as it is, never as markup: text from the backend, a file or the
+// user may hold "<".
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+// The same, with its font and colour (on a transparent background).
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+// A flat link-like button: coloured text and a hand cursor. Washed: a little padding and a light wash
+// of the colour on hover; Bare: the text alone.
+enum class LinkLook { Washed, Bare };
+QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color,
+                        QWidget* parent = nullptr, LinkLook look = LinkLook::Washed);
+
+// A round 40 px icon button that shows a light wash on hover.
+QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent);
+// The same button without a style sheet of its own, for places whose parent's sheet styles it.
+QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, const QString& tip,
+                                     QWidget* parent);
+
+// A thin scroll bar without arrows.
+QString thinScrollBarStyle();
+
+// The body of a form page: a scroll area with `padding` around its content, `card` centred in it
+// and at most `maxWidth` wide (the card itself adds its shadow margin).
+QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent);
+
+} // namespace core::ui

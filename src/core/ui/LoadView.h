@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QStackedWidget>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace core::ui {
+
+// The texts and looks a page gives its load view.
+struct LoadViewLook {
+    // Loading: a ring, with an optional line under it.
+    QColor ringColor = QColor(0xFF673AB7);
+    qreal ringStroke = 4;
+    int ringDiameter = 36;
+    QString loadingText;
+    QFont loadingFont;
+    QString loadingStyle; // style sheet of the loading line
+
+    // Failure: an icon over the page's error text, and a "Réessayer" button under it.
+    QString failureName = QStringLiteral("errorView"); // object names, as the page's tests find them
+    QString failureTextName = QStringLiteral("errorMessage");
+    QMargins failureMargins;
+    QString failureIcon = QStringLiteral("error_outline");
+    int failureIconSize = 60;
+    QColor failureIconColor = QColor(0xFFD32F2F);
+    int iconGap = 16;
+    QFont failureFont;
+    QString failureStyle; // style sheet of the error text
+    int retryGap = 24;
+    // Builds the page's own "Réessayer" button (named "retryButton" by the view).
+    std::function<QPushButton*(QWidget* parent)> retryButton;
+};
+
+// The four states of a page that loads a list or figures: loading, failure (with "Réessayer"),
+// empty, and the content. The page adds its empty and content widgets and picks the state; a
+// click on "Réessayer" asks it to load again.
+class LoadView : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit LoadView(const LoadViewLook& look, QWidget* parent = nullptr);
+
+    void setContent(QWidget* content);
+    void setEmpty(QWidget* empty);
+
+    void showLoading();
+    void showFailure(const QString& text);
+    void showEmpty();
+    void showContent();
+
+    QWidget* loadingView() const { return m_loading; }
+    QWidget* failureView() const { return m_failure; }
+    QLabel* failureLabel() const { return m_failureText; }
+    QPushButton* retryButton() const { return m_retry; }
+
+signals:
+    void retryRequested();
+
+private:
+    QWidget* m_loading = nullptr;
+    QWidget* m_failure = nullptr;
+    QLabel* m_failureText = nullptr;
+    QPushButton* m_retry = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace core::ui

@@ -1,0 +1,169 @@
+#include "core/format/DateText.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SearchDebounce.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+class TestUiKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void latestRequestAppliesOnlyTheLastReply()
+    {
+        core::ui::LatestRequest guard;
+        QVERIFY(!guard.isLoading());
+        const quint64 first = guard.start();
+        const quint64 second = guard.start();
+        // The first reply comes back last but too late: dropped, and the page still loads.
+        QVERIFY(!guard.finish(first));
+        QVERIFY(guard.isLoading());
+        QVERIFY(guard.finish(second));
+        QVERIFY(!guard.isLoading());
+        // A reply of a load dropped by cancel() applies no more.
+        const quint64 third = guard.start();
+        guard.cancel();
+        QVERIFY(!guard.isLoading());
+        QVERIFY(!guard.isLatest(third));
+    }
+
+    void searchDebounceFiresOnceAfterTheLastKeystroke()
+    {
+        core::ui::SearchDebounce debounce;
+        debounce.setInterval(50);
+        QSignalSpy fired(&debounce, &QTimer::timeout);
+        for (int i = 0; i < 5; ++i) {
+            debounce.start();
+            QTest::qWait(20);
+        }
+        QCOMPARE(fired.count(), 0);
+        QTRY_COMPARE(fired.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(fired.count(), 1);
+    }
+
+    void loadViewShowsEachStateAndAsksForRetry()
+    {
+        core::ui::LoadViewLook look;
+        look.failureName = QStringLiteral("failure");
+        auto* content = new QWidget;
+        auto* empty = new QWidget;
+        core::ui::LoadView view(look);
+        view.setContent(content);
+        view.setEmpty(empty);
+        QSignalSpy retried(&view, &core::ui::LoadView::retryRequested);
+
+        view.showLoading();
+        QCOMPARE(view.currentWidget(), view.loadingView());
+        view.showFailure(QStringLiteral("<b>Erreur</b>"));
+        QCOMPARE(view.currentWidget()->objectName(), QStringLiteral("failure"));
+        // Error texts come from the backend: shown as written.
+        QCOMPARE(view.failureLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(view.failureLabel()->text(), QStringLiteral("<b>Erreur</b>"));
+        QCOMPARE(view.retryButton()->text(), QStringLiteral("Réessayer"));
+        view.retryButton()->click();
+        QCOMPARE(retried.count(), 1);
+        view.showEmpty();
+        QCOMPARE(view.currentWidget(), empty);
+        view.showContent();
+        QCOMPARE(view.currentWidget(), content);
+    }
+
+    void confirmThenRunKeepsTheDialogOpenAndDisabledWhileTheActionRuns()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        core::ui::AlertSpec alert;
+        alert.title = QStringLiteral("Confirmer la suppression");
+        alert.actions = core::ui::deleteConfirmationActions(Qt::red);
+        alert.barrierDismissible = false;
+
+        int runs = 0;
+        core::ui::CloseConfirmation close;
+        std::optional<QVariant> result;
+        core::ui::OverlayDialog* dialog = core::ui::confirmThenRun(&window, alert, [&](const auto& done) {
+            ++runs;
+            close = done;
+        });
+        QPointer<core::ui::OverlayDialog> open(dialog);
+        auto* supprimer = dialog->findChild<QPushButton*>(QStringLiteral("confirmerSuppression"));
+        auto* annuler = dialog->findChild<QPushButton*>(QStringLiteral("annulerSuppression"));
+        QVERIFY(supprimer && annuler);
+        QTest::mouseClick(supprimer, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QVERIFY(!supprimer->isEnabled());
+        QVERIFY(!annuler->isEnabled());
+        // A second click while the action runs starts nothing.
+        QTest::mouseClick(supprimer, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QVERIFY(open && !open->isFinished());
+        close(true);
+        QVERIFY(!open || open->isFinished());
+        // Closing again once the dialog is gone is harmless.
+        QTRY_VERIFY(!open);
+        close(false);
+    }
+
+    void confirmThenRunCancelRunsNothing()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        core::ui::AlertSpec alert;
+        alert.actions = core::ui::deleteConfirmationActions(Qt::red);
+        bool ran = false;
+        bool cancelled = false;
+        core::ui::OverlayDialog* dialog = core::ui::confirmThenRun(
+            &window, alert, [&](const auto&) { ran = true; }, [&] { cancelled = true; });
+        QPointer<core::ui::OverlayDialog> open(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("annulerSuppression")),
+                          Qt::LeftButton);
+        QVERIFY(cancelled);
+        QVERIFY(!ran);
+        QTRY_VERIFY(!open);
+    }
+
+    void plainLabelShowsMarkupAsText()
+    {
+        std::unique_ptr<QLabel> label(core::ui::plainLabel(QStringLiteral("<img src=x>")));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        std::unique_ptr<QLabel> styled(core::ui::plainLabel(QStringLiteral("<i>a</i>"), QFont(), Qt::red));
+        QCOMPARE(styled->textFormat(), Qt::PlainText);
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("french");
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("padded") << QDate(2024, 3, 5) << "05/03/2024"
+                                << "2024-03-05";
+        QTest::newRow("end of year") << QDate(2101, 12, 31) << "31/12/2101"
+                                     << "2101-12-31";
+        QTest::newRow("unknown") << QDate() << ""
+                                 << "";
+    }
+    void dateTexts()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, french);
+        QFETCH(QString, wire);
+        QCOMPARE(core::format::frenchDate(day), french);
+        QCOMPARE(core::format::wireDate(day), wire);
+    }
+};
+
+QTEST_MAIN(TestUiKit)
+#include "tst_ui_kit.moc"
