@@ -19,6 +19,7 @@
 #include "core/ui/Shadow.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -146,7 +147,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
 
     m_debounce = new QTimer(this);
     m_debounce->setSingleShot(true);
-    m_debounce->setInterval(500);
+    m_debounce->setInterval(core::ui::interval(core::ui::Interval::SearchDebounce));
     connect(m_debounce, &QTimer::timeout, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
 
     m_visiteurDataSource = new VisiteurDataSource(

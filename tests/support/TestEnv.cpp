@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -66,4 +67,23 @@ std::optional<standin::RecordedRequest> TestEnv::waitForRequest(const QString& r
     static_cast<void>(
         QTest::qWaitFor([&] { return m_server->lastRequest(relativePath).has_value(); }, timeoutMs));
     return m_server->lastRequest(relativePath);
+}
+
+int TestEnv::requestCount(const QString& relativePath) const
+{
+    const QString suffix = QLatin1Char('/') + relativePath;
+    int n = 0;
+    for (const standin::RecordedRequest& request : m_server->requests())
+        n += request.path.endsWith(suffix);
+    return n;
+}
+
+int TestEnv::requestsStarted()
+{
+    // Twice: what runs first may queue more (a timer posts, its slot calls on).
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return m_backend->requestsStarted();
 }

@@ -41,6 +41,13 @@ public:
     // Waits until the stand-in has received a request to relativePath ("connexion.php") and returns the
     // last one; none after timeoutMs. Call server().clearRequests() first to wait for a new one.
     std::optional<standin::RecordedRequest> waitForRequest(const QString& relativePath, int timeoutMs = 5000);
+    // How many requests to relativePath the stand-in has received.
+    int requestCount(const QString& relativePath) const;
+
+    // How many requests the pages' client has started, once the work already due has run (a queued
+    // call, a timer of no length such as a debounce shortened by a test). Taken before and after an
+    // action, it shows at once that the action sent nothing.
+    int requestsStarted();
 
 private:
     std::unique_ptr<ConfigSandbox> m_config;
