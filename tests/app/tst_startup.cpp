@@ -52,10 +52,7 @@ private slots:
     }
 
     // The program's splash stays 4 s.
-    void splashDelayIsFourSeconds()
-    {
-        QCOMPARE(core::ui::interval(core::ui::Interval::SplashDelay), 4000);
-    }
+    void splashDelayIsFourSeconds() { QCOMPARE(core::ui::interval(core::ui::Interval::SplashDelay), 4000); }
 
     // A session left by an earlier run skips nothing: the login follows the splash once its delay is
     // out, not before (the delay shortened here, the same timer).

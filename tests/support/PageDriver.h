@@ -39,10 +39,7 @@ public:
 
     // The control of that type and object name anywhere in the window (the first of its type when
     // the name is empty); null when there is none.
-    template <typename T> T* find(const QString& name = {}) const
-    {
-        return m_window->findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name = {}) const { return m_window->findChild<T*>(name); }
     template <typename T> QList<T*> findAll(const QString& name = {}) const
     {
         return m_window->findChildren<T*>(name);

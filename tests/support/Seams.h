@@ -58,7 +58,10 @@ private:
 // Another backend client (not owned) in place of the one the pages use.
 class ScopedBackend : public ScopedAppService<core::BackendClient> {
 public:
-    explicit ScopedBackend(core::BackendClient& client) : ScopedAppService(&core::AppContext::backend, &client) {}
+    explicit ScopedBackend(core::BackendClient& client)
+        : ScopedAppService(&core::AppContext::backend, &client)
+    {
+    }
 };
 
 class ScopedUrlLauncher : public core::FakeUrlLauncher {
@@ -72,7 +75,8 @@ private:
 class ScopedConnectivity : public core::FakeConnectivityMonitor {
 public:
     explicit ScopedConnectivity(QStringList initial = {QStringLiteral("wifi")})
-        : core::FakeConnectivityMonitor(std::move(initial)), m_installed(&core::AppContext::connectivity, this)
+        : core::FakeConnectivityMonitor(std::move(initial)),
+          m_installed(&core::AppContext::connectivity, this)
     {
     }
 
