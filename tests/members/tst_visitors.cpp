@@ -658,15 +658,13 @@ private slots:
     {
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         VisiteursScreen screen;
         // Pressed during the first load, before any list arrived.
         screen.click(QStringLiteral("imprimerButton"));
         QCOMPARE(screen.snackbar(), QStringLiteral("Aucun visiteur à imprimer."));
         QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFFF9800));
         QCOMPARE(printer.dialogs, 0);
-        core::setPrinter(nullptr);
     }
 
     void printOutcomes_data()
@@ -689,9 +687,8 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
-        core::FakePrinter printer;
+        ScopedPrinter printer;
         printer.nextOutcome = core::Printer::Outcome(outcome);
-        core::setPrinter(&printer);
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
         screen.click(QStringLiteral("imprimerButton"));
@@ -703,7 +700,6 @@ private slots:
         QCOMPARE(printer.dialogs, 1);
         if (outcome == int(core::Printer::Outcome::Printed))
             QVERIFY(printer.lastPdf.startsWith("%PDF"));
-        core::setPrinter(nullptr);
     }
 
     void reportText_data()
@@ -791,8 +787,7 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
         env.server().scriptNext(kListe, ScriptedReply::respond(500, "{}"));
@@ -811,7 +806,6 @@ private slots:
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY(out.contains(QStringLiteral("Total Visiteurs: 3")));
         QVERIFY2(!out.contains(QStringLiteral("Nouveau")), qPrintable(out));
-        core::setPrinter(nullptr);
     }
 
     // --- entry dialog ---

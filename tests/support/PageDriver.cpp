@@ -4,6 +4,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -72,6 +73,16 @@ void PageDriver::type(const QString& name, const QString& text) const
     QTest::keyClicks(edit, text);
 }
 
+void PageDriver::settle()
+{
+    // Twice: what runs first may queue more (a timer posts, its slot calls on).
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 core::ui::OverlayDialog* PageDriver::dialog() const
 {
     const auto open = core::ui::OverlayDialog::openDialogs(m_window.get());
@@ -91,7 +102,12 @@ QString PageDriver::snackbar() const
 
 bool PageDriver::waitForSnackbar(const QString& text, int timeoutMs) const
 {
-    core::ui::SnackbarHost* host = snackbars();
+    return ::waitForSnackbar(m_navigator, text, timeoutMs);
+}
+
+bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
     if (!host)
         return false;
     return QTest::qWaitFor(

@@ -15,6 +15,10 @@ class OverlayDialog;
 class SnackbarHost;
 } // namespace core::ui
 
+// Waits until `text` is the snackbar on screen in the window of `anyWidgetOfWindow`, passing over
+// those shown before it.
+bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs = 5000);
+
 // Drives one window of the program the way a person does: finds its controls by object name,
 // clicks and types, reads the dialog on top and the snackbar on screen.
 //
@@ -49,6 +53,10 @@ public:
     void click(const QString& name) const;
     // Clicks into the line edit of that name and types `text` key by key after what it holds.
     void type(const QString& name, const QString& text) const;
+
+    // Runs the work already due (queued calls, timers of no length), and deletes the widgets closed
+    // on the way, so that a check right after sees what the page did without waiting for it.
+    static void settle();
 
     // The in-window dialog on top, or null.
     core::ui::OverlayDialog* dialog() const;

@@ -1,8 +1,8 @@
 #include "support/TestEnv.h"
 
 #include "core/AppContext.h"
+#include "support/PageDriver.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -80,12 +80,6 @@ int TestEnv::requestCount(const QString& relativePath) const
 
 int TestEnv::requestsStarted()
 {
-    // Twice: what runs first may queue more (a timer posts, its slot calls on). Widgets closed on
-    // the way go too, so that a look-up after this finds none of them.
-    for (int pass = 0; pass < 2; ++pass) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    PageDriver::settle();
     return m_backend->requestsStarted();
 }

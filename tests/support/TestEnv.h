@@ -44,8 +44,8 @@ public:
     // How many requests to relativePath the stand-in has received.
     int requestCount(const QString& relativePath) const;
 
-    // How many requests the pages' client has started, once the work already due has run (a queued
-    // call, a timer of no length such as a debounce shortened by a test). Taken before and after an
+    // How many requests the pages' client has started, once the work already due has run (see
+    // PageDriver::settle(): a debounce shortened to nothing has run too). Taken before and after an
     // action, it shows at once that the action sent nothing.
     int requestsStarted();
 
