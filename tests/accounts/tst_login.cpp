@@ -301,7 +301,7 @@ private slots:
         screen.identifiant()->setText(QStringLiteral("a"));
         QTest::keyClick(screen.identifiant(), Qt::Key_Return);
         QTest::keyClick(screen.motDePasse(), Qt::Key_Enter);
-        QTest::qWait(200);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(env.server().requests().isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "members/ListeCellulesDovuduzScreen.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -212,7 +213,9 @@ private slots:
             QVERIFY(pages[i]);
             QCOMPARE(s.shell->page(i), pages[i].data());
         }
-        QTest::qWait(100);
+        // A load would have marked the page busy at once.
+        PageDriver::settle();
+        QVERIFY(!stats->isBusy());
         QVERIFY(!env.server().lastRequest(QStringLiteral("tableau_de_bord.php")));
         QCOMPARE(stats->figures().totalFideles, members);
         QVERIFY(!stats->isBusy());
