@@ -35,12 +35,9 @@ const QString kEmail = QStringLiteral("paul@exemple.org");
 struct Screen : AccountsWindow {
 
     // The login screen, with the forgot page opened from its link.
-    Screen()
+    Screen() : AccountsWindow(new accounts::ConnexionPage)
     {
         core::app().shellForAdminType = &app::shellForAdminType;
-        window = std::make_unique<app::MainWindow>(new accounts::ConnexionPage);
-        window->resize(1200, 800);
-        window->show();
         QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("forgotButton")), Qt::LeftButton);
     }
     // The submit slot shows its button (index 0) or the progress ring (index 1).

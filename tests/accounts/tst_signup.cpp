@@ -42,12 +42,9 @@ struct Screen : AccountsWindow {
     QPointer<accounts::ConnexionPage> login;
 
     explicit Screen(QWidget* page = new accounts::InscriptionPage)
+        : AccountsWindow(new accounts::ConnexionPage), login(qobject_cast<accounts::ConnexionPage*>(top()))
     {
-        login = new accounts::ConnexionPage;
         core::app().shellForAdminType = &app::shellForAdminType;
-        window = std::make_unique<app::MainWindow>(login);
-        window->resize(1200, 800);
-        window->show();
         nav()->push(page);
     }
 
