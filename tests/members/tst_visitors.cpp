@@ -333,7 +333,7 @@ private slots:
     // (the program's 500 ms, shortened here), once.
     void searchWaitsForAPauseInTyping()
     {
-        constexpr int kPause = 200;
+        constexpr int kPause = 300;
         const core::ui::ScopedInterval debounce(core::ui::Interval::SearchDebounce, kPause);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
@@ -350,13 +350,15 @@ private slots:
         QTest::keyClicks(screen.search(), QStringLiteral("Ko"));
         QVERIFY(waiting());
         QCOMPARE(env.requestsStarted(), sent);
-        QTest::qWait(kPause / 2); // the typist's rhythm: a pause shorter than the interval
+        QTest::qWait(kPause / 6); // the typist's rhythm: a pause well short of the interval
         QElapsedTimer sinceLastKey;
         QTest::keyClicks(screen.search(), QStringLiteral("s"));
         sinceLastKey.start();
         QTRY_COMPARE(requestCount(env, kListe), 1);
         // Had "s" not started the wait again, the list would have been asked before its interval.
-        QVERIFY(sinceLastKey.elapsed() >= kPause);
+        // (A coarse timer may fire up to 5 % early.)
+        QVERIFY2(sinceLastKey.elapsed() >= kPause * 95 / 100,
+                 qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("nom")), QStringLiteral("Kos"));
         QVERIFY(!waiting());
         QCOMPARE(env.requestsStarted(), sent + 1);
