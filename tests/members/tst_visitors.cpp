@@ -406,8 +406,8 @@ private slots:
             screen.pickDate(screen.debut(), debut);
         if (fin.isValid())
             screen.pickDate(screen.fin(), fin);
-        // Let the load of the typed text end, then load once more with everything in place.
-        env.requestsStarted();
+        // Let the loads of the filters end, then load once more with everything in place.
+        QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
         screen.click(QStringLiteral("ajouterButton")); // any control: the filters stay
@@ -644,11 +644,18 @@ private slots:
         screen.pickDate(screen.debut(), QDate(2024, 1, 1));
         QTRY_VERIFY_WITH_TIMEOUT(
             env.server().lastRequest(kListe)->field(QStringLiteral("nom")) == QStringLiteral("Zed"), 3000);
+        QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
         screen.click(QStringLiteral("actualiserButton"));
-        const auto request = env.waitForRequest(kListe);
-        QVERIFY(request);
+        // The refresh's own load is the first; a search load with the filters may follow it at once
+        // now that the search pause is shortened to nothing.
+        QTRY_VERIFY(requestCount(env, kListe) >= 1);
+        const auto requests = env.server().requests();
+        const auto request = std::find_if(requests.cbegin(), requests.cend(), [](const auto& r) {
+            return r.path.endsWith(QLatin1Char('/') + kListe);
+        });
+        QVERIFY(request != requests.cend());
         QCOMPARE(request->form.size(), 2);
         QCOMPARE(screen.search()->text(), QStringLiteral("Zed"));
         QCOMPARE(screen.debut()->text(), QStringLiteral("01/01/2024"));

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "support/PageDriver.h"
 
+#include <QNetworkAccessManager>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,8 @@ TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSan
         qFatal("TestEnv: the stand-in backend could not start");
 
     m_backend = std::make_unique<core::BackendClient>(QUrl(m_server->rootUrl()));
+    QObject::connect(m_backend->network(), &QNetworkAccessManager::finished, m_backend.get(),
+                     [this] { ++m_repliesFinished; });
     m_connectivity = std::make_unique<core::FakeConnectivityMonitor>();
     m_urlLauncher = std::make_unique<core::FakeUrlLauncher>();
 
@@ -82,4 +85,9 @@ int TestEnv::requestsStarted()
 {
     PageDriver::settle();
     return m_backend->requestsStarted();
+}
+
+bool TestEnv::waitUntilQuiet(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return requestsStarted() == m_repliesFinished; }, timeoutMs);
 }

@@ -48,6 +48,9 @@ public:
     // PageDriver::settle(): a debounce shortened to nothing has run too). Taken before and after an
     // action, it shows at once that the action sent nothing.
     int requestsStarted();
+    // Waits until every request the client has started has had its reply (the due work run first, so
+    // that a load about to start is counted); false when one is still out after timeoutMs.
+    bool waitUntilQuiet(int timeoutMs = 5000);
 
 private:
     std::unique_ptr<ConfigSandbox> m_config;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<core::SessionStore> m_session;
     std::unique_ptr<core::FakeConnectivityMonitor> m_connectivity;
     std::unique_ptr<core::FakeUrlLauncher> m_urlLauncher;
+    int m_repliesFinished = 0;
 };
