@@ -355,7 +355,10 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
         return;
     }
 
-    if (const auto scriptedReply = takeScripted(exchange.relativePath)) {
+    // The scripted reply is taken on arrival, so that held requests keep the replies of their order.
+    const auto scriptedReply = takeScripted(exchange.relativePath);
+    waitIfHeld(exchange.relativePath);
+    if (scriptedReply) {
         if (scriptedReply->kind == ScriptedReply::Kind::Drop) {
             tCurrent.dropped = true;
             // httplib sends the headers, then the provider fails at once: the connection closes
@@ -397,6 +400,19 @@ std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativeP
     if (queue->isEmpty())
         scripted.erase(queue);
     return next;
+}
+
+void Server::Impl::waitIfHeld(const QString& relativePath)
+{
+    std::unique_lock lock(recordMutex);
+    const auto count = holdsToPlace.find(relativePath);
+    if (count == holdsToPlace.end())
+        return;
+    if (--*count == 0)
+        holdsToPlace.erase(count);
+    auto released = std::make_shared<bool>(false);
+    held[relativePath].append(released);
+    holdReleased.wait(lock, [&] { return *released || releaseAll; });
 }
 
 void Server::Impl::logLine(const httplib::Request& req, const httplib::Response& res)
@@ -453,6 +469,12 @@ void Server::stop()
     std::lock_guard lock(d->lifeMutex);
     if (d->state != Impl::State::Serving)
         return;
+    {
+        std::lock_guard holds(d->recordMutex);
+        d->releaseAll = true;
+        d->held.clear();
+    }
+    d->holdReleased.notify_all();
     d->http.stop();
     if (d->thread.joinable())
         d->thread.join();
@@ -504,6 +526,33 @@ void Server::scriptNext(const QString& relativePath, const ScriptedReply& reply)
 {
     std::lock_guard lock(d->recordMutex);
     d->scripted[normalizedRelativePath(relativePath)].append(reply);
+}
+
+void Server::holdNext(const QString& relativePath)
+{
+    std::lock_guard lock(d->recordMutex);
+    ++d->holdsToPlace[normalizedRelativePath(relativePath)];
+}
+
+int Server::heldCount(const QString& relativePath) const
+{
+    std::lock_guard lock(d->recordMutex);
+    return static_cast<int>(d->held.value(normalizedRelativePath(relativePath)).size());
+}
+
+bool Server::release(const QString& relativePath)
+{
+    {
+        std::lock_guard lock(d->recordMutex);
+        const auto queue = d->held.find(normalizedRelativePath(relativePath));
+        if (queue == d->held.end())
+            return false;
+        *queue->takeFirst() = true;
+        if (queue->isEmpty())
+            d->held.erase(queue);
+    }
+    d->holdReleased.notify_all();
+    return true;
 }
 
 bool Server::addAccount(const QString& login, const QString& password, const QString& nomEglise,

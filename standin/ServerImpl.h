@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -111,9 +112,17 @@ struct Server::Impl {
     State state = State::Idle;
     std::mutex lifeMutex;
 
-    mutable std::mutex recordMutex; // guards recorded and scripted
+    mutable std::mutex recordMutex; // guards recorded, scripted and the holds
     QList<RecordedRequest> recorded;
     QHash<QString, QList<ScriptedReply>> scripted;
+    // Holds: how many of the next requests per route to hold, and for each route the held ones in
+    // arrival order (each waits until its flag is set).
+    QHash<QString, int> holdsToPlace;
+    QHash<QString, QList<std::shared_ptr<bool>>> held;
+    bool releaseAll = false;
+    std::condition_variable holdReleased;
+    // Blocks the serving thread while the request to relativePath is to be held.
+    void waitIfHeld(const QString& relativePath);
     QHash<QString, QString> issuedResetCodes; // e-mail (lower case) -> last code; only while recording
     std::mutex logMutex;
 };

@@ -91,6 +91,15 @@ public:
     // several scripted replies are used in order.
     void scriptNext(const QString& relativePath, const ScriptedReply& reply);
 
+    // The next request to relativePath is held once it has arrived: recorded, its scripted reply (if
+    // any) taken, but not answered until release(). Lets a test decide the order in which replies
+    // reach the client. stop() lets every held request go.
+    void holdNext(const QString& relativePath);
+    // How many requests to relativePath are held now.
+    int heldCount(const QString& relativePath) const;
+    // Answers the oldest request held on relativePath; false when none is held.
+    bool release(const QString& relativePath);
+
     // Seeding, for tests and --demo. Returns false when the login is taken.
     bool addAccount(const QString& login, const QString& password, const QString& nomEglise,
                     const QString& typeAdmin);

@@ -5,6 +5,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
 
 #include <QEasingCurve>
 #include <QLabel>
@@ -159,7 +160,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     _logoAnimationController->start();
     QTimer::singleShot(500, this, [this] { _textAnimationController->start(); });
     // A coarse timer may fire 5 % early; the login must not appear before the 4 seconds are out.
-    QTimer::singleShot(kDelayMs, Qt::PreciseTimer, this, &SplashScreen::replaceByLogin);
+    QTimer::singleShot(core::ui::interval(core::ui::Interval::SplashDelay), Qt::PreciseTimer, this,
+                       &SplashScreen::replaceByLogin);
 }
 
 void SplashScreen::replaceByLogin()

@@ -14,8 +14,6 @@ class SplashText;
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kDelayMs = 4000;
-
     explicit SplashScreen(QWidget* parent = nullptr);
 
 protected:

@@ -23,6 +23,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -173,7 +174,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
 
     m_debounce = new core::ui::SearchDebounce(this);
     m_debounce->setSingleShot(true);
-    m_debounce->setInterval(500);
+    m_debounce->setInterval(core::ui::interval(core::ui::Interval::SearchDebounce));
     connect(m_debounce, &QTimer::timeout, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
 
     m_visiteurDataSource = new VisiteurDataSource(

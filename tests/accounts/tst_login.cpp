@@ -8,6 +8,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -21,17 +22,14 @@ using standin::ScriptedReply;
 
 namespace {
 
-struct LoginScreen {
-    std::unique_ptr<app::MainWindow> window;
-    accounts::ConnexionPage* page = nullptr;
+struct LoginScreen : PageDriver {
+    accounts::ConnexionPage* page;
 
     LoginScreen()
+        : PageDriver(std::make_unique<app::MainWindow>(new accounts::ConnexionPage)),
+          page(qobject_cast<accounts::ConnexionPage*>(top()))
     {
-        page = new accounts::ConnexionPage;
         core::app().shellForAdminType = &app::shellForAdminType;
-        window = std::make_unique<app::MainWindow>(page);
-        window->resize(1200, 800);
-        window->show();
     }
     QLineEdit* identifiant() const
     {
@@ -53,8 +51,7 @@ struct LoginScreen {
         motDePasse()->setText(password);
         QTest::mouseClick(button(), Qt::LeftButton);
     }
-    QString topName() const { return window->navigator()->top()->objectName(); }
-    QWidget* banner() const { return window->findChild<QWidget*>(QStringLiteral("offlineBanner")); }
+    QWidget* banner() const { return find<QWidget>(QStringLiteral("offlineBanner")); }
 };
 
 } // namespace
@@ -177,7 +174,7 @@ private slots:
         LoginScreen screen;
         screen.login(QStringLiteral(" admin "), QStringLiteral("s3cret "));
         QTRY_COMPARE(screen.topName(), shell);
-        QCOMPARE(screen.window->navigator()->depth(), 1);
+        QCOMPARE(screen.navigator()->depth(), 1);
         QCOMPARE(env.session().value(core::SessionStore::kNomEglise), QStringLiteral("Église de Bethel"));
         QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), type);
         QVERIFY(!env.session().value(core::SessionStore::kIdAdmin).value_or(QString()).isEmpty());
@@ -261,21 +258,21 @@ private slots:
         QCOMPARE(screen.banner()->findChild<QLabel*>(QStringLiteral("offlineText"))->text(),
                  QStringLiteral("Oups ! Votre connexion est inactive. Vérifiez votre réseau."));
         QCOMPARE(screen.banner()->y(), 0);
-        QCOMPARE(screen.banner()->width(), screen.window->width());
+        QCOMPARE(screen.banner()->width(), screen.window()->width());
         QCOMPARE(screen.button()->text(), QStringLiteral("Hors ligne"));
         QVERIFY(!screen.button()->isEnabled());
         env.connectivity().set({QStringLiteral("none")});
-        QCOMPARE(screen.window->findChildren<QWidget*>(QStringLiteral("offlineBanner")).size(), 1);
+        QCOMPARE(screen.window()->findChildren<QWidget*>(QStringLiteral("offlineBanner")).size(), 1);
 
         // The links still work while offline.
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("signupButton")),
                           Qt::LeftButton);
         QCOMPARE(screen.topName(), QStringLiteral("InscriptionPage"));
-        screen.window->navigator()->pop();
+        screen.navigator()->pop();
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("forgotButton")),
                           Qt::LeftButton);
         QCOMPARE(screen.topName(), QStringLiteral("ForgotPasswordPage"));
-        screen.window->navigator()->pop();
+        screen.navigator()->pop();
 
         // Back online: banner gone, button back, the error text kept.
         env.connectivity().set({QStringLiteral("ethernet")});
@@ -301,7 +298,7 @@ private slots:
         screen.identifiant()->setText(QStringLiteral("a"));
         QTest::keyClick(screen.identifiant(), Qt::Key_Return);
         QTest::keyClick(screen.motDePasse(), Qt::Key_Enter);
-        QTest::qWait(200);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(env.server().requests().isEmpty());
     }
 
@@ -324,7 +321,7 @@ private slots:
         QTRY_VERIFY(screen.page->isWide());
         auto* card = screen.page->findChild<QWidget*>(QStringLiteral("loginCard"));
         QVERIFY(card->width() <= 400);
-        screen.window->resize(800, 700);
+        screen.window()->resize(800, 700);
         QTRY_VERIFY(!screen.page->isWide());
         QTRY_VERIFY(card->width() > 400);
         QCOMPARE(screen.identifiant()->accessibleName(), QStringLiteral("Votre Identifiant"));

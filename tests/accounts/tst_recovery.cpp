@@ -11,6 +11,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "support/AccountsWindow.h"
+#include "support/PageDriver.h"
 #include "support/ReplyWait.h"
 #include "support/TestEnv.h"
 
@@ -34,12 +35,9 @@ const QString kEmail = QStringLiteral("paul@exemple.org");
 struct Screen : AccountsWindow {
 
     // The login screen, with the forgot page opened from its link.
-    Screen()
+    Screen() : AccountsWindow(new accounts::ConnexionPage)
     {
         core::app().shellForAdminType = &app::shellForAdminType;
-        window = std::make_unique<app::MainWindow>(new accounts::ConnexionPage);
-        window->resize(1200, 800);
-        window->show();
         QTest::mouseClick(top()->findChild<QPushButton*>(QStringLiteral("forgotButton")), Qt::LeftButton);
     }
     // The submit slot shows its button (index 0) or the progress ring (index 1).
@@ -147,6 +145,7 @@ private slots:
         Screen screen;
         env.server().scriptNext(kRequest, ScriptedReply::respond(200, R"({"success":false,"message":"Vu"})"));
         screen.set(QStringLiteral("emailField"), typed);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("sendCodeButton"));
         QCOMPARE(screen.error(QStringLiteral("emailField")), error);
         if (error.isEmpty()) {
@@ -159,7 +158,7 @@ private slots:
                 QJsonDocument(QJsonObject{{QStringLiteral("email"), typed}}).toJson(QJsonDocument::Compact));
             QTRY_VERIFY(screen.dialog());
         } else {
-            QTest::qWait(100);
+            QCOMPARE(env.requestsStarted(), started);
             QVERIFY(env.server().requests().isEmpty());
         }
     }
@@ -248,7 +247,7 @@ private slots:
         QCOMPARE(screen.dialogTitle(), QStringLiteral("Succès"));
         QCOMPARE(screen.dialogMessage(), shown);
         // The reset page waits for the dialog to close.
-        QTest::qWait(50);
+        PageDriver::settle();
         QCOMPARE(screen.topName(), QStringLiteral("ForgotPasswordPage"));
         if (closeOutside) {
             QTest::mouseClick(screen.dialog(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -300,6 +299,7 @@ private slots:
         screen.reachResetPage(env, kEmail);
         env.server().scriptNext(kReset, ScriptedReply::respond(200, R"({"success":false,"message":"Vu"})"));
         screen.fillReset(code, password, confirmation);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("resetButton"));
         QCOMPARE(screen.error(QStringLiteral("codeField")), errors.at(0));
         QCOMPARE(screen.error(QStringLiteral("newPasswordField")), errors.at(1));
@@ -309,7 +309,7 @@ private slots:
         if (valid) {
             QTRY_COMPARE(screen.dialogMessage(), QStringLiteral("Vu"));
         } else {
-            QTest::qWait(100);
+            QCOMPARE(env.requestsStarted(), started);
             QVERIFY(!env.server().lastRequest(kReset));
         }
     }

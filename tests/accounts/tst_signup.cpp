@@ -13,6 +13,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "support/AccountsWindow.h"
+#include "support/PageDriver.h"
 #include "support/ReplyWait.h"
 #include "support/TestEnv.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -40,12 +42,9 @@ struct Screen : AccountsWindow {
     QPointer<accounts::ConnexionPage> login;
 
     explicit Screen(QWidget* page = new accounts::InscriptionPage)
+        : AccountsWindow(new accounts::ConnexionPage), login(qobject_cast<accounts::ConnexionPage*>(top()))
     {
-        login = new accounts::ConnexionPage;
         core::app().shellForAdminType = &app::shellForAdminType;
-        window = std::make_unique<app::MainWindow>(login);
-        window->resize(1200, 800);
-        window->show();
         nav()->push(page);
     }
 
@@ -176,6 +175,7 @@ private slots:
         Screen screen;
         env.server().scriptNext(kStep1, ScriptedReply::respond(200, R"({"success":false,"error":"Vu"})"));
         screen.fillStep1(login, email, password, confirmation);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("nextStepButton"));
         QCOMPARE(screen.error(QStringLiteral("loginField")), errors.at(0));
         QCOMPARE(screen.error(QStringLiteral("emailField")), errors.at(1));
@@ -186,7 +186,7 @@ private slots:
         if (valid) {
             QTRY_COMPARE(screen.dialogMessage(), QStringLiteral("Vu"));
         } else {
-            QTest::qWait(100);
+            QCOMPARE(env.requestsStarted(), started);
             QVERIFY(!env.server().lastRequest(kStep1));
         }
     }
@@ -197,12 +197,13 @@ private slots:
         Screen screen;
         screen.fillStep1(QStringLiteral("jean"), QStringLiteral("jean@exemple.org"),
                          QStringLiteral("secret1"), QStringLiteral("secret1"), false);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("nextStepButton"));
         QCOMPARE(screen.dialogMessage(),
                  QStringLiteral("Veuillez accepter les termes d'utilisation pour créer un compte."));
         QCOMPARE(screen.dialog()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
                  QStringLiteral("Erreur"));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), started);
         QVERIFY(env.server().requests().isEmpty());
         // A click outside closes it, and the form is as it was.
         QTest::mouseClick(screen.dialog(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -301,13 +302,14 @@ private slots:
 
         env.server().scriptNext(kStep2, ScriptedReply::respond(201, QByteArray()));
         screen.fillStep2(QStringLiteral("0102"), QStringLiteral("Cocody"), QStringLiteral("40"));
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("validerButton"));
         if (church == kNoChurch) {
             // The placeholder is never registered as a church.
             QCOMPARE(screen.dialogMessage(),
                      QStringLiteral("Le nom de l'église n'a pas été communiqué par le "
                                     "serveur. Veuillez recommencer l'inscription."));
-            QTest::qWait(100);
+            QCOMPARE(env.requestsStarted(), started);
             QVERIFY(!env.server().lastRequest(kStep2));
             screen.closeDialog();
         } else {
@@ -359,10 +361,13 @@ private slots:
         screen.fillStep1(QStringLiteral("jean"), QStringLiteral("jean@exemple.org"),
                          QStringLiteral("secret1"), QStringLiteral("secret1"));
         env.server().scriptNext(kStep1, ScriptedReply::respond(200, R"({"success":false,"error":"Non"})"));
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
         screen.click(QStringLiteral("nextStepButton"));
         screen.click(QStringLiteral("backButton"));
         QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
-        QTest::qWait(300);
+        // The refusal comes back to a page that is gone.
+        QTRY_COMPARE(answered.count(), 1);
+        PageDriver::settle();
         QVERIFY(!screen.dialog());
         QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
     }
@@ -501,11 +506,12 @@ private slots:
                                                       QStringLiteral("secret1"), QStringLiteral("Sion")));
         env.server().scriptNext(kStep2, ScriptedReply::respond(201, QByteArray()));
         screen.fillStep2(QStringLiteral("0102"), QStringLiteral("Cocody"), typed);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("validerButton"));
         if (sent < 0) {
             QCOMPARE(screen.error(QStringLiteral("nombreFidelesField")),
                      QStringLiteral("Veuillez entrer un nombre entier de fidèles."));
-            QTest::qWait(100);
+            QCOMPARE(env.requestsStarted(), started);
             QVERIFY(!env.server().lastRequest(kStep2));
             QCOMPARE(screen.field(QStringLiteral("nombreFidelesField"))->text(), typed);
             return;
@@ -541,11 +547,12 @@ private slots:
                                                       QStringLiteral("jean@exemple.org"),
                                                       QStringLiteral("secret1"), QStringLiteral("Sion")));
         screen.fillStep2(contact, localisation, count);
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("validerButton"));
         QCOMPARE(
             screen.dialogMessage(),
             QStringLiteral("Veuillez remplir tous les champs (nombre de fidèles, contact, localisation)."));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), started);
         QVERIFY(env.server().requests().isEmpty());
     }
 
@@ -629,10 +636,11 @@ private slots:
                                                       QStringLiteral("jean@exemple.org"),
                                                       QStringLiteral("secret1"), QString()));
         screen.fillStep2(QStringLiteral("0102"), QStringLiteral("Cocody"), QStringLiteral("40"));
+        const int started = env.requestsStarted();
         screen.click(QStringLiteral("validerButton"));
         QVERIFY(
             screen.dialogMessage().startsWith(QStringLiteral("Le nom de l'église n'a pas été communiqué")));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), started);
         QVERIFY(env.server().requests().isEmpty());
     }
 

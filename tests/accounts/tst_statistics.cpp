@@ -4,9 +4,9 @@
 #include "app/MyApp.h"
 
 #include "core/AppContext.h"
-#include "core/FakeHttpServer.h"
 #include "core/backend/BackendClient.h"
 #include "core/ui/PieChart.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -31,16 +32,13 @@ const QString kBethel = QStringLiteral("Église Locale de Bethel");
 const QString kStats = QStringLiteral("tableau_de_bord.php");
 const QString kSplit = QStringLiteral("decompte.php");
 
-struct StatsScreen {
-    std::unique_ptr<app::MainWindow> window;
-    TableauDeBordScreen* page = nullptr;
+struct StatsScreen : PageDriver {
+    TableauDeBordScreen* page;
 
     explicit StatsScreen(const QString& church = kBethel, int width = 950)
+        : PageDriver(std::make_unique<app::MainWindow>(new TableauDeBordScreen(church)), {width, 800}),
+          page(qobject_cast<TableauDeBordScreen*>(top()))
     {
-        page = new TableauDeBordScreen(church);
-        window = std::make_unique<app::MainWindow>(page);
-        window->resize(width, 800);
-        window->show();
     }
     bool showsData() const
     {
@@ -236,32 +234,83 @@ private slots:
     }
 
     // Both requests leave before either reply is read, and the page waits for both: a reply held
-    // back keeps the page busy and the other reply unused.
+    // back keeps the page busy and the other reply unused until it comes.
     void bothRequestsLeaveTogether()
     {
         TestEnv env;
-        FakeHttpServer fake;
-        QVERIFY(fake.listen(QHostAddress::LocalHost));
-        // The first to arrive is answered at once (its body serves either script), the second never.
-        fake.scriptNext(FakeHttpServer::Script::respond(
-            200, R"({"success":true,"data":{"total_fideles":7,"total_baptises":3,"total_non_baptises":4,)"
-                 R"("hommes":2,"femmes":3,"enfants":2}})"));
-        fake.scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Hang));
-        core::BackendClient backend(fake.root());
-        core::app().backend = &backend;
+        env.server().scriptNext(kStats, ScriptedReply::respond(200, totals(7, 3, 4)));
+        env.server().scriptNext(kSplit, ScriptedReply::respond(200, split(2, 3, 2)));
+        env.server().holdNext(kSplit);
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
 
         StatsScreen screen;
-        QTRY_COMPARE(fake.requests().size(), 2);
-        QSet<QByteArray> paths;
-        for (const auto& request : fake.requests())
-            paths.insert(request.path());
-        QCOMPARE(paths, (QSet<QByteArray>{"/taviro/tableau_de_bord.php", "/taviro/decompte.php"}));
-        QTest::qWait(300);
+        QTRY_COMPARE(env.server().heldCount(kSplit), 1);
+        QCOMPARE(env.requestCount(kStats), 1);
+        QCOMPARE(env.requestCount(kSplit), 1);
+        QTRY_COMPARE(answered.count(), 1);
         QVERIFY(screen.page->isBusy());
         QCOMPARE(screen.page->figures().totalFideles, 0);
         QCOMPARE(screen.page->figures().hommes, 0);
-        delete screen.page; // the held request goes with the page
-        core::app().backend = &env.backend();
+
+        QVERIFY(env.server().release(kSplit));
+        QTRY_VERIFY(screen.showsData());
+        QCOMPARE(screen.page->figures().totalFideles, 7);
+        QCOMPARE(screen.page->figures().hommes, 2);
+    }
+
+    // A load started while another runs wins: the replies of the older load are dropped whether they
+    // come before or after those of the newer one.
+    void onlyTheLatestLoadApplies_data()
+    {
+        QTest::addColumn<bool>("olderFirst");
+        QTest::newRow("older replies after the newer") << false;
+        QTest::newRow("older replies before the newer") << true;
+    }
+
+    void onlyTheLatestLoadApplies()
+    {
+        QFETCH(bool, olderFirst);
+        TestEnv env;
+        standin::Server& server = env.server();
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        for (const QString& path : {kStats, kSplit})
+            server.holdNext(path);
+        server.scriptNext(kStats, ScriptedReply::respond(200, totals(1, 1, 0)));
+        server.scriptNext(kSplit, ScriptedReply::respond(200, split(1, 0, 0)));
+        StatsScreen screen;
+        QTRY_COMPARE(server.heldCount(kStats) + server.heldCount(kSplit), 2);
+
+        if (olderFirst) {
+            for (const QString& path : {kStats, kSplit})
+                server.holdNext(path);
+        }
+        server.scriptNext(kStats, ScriptedReply::respond(200, totals(9, 5, 4)));
+        server.scriptNext(kSplit, ScriptedReply::respond(200, split(3, 4, 2)));
+        screen.page->fetchDashboardData(kBethel);
+        QVERIFY(screen.page->isBusy());
+
+        if (olderFirst) {
+            QTRY_COMPARE(server.heldCount(kStats) + server.heldCount(kSplit), 4);
+            // The oldest held request of each route is the older load's.
+            QVERIFY(server.release(kStats));
+            QVERIFY(server.release(kSplit));
+            QTRY_COMPARE(answered.count(), 2);
+            QVERIFY(screen.page->isBusy());
+            QCOMPARE(screen.page->figures().totalFideles, 0);
+            QVERIFY(server.release(kStats));
+            QVERIFY(server.release(kSplit));
+            QTRY_VERIFY(screen.showsData());
+        } else {
+            QTRY_VERIFY(screen.showsData());
+            QCOMPARE(screen.page->figures().totalFideles, 9);
+            QVERIFY(server.release(kStats));
+            QVERIFY(server.release(kSplit));
+            QTRY_COMPARE(answered.count(), 4);
+        }
+        QVERIFY(screen.showsData());
+        QCOMPARE(screen.page->figures().totalFideles, 9);
+        QCOMPARE(screen.page->figures().hommes, 3);
+        QCOMPARE(screen.figure(QStringLiteral("Total Fidèles")), QStringLiteral("9"));
     }
 
     // Shares are of men + women + children (not of the member total), with one decimal and a point.
@@ -467,7 +516,7 @@ private slots:
         env.server().clearRequests();
         env.server().scriptNext(kSplit, ScriptedReply::respond(200, split(3, 1, 0)));
         if (byKey) {
-            screen.window->activateWindow();
+            screen.window()->activateWindow();
             screen.page->setFocus();
             QTest::keyClick(screen.page, Qt::Key_F5);
         } else {

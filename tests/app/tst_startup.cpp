@@ -4,6 +4,7 @@
 
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/Timing.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -50,9 +51,15 @@ private slots:
         QCOMPARE(loading->text(), QStringLiteral("Chargement en cours..."));
     }
 
-    // A session left by an earlier run skips nothing: the login follows the splash after 4 s.
-    void splashGivesWayToLoginAfterFourSeconds()
+    // The program's splash stays 4 s.
+    void splashDelayIsFourSeconds() { QCOMPARE(core::ui::interval(core::ui::Interval::SplashDelay), 4000); }
+
+    // A session left by an earlier run skips nothing: the login follows the splash once its delay is
+    // out, not before (the delay shortened here, the same timer).
+    void splashGivesWayToLoginAfterItsDelay()
     {
+        constexpr int kDelayMs = 300;
+        const core::ui::ScopedInterval shortSplash(core::ui::Interval::SplashDelay, kDelayMs);
         TestEnv env;
         env.session().setValue(core::SessionStore::kNomEglise, QStringLiteral("Église de Test"));
         env.session().setValue(core::SessionStore::kTypeAdmin, QStringLiteral("ULMARO"));
@@ -60,11 +67,10 @@ private slots:
         clock.start();
         std::unique_ptr<app::MainWindow> window(app::MyApp::build());
         window->show();
-        QTest::qWait(3500);
         QCOMPARE(window->navigator()->top()->objectName(), QStringLiteral("SplashScreen"));
         QTRY_COMPARE_WITH_TIMEOUT(window->navigator()->top()->objectName(), QStringLiteral("ConnexionPage"),
                                   3000);
-        QVERIFY(clock.elapsed() >= app::SplashScreen::kDelayMs);
+        QVERIFY(clock.elapsed() >= kDelayMs);
         // The splash left the stack: no way back to it.
         QCOMPARE(window->navigator()->depth(), 1);
     }

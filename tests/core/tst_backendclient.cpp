@@ -1,5 +1,6 @@
 #include "core/FakeHttpServer.h"
 #include "core/backend/BackendClient.h"
+#include "support/PageDriver.h"
 
 #include <QElapsedTimer>
 #include <QNetworkInterface>
@@ -226,7 +227,7 @@ void TestBackendClient::refusedRootSendsNothing()
     });
     QVERIFY(outcome.reply);
     QCOMPARE(outcome.reply->failure, Failure::Refused);
-    QTest::qWait(200);
+    QCOMPARE(client.requestsStarted(), 0);
     QCOMPARE(server.connectionCount(), 0);
 
     // The same server is reachable for real: the refusal above is the client's own.
@@ -244,7 +245,7 @@ void TestBackendClient::refusedRootCallbackIsDroppedWithItsContext()
     auto* context = new QObject;
     client.get(QStringLiteral("a.php"), {}, context, [&](const Reply&) { called = true; });
     delete context;
-    QTest::qWait(50);
+    PageDriver::settle();
     QVERIFY(!called);
 }
 
@@ -630,7 +631,7 @@ void TestBackendClient::destroyedContextRunsNoCallback()
     delete context;
     // The request is abandoned, not left to run in the background.
     QTRY_COMPARE(m_server->openConnections(), 0);
-    QTest::qWait(50);
+    PageDriver::settle();
     QVERIFY(!called);
 
     // The client itself is unharmed.

@@ -183,8 +183,14 @@ void TestSession::settingsFileIsNeverWritten()
 {
     const QByteArray ini("; réglages faits à la main\n[backend]\nroot=https://exemple.org/taviro\n");
     m_sandbox->writeSettingsText(ini);
-    const QDateTime modified = QFileInfo(m_sandbox->settingsFile()).lastModified();
-    QTest::qWait(20);
+    // Dated an hour back, so that any write now would show in the date without waiting for a tick.
+    const QDateTime modified = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(m_sandbox->settingsFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(m_sandbox->settingsFile()).lastModified(), modified);
 
     AppSettings::backendRoot();
     AppSettings::viewerHost();

@@ -1,5 +1,6 @@
 #include "core/AppContext.h"
 #include "core/session/AppSettings.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QProcessEnvironment>
@@ -162,7 +163,7 @@ void TestTestEnv::requestInFlightAtTheEndIsDropped()
         TestEnv env;
         env.backend().get(QStringLiteral("sonde.php"), {}, &context, [&](const Reply&) { called = true; });
     }
-    QTest::qWait(100);
+    PageDriver::settle();
     QVERIFY(!called);
 }
 

@@ -1,6 +1,5 @@
 #include "members/MembersFixture.h"
 
-#include "core/ui/Navigator.h"
 #include "core/ui/SnackbarHost.h"
 
 #include <QBuffer>
@@ -10,20 +9,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace members::testing {
-
-TestWindow::TestWindow(QWidget* home)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new core::ui::Navigator(this);
-    layout->addWidget(m_navigator);
-    new core::ui::SnackbarHost(this);
-    if (home)
-        m_navigator->push(home);
-}
 
 QJsonObject member(const QString& id, const QString& nom, const QString& prenom)
 {
@@ -55,22 +42,6 @@ QByteArray pngBytes(int side, unsigned rgb)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
-{
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
-    if (!host)
-        return false;
-    return QTest::qWaitFor(
-        [&] {
-            if (host->currentMessage() == text)
-                return true;
-            if (host->isShowing())
-                host->hideCurrent();
-            return false;
-        },
-        timeoutMs);
 }
 
 unsigned snackbarColour(const QWidget* anyWidgetOfWindow)

@@ -8,22 +8,9 @@
 
 #include <QWidget>
 
-namespace core::ui {
-class Navigator;
-}
+#include "support/PageDriver.h"
 
 namespace members::testing {
-
-// The program's window as these pages need it: the route stack with the page, and the window's
-// snackbar area above it (the same core pieces as the main window, without the rest of the program).
-class TestWindow : public QWidget {
-public:
-    explicit TestWindow(QWidget* home);
-    core::ui::Navigator* navigator() const { return m_navigator; }
-
-private:
-    core::ui::Navigator* m_navigator = nullptr;
-};
 
 inline const QString kChurch = QStringLiteral("Église Locale de Bethel");
 
@@ -35,8 +22,7 @@ QByteArray memberList(const QList<QJsonObject>& members);
 // A small PNG the test can send or serve.
 QByteArray pngBytes(int side = 8, unsigned rgb = 0x2196F3);
 
-// Waits until `text` is the snackbar on screen, passing over those shown before it.
-bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs = 5000);
+using ::waitForSnackbar;
 // The colour of the snackbar on screen.
 unsigned snackbarColour(const QWidget* anyWidgetOfWindow);
 

@@ -11,6 +11,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -56,18 +57,14 @@ int requestCount(TestEnv& env, const QString& path)
     return n;
 }
 
-struct CellulesScreen {
-    std::unique_ptr<app::MainWindow> window;
-    members::ListeCellulesDovuduzScreen* page = nullptr;
+struct CellulesScreen : PageDriver {
+    members::ListeCellulesDovuduzScreen* page;
 
     explicit CellulesScreen(const QString& church = kBethel)
+        : PageDriver(std::make_unique<app::MainWindow>(new members::ListeCellulesDovuduzScreen(church))),
+          page(qobject_cast<members::ListeCellulesDovuduzScreen*>(top()))
     {
-        page = new members::ListeCellulesDovuduzScreen(church);
-        window = std::make_unique<app::MainWindow>(page);
-        window->resize(1200, 800);
-        window->show();
     }
-    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
     core::ui::PaginatedTable* table() const
     {
@@ -78,14 +75,7 @@ struct CellulesScreen {
         return find<QStackedWidget>(QStringLiteral("cellulesContent"))->currentWidget()->objectName();
     }
     QString failure() const { return find<QLabel>(QStringLiteral("failureMessage"))->text(); }
-    QString snackbar() const { return window->snackbars()->currentMessage(); }
     bool settled() const { return page->loadState() != State::Waiting; }
-    void click(const QString& name) const
-    {
-        auto* button = find<QAbstractButton>(name);
-        QVERIFY2(button && button->isVisible(), qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     QStringList names() const
     {
         QStringList result;
@@ -96,7 +86,7 @@ struct CellulesScreen {
     QWidget* deleteButton(int row) const { return table()->cellWidget(row, 5); }
     members::SaisieDesCellulesPage* form() const
     {
-        return qobject_cast<members::SaisieDesCellulesPage*>(window->navigator()->top());
+        return qobject_cast<members::SaisieDesCellulesPage*>(top());
     }
 };
 
@@ -199,7 +189,7 @@ private slots:
         QCOMPARE(screen.view(), QStringLiteral("failureView"));
         QCOMPARE(screen.failure(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), 0);
         QCOMPARE(requestCount(env, kLister), 0);
     }
 
@@ -304,18 +294,18 @@ private slots:
         CellulesScreen screen;
         QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
+        const int started = env.requestsStarted();
         screen.search()->setFocus();
         for (const char key : {'H', 'o', 'R'}) {
             QTest::keyClicks(screen.search(), QString(QLatin1Char(key)));
-            QTest::qWait(10);
+            env.requestsStarted(); // each key is a change of its own
         }
         QTRY_COMPARE(requestCount(env, kLister), 3);
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.names(), QStringList{QStringLiteral("Cellule Horeb")});
         screen.search()->setCursorPosition(0);
         QTRY_COMPARE(requestCount(env, kLister), 4);
-        QTest::qWait(100);
-        QCOMPARE(requestCount(env, kLister), 4);
+        QCOMPARE(env.requestsStarted(), started + 4);
     }
 
     void refreshClearsTheSearch()
@@ -349,14 +339,14 @@ private slots:
         QCOMPARE(card->findChild<QLabel*>(QStringLiteral("alertMessage"))->text(),
                  QStringLiteral("Voulez-vous vraiment supprimer la cellule \"Cellule Carmel\" ?"));
         // A click beside the dialog does not close it.
-        QTest::mouseClick(core::ui::OverlayDialog::openDialogs(screen.window.get()).constFirst(),
-                          Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QTest::mouseClick(core::ui::OverlayDialog::openDialogs(screen.window()).constFirst(), Qt::LeftButton,
+                          {}, QPoint(5, 5));
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
 
         env.server().clearRequests();
         screen.click(QStringLiteral("confirmerSuppression"));
         // The dialog stays, its buttons off, while the deletion runs.
-        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
         QVERIFY(!screen.find<QPushButton>(QStringLiteral("confirmerSuppression"))->isEnabled());
         const auto request = env.waitForRequest(kSupprimer);
         QVERIFY(request);
@@ -365,8 +355,8 @@ private slots:
                  QStringLiteral("application/json; charset=UTF-8"));
         QCOMPARE(request->header(QStringLiteral("Accept")), QStringLiteral("application/json"));
         QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule supprimée avec succès!"));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
-        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QTRY_COMPARE(screen.names().size(), 11);
         QCOMPARE(table->firstRowIndex(), 0);
         QVERIFY(!screen.names().contains(QStringLiteral("Cellule Carmel")));
@@ -419,8 +409,8 @@ private slots:
                      qPrintable(screen.snackbar()));
         else
             QCOMPARE(screen.snackbar(), shown);
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
-        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QCOMPARE(screen.names().size(), 3);
         QCOMPARE(requestCount(env, kLister), 0);
     }
@@ -430,11 +420,12 @@ private slots:
         TestEnv env(true);
         CellulesScreen screen;
         QTRY_VERIFY(screen.settled());
+        const int sent = env.requestsStarted();
         QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
         QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("annulerSuppression")));
         screen.click(QStringLiteral("annulerSuppression"));
-        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
-        QTest::qWait(50);
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kSupprimer), 0);
     }
 
@@ -452,6 +443,7 @@ private slots:
                  QStringLiteral("Église Locale: ") + kBethel);
 
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
         const QList<QPair<QString, QString>> messages{
             {QStringLiteral("nomCelluleField"), QStringLiteral("Veuillez entrer le nom de la cellule.")},
@@ -462,7 +454,7 @@ private slots:
         };
         for (const auto& [name, message] : messages)
             QCOMPARE(form->findChild<core::ui::FilledTextField*>(name)->errorText(), message);
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kEnregistrer), 0);
 
         fillForm(form, {QStringLiteral("  Cellule Moriah "), QStringLiteral("Yawa \"la Sage\""),
@@ -481,9 +473,9 @@ private slots:
         QVERIFY(
             request->header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")));
         QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule enregistrée avec succès."));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF4CAF50));
         // Closed, and the list reloaded through the callback with the new cell in it.
-        QTRY_COMPARE(screen.window->navigator()->top(), static_cast<QWidget*>(screen.page));
+        QTRY_COMPARE(screen.top(), static_cast<QWidget*>(screen.page));
         QTRY_COMPARE(screen.names().size(), 13);
         QVERIFY(screen.names().contains(QStringLiteral("Cellule Moriah")));
     }
@@ -557,7 +549,7 @@ private slots:
         env.server().clearRequests();
         screen.click(QStringLiteral("enregistrerButton"));
         QTRY_COMPARE(screen.snackbar(), shown);
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
         QVERIFY(screen.form());
         QVERIFY(!screen.form()->isBusy());
         QCOMPARE(screen.form()->findChild<core::ui::FilledTextField*>(QStringLiteral("horaireField"))->text(),
@@ -590,9 +582,10 @@ private slots:
         screen.click(QStringLiteral("ajouterButton"));
         QVERIFY(screen.form());
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("quitterButton"));
         QTRY_VERIFY(!screen.form());
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kLister), 0);
         QCOMPARE(requestCount(env, kEnregistrer), 0);
     }
@@ -611,7 +604,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(window.snackbars()->currentMessage(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), 0);
         QCOMPARE(requestCount(env, kEnregistrer), 0);
     }
 };

@@ -8,6 +8,8 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -31,18 +34,14 @@ const QString kSave = QStringLiteral("enregistrerFidele.php");
 const QString kChange = QStringLiteral("modifierFidele.php");
 
 // A form in its dialog, as the member list opens it.
-struct FormScreen {
-    std::unique_ptr<members::testing::TestWindow> window;
-    QWidget* home = nullptr;
-    QWidget* form = nullptr;
+struct FormScreen : PageDriver {
+    QWidget* home;
+    QWidget* form;
     std::optional<std::optional<QVariant>> closedWith; // set once the dialog has closed
 
-    explicit FormScreen(QWidget* f, bool barrierDismissible = true) : form(f)
+    explicit FormScreen(QWidget* f, bool barrierDismissible = true)
+        : PageDriver(new QWidget, {1200, 900}), home(top()), form(f)
     {
-        home = new QWidget;
-        window = std::make_unique<members::testing::TestWindow>(home);
-        window->resize(1200, 900);
-        window->show();
         core::ui::DialogOptions options;
         options.barrierDismissible = barrierDismissible;
         core::ui::OverlayDialog::show(home, form, options,
@@ -151,8 +150,6 @@ private slots:
         core::theme::applyApplicationTheme();
     }
 
-    void cleanup() { core::setImagePicker(nullptr); }
-
     // --- entry form ---
 
     void entryShowsEveryMissingField()
@@ -175,7 +172,7 @@ private slots:
         QCOMPARE(screen.error(QStringLiteral("domicileField")), required);
         QCOMPARE(screen.error(QStringLiteral("responsabiliteField")), required);
         QCOMPARE(screen.error(QStringLiteral("baptiseField")), required);
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(env.server().requests().isEmpty());
     }
 
@@ -225,9 +222,8 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, QStringLiteral("portrait de Aya.png"), members::testing::pngBytes(16));
-        core::FakeImagePicker picker;
+        ScopedImagePicker picker;
         picker.nextPath = path;
-        core::setImagePicker(&picker);
         FormScreen screen(new members::SaisieFidelePage(kChurch));
         auto* circle = screen.form->findChild<members::PhotoCircle*>();
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
@@ -350,7 +346,7 @@ private slots:
         QCOMPARE(
             screen.resultMessage(),
             QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(env.server().requests().isEmpty());
     }
 
@@ -378,12 +374,15 @@ private slots:
         TestEnv env;
         FormScreen screen(new members::SaisieFidelePage(kChurch));
         screen.fill();
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("closeButton")),
                           Qt::LeftButton);
         QTRY_VERIFY(screen.closedWith.has_value());
         QVERIFY(!screen.closedWith->has_value());
-        QTest::qWait(200);
+        // The save's answer comes back to a form that is gone.
+        QTRY_COMPARE(answered.count(), 1);
+        PageDriver::settle();
         QVERIFY(core::ui::OverlayDialog::openDialogs(screen.home).isEmpty());
     }
 
@@ -398,15 +397,14 @@ private slots:
     {
         QFETCH(bool, cancel);
         TestEnv env;
-        core::FakeImagePicker picker;
+        ScopedImagePicker picker;
         picker.nextPath =
             cancel ? std::nullopt : std::optional<QString>(QStringLiteral("/nulle/part/photo.png"));
-        core::setImagePicker(&picker);
         FormScreen screen(new members::SaisieFidelePage(kChurch));
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(picker.opened, 1);
-        QTest::qWait(50);
+        PageDriver::settle();
         if (cancel) {
             QVERIFY(!screen.resultDialog());
         } else {
@@ -545,7 +543,7 @@ private slots:
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QCOMPARE(screen.error(QStringLiteral("telephoneField")),
                  QStringLiteral("Le numéro de téléphone est requis."));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(!env.server().lastRequest(kChange));
     }
 
@@ -561,7 +559,7 @@ private slots:
         QVERIFY(waitForSnackbar(screen.home,
                                 QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez "
                                                "vous reconnecter.")));
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), 0);
         QVERIFY(!env.server().lastRequest(kChange));
     }
 
@@ -588,7 +586,7 @@ private slots:
         auto* form = new members::ModificationDesFidelesPage(fidele, [] {});
         FormScreen screen(form, false);
         if (requested.isNull()) {
-            QTest::qWait(200);
+            QCOMPARE(env.requestsStarted(), 0);
             QVERIFY(env.server().requests().isEmpty());
             QVERIFY(screen.form->findChild<members::PhotoCircle*>()->image().isNull());
         } else {
@@ -604,9 +602,8 @@ private slots:
         env.server().scriptNext(kChange, ScriptedReply::respond(200, R"({"success":true,"message":"ok"})"));
         QTemporaryDir dir;
         const QByteArray png = members::testing::pngBytes(12);
-        core::FakeImagePicker picker;
+        ScopedImagePicker picker;
         picker.nextPath = writeFile(dir, QStringLiteral("nouvelle.png"), png);
-        core::setImagePicker(&picker);
         FormScreen screen(new members::ModificationDesFidelesPage(bethelMember(), [] {}), false);
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);
@@ -623,9 +620,8 @@ private slots:
     void changePickFailureIsASnackbar()
     {
         TestEnv env;
-        core::FakeImagePicker picker;
+        ScopedImagePicker picker;
         picker.nextPath = QStringLiteral("/nulle/part/x.jpg");
-        core::setImagePicker(&picker);
         FormScreen screen(new members::ModificationDesFidelesPage(bethelMember(), [] {}), false);
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);

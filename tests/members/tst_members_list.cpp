@@ -14,6 +14,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -23,11 +24,10 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -43,16 +43,12 @@ namespace {
 
 const QString kList = QStringLiteral("listeFideles.php");
 
-struct ListScreen {
-    std::unique_ptr<members::testing::TestWindow> window;
-    ListeFidelesPage* page = nullptr;
+struct ListScreen : PageDriver {
+    ListeFidelesPage* page;
 
     explicit ListScreen(int width = 1200, int height = 800)
+        : PageDriver(new ListeFidelesPage, {width, height}), page(qobject_cast<ListeFidelesPage*>(top()))
     {
-        page = new ListeFidelesPage;
-        window = std::make_unique<members::testing::TestWindow>(page);
-        window->resize(width, height);
-        window->show();
     }
     bool loaded() const { return page->loadState() != ListeFidelesPage::LoadState::Pending; }
     QTableView* table() const { return page->findChild<QTableView*>(QStringLiteral("fidelesTable")); }
@@ -146,44 +142,6 @@ QByteArray searchFixture()
     return memberList({a, b, c, d, e, f});
 }
 
-// A server that holds every request until the test answers it, in any order.
-class HoldingServer : public QObject {
-public:
-    HoldingServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    QByteArray& buffer = m_buffers[socket];
-                    buffer += socket->readAll();
-                    if (buffer.contains("\r\n\r\n") && !m_sockets.contains(socket))
-                        m_sockets.append(socket);
-                });
-            }
-        });
-    }
-    QUrl root() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/taviro/").arg(m_server.serverPort()));
-    }
-    int held() const { return int(m_sockets.size()); }
-    void answer(int index, const QByteArray& body)
-    {
-        QTcpSocket* socket = m_sockets.at(index);
-        socket->write(
-            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-            QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->flush();
-        socket->disconnectFromHost();
-    }
-
-private:
-    QTcpServer m_server;
-    QList<QTcpSocket*> m_sockets;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
-
 } // namespace
 
 class MembersListTest : public QObject {
@@ -272,8 +230,7 @@ private slots:
     void failedReloadKeepsTheEarlierList()
     {
         TestEnv env;
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(3))));
         env.server().scriptNext(kList, ScriptedReply::respond(500, "{}"));
@@ -289,7 +246,6 @@ private slots:
                     screen.topDialog()->findChild<QPushButton*>(QStringLiteral("pdfPrint")));
         screen.clickDialogButton(QStringLiteral("pdfPrint"));
         QVERIFY(waitForSnackbar(screen.page, QStringLiteral("PDF prêt!")));
-        core::setPrinter(nullptr);
         const QString text = members::testing::pdfText(printer.lastPdf);
         QVERIFY(text.contains(QStringLiteral("NOM01")) && text.contains(QStringLiteral("NOM03")));
     }
@@ -318,21 +274,22 @@ private slots:
     void theLatestLoadWins()
     {
         TestEnv env;
-        HoldingServer holding;
-        core::BackendClient backend(holding.root());
-        core::app().backend = &backend;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        // The first load is held and answers last; the refresh answers at once.
+        env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(5))));
+        env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(1))));
+        env.server().holdNext(kList);
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
         ListScreen screen;
+        QTRY_COMPARE(env.server().heldCount(kList), 1);
         QTest::mouseClick(screen.page->findChild<QToolButton*>(QStringLiteral("refreshButton")),
                           Qt::LeftButton);
-        QTRY_COMPARE(holding.held(), 2);
-        holding.answer(1, memberList(numbered(1)));
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
-        holding.answer(0, memberList(numbered(5)));
-        QTest::qWait(200);
         QCOMPARE(screen.total(), QStringLiteral("Total : 1 fidèles"));
-        delete screen.window.release();
-        core::app().backend = &env.backend();
+        QVERIFY(env.server().release(kList));
+        QTRY_COMPARE(answered.count(), 2);
+        PageDriver::settle();
+        QCOMPARE(screen.total(), QStringLiteral("Total : 1 fidèles"));
     }
 
     // --- search ---
@@ -623,6 +580,7 @@ private slots:
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);
         auto* form = screen.topDialog()->findChild<members::SaisieFidelePage*>();
         QVERIFY(form);
@@ -630,7 +588,7 @@ private slots:
         QVERIFY(form->width() >= 400 && form->width() <= 700);
         QTest::mouseClick(screen.topDialog(), Qt::LeftButton, {}, QPoint(3, 3));
         QTRY_VERIFY(!screen.topDialog());
-        QTest::qWait(100);
+        QCOMPARE(env.requestsStarted(), sent);
         QVERIFY(env.server().requests().isEmpty());
         QVERIFY(!core::ui::SnackbarHost::of(screen.page)->isShowing());
     }
@@ -677,7 +635,7 @@ private slots:
         QTest::mouseClick(screen.rowButtons(0, QStringLiteral("editButton")).first(), Qt::LeftButton);
         auto* form = screen.topDialog()->findChild<members::ModificationDesFidelesPage*>();
         QVERIFY(form);
-        QVERIFY(form->height() <= screen.window->height() * 0.9 + 1);
+        QVERIFY(form->height() <= screen.window()->height() * 0.9 + 1);
         // The dialog stays when clicked beside.
         QTest::mouseClick(screen.topDialog(), Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(screen.topDialog());
@@ -695,8 +653,7 @@ private slots:
     void printTheFilteredList()
     {
         TestEnv env(true);
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
@@ -722,7 +679,6 @@ private slots:
         screen.clickDialogButton(QStringLiteral("pdfPrint"));
         QVERIFY(!screen.page->isPdfBusy());
         QVERIFY(waitForSnackbar(screen.page, QStringLiteral("PDF prêt!")));
-        core::setPrinter(nullptr);
         QCOMPARE(printer.dialogs, 1);
         const QString text = members::testing::pdfText(printer.lastPdf);
         qsizetype at = -1;
@@ -745,7 +701,7 @@ private slots:
     {
         TestEnv env(true);
         QTemporaryDir downloads;
-        core::setDownloadsFolderForTests(downloads.path());
+        const ScopedDownloadsFolder downloadsFolder(downloads.path());
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
@@ -756,7 +712,6 @@ private slots:
         screen.clickDialogButton(QStringLiteral("pdfSave"));
         const QString path = downloads.path() + QStringLiteral("/liste_fideles.pdf");
         QVERIFY(waitForSnackbar(screen.page, QStringLiteral("PDF prêt! Fichier enregistré : ") + path));
-        core::setDownloadsFolderForTests(std::nullopt);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = members::testing::pdfText(file.readAll());
@@ -793,11 +748,10 @@ private slots:
         QFETCH(bool, downloads);
         QFETCH(QString, snackbar);
         TestEnv env;
-        core::FakePrinter printer;
+        ScopedPrinter printer;
         printer.nextOutcome = core::Printer::Outcome(printerOutcome);
-        core::setPrinter(&printer);
         QTemporaryDir folder;
-        core::setDownloadsFolderForTests(downloads ? folder.path() : QString());
+        const ScopedDownloadsFolder downloadsFolder(downloads ? folder.path() : QString());
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(3))));
         ListScreen screen;
@@ -809,14 +763,12 @@ private slots:
         screen.clickDialogButton(button);
         QVERIFY(!screen.page->isPdfBusy());
         if (snackbar.isEmpty()) {
-            QTest::qWait(300);
+            PageDriver::settle();
             QVERIFY(!core::ui::SnackbarHost::of(screen.page)->isShowing());
         } else {
             QVERIFY(waitForSnackbar(screen.page, snackbar));
             QCOMPARE(members::testing::snackbarColour(screen.page), 0xFFF44336u);
         }
-        core::setPrinter(nullptr);
-        core::setDownloadsFolderForTests(std::nullopt);
     }
 };
 

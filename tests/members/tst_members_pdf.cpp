@@ -6,6 +6,7 @@
 #include "core/platform/Downloads.h"
 #include "core/platform/Printer.h"
 #include "core/ui/Theme.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -215,8 +216,7 @@ private slots:
     void printingPaintsTheSamePages()
     {
         TestEnv env;
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         QList<FideleData> list;
         for (int n = 1; n <= 45; ++n)
             list.append(fidele(n));
@@ -225,7 +225,6 @@ private slots:
         std::optional<core::Printer::Outcome> outcome;
         PdfService::printPdf(nullptr, *pdf, [&](core::Printer::Outcome o, const QString&) { outcome = o; });
         QTRY_VERIFY(outcome.has_value());
-        core::setPrinter(nullptr);
         QCOMPARE(*outcome, core::Printer::Outcome::Printed);
         QCOMPARE(members::testing::pdfText(printer.lastPdf), members::testing::pdfText(pdf->bytes));
     }
@@ -233,26 +232,24 @@ private slots:
     void savingWritesAndReplaces()
     {
         QTemporaryDir downloads;
-        core::setDownloadsFolderForTests(downloads.path());
+        const ScopedDownloadsFolder downloadsFolder(downloads.path());
         const QString path = PdfService::savePdf(QByteArray("%PDF-first"));
         QCOMPARE(path, downloads.path() + QStringLiteral("/liste_fideles.pdf"));
         PdfService::savePdf(QByteArray("%PDF-second"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF-second"));
-        core::setDownloadsFolderForTests(std::nullopt);
     }
 
     void savingWithoutADownloadsFolderFails()
     {
-        core::setDownloadsFolderForTests(QString());
+        const ScopedDownloadsFolder downloadsFolder{QString()};
         QString message;
         try {
             PdfService::savePdf(QByteArray("%PDF-x"));
         } catch (const core::AppError& error) {
             message = error.message();
         }
-        core::setDownloadsFolderForTests(std::nullopt);
         QCOMPARE(message,
                  QStringLiteral("Erreur lors de l'enregistrement du PDF: Exception: Impossible de trouver le "
                                 "répertoire de téléchargement pour l'enregistrement."));

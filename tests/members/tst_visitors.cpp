@@ -12,21 +12,29 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Timing.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using standin::ScriptedReply;
 
@@ -63,18 +71,14 @@ int requestCount(TestEnv& env, const QString& path)
     return n;
 }
 
-struct VisiteursScreen {
-    std::unique_ptr<app::MainWindow> window;
-    members::ListeVisiteursDovuduzScreen* page = nullptr;
+struct VisiteursScreen : PageDriver {
+    members::ListeVisiteursDovuduzScreen* page;
 
     VisiteursScreen()
+        : PageDriver(std::make_unique<app::MainWindow>(new members::ListeVisiteursDovuduzScreen)),
+          page(qobject_cast<members::ListeVisiteursDovuduzScreen*>(top()))
     {
-        page = new members::ListeVisiteursDovuduzScreen;
-        window = std::make_unique<app::MainWindow>(page);
-        window->resize(1200, 800);
-        window->show();
     }
-    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
     QLineEdit* debut() const { return find<QLineEdit>(QStringLiteral("dateDebutField")); }
     QLineEdit* fin() const { return find<QLineEdit>(QStringLiteral("dateFinField")); }
@@ -87,25 +91,17 @@ struct VisiteursScreen {
         return find<QStackedWidget>(QStringLiteral("visiteursContent"))->currentWidget()->objectName();
     }
     QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
-    QString snackbar() const { return window->snackbars()->currentMessage(); }
-    void click(const QString& name) const
-    {
-        auto* button = find<QAbstractButton>(name);
-        QVERIFY2(button, qPrintable(name));
-        QVERIFY2(button->isVisible(), qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     bool settled() const { return !page->isLoading(); }
     // Picks a day in the date picker that a click on `field` opens.
     void pickDate(QLineEdit* field, const QDate& day) const
     {
         QTest::mouseClick(field, Qt::LeftButton);
         core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
         picker->calendar()->setSelectedDate(day);
         QTest::mouseClick(picker->okButton(), Qt::LeftButton);
         // Gone for good, so that the next look-up finds the next picker.
-        QTRY_VERIFY(window->findChild<core::ui::DatePicker*>() == nullptr);
+        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
     }
     QWidget* deleteButton(int row) const { return table()->cellWidget(row, 7); }
     // Opens the entry dialog with a name and both choices made, so that only the save is left.
@@ -128,6 +124,9 @@ struct VisiteursScreen {
 
 class VisitorsTest : public QObject {
     Q_OBJECT
+    // The tests that do not look at the search's pause do not sit it out.
+    const core::ui::ScopedInterval m_noSearchPause{core::ui::Interval::SearchDebounce, 0};
+
 private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
 
@@ -266,7 +265,7 @@ private slots:
         QCOMPARE(screen.view(), QStringLiteral("errorView"));
         QCOMPARE(screen.error(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), 0);
         QCOMPARE(requestCount(env, kListe), 0);
     }
 
@@ -330,23 +329,39 @@ private slots:
 
     // --- filters ---
 
+    // Typing restarts the wait; the list is asked once the typing has paused for the whole interval
+    // (the program's 500 ms, shortened here), once.
     void searchWaitsForAPauseInTyping()
     {
+        constexpr int kPause = 300;
+        const core::ui::ScopedInterval debounce(core::ui::Interval::SearchDebounce, kPause);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
+        // A search waiting for its pause is a running timer of that interval in the page.
+        const auto waiting = [&] {
+            const auto timers = screen.page->findChildren<QTimer*>();
+            return std::any_of(timers.begin(), timers.end(),
+                               [](const QTimer* t) { return t->isActive() && t->interval() == kPause; });
+        };
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         QTest::keyClicks(screen.search(), QStringLiteral("Ko"));
-        QTest::qWait(300);
-        QCOMPARE(requestCount(env, kListe), 0);
+        QVERIFY(waiting());
+        QCOMPARE(env.requestsStarted(), sent);
+        QTest::qWait(kPause / 6); // the typist's rhythm: a pause well short of the interval
+        QElapsedTimer sinceLastKey;
         QTest::keyClicks(screen.search(), QStringLiteral("s"));
-        QTest::qWait(300);
-        QCOMPARE(requestCount(env, kListe), 0);
+        sinceLastKey.start();
         QTRY_COMPARE(requestCount(env, kListe), 1);
+        // Had "s" not started the wait again, the list would have been asked before its interval.
+        // (A coarse timer may fire up to 5 % early.)
+        QVERIFY2(sinceLastKey.elapsed() >= kPause * 95 / 100,
+                 qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("nom")), QStringLiteral("Kos"));
-        QTest::qWait(700);
-        QCOMPARE(requestCount(env, kListe), 1);
+        QVERIFY(!waiting());
+        QCOMPARE(env.requestsStarted(), sent + 1);
         // A move of the cursor alone counts as a change too.
         screen.search()->setCursorPosition(1);
         QTRY_COMPARE(requestCount(env, kListe), 2);
@@ -391,11 +406,12 @@ private slots:
             screen.pickDate(screen.debut(), debut);
         if (fin.isValid())
             screen.pickDate(screen.fin(), fin);
-        // Let the debounce of the typed text pass, then load once more with everything in place.
-        QTest::qWait(600);
+        // Let the loads of the filters end, then load once more with everything in place.
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
         screen.click(QStringLiteral("ajouterButton")); // any control: the filters stay
-        core::ui::OverlayDialog::openDialogs(screen.window.get()).constLast()->finish();
+        core::ui::OverlayDialog::openDialogs(screen.window()).constLast()->finish();
         screen.search()->setText(search + QStringLiteral("!"));
         screen.search()->setText(search);
         const auto request = env.waitForRequest(kListe, 3000);
@@ -421,15 +437,16 @@ private slots:
 
         QTest::mouseClick(screen.fin(), Qt::LeftButton);
         core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QTRY_VERIFY((picker = screen.window()->findChild<core::ui::DatePicker*>()) != nullptr);
         QCOMPARE(picker->selectedDate(), QDate::currentDate());
         QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
         QCOMPARE(picker->calendar()->maximumDate(), QDate::currentDate());
         // Cancelling changes nothing and loads nothing.
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(screen.window->findChild<core::ui::DatePicker*>() == nullptr);
-        QTest::qWait(100);
+        QTRY_VERIFY(screen.window()->findChild<core::ui::DatePicker*>() == nullptr);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kListe), 0);
         QVERIFY(screen.fin()->text().isEmpty());
 
@@ -441,10 +458,10 @@ private slots:
         QTRY_VERIFY(screen.settled());
         // The picker opens on the day already chosen.
         QTest::mouseClick(screen.fin(), Qt::LeftButton);
-        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QTRY_VERIFY((picker = screen.window()->findChild<core::ui::DatePicker*>()) != nullptr);
         QCOMPARE(picker->selectedDate(), QDate(2024, 6, 30));
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(screen.window->findChild<core::ui::DatePicker*>() == nullptr);
+        QTRY_VERIFY(screen.window()->findChild<core::ui::DatePicker*>() == nullptr);
 
         env.server().clearRequests();
         QTest::mouseClick(clear, Qt::LeftButton);
@@ -539,11 +556,12 @@ private slots:
         const members::Visiteur first = screen.page->visiteurs().first();
         const int before = int(screen.page->visiteurs().size());
 
+        const int sent = env.requestsStarted();
         QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
         QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("annulerSuppression")));
         screen.click(QStringLiteral("annulerSuppression"));
-        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
-        QTest::qWait(50);
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kSupprimer), 0);
 
         QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
@@ -559,7 +577,7 @@ private slots:
         QCOMPARE(request->header(QStringLiteral("Pragma")), QStringLiteral("no-cache"));
         QCOMPARE(request->header(QStringLiteral("Expires")), QStringLiteral("0"));
         QTRY_COMPARE(screen.snackbar(), QStringLiteral("Visiteur supprimé avec succès !"));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF388E3C));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF388E3C));
         QTRY_COMPARE(int(screen.page->visiteurs().size()), before - 1);
     }
 
@@ -599,16 +617,17 @@ private slots:
         QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
         env.server().clearRequests();
         screen.click(QStringLiteral("confirmerSuppression"));
+        const int sent = env.requestsStarted(); // the deletion
         QTRY_VERIFY(!screen.snackbar().isEmpty());
         if (shown.endsWith(QStringLiteral(": ")))
             QVERIFY2(screen.snackbar().startsWith(shown) && screen.snackbar().size() > shown.size(),
                      qPrintable(screen.snackbar()));
         else
             QCOMPARE(screen.snackbar(), shown);
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFD32F2F));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFD32F2F));
         QCOMPARE(env.server().lastRequest(kSupprimer)->field(QStringLiteral("id_visiteur")),
                  QStringLiteral("2"));
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kListe), 0);
         QCOMPARE(screen.page->visiteurs().size(), 2);
     }
@@ -625,12 +644,18 @@ private slots:
         screen.pickDate(screen.debut(), QDate(2024, 1, 1));
         QTRY_VERIFY_WITH_TIMEOUT(
             env.server().lastRequest(kListe)->field(QStringLiteral("nom")) == QStringLiteral("Zed"), 3000);
+        QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.settled());
-        QTest::qWait(600);
         env.server().clearRequests();
         screen.click(QStringLiteral("actualiserButton"));
-        const auto request = env.waitForRequest(kListe);
-        QVERIFY(request);
+        // The refresh's own load is the first; a search load with the filters may follow it at once
+        // now that the search pause is shortened to nothing.
+        QTRY_VERIFY(requestCount(env, kListe) >= 1);
+        const auto requests = env.server().requests();
+        const auto request = std::find_if(requests.cbegin(), requests.cend(), [](const auto& r) {
+            return r.path.endsWith(QLatin1Char('/') + kListe);
+        });
+        QVERIFY(request != requests.cend());
         QCOMPARE(request->form.size(), 2);
         QCOMPARE(screen.search()->text(), QStringLiteral("Zed"));
         QCOMPARE(screen.debut()->text(), QStringLiteral("01/01/2024"));
@@ -642,15 +667,13 @@ private slots:
     {
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         VisiteursScreen screen;
         // Pressed during the first load, before any list arrived.
         screen.click(QStringLiteral("imprimerButton"));
         QCOMPARE(screen.snackbar(), QStringLiteral("Aucun visiteur à imprimer."));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFFF9800));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFFF9800));
         QCOMPARE(printer.dialogs, 0);
-        core::setPrinter(nullptr);
     }
 
     void printOutcomes_data()
@@ -673,21 +696,19 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
-        core::FakePrinter printer;
+        ScopedPrinter printer;
         printer.nextOutcome = core::Printer::Outcome(outcome);
-        core::setPrinter(&printer);
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
         screen.click(QStringLiteral("imprimerButton"));
         QCOMPARE(screen.snackbar(), QStringLiteral("Génération du PDF en cours..."));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF2196F3));
-        QTRY_COMPARE(screen.window->snackbars()->queued(), 1);
-        screen.window->snackbars()->hideCurrent();
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF2196F3));
+        QTRY_COMPARE(screen.snackbars()->queued(), 1);
+        screen.snackbars()->hideCurrent();
         QCOMPARE(screen.snackbar(), last);
         QCOMPARE(printer.dialogs, 1);
         if (outcome == int(core::Printer::Outcome::Printed))
             QVERIFY(printer.lastPdf.startsWith("%PDF"));
-        core::setPrinter(nullptr);
     }
 
     void reportText_data()
@@ -775,8 +796,7 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
-        core::FakePrinter printer;
-        core::setPrinter(&printer);
+        ScopedPrinter printer;
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
         env.server().scriptNext(kListe, ScriptedReply::respond(500, "{}"));
@@ -795,7 +815,6 @@ private slots:
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY(out.contains(QStringLiteral("Total Visiteurs: 3")));
         QVERIFY2(!out.contains(QStringLiteral("Nouveau")), qPrintable(out));
-        core::setPrinter(nullptr);
     }
 
     // --- entry dialog ---
@@ -818,6 +837,7 @@ private slots:
         QVERIFY(field(QStringLiteral("dateVisiteField"))->edit()->isReadOnly());
 
         env.server().clearRequests();
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
         QCOMPARE(field(QStringLiteral("nomPrenomField"))->errorText(),
                  QStringLiteral("Veuillez entrer le nom et le prénom."));
@@ -828,7 +848,7 @@ private slots:
             QStringLiteral("Veuillez indiquer si la personne est chrétienne."));
         QVERIFY(field(QStringLiteral("dateVisiteField"))->errorText().isEmpty());
         QVERIFY(!dialog->isSaving());
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kEnregistrer), 0);
 
         field(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("  Kokou Mawuli "));
@@ -842,7 +862,7 @@ private slots:
         // The picker opens on today and writes the picked day as yyyy-MM-dd.
         QTest::mouseClick(field(QStringLiteral("dateVisiteField"))->edit(), Qt::LeftButton);
         core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = screen.window->findChild<core::ui::DatePicker*>()) != nullptr);
+        QTRY_VERIFY((picker = screen.window()->findChild<core::ui::DatePicker*>()) != nullptr);
         QCOMPARE(picker->selectedDate(), QDate::currentDate());
         QCOMPARE(picker->lastDate(), QDate::currentDate());
         const QDate day = QDate::currentDate().addDays(-3);
@@ -869,8 +889,8 @@ private slots:
         };
         QCOMPARE(request->form, expected);
         QTRY_COMPARE(screen.snackbar(), QStringLiteral("Visiteur enregistré avec succès !"));
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFF4CAF50));
-        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF4CAF50));
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         // The list reloads through the dialog's callback, and holds the new visitor.
         QTRY_COMPARE(int(screen.page->visiteurs().size()), before + 1);
     }
@@ -918,10 +938,10 @@ private slots:
                      qPrintable(screen.snackbar()));
         else
             QCOMPARE(screen.snackbar(), shown);
-        QCOMPARE(screen.window->snackbars()->currentBackground(), QColor(0xFFF44336));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
         QVERIFY(!dialog->isSaving());
         QVERIFY(screen.find<QPushButton>(QStringLiteral("enregistrerButton"))->isEnabled());
-        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
         QCOMPARE(name->text(), QStringLiteral("Ama"));
         QCOMPARE(dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))->value(),
                  QStringLiteral("Féminin"));
@@ -944,7 +964,7 @@ private slots:
             screen.snackbar(),
             QStringLiteral(
                 "Erreur lors de l'enregistrement: Le nom et le prénom du visiteur sont obligatoires."));
-        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window.get()).size(), 1);
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
     }
 
     void entryWithoutChurchSendsNothing()
@@ -955,11 +975,12 @@ private slots:
         QTRY_VERIFY(screen.settled());
         auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
         env.session().clear();
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
         QCOMPARE(screen.snackbar(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QVERIFY(!dialog->isSaving());
-        QTest::qWait(50);
+        QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(requestCount(env, kEnregistrer), 0);
     }
 
@@ -972,12 +993,16 @@ private slots:
         QTRY_VERIFY(screen.settled());
         screen.openFilledEntry(QStringLiteral("Ama"));
         env.server().clearRequests();
+        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
         screen.click(QStringLiteral("enregistrerButton"));
         screen.click(QStringLiteral("quitterButton"));
-        QTest::qWait(300);
+        const int sent = env.requestsStarted(); // the save
+        // The save's answer comes back to a dialog that is gone.
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(env.requestsStarted(), sent);
         QVERIFY(screen.snackbar().isEmpty());
         QCOMPARE(requestCount(env, kListe), 0);
-        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window.get()).isEmpty());
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
     }
 };
 

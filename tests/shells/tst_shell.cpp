@@ -9,6 +9,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "members/ListeCellulesDovuduzScreen.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -26,21 +27,16 @@ namespace {
 
 const QString kBethel = QStringLiteral("Église Locale de Bethel");
 
-struct Shell {
-    std::unique_ptr<app::MainWindow> window;
-    DashboardScreen* shell = nullptr;
+struct Shell : PageDriver {
+    DashboardScreen* shell;
 
     Shell()
+        : PageDriver(std::make_unique<app::MainWindow>(new DashboardScreen)),
+          shell(qobject_cast<DashboardScreen*>(top()))
     {
-        shell = new DashboardScreen;
-        window = std::make_unique<app::MainWindow>(shell);
-        window->resize(1200, 800);
-        window->show();
     }
-    DashboardMenuEntry* entry(const QString& name) const
-    {
-        return window->findChild<DashboardMenuEntry*>(name);
-    }
+    DashboardMenuEntry* entry(const QString& name) const { return find<DashboardMenuEntry>(name); }
+    using PageDriver::click;
     void click(QAbstractButton* button) const
     {
         QVERIFY(button);
@@ -59,7 +55,7 @@ struct Shell {
     QStringList highlighted() const
     {
         QStringList names;
-        for (auto* e : window->findChildren<DashboardMenuEntry*>()) {
+        for (auto* e : findAll<DashboardMenuEntry>()) {
             if (e->isVisible() && e->isHighlighted())
                 names.append(e->text());
         }
@@ -204,7 +200,7 @@ private slots:
         for (int index : {3, 7, 1, 9, 0, 7, 0})
             s.choose(index);
         s.click(s.entry(QStringLiteral("menuTresorerie")));
-        s.click(s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry12")));
+        s.click(s.window()->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry12")));
         s.choose(0);
 
         QCOMPARE(s.shell->currentPage(), pages[0].data());
@@ -212,7 +208,9 @@ private slots:
             QVERIFY(pages[i]);
             QCOMPARE(s.shell->page(i), pages[i].data());
         }
-        QTest::qWait(100);
+        // A load would have marked the page busy at once.
+        PageDriver::settle();
+        QVERIFY(!stats->isBusy());
         QVERIFY(!env.server().lastRequest(QStringLiteral("tableau_de_bord.php")));
         QCOMPARE(stats->figures().totalFideles, members);
         QVERIFY(!stats->isBusy());
@@ -246,13 +244,13 @@ private slots:
         QStringList entries;
         for (int i = 10; i < 16; ++i)
             entries.append(
-                s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry%1").arg(i))->text());
+                s.window()->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry%1").arg(i))->text());
         QCOMPARE(entries,
                  (QStringList{QStringLiteral("Dîmes et Offrandes"), QStringLiteral("Dons"),
                               QStringLiteral("Collecte Spéciale"), QStringLiteral("Dépenses"),
                               QStringLiteral("Catégories de Dépenses"), QStringLiteral("Bilan Général")}));
 
-        s.click(s.window->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry15")));
+        s.click(s.window()->findChild<DashboardMenuEntry*>(QStringLiteral("treasuryEntry15")));
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Bilan Général"));
         QVERIFY(s.dialogs().isEmpty());
         QCOMPARE(s.highlighted(), QStringList());
@@ -307,7 +305,7 @@ private slots:
         core::app().exitProcess = [&exits](int code) { exits.append(code); };
         Shell s;
         QTRY_VERIFY(s.shell->isReady());
-        s.click(s.window->findChild<QAbstractButton*>(from));
+        s.click(s.window()->findChild<QAbstractButton*>(from));
         QCOMPARE(s.dialogs().size(), 1);
         s.dismissDialog(byBarrier, QStringLiteral("logoutCancel"));
         QVERIFY(s.dialogs().isEmpty());
@@ -315,7 +313,7 @@ private slots:
         QCOMPARE(env.session().value(core::SessionStore::kNomEglise), kBethel);
         QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("ULMARO"));
         QCOMPARE(env.session().value(core::SessionStore::kIdAdmin), QStringLiteral("7"));
-        QCOMPARE(s.window->navigator()->top(), s.shell);
+        QCOMPARE(s.navigator()->top(), s.shell);
     }
 
     // "Déconnexion" clears every key and ends the process with 0, also when nothing was stored.
@@ -339,7 +337,7 @@ private slots:
         core::app().exitProcess = [&exits](int code) { exits.append(code); };
         Shell s;
         QTRY_VERIFY(s.shell->isReady());
-        s.click(s.window->findChild<QAbstractButton*>(from));
+        s.click(s.window()->findChild<QAbstractButton*>(from));
         QCOMPARE(s.dialogs().size(), 1);
         QVERIFY(exits.isEmpty());
         s.click(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutConfirm")));

@@ -85,6 +85,8 @@ private slots:
     void scriptedRepliesAreUsedOnceInOrder();
     void scriptedDropIsAConnectionErrorForHttplib();
     void scriptedDropIsAConnectionErrorForQt();
+    void heldRequestWaitsForItsRelease();
+    void stopLetsHeldRequestsGo();
 
     void stopDoesNotWaitForAnIdleClient();
 
@@ -497,6 +499,55 @@ void StandinTest::scriptedDropIsAConnectionErrorForQt()
     const auto [afterError, afterBody] = post(good);
     QCOMPARE(afterError, QNetworkReply::NoError);
     QCOMPARE(QJsonDocument::fromJson(afterBody).object().value(QStringLiteral("success")), QJsonValue(true));
+}
+
+void StandinTest::heldRequestWaitsForItsRelease()
+{
+    const QString path = QStringLiteral("YULMARO/statistiques.php");
+    m_server->scriptNext(path, ScriptedReply::respond(200, "premier"));
+    m_server->scriptNext(path, ScriptedReply::respond(200, "second"));
+    m_server->holdNext(path);
+    QNetworkAccessManager network;
+    const QNetworkRequest request(QUrl(m_server->rootUrl() + path));
+    std::unique_ptr<QNetworkReply> first(network.get(request));
+    QTRY_COMPARE(m_server->heldCount(path), 1);
+    QCOMPARE(m_server->requests().size(), 1);
+
+    // A later request is not held, and keeps the scripted reply of its place.
+    std::unique_ptr<QNetworkReply> second(network.get(request));
+    QTRY_VERIFY(second->isFinished());
+    QCOMPARE(second->readAll(), QByteArray("second"));
+    QVERIFY(!first->isFinished());
+    QCOMPARE(m_server->heldCount(path), 1);
+
+    QVERIFY(m_server->release(path));
+    QCOMPARE(m_server->heldCount(path), 0);
+    QVERIFY(!m_server->release(path));
+    QTRY_VERIFY(first->isFinished());
+    QCOMPARE(first->error(), QNetworkReply::NoError);
+    QCOMPARE(first->readAll(), QByteArray("premier"));
+}
+
+void StandinTest::stopLetsHeldRequestsGo()
+{
+    Options options;
+    options.fastPasswordHashing = true;
+    Server server(options);
+    QVERIFY(server.start());
+    server.holdNext(QStringLiteral("connexion.php"));
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server.rootUrl() + QStringLiteral("connexion.php")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    std::unique_ptr<QNetworkReply> reply(
+        network.post(request, form(QStringLiteral("a"), QStringLiteral("b"))));
+    QTRY_COMPARE(server.heldCount(QStringLiteral("connexion.php")), 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    server.stop();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(server.heldCount(QStringLiteral("connexion.php")), 0);
+    QTRY_VERIFY(reply->isFinished());
 }
 
 void StandinTest::stopDoesNotWaitForAnIdleClient()

@@ -6,6 +6,7 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,12 +17,10 @@
 
 // The window of the sign-up and recovery tests, seen through the page on top of its route: that
 // page's outlined fields and buttons, and the dialog it has open.
-struct AccountsWindow {
-    std::unique_ptr<app::MainWindow> window;
+struct AccountsWindow : PageDriver {
+    explicit AccountsWindow(QWidget* home) : PageDriver(std::make_unique<app::MainWindow>(home)) {}
 
-    core::ui::Navigator* nav() const { return window->navigator(); }
-    QWidget* top() const { return nav()->top(); }
-    QString topName() const { return top()->objectName(); }
+    core::ui::Navigator* nav() const { return navigator(); }
 
     core::ui::OutlinedField* field(const QString& name) const
     {
@@ -29,6 +28,7 @@ struct AccountsWindow {
     }
     void set(const QString& name, const QString& text) const { field(name)->edit()->setText(text); }
     QString error(const QString& name) const { return field(name)->errorText(); }
+    // Clicks a button of the page on top, not one of the pages under it with the same name.
     void click(const QString& name) const
     {
         auto* button = top()->findChild<QAbstractButton*>(name);
@@ -36,11 +36,6 @@ struct AccountsWindow {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    core::ui::OverlayDialog* dialog() const
-    {
-        const auto open = core::ui::OverlayDialog::openDialogs(window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
     // The error alert's message, or the success dialog's (read from its accessible name).
     QString dialogMessage() const
     {

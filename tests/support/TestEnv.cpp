@@ -1,7 +1,9 @@
 #include "support/TestEnv.h"
 
 #include "core/AppContext.h"
+#include "support/PageDriver.h"
 
+#include <QNetworkAccessManager>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,8 @@ TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSan
         qFatal("TestEnv: the stand-in backend could not start");
 
     m_backend = std::make_unique<core::BackendClient>(QUrl(m_server->rootUrl()));
+    QObject::connect(m_backend->network(), &QNetworkAccessManager::finished, m_backend.get(),
+                     [this] { ++m_repliesFinished; });
     m_connectivity = std::make_unique<core::FakeConnectivityMonitor>();
     m_urlLauncher = std::make_unique<core::FakeUrlLauncher>();
 
@@ -66,4 +70,24 @@ std::optional<standin::RecordedRequest> TestEnv::waitForRequest(const QString& r
     static_cast<void>(
         QTest::qWaitFor([&] { return m_server->lastRequest(relativePath).has_value(); }, timeoutMs));
     return m_server->lastRequest(relativePath);
+}
+
+int TestEnv::requestCount(const QString& relativePath) const
+{
+    const QString suffix = QLatin1Char('/') + relativePath;
+    int n = 0;
+    for (const standin::RecordedRequest& request : m_server->requests())
+        n += request.path.endsWith(suffix);
+    return n;
+}
+
+int TestEnv::requestsStarted()
+{
+    PageDriver::settle();
+    return m_backend->requestsStarted();
+}
+
+bool TestEnv::waitUntilQuiet(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return requestsStarted() == m_repliesFinished; }, timeoutMs);
 }

@@ -41,6 +41,16 @@ public:
     // Waits until the stand-in has received a request to relativePath ("connexion.php") and returns the
     // last one; none after timeoutMs. Call server().clearRequests() first to wait for a new one.
     std::optional<standin::RecordedRequest> waitForRequest(const QString& relativePath, int timeoutMs = 5000);
+    // How many requests to relativePath the stand-in has received.
+    int requestCount(const QString& relativePath) const;
+
+    // How many requests the pages' client has started, once the work already due has run (see
+    // PageDriver::settle(): a debounce shortened to nothing has run too). Taken before and after an
+    // action, it shows at once that the action sent nothing.
+    int requestsStarted();
+    // Waits until every request the client has started has had its reply (the due work run first, so
+    // that a load about to start is counted); false when one is still out after timeoutMs.
+    bool waitUntilQuiet(int timeoutMs = 5000);
 
 private:
     std::unique_ptr<ConfigSandbox> m_config;
@@ -49,4 +59,5 @@ private:
     std::unique_ptr<core::SessionStore> m_session;
     std::unique_ptr<core::FakeConnectivityMonitor> m_connectivity;
     std::unique_ptr<core::FakeUrlLauncher> m_urlLauncher;
+    int m_repliesFinished = 0;
 };

@@ -3,6 +3,7 @@
 #include "viewer/PdfWebViewPage.h"
 
 #include "core/ui/Navigator.h"
+#include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ private slots:
         QTest::mouseClick(window.navigator()->top()->findChild<QToolButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(window.navigator()->top()->objectName(), QStringLiteral("below"));
-        QTest::qWait(50);
+        PageDriver::settle();
         QCOMPARE(window.navigator()->depth(), 1);
     }
 };

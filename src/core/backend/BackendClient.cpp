@@ -255,6 +255,7 @@ void BackendClient::postMultipart(const QString& path, const Fields& fields, con
 
 void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions&)
 {
+    ++m_requestsStarted;
     QPointer<QObject> guard(context ? context : this);
 
     // The reply's own url() may already name the target when redirected() arrives: keep the hop's origin.

@@ -87,6 +87,10 @@ public:
 
     QNetworkAccessManager* network() const { return m_network; }
 
+    // How many requests went out on the network since the client was made (refused ones never do):
+    // lets a test see at once that an action sent nothing.
+    int requestsStarted() const { return m_requestsStarted; }
+
 private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
     void track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions& options);
@@ -95,6 +99,7 @@ private:
     QUrl m_root;
     bool m_rootAccepted = false;
     QNetworkAccessManager* m_network = nullptr;
+    int m_requestsStarted = 0;
 };
 
 // Sorts a finished QNetworkReply into a Reply (exposed for tests of the classification).

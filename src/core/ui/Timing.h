@@ -1,0 +1,29 @@
+#pragma once
+
+namespace core::ui {
+
+// The program's waits that a person notices: named here so that a test can shorten one for the
+// length of a scope instead of sitting it out.
+enum class Interval {
+    SplashDelay,    // the splash screen stays this long before the login takes its place (4 s)
+    SearchDebounce, // a search waits this long after the last keystroke before it asks (500 ms)
+};
+
+// The length of `which` in milliseconds: the program's own, unless a ScopedInterval replaces it.
+int interval(Interval which);
+
+// Replaces one interval while it lives; the one it replaced comes back at the end of the scope.
+// Timers read the interval when they are set, so install it before the page is built.
+class ScopedInterval {
+public:
+    ScopedInterval(Interval which, int milliseconds);
+    ~ScopedInterval();
+    ScopedInterval(const ScopedInterval&) = delete;
+    ScopedInterval& operator=(const ScopedInterval&) = delete;
+
+private:
+    Interval m_which;
+    int m_previous;
+};
+
+} // namespace core::ui

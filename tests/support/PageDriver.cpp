@@ -1,0 +1,122 @@
+#include "support/PageDriver.h"
+
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The program's window without the program: the route stack and the snackbar area over it.
+std::unique_ptr<QWidget> bareWindow(QWidget* home)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* navigator = new core::ui::Navigator(window.get());
+    layout->addWidget(navigator);
+    new core::ui::SnackbarHost(window.get());
+    if (home)
+        navigator->push(home);
+    return window;
+}
+
+} // namespace
+
+PageDriver::PageDriver(QWidget* home, QSize size) : m_window(bareWindow(home))
+{
+    place(size);
+}
+
+PageDriver::PageDriver(std::unique_ptr<QWidget> window, QSize size) : m_window(std::move(window))
+{
+    place(size);
+}
+
+PageDriver::~PageDriver() = default;
+
+void PageDriver::place(QSize size)
+{
+    m_navigator = m_window->findChild<core::ui::Navigator*>();
+    if (!m_navigator)
+        qFatal("PageDriver: the window holds no navigator");
+    m_window->resize(size);
+    m_window->show();
+}
+
+QWidget* PageDriver::top() const
+{
+    return m_navigator->top();
+}
+
+QString PageDriver::topName() const
+{
+    QWidget* page = top();
+    return page ? page->objectName() : QString();
+}
+
+void PageDriver::click(const QString& name) const
+{
+    auto* button = find<QAbstractButton>(name);
+    QVERIFY2(button, qPrintable(name));
+    QVERIFY2(button->isVisible(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void PageDriver::type(const QString& name, const QString& text) const
+{
+    auto* edit = find<QLineEdit>(name);
+    QVERIFY2(edit, qPrintable(name));
+    QTest::keyClicks(edit, text);
+}
+
+void PageDriver::settle()
+{
+    // Twice: what runs first may queue more (a timer posts, its slot calls on).
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+core::ui::OverlayDialog* PageDriver::dialog() const
+{
+    const auto open = core::ui::OverlayDialog::openDialogs(m_window.get());
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+core::ui::SnackbarHost* PageDriver::snackbars() const
+{
+    return core::ui::SnackbarHost::of(m_navigator);
+}
+
+QString PageDriver::snackbar() const
+{
+    core::ui::SnackbarHost* host = snackbars();
+    return host ? host->currentMessage() : QString();
+}
+
+bool PageDriver::waitForSnackbar(const QString& text, int timeoutMs) const
+{
+    return ::waitForSnackbar(m_navigator, text, timeoutMs);
+}
+
+bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
+    if (!host)
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            if (host->currentMessage() == text)
+                return true;
+            if (host->isShowing())
+                host->hideCurrent();
+            return false;
+        },
+        timeoutMs);
+}
