@@ -1,21 +1,11 @@
 #include "shells/DashboardScreen.h"
 
 #include "accounts/TableauDeBordScreen.h"
-#include "shells/DashboardMenuEntry.h"
-
 #include "committee/ListeMembresComite.h"
 #include "committee/ListeProgrammesCultePage.h"
 #include "committee/ListePublicationsDovuduzScreen.h"
 #include "committee/ListeResumeCulte.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
-#include "core/AppContext.h"
-#include "core/backend/Diagnostics.h"
-#include "core/session/SessionStore.h"
-#include "core/ui/AlertCard.h"
-#include "core/ui/LogoutDialog.h"
-#include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
-#include "core/ui/Theme.h"
 #include "finances/BilanGeneralTabbedScreen.h"
 #include "finances/ListeCasSocialDovuduzScreen.h"
 #include "finances/ListeCollectesSpecialesScreen.h"
@@ -27,505 +17,60 @@
 #include "members/ListeFidelesPage.h"
 #include "members/ListeVisiteursDovuduzScreen.h"
 
-#include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 namespace shells {
-
-namespace theme = core::theme;
 
 namespace {
 
-constexpr int kDrawerWidth = 250;
-constexpr int kAppBarHeight = 56;
-const QColor kBackground(0xFFF0F2F5);
-const QColor kBlue900(0xFF0D47A1);
-const QColor kBlue700(0xFF1976D2);
-const QColor kRed700(0xFFD32F2F);
-const QColor kPrimary(0xFF65558F);
-const QString kNoChurch = QStringLiteral("Non spécifié");
-
-struct PageEntry {
-    const char16_t* label;
-    const char16_t* icon;
-    const char16_t* title;
-};
-
-// Menu label, icon and app-bar title of each page, in page order; 10 to 15 are the treasury's.
-const PageEntry kPages[DashboardScreen::kPageCount] = {
-    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal"},
-    {u"Les Fidèles", u"people", u"Gestion des Fidèles"},
-    {u"Prog de Culte", u"date_range", u"Programmes de Culte"},
-    {u"Comité Dirigeant", u"group", u"Membres du Comité Dirigeant"},
-    {u"Résumés Cultes", u"description", u"Résumés des Cultes"},
-    {u"Visiteurs", u"person_pin_circle", u"Gestion des Visiteurs"},
-    {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux"},
-    {u"Cellules", u"location_city", u"Gestion des Cellules"},
-    {u"Publications", u"campaign", u"Gestion des Publications"},
-    {u"Réunions", u"meeting_room", u"Gestion des Réunions"},
-    {u"Dîmes et Offrandes", u"payments", u"Dîmes et Offrandes"},
-    {u"Dons", u"card_giftcard", u"Gestion des Dons"},
-    {u"Collecte Spéciale", u"local_atm", u"Collectes Spéciales"},
-    {u"Dépenses", u"money_off", u"Gestion des Dépenses"},
-    {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses"},
-    {u"Bilan Général", u"account_balance", u"Bilan Général"},
-};
-constexpr int kFirstTreasuryPage = 10;
-
-QString text(const char16_t* utf16)
+// A page built without the church.
+template <typename Page> QWidget* plain(const QString&)
 {
-    return QString::fromUtf16(utf16);
+    return new Page;
 }
 
-QLabel* plainLabel(const QString& value, QWidget* parent)
+// A page told which church it shows.
+template <typename Page> QWidget* ofChurch(const QString& church)
 {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return new Page(church);
 }
 
-// The blue menu panel.
-class Drawer : public QWidget {
-public:
-    using QWidget::QWidget;
+constexpr auto kTreasury = ShellPage::Treasury;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, kBlue900);
-        gradient.setColorAt(1, kBlue700);
-        painter.fillRect(rect(), gradient);
-    }
+const ShellPage kPages[] = {
+    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal", ofChurch<accounts::TableauDeBordScreen>},
+    {u"Les Fidèles", u"people", u"Gestion des Fidèles", plain<members::ListeFidelesPage>},
+    {u"Prog de Culte", u"date_range", u"Programmes de Culte", plain<committee::ListeProgrammesCultePage>},
+    {u"Comité Dirigeant", u"group", u"Membres du Comité Dirigeant", plain<committee::ListeMembresComite>},
+    {u"Résumés Cultes", u"description", u"Résumés des Cultes", plain<committee::ListeResumeCulte>},
+    {u"Visiteurs", u"person_pin_circle", u"Gestion des Visiteurs",
+     plain<members::ListeVisiteursDovuduzScreen>},
+    {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux", plain<finances::ListeCasSocialDovuduzScreen>},
+    {u"Cellules", u"location_city", u"Gestion des Cellules", ofChurch<members::ListeCellulesDovuduzScreen>},
+    {u"Publications", u"campaign", u"Gestion des Publications",
+     plain<committee::ListePublicationsDovuduzScreen>},
+    {u"Réunions", u"meeting_room", u"Gestion des Réunions", plain<committee::ListeReunionsDovuduzScreen>},
+    {u"Dîmes et Offrandes", u"payments", u"Dîmes et Offrandes", plain<finances::ListeDimesOfrandes>,
+     kTreasury},
+    {u"Dons", u"card_giftcard", u"Gestion des Dons", plain<finances::ListeDonsScreen>, kTreasury},
+    {u"Collecte Spéciale", u"local_atm", u"Collectes Spéciales",
+     plain<finances::ListeCollectesSpecialesScreen>, kTreasury},
+    {u"Dépenses", u"money_off", u"Gestion des Dépenses", plain<finances::ListeDepensesScreen>, kTreasury},
+    {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses",
+     plain<finances::ListeTypeDepenseScreen>, kTreasury},
+    {u"Bilan Général", u"account_balance", u"Bilan Général", plain<finances::BilanGeneralTabbedScreen>,
+     kTreasury},
 };
-
-// The treasury dialog's card: blue, with rounded corners.
-class TreasuryCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kBlue900);
-        painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-};
-
-// A soft shadow falling from one edge over the content: right of the menu, or under the app bar.
-class EdgeShadow : public QWidget {
-public:
-    EdgeShadow(Qt::Orientation direction, QList<QPair<qreal, int>> stops, QWidget* parent)
-        : QWidget(parent), m_direction(direction), m_stops(std::move(stops))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(QPointF(0, 0),
-                                 m_direction == Qt::Horizontal ? QPointF(width(), 0) : QPointF(0, height()));
-        for (const auto& [at, alpha] : m_stops)
-            gradient.setColorAt(at, QColor(0, 0, 0, alpha));
-        painter.fillRect(rect(), gradient);
-    }
-
-private:
-    Qt::Orientation m_direction;
-    QList<QPair<qreal, int>> m_stops;
-};
-
-// The logo drawn in white, whatever its own colours.
-QPixmap whiteLogo(int side, qreal pixelRatio)
-{
-    const QImage source =
-        QImage(QStringLiteral(":/assets/logo2.png"))
-            .scaled(QSize(side, side) * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage tinted = source;
-    QPainter painter(&tinted);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(tinted.rect(), Qt::white);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(tinted);
-    pixmap.setDevicePixelRatio(pixelRatio);
-    return pixmap;
-}
+static_assert(std::size(kPages) == DashboardScreen::kPageCount);
 
 } // namespace
 
-DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
+DashboardScreen::DashboardScreen(QWidget* parent) : ShellFrame(kPages, parent)
 {
     setObjectName(QStringLiteral("DashboardScreen"));
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_drawer = _buildPermanentDrawer();
-    row->addWidget(m_drawer);
-
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(_buildContentAppBar());
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("dashboardContent"));
-    m_waiting = new QWidget(m_content);
-    m_waiting->setObjectName(QStringLiteral("churchLoading"));
-    auto* waiting = new QVBoxLayout(m_waiting);
-    waiting->addWidget(new core::ui::CircularProgress(kPrimary, 4, 36, m_waiting), 0, Qt::AlignCenter);
-    m_content->addWidget(m_waiting);
-    column->addWidget(m_content, 1);
-    row->addLayout(column, 1);
-
-    // A box shadow of black at 10 % moved 4 px right and blurred 8 px, as it falls past the menu.
-    m_drawerShadow = new EdgeShadow(Qt::Horizontal, {{0.0, 22}, {0.35, 12}, {0.7, 4}, {1.0, 0}}, this);
-    m_appBarShadow = new EdgeShadow(Qt::Vertical, {{0.0, 50}, {0.5, 18}, {1.0, 0}}, this);
-
-    refresh();
-    // The church name is read once the shell is in place; the menu already works meanwhile.
-    QTimer::singleShot(0, this, &DashboardScreen::_loadEgliseLocale);
-}
-
-void DashboardScreen::_loadEgliseLocale()
-{
-    // A store that cannot be read counts as a session without a church.
-    const core::SessionStore* session = core::app().session;
-    m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
-    m_churchLabel->setText(m_nomEglise.value_or(QString()));
-
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("pageStack"));
-    for (QWidget* page : _buildWidgetOptions())
-        m_pages->addWidget(page);
-    m_content->addWidget(m_pages);
-    m_content->setCurrentWidget(m_pages);
-    m_ready = true;
-    refresh();
-}
-
-QList<QWidget*> DashboardScreen::_buildWidgetOptions() const
-{
-    const QString church = m_nomEglise.value_or(kNoChurch);
-    return {
-        new accounts::TableauDeBordScreen(church),
-        new members::ListeFidelesPage,
-        new committee::ListeProgrammesCultePage,
-        new committee::ListeMembresComite,
-        new committee::ListeResumeCulte,
-        new members::ListeVisiteursDovuduzScreen,
-        new finances::ListeCasSocialDovuduzScreen,
-        new members::ListeCellulesDovuduzScreen(church),
-        new committee::ListePublicationsDovuduzScreen,
-        new committee::ListeReunionsDovuduzScreen,
-        new finances::ListeDimesOfrandes,
-        new finances::ListeDonsScreen,
-        new finances::ListeCollectesSpecialesScreen,
-        new finances::ListeDepensesScreen,
-        new finances::ListeTypeDepenseScreen,
-        new finances::BilanGeneralTabbedScreen,
-    };
-}
-
-QWidget* DashboardScreen::page(int index) const
-{
-    return m_pages && index >= 0 && index < m_pages->count() ? m_pages->widget(index) : nullptr;
-}
-
-QWidget* DashboardScreen::currentPage() const
-{
-    return m_ready ? m_pages->currentWidget() : nullptr;
-}
-
-QString DashboardScreen::appBarTitle() const
-{
-    return m_titleText;
 }
 
 QString DashboardScreen::_getAppBarTitle(int index)
 {
-    if (index < 0 || index >= kPageCount)
-        return QStringLiteral("Taviro Dovuduz");
-    return text(kPages[index].title);
-}
-
-void DashboardScreen::_onItemTapped(int index)
-{
-    m_selectedIndex = index;
-    refresh();
-}
-
-void DashboardScreen::refresh()
-{
-    m_titleText = _getAppBarTitle(m_selectedIndex);
-    showTitle();
-    for (DashboardMenuEntry* entry : std::as_const(m_entries))
-        entry->setHighlighted(entry->pageIndex() == m_selectedIndex);
-    if (m_ready && m_selectedIndex >= 0 && m_selectedIndex < m_pages->count())
-        m_pages->setCurrentIndex(m_selectedIndex);
-}
-
-// --- app bar ---
-
-QWidget* DashboardScreen::_buildContentAppBar()
-{
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setFixedHeight(kAppBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(kRed700.name()));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 10, 0);
-    row->setSpacing(0);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("appBarTitle"));
-    m_title->setFont(theme::font(theme::kMontserrat, 24, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
-    // One line, cut with an ellipsis when the window is narrow.
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->installEventFilter(this);
-    row->addWidget(m_title, 1);
-
-    auto* logout = new QToolButton(bar);
-    logout->setObjectName(QStringLiteral("appBarLogout"));
-    logout->setText(QStringLiteral("Se déconnecter"));
-    logout->setToolTip(QStringLiteral("Se déconnecter de l'AppBar"));
-    logout->setAccessibleName(QStringLiteral("Se déconnecter"));
-    logout->setIcon(theme::icon(QStringLiteral("logout"), 24, Qt::white));
-    logout->setIconSize(QSize(24, 24));
-    logout->setFixedSize(48, 48);
-    logout->setCursor(Qt::PointingHandCursor);
-    logout->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,26); }"
-                       "QToolButton:pressed { background: rgba(255,255,255,51); }"));
-    connect(logout, &QToolButton::clicked, this, &DashboardScreen::_handleLogout);
-    row->addWidget(logout);
-    return bar;
-}
-
-// --- side menu ---
-
-QWidget* DashboardScreen::_buildPermanentDrawer()
-{
-    auto* drawer = new Drawer(this);
-    drawer->setObjectName(QStringLiteral("sideMenu"));
-    drawer->setFixedWidth(kDrawerWidth);
-    auto* column = new QVBoxLayout(drawer);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QWidget(drawer);
-    auto* headerColumn = new QVBoxLayout(header);
-    // A desktop window has no system inset at its top.
-    headerColumn->setContentsMargins(16, 24, 16, 24);
-    headerColumn->setSpacing(0);
-    auto* brand = new QHBoxLayout;
-    brand->setSpacing(10);
-    auto* logo = new QLabel(header);
-    logo->setFixedSize(40, 40);
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setPixmap(whiteLogo(40, devicePixelRatioF()));
-    brand->addWidget(logo);
-    auto* name = plainLabel(QStringLiteral("Taviro"), header);
-    name->setObjectName(QStringLiteral("drawerBrand"));
-    QFont nameFont = theme::font(theme::kMontserrat, 28, QFont::Black);
-    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    name->setFont(nameFont);
-    name->setStyleSheet(QStringLiteral("color: white;"));
-    auto* glow = new QGraphicsDropShadowEffect(name);
-    glow->setColor(QColor(0, 0, 0, 128));
-    glow->setOffset(3, 3);
-    glow->setBlurRadius(10);
-    name->setGraphicsEffect(glow);
-    brand->addWidget(name);
-    brand->addStretch(1);
-    headerColumn->addLayout(brand);
-    headerColumn->addSpacing(8);
-    m_churchLabel = plainLabel(QString(), header);
-    m_churchLabel->setObjectName(QStringLiteral("drawerChurch"));
-    m_churchLabel->setWordWrap(true);
-    m_churchLabel->setFont(theme::font(theme::kPoppins, 16));
-    m_churchLabel->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
-    headerColumn->addWidget(m_churchLabel);
-    column->addWidget(header);
-
-    auto* scroll = new QScrollArea(drawer);
-    scroll->setObjectName(QStringLiteral("drawerScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The list scrolls over the menu's gradient, with a slim bar that only shows when needed.
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 3px; min-height: "
-        "24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto* entries = new QVBoxLayout(list);
-    entries->setContentsMargins(16, 4, 16, 4);
-    entries->setSpacing(8);
-    for (int index = 0; index < kFirstTreasuryPage; ++index)
-        entries->addWidget(_buildDrawerItem(text(kPages[index].icon), text(kPages[index].label), index));
-    auto* treasury =
-        new DashboardMenuEntry(QStringLiteral("monetization_on"), QStringLiteral("Trésorerie"), -1);
-    treasury->setObjectName(QStringLiteral("menuTresorerie"));
-    connect(treasury, &QAbstractButton::clicked, this, &DashboardScreen::_showTreasuryDialog);
-    entries->addWidget(treasury);
-    entries->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
-
-    auto* divider = new QWidget(drawer);
-    auto* dividerBox = new QVBoxLayout(divider);
-    dividerBox->setContentsMargins(16, 8, 16, 8);
-    auto* line = new QFrame(divider);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: white; border: none;"));
-    dividerBox->addWidget(line);
-    column->addWidget(divider);
-
-    auto* logoutBox = new QVBoxLayout;
-    logoutBox->setContentsMargins(16, 4, 16, 4);
-    auto* logout =
-        new DashboardMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), -1, drawer);
-    logout->setObjectName(QStringLiteral("menuLogout"));
-    connect(logout, &QAbstractButton::clicked, this, &DashboardScreen::_handleLogout);
-    logoutBox->addWidget(logout);
-    column->addLayout(logoutBox);
-    column->addSpacing(10);
-    return drawer;
-}
-
-DashboardMenuEntry* DashboardScreen::_buildDrawerItem(const QString& icon, const QString& title, int index)
-{
-    auto* entry = new DashboardMenuEntry(icon, title, index);
-    entry->setObjectName(QStringLiteral("menuEntry%1").arg(index));
-    connect(entry, &QAbstractButton::clicked, this, [this, index] { _onItemTapped(index); });
-    m_entries.append(entry);
-    return entry;
-}
-
-// --- treasury dialog ---
-
-void DashboardScreen::_showTreasuryDialog()
-{
-    auto* card = new TreasuryCard;
-    card->setObjectName(QStringLiteral("treasuryDialog"));
-    card->setFixedWidth(360);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    auto* title = plainLabel(QStringLiteral("Trésorerie"), card);
-    title->setObjectName(QStringLiteral("treasuryTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(theme::font(theme::kPoppins, 24, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    column->addWidget(title);
-    column->addSpacing(16);
-    for (int index = kFirstTreasuryPage; index < kPageCount; ++index)
-        column->addWidget(_buildPopupItem(text(kPages[index].icon), text(kPages[index].label), index, card));
-    column->addSpacing(24);
-    auto* close =
-        core::ui::makeTextButton(QStringLiteral("Fermer"), theme::font(theme::kPoppins, 14, QFont::Medium),
-                                 QColor(255, 255, 255, 204), card);
-    close->setObjectName(QStringLiteral("treasuryClose"));
-    connect(close, &QPushButton::clicked, card, [card] {
-        if (auto* dialog = core::ui::OverlayDialog::of(card))
-            dialog->finish();
-    });
-    column->addWidget(close, 0, Qt::AlignRight);
-
-    core::ui::DialogOptions options;
-    options.barrierDismissible = true;
-    core::ui::OverlayDialog::show(this, card, options, [this, card](const std::optional<QVariant>&) {
-        // The dialog's entries go with it.
-        m_entries.removeIf([card](DashboardMenuEntry* entry) { return card->isAncestorOf(entry); });
-    });
-    refresh();
-}
-
-DashboardMenuEntry* DashboardScreen::_buildPopupItem(const QString& icon, const QString& title, int index,
-                                                     QWidget* parent)
-{
-    auto* entry = new DashboardMenuEntry(icon, title, index, parent);
-    entry->setObjectName(QStringLiteral("treasuryEntry%1").arg(index));
-    connect(entry, &QAbstractButton::clicked, this,
-            [this, index, parent] { _onTreasurySubItemTapped(index, parent); });
-    m_entries.append(entry);
-    return entry;
-}
-
-void DashboardScreen::_onTreasurySubItemTapped(int index, QWidget* dialogContent)
-{
-    _onItemTapped(index);
-    if (auto* dialog = core::ui::OverlayDialog::of(dialogContent))
-        dialog->finish(index);
-}
-
-// --- logout ---
-
-void DashboardScreen::_handleLogout()
-{
-    core::diag(QStringLiteral("Déconnexion..."));
-    // "Déconnexion" clears the whole session; the next start goes through the login again.
-    core::ui::confirmLogout(this, [] { core::exitProcess(0); });
-}
-
-// --- painting ---
-
-void DashboardScreen::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
-}
-
-void DashboardScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeShadows();
-}
-
-bool DashboardScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_title && event->type() == QEvent::Resize)
-        showTitle();
-    return QWidget::eventFilter(watched, event);
-}
-
-void DashboardScreen::showTitle()
-{
-    m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, m_title->width()));
-    m_title->setAccessibleName(m_titleText);
-}
-
-void DashboardScreen::placeShadows()
-{
-    m_drawerShadow->setGeometry(kDrawerWidth, 0, 12, height());
-    m_appBarShadow->setGeometry(kDrawerWidth, kAppBarHeight, qMax(0, width() - kDrawerWidth), 6);
-    m_appBarShadow->raise();
-    m_drawerShadow->raise();
+    return titleIn(kPages, index);
 }
 
 } // namespace shells
