@@ -13,6 +13,8 @@ class BackendClient;
 class SessionStore;
 class ConnectivityMonitor;
 class UrlLauncher;
+class Printer;
+class ImagePicker;
 
 // The services every page reaches: set once by main(), or by a test fixture.
 struct AppContext {
@@ -20,6 +22,9 @@ struct AppContext {
     SessionStore* session = nullptr;
     ConnectivityMonitor* connectivity = nullptr;
     UrlLauncher* urlLauncher = nullptr;
+    // Left null, the platform's own print dialog and file dialog serve.
+    Printer* printer = nullptr;
+    ImagePicker* imagePicker = nullptr;
     // The workspace of an administrator type after login, or null for a type the program does not know.
     std::function<QWidget*(const QString& typeAdmin)> shellForAdminType;
     // Ends the process; tests replace it to survive a logout.

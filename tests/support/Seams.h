@@ -13,31 +13,6 @@
 // taken out again when its scope ends, also when a failed check returns early, so that no test
 // leaves one behind for the next. The fakes are the objects themselves: set them as the fake.
 
-class ScopedPrinter : public core::FakePrinter {
-public:
-    ScopedPrinter() { core::setPrinter(this); }
-    ~ScopedPrinter() override { core::setPrinter(nullptr); }
-    ScopedPrinter(const ScopedPrinter&) = delete;
-    ScopedPrinter& operator=(const ScopedPrinter&) = delete;
-};
-
-class ScopedImagePicker : public core::FakeImagePicker {
-public:
-    ScopedImagePicker() { core::setImagePicker(this); }
-    ~ScopedImagePicker() override { core::setImagePicker(nullptr); }
-    ScopedImagePicker(const ScopedImagePicker&) = delete;
-    ScopedImagePicker& operator=(const ScopedImagePicker&) = delete;
-};
-
-// The Downloads folder is `folder` (an empty text: the platform offers none).
-class ScopedDownloadsFolder {
-public:
-    explicit ScopedDownloadsFolder(const QString& folder) { core::setDownloadsFolderForTests(folder); }
-    ~ScopedDownloadsFolder() { core::setDownloadsFolderForTests(std::nullopt); }
-    ScopedDownloadsFolder(const ScopedDownloadsFolder&) = delete;
-    ScopedDownloadsFolder& operator=(const ScopedDownloadsFolder&) = delete;
-};
-
 // Puts one service of core::app() in place and the one before it back at the end.
 template <typename Service> class ScopedAppService {
 public:
@@ -53,6 +28,31 @@ public:
 private:
     Service* core::AppContext::*m_slot;
     Service* m_previous;
+};
+
+class ScopedPrinter : public core::FakePrinter {
+public:
+    ScopedPrinter() : m_installed(&core::AppContext::printer, this) {}
+
+private:
+    ScopedAppService<core::Printer> m_installed;
+};
+
+class ScopedImagePicker : public core::FakeImagePicker {
+public:
+    ScopedImagePicker() : m_installed(&core::AppContext::imagePicker, this) {}
+
+private:
+    ScopedAppService<core::ImagePicker> m_installed;
+};
+
+// The Downloads folder is `folder` (an empty text: the platform offers none).
+class ScopedDownloadsFolder {
+public:
+    explicit ScopedDownloadsFolder(const QString& folder) { core::setDownloadsFolderForTests(folder); }
+    ~ScopedDownloadsFolder() { core::setDownloadsFolderForTests(std::nullopt); }
+    ScopedDownloadsFolder(const ScopedDownloadsFolder&) = delete;
+    ScopedDownloadsFolder& operator=(const ScopedDownloadsFolder&) = delete;
 };
 
 // Another backend client (not owned) in place of the one the pages use.

@@ -1,24 +1,17 @@
 #include "core/platform/ImagePicker.h"
 
+#include "core/AppContext.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QStandardPaths>
 
 namespace core {
 
-namespace {
-ImagePicker* g_installed = nullptr;
-} // namespace
-
 ImagePicker& imagePicker()
 {
     static FileDialogImagePicker fileDialog;
-    return g_installed ? *g_installed : fileDialog;
-}
-
-void setImagePicker(ImagePicker* replacement)
-{
-    g_installed = replacement;
+    return app().imagePicker ? *app().imagePicker : fileDialog;
 }
 
 void FileDialogImagePicker::pickImage(QWidget* parent, Done done)

@@ -35,9 +35,7 @@ public:
     int opened = 0;
 };
 
-// The picker the program uses: the file dialog, unless a test installed another.
+// The picker the program uses: the file dialog, unless core::app() names another.
 ImagePicker& imagePicker();
-// Installs `replacement` (not owned); nullptr restores the file dialog.
-void setImagePicker(ImagePicker* replacement);
 
 } // namespace core

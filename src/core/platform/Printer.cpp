@@ -1,5 +1,7 @@
 #include "core/platform/Printer.h"
 
+#include "core/AppContext.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPdfWriter>
@@ -13,8 +15,6 @@ namespace core {
 
 namespace {
 
-Printer* g_installed = nullptr;
-
 QString failedPrintText()
 {
     return QStringLiteral("L'impression n'a pas pu être lancée.");
@@ -25,12 +25,7 @@ QString failedPrintText()
 Printer& printer()
 {
     static DialogPrinter dialogPrinter;
-    return g_installed ? *g_installed : dialogPrinter;
-}
-
-void setPrinter(Printer* replacement)
-{
-    g_installed = replacement;
+    return app().printer ? *app().printer : dialogPrinter;
 }
 
 void DialogPrinter::print(QWidget* parent, PaintJob job, Done done)

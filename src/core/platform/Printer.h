@@ -41,9 +41,7 @@ public:
     QByteArray lastPdf; // what the last confirmed job painted
 };
 
-// The printer the program uses: the print dialog, unless a test installed another.
+// The printer the program uses: the print dialog, unless core::app() names another.
 Printer& printer();
-// Installs `replacement` (not owned); nullptr restores the print dialog.
-void setPrinter(Printer* replacement);
 
 } // namespace core
