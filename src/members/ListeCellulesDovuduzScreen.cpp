@@ -36,28 +36,24 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBlue(0xFF2196F3);
-const QColor kBlue700(0xFF1976D2);
+using core::theme::kBlue;
+using core::theme::kGreen;
+const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kCyan(0xFF00BCD4);
-const QColor kRed(0xFFF44336);
-const QColor kGreen(0xFF4CAF50);
+const QColor kRed = core::theme::kRedBright;
 
 using core::ui::plainLabel;
 
 QPushButton* barButton(const QString& text, const QString& icon, const QColor& background,
                        const QString& tooltip, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.radius = 8;
+    look.padding = QStringLiteral("10px 15px");
+    look.greyWhenDisabled = false;
+    QPushButton* button = core::ui::iconTextButton(text, icon, look, parent);
     button->setToolTip(tooltip);
-    button->setIcon(theme::icon(icon, 20, Qt::white));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                       " padding: 10px 15px; }"
-                       "QPushButton:hover { background: %2; }")
-            .arg(background.name(QColor::HexArgb), background.darker(110).name(QColor::HexArgb)));
     return button;
 }
 
@@ -337,10 +333,11 @@ QList<Cellule> ListeCellulesDovuduzScreen::filtered(const QList<Cellule>& cellul
 
 void ListeCellulesDovuduzScreen::_filterCellules()
 {
-    const quint64 generation = ++m_loadGeneration;
+    const quint64 generation = m_load.start();
     m_loadState = LoadState::Waiting;
     render();
     if (!core::isUsableChurchName(m_egliseLocale)) {
+        m_load.finish(generation);
         m_loadState = LoadState::Failed;
         m_failureText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
         render();
@@ -349,7 +346,7 @@ void ListeCellulesDovuduzScreen::_filterCellules()
     ApiCellule::fetchCellules(
         m_egliseLocale, this, [this, generation](const ApiCellule::FetchResult& result) {
             // Only the load started last is shown.
-            if (generation != m_loadGeneration)
+            if (!m_load.finish(generation))
                 return;
             if (result.failure) {
                 m_loadState = LoadState::Failed;
@@ -398,38 +395,29 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
     alert.barrierDismissible = false;
     alert.actions = core::ui::deleteConfirmationActions(kRed);
 
-    // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
-    auto* card = new core::ui::AlertCard(alert);
-    core::ui::DialogOptions options;
-    options.barrierDismissible = false;
-    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card, options);
-    QPointer<core::ui::OverlayDialog> guard(dialog);
-    connect(
-        card, &core::ui::AlertCard::actionChosen, dialog, [this, guard, card, id](const QVariant& result) {
-            if (!result.toBool()) {
-                guard->finish(false);
-                core::diag(QStringLiteral("Suppression de la cellule annulée."));
+    QPointer<ListeCellulesDovuduzScreen> self(this);
+    core::ui::confirmThenRun(
+        this, alert,
+        [self, id](const core::ui::CloseConfirmation& close) {
+            if (!self)
                 return;
-            }
-            for (QPushButton* button : card->buttons())
-                button->setEnabled(false);
             ApiCellule::deleteCellule(
-                id, m_egliseLocale, this, [this, guard](const std::optional<core::AppError>& failure) {
-                    if (guard)
-                        guard->finish(!failure);
+                id, self->m_egliseLocale, self, [self, close](const std::optional<core::AppError>& failure) {
+                    close(!failure);
                     if (!failure) {
-                        _filterCellules();
-                        _showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
-                                            QStringLiteral("Cellule supprimée avec succès!"));
+                        self->_filterCellules();
+                        self->_showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
+                                                  QStringLiteral("Cellule supprimée avec succès!"));
                         core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
                         return;
                     }
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure->text());
-                    _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
-                                        QStringLiteral("Échec de la suppression de la cellule: ") +
-                                            failure->text());
+                    self->_showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                                              QStringLiteral("Échec de la suppression de la cellule: ") +
+                                                  failure->text());
                 });
-        });
+        },
+        [] { core::diag(QStringLiteral("Suppression de la cellule annulée.")); });
 }
 
 void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,

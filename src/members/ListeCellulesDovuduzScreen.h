@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/LatestRequest.h"
+
 #include "members/Cellule.h"
 
 #include <QList>
@@ -50,7 +52,7 @@ private:
     LoadState m_loadState = LoadState::Waiting;
     QString m_failureText;
     QList<Cellule> m_cellules; // the loaded cells that match the search
-    quint64 m_loadGeneration = 0;
+    core::ui::LatestRequest m_load;
     // The search field's text, cursor and selection as last seen: only a change of them counts.
     QString m_searchValue;
 

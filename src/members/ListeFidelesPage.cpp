@@ -14,6 +14,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
@@ -36,10 +37,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
 namespace members {
 
 namespace theme = core::theme;
@@ -51,9 +48,9 @@ namespace {
 constexpr int kWideThreshold = 700;
 const QList<int> kRowsChoices = {10, 25, 50, 100};
 
-const QColor kBlue(0xFF2196F3);
-const QColor kRed(0xFFF44336);
-const QColor kDeepPurple(0xFF673AB7);
+using core::theme::kBlue;
+const QColor kRed = core::theme::kRedBright;
+const QColor kDeepPurple = core::theme::kPrimary;
 
 // "Exception: " is the text form of an error: the snackbars show the message without it.
 QString withoutFirstException(QString text)
@@ -72,25 +69,12 @@ QString fullName(const FideleData& fidele)
 
 using core::ui::plainLabel;
 
-QString colourCss(const QColor& colour)
-{
-    return colour.name(QColor::HexArgb);
-}
-
 QPushButton* filledButton(const QString& text, const QString& icon, const QColor& colour, QWidget* parent)
 {
-    auto* button = new QPushButton(theme::icon(icon, 20, Qt::white), text, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setIconSize(QSize(20, 20));
-    button->setMinimumHeight(48);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                       " padding: 0 20px; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
-            .arg(colourCss(colour), colourCss(colour.darker(110))));
-    return button;
+    core::ui::IconTextLook look;
+    look.background = colour;
+    look.minimumHeight = 48;
+    return core::ui::iconTextButton(text, icon, look, parent);
 }
 
 // A white card with rounded corners and a light shadow; an optional thin border.
@@ -492,9 +476,9 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     m_table->viewport()->installEventFilter(this);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
         if (FidelesTableModel::isSortable(column))
-            _sortFideles(column, column == m_sortColumn ? !m_sortAscending : true);
+            _sortFideles(column, column == sortColumn() ? !sortAscending() : true);
         else
-            m_header->setSort(m_sortColumn, m_sortAscending);
+            m_header->setSort(sortColumn(), sortAscending());
     });
     cardLayout->addWidget(m_table);
     column->addWidget(card, 1);
@@ -542,12 +526,12 @@ QWidget* ListeFidelesPage::_buildPaginationControls()
     m_previous = core::ui::roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
                                            QStringLiteral("Page précédente"), bar);
     m_previous->setObjectName(QStringLiteral("previousPage"));
-    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(currentPage() - 1); });
     row->addWidget(m_previous);
     m_next = core::ui::roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
                                        QStringLiteral("Page suivante"), bar);
     m_next->setObjectName(QStringLiteral("nextPage"));
-    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(currentPage() + 1); });
     row->addWidget(m_next);
     return bar;
 }
@@ -622,33 +606,7 @@ void ListeFidelesPage::setAllFideles(QList<FideleData> fideles)
 {
     // The card list points into the records it shows: it lets go of them first.
     m_cards->setFideles({});
-    _allFideles = std::move(fideles);
-    for (QList<int>& order : m_orders)
-        order.clear();
-    m_filterValid = false;
-    m_searchKeys.clear();
-    m_idNumbers.resize(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const FideleData& f = _allFideles.at(i);
-        bool ok = false;
-        const qint64 number = f.id ? f.id->toLongLong(&ok) : 0;
-        m_idNumbers[i] = ok ? number : 0;
-    }
-}
-
-void ListeFidelesPage::ensureSearchKeys()
-{
-    if (m_searchKeys.size() == _allFideles.size())
-        return;
-    m_searchKeys.resize(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const FideleData& f = _allFideles.at(i);
-        const std::optional<QString>* fields[6] = {&f.nom,      &f.prenom,         &f.telephone,
-                                                   &f.domicile, &f.responsabilite, &f.profession};
-        SearchKeys& keys = m_searchKeys[i];
-        for (int k = 0; k < 6; ++k)
-            keys.fields[k] = *fields[k] ? (*fields[k])->toLower() : QString();
-    }
+    m_query.setFideles(std::move(fideles));
 }
 
 void ListeFidelesPage::_loadNomEgliseAndFideles()
@@ -662,20 +620,20 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
     // Photos that failed before are tried again with the new list.
     core::ui::NetworkImageCache::instance().forgetFailures();
     // Only the latest load is applied: a slower earlier reply never overwrites a newer one.
-    const quint64 generation = ++m_loadGeneration;
+    const quint64 generation = m_load.start();
 
     if (!usableChurch(m_nomEglise)) {
+        m_load.finish(generation);
         m_loadState = LoadState::Done;
         m_loadedListEmpty = true;
         setAllFideles({});
-        m_filtered.clear();
         refresh();
         return;
     }
     m_loadState = LoadState::Pending;
     refresh();
     fetchFideles(*m_nomEglise, m_typeAdmin, this, [this, generation](const FidelesLoad& load) {
-        if (generation != m_loadGeneration)
+        if (!m_load.finish(generation))
             return;
         if (load.error) {
             core::diag(QStringLiteral("Erreur lors du chargement des fidèles: ") + load.error->text());
@@ -691,137 +649,30 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
         setAllFideles(load.fideles);
         _filterFideles();
         core::diag(QStringLiteral("Contenu de _allFideles après le chargement : ") +
-                   QString::number(_allFideles.size()) + QStringLiteral(" fidèles"));
+                   QString::number(m_query.all().size()) + QStringLiteral(" fidèles"));
         // The search keys are made once the first page is on screen, before the first keystroke.
         QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_loadGeneration)
-                ensureSearchKeys();
+            if (m_load.isLatest(generation))
+                m_query.prepareSearch();
         });
     });
 }
 
 void ListeFidelesPage::_filterFideles()
 {
-    // Not trimmed: a leading or trailing blank takes part in the match.
-    const QString needle = m_search->text().toLower();
-    if (m_filterValid && !needle.isEmpty() && needle.contains(m_filterNeedle)) {
-        // A longer text only keeps members that matched the shorter one, already in order.
-        const QList<int> current = m_filtered;
-        applyOrder(current, needle);
-    } else if (FidelesTableModel::isSortable(m_sortColumn) && m_sortColumn < FidelesTableModel::ColumnCount) {
-        const QList<int>& order = orderFor(m_sortColumn);
-        if (m_sortAscending) {
-            applyOrder(order, needle);
-        } else {
-            const QList<int> reversed(order.crbegin(), order.crend());
-            applyOrder(reversed, needle);
-        }
-    } else {
-        // Every member compares equal on this column: the reply's order stands.
-        QList<int> replyOrder(_allFideles.size());
-        std::iota(replyOrder.begin(), replyOrder.end(), 0);
-        applyOrder(replyOrder, needle);
-    }
-    m_filterNeedle = needle;
-    m_filterValid = true;
-    m_currentPage = 1;
-    _goToPage(1);
-}
-
-void ListeFidelesPage::applyOrder(const QList<int>& candidates, const QString& needle)
-{
-    if (!needle.isEmpty())
-        ensureSearchKeys();
-    m_filtered.clear();
-    m_filtered.reserve(candidates.size());
-    for (int index : candidates) {
-        if (needle.isEmpty()) {
-            m_filtered.append(index);
-            continue;
-        }
-        const SearchKeys& keys = m_searchKeys.at(index);
-        for (const QString& field : keys.fields) {
-            if (!field.isNull() && field.contains(needle)) {
-                m_filtered.append(index);
-                break;
-            }
-        }
-    }
-}
-
-const QList<int>& ListeFidelesPage::orderFor(int column)
-{
-    QList<int>& order = m_orders[column];
-    if (order.size() == _allFideles.size())
-        return order;
-    order.resize(_allFideles.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (column == FidelesTableModel::Numero) {
-        std::stable_sort(order.begin(), order.end(),
-                         [this](int a, int b) { return m_idNumbers.at(a) < m_idNumbers.at(b); });
-        return order;
-    }
-    static const QString empty;
-    const auto field = [column](const FideleData& f) -> const std::optional<QString>& {
-        switch (column) {
-        case FidelesTableModel::Nom:
-            return f.nom;
-        case FidelesTableModel::Prenoms:
-            return f.prenom;
-        case FidelesTableModel::Profession:
-            return f.profession;
-        case FidelesTableModel::Responsabilite:
-            return f.responsabilite;
-        default:
-            return f.telephone;
-        }
-    };
-    QList<const QString*> keys(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const std::optional<QString>& value = field(_allFideles.at(i));
-        keys[i] = value ? &*value : &empty;
-    }
-    // UTF-16 code units, no collation: capitals before small letters, accents after "z".
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return *keys.at(a) < *keys.at(b); });
-    return order;
+    m_query.filter(m_search->text());
+    refresh();
 }
 
 void ListeFidelesPage::_sortFideles(int columnIndex, bool ascending)
 {
-    m_sortColumn = columnIndex;
-    m_sortAscending = ascending;
-    // Every member counts as 0 on a column that is not sortable: the order stays.
-    if (FidelesTableModel::isSortable(columnIndex) && columnIndex < FidelesTableModel::ColumnCount) {
-        std::vector<char> kept(size_t(_allFideles.size()), 0);
-        for (int index : m_filtered)
-            kept[size_t(index)] = 1;
-        const QList<int>& order = orderFor(columnIndex);
-        m_filtered.clear();
-        const auto take = [&](int index) {
-            if (kept[size_t(index)])
-                m_filtered.append(index);
-        };
-        if (ascending)
-            std::for_each(order.cbegin(), order.cend(), take);
-        else
-            std::for_each(order.crbegin(), order.crend(), take);
-    }
+    m_query.sort(columnIndex, ascending);
     refresh();
-}
-
-int ListeFidelesPage::totalPages() const
-{
-    return int((m_filtered.size() + m_rowsPerPage - 1) / m_rowsPerPage);
 }
 
 void ListeFidelesPage::_goToPage(int page)
 {
-    const int total = totalPages();
-    if (page > total)
-        page = total;
-    if (page < 1)
-        page = 1;
-    m_currentPage = page;
+    m_query.goToPage(page);
     refresh();
 }
 
@@ -829,40 +680,8 @@ void ListeFidelesPage::setRowsPerPage(int rows)
 {
     if (rows <= 0)
         return;
-    m_rowsPerPage = rows;
-    m_currentPage = 1;
-    _goToPage(1);
-}
-
-QList<FideleData> ListeFidelesPage::filteredFideles() const
-{
-    QList<FideleData> result;
-    result.reserve(m_filtered.size());
-    for (int index : m_filtered)
-        result.append(_allFideles.at(index));
-    return result;
-}
-
-QList<const FideleData*> ListeFidelesPage::filteredPointers() const
-{
-    QList<const FideleData*> result;
-    result.reserve(m_filtered.size());
-    for (int index : m_filtered)
-        result.append(&_allFideles.at(index));
-    return result;
-}
-
-QList<FideleData> ListeFidelesPage::_paginatedFideles() const
-{
-    const qsizetype start = qsizetype(m_currentPage - 1) * m_rowsPerPage;
-    if (start >= m_filtered.size())
-        return {};
-    const qsizetype end = qMin<qsizetype>(qsizetype(m_currentPage) * m_rowsPerPage, m_filtered.size());
-    QList<FideleData> page;
-    page.reserve(end - start);
-    for (qsizetype i = start; i < end; ++i)
-        page.append(_allFideles.at(m_filtered.at(i)));
-    return page;
+    m_query.setRowsPerPage(rows);
+    refresh();
 }
 
 QString ListeFidelesPage::_getPhotoUrl(const std::optional<QString>& photo)
@@ -885,7 +704,7 @@ bool ListeFidelesPage::showsTable() const
 
 void ListeFidelesPage::refresh()
 {
-    m_total->setText(QStringLiteral("Total : ") + QString::number(m_filtered.size()) +
+    m_total->setText(QStringLiteral("Total : ") + QString::number(m_query.filteredCount()) +
                      QStringLiteral(" fidèles"));
     refreshList();
 }
@@ -906,11 +725,11 @@ void ListeFidelesPage::refreshList()
         m_listArea->setCurrentWidget(m_errorView);
         return;
     }
-    if (m_loadedListEmpty || _allFideles.isEmpty()) {
+    if (m_loadedListEmpty || m_query.all().isEmpty()) {
         showEmpty(QStringLiteral("group_off"), QStringLiteral("Aucun fidèle trouvé pour cette église."));
         return;
     }
-    if (m_filtered.isEmpty() && !m_search->text().isEmpty()) {
+    if (m_query.filteredCount() == 0 && !m_search->text().isEmpty()) {
         showEmpty(QStringLiteral("person_off"),
                   QStringLiteral("Aucun fidèle ne correspond à votre recherche."));
         return;
@@ -918,16 +737,17 @@ void ListeFidelesPage::refreshList()
     if (m_wide) {
         m_model->setFideles(_paginatedFideles());
         rebuildRowWidgets();
-        m_header->setSort(m_sortColumn, m_sortAscending);
+        m_header->setSort(m_query.sortColumn(), m_query.sortAscending());
         const int total = totalPages();
-        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(m_currentPage) +
-                             QStringLiteral(" sur ") + QString::number(total));
-        m_previous->setEnabled(m_currentPage >= 2);
-        m_next->setEnabled(m_currentPage < total);
-        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(m_rowsPerPage)));
+        const int current = currentPage();
+        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(current) + QStringLiteral(" sur ") +
+                             QString::number(total));
+        m_previous->setEnabled(current >= 2);
+        m_next->setEnabled(current < total);
+        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(rowsPerPage())));
         m_listArea->setCurrentWidget(m_tableLayout);
     } else {
-        m_cards->setFideles(filteredPointers());
+        m_cards->setFideles(m_query.filteredPointers());
         m_listArea->setCurrentWidget(m_cards);
     }
 }
@@ -1066,15 +886,17 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     alert.barrierDismissible = true;
 
     QPointer<ListeFidelesPage> self(this);
-    core::ui::showAlert(this, alert, [self, fidele](const std::optional<QVariant>& result) {
-        if (!self || !result || !result->toBool())
+    core::ui::confirmThenRun(this, alert, [self, fidele](const core::ui::CloseConfirmation& close) {
+        if (!self)
             return;
         if (!fidele.id || fidele.id->isEmpty()) {
+            close(false);
             self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ID du fidèle manquant."),
                                 kRed);
             return;
         }
-        deleteFidele(*fidele.id, self, [self](const std::optional<core::AppError>& error) {
+        deleteFidele(*fidele.id, self, [self, close](const std::optional<core::AppError>& error) {
+            close(!error);
             if (!self)
                 return;
             if (error) {
@@ -1091,7 +913,7 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
 
 void ListeFidelesPage::_handlePrintList()
 {
-    if (m_filtered.isEmpty()) {
+    if (m_query.filteredCount() == 0) {
         _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), kDeepPurple);
         return;
     }

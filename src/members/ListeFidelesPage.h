@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ui/LatestRequest.h"
 #include "members/FideleData.h"
+#include "members/FidelesQuery.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,14 +39,14 @@ public:
 
     // What the page holds, for its tests.
     LoadState loadState() const { return m_loadState; }
-    const QList<FideleData>& allFideles() const { return _allFideles; }
-    QList<FideleData> filteredFideles() const;
-    QList<FideleData> _paginatedFideles() const;
-    int currentPage() const { return m_currentPage; }
-    int totalPages() const;
-    int rowsPerPage() const { return m_rowsPerPage; }
-    int sortColumn() const { return m_sortColumn; }
-    bool sortAscending() const { return m_sortAscending; }
+    const QList<FideleData>& allFideles() const { return m_query.all(); }
+    QList<FideleData> filteredFideles() const { return m_query.filtered(); }
+    QList<FideleData> _paginatedFideles() const { return m_query.currentPageFideles(); }
+    int currentPage() const { return m_query.currentPage(); }
+    int totalPages() const { return m_query.totalPages(); }
+    int rowsPerPage() const { return m_query.rowsPerPage(); }
+    int sortColumn() const { return m_query.sortColumn(); }
+    bool sortAscending() const { return m_query.sortAscending(); }
     bool isPdfBusy() const { return m_pdfBusy; }
     bool showsTable() const;
 
@@ -78,44 +80,20 @@ private:
     QWidget* _buildBusyOverlay();
 
     void setAllFideles(QList<FideleData> fideles);
-    void ensureSearchKeys();
-    const QList<int>& orderFor(int column);
-    void applyOrder(const QList<int>& candidates, const QString& needle);
     void refresh();
     void refreshList();
     void rebuildRowWidgets();
     void resizeColumns();
     void setPdfBusy(bool busy);
-    QList<const FideleData*> filteredPointers() const;
 
     // Member load and lists.
     LoadState m_loadState = LoadState::Done;
     bool m_loadedListEmpty = true; // the member load's own list: a failed or absent load counts as empty
     QString m_loadError;
-    quint64 m_loadGeneration = 0;
+    core::ui::LatestRequest m_load;
     std::optional<QString> m_nomEglise;
     std::optional<QString> m_typeAdmin;
-    QList<FideleData> _allFideles;
-    // Per member, computed once per load: the six searched fields in small letters (a null text for
-    // an absent field; made just after the first page is shown) and the id as a number, so that a
-    // keystroke or a sort only compares.
-    struct SearchKeys {
-        QString fields[6];
-    };
-    QList<SearchKeys> m_searchKeys;
-    QList<qint64> m_idNumbers;
-    QList<int> m_filtered; // indices into _allFideles, in the current sort order
-    // Per sortable column, every member in ascending order, computed at its first use after a load:
-    // a search walks it instead of sorting, and a sort picks the filtered members out of it.
-    QList<int> m_orders[8];
-    // The search text that gave m_filtered: a longer text that contains it only narrows the list.
-    QString m_filterNeedle;
-    bool m_filterValid = false;
-
-    int m_currentPage = 1;
-    int m_rowsPerPage = 10;
-    int m_sortColumn = 0;
-    bool m_sortAscending = true;
+    FidelesQuery m_query;
     bool m_pdfBusy = false;
     bool m_wide = true;
 

@@ -106,7 +106,7 @@ const core::FailureTexts kDeleteTexts{
 
 QString isoOrNull(const std::optional<QDate>& date)
 {
-    return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("null");
+    return date ? core::format::wireDate(*date) : QStringLiteral("null");
 }
 
 using core::ui::plainLabel;
@@ -114,20 +114,12 @@ using core::ui::plainLabel;
 QPushButton* iconButton(const QString& text, const QString& icon, const QColor& background,
                         const QColor& foreground, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::icon(icon, 20, foreground));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setMinimumHeight(44);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                       " padding: 0 18px; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
-            .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb),
-                 background.darker(110).name(QColor::HexArgb)));
-    return button;
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.foreground = foreground;
+    look.padding = QStringLiteral("0 18px");
+    look.minimumHeight = 44;
+    return core::ui::iconTextButton(text, icon, look, parent);
 }
 
 QLineEdit* headerField(const QString& hint, QWidget* parent)
@@ -217,7 +209,6 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
             &ListeVisiteursDovuduzScreen::noteSearchChange);
     m_searchValue = searchValue(m_searchController);
 
-    render();
     _fetchVisiteurs();
 }
 
@@ -420,7 +411,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
 
 void ListeVisiteursDovuduzScreen::render()
 {
-    if (m_isLoading)
+    if (m_load.isLoading())
         m_content->setCurrentWidget(m_loadingView);
     else if (!m_errorMessage.isEmpty())
         m_content->setCurrentWidget(m_errorView);
@@ -496,8 +487,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                                                   const std::optional<QDate>& dateDebut,
                                                   const std::optional<QDate>& dateFin)
 {
-    const quint64 generation = ++m_loadGeneration;
-    m_isLoading = true;
+    const quint64 generation = m_load.start();
     m_errorMessage.clear();
     render();
 
@@ -509,7 +499,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     core::diag(QStringLiteral("Paramètre dateFin: ") + isoOrNull(dateFin));
 
     if (!church || !core::isUsableChurchName(*church)) {
-        m_isLoading = false;
+        m_load.finish(generation);
         m_errorMessage = kMissingChurch;
         render();
         return;
@@ -519,9 +509,9 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     if (nom && !nom->isEmpty())
         fields.append({QStringLiteral("nom"), *nom});
     if (dateDebut)
-        fields.append({QStringLiteral("date_debut"), dateDebut->toString(QStringLiteral("yyyy-MM-dd"))});
+        fields.append({QStringLiteral("date_debut"), core::format::wireDate(*dateDebut)});
     if (dateFin)
-        fields.append({QStringLiteral("date_fin"), dateFin->toString(QStringLiteral("yyyy-MM-dd"))});
+        fields.append({QStringLiteral("date_fin"), core::format::wireDate(*dateFin)});
     fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
 
     const QString loadedNom = nom.value_or(QString());
@@ -529,7 +519,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
         fields, this,
         [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
-            if (generation != m_loadGeneration)
+            if (!m_load.finish(generation))
                 return;
             if (outcome) {
                 m_visiteurs = outcome.value();
@@ -542,14 +532,12 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                 m_table->setModel(m_visiteurDataSource);
                 m_table->firstPage();
                 previous->deleteLater();
-                m_isLoading = false;
                 render();
                 m_animationController->stop();
                 m_fade->setOpacity(0.0);
                 m_animationController->start();
                 return;
             }
-            m_isLoading = false;
             m_errorMessage = kListTexts.text(outcome.problem());
             render();
         });
@@ -596,9 +584,9 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     alert.actions = core::ui::deleteConfirmationActions(kRed);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
-        core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
-            if (self && result && result->toBool())
-                self->_supprimerVisiteur(id);
+        core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+            if (self)
+                self->_supprimerVisiteur(id, close);
         });
     if (auto* card = qobject_cast<core::ui::AlertCard*>(dialog->content())) {
         card->buttons().last()->setStyleSheet(
@@ -608,15 +596,16 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     }
 }
 
-void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id)
+void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    api::deleteVisiteur(id, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    api::deleteVisiteur(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
         if (outcome) {
-            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), QColor(0xFF388E3C));
+            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), core::theme::kGreenDark);
             _fetchWithCurrentFilters();
             return;
         }
-        _showSnackBar(kDeleteTexts.text(outcome.problem()), QColor(0xFFD32F2F));
+        _showSnackBar(kDeleteTexts.text(outcome.problem()), core::theme::kRed);
     });
 }
 

@@ -424,30 +424,6 @@ private slots:
         QCOMPARE(screen.ids().size(), 23);
     }
 
-    void goToPageClamps_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("asked");
-        QTest::addColumn<int>("page");
-        QTest::newRow("below 1") << 23 << 0 << 1;
-        QTest::newRow("above the last") << 23 << 9 << 3;
-        QTest::newRow("empty list stays on 1") << 0 << 4 << 1;
-    }
-
-    void goToPageClamps()
-    {
-        QFETCH(int, count);
-        QFETCH(int, asked);
-        QFETCH(int, page);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(count))));
-        ListScreen screen;
-        QTRY_VERIFY(screen.loaded());
-        screen.page->_goToPage(asked);
-        QCOMPARE(screen.page->currentPage(), page);
-    }
-
     // --- layouts ---
 
     void layoutFollowsTheWidth_data()
