@@ -11,6 +11,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -88,17 +89,7 @@ ListeCellulesDovuduzScreen::ListeCellulesDovuduzScreen(const QString& nomEglise,
     column->addWidget(m_searchBar);
     column->addSpacing(16);
 
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("cellulesContent"));
-    m_waitingView = new QWidget(this);
-    m_waitingView->setObjectName(QStringLiteral("waitingView"));
-    auto* waiting = new QVBoxLayout(m_waitingView);
-    waiting->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_waitingView), 0, Qt::AlignCenter);
-    m_failureView = buildFailureView();
-    m_emptyView = buildEmptyView();
-    m_tableView = buildTableView();
-    for (QWidget* view : {m_waitingView, m_failureView, m_emptyView, m_tableView})
-        m_content->addWidget(view);
+    m_content = buildLoadView();
     column->addWidget(m_content, 1);
 
     // One edit of the field (text and cursor together) counts as one change.
@@ -200,31 +191,29 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     return bar;
 }
 
-QWidget* ListeCellulesDovuduzScreen::buildFailureView()
+core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("failureView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, Qt::red, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-    m_failureLabel = plainLabel(QString(), view);
-    m_failureLabel->setObjectName(QStringLiteral("failureMessage"));
-    m_failureLabel->setWordWrap(true);
-    m_failureLabel->setAlignment(Qt::AlignCenter);
-    m_failureLabel->setFont(theme::font(kPoppins, 16));
-    m_failureLabel->setStyleSheet(QStringLiteral("color: red;"));
-    m_failureLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_failureLabel);
-    column->addSpacing(20);
-    auto* retry = barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeCellulesDovuduzScreen::_filterCellules);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kBlue;
+    look.failureName = QStringLiteral("failureView");
+    look.failureTextName = QStringLiteral("failureMessage");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.failureIconColor = Qt::red;
+    look.iconGap = 10;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: red;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("cellulesContent"));
+    view->loadingView()->setObjectName(QStringLiteral("waitingView"));
+    view->failureLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeCellulesDovuduzScreen::_filterCellules);
+    view->setEmpty(buildEmptyView());
+    view->setContent(buildTableView());
     return view;
 }
 
@@ -368,14 +357,16 @@ void ListeCellulesDovuduzScreen::render()
 {
     switch (m_loadState) {
     case LoadState::Waiting:
-        m_content->setCurrentWidget(m_waitingView);
+        m_content->showLoading();
         break;
     case LoadState::Failed:
-        m_failureLabel->setText(m_failureText);
-        m_content->setCurrentWidget(m_failureView);
+        m_content->showFailure(m_failureText);
         break;
     case LoadState::Done:
-        m_content->setCurrentWidget(m_cellules.isEmpty() ? m_emptyView : m_tableView);
+        if (m_cellules.isEmpty())
+            m_content->showEmpty();
+        else
+            m_content->showContent();
         break;
     }
 }

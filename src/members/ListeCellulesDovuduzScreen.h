@@ -13,8 +13,9 @@ class QStackedWidget;
 class QTimer;
 
 namespace core::ui {
+class LoadView;
 class PaginatedTable;
-}
+} // namespace core::ui
 
 namespace members {
 
@@ -41,7 +42,7 @@ private:
     void _deleteCellule(const QString& id, const QString& nom);
     void _showCustomSnackBar(const QColor& color, const QString& icon, const QString& message);
     QWidget* _buildSearchBar();
-    QWidget* buildFailureView();
+    core::ui::LoadView* buildLoadView();
     QWidget* buildEmptyView();
     QWidget* buildTableView();
     void render();
@@ -59,12 +60,7 @@ private:
     QLineEdit* m_searchController = nullptr;
     QTimer* m_searchChange = nullptr;
     QWidget* m_searchBar = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_waitingView = nullptr;
-    QWidget* m_failureView = nullptr;
-    QLabel* m_failureLabel = nullptr;
-    QWidget* m_emptyView = nullptr;
-    QWidget* m_tableView = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
     CelluleDataSource* m_dataSource = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
@@ -152,26 +153,6 @@ protected:
     void keyPressEvent(QKeyEvent*) override {}
 };
 
-// Watches its own width, so that the layout below the header card follows it.
-class ListArea : public QStackedWidget {
-public:
-    ListArea(std::function<void()> onResize, QWidget* parent)
-        : QStackedWidget(parent), m_onResize(std::move(onResize))
-    {
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QStackedWidget::resizeEvent(event);
-        if (event->oldSize().width() != event->size().width() && m_onResize)
-            m_onResize();
-    }
-
-private:
-    std::function<void()> m_onResize;
-};
-
 // The photo of a table row, 50 by 50, cut to a circle.
 class PhotoCell : public QWidget {
 public:
@@ -271,30 +252,8 @@ ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
     contentLayout->setSpacing(0);
     contentLayout->addWidget(_buildHeaderCard());
 
-    m_listArea = new ListArea(
-        [this] {
-            const bool wide = m_listArea->width() >= kWideThreshold;
-            if (wide != m_wide) {
-                m_wide = wide;
-                refreshList();
-            }
-        },
-        m_content);
-    m_listArea->setObjectName(QStringLiteral("fidelesListArea"));
+    m_listArea = _buildLoadView();
     contentLayout->addWidget(m_listArea, 1);
-
-    m_loadingView = new QWidget(m_listArea);
-    m_loadingView->setObjectName(QStringLiteral("fidelesLoading"));
-    auto* loadingLayout = new QVBoxLayout(m_loadingView);
-    loadingLayout->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_loadingView), 0, Qt::AlignCenter);
-    m_listArea->addWidget(m_loadingView);
-    m_emptyView = _buildNoDataWidget(QStringLiteral("fidelesEmpty"), &m_emptyMessage, &m_emptyIcon);
-    m_listArea->addWidget(m_emptyView);
-    m_errorView = _buildErrorWidget();
-    m_listArea->addWidget(m_errorView);
-    m_tableLayout = _buildDovuduzLayout();
-    m_listArea->addWidget(m_tableLayout);
-    m_listArea->addWidget(_buildMobileLayout());
 
     m_busyOverlay = _buildBusyOverlay();
 
@@ -409,30 +368,35 @@ QWidget* ListeFidelesPage::_buildNoDataWidget(const QString& objectName, QLabel*
     return view;
 }
 
-QWidget* ListeFidelesPage::_buildErrorWidget()
+core::ui::LoadView* ListeFidelesPage::_buildLoadView()
 {
-    auto* view = new QWidget(m_listArea);
-    view->setObjectName(QStringLiteral("fidelesError"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(32, 16, 32, 16);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 80, kRed, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(20);
-    m_errorMessage = plainLabel(QString(), view);
-    m_errorMessage->setObjectName(QStringLiteral("errorMessage"));
-    m_errorMessage->setFont(theme::font(kPoppins, 16, QFont::Medium));
-    m_errorMessage->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_errorMessage->setAlignment(Qt::AlignCenter);
-    m_errorMessage->setWordWrap(true);
-    column->addWidget(m_errorMessage);
-    column->addSpacing(20);
-    auto* retry = filledButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBlue, view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kBlue;
+    look.failureName = QStringLiteral("fidelesError");
+    look.failureMargins = QMargins(32, 16, 32, 16);
+    look.failureIconSize = 80;
+    look.failureIconColor = kRed;
+    look.iconGap = 20;
+    look.failureFont = theme::font(kPoppins, 16, QFont::Medium);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return filledButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBlue, parent);
+    };
+    auto* view = new core::ui::LoadView(look, m_content);
+    m_listArea = view;
+    view->setObjectName(QStringLiteral("fidelesListArea"));
+    view->loadingView()->setObjectName(QStringLiteral("fidelesLoading"));
+    // The layout below the header card follows the list area's own width.
+    view->installEventFilter(this);
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+    m_emptyView = _buildNoDataWidget(QStringLiteral("fidelesEmpty"), &m_emptyMessage, &m_emptyIcon);
+    view->setEmpty(m_emptyView);
+    m_tableLayout = _buildDovuduzLayout();
+    view->setContent(m_tableLayout);
+    // The narrow layout: the same list as cards.
+    view->addWidget(_buildMobileLayout());
     return view;
 }
 
@@ -561,6 +525,14 @@ QWidget* ListeFidelesPage::_buildBusyOverlay()
 
 bool ListeFidelesPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listArea && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const bool wide = resize->size().width() >= kWideThreshold;
+        if (resize->oldSize().width() != resize->size().width() && wide != m_wide) {
+            m_wide = wide;
+            refreshList();
+        }
+    }
     if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
         resizeColumns();
     return QWidget::eventFilter(watched, event);
@@ -714,15 +686,14 @@ void ListeFidelesPage::refreshList()
     const auto showEmpty = [this](const QString& icon, const QString& message) {
         m_emptyIcon->setPixmap(theme::iconPixmap(icon, 80, QColor(158, 158, 158, 128), devicePixelRatioF()));
         m_emptyMessage->setText(message);
-        m_listArea->setCurrentWidget(m_emptyView);
+        m_listArea->showEmpty();
     };
     if (m_loadState == LoadState::Pending) {
-        m_listArea->setCurrentWidget(m_loadingView);
+        m_listArea->showLoading();
         return;
     }
     if (m_loadState == LoadState::Failed) {
-        m_errorMessage->setText(m_loadError);
-        m_listArea->setCurrentWidget(m_errorView);
+        m_listArea->showFailure(m_loadError);
         return;
     }
     if (m_loadedListEmpty || m_query.all().isEmpty()) {
@@ -745,7 +716,7 @@ void ListeFidelesPage::refreshList()
         m_previous->setEnabled(current >= 2);
         m_next->setEnabled(current < total);
         m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(rowsPerPage())));
-        m_listArea->setCurrentWidget(m_tableLayout);
+        m_listArea->showContent();
     } else {
         m_cards->setFideles(m_query.filteredPointers());
         m_listArea->setCurrentWidget(m_cards);

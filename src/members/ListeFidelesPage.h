@@ -19,6 +19,10 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
+namespace core::ui {
+class LoadView;
+}
+
 namespace members {
 
 class FideleCardList;
@@ -76,7 +80,7 @@ private:
     QWidget* _buildMobileLayout();
     QWidget* _buildPaginationControls();
     QWidget* _buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon);
-    QWidget* _buildErrorWidget();
+    core::ui::LoadView* _buildLoadView();
     QWidget* _buildBusyOverlay();
 
     void setAllFideles(QList<FideleData> fideles);
@@ -104,13 +108,10 @@ private:
     QPushButton* m_addButton = nullptr;
     QPushButton* m_printButton = nullptr;
     QLabel* m_total = nullptr;
-    QStackedWidget* m_listArea = nullptr;
-    QWidget* m_loadingView = nullptr;
+    core::ui::LoadView* m_listArea = nullptr;
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyMessage = nullptr;
     QLabel* m_emptyIcon = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorMessage = nullptr;
     QWidget* m_tableLayout = nullptr;
     QTableView* m_table = nullptr;
     FidelesHeader* m_header = nullptr;

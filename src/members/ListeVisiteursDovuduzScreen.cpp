@@ -18,6 +18,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
@@ -176,14 +177,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("visiteursContent"));
-    m_loadingView = buildLoadingView();
-    m_errorView = buildErrorView();
-    m_tableView = buildTableView();
-    m_emptyView = buildEmptyView();
-    for (QWidget* view : {m_loadingView, m_errorView, m_tableView, m_emptyView})
-        m_content->addWidget(view);
+    m_content = buildLoadView();
     auto* contentMargins = new QVBoxLayout;
     contentMargins->setContentsMargins(16, 16, 16, 16);
     contentMargins->addWidget(m_content);
@@ -274,47 +268,32 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     return header;
 }
 
-QWidget* ListeVisiteursDovuduzScreen::buildLoadingView()
+core::ui::LoadView* ListeVisiteursDovuduzScreen::buildLoadView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("loadingView"));
-    auto* column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto* spinner = new core::ui::CircularProgress(kTeal, 4, 40, view);
-    column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto* text = plainLabel(QStringLiteral("Chargement des visiteurs..."), view);
-    text->setFont(theme::font(kPoppins, 16));
-    text->setStyleSheet(QStringLiteral("color: #00796B;"));
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
-QWidget* ListeVisiteursDovuduzScreen::buildErrorView()
-{
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("errorView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, kRed, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    m_errorLabel = plainLabel(QString(), view);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setFont(theme::font(kPoppins, 16));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #DC3545;"));
-    column->addWidget(m_errorLabel);
-    column->addSpacing(20);
-    auto* retry = iconButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kTeal, Qt::white, view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kTeal;
+    look.ringDiameter = 40;
+    look.loadingText = QStringLiteral("Chargement des visiteurs...");
+    look.loadingFont = theme::font(kPoppins, 16);
+    look.loadingStyle = QStringLiteral("color: #00796B;");
+    look.failureName = QStringLiteral("errorView");
+    look.failureTextName = QStringLiteral("errorMessage");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.failureIconColor = kRed;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #DC3545;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return iconButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kTeal, Qt::white, parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("visiteursContent"));
+    view->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(view, &core::ui::LoadView::retryRequested, this,
+            &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
+    view->setContent(buildTableView());
+    view->setEmpty(buildEmptyView());
     return view;
 }
 
@@ -412,14 +391,14 @@ QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
 void ListeVisiteursDovuduzScreen::render()
 {
     if (m_load.isLoading())
-        m_content->setCurrentWidget(m_loadingView);
+        m_content->showLoading();
     else if (!m_errorMessage.isEmpty())
-        m_content->setCurrentWidget(m_errorView);
+        m_content->showFailure(m_errorMessage);
     else if (!m_visiteurs.isEmpty())
-        m_content->setCurrentWidget(m_tableView);
+        m_content->showContent();
     else
-        m_content->setCurrentWidget(m_emptyView);
-    m_errorLabel->setText(m_errorMessage);
+        m_content->showEmpty();
+    m_content->failureLabel()->setText(m_errorMessage);
     m_clearDates->setVisible(m_dateDebut || m_dateFin);
     m_dateDebutController->setText(m_dateDebut ? core::format::frenchDate(*m_dateDebut) : QString());
     m_dateFinController->setText(m_dateFin ? core::format::frenchDate(*m_dateFin) : QString());

@@ -20,6 +20,7 @@ class QToolButton;
 class QVariantAnimation;
 
 namespace core::ui {
+class LoadView;
 class PaginatedTable;
 class SearchDebounce;
 } // namespace core::ui
@@ -61,8 +62,7 @@ private:
     void _showSnackBar(const QString& message, const QColor& color);
 
     QWidget* buildHeader();
-    QWidget* buildLoadingView();
-    QWidget* buildErrorView();
+    core::ui::LoadView* buildLoadView();
     QWidget* buildTableView();
     QWidget* buildEmptyView();
     void render();
@@ -89,12 +89,7 @@ private:
     QToolButton* m_clearDates = nullptr;
     core::ui::SearchDebounce* m_debounce = nullptr;
     VisiteurDataSource* m_visiteurDataSource = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QWidget* m_tableView = nullptr;
-    QWidget* m_emptyView = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
     QVariantAnimation* m_animationController = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
