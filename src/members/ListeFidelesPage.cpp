@@ -5,9 +5,9 @@
 #include "members/FideleCardList.h"
 #include "members/FidelePhoto.h"
 #include "members/FidelesApi.h"
+#include "members/FidelesPrintFlow.h"
 #include "members/FidelesTableModel.h"
 #include "members/ModificationDesFidelesPage.h"
-#include "members/PdfService.h"
 #include "members/SaisieFidelePage.h"
 
 #include "core/AppContext.h"
@@ -19,7 +19,6 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -52,16 +50,6 @@ const QList<int> kRowsChoices = {10, 25, 50, 100};
 using core::theme::kBlue;
 const QColor kRed = core::theme::kRedBright;
 const QColor kDeepPurple = core::theme::kPrimary;
-
-// "Exception: " is the text form of an error: the snackbars show the message without it.
-QString withoutFirstException(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
 
 QString fullName(const FideleData& fidele)
 {
@@ -112,45 +100,6 @@ public:
 private:
     qreal m_radius;
     QColor m_border;
-};
-
-// Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
-class BusyOverlay : public QWidget {
-public:
-    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("pdfBusyOverlay"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* column = new QVBoxLayout(this);
-        column->addStretch(1);
-        auto* ring = new core::ui::CircularProgress(QColor(0xFF00BCD4), 5, 48, this);
-        column->addWidget(ring, 0, Qt::AlignHCenter);
-        column->addSpacing(20);
-        auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);
-        title->setObjectName(QStringLiteral("pdfBusyTitle"));
-        title->setFont(theme::font(kPoppins, 18, QFont::Medium));
-        title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-        auto* subtitle =
-            plainLabel(QStringLiteral("(Téléchargement des images en cours si disponibles)"), this);
-        subtitle->setFont(theme::font(kPoppins, 14));
-        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
-        subtitle->setAlignment(Qt::AlignCenter);
-        subtitle->setWordWrap(true);
-        column->addWidget(subtitle);
-        column->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 153));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void keyPressEvent(QKeyEvent*) override {}
 };
 
 // The photo of a table row, 50 by 50, cut to a circle.
@@ -255,7 +204,10 @@ ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
     m_listArea = _buildLoadView();
     contentLayout->addWidget(m_listArea, 1);
 
-    m_busyOverlay = _buildBusyOverlay();
+    m_print =
+        new FidelesPrintFlow(this, m_body, m_content, [this](const QString& message, const QColor& colour) {
+            _showSnackBar(message, colour);
+        });
 
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -516,13 +468,6 @@ QWidget* ListeFidelesPage::_buildMobileLayout()
     return m_cards;
 }
 
-QWidget* ListeFidelesPage::_buildBusyOverlay()
-{
-    auto* overlay = new BusyOverlay(m_body);
-    overlay->hide();
-    return overlay;
-}
-
 bool ListeFidelesPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listArea && event->type() == QEvent::Resize) {
@@ -567,8 +512,8 @@ void ListeFidelesPage::resizeColumns()
 void ListeFidelesPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_busyOverlay)
-        m_busyOverlay->setGeometry(m_body->rect());
+    if (m_print)
+        m_print->followBody();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -764,18 +709,6 @@ void ListeFidelesPage::rebuildRowWidgets()
     }
 }
 
-void ListeFidelesPage::setPdfBusy(bool busy)
-{
-    m_pdfBusy = busy;
-    m_content->setEnabled(!busy);
-    m_busyOverlay->setGeometry(m_body->rect());
-    m_busyOverlay->setVisible(busy);
-    if (busy) {
-        m_busyOverlay->raise();
-        m_busyOverlay->setFocus();
-    }
-}
-
 void ListeFidelesPage::_showSnackBar(const QString& message, const QColor& background)
 {
     if (auto* host = core::ui::SnackbarHost::of(this)) {
@@ -882,81 +815,18 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     });
 }
 
+bool ListeFidelesPage::isPdfBusy() const
+{
+    return m_print->isBusy();
+}
+
 void ListeFidelesPage::_handlePrintList()
 {
     if (m_query.filteredCount() == 0) {
         _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), kDeepPurple);
         return;
     }
-    if (m_pdfBusy)
-        return;
-    setPdfBusy(true);
-    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), kBlue);
-    QPointer<ListeFidelesPage> self(this);
-    PdfService::generateFidelesPdf(
-        filteredFideles(), this,
-        [self](const std::optional<FidelesPdf>& pdf, const std::optional<core::AppError>& error) {
-            if (!self)
-                return;
-            if (error || !pdf) {
-                const QString text = error ? error->text() : QStringLiteral("Exception: document vide");
-                self->_showSnackBar(QStringLiteral("Erreur lors de la génération du PDF: ") +
-                                        withoutFirstException(text),
-                                    kRed);
-                core::diag(QStringLiteral("Erreur génération PDF: ") + text);
-                self->setPdfBusy(false);
-                return;
-            }
-            core::ui::AlertSpec alert;
-            alert.title = QStringLiteral("Action PDF");
-            alert.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
-            alert.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
-            alert.messageFont = theme::font(theme::kRoboto, 15);
-            alert.barrierDismissible = false;
-            alert.width = 560;
-            core::ui::AlertAction print;
-            print.label = QStringLiteral("Imprimer");
-            print.result = QStringLiteral("print");
-            print.color = kBlue;
-            print.objectName = QStringLiteral("pdfPrint");
-            core::ui::AlertAction save;
-            save.label = QStringLiteral("Télécharger/Sauvegarder");
-            save.result = QStringLiteral("save");
-            save.color = kDeepPurple;
-            save.objectName = QStringLiteral("pdfSave");
-            core::ui::AlertAction cancel;
-            cancel.label = QStringLiteral("Annuler");
-            cancel.result = QStringLiteral("cancel");
-            cancel.color = QColor(0xFF9E9E9E);
-            cancel.objectName = QStringLiteral("pdfCancel");
-            alert.actions = {print, save, cancel};
-            const FidelesPdf document = *pdf;
-            core::ui::showAlert(self, alert, [self, document](const std::optional<QVariant>& result) {
-                if (!self)
-                    return;
-                self->setPdfBusy(false);
-                const QString choice = result ? result->toString() : QString();
-                if (choice == QLatin1String("print")) {
-                    PdfService::printPdf(
-                        self, document, [self](core::Printer::Outcome outcome, const QString& why) {
-                            if (!self)
-                                return;
-                            if (outcome == core::Printer::Outcome::Printed)
-                                self->_showSnackBar(QStringLiteral("PDF prêt!"), kBlue);
-                            else if (outcome == core::Printer::Outcome::Failed)
-                                self->_showSnackBar(
-                                    QStringLiteral("Erreur lors de l'impression du PDF: ") + why, kRed);
-                        });
-                } else if (choice == QLatin1String("save")) {
-                    try {
-                        const QString path = PdfService::savePdf(document.bytes);
-                        self->_showSnackBar(QStringLiteral("PDF prêt! Fichier enregistré : ") + path, kBlue);
-                    } catch (const core::AppError& failure) {
-                        self->_showSnackBar(failure.message(), kRed);
-                    }
-                }
-            });
-        });
+    m_print->start(m_query.filtered());
 }
 
 } // namespace members

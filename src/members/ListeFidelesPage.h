@@ -15,7 +15,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
 
@@ -27,6 +26,7 @@ namespace members {
 
 class FideleCardList;
 class FidelesHeader;
+class FidelesPrintFlow;
 class FidelesTableModel;
 
 // "Liste des Fidèles": the local church's member register. Loads the session church's members,
@@ -51,7 +51,7 @@ public:
     int rowsPerPage() const { return m_query.rowsPerPage(); }
     int sortColumn() const { return m_query.sortColumn(); }
     bool sortAscending() const { return m_query.sortAscending(); }
-    bool isPdfBusy() const { return m_pdfBusy; }
+    bool isPdfBusy() const;
     bool showsTable() const;
 
     void _loadNomEgliseAndFideles();
@@ -81,14 +81,12 @@ private:
     QWidget* _buildPaginationControls();
     QWidget* _buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon);
     core::ui::LoadView* _buildLoadView();
-    QWidget* _buildBusyOverlay();
 
     void setAllFideles(QList<FideleData> fideles);
     void refresh();
     void refreshList();
     void rebuildRowWidgets();
     void resizeColumns();
-    void setPdfBusy(bool busy);
 
     // Member load and lists.
     LoadState m_loadState = LoadState::Done;
@@ -98,7 +96,6 @@ private:
     std::optional<QString> m_nomEglise;
     std::optional<QString> m_typeAdmin;
     FidelesQuery m_query;
-    bool m_pdfBusy = false;
     bool m_wide = true;
 
     // Widgets.
@@ -123,7 +120,7 @@ private:
     QList<QPointer<QWidget>> m_photoCells;  // the table's photo cells, row by row
     QList<QPointer<QWidget>> m_actionCells; // and its action cells
     FideleCardList* m_cards = nullptr;
-    QWidget* m_busyOverlay = nullptr;
+    FidelesPrintFlow* m_print = nullptr;
 };
 
 } // namespace members
