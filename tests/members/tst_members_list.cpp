@@ -298,15 +298,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("ids"); // in the default order: N° ascending
+        // What the field's text finds is the query model's rule (tst_members_query); here the page
+        // follows it: the total, the table or the empty view, and printing nothing.
         QTest::newRow("empty shows everyone, even a record with nothing to search")
             << QString() << QStringList({"x", "2", "5", "7", "10", "100"});
         QTest::newRow("small letters find capitals") << "kouassi" << QStringList({"10"});
-        QTest::newRow("capitals find small letters") << "ALICE" << QStringList({"2"});
-        QTest::newRow("domicile is searched") << "cocody" << QStringList({"10"});
-        QTest::newRow("profession with an accent") << "trÉs" << QStringList({"2"});
-        QTest::newRow("responsabilité") << "chan" << QStringList({"100"});
-        QTest::newRow("telephone") << "07 11" << QStringList({"10"});
-        QTest::newRow("first name") << "sans" << QStringList({"x"});
         QTest::newRow("a leading blank takes part") << " yop" << QStringList({"7"});
         QTest::newRow("the blank is not trimmed away") << " coc" << QStringList();
         QTest::newRow("the church is not searched") << "bethel" << QStringList();
