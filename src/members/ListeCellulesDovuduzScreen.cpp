@@ -11,6 +11,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -36,28 +37,24 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBlue(0xFF2196F3);
-const QColor kBlue700(0xFF1976D2);
+using core::theme::kBlue;
+using core::theme::kGreen;
+const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kCyan(0xFF00BCD4);
-const QColor kRed(0xFFF44336);
-const QColor kGreen(0xFF4CAF50);
+const QColor kRed = core::theme::kRedBright;
 
 using core::ui::plainLabel;
 
 QPushButton* barButton(const QString& text, const QString& icon, const QColor& background,
                        const QString& tooltip, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.radius = 8;
+    look.padding = QStringLiteral("10px 15px");
+    look.greyWhenDisabled = false;
+    QPushButton* button = core::ui::iconTextButton(text, icon, look, parent);
     button->setToolTip(tooltip);
-    button->setIcon(theme::icon(icon, 20, Qt::white));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                       " padding: 10px 15px; }"
-                       "QPushButton:hover { background: %2; }")
-            .arg(background.name(QColor::HexArgb), background.darker(110).name(QColor::HexArgb)));
     return button;
 }
 
@@ -92,17 +89,7 @@ ListeCellulesDovuduzScreen::ListeCellulesDovuduzScreen(const QString& nomEglise,
     column->addWidget(m_searchBar);
     column->addSpacing(16);
 
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("cellulesContent"));
-    m_waitingView = new QWidget(this);
-    m_waitingView->setObjectName(QStringLiteral("waitingView"));
-    auto* waiting = new QVBoxLayout(m_waitingView);
-    waiting->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_waitingView), 0, Qt::AlignCenter);
-    m_failureView = buildFailureView();
-    m_emptyView = buildEmptyView();
-    m_tableView = buildTableView();
-    for (QWidget* view : {m_waitingView, m_failureView, m_emptyView, m_tableView})
-        m_content->addWidget(view);
+    m_content = buildLoadView();
     column->addWidget(m_content, 1);
 
     // One edit of the field (text and cursor together) counts as one change.
@@ -204,31 +191,29 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     return bar;
 }
 
-QWidget* ListeCellulesDovuduzScreen::buildFailureView()
+core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("failureView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, Qt::red, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-    m_failureLabel = plainLabel(QString(), view);
-    m_failureLabel->setObjectName(QStringLiteral("failureMessage"));
-    m_failureLabel->setWordWrap(true);
-    m_failureLabel->setAlignment(Qt::AlignCenter);
-    m_failureLabel->setFont(theme::font(kPoppins, 16));
-    m_failureLabel->setStyleSheet(QStringLiteral("color: red;"));
-    m_failureLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(m_failureLabel);
-    column->addSpacing(20);
-    auto* retry = barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeCellulesDovuduzScreen::_filterCellules);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kBlue;
+    look.failureName = QStringLiteral("failureView");
+    look.failureTextName = QStringLiteral("failureMessage");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.failureIconColor = Qt::red;
+    look.iconGap = 10;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: red;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("cellulesContent"));
+    view->loadingView()->setObjectName(QStringLiteral("waitingView"));
+    view->failureLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeCellulesDovuduzScreen::_filterCellules);
+    view->setEmpty(buildEmptyView());
+    view->setContent(buildTableView());
     return view;
 }
 
@@ -337,10 +322,11 @@ QList<Cellule> ListeCellulesDovuduzScreen::filtered(const QList<Cellule>& cellul
 
 void ListeCellulesDovuduzScreen::_filterCellules()
 {
-    const quint64 generation = ++m_loadGeneration;
+    const quint64 generation = m_load.start();
     m_loadState = LoadState::Waiting;
     render();
     if (!core::isUsableChurchName(m_egliseLocale)) {
+        m_load.finish(generation);
         m_loadState = LoadState::Failed;
         m_failureText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
         render();
@@ -349,7 +335,7 @@ void ListeCellulesDovuduzScreen::_filterCellules()
     ApiCellule::fetchCellules(
         m_egliseLocale, this, [this, generation](const ApiCellule::FetchResult& result) {
             // Only the load started last is shown.
-            if (generation != m_loadGeneration)
+            if (!m_load.finish(generation))
                 return;
             if (result.failure) {
                 m_loadState = LoadState::Failed;
@@ -371,14 +357,16 @@ void ListeCellulesDovuduzScreen::render()
 {
     switch (m_loadState) {
     case LoadState::Waiting:
-        m_content->setCurrentWidget(m_waitingView);
+        m_content->showLoading();
         break;
     case LoadState::Failed:
-        m_failureLabel->setText(m_failureText);
-        m_content->setCurrentWidget(m_failureView);
+        m_content->showFailure(m_failureText);
         break;
     case LoadState::Done:
-        m_content->setCurrentWidget(m_cellules.isEmpty() ? m_emptyView : m_tableView);
+        if (m_cellules.isEmpty())
+            m_content->showEmpty();
+        else
+            m_content->showContent();
         break;
     }
 }
@@ -398,38 +386,29 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
     alert.barrierDismissible = false;
     alert.actions = core::ui::deleteConfirmationActions(kRed);
 
-    // The dialog stays open while the deletion runs, so it is driven here rather than by showAlert.
-    auto* card = new core::ui::AlertCard(alert);
-    core::ui::DialogOptions options;
-    options.barrierDismissible = false;
-    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card, options);
-    QPointer<core::ui::OverlayDialog> guard(dialog);
-    connect(
-        card, &core::ui::AlertCard::actionChosen, dialog, [this, guard, card, id](const QVariant& result) {
-            if (!result.toBool()) {
-                guard->finish(false);
-                core::diag(QStringLiteral("Suppression de la cellule annulée."));
+    QPointer<ListeCellulesDovuduzScreen> self(this);
+    core::ui::confirmThenRun(
+        this, alert,
+        [self, id](const core::ui::CloseConfirmation& close) {
+            if (!self)
                 return;
-            }
-            for (QPushButton* button : card->buttons())
-                button->setEnabled(false);
             ApiCellule::deleteCellule(
-                id, m_egliseLocale, this, [this, guard](const std::optional<core::AppError>& failure) {
-                    if (guard)
-                        guard->finish(!failure);
+                id, self->m_egliseLocale, self, [self, close](const std::optional<core::AppError>& failure) {
+                    close(!failure);
                     if (!failure) {
-                        _filterCellules();
-                        _showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
-                                            QStringLiteral("Cellule supprimée avec succès!"));
+                        self->_filterCellules();
+                        self->_showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
+                                                  QStringLiteral("Cellule supprimée avec succès!"));
                         core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
                         return;
                     }
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure->text());
-                    _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
-                                        QStringLiteral("Échec de la suppression de la cellule: ") +
-                                            failure->text());
+                    self->_showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                                              QStringLiteral("Échec de la suppression de la cellule: ") +
+                                                  failure->text());
                 });
-        });
+        },
+        [] { core::diag(QStringLiteral("Suppression de la cellule annulée.")); });
 }
 
 void ListeCellulesDovuduzScreen::_showCustomSnackBar(const QColor& color, const QString& icon,

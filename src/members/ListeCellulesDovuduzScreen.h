@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/LatestRequest.h"
+
 #include "members/Cellule.h"
 
 #include <QList>
@@ -11,8 +13,9 @@ class QStackedWidget;
 class QTimer;
 
 namespace core::ui {
+class LoadView;
 class PaginatedTable;
-}
+} // namespace core::ui
 
 namespace members {
 
@@ -39,7 +42,7 @@ private:
     void _deleteCellule(const QString& id, const QString& nom);
     void _showCustomSnackBar(const QColor& color, const QString& icon, const QString& message);
     QWidget* _buildSearchBar();
-    QWidget* buildFailureView();
+    core::ui::LoadView* buildLoadView();
     QWidget* buildEmptyView();
     QWidget* buildTableView();
     void render();
@@ -50,19 +53,14 @@ private:
     LoadState m_loadState = LoadState::Waiting;
     QString m_failureText;
     QList<Cellule> m_cellules; // the loaded cells that match the search
-    quint64 m_loadGeneration = 0;
+    core::ui::LatestRequest m_load;
     // The search field's text, cursor and selection as last seen: only a change of them counts.
     QString m_searchValue;
 
     QLineEdit* m_searchController = nullptr;
     QTimer* m_searchChange = nullptr;
     QWidget* m_searchBar = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_waitingView = nullptr;
-    QWidget* m_failureView = nullptr;
-    QLabel* m_failureLabel = nullptr;
-    QWidget* m_emptyView = nullptr;
-    QWidget* m_tableView = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
     CelluleDataSource* m_dataSource = nullptr;
 };

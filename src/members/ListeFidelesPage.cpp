@@ -5,19 +5,20 @@
 #include "members/FideleCardList.h"
 #include "members/FidelePhoto.h"
 #include "members/FidelesApi.h"
+#include "members/FidelesPrintFlow.h"
 #include "members/FidelesTableModel.h"
 #include "members/ModificationDesFidelesPage.h"
-#include "members/PdfService.h"
 #include "members/SaisieFidelePage.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -31,14 +32,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace members {
 
@@ -51,19 +47,9 @@ namespace {
 constexpr int kWideThreshold = 700;
 const QList<int> kRowsChoices = {10, 25, 50, 100};
 
-const QColor kBlue(0xFF2196F3);
-const QColor kRed(0xFFF44336);
-const QColor kDeepPurple(0xFF673AB7);
-
-// "Exception: " is the text form of an error: the snackbars show the message without it.
-QString withoutFirstException(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
+using core::theme::kBlue;
+const QColor kRed = core::theme::kRedBright;
+const QColor kDeepPurple = core::theme::kPrimary;
 
 QString fullName(const FideleData& fidele)
 {
@@ -72,25 +58,12 @@ QString fullName(const FideleData& fidele)
 
 using core::ui::plainLabel;
 
-QString colourCss(const QColor& colour)
-{
-    return colour.name(QColor::HexArgb);
-}
-
 QPushButton* filledButton(const QString& text, const QString& icon, const QColor& colour, QWidget* parent)
 {
-    auto* button = new QPushButton(theme::icon(icon, 20, Qt::white), text, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setIconSize(QSize(20, 20));
-    button->setMinimumHeight(48);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                       " padding: 0 20px; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
-            .arg(colourCss(colour), colourCss(colour.darker(110))));
-    return button;
+    core::ui::IconTextLook look;
+    look.background = colour;
+    look.minimumHeight = 48;
+    return core::ui::iconTextButton(text, icon, look, parent);
 }
 
 // A white card with rounded corners and a light shadow; an optional thin border.
@@ -127,65 +100,6 @@ public:
 private:
     qreal m_radius;
     QColor m_border;
-};
-
-// Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
-class BusyOverlay : public QWidget {
-public:
-    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("pdfBusyOverlay"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* column = new QVBoxLayout(this);
-        column->addStretch(1);
-        auto* ring = new core::ui::CircularProgress(QColor(0xFF00BCD4), 5, 48, this);
-        column->addWidget(ring, 0, Qt::AlignHCenter);
-        column->addSpacing(20);
-        auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);
-        title->setObjectName(QStringLiteral("pdfBusyTitle"));
-        title->setFont(theme::font(kPoppins, 18, QFont::Medium));
-        title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-        auto* subtitle =
-            plainLabel(QStringLiteral("(Téléchargement des images en cours si disponibles)"), this);
-        subtitle->setFont(theme::font(kPoppins, 14));
-        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
-        subtitle->setAlignment(Qt::AlignCenter);
-        subtitle->setWordWrap(true);
-        column->addWidget(subtitle);
-        column->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 153));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void keyPressEvent(QKeyEvent*) override {}
-};
-
-// Watches its own width, so that the layout below the header card follows it.
-class ListArea : public QStackedWidget {
-public:
-    ListArea(std::function<void()> onResize, QWidget* parent)
-        : QStackedWidget(parent), m_onResize(std::move(onResize))
-    {
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QStackedWidget::resizeEvent(event);
-        if (event->oldSize().width() != event->size().width() && m_onResize)
-            m_onResize();
-    }
-
-private:
-    std::function<void()> m_onResize;
 };
 
 // The photo of a table row, 50 by 50, cut to a circle.
@@ -287,32 +201,13 @@ ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
     contentLayout->setSpacing(0);
     contentLayout->addWidget(_buildHeaderCard());
 
-    m_listArea = new ListArea(
-        [this] {
-            const bool wide = m_listArea->width() >= kWideThreshold;
-            if (wide != m_wide) {
-                m_wide = wide;
-                refreshList();
-            }
-        },
-        m_content);
-    m_listArea->setObjectName(QStringLiteral("fidelesListArea"));
+    m_listArea = _buildLoadView();
     contentLayout->addWidget(m_listArea, 1);
 
-    m_loadingView = new QWidget(m_listArea);
-    m_loadingView->setObjectName(QStringLiteral("fidelesLoading"));
-    auto* loadingLayout = new QVBoxLayout(m_loadingView);
-    loadingLayout->addWidget(new core::ui::CircularProgress(kBlue, 4, 36, m_loadingView), 0, Qt::AlignCenter);
-    m_listArea->addWidget(m_loadingView);
-    m_emptyView = _buildNoDataWidget(QStringLiteral("fidelesEmpty"), &m_emptyMessage, &m_emptyIcon);
-    m_listArea->addWidget(m_emptyView);
-    m_errorView = _buildErrorWidget();
-    m_listArea->addWidget(m_errorView);
-    m_tableLayout = _buildDovuduzLayout();
-    m_listArea->addWidget(m_tableLayout);
-    m_listArea->addWidget(_buildMobileLayout());
-
-    m_busyOverlay = _buildBusyOverlay();
+    m_print =
+        new FidelesPrintFlow(this, m_body, m_content, [this](const QString& message, const QColor& colour) {
+            _showSnackBar(message, colour);
+        });
 
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -425,30 +320,35 @@ QWidget* ListeFidelesPage::_buildNoDataWidget(const QString& objectName, QLabel*
     return view;
 }
 
-QWidget* ListeFidelesPage::_buildErrorWidget()
+core::ui::LoadView* ListeFidelesPage::_buildLoadView()
 {
-    auto* view = new QWidget(m_listArea);
-    view->setObjectName(QStringLiteral("fidelesError"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(32, 16, 32, 16);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 80, kRed, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(20);
-    m_errorMessage = plainLabel(QString(), view);
-    m_errorMessage->setObjectName(QStringLiteral("errorMessage"));
-    m_errorMessage->setFont(theme::font(kPoppins, 16, QFont::Medium));
-    m_errorMessage->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_errorMessage->setAlignment(Qt::AlignCenter);
-    m_errorMessage->setWordWrap(true);
-    column->addWidget(m_errorMessage);
-    column->addSpacing(20);
-    auto* retry = filledButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBlue, view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kBlue;
+    look.failureName = QStringLiteral("fidelesError");
+    look.failureMargins = QMargins(32, 16, 32, 16);
+    look.failureIconSize = 80;
+    look.failureIconColor = kRed;
+    look.iconGap = 20;
+    look.failureFont = theme::font(kPoppins, 16, QFont::Medium);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return filledButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBlue, parent);
+    };
+    auto* view = new core::ui::LoadView(look, m_content);
+    m_listArea = view;
+    view->setObjectName(QStringLiteral("fidelesListArea"));
+    view->loadingView()->setObjectName(QStringLiteral("fidelesLoading"));
+    // The layout below the header card follows the list area's own width.
+    view->installEventFilter(this);
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+    m_emptyView = _buildNoDataWidget(QStringLiteral("fidelesEmpty"), &m_emptyMessage, &m_emptyIcon);
+    view->setEmpty(m_emptyView);
+    m_tableLayout = _buildDovuduzLayout();
+    view->setContent(m_tableLayout);
+    // The narrow layout: the same list as cards.
+    view->addWidget(_buildMobileLayout());
     return view;
 }
 
@@ -492,9 +392,9 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     m_table->viewport()->installEventFilter(this);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
         if (FidelesTableModel::isSortable(column))
-            _sortFideles(column, column == m_sortColumn ? !m_sortAscending : true);
+            _sortFideles(column, column == sortColumn() ? !sortAscending() : true);
         else
-            m_header->setSort(m_sortColumn, m_sortAscending);
+            m_header->setSort(sortColumn(), sortAscending());
     });
     cardLayout->addWidget(m_table);
     column->addWidget(card, 1);
@@ -542,12 +442,12 @@ QWidget* ListeFidelesPage::_buildPaginationControls()
     m_previous = core::ui::roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
                                            QStringLiteral("Page précédente"), bar);
     m_previous->setObjectName(QStringLiteral("previousPage"));
-    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage - 1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(currentPage() - 1); });
     row->addWidget(m_previous);
     m_next = core::ui::roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
                                        QStringLiteral("Page suivante"), bar);
     m_next->setObjectName(QStringLiteral("nextPage"));
-    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(m_currentPage + 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(currentPage() + 1); });
     row->addWidget(m_next);
     return bar;
 }
@@ -568,15 +468,16 @@ QWidget* ListeFidelesPage::_buildMobileLayout()
     return m_cards;
 }
 
-QWidget* ListeFidelesPage::_buildBusyOverlay()
-{
-    auto* overlay = new BusyOverlay(m_body);
-    overlay->hide();
-    return overlay;
-}
-
 bool ListeFidelesPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listArea && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const bool wide = resize->size().width() >= kWideThreshold;
+        if (resize->oldSize().width() != resize->size().width() && wide != m_wide) {
+            m_wide = wide;
+            refreshList();
+        }
+    }
     if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
         resizeColumns();
     return QWidget::eventFilter(watched, event);
@@ -611,8 +512,8 @@ void ListeFidelesPage::resizeColumns()
 void ListeFidelesPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_busyOverlay)
-        m_busyOverlay->setGeometry(m_body->rect());
+    if (m_print)
+        m_print->followBody();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -622,33 +523,7 @@ void ListeFidelesPage::setAllFideles(QList<FideleData> fideles)
 {
     // The card list points into the records it shows: it lets go of them first.
     m_cards->setFideles({});
-    _allFideles = std::move(fideles);
-    for (QList<int>& order : m_orders)
-        order.clear();
-    m_filterValid = false;
-    m_searchKeys.clear();
-    m_idNumbers.resize(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const FideleData& f = _allFideles.at(i);
-        bool ok = false;
-        const qint64 number = f.id ? f.id->toLongLong(&ok) : 0;
-        m_idNumbers[i] = ok ? number : 0;
-    }
-}
-
-void ListeFidelesPage::ensureSearchKeys()
-{
-    if (m_searchKeys.size() == _allFideles.size())
-        return;
-    m_searchKeys.resize(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const FideleData& f = _allFideles.at(i);
-        const std::optional<QString>* fields[6] = {&f.nom,      &f.prenom,         &f.telephone,
-                                                   &f.domicile, &f.responsabilite, &f.profession};
-        SearchKeys& keys = m_searchKeys[i];
-        for (int k = 0; k < 6; ++k)
-            keys.fields[k] = *fields[k] ? (*fields[k])->toLower() : QString();
-    }
+    m_query.setFideles(std::move(fideles));
 }
 
 void ListeFidelesPage::_loadNomEgliseAndFideles()
@@ -662,20 +537,20 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
     // Photos that failed before are tried again with the new list.
     core::ui::NetworkImageCache::instance().forgetFailures();
     // Only the latest load is applied: a slower earlier reply never overwrites a newer one.
-    const quint64 generation = ++m_loadGeneration;
+    const quint64 generation = m_load.start();
 
     if (!usableChurch(m_nomEglise)) {
+        m_load.finish(generation);
         m_loadState = LoadState::Done;
         m_loadedListEmpty = true;
         setAllFideles({});
-        m_filtered.clear();
         refresh();
         return;
     }
     m_loadState = LoadState::Pending;
     refresh();
     fetchFideles(*m_nomEglise, m_typeAdmin, this, [this, generation](const FidelesLoad& load) {
-        if (generation != m_loadGeneration)
+        if (!m_load.finish(generation))
             return;
         if (load.error) {
             core::diag(QStringLiteral("Erreur lors du chargement des fidèles: ") + load.error->text());
@@ -691,137 +566,30 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
         setAllFideles(load.fideles);
         _filterFideles();
         core::diag(QStringLiteral("Contenu de _allFideles après le chargement : ") +
-                   QString::number(_allFideles.size()) + QStringLiteral(" fidèles"));
+                   QString::number(m_query.all().size()) + QStringLiteral(" fidèles"));
         // The search keys are made once the first page is on screen, before the first keystroke.
         QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_loadGeneration)
-                ensureSearchKeys();
+            if (m_load.isLatest(generation))
+                m_query.prepareSearch();
         });
     });
 }
 
 void ListeFidelesPage::_filterFideles()
 {
-    // Not trimmed: a leading or trailing blank takes part in the match.
-    const QString needle = m_search->text().toLower();
-    if (m_filterValid && !needle.isEmpty() && needle.contains(m_filterNeedle)) {
-        // A longer text only keeps members that matched the shorter one, already in order.
-        const QList<int> current = m_filtered;
-        applyOrder(current, needle);
-    } else if (FidelesTableModel::isSortable(m_sortColumn) && m_sortColumn < FidelesTableModel::ColumnCount) {
-        const QList<int>& order = orderFor(m_sortColumn);
-        if (m_sortAscending) {
-            applyOrder(order, needle);
-        } else {
-            const QList<int> reversed(order.crbegin(), order.crend());
-            applyOrder(reversed, needle);
-        }
-    } else {
-        // Every member compares equal on this column: the reply's order stands.
-        QList<int> replyOrder(_allFideles.size());
-        std::iota(replyOrder.begin(), replyOrder.end(), 0);
-        applyOrder(replyOrder, needle);
-    }
-    m_filterNeedle = needle;
-    m_filterValid = true;
-    m_currentPage = 1;
-    _goToPage(1);
-}
-
-void ListeFidelesPage::applyOrder(const QList<int>& candidates, const QString& needle)
-{
-    if (!needle.isEmpty())
-        ensureSearchKeys();
-    m_filtered.clear();
-    m_filtered.reserve(candidates.size());
-    for (int index : candidates) {
-        if (needle.isEmpty()) {
-            m_filtered.append(index);
-            continue;
-        }
-        const SearchKeys& keys = m_searchKeys.at(index);
-        for (const QString& field : keys.fields) {
-            if (!field.isNull() && field.contains(needle)) {
-                m_filtered.append(index);
-                break;
-            }
-        }
-    }
-}
-
-const QList<int>& ListeFidelesPage::orderFor(int column)
-{
-    QList<int>& order = m_orders[column];
-    if (order.size() == _allFideles.size())
-        return order;
-    order.resize(_allFideles.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (column == FidelesTableModel::Numero) {
-        std::stable_sort(order.begin(), order.end(),
-                         [this](int a, int b) { return m_idNumbers.at(a) < m_idNumbers.at(b); });
-        return order;
-    }
-    static const QString empty;
-    const auto field = [column](const FideleData& f) -> const std::optional<QString>& {
-        switch (column) {
-        case FidelesTableModel::Nom:
-            return f.nom;
-        case FidelesTableModel::Prenoms:
-            return f.prenom;
-        case FidelesTableModel::Profession:
-            return f.profession;
-        case FidelesTableModel::Responsabilite:
-            return f.responsabilite;
-        default:
-            return f.telephone;
-        }
-    };
-    QList<const QString*> keys(_allFideles.size());
-    for (qsizetype i = 0; i < _allFideles.size(); ++i) {
-        const std::optional<QString>& value = field(_allFideles.at(i));
-        keys[i] = value ? &*value : &empty;
-    }
-    // UTF-16 code units, no collation: capitals before small letters, accents after "z".
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return *keys.at(a) < *keys.at(b); });
-    return order;
+    m_query.filter(m_search->text());
+    refresh();
 }
 
 void ListeFidelesPage::_sortFideles(int columnIndex, bool ascending)
 {
-    m_sortColumn = columnIndex;
-    m_sortAscending = ascending;
-    // Every member counts as 0 on a column that is not sortable: the order stays.
-    if (FidelesTableModel::isSortable(columnIndex) && columnIndex < FidelesTableModel::ColumnCount) {
-        std::vector<char> kept(size_t(_allFideles.size()), 0);
-        for (int index : m_filtered)
-            kept[size_t(index)] = 1;
-        const QList<int>& order = orderFor(columnIndex);
-        m_filtered.clear();
-        const auto take = [&](int index) {
-            if (kept[size_t(index)])
-                m_filtered.append(index);
-        };
-        if (ascending)
-            std::for_each(order.cbegin(), order.cend(), take);
-        else
-            std::for_each(order.crbegin(), order.crend(), take);
-    }
+    m_query.sort(columnIndex, ascending);
     refresh();
-}
-
-int ListeFidelesPage::totalPages() const
-{
-    return int((m_filtered.size() + m_rowsPerPage - 1) / m_rowsPerPage);
 }
 
 void ListeFidelesPage::_goToPage(int page)
 {
-    const int total = totalPages();
-    if (page > total)
-        page = total;
-    if (page < 1)
-        page = 1;
-    m_currentPage = page;
+    m_query.goToPage(page);
     refresh();
 }
 
@@ -829,40 +597,8 @@ void ListeFidelesPage::setRowsPerPage(int rows)
 {
     if (rows <= 0)
         return;
-    m_rowsPerPage = rows;
-    m_currentPage = 1;
-    _goToPage(1);
-}
-
-QList<FideleData> ListeFidelesPage::filteredFideles() const
-{
-    QList<FideleData> result;
-    result.reserve(m_filtered.size());
-    for (int index : m_filtered)
-        result.append(_allFideles.at(index));
-    return result;
-}
-
-QList<const FideleData*> ListeFidelesPage::filteredPointers() const
-{
-    QList<const FideleData*> result;
-    result.reserve(m_filtered.size());
-    for (int index : m_filtered)
-        result.append(&_allFideles.at(index));
-    return result;
-}
-
-QList<FideleData> ListeFidelesPage::_paginatedFideles() const
-{
-    const qsizetype start = qsizetype(m_currentPage - 1) * m_rowsPerPage;
-    if (start >= m_filtered.size())
-        return {};
-    const qsizetype end = qMin<qsizetype>(qsizetype(m_currentPage) * m_rowsPerPage, m_filtered.size());
-    QList<FideleData> page;
-    page.reserve(end - start);
-    for (qsizetype i = start; i < end; ++i)
-        page.append(_allFideles.at(m_filtered.at(i)));
-    return page;
+    m_query.setRowsPerPage(rows);
+    refresh();
 }
 
 QString ListeFidelesPage::_getPhotoUrl(const std::optional<QString>& photo)
@@ -885,7 +621,7 @@ bool ListeFidelesPage::showsTable() const
 
 void ListeFidelesPage::refresh()
 {
-    m_total->setText(QStringLiteral("Total : ") + QString::number(m_filtered.size()) +
+    m_total->setText(QStringLiteral("Total : ") + QString::number(m_query.filteredCount()) +
                      QStringLiteral(" fidèles"));
     refreshList();
 }
@@ -895,22 +631,21 @@ void ListeFidelesPage::refreshList()
     const auto showEmpty = [this](const QString& icon, const QString& message) {
         m_emptyIcon->setPixmap(theme::iconPixmap(icon, 80, QColor(158, 158, 158, 128), devicePixelRatioF()));
         m_emptyMessage->setText(message);
-        m_listArea->setCurrentWidget(m_emptyView);
+        m_listArea->showEmpty();
     };
     if (m_loadState == LoadState::Pending) {
-        m_listArea->setCurrentWidget(m_loadingView);
+        m_listArea->showLoading();
         return;
     }
     if (m_loadState == LoadState::Failed) {
-        m_errorMessage->setText(m_loadError);
-        m_listArea->setCurrentWidget(m_errorView);
+        m_listArea->showFailure(m_loadError);
         return;
     }
-    if (m_loadedListEmpty || _allFideles.isEmpty()) {
+    if (m_loadedListEmpty || m_query.all().isEmpty()) {
         showEmpty(QStringLiteral("group_off"), QStringLiteral("Aucun fidèle trouvé pour cette église."));
         return;
     }
-    if (m_filtered.isEmpty() && !m_search->text().isEmpty()) {
+    if (m_query.filteredCount() == 0 && !m_search->text().isEmpty()) {
         showEmpty(QStringLiteral("person_off"),
                   QStringLiteral("Aucun fidèle ne correspond à votre recherche."));
         return;
@@ -918,16 +653,17 @@ void ListeFidelesPage::refreshList()
     if (m_wide) {
         m_model->setFideles(_paginatedFideles());
         rebuildRowWidgets();
-        m_header->setSort(m_sortColumn, m_sortAscending);
+        m_header->setSort(m_query.sortColumn(), m_query.sortAscending());
         const int total = totalPages();
-        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(m_currentPage) +
-                             QStringLiteral(" sur ") + QString::number(total));
-        m_previous->setEnabled(m_currentPage >= 2);
-        m_next->setEnabled(m_currentPage < total);
-        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(m_rowsPerPage)));
-        m_listArea->setCurrentWidget(m_tableLayout);
+        const int current = currentPage();
+        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(current) + QStringLiteral(" sur ") +
+                             QString::number(total));
+        m_previous->setEnabled(current >= 2);
+        m_next->setEnabled(current < total);
+        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(rowsPerPage())));
+        m_listArea->showContent();
     } else {
-        m_cards->setFideles(filteredPointers());
+        m_cards->setFideles(m_query.filteredPointers());
         m_listArea->setCurrentWidget(m_cards);
     }
 }
@@ -970,18 +706,6 @@ void ListeFidelesPage::rebuildRowWidgets()
                 m_actionCells.append(cell);
         }
         static_cast<ActionsCell*>(m_actionCells.at(row).data())->setFidele(fidele);
-    }
-}
-
-void ListeFidelesPage::setPdfBusy(bool busy)
-{
-    m_pdfBusy = busy;
-    m_content->setEnabled(!busy);
-    m_busyOverlay->setGeometry(m_body->rect());
-    m_busyOverlay->setVisible(busy);
-    if (busy) {
-        m_busyOverlay->raise();
-        m_busyOverlay->setFocus();
     }
 }
 
@@ -1066,15 +790,17 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     alert.barrierDismissible = true;
 
     QPointer<ListeFidelesPage> self(this);
-    core::ui::showAlert(this, alert, [self, fidele](const std::optional<QVariant>& result) {
-        if (!self || !result || !result->toBool())
+    core::ui::confirmThenRun(this, alert, [self, fidele](const core::ui::CloseConfirmation& close) {
+        if (!self)
             return;
         if (!fidele.id || fidele.id->isEmpty()) {
+            close(false);
             self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ID du fidèle manquant."),
                                 kRed);
             return;
         }
-        deleteFidele(*fidele.id, self, [self](const std::optional<core::AppError>& error) {
+        deleteFidele(*fidele.id, self, [self, close](const std::optional<core::AppError>& error) {
+            close(!error);
             if (!self)
                 return;
             if (error) {
@@ -1089,81 +815,18 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     });
 }
 
+bool ListeFidelesPage::isPdfBusy() const
+{
+    return m_print->isBusy();
+}
+
 void ListeFidelesPage::_handlePrintList()
 {
-    if (m_filtered.isEmpty()) {
+    if (m_query.filteredCount() == 0) {
         _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), kDeepPurple);
         return;
     }
-    if (m_pdfBusy)
-        return;
-    setPdfBusy(true);
-    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), kBlue);
-    QPointer<ListeFidelesPage> self(this);
-    PdfService::generateFidelesPdf(
-        filteredFideles(), this,
-        [self](const std::optional<FidelesPdf>& pdf, const std::optional<core::AppError>& error) {
-            if (!self)
-                return;
-            if (error || !pdf) {
-                const QString text = error ? error->text() : QStringLiteral("Exception: document vide");
-                self->_showSnackBar(QStringLiteral("Erreur lors de la génération du PDF: ") +
-                                        withoutFirstException(text),
-                                    kRed);
-                core::diag(QStringLiteral("Erreur génération PDF: ") + text);
-                self->setPdfBusy(false);
-                return;
-            }
-            core::ui::AlertSpec alert;
-            alert.title = QStringLiteral("Action PDF");
-            alert.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
-            alert.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
-            alert.messageFont = theme::font(theme::kRoboto, 15);
-            alert.barrierDismissible = false;
-            alert.width = 560;
-            core::ui::AlertAction print;
-            print.label = QStringLiteral("Imprimer");
-            print.result = QStringLiteral("print");
-            print.color = kBlue;
-            print.objectName = QStringLiteral("pdfPrint");
-            core::ui::AlertAction save;
-            save.label = QStringLiteral("Télécharger/Sauvegarder");
-            save.result = QStringLiteral("save");
-            save.color = kDeepPurple;
-            save.objectName = QStringLiteral("pdfSave");
-            core::ui::AlertAction cancel;
-            cancel.label = QStringLiteral("Annuler");
-            cancel.result = QStringLiteral("cancel");
-            cancel.color = QColor(0xFF9E9E9E);
-            cancel.objectName = QStringLiteral("pdfCancel");
-            alert.actions = {print, save, cancel};
-            const FidelesPdf document = *pdf;
-            core::ui::showAlert(self, alert, [self, document](const std::optional<QVariant>& result) {
-                if (!self)
-                    return;
-                self->setPdfBusy(false);
-                const QString choice = result ? result->toString() : QString();
-                if (choice == QLatin1String("print")) {
-                    PdfService::printPdf(
-                        self, document, [self](core::Printer::Outcome outcome, const QString& why) {
-                            if (!self)
-                                return;
-                            if (outcome == core::Printer::Outcome::Printed)
-                                self->_showSnackBar(QStringLiteral("PDF prêt!"), kBlue);
-                            else if (outcome == core::Printer::Outcome::Failed)
-                                self->_showSnackBar(
-                                    QStringLiteral("Erreur lors de l'impression du PDF: ") + why, kRed);
-                        });
-                } else if (choice == QLatin1String("save")) {
-                    try {
-                        const QString path = PdfService::savePdf(document.bytes);
-                        self->_showSnackBar(QStringLiteral("PDF prêt! Fichier enregistré : ") + path, kBlue);
-                    } catch (const core::AppError& failure) {
-                        self->_showSnackBar(failure.message(), kRed);
-                    }
-                }
-            });
-        });
+    m_print->start(m_query.filtered());
 }
 
 } // namespace members

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ui/LatestRequest.h"
 #include "members/FideleData.h"
+#include "members/FidelesQuery.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,14 +15,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
+
+namespace core::ui {
+class LoadView;
+}
 
 namespace members {
 
 class FideleCardList;
 class FidelesHeader;
+class FidelesPrintFlow;
 class FidelesTableModel;
 
 // "Liste des Fidèles": the local church's member register. Loads the session church's members,
@@ -37,15 +43,15 @@ public:
 
     // What the page holds, for its tests.
     LoadState loadState() const { return m_loadState; }
-    const QList<FideleData>& allFideles() const { return _allFideles; }
-    QList<FideleData> filteredFideles() const;
-    QList<FideleData> _paginatedFideles() const;
-    int currentPage() const { return m_currentPage; }
-    int totalPages() const;
-    int rowsPerPage() const { return m_rowsPerPage; }
-    int sortColumn() const { return m_sortColumn; }
-    bool sortAscending() const { return m_sortAscending; }
-    bool isPdfBusy() const { return m_pdfBusy; }
+    const QList<FideleData>& allFideles() const { return m_query.all(); }
+    QList<FideleData> filteredFideles() const { return m_query.filtered(); }
+    QList<FideleData> _paginatedFideles() const { return m_query.currentPageFideles(); }
+    int currentPage() const { return m_query.currentPage(); }
+    int totalPages() const { return m_query.totalPages(); }
+    int rowsPerPage() const { return m_query.rowsPerPage(); }
+    int sortColumn() const { return m_query.sortColumn(); }
+    bool sortAscending() const { return m_query.sortAscending(); }
+    bool isPdfBusy() const;
     bool showsTable() const;
 
     void _loadNomEgliseAndFideles();
@@ -74,49 +80,22 @@ private:
     QWidget* _buildMobileLayout();
     QWidget* _buildPaginationControls();
     QWidget* _buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon);
-    QWidget* _buildErrorWidget();
-    QWidget* _buildBusyOverlay();
+    core::ui::LoadView* _buildLoadView();
 
     void setAllFideles(QList<FideleData> fideles);
-    void ensureSearchKeys();
-    const QList<int>& orderFor(int column);
-    void applyOrder(const QList<int>& candidates, const QString& needle);
     void refresh();
     void refreshList();
     void rebuildRowWidgets();
     void resizeColumns();
-    void setPdfBusy(bool busy);
-    QList<const FideleData*> filteredPointers() const;
 
     // Member load and lists.
     LoadState m_loadState = LoadState::Done;
     bool m_loadedListEmpty = true; // the member load's own list: a failed or absent load counts as empty
     QString m_loadError;
-    quint64 m_loadGeneration = 0;
+    core::ui::LatestRequest m_load;
     std::optional<QString> m_nomEglise;
     std::optional<QString> m_typeAdmin;
-    QList<FideleData> _allFideles;
-    // Per member, computed once per load: the six searched fields in small letters (a null text for
-    // an absent field; made just after the first page is shown) and the id as a number, so that a
-    // keystroke or a sort only compares.
-    struct SearchKeys {
-        QString fields[6];
-    };
-    QList<SearchKeys> m_searchKeys;
-    QList<qint64> m_idNumbers;
-    QList<int> m_filtered; // indices into _allFideles, in the current sort order
-    // Per sortable column, every member in ascending order, computed at its first use after a load:
-    // a search walks it instead of sorting, and a sort picks the filtered members out of it.
-    QList<int> m_orders[8];
-    // The search text that gave m_filtered: a longer text that contains it only narrows the list.
-    QString m_filterNeedle;
-    bool m_filterValid = false;
-
-    int m_currentPage = 1;
-    int m_rowsPerPage = 10;
-    int m_sortColumn = 0;
-    bool m_sortAscending = true;
-    bool m_pdfBusy = false;
+    FidelesQuery m_query;
     bool m_wide = true;
 
     // Widgets.
@@ -126,13 +105,10 @@ private:
     QPushButton* m_addButton = nullptr;
     QPushButton* m_printButton = nullptr;
     QLabel* m_total = nullptr;
-    QStackedWidget* m_listArea = nullptr;
-    QWidget* m_loadingView = nullptr;
+    core::ui::LoadView* m_listArea = nullptr;
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyMessage = nullptr;
     QLabel* m_emptyIcon = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorMessage = nullptr;
     QWidget* m_tableLayout = nullptr;
     QTableView* m_table = nullptr;
     FidelesHeader* m_header = nullptr;
@@ -144,7 +120,7 @@ private:
     QList<QPointer<QWidget>> m_photoCells;  // the table's photo cells, row by row
     QList<QPointer<QWidget>> m_actionCells; // and its action cells
     FideleCardList* m_cards = nullptr;
-    QWidget* m_busyOverlay = nullptr;
+    FidelesPrintFlow* m_print = nullptr;
 };
 
 } // namespace members

@@ -18,6 +18,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
@@ -106,7 +107,7 @@ const core::FailureTexts kDeleteTexts{
 
 QString isoOrNull(const std::optional<QDate>& date)
 {
-    return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("null");
+    return date ? core::format::wireDate(*date) : QStringLiteral("null");
 }
 
 using core::ui::plainLabel;
@@ -114,20 +115,12 @@ using core::ui::plainLabel;
 QPushButton* iconButton(const QString& text, const QString& icon, const QColor& background,
                         const QColor& foreground, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::icon(icon, 20, foreground));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(theme::font(kPoppins, 14, QFont::Medium));
-    button->setMinimumHeight(44);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                       " padding: 0 18px; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
-            .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb),
-                 background.darker(110).name(QColor::HexArgb)));
-    return button;
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.foreground = foreground;
+    look.padding = QStringLiteral("0 18px");
+    look.minimumHeight = 44;
+    return core::ui::iconTextButton(text, icon, look, parent);
 }
 
 QLineEdit* headerField(const QString& hint, QWidget* parent)
@@ -184,14 +177,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    m_content = new QStackedWidget(this);
-    m_content->setObjectName(QStringLiteral("visiteursContent"));
-    m_loadingView = buildLoadingView();
-    m_errorView = buildErrorView();
-    m_tableView = buildTableView();
-    m_emptyView = buildEmptyView();
-    for (QWidget* view : {m_loadingView, m_errorView, m_tableView, m_emptyView})
-        m_content->addWidget(view);
+    m_content = buildLoadView();
     auto* contentMargins = new QVBoxLayout;
     contentMargins->setContentsMargins(16, 16, 16, 16);
     contentMargins->addWidget(m_content);
@@ -217,7 +203,6 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
             &ListeVisiteursDovuduzScreen::noteSearchChange);
     m_searchValue = searchValue(m_searchController);
 
-    render();
     _fetchVisiteurs();
 }
 
@@ -283,47 +268,32 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     return header;
 }
 
-QWidget* ListeVisiteursDovuduzScreen::buildLoadingView()
+core::ui::LoadView* ListeVisiteursDovuduzScreen::buildLoadView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("loadingView"));
-    auto* column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto* spinner = new core::ui::CircularProgress(kTeal, 4, 40, view);
-    column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto* text = plainLabel(QStringLiteral("Chargement des visiteurs..."), view);
-    text->setFont(theme::font(kPoppins, 16));
-    text->setStyleSheet(QStringLiteral("color: #00796B;"));
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
-QWidget* ListeVisiteursDovuduzScreen::buildErrorView()
-{
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("errorView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, kRed, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    m_errorLabel = plainLabel(QString(), view);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setFont(theme::font(kPoppins, 16));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #DC3545;"));
-    column->addWidget(m_errorLabel);
-    column->addSpacing(20);
-    auto* retry = iconButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kTeal, Qt::white, view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.ringColor = kTeal;
+    look.ringDiameter = 40;
+    look.loadingText = QStringLiteral("Chargement des visiteurs...");
+    look.loadingFont = theme::font(kPoppins, 16);
+    look.loadingStyle = QStringLiteral("color: #00796B;");
+    look.failureName = QStringLiteral("errorView");
+    look.failureTextName = QStringLiteral("errorMessage");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.failureIconColor = kRed;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #DC3545;");
+    look.retryGap = 20;
+    look.failureSpacing = -1;
+    look.retryButton = [](QWidget* parent) {
+        return iconButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kTeal, Qt::white, parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("visiteursContent"));
+    view->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(view, &core::ui::LoadView::retryRequested, this,
+            &ListeVisiteursDovuduzScreen::_fetchWithCurrentFilters);
+    view->setContent(buildTableView());
+    view->setEmpty(buildEmptyView());
     return view;
 }
 
@@ -420,15 +390,15 @@ QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
 
 void ListeVisiteursDovuduzScreen::render()
 {
-    if (m_isLoading)
-        m_content->setCurrentWidget(m_loadingView);
+    if (m_load.isLoading())
+        m_content->showLoading();
     else if (!m_errorMessage.isEmpty())
-        m_content->setCurrentWidget(m_errorView);
+        m_content->showFailure(m_errorMessage);
     else if (!m_visiteurs.isEmpty())
-        m_content->setCurrentWidget(m_tableView);
+        m_content->showContent();
     else
-        m_content->setCurrentWidget(m_emptyView);
-    m_errorLabel->setText(m_errorMessage);
+        m_content->showEmpty();
+    m_content->failureLabel()->setText(m_errorMessage);
     m_clearDates->setVisible(m_dateDebut || m_dateFin);
     m_dateDebutController->setText(m_dateDebut ? core::format::frenchDate(*m_dateDebut) : QString());
     m_dateFinController->setText(m_dateFin ? core::format::frenchDate(*m_dateFin) : QString());
@@ -496,8 +466,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                                                   const std::optional<QDate>& dateDebut,
                                                   const std::optional<QDate>& dateFin)
 {
-    const quint64 generation = ++m_loadGeneration;
-    m_isLoading = true;
+    const quint64 generation = m_load.start();
     m_errorMessage.clear();
     render();
 
@@ -509,7 +478,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     core::diag(QStringLiteral("Paramètre dateFin: ") + isoOrNull(dateFin));
 
     if (!church || !core::isUsableChurchName(*church)) {
-        m_isLoading = false;
+        m_load.finish(generation);
         m_errorMessage = kMissingChurch;
         render();
         return;
@@ -519,9 +488,9 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     if (nom && !nom->isEmpty())
         fields.append({QStringLiteral("nom"), *nom});
     if (dateDebut)
-        fields.append({QStringLiteral("date_debut"), dateDebut->toString(QStringLiteral("yyyy-MM-dd"))});
+        fields.append({QStringLiteral("date_debut"), core::format::wireDate(*dateDebut)});
     if (dateFin)
-        fields.append({QStringLiteral("date_fin"), dateFin->toString(QStringLiteral("yyyy-MM-dd"))});
+        fields.append({QStringLiteral("date_fin"), core::format::wireDate(*dateFin)});
     fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
 
     const QString loadedNom = nom.value_or(QString());
@@ -529,7 +498,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
         fields, this,
         [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
-            if (generation != m_loadGeneration)
+            if (!m_load.finish(generation))
                 return;
             if (outcome) {
                 m_visiteurs = outcome.value();
@@ -542,14 +511,12 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                 m_table->setModel(m_visiteurDataSource);
                 m_table->firstPage();
                 previous->deleteLater();
-                m_isLoading = false;
                 render();
                 m_animationController->stop();
                 m_fade->setOpacity(0.0);
                 m_animationController->start();
                 return;
             }
-            m_isLoading = false;
             m_errorMessage = kListTexts.text(outcome.problem());
             render();
         });
@@ -596,9 +563,9 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     alert.actions = core::ui::deleteConfirmationActions(kRed);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
-        core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
-            if (self && result && result->toBool())
-                self->_supprimerVisiteur(id);
+        core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+            if (self)
+                self->_supprimerVisiteur(id, close);
         });
     if (auto* card = qobject_cast<core::ui::AlertCard*>(dialog->content())) {
         card->buttons().last()->setStyleSheet(
@@ -608,15 +575,16 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     }
 }
 
-void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id)
+void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    api::deleteVisiteur(id, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    api::deleteVisiteur(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
         if (outcome) {
-            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), QColor(0xFF388E3C));
+            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), core::theme::kGreenDark);
             _fetchWithCurrentFilters();
             return;
         }
-        _showSnackBar(kDeleteTexts.text(outcome.problem()), QColor(0xFFD32F2F));
+        _showSnackBar(kDeleteTexts.text(outcome.problem()), core::theme::kRed);
     });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/LatestRequest.h"
+
 #include "members/Visiteur.h"
 
 #include <QDate>
@@ -17,6 +20,7 @@ class QToolButton;
 class QVariantAnimation;
 
 namespace core::ui {
+class LoadView;
 class PaginatedTable;
 class SearchDebounce;
 } // namespace core::ui
@@ -34,7 +38,7 @@ public:
     explicit ListeVisiteursDovuduzScreen(QWidget* parent = nullptr);
     ~ListeVisiteursDovuduzScreen() override;
 
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isLoading(); }
     QString errorMessage() const { return m_errorMessage; }
     const QList<Visiteur>& visiteurs() const { return m_visiteurs; }
     std::optional<QDate> dateDebut() const { return m_dateDebut; }
@@ -50,7 +54,7 @@ private:
                          const std::optional<QDate>& dateFin = std::nullopt);
     void _fetchWithCurrentFilters();
     void _confirmSupprimerVisiteur(qint64 id);
-    void _supprimerVisiteur(qint64 id);
+    void _supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close);
     void _printList();
     void _addVisiteur();
     void _clearDateFilters();
@@ -58,8 +62,7 @@ private:
     void _showSnackBar(const QString& message, const QColor& color);
 
     QWidget* buildHeader();
-    QWidget* buildLoadingView();
-    QWidget* buildErrorView();
+    core::ui::LoadView* buildLoadView();
     QWidget* buildTableView();
     QWidget* buildEmptyView();
     void render();
@@ -71,11 +74,10 @@ private:
     QString m_loadedNom;
     std::optional<QDate> m_loadedDebut;
     std::optional<QDate> m_loadedFin;
-    bool m_isLoading = true;
     QString m_errorMessage;
     std::optional<QDate> m_dateDebut;
     std::optional<QDate> m_dateFin;
-    quint64 m_loadGeneration = 0;
+    core::ui::LatestRequest m_load;
     bool m_printing = false;
     // The search field's text, cursor and selection as last seen: only a change of them counts.
     QString m_searchValue;
@@ -87,12 +89,7 @@ private:
     QToolButton* m_clearDates = nullptr;
     core::ui::SearchDebounce* m_debounce = nullptr;
     VisiteurDataSource* m_visiteurDataSource = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QWidget* m_tableView = nullptr;
-    QWidget* m_emptyView = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
     QVariantAnimation* m_animationController = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;

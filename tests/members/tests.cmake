@@ -3,6 +3,8 @@ taviro_add_test_fixture(taviro_members_fixture SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.h ${CMAKE_CURRENT_LIST_DIR}/MembersFixture.cpp LIBS taviro_members)
 taviro_add_test(tst_members_service SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_service.cpp
     LIBS taviro_members)
+taviro_add_test(tst_members_query SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_query.cpp
+    LIBS taviro_members_fixture)
 taviro_add_test(tst_members_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_list.cpp LIBS taviro_members_fixture)
 taviro_add_test(tst_members_forms SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_forms.cpp LIBS taviro_members_fixture)
 taviro_add_test(tst_members_pdf SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_pdf.cpp LIBS taviro_members_fixture)

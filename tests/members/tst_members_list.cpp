@@ -298,15 +298,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("ids"); // in the default order: N° ascending
+        // What the field's text finds is the query model's rule (tst_members_query); here the page
+        // follows it: the total, the table or the empty view, and printing nothing.
         QTest::newRow("empty shows everyone, even a record with nothing to search")
             << QString() << QStringList({"x", "2", "5", "7", "10", "100"});
         QTest::newRow("small letters find capitals") << "kouassi" << QStringList({"10"});
-        QTest::newRow("capitals find small letters") << "ALICE" << QStringList({"2"});
-        QTest::newRow("domicile is searched") << "cocody" << QStringList({"10"});
-        QTest::newRow("profession with an accent") << "trÉs" << QStringList({"2"});
-        QTest::newRow("responsabilité") << "chan" << QStringList({"100"});
-        QTest::newRow("telephone") << "07 11" << QStringList({"10"});
-        QTest::newRow("first name") << "sans" << QStringList({"x"});
         QTest::newRow("a leading blank takes part") << " yop" << QStringList({"7"});
         QTest::newRow("the blank is not trimmed away") << " coc" << QStringList();
         QTest::newRow("the church is not searched") << "bethel" << QStringList();
@@ -422,30 +418,6 @@ private slots:
         emit rows->activated(1);
         QCOMPARE(screen.pageLabel(), QStringLiteral("Page 1 sur 1"));
         QCOMPARE(screen.ids().size(), 23);
-    }
-
-    void goToPageClamps_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("asked");
-        QTest::addColumn<int>("page");
-        QTest::newRow("below 1") << 23 << 0 << 1;
-        QTest::newRow("above the last") << 23 << 9 << 3;
-        QTest::newRow("empty list stays on 1") << 0 << 4 << 1;
-    }
-
-    void goToPageClamps()
-    {
-        QFETCH(int, count);
-        QFETCH(int, asked);
-        QFETCH(int, page);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(count))));
-        ListScreen screen;
-        QTRY_VERIFY(screen.loaded());
-        screen.page->_goToPage(asked);
-        QCOMPARE(screen.page->currentPage(), page);
     }
 
     // --- layouts ---

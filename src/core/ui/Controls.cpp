@@ -18,6 +18,29 @@ QString cssColour(const QColor& c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+QPushButton* iconTextButton(const QString& text, const QString& icon, const IconTextLook& look,
+                            QWidget* parent)
+{
+    auto* button = new QPushButton(theme::icon(icon, 20, look.foreground), text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(theme::kPoppins, 14, QFont::Medium));
+    button->setIconSize(QSize(20, 20));
+    if (look.minimumHeight > 0)
+        button->setMinimumHeight(look.minimumHeight);
+    QString sheet =
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " padding: %4; }"
+                       "QPushButton:hover { background: %5; }")
+            .arg(look.background.name(QColor::HexArgb), look.foreground.name(QColor::HexArgb))
+            .arg(look.radius)
+            .arg(look.padding, look.background.darker(110).name(QColor::HexArgb));
+    if (look.greyWhenDisabled)
+        sheet +=
+            QStringLiteral("QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }");
+    button->setStyleSheet(sheet);
+    return button;
+}
+
 QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color, QWidget* parent,
                         LinkLook look)
 {

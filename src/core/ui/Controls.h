@@ -31,6 +31,18 @@ enum class LinkLook { Washed, Bare };
 QPushButton* linkButton(const QString& text, const QFont& font, const QColor& color,
                         QWidget* parent = nullptr, LinkLook look = LinkLook::Washed);
 
+// A filled button with a 20 px icon before its text (Poppins 14 medium), a little darker on hover.
+struct IconTextLook {
+    QColor background;
+    QColor foreground = Qt::white; // the text and the icon
+    int radius = 10;
+    QString padding = QStringLiteral("0 20px"); // as a style sheet writes it
+    int minimumHeight = 0;
+    bool greyWhenDisabled = true; // the material grey of a disabled button
+};
+QPushButton* iconTextButton(const QString& text, const QString& icon, const IconTextLook& look,
+                            QWidget* parent);
+
 // A round 40 px icon button that shows a light wash on hover.
 QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent);
 // The same button without a style sheet of its own, for places whose parent's sheet styles it.

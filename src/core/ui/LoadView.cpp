@@ -34,7 +34,7 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     m_failure->setObjectName(look.failureName);
     auto* column = new QVBoxLayout(m_failure);
     column->setContentsMargins(look.failureMargins);
-    column->setSpacing(0);
+    column->setSpacing(look.failureSpacing);
     column->addStretch(1);
     auto* icon = new QLabel(m_failure);
     icon->setPixmap(core::theme::iconPixmap(look.failureIcon, look.failureIconSize, look.failureIconColor,

@@ -34,6 +34,8 @@ struct LoadViewLook {
     QFont failureFont;
     QString failureStyle; // style sheet of the error text
     int retryGap = 24;
+    // Added between the icon, the text and the button besides the gaps above; -1: the style's.
+    int failureSpacing = 0;
     // Builds the page's own "Réessayer" button (named "retryButton" by the view).
     std::function<QPushButton*(QWidget* parent)> retryButton;
 };

@@ -1,0 +1,175 @@
+#include "members/FidelesPrintFlow.h"
+
+#include "members/PdfService.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace theme = core::theme;
+using core::theme::kMontserrat;
+using core::theme::kPoppins;
+
+namespace {
+
+using core::theme::kBlue;
+const QColor kRed = core::theme::kRedBright;
+const QColor kDeepPurple = core::theme::kPrimary;
+using core::ui::plainLabel;
+
+// Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
+class BusyOverlay : public QWidget {
+public:
+    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pdfBusyOverlay"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        auto* ring = new core::ui::CircularProgress(QColor(0xFF00BCD4), 5, 48, this);
+        column->addWidget(ring, 0, Qt::AlignHCenter);
+        column->addSpacing(20);
+        auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);
+        title->setObjectName(QStringLiteral("pdfBusyTitle"));
+        title->setFont(theme::font(kPoppins, 18, QFont::Medium));
+        title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+        auto* subtitle =
+            plainLabel(QStringLiteral("(Téléchargement des images en cours si disponibles)"), this);
+        subtitle->setFont(theme::font(kPoppins, 14));
+        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
+        subtitle->setAlignment(Qt::AlignCenter);
+        subtitle->setWordWrap(true);
+        column->addWidget(subtitle);
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 153));
+    }
+    void mousePressEvent(QMouseEvent*) override {}
+    void keyPressEvent(QKeyEvent*) override {}
+};
+
+} // namespace
+
+QString withoutFirstException(QString text)
+{
+    const QString prefix = QStringLiteral("Exception: ");
+    const qsizetype at = text.indexOf(prefix);
+    if (at >= 0)
+        text.remove(at, prefix.size());
+    return text;
+}
+
+FidelesPrintFlow::FidelesPrintFlow(QWidget* page, QWidget* body, QWidget* content, Notify notify)
+    : QObject(page), m_page(page), m_body(body), m_content(content), m_notify(std::move(notify))
+{
+    m_overlay = new BusyOverlay(m_body);
+    m_overlay->hide();
+}
+
+void FidelesPrintFlow::followBody()
+{
+    m_overlay->setGeometry(m_body->rect());
+}
+
+void FidelesPrintFlow::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_content->setEnabled(!busy);
+    m_overlay->setGeometry(m_body->rect());
+    m_overlay->setVisible(busy);
+    if (busy) {
+        m_overlay->raise();
+        m_overlay->setFocus();
+    }
+}
+
+void FidelesPrintFlow::start(const QList<FideleData>& fideles)
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    m_notify(QStringLiteral("Génération du PDF en cours..."), kBlue);
+    QPointer<FidelesPrintFlow> self(this);
+    PdfService::generateFidelesPdf(
+        fideles, this,
+        [self](const std::optional<FidelesPdf>& pdf, const std::optional<core::AppError>& error) {
+            if (!self)
+                return;
+            if (error || !pdf) {
+                const QString text = error ? error->text() : QStringLiteral("Exception: document vide");
+                self->m_notify(QStringLiteral("Erreur lors de la génération du PDF: ") +
+                                   withoutFirstException(text),
+                               kRed);
+                core::diag(QStringLiteral("Erreur génération PDF: ") + text);
+                self->setBusy(false);
+                return;
+            }
+            core::ui::AlertSpec alert;
+            alert.title = QStringLiteral("Action PDF");
+            alert.titleFont = theme::font(kMontserrat, 22, QFont::Medium);
+            alert.message = QStringLiteral("Que souhaitez-vous faire avec la liste des fidèles ?");
+            alert.messageFont = theme::font(theme::kRoboto, 15);
+            alert.barrierDismissible = false;
+            alert.width = 560;
+            core::ui::AlertAction print;
+            print.label = QStringLiteral("Imprimer");
+            print.result = QStringLiteral("print");
+            print.color = kBlue;
+            print.objectName = QStringLiteral("pdfPrint");
+            core::ui::AlertAction save;
+            save.label = QStringLiteral("Télécharger/Sauvegarder");
+            save.result = QStringLiteral("save");
+            save.color = kDeepPurple;
+            save.objectName = QStringLiteral("pdfSave");
+            core::ui::AlertAction cancel;
+            cancel.label = QStringLiteral("Annuler");
+            cancel.result = QStringLiteral("cancel");
+            cancel.color = QColor(0xFF9E9E9E);
+            cancel.objectName = QStringLiteral("pdfCancel");
+            alert.actions = {print, save, cancel};
+            const FidelesPdf document = *pdf;
+            core::ui::showAlert(self->m_page, alert, [self, document](const std::optional<QVariant>& result) {
+                if (!self)
+                    return;
+                self->setBusy(false);
+                const QString choice = result ? result->toString() : QString();
+                if (choice == QLatin1String("print")) {
+                    PdfService::printPdf(
+                        self->m_page, document, [self](core::Printer::Outcome outcome, const QString& why) {
+                            if (!self)
+                                return;
+                            if (outcome == core::Printer::Outcome::Printed)
+                                self->m_notify(QStringLiteral("PDF prêt!"), kBlue);
+                            else if (outcome == core::Printer::Outcome::Failed)
+                                self->m_notify(QStringLiteral("Erreur lors de l'impression du PDF: ") + why,
+                                               kRed);
+                        });
+                } else if (choice == QLatin1String("save")) {
+                    try {
+                        const QString path = PdfService::savePdf(document.bytes);
+                        self->m_notify(QStringLiteral("PDF prêt! Fichier enregistré : ") + path, kBlue);
+                    } catch (const core::AppError& failure) {
+                        self->m_notify(failure.message(), kRed);
+                    }
+                }
+            });
+        });
+}
+
+} // namespace members
