@@ -6,7 +6,6 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
 
-#include "core/backend/Json.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
