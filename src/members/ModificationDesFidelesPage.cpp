@@ -7,6 +7,7 @@
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"

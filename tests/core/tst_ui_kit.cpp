@@ -1,4 +1,5 @@
 #include "core/format/DateText.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/LatestRequest.h"
@@ -6,6 +7,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SearchDebounce.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -133,6 +135,39 @@ private slots:
         QVERIFY(cancelled);
         QVERIFY(!ran);
         QTRY_VERIFY(!open);
+    }
+
+    // The value sent is the chosen entry's value, not its text; a value given that is no choice is
+    // kept (nothing shows as chosen) until the user picks.
+    void choiceFieldSendsTheValueAndKeepsAnUnknownOne()
+    {
+        core::ui::ChoiceField field(
+            QStringLiteral("Chrétien(ne)"), QStringLiteral("church"),
+            {{QStringLiteral("Oui"), QStringLiteral("1")}, {QStringLiteral("Non"), QStringLiteral("0")}}, {});
+        QCOMPARE(field.value(), std::nullopt);
+        field.combo()->setCurrentIndex(1);
+        QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("0")));
+        field.setValue(QStringLiteral("homme"));
+        QCOMPARE(field.combo()->currentIndex(), -1);
+        QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("homme")));
+        field.setValue(QStringLiteral("1"));
+        QCOMPARE(field.combo()->currentText(), QStringLiteral("Oui"));
+        field.setValue(std::nullopt);
+        QCOMPARE(field.value(), std::nullopt);
+        QCOMPARE(field.combo()->currentIndex(), -1);
+    }
+
+    void choiceFieldErrorLineTakesRoomOnlyWhileSet()
+    {
+        core::ui::ChoiceField field(QStringLiteral("Sexe"), QStringLiteral("wc"),
+                                    core::ui::ChoiceField::sameValues({QStringLiteral("Masculin")}), {});
+        const int bare = field.sizeHint().height();
+        field.setErrorText(QStringLiteral("Veuillez sélectionner le sexe."));
+        QCOMPARE(field.errorText(), QStringLiteral("Veuillez sélectionner le sexe."));
+        QVERIFY(field.sizeHint().height() > bare);
+        field.setErrorText(QString());
+        QCOMPARE(field.errorText(), QString());
+        QCOMPARE(field.sizeHint().height(), bare);
     }
 
     void plainLabelShowsMarkupAsText()
