@@ -13,8 +13,8 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -192,14 +192,25 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
                        "QPushButton:hover { background: rgba(52,58,64,20); }"));
     connect(quitter, &QPushButton::clicked, this, &SaisieVisiteurDialog::close);
     actions->addWidget(quitter);
-    m_saveButton = new QPushButton(QStringLiteral("Enregistrer"), m_actions);
+    core::ui::FilledButtonLook saveLook;
+    saveLook.font = theme::font(kPoppins, 15, QFont::Medium);
+    saveLook.background = kTeal;
+    saveLook.hover = QColor(0xFF00695C);
+    saveLook.pressed = saveLook.hover;
+    saveLook.disabled = QColor(0xFF4DA197);
+    saveLook.radius = 8;
+    saveLook.minimumSize = QSize(0, 44);
+    saveLook.fullWidth = false;
+    saveLook.ringStroke = 2;
+    saveLook.ringDiameter = 16;
+    saveLook.busyText = QStringLiteral("Enregistrement...");
+    saveLook.icon = QStringLiteral("save");
+    saveLook.iconSize = 20;
+    saveLook.padding = QMargins(20, 10, 20, 10);
+    saveLook.busyIndent = 24;
+    saveLook.ringGap = 10;
+    m_saveButton = new core::ui::FilledButton(QStringLiteral("Enregistrer"), saveLook, m_actions);
     m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setFont(theme::font(kPoppins, 15, QFont::Medium));
-    m_saveButton->setIconSize(QSize(20, 20));
-    m_saveButton->setMinimumHeight(44);
-    m_saveSpinner = new core::ui::CircularProgress(Qt::white, 2, 16, m_saveButton);
-    m_saveSpinner->hide();
     connect(m_saveButton, &QPushButton::clicked, this, &SaisieVisiteurDialog::_enregistrerVisiteur);
     actions->addWidget(m_saveButton);
     column->addWidget(m_actions);
@@ -290,18 +301,7 @@ bool SaisieVisiteurDialog::validate()
 void SaisieVisiteurDialog::setSaving(bool saving)
 {
     m_isSaving = saving;
-    m_saveButton->setEnabled(!saving);
-    m_saveButton->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer"));
-    m_saveButton->setIcon(saving ? QIcon() : theme::icon(QStringLiteral("save"), 20, Qt::white));
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: #00796B; border: none; border-radius: 8px;"
-                       " padding: 10px 20px 10px %1px; }"
-                       "QPushButton:hover { background: #00695C; }"
-                       "QPushButton:disabled { color: white; background: #4DA197; }")
-            .arg(saving ? 44 : 20));
-    m_saveSpinner->setVisible(saving);
-    if (saving)
-        m_saveSpinner->setGeometry(18, (m_saveButton->height() - 16) / 2, 16, 16);
+    m_saveButton->setBusy(saving);
 }
 
 void SaisieVisiteurDialog::close()

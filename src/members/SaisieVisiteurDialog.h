@@ -12,7 +12,7 @@ class QWidget;
 
 namespace core::ui {
 class ChoiceField;
-class CircularProgress;
+class FilledButton;
 class FilledTextField;
 } // namespace core::ui
 
@@ -56,8 +56,7 @@ private:
     QWidget* m_form = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_actions = nullptr;
-    QPushButton* m_saveButton = nullptr;
-    core::ui::CircularProgress* m_saveSpinner = nullptr;
+    core::ui::FilledButton* m_saveButton = nullptr;
 };
 
 } // namespace members

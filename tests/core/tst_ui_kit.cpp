@@ -4,6 +4,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SearchDebounce.h"
 
@@ -168,6 +169,37 @@ private slots:
         field.setErrorText(QString());
         QCOMPARE(field.errorText(), QString());
         QCOMPARE(field.sizeHint().height(), bare);
+    }
+
+    // Both busy looks disable the button; the second says what runs, and gets its label and icon
+    // back when the request ends (a failed save can be tried again).
+    void busyButtonLooks()
+    {
+        core::ui::FilledButtonLook look;
+        look.background = Qt::darkGreen;
+        core::ui::FilledButton ring(QStringLiteral("Suivant"), look);
+        ring.setBusy(true);
+        QVERIFY(!ring.isEnabled());
+        QCOMPARE(ring.text(), QString());
+        QCOMPARE(ring.accessibleName(), QStringLiteral("Suivant"));
+        ring.setBusy(false);
+        QCOMPARE(ring.text(), QStringLiteral("Suivant"));
+
+        look.busyText = QStringLiteral("Enregistrement...");
+        look.icon = QStringLiteral("save");
+        look.iconSize = 20;
+        look.padding = QMargins(20, 10, 20, 10);
+        core::ui::FilledButton text(QStringLiteral("Enregistrer"), look);
+        QVERIFY(!text.icon().isNull());
+        text.setBusy(true);
+        QVERIFY(!text.isEnabled());
+        QVERIFY(text.isBusy());
+        QCOMPARE(text.text(), QStringLiteral("Enregistrement..."));
+        QVERIFY(text.icon().isNull());
+        text.setBusy(false);
+        QVERIFY(text.isEnabled());
+        QCOMPARE(text.text(), QStringLiteral("Enregistrer"));
+        QVERIFY(!text.icon().isNull());
     }
 
     void plainLabelShowsMarkupAsText()
