@@ -6,6 +6,7 @@
 #include "core/platform/ImagePicker.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
@@ -74,11 +75,6 @@ core::ui::ChoiceFieldLook choiceLook()
     look.comboExtraHeight = 6;
     look.comboDrop = 4;
     return look;
-}
-
-bool missing(const QString& text)
-{
-    return text.isEmpty();
 }
 
 // One line, cut with an ellipsis when it does not fit; the whole text stays its accessible name.
@@ -330,30 +326,18 @@ void FideleForm::paintEvent(QPaintEvent*)
 
 bool FideleForm::validate()
 {
-    bool valid = true;
-    const auto check = [&valid](core::ui::FilledTextField* field, const QString& message) {
-        const bool bad = missing(field->text());
-        field->setErrorText(bad ? message : QString());
-        valid = valid && !bad;
-    };
-    const auto checkChoice = [&valid](core::ui::ChoiceField* field) {
-        const bool bad = !field->value() || field->value()->isEmpty();
-        field->setErrorText(bad ? kRequired : QString());
-        valid = valid && !bad;
-    };
-    checkChoice(m_civilite);
-    check(m_nom, kNameRequired);
-    check(m_prenom, kNameRequired);
-    check(m_profession, kRequired);
-    if (m_phoneRequired) {
-        const std::optional<QString> error = FormValidators::validatePhone(m_telephone->text());
-        m_telephone->setErrorText(error.value_or(QString()));
-        valid = valid && !error;
-    }
-    check(m_domicile, kRequired);
-    check(m_responsabilite, kRequired);
-    checkChoice(m_baptise);
-    return valid;
+    core::ui::FormRules rules;
+    rules.add(m_civilite, core::ui::choiceOf(m_civilite), {core::ui::required(kRequired)})
+        .add(m_nom, core::ui::textOf(m_nom), {core::ui::required(kNameRequired)})
+        .add(m_prenom, core::ui::textOf(m_prenom), {core::ui::required(kNameRequired)})
+        .add(m_profession, core::ui::textOf(m_profession), {core::ui::required(kRequired)});
+    if (m_phoneRequired)
+        rules.add(m_telephone, core::ui::textOf(m_telephone),
+                  {core::ui::checked(&FormValidators::validatePhone)});
+    rules.add(m_domicile, core::ui::textOf(m_domicile), {core::ui::required(kRequired)})
+        .add(m_responsabilite, core::ui::textOf(m_responsabilite), {core::ui::required(kRequired)})
+        .add(m_baptise, core::ui::choiceOf(m_baptise), {core::ui::required(kRequired)});
+    return rules.run();
 }
 
 void FideleForm::setBusy(bool busy)

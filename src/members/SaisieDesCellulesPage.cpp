@@ -11,6 +11,7 @@
 #include "core/session/ChurchName.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/SnackbarHost.h"
@@ -228,24 +229,19 @@ void SaisieDesCellulesPage::setBusy(bool busy)
 
 bool SaisieDesCellulesPage::validate()
 {
-    const struct {
-        core::ui::FilledTextField* field;
-        const char16_t* message;
-    } rules[] = {
-        {m_nomCellule, u"Veuillez entrer le nom de la cellule."},
-        {m_responsable, u"Veuillez entrer le nom du responsable."},
-        {m_quartier, u"Veuillez entrer le quartier."},
-        {m_jour, u"Veuillez entrer le jour de la cellule."},
-        {m_horaire, u"Veuillez entrer l'horaire."},
-    };
-    bool ok = true;
-    for (const auto& rule : rules) {
-        // Only an empty text fails: spaces alone pass, and are sent trimmed.
-        const bool empty = rule.field->text().isEmpty();
-        rule.field->setErrorText(empty ? QString::fromUtf16(rule.message) : QString());
-        ok = ok && !empty;
-    }
-    return ok;
+    // Only an empty text fails: spaces alone pass, and are sent trimmed.
+    return core::ui::FormRules()
+        .add(m_nomCellule, core::ui::textOf(m_nomCellule),
+             {core::ui::required(QStringLiteral("Veuillez entrer le nom de la cellule."))})
+        .add(m_responsable, core::ui::textOf(m_responsable),
+             {core::ui::required(QStringLiteral("Veuillez entrer le nom du responsable."))})
+        .add(m_quartier, core::ui::textOf(m_quartier),
+             {core::ui::required(QStringLiteral("Veuillez entrer le quartier."))})
+        .add(m_jour, core::ui::textOf(m_jour),
+             {core::ui::required(QStringLiteral("Veuillez entrer le jour de la cellule."))})
+        .add(m_horaire, core::ui::textOf(m_horaire),
+             {core::ui::required(QStringLiteral("Veuillez entrer l'horaire."))})
+        .run();
 }
 
 void SaisieDesCellulesPage::close()

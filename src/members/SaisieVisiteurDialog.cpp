@@ -13,6 +13,7 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
@@ -275,14 +276,18 @@ void SaisieVisiteurDialog::_selectDate()
 
 bool SaisieVisiteurDialog::validate()
 {
-    const auto rule = [](bool ok, const QString& message) { return ok ? QString() : message; };
-    m_nomPrenomController->setErrorText(rule(!m_nomPrenomController->text().isEmpty(),
-                                             QStringLiteral("Veuillez entrer le nom et le prénom.")));
-    m_dateVisiteController->setErrorText(rule(!m_dateVisiteController->text().isEmpty(),
-                                              QStringLiteral("Veuillez sélectionner la date de visite.")));
-    m_sexe->setErrorText(rule(m_sexe->value().has_value(), QStringLiteral("Veuillez sélectionner le sexe.")));
-    m_chretien->setErrorText(rule(m_chretien->value().has_value(),
-                                  QStringLiteral("Veuillez indiquer si la personne est chrétienne.")));
+    // Every choice has a value that is not empty: a value is a choice made.
+    const bool valid =
+        core::ui::FormRules()
+            .add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+                 {core::ui::required(QStringLiteral("Veuillez entrer le nom et le prénom."))})
+            .add(m_dateVisiteController, core::ui::textOf(m_dateVisiteController),
+                 {core::ui::required(QStringLiteral("Veuillez sélectionner la date de visite."))})
+            .add(m_sexe, core::ui::choiceOf(m_sexe),
+                 {core::ui::required(QStringLiteral("Veuillez sélectionner le sexe."))})
+            .add(m_chretien, core::ui::choiceOf(m_chretien),
+                 {core::ui::required(QStringLiteral("Veuillez indiquer si la personne est chrétienne."))})
+            .run();
     m_form->adjustSize();
     m_form->layout()->invalidate();
     m_form->layout()->activate();
@@ -294,8 +299,7 @@ bool SaisieVisiteurDialog::validate()
         setGeometry(QRect(
             QPoint((dialog->width() - size.width()) / 2, (dialog->height() - size.height()) / 2), size));
     }
-    return m_nomPrenomController->errorText().isEmpty() && m_dateVisiteController->errorText().isEmpty() &&
-           m_sexe->errorText().isEmpty() && m_chretien->errorText().isEmpty();
+    return valid;
 }
 
 void SaisieVisiteurDialog::setSaving(bool saving)

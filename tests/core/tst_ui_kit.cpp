@@ -2,6 +2,7 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
@@ -200,6 +201,42 @@ private slots:
         QVERIFY(text.isEnabled());
         QCOMPARE(text.text(), QStringLiteral("Enregistrer"));
         QVERIFY(!text.icon().isNull());
+    }
+
+    // Each field shows its first failing rule only, a passing field is cleared, and the value
+    // looked at is the one the table is given (here trimmed, as a request that trims sends it).
+    void formRulesShowTheFirstFailurePerField()
+    {
+        struct Field {
+            QString value;
+            QString error = QStringLiteral("stale");
+            QString text() const { return value; }
+            void setErrorText(const QString& e) { error = e; }
+        };
+        Field login{QStringLiteral("   ")};
+        Field password{QStringLiteral("abc")};
+        Field ok{QStringLiteral("x")};
+        const auto trimmed = [](Field* f) { return [f] { return f->value.trimmed(); }; };
+        core::ui::FormRules rules;
+        rules.add(&login, trimmed(&login), {core::ui::required(QStringLiteral("requis"))})
+            .add(
+                &password, core::ui::textOf(&password),
+                {core::ui::required(QStringLiteral("requis")),
+                 core::ui::rule([](const QString& v) { return v.size() >= 6; }, QStringLiteral("trop court")),
+                 core::ui::checked(
+                     [](const QString&) { return std::optional<QString>(QStringLiteral("jamais")); })})
+            .add(&ok, core::ui::textOf(&ok), {core::ui::required(QStringLiteral("requis"))});
+        QVERIFY(!rules.run());
+        QCOMPARE(login.error, QStringLiteral("requis"));
+        QCOMPARE(password.error, QStringLiteral("trop court"));
+        QCOMPARE(ok.error, QString());
+        // Nothing typed is changed by a failed check.
+        QCOMPARE(login.value, QStringLiteral("   "));
+        login.value = QStringLiteral("a");
+        password.value = QStringLiteral("abcdef");
+        QVERIFY(!rules.run());
+        QCOMPARE(password.error, QStringLiteral("jamais"));
+        QCOMPARE(login.error, QString());
     }
 
     void plainLabelShowsMarkupAsText()
