@@ -340,6 +340,34 @@ bool FideleForm::validate()
     return rules.run();
 }
 
+core::FailureTexts FideleForm::saveFailureTexts(core::FailureTexts::Text refused)
+{
+    static const QString unexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+    return {
+        .transport =
+            [](const core::Problem& p) {
+                switch (p.failure) {
+                case core::Failure::Connection:
+                    return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
+                                          "connexion internet ou l'adresse du serveur.");
+                case core::Failure::Protocol:
+                    return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
+                case core::Failure::Refused:
+                case core::Failure::Other:
+                case core::Failure::None:
+                    break;
+                }
+                return unexpected + p.errorText;
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") + p.body;
+            },
+        .refused = std::move(refused),
+        .otherwise = [](const core::Problem& p) { return unexpected + p.description; },
+    };
+}
+
 void FideleForm::setBusy(bool busy)
 {
     m_busy = busy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -65,6 +66,9 @@ protected:
     // Ends the dialog that holds the form; nothing arrives for the form after this.
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);
     bool isClosed() const { return m_closed; }
+
+    // How both forms word a failed save; `refused` words the backend's own refusal.
+    static core::FailureTexts saveFailureTexts(core::FailureTexts::Text refused);
 
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.

@@ -148,33 +148,9 @@ void ModificationDesFidelesPage::_modifierFidele()
             }
             return;
         }
-        static const core::FailureTexts texts{
-            .transport =
-                [](const core::Problem& p) {
-                    switch (p.failure) {
-                    case core::Failure::Connection:
-                        return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
-                                              "connexion internet ou l'adresse du serveur.");
-                    case core::Failure::Protocol:
-                        return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
-                    case core::Failure::Refused:
-                    case core::Failure::Other:
-                    case core::Failure::None:
-                        break;
-                    }
-                    return kUnexpected + p.errorText;
-                },
-            .status =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") +
-                           p.body;
-                },
-            .refused =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Erreur: ") + p.answer.value(QStringLiteral("message")).toString();
-                },
-            .otherwise = [](const core::Problem& p) { return kUnexpected + p.description; },
-        };
+        static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
+            return QStringLiteral("Erreur: ") + p.answer.value(QStringLiteral("message")).toString();
+        });
         showSnackBar(texts.text(outcome.problem()), false);
     });
 }

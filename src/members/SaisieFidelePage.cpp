@@ -168,26 +168,8 @@ void SaisieFidelePage::_enregistrerFidele()
                 .refused = [](const core::Problem&) { return QStringLiteral("Erreur"); },
                 .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
             };
-            static const core::FailureTexts messages{
-                .transport =
-                    [=](const core::Problem& p) {
-                        return connection(p)
-                                   ? QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
-                                                    "connexion internet ou l'adresse du serveur.")
-                               : protocol(p) ? QStringLiteral("Erreur HTTP lors de l'envoi des données.")
-                                             : kUnexpected + p.errorText;
-                    },
-                .status =
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") +
-                               p.body;
-                    },
-                .refused =
-                    [](const core::Problem& p) {
-                        return p.answer.value(QStringLiteral("message")).toString();
-                    },
-                .otherwise = [](const core::Problem& p) { return kUnexpected + p.description; },
-            };
+            static const core::FailureTexts messages = saveFailureTexts(
+                [](const core::Problem& p) { return p.answer.value(QStringLiteral("message")).toString(); });
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
 }
