@@ -9,8 +9,8 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
 
-#include "core/backend/Json.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
 
@@ -49,14 +49,11 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent) : QWidget(parent)
 bool ForgotPasswordPage::validateForm()
 {
     // The address is checked, and sent, as typed.
-    const QString email = m_email->text();
-    QString error;
-    if (email.isEmpty())
-        error = QStringLiteral("Veuillez entrer une adresse email.");
-    else if (!startsWithEmailAddress(email))
-        error = QStringLiteral("Veuillez entrer un email valide.");
-    m_email->setErrorText(error);
-    return error.isEmpty();
+    return core::ui::FormRules()
+        .add(m_email, core::ui::textOf(m_email),
+             {core::ui::required(QStringLiteral("Veuillez entrer une adresse email.")),
+              core::ui::rule(&startsWithEmailAddress, QStringLiteral("Veuillez entrer un email valide."))})
+        .run();
 }
 
 void ForgotPasswordPage::setBusy(bool busy)

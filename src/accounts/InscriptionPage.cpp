@@ -14,6 +14,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
 
@@ -151,40 +152,26 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
 
 bool InscriptionPage::validateForm()
 {
-    // Each rule looks at the text as it is sent: trimmed.
-    const QString login = m_login->text().trimmed();
-    const QString email = m_email->text().trimmed();
-    const QString password = m_password->text().trimmed();
-    const QString confirmation = m_confirmation->text();
-
-    QString loginError;
-    if (login.isEmpty())
-        loginError = QStringLiteral("Veuillez entrer un login");
-
-    QString emailError;
-    if (email.isEmpty())
-        emailError = QStringLiteral("Veuillez entrer un email");
-    else if (!startsWithEmailAddress(email))
-        emailError = QStringLiteral("Veuillez entrer une adresse email valide");
-
-    QString passwordError;
-    if (password.isEmpty())
-        passwordError = QStringLiteral("Veuillez entrer un mot de passe");
-    else if (password.size() < 6)
-        passwordError = QStringLiteral("Le mot de passe doit contenir au moins 6 caractères");
-
-    QString confirmationError;
-    if (confirmation.isEmpty())
-        confirmationError = QStringLiteral("Veuillez confirmer votre mot de passe");
-    else if (confirmation != m_password->text())
-        confirmationError = QStringLiteral("Les mots de passe ne correspondent pas");
-
-    m_login->setErrorText(loginError);
-    m_email->setErrorText(emailError);
-    m_password->setErrorText(passwordError);
-    m_confirmation->setErrorText(confirmationError);
-    return loginError.isEmpty() && emailError.isEmpty() && passwordError.isEmpty() &&
-           confirmationError.isEmpty();
+    // Each rule looks at the text as it is sent: trimmed. The confirmation is compared with the
+    // password as typed.
+    const auto sent = [](core::ui::OutlinedField* field) {
+        return [field] { return field->text().trimmed(); };
+    };
+    const auto matches = [this](const QString& confirmation) { return confirmation == m_password->text(); };
+    return core::ui::FormRules()
+        .add(m_login, sent(m_login), {core::ui::required(QStringLiteral("Veuillez entrer un login"))})
+        .add(m_email, sent(m_email),
+             {core::ui::required(QStringLiteral("Veuillez entrer un email")),
+              core::ui::rule(&startsWithEmailAddress,
+                             QStringLiteral("Veuillez entrer une adresse email valide"))})
+        .add(m_password, sent(m_password),
+             {core::ui::required(QStringLiteral("Veuillez entrer un mot de passe")),
+              core::ui::rule([](const QString& password) { return password.size() >= 6; },
+                             QStringLiteral("Le mot de passe doit contenir au moins 6 caractères"))})
+        .add(m_confirmation, core::ui::textOf(m_confirmation),
+             {core::ui::required(QStringLiteral("Veuillez confirmer votre mot de passe")),
+              core::ui::rule(matches, QStringLiteral("Les mots de passe ne correspondent pas"))})
+        .run();
 }
 
 void InscriptionPage::setBusy(bool busy)

@@ -6,7 +6,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
 
-#include "core/backend/Json.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
@@ -56,21 +56,19 @@ ResetPasswordPage::ResetPasswordPage(const QString& email, QWidget* parent)
 
 bool ResetPasswordPage::validateForm()
 {
-    QString codeError;
-    if (m_code->text().isEmpty())
-        codeError = QStringLiteral("Veuillez entrer le code de réinitialisation.");
     // The new password is trimmed before it is sent, as the sign-up and the login trim theirs: the
     // length is that of the password sent.
-    QString passwordError;
-    if (m_password->text().trimmed().size() < 6)
-        passwordError = QStringLiteral("Le mot de passe doit contenir au moins 6 caractères.");
-    QString confirmationError;
-    if (m_confirmation->text() != m_password->text())
-        confirmationError = QStringLiteral("Les mots de passe ne correspondent pas.");
-    m_code->setErrorText(codeError);
-    m_password->setErrorText(passwordError);
-    m_confirmation->setErrorText(confirmationError);
-    return codeError.isEmpty() && passwordError.isEmpty() && confirmationError.isEmpty();
+    const auto sentPassword = [this] { return m_password->text().trimmed(); };
+    const auto matches = [this](const QString& confirmation) { return confirmation == m_password->text(); };
+    return core::ui::FormRules()
+        .add(m_code, core::ui::textOf(m_code),
+             {core::ui::required(QStringLiteral("Veuillez entrer le code de réinitialisation."))})
+        .add(m_password, sentPassword,
+             {core::ui::rule([](const QString& password) { return password.size() >= 6; },
+                             QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."))})
+        .add(m_confirmation, core::ui::textOf(m_confirmation),
+             {core::ui::rule(matches, QStringLiteral("Les mots de passe ne correspondent pas."))})
+        .run();
 }
 
 void ResetPasswordPage::setBusy(bool busy)

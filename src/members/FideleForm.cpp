@@ -4,7 +4,9 @@
 
 #include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
@@ -53,9 +55,26 @@ core::ui::FieldStyle fieldStyle()
     return style;
 }
 
-bool missing(const QString& text)
+// The choice fields match the filled text fields: the label stays above the line.
+core::ui::ChoiceFieldLook choiceLook()
 {
-    return text.isEmpty();
+    core::ui::ChoiceFieldLook look;
+    look.style = fieldStyle();
+    look.arrowColor = core::theme::kGrey700;
+    look.comboSheet =
+        QStringLiteral("QComboBox { border: none; background: transparent; color: #1D1B20; padding: 0; }"
+                       "QComboBox::drop-down { border: none; width: 28px; }"
+                       "QComboBox::down-arrow { image: none; }"
+                       "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
+                       "selection-background-color: #E3F2FD; selection-color: #1D1B20; }");
+    look.labelAlwaysAbove = true;
+    look.labelGap = 2;
+    look.wrapError = true;
+    look.comboShiftLeft = 2;
+    look.comboRightInset = 4;
+    look.comboExtraHeight = 6;
+    look.comboDrop = 4;
+    return look;
 }
 
 // One line, cut with an ellipsis when it does not fit; the whole text stays its accessible name.
@@ -83,121 +102,6 @@ private:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-
-FideleChoiceField::FideleChoiceField(const QString& label, const QString& icon, const QString& hint,
-                                     const QStringList& choices, QWidget* parent)
-    : QWidget(parent), m_label(label), m_icon(icon)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    const core::ui::FieldStyle style = fieldStyle();
-    m_combo = new QComboBox(this);
-    m_combo->setAccessibleName(label);
-    m_combo->setFont(style.textFont);
-    m_combo->setPlaceholderText(hint);
-    m_combo->addItems(choices);
-    m_combo->setCurrentIndex(-1);
-    m_combo->setCursor(Qt::PointingHandCursor);
-    m_combo->setStyleSheet(
-        QStringLiteral("QComboBox { border: none; background: transparent; color: #1D1B20; padding: 0; }"
-                       "QComboBox::drop-down { border: none; width: 28px; }"
-                       "QComboBox::down-arrow { image: none; }"
-                       "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
-                       "selection-background-color: #E3F2FD; selection-color: #1D1B20; }"));
-    QPalette pal = m_combo->palette();
-    pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);
-    m_combo->setPalette(pal);
-    setFocusProxy(m_combo);
-    connect(m_combo, &QComboBox::activated, this, [this](int index) {
-        m_value = m_combo->itemText(index);
-        update();
-    });
-
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("fieldError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setFont(style.errorFont);
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_error->hide();
-}
-
-void FideleChoiceField::setValue(const std::optional<QString>& value)
-{
-    m_value = value;
-    m_combo->setCurrentIndex(value ? m_combo->findText(*value, Qt::MatchExactly) : -1);
-    update();
-}
-
-void FideleChoiceField::setErrorText(const QString& error)
-{
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
-    updateGeometry();
-    resizeEvent(nullptr);
-}
-
-QString FideleChoiceField::errorText() const
-{
-    return m_error->isVisible() ? m_error->text() : QString();
-}
-
-int FideleChoiceField::boxHeight() const
-{
-    const core::ui::FieldStyle style = fieldStyle();
-    return 2 * style.paddingV + QFontMetrics(style.textFont).height() +
-           qCeil(QFontMetrics(style.labelFont).height() * 0.75 * 0.6);
-}
-
-QSize FideleChoiceField::sizeHint() const
-{
-    int h = boxHeight();
-    if (m_error->isVisible())
-        h += 4 + m_error->sizeHint().height();
-    return {200, h};
-}
-
-void FideleChoiceField::resizeEvent(QResizeEvent* event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    const core::ui::FieldStyle style = fieldStyle();
-    const int h = boxHeight();
-    const int left = 12 + 24 + 12;
-    const int textHeight = QFontMetrics(style.textFont).height() + 6;
-    const int top = h - style.paddingV - textHeight + 4;
-    m_combo->setGeometry(left - 2, top, qMax(10, width() - left - 4), textHeight);
-    if (m_error->isVisible())
-        m_error->setGeometry(12, h + 4, width() - 24, m_error->heightForWidth(width() - 24));
-}
-
-void FideleChoiceField::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const core::ui::FieldStyle style = fieldStyle();
-    const QRectF box(0.5, 0.5, width() - 1.0, boxHeight() - 1.0);
-    QPainterPath path;
-    path.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(path, style.fill);
-    if (m_combo->hasFocus()) {
-        painter.setPen(QPen(style.focusedBorder, style.focusedBorderWidth));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
-    }
-    painter.drawPixmap(12, (boxHeight() - 24) / 2,
-                       theme::iconPixmap(m_icon, 24, style.iconColor, devicePixelRatioF()));
-    painter.drawPixmap(
-        width() - 12 - 24, (boxHeight() - 24) / 2,
-        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, core::theme::kGrey700, devicePixelRatioF()));
-    // The label stays above the line: the hint or the choice fills the line below it.
-    QFont labelFont = style.labelFont;
-    labelFont.setPixelSize(qMax(1, qRound(labelFont.pixelSize() * 0.75)));
-    painter.setFont(labelFont);
-    painter.setPen(m_combo->hasFocus() ? style.focusedBorder : style.labelColor);
-    const QFontMetrics fm(labelFont);
-    painter.drawText(QPointF(48, m_combo->geometry().top() - 2 - fm.descent()), m_label);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -338,9 +242,11 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     column->addWidget(m_eglise);
     column->addSpacing(16);
 
-    m_civilite = new FideleChoiceField(
-        QStringLiteral("Civilité"), QStringLiteral("person"), QStringLiteral("Sélectionner la civilité"),
-        {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}, m_content);
+    m_civilite = new core::ui::ChoiceField(
+        QStringLiteral("Civilité"), QStringLiteral("person"),
+        core::ui::ChoiceField::sameValues(
+            {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}),
+        choiceLook(), QStringLiteral("Sélectionner la civilité"), m_content);
     m_civilite->setObjectName(QStringLiteral("civiliteField"));
     addField(&m_nom, QStringLiteral("Nom"), QStringLiteral("badge"), QStringLiteral("nomField"));
     auto* firstRow = new QHBoxLayout;
@@ -375,9 +281,10 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     column->addWidget(m_responsabilite);
     column->addSpacing(16);
 
-    m_baptise = new FideleChoiceField(QStringLiteral("Baptisé"), QStringLiteral("waves"),
-                                      QStringLiteral("Sélectionner si baptisé"),
-                                      {QStringLiteral("Oui"), QStringLiteral("Non")}, m_content);
+    m_baptise = new core::ui::ChoiceField(
+        QStringLiteral("Baptisé"), QStringLiteral("waves"),
+        core::ui::ChoiceField::sameValues({QStringLiteral("Oui"), QStringLiteral("Non")}), choiceLook(),
+        QStringLiteral("Sélectionner si baptisé"), m_content);
     m_baptise->setObjectName(QStringLiteral("baptiseField"));
     column->addWidget(m_baptise);
     column->addSpacing(28);
@@ -419,30 +326,46 @@ void FideleForm::paintEvent(QPaintEvent*)
 
 bool FideleForm::validate()
 {
-    bool valid = true;
-    const auto check = [&valid](core::ui::FilledTextField* field, const QString& message) {
-        const bool bad = missing(field->text());
-        field->setErrorText(bad ? message : QString());
-        valid = valid && !bad;
+    core::ui::FormRules rules;
+    rules.add(m_civilite, core::ui::choiceOf(m_civilite), {core::ui::required(kRequired)})
+        .add(m_nom, core::ui::textOf(m_nom), {core::ui::required(kNameRequired)})
+        .add(m_prenom, core::ui::textOf(m_prenom), {core::ui::required(kNameRequired)})
+        .add(m_profession, core::ui::textOf(m_profession), {core::ui::required(kRequired)});
+    if (m_phoneRequired)
+        rules.add(m_telephone, core::ui::textOf(m_telephone),
+                  {core::ui::checked(&FormValidators::validatePhone)});
+    rules.add(m_domicile, core::ui::textOf(m_domicile), {core::ui::required(kRequired)})
+        .add(m_responsabilite, core::ui::textOf(m_responsabilite), {core::ui::required(kRequired)})
+        .add(m_baptise, core::ui::choiceOf(m_baptise), {core::ui::required(kRequired)});
+    return rules.run();
+}
+
+core::FailureTexts FideleForm::saveFailureTexts(core::FailureTexts::Text refused)
+{
+    static const QString unexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+    return {
+        .transport =
+            [](const core::Problem& p) {
+                switch (p.failure) {
+                case core::Failure::Connection:
+                    return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
+                                          "connexion internet ou l'adresse du serveur.");
+                case core::Failure::Protocol:
+                    return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
+                case core::Failure::Refused:
+                case core::Failure::Other:
+                case core::Failure::None:
+                    break;
+                }
+                return unexpected + p.errorText;
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") + p.body;
+            },
+        .refused = std::move(refused),
+        .otherwise = [](const core::Problem& p) { return unexpected + p.description; },
     };
-    const auto checkChoice = [&valid](FideleChoiceField* field) {
-        const bool bad = !field->value() || field->value()->isEmpty();
-        field->setErrorText(bad ? kRequired : QString());
-        valid = valid && !bad;
-    };
-    checkChoice(m_civilite);
-    check(m_nom, kNameRequired);
-    check(m_prenom, kNameRequired);
-    check(m_profession, kRequired);
-    if (m_phoneRequired) {
-        const std::optional<QString> error = FormValidators::validatePhone(m_telephone->text());
-        m_telephone->setErrorText(error.value_or(QString()));
-        valid = valid && !error;
-    }
-    check(m_domicile, kRequired);
-    check(m_responsabilite, kRequired);
-    checkChoice(m_baptise);
-    return valid;
 }
 
 void FideleForm::setBusy(bool busy)

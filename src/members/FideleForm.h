@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -17,43 +18,12 @@ class QScrollArea;
 class QToolButton;
 
 namespace core::ui {
+class ChoiceField;
 class FilledButton;
 class FilledTextField;
 } // namespace core::ui
 
 namespace members {
-
-// A drop-down in the look of the filled text fields: label, icon, hint while nothing is chosen,
-// and an error line under it. A value that is none of the choices is kept (the hint shows) until
-// the user picks one.
-class FideleChoiceField : public QWidget {
-    Q_OBJECT
-public:
-    FideleChoiceField(const QString& label, const QString& icon, const QString& hint,
-                      const QStringList& choices, QWidget* parent = nullptr);
-
-    std::optional<QString> value() const { return m_value; }
-    void setValue(const std::optional<QString>& value);
-    void setErrorText(const QString& error);
-    QString errorText() const;
-    QComboBox* combo() const { return m_combo; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    int boxHeight() const;
-
-    QString m_label;
-    QString m_icon;
-    QComboBox* m_combo = nullptr;
-    QLabel* m_error = nullptr;
-    std::optional<QString> m_value;
-};
 
 // The photo of a member form: a circle showing the photo (or a person-add sign), with the camera
 // button on its lower right edge.
@@ -97,6 +67,9 @@ protected:
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);
     bool isClosed() const { return m_closed; }
 
+    // How both forms word a failed save; `refused` words the backend's own refusal.
+    static core::FailureTexts saveFailureTexts(core::FailureTexts::Text refused);
+
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.
     std::optional<core::FilePart> photoPart() const;
@@ -109,14 +82,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     core::ui::FilledTextField* m_eglise = nullptr;
-    FideleChoiceField* m_civilite = nullptr;
+    core::ui::ChoiceField* m_civilite = nullptr;
     core::ui::FilledTextField* m_nom = nullptr;
     core::ui::FilledTextField* m_prenom = nullptr;
     core::ui::FilledTextField* m_profession = nullptr;
     core::ui::FilledTextField* m_telephone = nullptr;
     core::ui::FilledTextField* m_domicile = nullptr;
     core::ui::FilledTextField* m_responsabilite = nullptr;
-    FideleChoiceField* m_baptise = nullptr;
+    core::ui::ChoiceField* m_baptise = nullptr;
     PhotoCircle* m_photo = nullptr;
     core::ui::FilledButton* m_save = nullptr;
     QToolButton* m_close = nullptr;

@@ -74,12 +74,55 @@ void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done)
         options);
 }
 
-void postFideleForm(const QString& path, const core::Fields& fields, const QList<core::FilePart>& files,
-                    const core::RequestOptions& options, QObject* context, Done<QJsonObject> done)
+namespace {
+
+// `verdictMissing` names what the reply failed to say: the two forms word it differently.
+void postFideleForm(const QString& path, const QString& verdictMissing, const core::Fields& fields,
+                    const QList<core::FilePart>& files, const core::RequestOptions& options, QObject* context,
+                    Done<std::optional<QString>> done)
 {
     core::app().backend->postMultipart(
         path, fields, files, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readObject(reply)); }, options);
+        [verdictMissing, done = std::move(done)](const core::Reply& reply) {
+            done(core::readObject(reply).then(
+                [&](const QJsonObject& object) -> core::Outcome<std::optional<QString>> {
+                    const QJsonValue success = object.value(QStringLiteral("success"));
+                    const QJsonValue message = object.value(QStringLiteral("message"));
+                    if (!success.isBool()) {
+                        core::Problem problem = core::shapeProblem(reply, verdictMissing);
+                        problem.answer = object;
+                        return problem;
+                    }
+                    if (success.toBool())
+                        return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+                    if (!message.isString()) {
+                        core::Problem problem =
+                            core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de message."));
+                        problem.answer = object;
+                        return problem;
+                    }
+                    return core::refusal(reply, object);
+                }));
+        },
+        options);
+}
+
+} // namespace
+
+void saveFidele(const core::Fields& fields, const QList<core::FilePart>& files,
+                const core::RequestOptions& options, QObject* context, Done<std::optional<QString>> done)
+{
+    postFideleForm(QStringLiteral("enregistrerFidele.php"),
+                   QStringLiteral("la réponse ne dit pas si l'enregistrement a réussi."), fields, files,
+                   options, context, std::move(done));
+}
+
+void modifyFidele(const core::Fields& fields, const QList<core::FilePart>& files, QObject* context,
+                  Done<std::optional<QString>> done)
+{
+    postFideleForm(QStringLiteral("modifierFidele.php"),
+                   QStringLiteral("la réponse ne dit pas si la modification a réussi."), fields, files, {},
+                   context, std::move(done));
 }
 
 // --- visitors ---

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The member, visitor and cell endpoints of the backend. Each call sends one request and hands its
 // outcome to `done`, which runs once while `context` lives. The diagnostic lines about the request
@@ -28,9 +29,14 @@ void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* co
                  Done<QList<FideleData>> done);
 // supprimeFidele.php: the envelope when the backend confirmed.
 void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done);
-// A multipart save or modification: the reply object, whatever its `success` says.
-void postFideleForm(const QString& path, const core::Fields& fields, const QList<core::FilePart>& files,
-                    const core::RequestOptions& options, QObject* context, Done<QJsonObject> done);
+// enregistrerFidele.php and modifierFidele.php, multipart: the backend's own success message when
+// `success` is true (none when it gave no text). A `success` that is not a boolean, or a refusal
+// without a text `message`, is a Shape problem whose description says so; a refusal with its text is
+// Refused, the text being the answer's `message`.
+void saveFidele(const core::Fields& fields, const QList<core::FilePart>& files,
+                const core::RequestOptions& options, QObject* context, Done<std::optional<QString>> done);
+void modifyFidele(const core::Fields& fields, const QList<core::FilePart>& files, QObject* context,
+                  Done<std::optional<QString>> done);
 
 // --- visitors ---
 // liste_visiteurs.php: the visitors the filters select.

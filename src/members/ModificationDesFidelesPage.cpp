@@ -6,8 +6,8 @@
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -126,73 +126,33 @@ void ModificationDesFidelesPage::_modifierFidele()
     }
     core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.id +
                QStringLiteral(", eglise_locale=") + church);
-    api::postFideleForm(
-        QStringLiteral("modifierFidele.php"), fields, files, {}, this,
-        [this](const core::Outcome<QJsonObject>& outcome) {
-            if (isClosed())
-                return;
-            setBusy(false);
-            if (!outcome) {
-                static const core::FailureTexts texts{
-                    .transport =
-                        [](const core::Problem& p) {
-                            switch (p.failure) {
-                            case core::Failure::Connection:
-                                return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
-                                                      "connexion internet ou l'adresse du serveur.");
-                            case core::Failure::Protocol:
-                                return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
-                            case core::Failure::Refused:
-                            case core::Failure::Other:
-                            case core::Failure::None:
-                                break;
-                            }
-                            return kUnexpected + p.errorText;
-                        },
-                    .status =
-                        [](const core::Problem& p) {
-                            return QStringLiteral("Erreur serveur (") + p.statusText() +
-                                   QStringLiteral("): ") + p.body;
-                        },
-                    .otherwise = [](const core::Problem& p) { return kUnexpected + p.description; },
-                };
-                showSnackBar(texts.text(outcome.problem()), false);
-                return;
+    api::modifyFidele(fields, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
+        if (isClosed())
+            return;
+        setBusy(false);
+        if (outcome) {
+            // A success without a message of its own is still a success.
+            const QString text = outcome.value().value_or(QStringLiteral("Fidèle modifié avec succès."));
+            // The snackbar belongs to the window: it stays when the form goes.
+            QPointer<core::ui::SnackbarHost> host = core::ui::SnackbarHost::of(this);
+            const std::function<void()> onUpdated = m_onUpdated;
+            if (onUpdated)
+                onUpdated();
+            closeRoute();
+            if (host) {
+                core::ui::Snackbar snackbar;
+                snackbar.message = text;
+                snackbar.background = core::theme::kBlue;
+                snackbar.font = core::theme::font(core::theme::kPoppins, 14);
+                host->show(snackbar);
             }
-            const QJsonObject& object = outcome.value();
-            const QJsonValue success = object.value(QStringLiteral("success"));
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            if (!success.isBool()) {
-                showSnackBar(kUnexpected +
-                                 QStringLiteral("la réponse ne dit pas si la modification a réussi."),
-                             false);
-                return;
-            }
-            if (success.toBool()) {
-                // A success without a message of its own is still a success.
-                const QString text =
-                    message.isString() ? message.toString() : QStringLiteral("Fidèle modifié avec succès.");
-                // The snackbar belongs to the window: it stays when the form goes.
-                QPointer<core::ui::SnackbarHost> host = core::ui::SnackbarHost::of(this);
-                const std::function<void()> onUpdated = m_onUpdated;
-                if (onUpdated)
-                    onUpdated();
-                closeRoute();
-                if (host) {
-                    core::ui::Snackbar snackbar;
-                    snackbar.message = text;
-                    snackbar.background = core::theme::kBlue;
-                    snackbar.font = core::theme::font(core::theme::kPoppins, 14);
-                    host->show(snackbar);
-                }
-                return;
-            }
-            if (!message.isString()) {
-                showSnackBar(kUnexpected + QStringLiteral("la réponse n'a pas de message."), false);
-                return;
-            }
-            showSnackBar(QStringLiteral("Erreur: ") + message.toString(), false);
+            return;
+        }
+        static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
+            return QStringLiteral("Erreur: ") + p.answer.value(QStringLiteral("message")).toString();
         });
+        showSnackBar(texts.text(outcome.problem()), false);
+    });
 }
 
 } // namespace members

@@ -11,8 +11,9 @@
 #include "core/session/ChurchName.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
-#include "core/ui/Progress.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -141,13 +142,26 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     }
     form->addSpacing(35);
 
-    m_saveButton = new QPushButton(m_card);
+    core::ui::FilledButtonLook saveLook;
+    saveLook.font = theme::font(kPoppins, 19, QFont::DemiBold);
+    saveLook.background = QColor(0xFF4CAF50);
+    saveLook.hover = QColor(0xFF43A047);
+    saveLook.pressed = saveLook.hover;
+    saveLook.disabled = QColor(0xFF81C784);
+    saveLook.radius = 15;
+    saveLook.minimumSize = QSize(0, 0);
+    saveLook.fullWidth = false;
+    saveLook.ringStroke = 2.5;
+    saveLook.ringDiameter = 24;
+    saveLook.busyText = QStringLiteral("Enregistrement en cours...");
+    saveLook.icon = QStringLiteral("save");
+    saveLook.iconSize = 28;
+    saveLook.padding = QMargins(16, 18, 16, 18);
+    saveLook.busyIndent = 40;
+    saveLook.ringGap = 12;
+    saveLook.ringMinLeft = 16;
+    m_saveButton = new core::ui::FilledButton(QStringLiteral("Enregistrer la Cellule"), saveLook, m_card);
     m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setFont(theme::font(kPoppins, 19, QFont::DemiBold));
-    m_saveButton->setIconSize(QSize(28, 28));
-    m_saveSpinner = new core::ui::CircularProgress(Qt::white, 2.5, 24, m_saveButton);
-    m_saveSpinner->hide();
     connect(m_saveButton, &QPushButton::clicked, this, &SaisieDesCellulesPage::_submitForm);
     form->addWidget(m_saveButton);
     form->addSpacing(10);
@@ -210,45 +224,24 @@ void SaisieDesCellulesPage::resizeEvent(QResizeEvent* event)
 void SaisieDesCellulesPage::setBusy(bool busy)
 {
     m_isLoading = busy;
-    m_saveButton->setEnabled(!busy);
-    m_saveButton->setText(busy ? QStringLiteral("Enregistrement en cours...")
-                               : QStringLiteral("Enregistrer la Cellule"));
-    m_saveButton->setIcon(busy ? QIcon() : theme::icon(QStringLiteral("save"), 28, Qt::white));
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: #4CAF50; border: none;"
-                       " border-radius: 15px; padding: 18px 16px 18px %1px; }"
-                       "QPushButton:hover { background: #43A047; }"
-                       "QPushButton:disabled { color: white; background: #81C784; }")
-            .arg(busy ? 56 : 16));
-    m_saveSpinner->setVisible(busy);
-    if (busy) {
-        const QFontMetrics fm(m_saveButton->font());
-        const int textWidth = fm.horizontalAdvance(m_saveButton->text());
-        const int x = qMax(16, (m_saveButton->width() - textWidth) / 2 - 12 - 24 + 20);
-        m_saveSpinner->setGeometry(x, (m_saveButton->height() - 24) / 2, 24, 24);
-    }
+    m_saveButton->setBusy(busy);
 }
 
 bool SaisieDesCellulesPage::validate()
 {
-    const struct {
-        core::ui::FilledTextField* field;
-        const char16_t* message;
-    } rules[] = {
-        {m_nomCellule, u"Veuillez entrer le nom de la cellule."},
-        {m_responsable, u"Veuillez entrer le nom du responsable."},
-        {m_quartier, u"Veuillez entrer le quartier."},
-        {m_jour, u"Veuillez entrer le jour de la cellule."},
-        {m_horaire, u"Veuillez entrer l'horaire."},
-    };
-    bool ok = true;
-    for (const auto& rule : rules) {
-        // Only an empty text fails: spaces alone pass, and are sent trimmed.
-        const bool empty = rule.field->text().isEmpty();
-        rule.field->setErrorText(empty ? QString::fromUtf16(rule.message) : QString());
-        ok = ok && !empty;
-    }
-    return ok;
+    // Only an empty text fails: spaces alone pass, and are sent trimmed.
+    return core::ui::FormRules()
+        .add(m_nomCellule, core::ui::textOf(m_nomCellule),
+             {core::ui::required(QStringLiteral("Veuillez entrer le nom de la cellule."))})
+        .add(m_responsable, core::ui::textOf(m_responsable),
+             {core::ui::required(QStringLiteral("Veuillez entrer le nom du responsable."))})
+        .add(m_quartier, core::ui::textOf(m_quartier),
+             {core::ui::required(QStringLiteral("Veuillez entrer le quartier."))})
+        .add(m_jour, core::ui::textOf(m_jour),
+             {core::ui::required(QStringLiteral("Veuillez entrer le jour de la cellule."))})
+        .add(m_horaire, core::ui::textOf(m_horaire),
+             {core::ui::required(QStringLiteral("Veuillez entrer l'horaire."))})
+        .run();
 }
 
 void SaisieDesCellulesPage::close()

@@ -7,7 +7,7 @@
 class QPushButton;
 
 namespace core::ui {
-class CircularProgress;
+class FilledButton;
 class FilledTextField;
 } // namespace core::ui
 
@@ -46,8 +46,7 @@ private:
     core::ui::FilledTextField* m_quartier = nullptr;
     core::ui::FilledTextField* m_jour = nullptr;
     core::ui::FilledTextField* m_horaire = nullptr;
-    QPushButton* m_saveButton = nullptr;
-    core::ui::CircularProgress* m_saveSpinner = nullptr;
+    core::ui::FilledButton* m_saveButton = nullptr;
 };
 
 } // namespace members

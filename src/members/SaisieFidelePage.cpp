@@ -3,7 +3,6 @@
 #include "members/MembersApi.h"
 
 #include "core/backend/BackendClient.h"
-#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/AppSettings.h"
 #include "core/ui/AlertCard.h"
@@ -137,50 +136,15 @@ void SaisieFidelePage::_enregistrerFidele()
         options.headers.append(
             {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
 
-    api::postFideleForm(
-        QStringLiteral("enregistrerFidele.php"), fields, files, options, this,
-        [this](const core::Outcome<QJsonObject>& outcome) {
+    api::saveFidele(
+        fields, files, options, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
             if (isClosed())
                 return;
             setBusy(false);
-            if (!outcome) {
-                const core::Problem& problem = outcome.problem();
-                if (problem.kind == core::ProblemKind::Transport &&
-                    problem.failure == core::Failure::Connection)
-                    showResult(
-                        QStringLiteral("Erreur de Connexion"),
-                        QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
-                                       "internet ou l'adresse du serveur."),
-                        false);
-                else if (problem.kind == core::ProblemKind::Transport &&
-                         problem.failure == core::Failure::Protocol)
-                    showResult(QStringLiteral("Erreur HTTP"),
-                               QStringLiteral("Erreur HTTP lors de l'envoi des données."), false);
-                else if (problem.kind == core::ProblemKind::Transport)
-                    showResult(kUnexpectedTitle, kUnexpected + problem.errorText, false);
-                else if (problem.kind == core::ProblemKind::Status)
-                    showResult(QStringLiteral("Erreur Serveur"),
-                               QStringLiteral("Erreur serveur (") + problem.statusText() +
-                                   QStringLiteral("): ") + problem.body,
-                               false);
-                else
-                    showResult(kUnexpectedTitle, kUnexpected + problem.description, false);
-                return;
-            }
-            const QJsonObject& object = outcome.value();
-            const QJsonValue success = object.value(QStringLiteral("success"));
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            if (!success.isBool()) {
-                showResult(kUnexpectedTitle,
-                           kUnexpected +
-                               QStringLiteral("la réponse ne dit pas si l'enregistrement a réussi."),
-                           false);
-                return;
-            }
-            if (success.toBool()) {
+            if (outcome) {
                 // A success without a message of its own is still a success.
-                const QString text = message.isString() ? message.toString()
-                                                        : QStringLiteral("Fidèle enregistré avec succès.");
+                const QString text =
+                    outcome.value().value_or(QStringLiteral("Fidèle enregistré avec succès."));
                 _clearFields();
                 QPointer<SaisieFidelePage> self(this);
                 showResult(QStringLiteral("Succès !"), text, true, [self] {
@@ -189,12 +153,24 @@ void SaisieFidelePage::_enregistrerFidele()
                 });
                 return;
             }
-            if (!message.isString()) {
-                showResult(kUnexpectedTitle, kUnexpected + QStringLiteral("la réponse n'a pas de message."),
-                           false);
-                return;
-            }
-            showResult(QStringLiteral("Erreur"), message.toString(), false);
+            const auto connection = [](const core::Problem& p) {
+                return p.failure == core::Failure::Connection;
+            };
+            const auto protocol = [](const core::Problem& p) { return p.failure == core::Failure::Protocol; };
+            static const core::FailureTexts titles{
+                .transport =
+                    [=](const core::Problem& p) {
+                        return connection(p) ? QStringLiteral("Erreur de Connexion")
+                               : protocol(p) ? QStringLiteral("Erreur HTTP")
+                                             : kUnexpectedTitle;
+                    },
+                .status = [](const core::Problem&) { return QStringLiteral("Erreur Serveur"); },
+                .refused = [](const core::Problem&) { return QStringLiteral("Erreur"); },
+                .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
+            };
+            static const core::FailureTexts messages = saveFailureTexts(
+                [](const core::Problem& p) { return p.answer.value(QStringLiteral("message")).toString(); });
+            showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
 }
 

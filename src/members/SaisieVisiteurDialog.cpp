@@ -10,10 +10,12 @@
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -67,127 +69,26 @@ core::ui::FieldStyle fieldStyle()
     return style;
 }
 
-int fieldBoxHeight()
+// The choice fields are outlined like the text fields; the label fills the box until a choice is made.
+core::ui::ChoiceFieldLook choiceLook()
 {
-    const core::ui::FieldStyle style = fieldStyle();
-    return 2 * style.paddingV + QFontMetrics(style.textFont).height() +
-           qCeil(QFontMetrics(style.labelFont).height() * 0.75 * 0.6);
-}
-
-} // namespace
-
-// --- SaisieVisiteurChoice ---
-
-SaisieVisiteurChoice::SaisieVisiteurChoice(const QString& label, const QString& icon,
-                                           const QList<QPair<QString, QString>>& choices, QWidget* parent)
-    : QWidget(parent), m_label(label), m_icon(icon)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    m_combo = new QComboBox(this);
-    m_combo->setAccessibleName(label);
-    m_combo->setFont(fieldStyle().textFont);
-    m_combo->setCursor(Qt::PointingHandCursor);
-    m_combo->setView(new QListView(m_combo));
-    for (const auto& [text, value] : choices)
-        m_combo->addItem(text, value);
-    m_combo->setCurrentIndex(-1);
-    m_combo->setStyleSheet(QStringLiteral(
+    core::ui::ChoiceFieldLook look;
+    look.style = fieldStyle();
+    look.arrowColor = QColor(0xFF6C757D);
+    look.comboSheet = QStringLiteral(
         "QComboBox { background: transparent; border: none; color: #212529; padding: 0; }"
         "QComboBox::drop-down { border: none; width: 28px; }"
         "QComboBox QAbstractItemView { background: white; color: #212529; border: 1px solid #CED4DA;"
         " selection-background-color: rgba(0,121,107,30); selection-color: #212529; outline: 0; padding: "
         "4px; }"
-        "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
-    m_combo->installEventFilter(this);
-    setFocusProxy(m_combo);
-    connect(m_combo, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
+        "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }");
+    look.plainListView = true;
+    look.labelGap = 4;
+    look.repaintOnFocus = true;
+    return look;
 }
 
-std::optional<QString> SaisieVisiteurChoice::value() const
-{
-    if (m_combo->currentIndex() < 0)
-        return std::nullopt;
-    return m_combo->currentData().toString();
-}
-
-void SaisieVisiteurChoice::setErrorText(const QString& error)
-{
-    m_error = error;
-    updateGeometry();
-    update();
-}
-
-QString SaisieVisiteurChoice::errorText() const
-{
-    return m_error;
-}
-
-QSize SaisieVisiteurChoice::sizeHint() const
-{
-    int h = fieldBoxHeight();
-    if (!m_error.isEmpty())
-        h += 4 + QFontMetrics(fieldStyle().errorFont).height();
-    return {200, h};
-}
-
-void SaisieVisiteurChoice::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const core::ui::FieldStyle style = fieldStyle();
-    const int h = fieldBoxHeight();
-    const int left = 12 + 24 + 12;
-    const int textHeight = QFontMetrics(style.textFont).height() + 2;
-    m_combo->setGeometry(left, h - style.paddingV - textHeight + 2, width() - left - 8, textHeight);
-}
-
-bool SaisieVisiteurChoice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        update();
-    return QWidget::eventFilter(watched, event);
-}
-
-void SaisieVisiteurChoice::paintEvent(QPaintEvent*)
-{
-    const core::ui::FieldStyle style = fieldStyle();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int h = fieldBoxHeight();
-    const QRectF box(0.5, 0.5, width() - 1.0, h - 1.0);
-    QPainterPath path;
-    path.addRoundedRect(box, style.radius, style.radius);
-    painter.fillPath(path, style.fill);
-    const bool focused = m_combo->hasFocus();
-    const bool inError = !m_error.isEmpty();
-    QPen pen(inError   ? style.errorColor
-             : focused ? style.focusedBorder
-                       : style.enabledBorder,
-             focused ? 2 : 1);
-    painter.setPen(pen);
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
-    painter.drawPixmap(12, (h - 24) / 2, theme::iconPixmap(m_icon, 24, style.iconColor, devicePixelRatioF()));
-    painter.drawPixmap(
-        width() - 12 - 24, (h - 24) / 2,
-        theme::iconPixmap(QStringLiteral("arrow_drop_down"), 24, QColor(0xFF6C757D), devicePixelRatioF()));
-    const int left = 12 + 24 + 12;
-    painter.setPen(style.labelColor);
-    if (m_combo->currentIndex() >= 0) {
-        QFont small = style.labelFont;
-        small.setPixelSize(qRound(small.pixelSize() * 0.75));
-        painter.setFont(small);
-        painter.drawText(QPointF(left, m_combo->geometry().top() - 4 - QFontMetrics(small).descent()),
-                         m_label);
-    } else {
-        painter.setFont(style.labelFont);
-        painter.drawText(QRectF(left, 0, width() - left - 36, h), Qt::AlignVCenter | Qt::AlignLeft, m_label);
-    }
-    if (inError) {
-        painter.setFont(style.errorFont);
-        painter.setPen(style.errorColor);
-        painter.drawText(QRectF(12, h + 4, width() - 24, height() - h - 4), Qt::AlignLeft | Qt::AlignTop,
-                         m_error);
-    }
-}
+} // namespace
 
 // --- SaisieVisiteurDialog ---
 
@@ -246,15 +147,16 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
     m_dateVisiteController->edit()->installEventFilter(this);
     m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
-    m_sexe = new SaisieVisiteurChoice(QStringLiteral("Sexe"), QStringLiteral("wc"),
-                                      {{QStringLiteral("Masculin"), QStringLiteral("Masculin")},
-                                       {QStringLiteral("Féminin"), QStringLiteral("Féminin")}},
-                                      m_form);
+    m_sexe = new core::ui::ChoiceField(
+        QStringLiteral("Sexe"), QStringLiteral("wc"),
+        core::ui::ChoiceField::sameValues({QStringLiteral("Masculin"), QStringLiteral("Féminin")}),
+        choiceLook(), QString(), m_form);
     m_sexe->setObjectName(QStringLiteral("sexeField"));
     pair(m_dateVisiteController, m_sexe);
-    m_chretien = new SaisieVisiteurChoice(
+    m_chretien = new core::ui::ChoiceField(
         QStringLiteral("Chrétien(ne)"), QStringLiteral("church"),
-        {{QStringLiteral("Oui"), QStringLiteral("1")}, {QStringLiteral("Non"), QStringLiteral("0")}}, m_form);
+        {{QStringLiteral("Oui"), QStringLiteral("1")}, {QStringLiteral("Non"), QStringLiteral("0")}},
+        choiceLook(), QString(), m_form);
     m_chretien->setObjectName(QStringLiteral("chretienField"));
     auto* lastRow = new QHBoxLayout;
     lastRow->addWidget(m_chretien, 0, Qt::AlignTop);
@@ -291,14 +193,25 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
                        "QPushButton:hover { background: rgba(52,58,64,20); }"));
     connect(quitter, &QPushButton::clicked, this, &SaisieVisiteurDialog::close);
     actions->addWidget(quitter);
-    m_saveButton = new QPushButton(QStringLiteral("Enregistrer"), m_actions);
+    core::ui::FilledButtonLook saveLook;
+    saveLook.font = theme::font(kPoppins, 15, QFont::Medium);
+    saveLook.background = kTeal;
+    saveLook.hover = QColor(0xFF00695C);
+    saveLook.pressed = saveLook.hover;
+    saveLook.disabled = QColor(0xFF4DA197);
+    saveLook.radius = 8;
+    saveLook.minimumSize = QSize(0, 44);
+    saveLook.fullWidth = false;
+    saveLook.ringStroke = 2;
+    saveLook.ringDiameter = 16;
+    saveLook.busyText = QStringLiteral("Enregistrement...");
+    saveLook.icon = QStringLiteral("save");
+    saveLook.iconSize = 20;
+    saveLook.padding = QMargins(20, 10, 20, 10);
+    saveLook.busyIndent = 24;
+    saveLook.ringGap = 10;
+    m_saveButton = new core::ui::FilledButton(QStringLiteral("Enregistrer"), saveLook, m_actions);
     m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setFont(theme::font(kPoppins, 15, QFont::Medium));
-    m_saveButton->setIconSize(QSize(20, 20));
-    m_saveButton->setMinimumHeight(44);
-    m_saveSpinner = new core::ui::CircularProgress(Qt::white, 2, 16, m_saveButton);
-    m_saveSpinner->hide();
     connect(m_saveButton, &QPushButton::clicked, this, &SaisieVisiteurDialog::_enregistrerVisiteur);
     actions->addWidget(m_saveButton);
     column->addWidget(m_actions);
@@ -363,14 +276,18 @@ void SaisieVisiteurDialog::_selectDate()
 
 bool SaisieVisiteurDialog::validate()
 {
-    const auto rule = [](bool ok, const QString& message) { return ok ? QString() : message; };
-    m_nomPrenomController->setErrorText(rule(!m_nomPrenomController->text().isEmpty(),
-                                             QStringLiteral("Veuillez entrer le nom et le prénom.")));
-    m_dateVisiteController->setErrorText(rule(!m_dateVisiteController->text().isEmpty(),
-                                              QStringLiteral("Veuillez sélectionner la date de visite.")));
-    m_sexe->setErrorText(rule(m_sexe->value().has_value(), QStringLiteral("Veuillez sélectionner le sexe.")));
-    m_chretien->setErrorText(rule(m_chretien->value().has_value(),
-                                  QStringLiteral("Veuillez indiquer si la personne est chrétienne.")));
+    // Every choice has a value that is not empty: a value is a choice made.
+    const bool valid =
+        core::ui::FormRules()
+            .add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+                 {core::ui::required(QStringLiteral("Veuillez entrer le nom et le prénom."))})
+            .add(m_dateVisiteController, core::ui::textOf(m_dateVisiteController),
+                 {core::ui::required(QStringLiteral("Veuillez sélectionner la date de visite."))})
+            .add(m_sexe, core::ui::choiceOf(m_sexe),
+                 {core::ui::required(QStringLiteral("Veuillez sélectionner le sexe."))})
+            .add(m_chretien, core::ui::choiceOf(m_chretien),
+                 {core::ui::required(QStringLiteral("Veuillez indiquer si la personne est chrétienne."))})
+            .run();
     m_form->adjustSize();
     m_form->layout()->invalidate();
     m_form->layout()->activate();
@@ -382,25 +299,13 @@ bool SaisieVisiteurDialog::validate()
         setGeometry(QRect(
             QPoint((dialog->width() - size.width()) / 2, (dialog->height() - size.height()) / 2), size));
     }
-    return m_nomPrenomController->errorText().isEmpty() && m_dateVisiteController->errorText().isEmpty() &&
-           m_sexe->errorText().isEmpty() && m_chretien->errorText().isEmpty();
+    return valid;
 }
 
 void SaisieVisiteurDialog::setSaving(bool saving)
 {
     m_isSaving = saving;
-    m_saveButton->setEnabled(!saving);
-    m_saveButton->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer"));
-    m_saveButton->setIcon(saving ? QIcon() : theme::icon(QStringLiteral("save"), 20, Qt::white));
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: #00796B; border: none; border-radius: 8px;"
-                       " padding: 10px 20px 10px %1px; }"
-                       "QPushButton:hover { background: #00695C; }"
-                       "QPushButton:disabled { color: white; background: #4DA197; }")
-            .arg(saving ? 44 : 20));
-    m_saveSpinner->setVisible(saving);
-    if (saving)
-        m_saveSpinner->setGeometry(18, (m_saveButton->height() - 16) / 2, 16, 16);
+    m_saveButton->setBusy(saving);
 }
 
 void SaisieVisiteurDialog::close()

@@ -1,11 +1,15 @@
 #include "core/format/DateText.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SearchDebounce.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -133,6 +137,106 @@ private slots:
         QVERIFY(cancelled);
         QVERIFY(!ran);
         QTRY_VERIFY(!open);
+    }
+
+    // The value sent is the chosen entry's value, not its text; a value given that is no choice is
+    // kept (nothing shows as chosen) until the user picks.
+    void choiceFieldSendsTheValueAndKeepsAnUnknownOne()
+    {
+        core::ui::ChoiceField field(
+            QStringLiteral("Chrétien(ne)"), QStringLiteral("church"),
+            {{QStringLiteral("Oui"), QStringLiteral("1")}, {QStringLiteral("Non"), QStringLiteral("0")}}, {});
+        QCOMPARE(field.value(), std::nullopt);
+        field.combo()->setCurrentIndex(1);
+        QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("0")));
+        field.setValue(QStringLiteral("homme"));
+        QCOMPARE(field.combo()->currentIndex(), -1);
+        QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("homme")));
+        field.setValue(QStringLiteral("1"));
+        QCOMPARE(field.combo()->currentText(), QStringLiteral("Oui"));
+        field.setValue(std::nullopt);
+        QCOMPARE(field.value(), std::nullopt);
+        QCOMPARE(field.combo()->currentIndex(), -1);
+    }
+
+    void choiceFieldErrorLineTakesRoomOnlyWhileSet()
+    {
+        core::ui::ChoiceField field(QStringLiteral("Sexe"), QStringLiteral("wc"),
+                                    core::ui::ChoiceField::sameValues({QStringLiteral("Masculin")}), {});
+        const int bare = field.sizeHint().height();
+        field.setErrorText(QStringLiteral("Veuillez sélectionner le sexe."));
+        QCOMPARE(field.errorText(), QStringLiteral("Veuillez sélectionner le sexe."));
+        QVERIFY(field.sizeHint().height() > bare);
+        field.setErrorText(QString());
+        QCOMPARE(field.errorText(), QString());
+        QCOMPARE(field.sizeHint().height(), bare);
+    }
+
+    // Both busy looks disable the button; the second says what runs, and gets its label and icon
+    // back when the request ends (a failed save can be tried again).
+    void busyButtonLooks()
+    {
+        core::ui::FilledButtonLook look;
+        look.background = Qt::darkGreen;
+        core::ui::FilledButton ring(QStringLiteral("Suivant"), look);
+        ring.setBusy(true);
+        QVERIFY(!ring.isEnabled());
+        QCOMPARE(ring.text(), QString());
+        QCOMPARE(ring.accessibleName(), QStringLiteral("Suivant"));
+        ring.setBusy(false);
+        QCOMPARE(ring.text(), QStringLiteral("Suivant"));
+
+        look.busyText = QStringLiteral("Enregistrement...");
+        look.icon = QStringLiteral("save");
+        look.iconSize = 20;
+        look.padding = QMargins(20, 10, 20, 10);
+        core::ui::FilledButton text(QStringLiteral("Enregistrer"), look);
+        QVERIFY(!text.icon().isNull());
+        text.setBusy(true);
+        QVERIFY(!text.isEnabled());
+        QVERIFY(text.isBusy());
+        QCOMPARE(text.text(), QStringLiteral("Enregistrement..."));
+        QVERIFY(text.icon().isNull());
+        text.setBusy(false);
+        QVERIFY(text.isEnabled());
+        QCOMPARE(text.text(), QStringLiteral("Enregistrer"));
+        QVERIFY(!text.icon().isNull());
+    }
+
+    // Each field shows its first failing rule only, a passing field is cleared, and the value
+    // looked at is the one the table is given (here trimmed, as a request that trims sends it).
+    void formRulesShowTheFirstFailurePerField()
+    {
+        struct Field {
+            QString value;
+            QString error = QStringLiteral("stale");
+            QString text() const { return value; }
+            void setErrorText(const QString& e) { error = e; }
+        };
+        Field login{QStringLiteral("   ")};
+        Field password{QStringLiteral("abc")};
+        Field ok{QStringLiteral("x")};
+        const auto trimmed = [](Field* f) { return [f] { return f->value.trimmed(); }; };
+        core::ui::FormRules rules;
+        rules.add(&login, trimmed(&login), {core::ui::required(QStringLiteral("requis"))})
+            .add(
+                &password, core::ui::textOf(&password),
+                {core::ui::required(QStringLiteral("requis")),
+                 core::ui::rule([](const QString& v) { return v.size() >= 6; }, QStringLiteral("trop court")),
+                 core::ui::checked(
+                     [](const QString&) { return std::optional<QString>(QStringLiteral("jamais")); })})
+            .add(&ok, core::ui::textOf(&ok), {core::ui::required(QStringLiteral("requis"))});
+        QVERIFY(!rules.run());
+        QCOMPARE(login.error, QStringLiteral("requis"));
+        QCOMPARE(password.error, QStringLiteral("trop court"));
+        QCOMPARE(ok.error, QString());
+        // Nothing typed is changed by a failed check.
+        QCOMPARE(login.value, QStringLiteral("   "));
+        login.value = QStringLiteral("a");
+        password.value = QStringLiteral("abcdef");
+        QVERIFY(!rules.run());
+        QCOMPARE(password.error, QStringLiteral("jamais"));
+        QCOMPARE(login.error, QString());
     }
 
     void plainLabelShowsMarkupAsText()

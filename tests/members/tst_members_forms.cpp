@@ -289,6 +289,14 @@ private slots:
         QTest::newRow("success as text")
             << 200 << QByteArray(R"({"success":"true","message":"ok"})") << false << "Erreur Inattendue"
             << "Une erreur inattendue est survenue: *" << false;
+        // What the reply leaves out is named, in the entry form's words.
+        QTest::newRow("success missing, exact")
+            << 200 << QByteArray(R"({"message":"ok"})") << false << "Erreur Inattendue"
+            << "Une erreur inattendue est survenue: la réponse ne dit pas si l'enregistrement a réussi."
+            << false;
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false,"message":7})") << false << "Erreur Inattendue"
+            << "Une erreur inattendue est survenue: la réponse n'a pas de message." << false;
         QTest::newRow("dropped connection") << 0 << QByteArray() << true << "Erreur de Connexion"
                                             << "Impossible de se connecter au serveur. Vérifiez votre "
                                                "connexion internet ou l'adresse du serveur."
@@ -498,6 +506,12 @@ private slots:
                                   << "Une erreur inattendue est survenue: *";
         QTest::newRow("success missing")
             << 200 << QByteArray(R"({"message":"ok"})") << false << "Une erreur inattendue est survenue: *";
+        QTest::newRow("success missing, exact")
+            << 200 << QByteArray(R"({"message":"ok"})") << false
+            << "Une erreur inattendue est survenue: la réponse ne dit pas si la modification a réussi.";
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})") << false
+            << "Une erreur inattendue est survenue: la réponse n'a pas de message.";
         QTest::newRow("dropped connection") << 0 << QByteArray() << true
                                             << "Impossible de se connecter au serveur. Vérifiez votre "
                                                "connexion internet ou l'adresse du serveur.";

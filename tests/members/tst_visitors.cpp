@@ -7,6 +7,7 @@
 
 #include "core/backend/Json.h"
 #include "core/platform/Printer.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
@@ -110,10 +111,8 @@ struct VisiteursScreen : PageDriver {
         click(QStringLiteral("ajouterButton"));
         auto* dialog = find<members::SaisieVisiteurDialog>(QStringLiteral("SaisieVisiteurDialog"));
         dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))->setText(name);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(1);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+        dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->combo()->setCurrentIndex(1);
+        dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("chretienField"))
             ->combo()
             ->setCurrentIndex(0);
         return dialog;
@@ -841,11 +840,10 @@ private slots:
         screen.click(QStringLiteral("enregistrerButton"));
         QCOMPARE(field(QStringLiteral("nomPrenomField"))->errorText(),
                  QStringLiteral("Veuillez entrer le nom et le prénom."));
-        QCOMPARE(dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))->errorText(),
+        QCOMPARE(dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->errorText(),
                  QStringLiteral("Veuillez sélectionner le sexe."));
-        QCOMPARE(
-            dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))->errorText(),
-            QStringLiteral("Veuillez indiquer si la personne est chrétienne."));
+        QCOMPARE(dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("chretienField"))->errorText(),
+                 QStringLiteral("Veuillez indiquer si la personne est chrétienne."));
         QVERIFY(field(QStringLiteral("dateVisiteField"))->errorText().isEmpty());
         QVERIFY(!dialog->isSaving());
         QCOMPARE(env.requestsStarted(), sent);
@@ -853,10 +851,8 @@ private slots:
 
         field(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("  Kokou Mawuli "));
         field(QStringLiteral("contactField"))->setText(QStringLiteral(" +228 90 11 22 33 "));
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))
-            ->combo()
-            ->setCurrentIndex(0);
-        dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("chretienField"))
+        dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->combo()->setCurrentIndex(0);
+        dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("chretienField"))
             ->combo()
             ->setCurrentIndex(1);
         // The picker opens on today and writes the picked day as yyyy-MM-dd.
@@ -943,7 +939,7 @@ private slots:
         QVERIFY(screen.find<QPushButton>(QStringLiteral("enregistrerButton"))->isEnabled());
         QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
         QCOMPARE(name->text(), QStringLiteral("Ama"));
-        QCOMPARE(dialog->findChild<members::SaisieVisiteurChoice*>(QStringLiteral("sexeField"))->value(),
+        QCOMPARE(dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->value(),
                  QStringLiteral("Féminin"));
         QCOMPARE(requestCount(env, kListe), 0);
     }

@@ -317,7 +317,7 @@ FilledButton::FilledButton(const QString& text, const QFont& font, const QColor&
 }
 
 FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QWidget* parent)
-    : QPushButton(text, parent), m_label(text)
+    : QPushButton(text, parent), m_look(look), m_label(text)
 {
     setFont(look.font);
     setCursor(Qt::PointingHandCursor);
@@ -327,39 +327,86 @@ FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QW
         setMinimumSize(look.minimumSize);
     if (look.fullWidth)
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (look.iconSize > 0)
+        setIconSize(QSize(look.iconSize, look.iconSize));
+    m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, look.ringDiameter, this);
+    m_progress->hide();
+    if (busyTextLook())
+        setBusy(false);
+    else
+        setStyleSheet(styleSheetFor(false));
+}
+
+QString FilledButton::styleSheetFor(bool busy) const
+{
+    const FilledButtonLook& look = m_look;
     const QColor hover = look.hover.isValid() ? look.hover : look.background.lighter(112);
     const QColor pressed = look.pressed.isValid() ? look.pressed : look.background.darker(115);
+    const QMargins pad = look.padding.isNull() ? QMargins(look.paddingH, 0, look.paddingH, 0) : look.padding;
     QString sheet =
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; "
-                       "padding: 0 %4px; }"
-                       "QPushButton:hover { background: %5; }"
-                       "QPushButton:pressed { background: %6; }")
+                       "padding: %4px %5px %6px %7px; }"
+                       "QPushButton:hover { background: %8; }"
+                       "QPushButton:pressed { background: %9; }")
             .arg(cssColour(look.background), cssColour(look.foreground))
             .arg(look.radius)
-            .arg(look.paddingH)
+            .arg(pad.top())
+            .arg(pad.right())
+            .arg(pad.bottom())
+            .arg(pad.left() + (busy ? look.busyIndent : 0))
             .arg(cssColour(hover), cssColour(pressed));
+    // The busy text keeps its colour on the disabled button.
     if (look.disabled.isValid())
-        sheet += QStringLiteral("QPushButton:disabled { background: %1; }").arg(cssColour(look.disabled));
-    setStyleSheet(sheet);
-    m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, 24, this);
-    m_progress->hide();
+        sheet +=
+            busyTextLook()
+                ? QStringLiteral("QPushButton:disabled { color: %1; background: %2; }")
+                      .arg(cssColour(look.foreground), cssColour(look.disabled))
+                : QStringLiteral("QPushButton:disabled { background: %1; }").arg(cssColour(look.disabled));
+    return sheet;
 }
 
 void FilledButton::setBusy(bool busy)
 {
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : m_label);
-    setAccessibleName(m_label);
+    if (busyTextLook()) {
+        setText(busy ? m_look.busyText : m_label);
+        setIcon(busy || m_look.icon.isEmpty()
+                    ? QIcon()
+                    : core::theme::icon(m_look.icon, m_look.iconSize, m_look.foreground));
+        setStyleSheet(styleSheetFor(busy));
+    } else {
+        setText(busy ? QString() : m_label);
+        setAccessibleName(m_label);
+    }
     m_progress->setVisible(busy);
-    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+    placeRing();
+}
+
+void FilledButton::placeRing()
+{
+    const int d = m_progress->width();
+    if (!busyTextLook()) {
+        m_progress->move((width() - d) / 2, (height() - m_progress->height()) / 2);
+        return;
+    }
+    // Just before the busy text, centred in what the padding leaves, or at its left edge while the
+    // button is still narrower than the text (it grows to it with the next layout).
+    const QMargins pad = m_look.padding;
+    const int left = pad.left() + m_look.busyIndent;
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const int textLeft = left + qMax(0, (width() - left - pad.right() - textWidth) / 2);
+    m_progress->move(qMax(m_look.ringMinLeft, textLeft - m_look.ringGap - d),
+                     (height() - m_progress->height()) / 2);
 }
 
 void FilledButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
     m_progress->resize(m_progress->sizeHint());
-    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+    // The ring beside a busy text keeps the place it took when the save started.
+    if (!busyTextLook())
+        placeRing();
 }
 
 MaterialCheckBox::MaterialCheckBox(QWidget* parent) : QCheckBox(parent)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPushButton>
 #include <QWidget>
 
@@ -93,6 +94,18 @@ struct FilledButtonLook {
     QSize minimumSize;   // with fixedHeight 0
     bool fullWidth = true;
     qreal ringStroke = 3;
+    int ringDiameter = 24;
+
+    // The second look, for a save that says what it does while it runs: an icon before the label,
+    // and while busy `busyText` with a small ring before it in place of both. Empty: the ring alone
+    // replaces the label.
+    QString busyText;
+    QString icon;
+    int iconSize = 0;
+    QMargins padding;    // in place of paddingH alone
+    int busyIndent = 0;  // more room on the left while busy, where the ring sits
+    int ringGap = 0;     // between the ring and the busy text
+    int ringMinLeft = 0; // the ring never sits further left
 };
 
 // A filled button. While busy it is disabled and shows a progress ring in place of its label; its
@@ -111,6 +124,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool busyTextLook() const { return !m_look.busyText.isEmpty(); }
+    QString styleSheetFor(bool busy) const;
+    void placeRing();
+
+    FilledButtonLook m_look;
     QString m_label;
     bool m_busy = false;
     core::ui::CircularProgress* m_progress = nullptr;

@@ -1,0 +1,178 @@
+#include "core/ui/ChoiceField.h"
+
+#include "core/ui/Theme.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace core::ui {
+
+namespace {
+
+constexpr int kIconLeft = 12;
+constexpr int kIconSize = 24;
+constexpr int kTextLeft = kIconLeft + kIconSize + 12;
+
+} // namespace
+
+ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choices& choices,
+                         const ChoiceFieldLook& look, const QString& hint, QWidget* parent)
+    : QWidget(parent), m_label(label), m_icon(icon), m_look(look)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_combo = new QComboBox(this);
+    m_combo->setAccessibleName(label);
+    m_combo->setFont(look.style.textFont);
+    if (!hint.isEmpty())
+        m_combo->setPlaceholderText(hint);
+    m_combo->setCursor(Qt::PointingHandCursor);
+    if (look.plainListView)
+        m_combo->setView(new QListView(m_combo));
+    for (const auto& [text, value] : choices)
+        m_combo->addItem(text, value);
+    m_combo->setCurrentIndex(-1);
+    m_combo->setStyleSheet(look.comboSheet);
+    if (!hint.isEmpty()) {
+        QPalette pal = m_combo->palette();
+        pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);
+        m_combo->setPalette(pal);
+    }
+    if (look.repaintOnFocus)
+        m_combo->installEventFilter(this);
+    setFocusProxy(m_combo);
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_value = m_combo->itemData(index).toString();
+        update();
+    });
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("fieldError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(look.wrapError);
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_error->setFont(look.style.errorFont);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(look.style.errorColor.name()));
+    m_error->hide();
+}
+
+ChoiceField::Choices ChoiceField::sameValues(const QStringList& texts)
+{
+    Choices choices;
+    for (const QString& text : texts)
+        choices.append({text, text});
+    return choices;
+}
+
+void ChoiceField::setValue(const std::optional<QString>& value)
+{
+    m_combo->setCurrentIndex(value ? m_combo->findData(*value) : -1);
+    m_value = value;
+    update();
+}
+
+void ChoiceField::setErrorText(const QString& error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    updateGeometry();
+    layoutChildren();
+    update();
+}
+
+QString ChoiceField::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+int ChoiceField::boxHeight() const
+{
+    const FieldStyle& style = m_look.style;
+    return 2 * style.paddingV + QFontMetrics(style.textFont).height() +
+           qCeil(QFontMetrics(style.labelFont).height() * 0.75 * 0.6);
+}
+
+QSize ChoiceField::sizeHint() const
+{
+    int h = boxHeight();
+    if (!m_error->isHidden())
+        h += 4 + (m_look.wrapError ? m_error->sizeHint().height()
+                                   : QFontMetrics(m_look.style.errorFont).height());
+    return {200, h};
+}
+
+void ChoiceField::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void ChoiceField::layoutChildren()
+{
+    const FieldStyle& style = m_look.style;
+    const int h = boxHeight();
+    const int textHeight = QFontMetrics(style.textFont).height() + m_look.comboExtraHeight;
+    const int left = kTextLeft - m_look.comboShiftLeft;
+    m_combo->setGeometry(left, h - style.paddingV - textHeight + m_look.comboDrop,
+                         qMax(10, width() - kTextLeft - m_look.comboRightInset), textHeight);
+    if (!m_error->isHidden()) {
+        const int w = width() - 24;
+        m_error->setGeometry(12, h + 4, w,
+                             m_look.wrapError ? m_error->heightForWidth(w)
+                                              : QFontMetrics(style.errorFont).height());
+    }
+}
+
+bool ChoiceField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChoiceField::paintEvent(QPaintEvent*)
+{
+    const FieldStyle& style = m_look.style;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int h = boxHeight();
+    const QRectF box(0.5, 0.5, width() - 1.0, h - 1.0);
+    QPainterPath path;
+    path.addRoundedRect(box, style.radius, style.radius);
+    painter.fillPath(path, style.fill);
+    const bool focused = m_combo->hasFocus();
+    const bool errorOutline = !m_error->isHidden() && style.errorBorderWidth > 0;
+    const QColor outline = errorOutline ? style.errorColor
+                           : focused    ? style.focusedBorder
+                                        : style.enabledBorder;
+    if (outline.alpha() > 0) {
+        painter.setPen(QPen(outline, focused ? style.focusedBorderWidth : style.enabledBorderWidth));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
+    }
+    painter.drawPixmap(kIconLeft, (h - kIconSize) / 2,
+                       theme::iconPixmap(m_icon, kIconSize, style.iconColor, devicePixelRatioF()));
+    painter.drawPixmap(width() - kIconLeft - kIconSize, (h - kIconSize) / 2,
+                       theme::iconPixmap(QStringLiteral("arrow_drop_down"), kIconSize, m_look.arrowColor,
+                                         devicePixelRatioF()));
+    if (m_look.labelAlwaysAbove || m_combo->currentIndex() >= 0) {
+        QFont small = style.labelFont;
+        small.setPixelSize(qMax(1, qRound(small.pixelSize() * 0.75)));
+        painter.setFont(small);
+        painter.setPen(m_look.labelAlwaysAbove && focused ? style.focusedBorder : style.labelColor);
+        painter.drawText(
+            QPointF(kTextLeft, m_combo->geometry().top() - m_look.labelGap - QFontMetrics(small).descent()),
+            m_label);
+    } else {
+        painter.setFont(style.labelFont);
+        painter.setPen(style.labelColor);
+        painter.drawText(QRectF(kTextLeft, 0, width() - kTextLeft - 36, h), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_label);
+    }
+}
+
+} // namespace core::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/ui/FilledTextField.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace core::ui {
+
+// How a choice field looks, next to the text fields of the same form (FieldStyle): the outline at
+// rest, focused and in error follows the style as a text field's does.
+struct ChoiceFieldLook {
+    FieldStyle style;
+    QColor arrowColor;
+    QString comboSheet;         // the drop-down's own style sheet (its list included)
+    bool plainListView = false; // a plain list in place of the style's own pop-up
+    // The label sits small above the choice at all times (in the focused colour while focused);
+    // otherwise it fills the box until a choice is made and moves above it then.
+    bool labelAlwaysAbove = false;
+    int labelGap = 2; // between the small label and the choice
+    bool repaintOnFocus = false;
+    bool wrapError = false; // the error line wraps; otherwise it is one line, cut at the edge
+    // Where the drop-down sits in the box, from the icon's right edge and the box's bottom padding.
+    int comboShiftLeft = 0;
+    int comboRightInset = 8;
+    int comboExtraHeight = 2;
+    int comboDrop = 2;
+};
+
+// A drop-down with a label, an icon in front, an optional hint while nothing is chosen, and its
+// error line under it. Each choice is a shown text and the value sent for it. A value given that is
+// none of the choices is kept (nothing shows as chosen) until the user picks one.
+class ChoiceField : public QWidget {
+    Q_OBJECT
+public:
+    using Choices = QList<QPair<QString, QString>>; // shown text, value
+
+    ChoiceField(const QString& label, const QString& icon, const Choices& choices,
+                const ChoiceFieldLook& look, const QString& hint = QString(), QWidget* parent = nullptr);
+    // Choices whose value is their text.
+    static Choices sameValues(const QStringList& texts);
+
+    QComboBox* combo() const { return m_combo; }
+    std::optional<QString> value() const { return m_value; }
+    void setValue(const std::optional<QString>& value);
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int boxHeight() const;
+    void layoutChildren();
+
+    QString m_label;
+    QString m_icon;
+    ChoiceFieldLook m_look;
+    QComboBox* m_combo = nullptr;
+    QLabel* m_error = nullptr;
+    std::optional<QString> m_value;
+};
+
+} // namespace core::ui
