@@ -4,7 +4,7 @@ namespace standin {
 
 namespace {
 
-const QString kSchema = QStringLiteral(R"(
+const QString kAccountsSchema = QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS accounts (
     id_admin INTEGER PRIMARY KEY,
     login TEXT NOT NULL UNIQUE,
@@ -79,7 +79,7 @@ void connexion(Exchange& exchange)
 
 void registerAccountRoutes(Server::Impl& server)
 {
-    server.createTables(kSchema);
+    server.createTables(kAccountsSchema);
     server.router.post(QStringLiteral("connexion.php"), connexion);
 }
 

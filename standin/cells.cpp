@@ -8,7 +8,7 @@ namespace standin {
 
 namespace {
 
-const QString kSchema = QStringLiteral(R"(
+const QString kCellsSchema = QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS cellules (
     ID_CELLULE_QUARTIER INTEGER PRIMARY KEY,
     nom_cellule TEXT NOT NULL,
@@ -119,7 +119,7 @@ void enregistrerCellule(Exchange& exchange)
 
 void registerCellRoutes(Server::Impl& server)
 {
-    server.createTables(kSchema);
+    server.createTables(kCellsSchema);
     server.router.get(QStringLiteral("lister_cellules.php"), listerCellules);
     server.router.post(QStringLiteral("supprimer_cellule.php"), supprimerCellule);
     server.router.post(QStringLiteral("enregistrer_cellule.php"), enregistrerCellule);

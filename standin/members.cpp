@@ -13,7 +13,7 @@ namespace standin {
 
 namespace {
 
-const QString kSchema = QStringLiteral(R"(
+const QString kMembersSchema = QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS fideles (
     ID_FIDELE INTEGER PRIMARY KEY,
     nom TEXT,
@@ -419,7 +419,7 @@ const quint32 kColours[] = {0x1E88E5, 0x43A047, 0x8E24AA, 0xF4511E, 0x00897B, 0x
 
 void registerMemberRoutes(Server::Impl& server)
 {
-    server.createTables(kSchema);
+    server.createTables(kMembersSchema);
     server.router.get(QStringLiteral("listeFideles.php"), listeFideles);
     server.router.post(QStringLiteral("supprimeFidele.php"), supprimeFidele);
     server.router.post(QStringLiteral("enregistrerFidele.php"), enregistrerFidele);

@@ -16,7 +16,7 @@ namespace {
 
 // The e-mail address of an account, and what each sign-up told of its church. Kept beside the
 // accounts table rather than in it, so that connexion.php and the account store stay as they are.
-const QString kSchema = QStringLiteral(R"(
+const QString kSignupSchema = QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS account_emails (
     id_admin INTEGER PRIMARY KEY REFERENCES accounts(id_admin),
     email TEXT NOT NULL UNIQUE COLLATE NOCASE
@@ -387,7 +387,7 @@ void resetPassword(Exchange& exchange)
 
 void registerSignupRoutes(Server::Impl& server)
 {
-    server.createTables(kSchema);
+    server.createTables(kSignupSchema);
     server.router.post(QStringLiteral("creation_compte_dovuduz.php"), creationCompte);
     server.router.post(QStringLiteral("finaliser_inscription.php"), finaliserInscription);
     server.router.post(QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"),

@@ -10,7 +10,7 @@ namespace standin {
 
 namespace {
 
-const QString kSchema = QStringLiteral(R"(
+const QString kVisitorsSchema = QStringLiteral(R"(
 CREATE TABLE IF NOT EXISTS visiteurs (
     ID_VISITEUR INTEGER PRIMARY KEY,
     nom_prenom TEXT NOT NULL,
@@ -173,7 +173,7 @@ void enregistrerVisiteur(Exchange& exchange)
 
 void registerVisitorRoutes(Server::Impl& server)
 {
-    server.createTables(kSchema);
+    server.createTables(kVisitorsSchema);
     server.router.post(QStringLiteral("liste_visiteurs.php"), listeVisiteurs);
     server.router.post(QStringLiteral("supprimer_visiteur.php"), supprimerVisiteur);
     server.router.post(QStringLiteral("enregistrer_visiteur.php"), enregistrerVisiteur);

@@ -36,8 +36,6 @@ namespace {
 const QColor kNavy = QColor(0xFF1E3A8A);
 const QColor kButtonBlue = QColor(0xFF3B82F6);
 // What step 1 hands over when the backend named no church: not a church to register.
-const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
-const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
 const QString kDefaultFailure = QStringLiteral("Une erreur est survenue lors de la finalisation.");
 
 } // namespace

@@ -36,8 +36,6 @@ namespace {
 
 const QColor kDarkBlue = core::theme::kBlueDeep;
 using core::theme::kBlue;
-const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
-const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
 
 core::ui::OutlinedField* makeField(const QString& label, const QString& hint, const QString& icon,
                                    const QString& name, QWidget* parent)

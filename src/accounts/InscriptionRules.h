@@ -16,6 +16,11 @@ struct Problem;
 
 namespace accounts {
 
+// What the sign-up and church pages show for a church that never reached them, and how they begin
+// the text of a failed exchange with the server.
+inline const QString kNoChurch = QStringLiteral("Nom d'église non disponible");
+inline const QString kConnectionPrefix = QStringLiteral("Erreur de connexion au serveur : ");
+
 // The address rule of the sign-up and recovery forms: the text must begin with something that
 // matches ^[^@]+@[^@]+\.[^@]+ ; whatever follows that beginning is not looked at.
 bool startsWithEmailAddress(const QString& text);

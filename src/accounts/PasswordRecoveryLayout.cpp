@@ -25,8 +25,8 @@ namespace accounts {
 namespace theme = core::theme;
 
 namespace {
-const QColor kIndigo = QColor(0xFF1A237E);
-const QString kConnectionPrefix = QStringLiteral("Erreur de connexion : ");
+const QColor kIndigo900 = QColor(0xFF1A237E);
+const QString kRecoveryConnectionPrefix = QStringLiteral("Erreur de connexion : ");
 
 } // namespace
 
@@ -38,15 +38,15 @@ RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const
         return {true, message.isString() ? message.toString() : successFallback};
     }
     static const core::FailureTexts texts{
-        .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
-        .notJson = [](const core::Problem& p) { return kConnectionPrefix + describeNotJson(p); },
-        .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
+        .transport = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeFailure(p); },
+        .notJson = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeNotJson(p); },
+        .shape = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeShape(p); },
         .refused =
             [](const core::Problem& p) {
                 const core::Outcome<std::optional<QString>> message =
                     core::readText(p.answer, QStringLiteral("message"));
                 return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
-                               : kConnectionPrefix + describeShape(message.problem());
+                               : kRecoveryConnectionPrefix + describeShape(message.problem());
             },
     };
     return {false, texts.text(outcome.problem())};
@@ -55,7 +55,7 @@ RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
 {
     page->setAutoFillBackground(true);
-    auto* bar = new core::ui::AppBar(texts.barTitle, kIndigo, true, page);
+    auto* bar = new core::ui::AppBar(texts.barTitle, kIndigo900, true, page);
     bar->titleLabel()->setFont(theme::font(theme::kRoboto, 22));
 
     // The column: icon, title, line and card, each centred.
@@ -66,7 +66,7 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     layout->setSpacing(0);
     auto* icon = new QLabel(column);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(theme::iconPixmap(texts.icon, 80, kIndigo, page->devicePixelRatioF()));
+    icon->setPixmap(theme::iconPixmap(texts.icon, 80, kIndigo900, page->devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(24);
     auto* title = core::ui::plainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold),
@@ -117,7 +117,7 @@ QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectNa
     auto* slot = new QStackedWidget;
     slot->setFixedHeight(50);
     auto* submit = new core::ui::FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium),
-                                              Qt::white, kIndigo, 12, 50, slot);
+                                              Qt::white, kIndigo900, 12, 50, slot);
     submit->setObjectName(objectName);
     slot->addWidget(submit);
     auto* ringSlot = new QWidget(slot);

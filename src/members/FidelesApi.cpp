@@ -12,8 +12,6 @@ namespace members {
 
 namespace {
 
-const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
-
 QString jsonTypeName(const QJsonValue& value)
 {
     switch (value.type()) {

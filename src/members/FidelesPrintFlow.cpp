@@ -21,8 +21,6 @@ using core::theme::kPoppins;
 namespace {
 
 using core::theme::kBlue;
-const QColor kRed = core::theme::kRedBright;
-const QColor kDeepPurple = core::theme::kPrimary;
 using core::ui::plainLabel;
 
 // Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
@@ -115,7 +113,7 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
                 const QString text = error ? error->text() : QStringLiteral("Exception: document vide");
                 self->m_notify(QStringLiteral("Erreur lors de la génération du PDF: ") +
                                    withoutFirstException(text),
-                               kRed);
+                               core::theme::kRedBright);
                 core::diag(QStringLiteral("Erreur génération PDF: ") + text);
                 self->setBusy(false);
                 return;
@@ -135,7 +133,7 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
             core::ui::AlertAction save;
             save.label = QStringLiteral("Télécharger/Sauvegarder");
             save.result = QStringLiteral("save");
-            save.color = kDeepPurple;
+            save.color = core::theme::kPrimary;
             save.objectName = QStringLiteral("pdfSave");
             core::ui::AlertAction cancel;
             cancel.label = QStringLiteral("Annuler");
@@ -158,14 +156,14 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
                                 self->m_notify(QStringLiteral("PDF prêt!"), kBlue);
                             else if (outcome == core::Printer::Outcome::Failed)
                                 self->m_notify(QStringLiteral("Erreur lors de l'impression du PDF: ") + why,
-                                               kRed);
+                                               core::theme::kRedBright);
                         });
                 } else if (choice == QLatin1String("save")) {
                     try {
                         const QString path = PdfService::savePdf(document.bytes);
                         self->m_notify(QStringLiteral("PDF prêt! Fichier enregistré : ") + path, kBlue);
                     } catch (const core::AppError& failure) {
-                        self->m_notify(failure.message(), kRed);
+                        self->m_notify(failure.message(), core::theme::kRedBright);
                     }
                 }
             });

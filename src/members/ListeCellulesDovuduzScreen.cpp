@@ -41,7 +41,6 @@ using core::theme::kBlue;
 using core::theme::kGreen;
 const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kCyan(0xFF00BCD4);
-const QColor kRed = core::theme::kRedBright;
 
 using core::ui::plainLabel;
 
@@ -384,7 +383,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
         QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
     alert.messageFont = theme::font(kPoppins, 15);
     alert.barrierDismissible = false;
-    alert.actions = core::ui::deleteConfirmationActions(kRed);
+    alert.actions = core::ui::deleteConfirmationActions(core::theme::kRedBright);
 
     QPointer<ListeCellulesDovuduzScreen> self(this);
     core::ui::confirmThenRun(
@@ -403,7 +402,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
                         return;
                     }
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure->text());
-                    self->_showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+                    self->_showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
                                               QStringLiteral("Échec de la suppression de la cellule: ") +
                                                   failure->text());
                 });

@@ -48,8 +48,6 @@ constexpr int kWideThreshold = 700;
 const QList<int> kRowsChoices = {10, 25, 50, 100};
 
 using core::theme::kBlue;
-const QColor kRed = core::theme::kRedBright;
-const QColor kDeepPurple = core::theme::kPrimary;
 
 QString fullName(const FideleData& fidele)
 {
@@ -139,7 +137,7 @@ public:
         layout->addStretch(1);
         m_edit = rowButton(QStringLiteral("edit"), kBlue, QStringLiteral("Modifier"));
         m_edit->setObjectName(QStringLiteral("editButton"));
-        m_delete = rowButton(QStringLiteral("delete"), kRed, QStringLiteral("Supprimer"));
+        m_delete = rowButton(QStringLiteral("delete"), core::theme::kRedBright, QStringLiteral("Supprimer"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
         layout->addWidget(m_edit);
         layout->addWidget(m_delete);
@@ -283,7 +281,8 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
     connect(m_addButton, &QPushButton::clicked, this, &ListeFidelesPage::_handleAddFidele);
     row->addWidget(m_addButton);
     row->addSpacing(10);
-    m_printButton = filledButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDeepPurple, card);
+    m_printButton =
+        filledButton(QStringLiteral("Imprimer"), QStringLiteral("print"), core::theme::kPrimary, card);
     m_printButton->setObjectName(QStringLiteral("printButton"));
     connect(m_printButton, &QPushButton::clicked, this, &ListeFidelesPage::_handlePrintList);
     row->addWidget(m_printButton);
@@ -327,7 +326,7 @@ core::ui::LoadView* ListeFidelesPage::_buildLoadView()
     look.failureName = QStringLiteral("fidelesError");
     look.failureMargins = QMargins(32, 16, 32, 16);
     look.failureIconSize = 80;
-    look.failureIconColor = kRed;
+    look.failureIconColor = core::theme::kRedBright;
     look.iconGap = 20;
     look.failureFont = theme::font(kPoppins, 16, QFont::Medium);
     look.failureStyle = QStringLiteral("color: #D32F2F;");
@@ -727,7 +726,7 @@ void ListeFidelesPage::_handleAddFidele()
     if (!usableChurch(m_nomEglise)) {
         _showSnackBar(
             QStringLiteral("Impossible d'ouvrir le formulaire: Nom de l'église locale non disponible."),
-            kRed);
+            core::theme::kRedBright);
         return;
     }
     auto* form = new SaisieFidelePage(*m_nomEglise);
@@ -749,7 +748,7 @@ void ListeFidelesPage::_handleAddFidele()
 void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
 {
     if (!fidele.id || fidele.id->isEmpty()) {
-        _showSnackBar(QStringLiteral("ID du fidèle manquant pour la modification."), kRed);
+        _showSnackBar(QStringLiteral("ID du fidèle manquant pour la modification."), core::theme::kRedBright);
         return;
     }
     core::diag(QStringLiteral("Modifier le fidèle: ") + fullName(fidele) + QStringLiteral(" (ID: ") +
@@ -771,7 +770,7 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     core::ui::AlertSpec alert;
     alert.title = QStringLiteral("Confirmer la suppression");
     alert.titleFont = theme::font(kMontserrat, 20, QFont::Medium);
-    alert.titleColor = kRed;
+    alert.titleColor = core::theme::kRedBright;
     alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
                     QStringLiteral(" ? Cette action est irréversible.");
     alert.messageFont = theme::font(theme::kRoboto, 14);
@@ -784,7 +783,7 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     confirm.result = true;
     confirm.color = Qt::white;
     confirm.filled = true;
-    confirm.fill = kRed;
+    confirm.fill = core::theme::kRedBright;
     confirm.objectName = QStringLiteral("confirmDelete");
     alert.actions = {cancel, confirm};
     alert.barrierDismissible = true;
@@ -796,7 +795,7 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
         if (!fidele.id || fidele.id->isEmpty()) {
             close(false);
             self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ID du fidèle manquant."),
-                                kRed);
+                                core::theme::kRedBright);
             return;
         }
         deleteFidele(*fidele.id, self, [self, close](const std::optional<core::AppError>& error) {
@@ -806,7 +805,7 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
             if (error) {
                 self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ") +
                                         withoutFirstException(error->text()),
-                                    kRed);
+                                    core::theme::kRedBright);
                 return;
             }
             self->_showSnackBar(QStringLiteral("Fidèle supprimé avec succès!"), kBlue);
@@ -823,7 +822,7 @@ bool ListeFidelesPage::isPdfBusy() const
 void ListeFidelesPage::_handlePrintList()
 {
     if (m_query.filteredCount() == 0) {
-        _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), kDeepPurple);
+        _showSnackBar(QStringLiteral("Aucun fidèle à imprimer."), core::theme::kPrimary);
         return;
     }
     m_print->start(m_query.filtered());

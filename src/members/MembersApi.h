@@ -19,6 +19,13 @@
 // The member, visitor and cell endpoints of the backend. Each call sends one request and hands its
 // outcome to `done`, which runs once while `context` lives. The diagnostic lines about the request
 // and its answer are written here; the wording of a problem belongs to the page.
+namespace members {
+
+// How the member pages begin the text of a failure they did not expect.
+inline const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+
+} // namespace members
+
 namespace members::api {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;

@@ -19,8 +19,6 @@ namespace members {
 
 namespace {
 
-const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
-
 } // namespace
 
 ModificationDesFidelesPage::ModificationDesFidelesPage(const FideleData& fidele,

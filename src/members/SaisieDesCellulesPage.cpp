@@ -35,7 +35,6 @@ namespace {
 
 const QColor kGreen700 = core::theme::kGreenDark;
 const QColor kGreen800(0xFF2E7D32);
-const QColor kRed = core::theme::kRedBright;
 // The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
 constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
@@ -255,7 +254,7 @@ void SaisieDesCellulesPage::_submitForm()
     if (m_isLoading || !validate())
         return;
     if (!core::isUsableChurchName(m_egliseLocale)) {
-        _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+        _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
                             QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         return;
     }
@@ -272,7 +271,7 @@ void SaisieDesCellulesPage::_submitForm()
     api::saveCellule(body, this, [this](const core::Outcome<QJsonObject>& outcome) {
         const auto connectionFailure = [this](const QString& why) {
             core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
-            _showCustomSnackBar(kRed, QStringLiteral("wifi_off"), kConnectionFailure);
+            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"), kConnectionFailure);
         };
         if (outcome) {
             const QJsonValue message = outcome.value().value(QStringLiteral("message"));
@@ -299,7 +298,7 @@ void SaisieDesCellulesPage::_submitForm()
         case core::ProblemKind::Shape:
             core::diag(QStringLiteral("Erreur lors du décodage JSON de la réponse: ") + problem.description +
                        QStringLiteral(". Réponse brute: ") + problem.body);
-            _showCustomSnackBar(kRed, QStringLiteral("error_outline"),
+            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
                                 QStringLiteral("Réponse inattendue du serveur. Code: ") +
                                     problem.statusText() + QStringLiteral(". Contenu: ") +
                                     problem.body.left(100) + QStringLiteral("..."));
@@ -313,7 +312,7 @@ void SaisieDesCellulesPage::_submitForm()
                 break;
             }
             _showCustomSnackBar(
-                kRed, QStringLiteral("error_outline"),
+                core::theme::kRedBright, QStringLiteral("error_outline"),
                 message.value().value_or(QStringLiteral("Erreur lors de l'enregistrement de la cellule.")));
             break;
         }

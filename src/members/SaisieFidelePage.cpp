@@ -29,7 +29,6 @@ using core::theme::kPoppins;
 namespace {
 
 const QString kUnexpectedTitle = QStringLiteral("Erreur Inattendue");
-const QString kUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
 
 bool placeholderChurch(const QString& church)
 {

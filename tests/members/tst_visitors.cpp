@@ -635,6 +635,9 @@ private slots:
 
     void emptyListRefreshDropsTheFilters()
     {
+        // A search load that the refresh sets off would race the refresh's own load to the server, and
+        // the two may arrive in either order: the search pause is made too long to end in this test.
+        const core::ui::ScopedInterval longPause(core::ui::Interval::SearchDebounce, 600000);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
@@ -647,8 +650,6 @@ private slots:
         QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
         screen.click(QStringLiteral("actualiserButton"));
-        // The refresh's own load is the first; a search load with the filters may follow it at once
-        // now that the search pause is shortened to nothing.
         QTRY_VERIFY(requestCount(env, kListe) >= 1);
         const auto requests = env.server().requests();
         const auto request = std::find_if(requests.cbegin(), requests.cend(), [](const auto& r) {
