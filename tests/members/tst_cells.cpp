@@ -49,14 +49,6 @@ QByteArray cellsReply(int count)
     return R"({"success":true,"data":[)" + objects.join(',') + "]}";
 }
 
-int requestCount(TestEnv& env, const QString& path)
-{
-    int n = 0;
-    for (const standin::RecordedRequest& r : env.server().requests())
-        n += r.path.endsWith(QLatin1Char('/') + path);
-    return n;
-}
-
 struct CellulesScreen : PageDriver {
     members::ListeCellulesDovuduzScreen* page;
 
@@ -190,7 +182,7 @@ private slots:
         QCOMPARE(screen.failure(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QCOMPARE(env.requestsStarted(), 0);
-        QCOMPARE(requestCount(env, kLister), 0);
+        QCOMPARE(env.requestCount(kLister), 0);
     }
 
     void loadFailures_data()
@@ -243,7 +235,7 @@ private slots:
         screen.click(QStringLiteral("retryButton"));
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.view(), QStringLiteral("emptyView"));
-        QCOMPARE(requestCount(env, kLister), 2);
+        QCOMPARE(env.requestCount(kLister), 2);
     }
 
     void emptyList()
@@ -300,11 +292,11 @@ private slots:
             QTest::keyClicks(screen.search(), QString(QLatin1Char(key)));
             env.requestsStarted(); // each key is a change of its own
         }
-        QTRY_COMPARE(requestCount(env, kLister), 3);
+        QTRY_COMPARE(env.requestCount(kLister), 3);
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.names(), QStringList{QStringLiteral("Cellule Horeb")});
         screen.search()->setCursorPosition(0);
-        QTRY_COMPARE(requestCount(env, kLister), 4);
+        QTRY_COMPARE(env.requestCount(kLister), 4);
         QCOMPARE(env.requestsStarted(), started + 4);
     }
 
@@ -412,7 +404,7 @@ private slots:
         QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
         QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QCOMPARE(screen.names().size(), 3);
-        QCOMPARE(requestCount(env, kLister), 0);
+        QCOMPARE(env.requestCount(kLister), 0);
     }
 
     void cancelDeletion()
@@ -426,7 +418,7 @@ private slots:
         screen.click(QStringLiteral("annulerSuppression"));
         QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kSupprimer), 0);
+        QCOMPARE(env.requestCount(kSupprimer), 0);
     }
 
     // --- entry form ---
@@ -455,7 +447,7 @@ private slots:
         for (const auto& [name, message] : messages)
             QCOMPARE(form->findChild<core::ui::FilledTextField*>(name)->errorText(), message);
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kEnregistrer), 0);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
 
         fillForm(form, {QStringLiteral("  Cellule Moriah "), QStringLiteral("Yawa \"la Sage\""),
                         QStringLiteral("Bè"), QStringLiteral(" Lundi"), QStringLiteral("18h - 20h ")});
@@ -554,7 +546,7 @@ private slots:
         QVERIFY(!screen.form()->isBusy());
         QCOMPARE(screen.form()->findChild<core::ui::FilledTextField*>(QStringLiteral("horaireField"))->text(),
                  QStringLiteral("H"));
-        QCOMPARE(requestCount(env, kLister), 0);
+        QCOMPARE(env.requestCount(kLister), 0);
     }
 
     // A save the backend reports as done is a success, even without a message of its own.
@@ -571,7 +563,7 @@ private slots:
         screen.click(QStringLiteral("enregistrerButton"));
         QTRY_COMPARE(screen.snackbar(), QStringLiteral("Cellule enregistrée avec succès."));
         QTRY_VERIFY(!screen.form());
-        QTRY_COMPARE(requestCount(env, kLister), 1);
+        QTRY_COMPARE(env.requestCount(kLister), 1);
     }
 
     void quitterClosesWithoutSaving()
@@ -586,8 +578,8 @@ private slots:
         screen.click(QStringLiteral("quitterButton"));
         QTRY_VERIFY(!screen.form());
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kLister), 0);
-        QCOMPARE(requestCount(env, kEnregistrer), 0);
+        QCOMPARE(env.requestCount(kLister), 0);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
     }
 
     void formWithPlaceholderChurchSendsNothing()
@@ -605,7 +597,7 @@ private slots:
         QCOMPARE(window.snackbars()->currentMessage(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QCOMPARE(env.requestsStarted(), 0);
-        QCOMPARE(requestCount(env, kEnregistrer), 0);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
     }
 };
 

@@ -64,14 +64,6 @@ QByteArray listReply(int count)
     return R"({"success":true,"data":[)" + objects.join(',') + "]}";
 }
 
-int requestCount(TestEnv& env, const QString& path)
-{
-    int n = 0;
-    for (const standin::RecordedRequest& r : env.server().requests())
-        n += r.path.endsWith(QLatin1Char('/') + path);
-    return n;
-}
-
 struct VisiteursScreen : PageDriver {
     members::ListeVisiteursDovuduzScreen* page;
 
@@ -265,7 +257,7 @@ private slots:
         QCOMPARE(screen.error(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QCOMPARE(env.requestsStarted(), 0);
-        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(env.requestCount(kListe), 0);
     }
 
     void loadFailures_data()
@@ -353,7 +345,7 @@ private slots:
         QElapsedTimer sinceLastKey;
         QTest::keyClicks(screen.search(), QStringLiteral("s"));
         sinceLastKey.start();
-        QTRY_COMPARE(requestCount(env, kListe), 1);
+        QTRY_COMPARE(env.requestCount(kListe), 1);
         // Had "s" not started the wait again, the list would have been asked before its interval.
         // (A coarse timer may fire up to 5 % early.)
         QVERIFY2(sinceLastKey.elapsed() >= kPause * 95 / 100,
@@ -363,7 +355,7 @@ private slots:
         QCOMPARE(env.requestsStarted(), sent + 1);
         // A move of the cursor alone counts as a change too.
         screen.search()->setCursorPosition(1);
-        QTRY_COMPARE(requestCount(env, kListe), 2);
+        QTRY_COMPARE(env.requestCount(kListe), 2);
     }
 
     void filterFields_data()
@@ -446,7 +438,7 @@ private slots:
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(screen.window()->findChild<core::ui::DatePicker*>() == nullptr);
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(env.requestCount(kListe), 0);
         QVERIFY(screen.fin()->text().isEmpty());
 
         screen.pickDate(screen.fin(), QDate(2024, 6, 30));
@@ -561,7 +553,7 @@ private slots:
         screen.click(QStringLiteral("annulerSuppression"));
         QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kSupprimer), 0);
+        QCOMPARE(env.requestCount(kSupprimer), 0);
 
         QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
         QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
@@ -627,7 +619,7 @@ private slots:
         QCOMPARE(env.server().lastRequest(kSupprimer)->field(QStringLiteral("id_visiteur")),
                  QStringLiteral("2"));
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(env.requestCount(kListe), 0);
         QCOMPARE(screen.page->visiteurs().size(), 2);
     }
 
@@ -650,7 +642,7 @@ private slots:
         QTRY_VERIFY(screen.settled());
         env.server().clearRequests();
         screen.click(QStringLiteral("actualiserButton"));
-        QTRY_VERIFY(requestCount(env, kListe) >= 1);
+        QTRY_VERIFY(env.requestCount(kListe) >= 1);
         const auto requests = env.server().requests();
         const auto request = std::find_if(requests.cbegin(), requests.cend(), [](const auto& r) {
             return r.path.endsWith(QLatin1Char('/') + kListe);
@@ -848,7 +840,7 @@ private slots:
         QVERIFY(field(QStringLiteral("dateVisiteField"))->errorText().isEmpty());
         QVERIFY(!dialog->isSaving());
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kEnregistrer), 0);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
 
         field(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("  Kokou Mawuli "));
         field(QStringLiteral("contactField"))->setText(QStringLiteral(" +228 90 11 22 33 "));
@@ -942,7 +934,7 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Ama"));
         QCOMPARE(dialog->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->value(),
                  QStringLiteral("Féminin"));
-        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(env.requestCount(kListe), 0);
     }
 
     void entryRefusedByTheStandin()
@@ -978,7 +970,7 @@ private slots:
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QVERIFY(!dialog->isSaving());
         QCOMPARE(env.requestsStarted(), sent);
-        QCOMPARE(requestCount(env, kEnregistrer), 0);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
     }
 
     // Leaving while the save runs drops its outcome: no snackbar, no reload.
@@ -998,7 +990,7 @@ private slots:
         QTRY_COMPARE(answered.count(), 1);
         QCOMPARE(env.requestsStarted(), sent);
         QVERIFY(screen.snackbar().isEmpty());
-        QCOMPARE(requestCount(env, kListe), 0);
+        QCOMPARE(env.requestCount(kListe), 0);
         QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
     }
 };
