@@ -50,10 +50,9 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kTeal(0xFF00796B);
+using core::theme::kTeal;
 const QColor kTealLight(0xFF00897B);
 const QColor kBackground(0xFFE0F2F7);
-const QColor kAlertRed(0xFFDC3545);
 const QColor kDarkGrey(0xFF343A40);
 const QString kMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
@@ -279,7 +278,7 @@ core::ui::LoadView* ListeVisiteursDovuduzScreen::buildLoadView()
     look.failureName = QStringLiteral("errorView");
     look.failureTextName = QStringLiteral("errorMessage");
     look.failureMargins = QMargins(40, 0, 40, 0);
-    look.failureIconColor = kAlertRed;
+    look.failureIconColor = core::theme::kDanger;
     look.failureFont = theme::font(kPoppins, 16);
     look.failureStyle = QStringLiteral("color: #DC3545;");
     look.retryGap = 20;
@@ -339,7 +338,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
         button->setObjectName(QStringLiteral("supprimerVisiteur"));
         button->setToolTip(QStringLiteral("Supprimer"));
         button->setAccessibleName(QStringLiteral("Supprimer"));
-        button->setIcon(theme::icon(QStringLiteral("delete"), 20, kAlertRed));
+        button->setIcon(theme::icon(QStringLiteral("delete"), 20, core::theme::kDanger));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -560,7 +559,7 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
     alert.messageFont = theme::font(kPoppins, 15);
     alert.messageColor = kDarkGrey;
     alert.radius = 16;
-    alert.actions = core::ui::deleteConfirmationActions(kAlertRed);
+    alert.actions = core::ui::deleteConfirmationActions(core::theme::kDanger);
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
         core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

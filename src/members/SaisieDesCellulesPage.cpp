@@ -143,7 +143,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
 
     core::ui::FilledButtonLook saveLook;
     saveLook.font = theme::font(kPoppins, 19, QFont::DemiBold);
-    saveLook.background = QColor(0xFF4CAF50);
+    saveLook.background = core::theme::kGreen;
     saveLook.hover = QColor(0xFF43A047);
     saveLook.pressed = saveLook.hover;
     saveLook.disabled = QColor(0xFF81C784);

@@ -245,7 +245,8 @@ private slots:
 
         StatsScreen screen;
         QTRY_COMPARE(env.server().heldCount(kSplit), 1);
-        QCOMPARE(env.requestCount(kStats), 1);
+        // The two travel on connections of their own: the other may reach the server a moment later.
+        QTRY_COMPARE(env.requestCount(kStats), 1);
         QCOMPARE(env.requestCount(kSplit), 1);
         QTRY_COMPARE(answered.count(), 1);
         QVERIFY(screen.page->isBusy());

@@ -40,6 +40,7 @@ inline const QColor kSurfaceContainerLow = QColor(0xFFF7F2FA);
 
 inline const QColor kRed = QColor(0xFFD32F2F);       // red 700: failures and deletions
 inline const QColor kRedBright = QColor(0xFFF44336); // red 500
+inline const QColor kDanger = QColor(0xFFDC3545);    // the visitor pages' alert red
 inline const QColor kGreen = QColor(0xFF4CAF50);     // green 500: success
 inline const QColor kGreenDark = QColor(0xFF388E3C); // green 700
 inline const QColor kBlue = QColor(0xFF2196F3);      // blue 500: the member forms' accent
