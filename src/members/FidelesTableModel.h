@@ -3,12 +3,11 @@
 #include "members/FideleData.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QList>
 
 namespace members {
 
-// The rows of the table layout: the members of the page shown, never the whole list.
+// The rows of the table layout: the members the search and sort leave, in order; the table pages them.
 class FidelesTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,24 +28,6 @@ public:
 
 private:
     QList<FideleData> m_fideles;
-};
-
-// The heading row: light blue, labels in Montserrat extra-bold, the sort column marked by an arrow.
-class FidelesHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit FidelesHeader(QWidget* parent = nullptr);
-    void setSort(int column, bool ascending);
-    int sortColumn() const { return m_column; }
-    bool sortAscending() const { return m_ascending; }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    QSize sizeHint() const override;
-
-private:
-    int m_column = 0;
-    bool m_ascending = true;
 };
 
 } // namespace members

@@ -19,11 +19,12 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -364,91 +365,90 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     cardLayout->setContentsMargins(CardFrame::kShadow + 1, CardFrame::kShadow - 1, CardFrame::kShadow + 1,
                                    CardFrame::kShadow + 4);
     m_model = new FidelesTableModel(this);
-    m_table = new QTableView(card);
-    m_table->setObjectName(QStringLiteral("fidelesTable"));
-    m_header = new FidelesHeader(m_table);
-    m_table->setHorizontalHeader(m_header);
-    m_table->setModel(m_model);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(66);
-    m_table->setShowGrid(false);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setWordWrap(false);
-    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setFont(theme::font(theme::kRoboto, 14));
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: white; border: none; color: #1D1B20; }"
-                       "QTableView::item { border-bottom: 1px solid #EEEEEE; padding: 0 12px; }"
-                       "QToolButton { border: none; border-radius: 20px; background: transparent; }"
+    m_table = new core::ui::PaginatedTable(card);
+    m_table->view()->setObjectName(QStringLiteral("fidelesTable"));
+    m_table->view()->horizontalHeader()->setObjectName(QStringLiteral("fidelesHeader"));
+    // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
+    // (role, phone) a little more.
+    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
+    static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
+    QList<core::ui::TableColumn> columns;
+    for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
+        core::ui::TableColumn column;
+        column.heading = m_model->headerData(c, Qt::Horizontal).toString();
+        column.flex = kWeights[c];
+        column.fixedWidth = kFixed[c];
+        column.headingAlignment = FidelesTableModel::alignment(c);
+        // The photo and button cells fill their column and place their content themselves.
+        const bool widgetCell = c == FidelesTableModel::Photo || c == FidelesTableModel::Actions;
+        column.alignment = widgetCell ? Qt::Alignment() : column.headingAlignment;
+        columns.append(column);
+    }
+    core::ui::TableStyle style;
+    style.rowHeight = 66;
+    style.headingHeight = 56;
+    style.horizontalMargin = 0;
+    style.columnSpacing = 0;
+    style.headingFont = theme::font(kMontserrat, 14, QFont::ExtraBold);
+    style.headingColor = QColor(0xFF1D1B20);
+    style.headingBackground = QColor(0xFFE3F2FD);
+    style.headingDividerColor = QColor(0xFFE0E0E0);
+    style.cellFont = theme::font(theme::kRoboto, 14);
+    style.cellColor = QColor(0xFF1D1B20);
+    style.dividerColor = QColor(0xFFEEEEEE);
+    style.background = Qt::white;
+    style.cellTextMargins = QMargins(15, 0, 15, 1);
+    style.sortableHeadingInset = 12;
+    style.columnsUnderScrollBar = true;
+    m_table->setTableStyle(style);
+    m_table->setColumns(columns);
+    m_table->setFillLastPage(false);
+    m_table->setSortableColumns(&FidelesTableModel::isSortable);
+    m_table->usePageNumberFooter(kRowsChoices, theme::font(kPoppins, 14));
+    m_table->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row buttons are styled here, not one sheet per button: rows are bound often.
+    m_table->view()->setStyleSheet(
+        m_table->view()->styleSheet() +
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
                        "QToolButton:hover { background: rgba(0,0,0,20); }"));
-    m_header->setSectionResizeMode(QHeaderView::Fixed);
-    m_header->setMinimumSectionSize(40);
-    m_table->viewport()->installEventFilter(this);
-    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
-        if (FidelesTableModel::isSortable(column))
-            _sortFideles(column, column == sortColumn() ? !sortAscending() : true);
-        else
-            m_header->setSort(sortColumn(), sortAscending());
+    QPointer<ListeFidelesPage> self(this);
+    m_table->setCellWidgetFactory([this, self](int row, int column, QWidget* parent) -> QWidget* {
+        const FideleData& fidele = m_model->fidele(row);
+        if (column == FidelesTableModel::Photo) {
+            auto* cell = new PhotoCell;
+            cell->setParent(parent);
+            cell->setPhoto(fidele.photo);
+            return cell;
+        }
+        if (column == FidelesTableModel::Actions) {
+            auto* cell = new ActionsCell(
+                [self](const FideleData& f) {
+                    if (self)
+                        self->_handleEditFidele(f);
+                },
+                [self](const FideleData& f) {
+                    if (self)
+                        self->_handleDeleteFidele(f);
+                });
+            cell->setParent(parent);
+            cell->setFidele(fidele);
+            return cell;
+        }
+        return nullptr;
+    });
+    m_table->setModel(m_model);
+    connect(m_table, &core::ui::PaginatedTable::sortRequested, this,
+            [this](int column) { _sortFideles(column, column == sortColumn() ? !sortAscending() : true); });
+    connect(m_table, &core::ui::PaginatedTable::rowsPerPageChosen, this, &ListeFidelesPage::setRowsPerPage);
+    connect(m_table, &core::ui::PaginatedTable::pageChanged, this, [this](int firstRow) {
+        const int page = firstRow / rowsPerPage() + 1;
+        if (page != currentPage())
+            _goToPage(page);
     });
     cardLayout->addWidget(m_table);
     column->addWidget(card, 1);
-    column->addWidget(_buildPaginationControls(), 0, Qt::AlignRight);
+    column->addWidget(m_table->footer(), 0, Qt::AlignRight);
     return layoutWidget;
-}
-
-QWidget* ListeFidelesPage::_buildPaginationControls()
-{
-    auto* bar = new QWidget(m_listArea);
-    bar->setObjectName(QStringLiteral("paginationBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto* rowsBox = new QWidget(bar);
-    rowsBox->setObjectName(QStringLiteral("rowsPerPageBox"));
-    rowsBox->setAttribute(Qt::WA_StyledBackground);
-    rowsBox->setStyleSheet(QStringLiteral("#rowsPerPageBox { background: white; border: 1px solid #E0E0E0; "
-                                          "border-radius: 8px; }"));
-    auto* boxRow = new QHBoxLayout(rowsBox);
-    boxRow->setContentsMargins(12, 4, 8, 4);
-    boxRow->setSpacing(8);
-    auto* rowsLabel = plainLabel(QStringLiteral("Lignes par page:"), rowsBox);
-    rowsLabel->setFont(theme::font(kPoppins, 14));
-    boxRow->addWidget(rowsLabel);
-    m_rowsChoice = new QComboBox(rowsBox);
-    m_rowsChoice->setObjectName(QStringLiteral("rowsPerPage"));
-    m_rowsChoice->setAccessibleName(QStringLiteral("Lignes par page"));
-    m_rowsChoice->setFont(theme::font(kPoppins, 14));
-    for (int rows : kRowsChoices)
-        m_rowsChoice->addItem(QString::number(rows), rows);
-    rowsLabel->setBuddy(m_rowsChoice);
-    connect(m_rowsChoice, &QComboBox::activated, this,
-            [this](int index) { setRowsPerPage(m_rowsChoice->itemData(index).toInt()); });
-    boxRow->addWidget(m_rowsChoice);
-    row->addWidget(rowsBox);
-    row->addSpacing(20);
-
-    m_pageLabel = plainLabel(QString(), bar);
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    m_pageLabel->setFont(theme::font(kPoppins, 14));
-    row->addWidget(m_pageLabel);
-    row->addSpacing(8);
-    m_previous = core::ui::roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
-                                           QStringLiteral("Page précédente"), bar);
-    m_previous->setObjectName(QStringLiteral("previousPage"));
-    connect(m_previous, &QToolButton::clicked, this, [this] { _goToPage(currentPage() - 1); });
-    row->addWidget(m_previous);
-    m_next = core::ui::roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
-                                       QStringLiteral("Page suivante"), bar);
-    m_next->setObjectName(QStringLiteral("nextPage"));
-    connect(m_next, &QToolButton::clicked, this, [this] { _goToPage(currentPage() + 1); });
-    row->addWidget(m_next);
-    return bar;
 }
 
 QWidget* ListeFidelesPage::_buildMobileLayout()
@@ -477,35 +477,7 @@ bool ListeFidelesPage::eventFilter(QObject* watched, QEvent* event)
             refreshList();
         }
     }
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
-        resizeColumns();
     return QWidget::eventFilter(watched, event);
-}
-
-void ListeFidelesPage::resizeColumns()
-{
-    // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
-    // (role, phone) a little more.
-    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
-    static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
-    const int available = m_table->viewport()->width();
-    int rest = available;
-    double weights = 0;
-    for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
-        rest -= kFixed[c];
-        weights += kWeights[c];
-    }
-    rest = qMax(0, rest);
-    int used = 0;
-    int lastFlexible = FidelesTableModel::Telephone;
-    for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
-        int width = kFixed[c];
-        if (kWeights[c] > 0)
-            width = c == lastFlexible ? rest - used : int(rest * kWeights[c] / weights);
-        if (kWeights[c] > 0 && c != lastFlexible)
-            used += width;
-        m_header->resizeSection(c, qMax(40, width));
-    }
 }
 
 void ListeFidelesPage::resizeEvent(QResizeEvent* event)
@@ -650,61 +622,14 @@ void ListeFidelesPage::refreshList()
         return;
     }
     if (m_wide) {
-        m_model->setFideles(_paginatedFideles());
-        rebuildRowWidgets();
-        m_header->setSort(m_query.sortColumn(), m_query.sortAscending());
-        const int total = totalPages();
-        const int current = currentPage();
-        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(current) + QStringLiteral(" sur ") +
-                             QString::number(total));
-        m_previous->setEnabled(current >= 2);
-        m_next->setEnabled(current < total);
-        m_rowsChoice->setCurrentIndex(int(kRowsChoices.indexOf(rowsPerPage())));
+        m_model->setFideles(m_query.filtered());
+        m_table->setSortIndicator(m_query.sortColumn(), m_query.sortAscending());
+        m_table->setRowsPerPage(rowsPerPage());
+        m_table->pageTo((currentPage() - 1) * rowsPerPage());
         m_listArea->showContent();
     } else {
         m_cards->setFideles(m_query.filteredPointers());
         m_listArea->setCurrentWidget(m_cards);
-    }
-}
-
-void ListeFidelesPage::rebuildRowWidgets()
-{
-    const int rows = m_model->rowCount();
-    // Rows the model dropped took their cells with them.
-    while (m_photoCells.size() > rows)
-        m_photoCells.removeLast();
-    while (m_actionCells.size() > rows)
-        m_actionCells.removeLast();
-    QPointer<ListeFidelesPage> self(this);
-    for (int row = 0; row < rows; ++row) {
-        const FideleData& fidele = m_model->fidele(row);
-        if (row >= m_photoCells.size() || !m_photoCells.at(row)) {
-            auto* cell = new PhotoCell;
-            m_table->setIndexWidget(m_model->index(row, FidelesTableModel::Photo), cell);
-            if (row < m_photoCells.size())
-                m_photoCells[row] = cell;
-            else
-                m_photoCells.append(cell);
-        }
-        static_cast<PhotoCell*>(m_photoCells.at(row).data())->setPhoto(fidele.photo);
-
-        if (row >= m_actionCells.size() || !m_actionCells.at(row)) {
-            auto* cell = new ActionsCell(
-                [self](const FideleData& f) {
-                    if (self)
-                        self->_handleEditFidele(f);
-                },
-                [self](const FideleData& f) {
-                    if (self)
-                        self->_handleDeleteFidele(f);
-                });
-            m_table->setIndexWidget(m_model->index(row, FidelesTableModel::Actions), cell);
-            if (row < m_actionCells.size())
-                m_actionCells[row] = cell;
-            else
-                m_actionCells.append(cell);
-        }
-        static_cast<ActionsCell*>(m_actionCells.at(row).data())->setFidele(fidele);
     }
 }
 

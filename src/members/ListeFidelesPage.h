@@ -11,21 +11,19 @@
 
 #include <optional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace core::ui {
 class LoadView;
-}
+class PaginatedTable;
+} // namespace core::ui
 
 namespace members {
 
 class FideleCardList;
-class FidelesHeader;
 class FidelesPrintFlow;
 class FidelesTableModel;
 
@@ -78,15 +76,12 @@ private:
     QWidget* _buildHeaderCard();
     QWidget* _buildDovuduzLayout();
     QWidget* _buildMobileLayout();
-    QWidget* _buildPaginationControls();
     QWidget* _buildNoDataWidget(const QString& objectName, QLabel** message, QLabel** icon);
     core::ui::LoadView* _buildLoadView();
 
     void setAllFideles(QList<FideleData> fideles);
     void refresh();
     void refreshList();
-    void rebuildRowWidgets();
-    void resizeColumns();
 
     // Member load and lists.
     LoadState m_loadState = LoadState::Done;
@@ -110,15 +105,8 @@ private:
     QLabel* m_emptyMessage = nullptr;
     QLabel* m_emptyIcon = nullptr;
     QWidget* m_tableLayout = nullptr;
-    QTableView* m_table = nullptr;
-    FidelesHeader* m_header = nullptr;
+    core::ui::PaginatedTable* m_table = nullptr;
     FidelesTableModel* m_model = nullptr;
-    QComboBox* m_rowsChoice = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QToolButton* m_previous = nullptr;
-    QToolButton* m_next = nullptr;
-    QList<QPointer<QWidget>> m_photoCells;  // the table's photo cells, row by row
-    QList<QPointer<QWidget>> m_actionCells; // and its action cells
     FideleCardList* m_cards = nullptr;
     FidelesPrintFlow* m_print = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "core/ui/PaginatedTable.h"
 
+#include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
+
+#include <QComboBox>
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -30,7 +33,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : m_table->rowsPerPage();
+        return parent.isValid() ? 0 : m_table->shownRowCount();
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -48,6 +51,8 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_table->m_columns.size())
             return m_table->m_columns.at(section).heading;
+        if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && m_table->model())
+            return m_table->model()->headerData(section, orientation, role);
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
@@ -104,9 +109,10 @@ public:
                     color = c.value<QColor>();
                 painter->setFont(font);
                 painter->setPen(color);
+                const QRect textRect = content.marginsRemoved(style.cellTextMargins);
                 const QString shown =
-                    QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, content.width()));
-                painter->drawText(content, int(alignment) | Qt::TextSingleLine, shown);
+                    QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, textRect.width()));
+                painter->drawText(textRect, int(alignment) | Qt::TextSingleLine, shown);
             }
         }
         painter->restore();
@@ -143,6 +149,10 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         const TableStyle& style = m_table->m_style;
+        if (m_table->m_sortable) {
+            paintSortableSection(painter, rect, logicalIndex);
+            return;
+        }
         painter->save();
         if (style.gridColor.alpha() > 0) {
             painter->setPen(QPen(style.gridColor, 1));
@@ -163,6 +173,50 @@ protected:
     }
 
 private:
+    // Each heading on its own band; the arrow of the sort column sits just after its label.
+    void paintSortableSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+    {
+        const TableStyle& style = m_table->m_style;
+        painter->save();
+        painter->fillRect(rect, style.headingBackground);
+        painter->setPen(style.headingDividerColor.alpha() > 0 ? style.headingDividerColor
+                                                              : style.dividerColor);
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const TableColumn column = m_table->m_columns.value(logicalIndex);
+        const QString& text = column.heading;
+        const QFont& font = style.headingFont;
+        painter->setFont(font);
+        painter->setPen(style.headingColor);
+        const Qt::Alignment align = column.headingAlignment;
+        const bool sorted = logicalIndex == m_table->m_sortColumn && m_table->m_sortable(logicalIndex);
+        constexpr int kArrow = 18;
+        const int inset = style.sortableHeadingInset;
+        QRect textRect = rect.adjusted(m_table->paddingLeft(logicalIndex) + inset, 0,
+                                       -m_table->paddingRight(logicalIndex) - inset, 0);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+        if (sorted) {
+            int arrowX;
+            if (align & Qt::AlignHCenter) {
+                const int total = textWidth + 4 + kArrow;
+                textRect.setLeft(rect.center().x() - total / 2);
+                textRect.setWidth(textWidth);
+                arrowX = textRect.right() + 4;
+            } else {
+                arrowX = textRect.left() + textWidth + 4;
+            }
+            const QPixmap arrow = theme::iconPixmap(
+                m_table->m_sortAscending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
+                kArrow, style.headingColor, painter->device()->devicePixelRatioF());
+            painter->drawPixmap(arrowX, rect.center().y() - kArrow / 2, arrow);
+            painter->drawText(
+                textRect, int((align & Qt::AlignHCenter ? Qt::AlignLeft | Qt::AlignVCenter : align)), text);
+        } else {
+            painter->drawText(textRect, int(align),
+                              QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));
+        }
+        painter->restore();
+    }
+
     PaginatedTable* m_table;
 };
 
@@ -288,6 +342,93 @@ void PaginatedTable::setShowFirstLastButtons(bool show)
     m_last->setVisible(show);
 }
 
+void PaginatedTable::setFillLastPage(bool fill)
+{
+    m_fillLastPage = fill;
+    refreshPage();
+}
+
+void PaginatedTable::setSortableColumns(std::function<bool(int)> sortable)
+{
+    m_sortable = std::move(sortable);
+    auto* header = m_view->horizontalHeader();
+    header->setSectionsClickable(bool(m_sortable));
+    disconnect(header, &QHeaderView::sectionClicked, this, nullptr);
+    if (m_sortable) {
+        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+            if (m_sortable(column))
+                emit sortRequested(column);
+        });
+    }
+    header->viewport()->update();
+}
+
+void PaginatedTable::setSortIndicator(int column, bool ascending)
+{
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    m_view->horizontalHeader()->viewport()->update();
+}
+
+void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QFont& font)
+{
+    delete m_footer->layout();
+    for (QWidget* child : m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->hide();
+    m_footer->setObjectName(QStringLiteral("paginationBar"));
+    m_footer->setMinimumHeight(0);
+    m_footer->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_footer->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(m_footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_rowsChoices = rowsChoices;
+    auto* rowsBox = new QWidget(m_footer);
+    rowsBox->setObjectName(QStringLiteral("rowsPerPageBox"));
+    rowsBox->setAttribute(Qt::WA_StyledBackground);
+    rowsBox->setStyleSheet(QStringLiteral("#rowsPerPageBox { background: white; border: 1px solid #E0E0E0; "
+                                          "border-radius: 8px; }"));
+    auto* boxRow = new QHBoxLayout(rowsBox);
+    boxRow->setContentsMargins(12, 4, 8, 4);
+    boxRow->setSpacing(8);
+    auto* rowsLabel = plainLabel(QStringLiteral("Lignes par page:"), rowsBox);
+    rowsLabel->setFont(font);
+    boxRow->addWidget(rowsLabel);
+    m_rowsChoice = new QComboBox(rowsBox);
+    m_rowsChoice->setObjectName(QStringLiteral("rowsPerPage"));
+    m_rowsChoice->setAccessibleName(QStringLiteral("Lignes par page"));
+    m_rowsChoice->setFont(font);
+    for (int rows : rowsChoices)
+        m_rowsChoice->addItem(QString::number(rows), rows);
+    rowsLabel->setBuddy(m_rowsChoice);
+    connect(m_rowsChoice, &QComboBox::activated, this,
+            [this](int index) { emit rowsPerPageChosen(m_rowsChoice->itemData(index).toInt()); });
+    boxRow->addWidget(m_rowsChoice);
+    row->addWidget(rowsBox);
+    row->addSpacing(20);
+
+    m_pageLabel = plainLabel(QString(), m_footer);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setFont(font);
+    row->addWidget(m_pageLabel);
+    row->addSpacing(8);
+    // The range footer's buttons give way to these, under the names the page always had.
+    delete m_previous;
+    delete m_next;
+    m_previous = roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+                                 QStringLiteral("Page précédente"), m_footer);
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    connect(m_previous, &QToolButton::clicked, this, &PaginatedTable::previousPage);
+    row->addWidget(m_previous);
+    m_next = roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
+                             QStringLiteral("Page suivante"), m_footer);
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    connect(m_next, &QToolButton::clicked, this, &PaginatedTable::nextPage);
+    row->addWidget(m_next);
+    updateFooter();
+}
+
 void PaginatedTable::setModel(QAbstractItemModel* source)
 {
     if (m_source)
@@ -318,6 +459,11 @@ void PaginatedTable::setCellWidgetFactory(CellWidgetFactory factory)
 int PaginatedTable::rowCount() const
 {
     return m_source ? m_source->rowCount() : 0;
+}
+
+int PaginatedTable::shownRowCount() const
+{
+    return m_fillLastPage ? m_rowsPerPage : qBound(0, rowCount() - m_firstRow, m_rowsPerPage);
 }
 
 int PaginatedTable::pageCount() const
@@ -390,7 +536,8 @@ void PaginatedTable::refreshPage()
                     continue;
                 }
                 auto* layout = new QHBoxLayout(holder);
-                layout->setContentsMargins(paddingLeft(column), 0, paddingRight(column), 0);
+                layout->setContentsMargins(QMargins(paddingLeft(column), 0, paddingRight(column), 0) +
+                                           m_style.cellTextMargins);
                 layout->addWidget(widget, 0, m_columns.at(column).alignment);
                 m_view->setIndexWidget(m_page->index(pageRow, column), holder);
             }
@@ -418,7 +565,7 @@ void PaginatedTable::updateColumnWidths()
     // The width the rows get, whether or not a vertical scroll bar shows at this moment: while the
     // view settles, the bar comes and goes and the viewport's own width lags behind.
     const QSize room = m_view->maximumViewportSize();
-    const bool scrolls = m_rowsPerPage * m_style.rowHeight > room.height();
+    const bool scrolls = !m_style.columnsUnderScrollBar && m_rowsPerPage * m_style.rowHeight > room.height();
     const int viewportWidth = room.width() - (scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0);
     const int available = qMax(viewportWidth, m_style.minimumWidth);
     int taken = 0;
@@ -451,6 +598,12 @@ void PaginatedTable::updateColumnWidths()
 void PaginatedTable::updateFooter()
 {
     m_range->setText(rangeText());
+    if (m_pageLabel) {
+        const int current = m_firstRow / m_rowsPerPage + 1;
+        m_pageLabel->setText(QStringLiteral("Page ") + QString::number(current) + QStringLiteral(" sur ") +
+                             QString::number(pageCount()));
+        m_rowsChoice->setCurrentIndex(int(m_rowsChoices.indexOf(m_rowsPerPage)));
+    }
     const bool hasPrevious = m_firstRow > 0;
     const bool hasNext = m_firstRow + m_rowsPerPage < rowCount();
     m_first->setEnabled(hasPrevious);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QComboBox;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -44,6 +46,10 @@ struct TableStyle {
     QColor background = Qt::white;
     QFont footerFont;
     QColor footerColor = QColor::fromRgba(0x8A000000);
+    QColor headingDividerColor = Qt::transparent; // transparent: the row divider
+    QMargins cellTextMargins;           // a cell's text and widgets sit this much inside its padding
+    int sortableHeadingInset = 0;       // and a sortable heading this much on either side
+    bool columnsUnderScrollBar = false; // the columns share the width the scroll bar also covers
 };
 
 // A data table that shows one page of a model at a time, always as many rows as a page holds (the
@@ -64,6 +70,16 @@ public:
     void setRowsPerPage(int rows);
     int rowsPerPage() const { return m_rowsPerPage; }
     void setShowFirstLastButtons(bool show);
+    // Off: the last page shows only its own rows, and the view's model holds exactly those.
+    void setFillLastPage(bool fill);
+    // Headings of the columns `sortable` accepts take clicks (sortRequested) and show the arrow.
+    void setSortableColumns(std::function<bool(int)> sortable);
+    void setSortIndicator(int column, bool ascending);
+    // The footer "Lignes par page: [n]  Page X sur Y  < >" in place of "1–10 sur 25"; a choice is
+    // reported by rowsPerPageChosen, the page size itself stays the owner's.
+    void usePageNumberFooter(const QList<int>& rowsChoices, const QFont& font);
+    // The footer, for an owner that lays it out elsewhere.
+    QWidget* footer() const { return m_footer; }
 
     // Not owned. A reset of the model keeps the page when it still exists.
     void setModel(QAbstractItemModel* source);
@@ -73,6 +89,7 @@ public:
     int rowCount() const;
     int firstRowIndex() const { return m_firstRow; }
     int pageCount() const;
+    int shownRowCount() const;
     // Shows the page that holds `row` (clamped into the list).
     void pageTo(int row);
     void firstPage() { pageTo(0); }
@@ -98,6 +115,8 @@ public:
 
 signals:
     void pageChanged(int firstRowIndex);
+    void sortRequested(int column);
+    void rowsPerPageChosen(int rows);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +147,13 @@ private:
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
+    bool m_fillLastPage = true;
+    std::function<bool(int)> m_sortable;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+    QComboBox* m_rowsChoice = nullptr;
+    QList<int> m_rowsChoices;
+    QLabel* m_pageLabel = nullptr;
 };
 
 } // namespace core::ui
