@@ -398,6 +398,7 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     style.dividerColor = QColor(0xFFEEEEEE);
     style.background = Qt::white;
     style.cellTextMargins = QMargins(15, 0, 15, 1);
+    style.cellWidgetMargins = QMargins(12, 0, 12, 1);
     style.sortableHeadingInset = 12;
     style.columnsUnderScrollBar = true;
     m_table->setTableStyle(style);

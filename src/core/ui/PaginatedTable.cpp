@@ -537,7 +537,7 @@ void PaginatedTable::refreshPage()
                 }
                 auto* layout = new QHBoxLayout(holder);
                 layout->setContentsMargins(QMargins(paddingLeft(column), 0, paddingRight(column), 0) +
-                                           m_style.cellTextMargins);
+                                           m_style.cellWidgetMargins);
                 layout->addWidget(widget, 0, m_columns.at(column).alignment);
                 m_view->setIndexWidget(m_page->index(pageRow, column), holder);
             }

@@ -47,9 +47,10 @@ struct TableStyle {
     QFont footerFont;
     QColor footerColor = QColor::fromRgba(0x8A000000);
     QColor headingDividerColor = Qt::transparent; // transparent: the row divider
-    QMargins cellTextMargins;           // a cell's text and widgets sit this much inside its padding
-    int sortableHeadingInset = 0;       // and a sortable heading this much on either side
-    bool columnsUnderScrollBar = false; // the columns share the width the scroll bar also covers
+    QMargins cellTextMargins;                     // a cell's text sits this much inside its padding
+    QMargins cellWidgetMargins;                   // and a cell's widget this much
+    int sortableHeadingInset = 0;                 // and a sortable heading this much on either side
+    bool columnsUnderScrollBar = false;           // the columns share the width the scroll bar also covers
 };
 
 // A data table that shows one page of a model at a time, always as many rows as a page holds (the
