@@ -413,12 +413,10 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
                        "QToolButton:hover { background: rgba(0,0,0,20); }"));
     QPointer<ListeFidelesPage> self(this);
-    m_table->setCellWidgetFactory([this, self](int row, int column, QWidget* parent) -> QWidget* {
-        const FideleData& fidele = m_model->fidele(row);
+    m_table->setCellWidgetFactory([self](int, int column, QWidget* parent) -> QWidget* {
         if (column == FidelesTableModel::Photo) {
             auto* cell = new PhotoCell;
             cell->setParent(parent);
-            cell->setPhoto(fidele.photo);
             return cell;
         }
         if (column == FidelesTableModel::Actions) {
@@ -432,10 +430,16 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
                         self->_handleDeleteFidele(f);
                 });
             cell->setParent(parent);
-            cell->setFidele(fidele);
             return cell;
         }
         return nullptr;
+    });
+    m_table->setCellWidgetBinder([this](QWidget* cell, int row, int column) {
+        const FideleData& fidele = m_model->fidele(row);
+        if (column == FidelesTableModel::Photo)
+            static_cast<PhotoCell*>(cell)->setPhoto(fidele.photo);
+        else
+            static_cast<ActionsCell*>(cell)->setFidele(fidele);
     });
     m_table->setModel(m_model);
     connect(m_table, &core::ui::PaginatedTable::sortRequested, this,

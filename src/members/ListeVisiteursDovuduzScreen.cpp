@@ -188,11 +188,15 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     m_animationController->setEndValue(1.0);
     m_animationController->setEasingCurve(QEasingCurve::OutQuad);
     connect(m_animationController, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_fade->setEnabled(true);
-        m_fade->setOpacity(value.toReal());
+        if (m_fade)
+            m_fade->setOpacity(value.toReal());
     });
-    // The effect renders the whole table off screen: it stays off once the table is in.
-    connect(m_animationController, &QVariantAnimation::finished, this, [this] { m_fade->setEnabled(false); });
+    // The effect renders the whole table off screen, so it lives only while the table comes in; an
+    // effect merely disabled afterwards left the headings and the page bar unpainted after a reload.
+    connect(m_animationController, &QVariantAnimation::finished, this, [this] {
+        m_tableCard->setGraphicsEffect(nullptr);
+        m_fade = nullptr;
+    });
 
     connect(m_searchController, &QLineEdit::textChanged, this,
             &ListeVisiteursDovuduzScreen::noteSearchChange);
@@ -351,10 +355,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
     });
     m_table->setModel(m_visiteurDataSource);
     column->addWidget(m_table);
-    m_fade = new QGraphicsOpacityEffect(card);
-    m_fade->setOpacity(1.0);
-    m_fade->setEnabled(false);
-    card->setGraphicsEffect(m_fade);
+    m_tableCard = card;
     return card;
 }
 
@@ -512,7 +513,9 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                 previous->deleteLater();
                 render();
                 m_animationController->stop();
+                m_fade = new QGraphicsOpacityEffect(m_tableCard);
                 m_fade->setOpacity(0.0);
+                m_tableCard->setGraphicsEffect(m_fade);
                 m_animationController->start();
                 return;
             }

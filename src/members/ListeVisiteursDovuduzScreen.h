@@ -92,7 +92,8 @@ private:
     core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
     QVariantAnimation* m_animationController = nullptr;
-    QGraphicsOpacityEffect* m_fade = nullptr;
+    QWidget* m_tableCard = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr; // only while the table fades in
 };
 
 } // namespace members

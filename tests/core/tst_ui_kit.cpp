@@ -7,12 +7,16 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PaginatedTable.h"
 #include "core/ui/SearchDebounce.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -205,6 +209,61 @@ private slots:
 
     // Each field shows its first failing rule only, a passing field is cleared, and the value
     // looked at is the one the table is given (here trimmed, as a request that trims sends it).
+    // A search or a page turn binds the widgets already on the page to their new rows; only rows the
+    // page gains get new widgets, and the page starts again at its top.
+    void tableReusesBoundCellWidgets()
+    {
+        QStandardItemModel model(25, 2);
+        for (int r = 0; r < 25; ++r)
+            model.setItem(r, 0, new QStandardItem(QString::number(r)));
+        core::ui::PaginatedTable table;
+        table.resize(600, 300); // shorter than a page: the view scrolls
+        table.setColumns({{QStringLiteral("N°")}, {QStringLiteral("Actions")}});
+        table.setFillLastPage(false);
+        int made = 0;
+        table.setCellWidgetFactory([&made](int, int column, QWidget* parent) -> QWidget* {
+            if (column != 1)
+                return nullptr;
+            ++made;
+            return new QLabel(parent);
+        });
+        table.setCellWidgetBinder([](QWidget* widget, int row, int) {
+            static_cast<QLabel*>(widget)->setText(QString::number(row));
+        });
+        table.setModel(&model);
+        table.show();
+        const auto boundRows = [&table] {
+            QStringList rows;
+            for (int r = table.firstRowIndex(); r < table.firstRowIndex() + table.shownRowCount(); ++r)
+                rows << static_cast<QLabel*>(table.cellWidget(r, 1))->text();
+            return rows.join(QLatin1Char(','));
+        };
+        QCOMPARE(made, 10);
+        QCOMPARE(boundRows(), QStringLiteral("0,1,2,3,4,5,6,7,8,9"));
+        const QPointer<QWidget> first = table.cellWidget(0, 1);
+
+        QScrollBar* scroll = table.view()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        QVERIFY(scroll->value() > 0);
+        table.nextPage();
+        QCOMPARE(made, 10);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(boundRows(), QStringLiteral("10,11,12,13,14,15,16,17,18,19"));
+        QCOMPARE(table.cellWidget(10, 1), first.data());
+
+        // A reload to fewer rows: the page keeps the widgets of the rows it still shows.
+        scroll->setValue(scroll->maximum());
+        model.removeRows(3, 22);
+        QCOMPARE(table.firstRowIndex(), 0);
+        QCOMPARE(boundRows(), QStringLiteral("0,1,2"));
+        QCOMPARE(table.cellWidget(0, 1), first.data());
+        QCOMPARE(table.cellWidget(3, 1), nullptr);
+        QCOMPARE(scroll->value(), 0);
+        model.insertRows(3, 4);
+        QCOMPARE(made, 14);
+        QCOMPARE(boundRows(), QStringLiteral("0,1,2,3,4,5,6"));
+    }
+
     void formRulesShowTheFirstFailurePerField()
     {
         struct Field {

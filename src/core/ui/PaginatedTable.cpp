@@ -25,19 +25,36 @@ class PageModel : public QAbstractTableModel {
 public:
     explicit PageModel(PaginatedTable* table) : QAbstractTableModel(table), m_table(table) {}
 
-    void reset()
+    // Follows the table by inserting, removing and changing rows rather than by a reset, which would
+    // drop every cell widget of the view and the header's section sizes with them.
+    void sync()
     {
-        beginResetModel();
-        endResetModel();
+        const int rows = m_table->shownRowCount();
+        const int columns = int(m_table->m_columns.size());
+        if (columns != m_columns) {
+            beginResetModel();
+            m_rows = rows;
+            m_columns = columns;
+            endResetModel();
+            return;
+        }
+        if (rows < m_rows) {
+            beginRemoveRows({}, rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        } else if (rows > m_rows) {
+            beginInsertRows({}, m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        }
+        if (rows > 0 && columns > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_table->shownRowCount();
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_table->m_columns.size());
+        return parent.isValid() ? 0 : m_columns;
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -59,6 +76,8 @@ public:
 
 private:
     PaginatedTable* m_table;
+    int m_rows = 0;
+    int m_columns = 0;
 };
 
 class PaginatedTableDelegate : public QStyledItemDelegate {
@@ -331,6 +350,8 @@ void PaginatedTable::setTableStyle(const TableStyle& style)
 
 void PaginatedTable::setRowsPerPage(int rows)
 {
+    if (qMax(1, rows) == m_rowsPerPage)
+        return;
     m_rowsPerPage = qMax(1, rows);
     m_firstRow = (m_firstRow / m_rowsPerPage) * m_rowsPerPage;
     refreshPage();
@@ -435,14 +456,14 @@ void PaginatedTable::setModel(QAbstractItemModel* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &QAbstractItemModel::modelReset, this, &PaginatedTable::sourceChanged);
-        connect(source, &QAbstractItemModel::layoutChanged, this, &PaginatedTable::sourceChanged);
-        connect(source, &QAbstractItemModel::rowsInserted, this, &PaginatedTable::sourceChanged);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &PaginatedTable::sourceChanged);
+        connect(source, &QAbstractItemModel::modelReset, this, &PaginatedTable::rowsReplaced);
+        connect(source, &QAbstractItemModel::layoutChanged, this, &PaginatedTable::rowsReplaced);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &PaginatedTable::rowsReplaced);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &PaginatedTable::rowsReplaced);
         connect(source, &QAbstractItemModel::dataChanged, this, &PaginatedTable::sourceChanged);
-        connect(source, &QObject::destroyed, this, &PaginatedTable::sourceChanged);
+        connect(source, &QObject::destroyed, this, &PaginatedTable::rowsReplaced);
     }
-    sourceChanged();
+    rowsReplaced();
 }
 
 QAbstractItemModel* PaginatedTable::model() const
@@ -453,6 +474,17 @@ QAbstractItemModel* PaginatedTable::model() const
 void PaginatedTable::setCellWidgetFactory(CellWidgetFactory factory)
 {
     m_factory = std::move(factory);
+    // Widgets of the earlier factory give way to those of this one.
+    for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow) {
+        for (int column = 0; column < m_page->columnCount(); ++column)
+            m_view->setIndexWidget(m_page->index(pageRow, column), nullptr);
+    }
+    refreshPage();
+}
+
+void PaginatedTable::setCellWidgetBinder(CellWidgetBinder binder)
+{
+    m_binder = std::move(binder);
     refreshPage();
 }
 
@@ -480,6 +512,7 @@ void PaginatedTable::pageTo(int row)
         return;
     m_firstRow = target;
     refreshPage();
+    m_view->scrollToTop();
     emit pageChanged(m_firstRow);
 }
 
@@ -503,12 +536,9 @@ int PaginatedTable::sourceRowAt(int pageRow) const
 QWidget* PaginatedTable::cellWidget(int sourceRow, int column) const
 {
     const int pageRow = sourceRow - m_firstRow;
-    if (pageRow < 0 || pageRow >= m_rowsPerPage)
+    if (pageRow < 0 || pageRow >= m_rowsPerPage || sourceRow >= rowCount())
         return nullptr;
-    QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column));
-    if (!holder || !holder->layout() || holder->layout()->count() == 0)
-        return nullptr;
-    return holder->layout()->itemAt(0)->widget();
+    return cellWidgetAt(m_page->index(pageRow, column));
 }
 
 void PaginatedTable::sourceChanged()
@@ -519,32 +549,58 @@ void PaginatedTable::sourceChanged()
     refreshPage();
 }
 
+void PaginatedTable::rowsReplaced()
+{
+    sourceChanged();
+    m_view->scrollToTop();
+}
+
 void PaginatedTable::refreshPage()
 {
-    m_page->reset();
+    m_page->sync();
     if (m_factory) {
-        for (int pageRow = 0; pageRow < m_rowsPerPage; ++pageRow) {
+        for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow) {
             const int row = sourceRowAt(pageRow);
-            if (row < 0)
-                break;
             for (int column = 0; column < m_columns.size(); ++column) {
+                const QModelIndex place = m_page->index(pageRow, column);
+                if (QWidget* widget = m_binder ? cellWidgetAt(place) : nullptr) {
+                    widget->setVisible(row >= 0);
+                    if (row >= 0)
+                        m_binder(widget, row, column);
+                    continue;
+                }
+                if (row < 0) {
+                    m_view->setIndexWidget(place, nullptr);
+                    continue;
+                }
                 auto* holder = new QWidget;
                 holder->setAttribute(Qt::WA_TranslucentBackground);
                 QWidget* widget = m_factory(row, column, holder);
                 if (!widget) {
                     delete holder;
+                    m_view->setIndexWidget(place, nullptr);
                     continue;
                 }
                 auto* layout = new QHBoxLayout(holder);
                 layout->setContentsMargins(QMargins(paddingLeft(column), 0, paddingRight(column), 0) +
                                            m_style.cellWidgetMargins);
                 layout->addWidget(widget, 0, m_columns.at(column).alignment);
-                m_view->setIndexWidget(m_page->index(pageRow, column), holder);
+                m_view->setIndexWidget(place, holder);
+                if (m_binder)
+                    m_binder(widget, row, column);
             }
         }
     }
     updateColumnWidths();
     updateFooter();
+}
+
+QWidget* PaginatedTable::cellWidgetAt(const QModelIndex& place) const
+{
+    QWidget* holder = m_view->indexWidget(place);
+    if (!holder || !holder->layout() || holder->layout()->count() == 0)
+        return nullptr;
+    return holder->layout()->itemAt(0)->widget();
 }
 
 int PaginatedTable::paddingLeft(int column) const

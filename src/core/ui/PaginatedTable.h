@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QModelIndex;
 class QComboBox;
 class QLabel;
 class QTableView;
@@ -61,6 +62,7 @@ class PaginatedTable : public QWidget {
     Q_OBJECT
 public:
     using CellWidgetFactory = std::function<QWidget*(int sourceRow, int column, QWidget* parent)>;
+    using CellWidgetBinder = std::function<void(QWidget* widget, int sourceRow, int column)>;
 
     explicit PaginatedTable(QWidget* parent = nullptr);
     ~PaginatedTable() override;
@@ -86,6 +88,9 @@ public:
     void setModel(QAbstractItemModel* source);
     QAbstractItemModel* model() const;
     void setCellWidgetFactory(CellWidgetFactory factory);
+    // With a binder, a cell's widget is made once for its place on the page and bound to the row shown
+    // there each time the page changes: a search or a page turn then builds no widget.
+    void setCellWidgetBinder(CellWidgetBinder binder);
 
     int rowCount() const;
     int firstRowIndex() const { return m_firstRow; }
@@ -125,6 +130,9 @@ protected:
 private:
     void sourceChanged();
     void refreshPage();
+    // The rows shown are others now: the page starts again at its top.
+    void rowsReplaced();
+    QWidget* cellWidgetAt(const QModelIndex& place) const;
     void updateColumnWidths();
     void updateFooter();
     int paddingLeft(int column) const;
@@ -141,6 +149,7 @@ private:
     QPointer<QAbstractItemModel> m_source;
     PageModel* m_page = nullptr;
     CellWidgetFactory m_factory;
+    CellWidgetBinder m_binder;
     QTableView* m_view = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_range = nullptr;
