@@ -3,6 +3,7 @@
 #include "accounts/AccountsApi.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionRules.h"
+#include "accounts/SubmitSlot.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
@@ -12,8 +13,8 @@
 #include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
-#include "core/ui/Progress.h"
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -92,21 +92,11 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     form->addWidget(m_nombreFideles);
     form->addSpacing(32);
 
-    m_submitSlot = new QStackedWidget(card);
-    m_submitSlot->setFixedHeight(56);
-    auto* submit =
-        new core::ui::FilledButton(QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold),
-                                   Qt::white, kButtonBlue, 16, 56, m_submitSlot);
+    auto* submit = new core::ui::FilledButton(
+        QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold), Qt::white, kButtonBlue, 16, 56);
     submit->setObjectName(QStringLiteral("validerButton"));
     connect(submit, &QPushButton::clicked, this, &AjouterEglisePage::_finaliserInscription);
-    m_submitSlot->addWidget(submit);
-    auto* progressSlot = new QWidget(m_submitSlot);
-    auto* progressRow = new QVBoxLayout(progressSlot);
-    progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* progress = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, progressSlot);
-    progress->setObjectName(QStringLiteral("validerProgress"));
-    progressRow->addWidget(progress, 0, Qt::AlignCenter);
-    m_submitSlot->addWidget(progressSlot);
+    m_submitSlot = new SubmitSlot(submit, 56, QStringLiteral("validerProgress"), card);
     form->addWidget(m_submitSlot);
     form->addSpacing(24);
 
@@ -139,36 +129,51 @@ core::ui::OutlinedField* AjouterEglisePage::_buildTextFormField(const QString& l
     return field;
 }
 
+bool AjouterEglisePage::isBusy() const
+{
+    return m_submitSlot->isBusy();
+}
+
 void AjouterEglisePage::setBusy(bool busy)
 {
-    m_busy = busy;
-    m_submitSlot->setCurrentIndex(busy ? 1 : 0);
+    m_submitSlot->setBusy(busy);
+}
+
+bool AjouterEglisePage::validateForm()
+{
+    // The empty fields are named together in a dialog, before the count is looked at; the church
+    // handed over by step 1 comes last.
+    const auto filled = [this] {
+        return !m_nombreFideles->text().isEmpty() && !m_contact->text().isEmpty() &&
+               !m_localisation->text().isEmpty();
+    };
+    // The count travels as a number: text that is not a whole number is refused, not sent as 0.
+    const auto wholeCount = [](const QString& nombre) {
+        const std::optional<qint64> count = parseWholeNumber(nombre);
+        return count && *count >= 0;
+    };
+    const auto churchKnown = [this] { return !m_nomEglise.trimmed().isEmpty() && m_nomEglise != kNoChurch; };
+    const auto report = [this](const QString& message) { _showErrorDialog(message); };
+    return core::ui::FormRules()
+        .gate(filled,
+              QStringLiteral("Veuillez remplir tous les champs (nombre de fidèles, contact, localisation)."),
+              report)
+        .add(m_nombreFideles, core::ui::textOf(m_nombreFideles),
+             {core::ui::rule(wholeCount, QStringLiteral("Veuillez entrer un nombre entier de fidèles."))})
+        .gate(churchKnown,
+              QStringLiteral("Le nom de l'église n'a pas été communiqué par le serveur. Veuillez "
+                             "recommencer l'inscription."),
+              report)
+        .run();
 }
 
 void AjouterEglisePage::_finaliserInscription()
 {
-    if (m_busy)
+    if (isBusy() || !validateForm())
         return;
-    m_nombreFideles->setErrorText(QString());
-    const QString nombre = m_nombreFideles->text();
+    const std::optional<qint64> count = parseWholeNumber(m_nombreFideles->text());
     const QString contact = m_contact->text();
     const QString localisation = m_localisation->text();
-    if (nombre.isEmpty() || contact.isEmpty() || localisation.isEmpty()) {
-        _showErrorDialog(
-            QStringLiteral("Veuillez remplir tous les champs (nombre de fidèles, contact, localisation)."));
-        return;
-    }
-    // The count travels as a number: text that is not a whole number is refused, not sent as 0.
-    const std::optional<qint64> count = parseWholeNumber(nombre);
-    if (!count || *count < 0) {
-        m_nombreFideles->setErrorText(QStringLiteral("Veuillez entrer un nombre entier de fidèles."));
-        return;
-    }
-    if (m_nomEglise.trimmed().isEmpty() || m_nomEglise == kNoChurch) {
-        _showErrorDialog(QStringLiteral("Le nom de l'église n'a pas été communiqué par le serveur. Veuillez "
-                                        "recommencer l'inscription."));
-        return;
-    }
     setBusy(true);
 
     const QByteArray body = core::JsonObjectWriter()

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QWidget>
 
-class QStackedWidget;
-
 namespace core::ui {
 class OutlinedField;
 } // namespace core::ui
 
 namespace accounts {
+
+class SubmitSlot;
 
 // Sign-up, step 2: the church's contact number, location and member count, sent with the account
 // data of step 1 to finish the sign-up. On success a new login screen is all that is left.
@@ -19,12 +19,13 @@ public:
     AjouterEglisePage(const QString& login, const QString& email, const QString& password,
                       const QString& nomEglise, QWidget* parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     QString churchName() const { return m_nomEglise; }
 
 private:
     core::ui::OutlinedField* _buildTextFormField(const QString& label, const QString& hint,
                                                  const QString& icon, const QString& objectName);
+    bool validateForm();
     void _finaliserInscription();
     void _showSuccessDialog();
     void _showErrorDialog(const QString& message);
@@ -40,8 +41,7 @@ private:
     core::ui::OutlinedField* m_nombreFideles = nullptr;
     core::ui::OutlinedField* m_contact = nullptr;
     core::ui::OutlinedField* m_localisation = nullptr;
-    QStackedWidget* m_submitSlot = nullptr; // the "Valider" button, or the progress ring in its place
-    bool m_busy = false;
+    SubmitSlot* m_submitSlot = nullptr;
 };
 
 } // namespace accounts

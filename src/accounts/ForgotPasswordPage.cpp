@@ -5,6 +5,7 @@
 #include "accounts/InscriptionRules.h"
 #include "accounts/PasswordRecoveryLayout.h"
 #include "accounts/ResetPasswordPage.h"
+#include "accounts/SubmitSlot.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -39,11 +39,9 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent) : QWidget(parent)
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
     form->addSpacing(24);
-    QPushButton* submit = nullptr;
-    m_submitSlot =
-        makeRecoverySubmit(QStringLiteral("Envoyer le code"), QStringLiteral("sendCodeButton"), &submit);
+    m_submitSlot = makeRecoverySubmit(QStringLiteral("Envoyer le code"), QStringLiteral("sendCodeButton"));
     form->addWidget(m_submitSlot);
-    connect(submit, &QPushButton::clicked, this, &ForgotPasswordPage::_requestPasswordReset);
+    connect(m_submitSlot->button(), &QPushButton::clicked, this, &ForgotPasswordPage::_requestPasswordReset);
 }
 
 bool ForgotPasswordPage::validateForm()
@@ -56,15 +54,19 @@ bool ForgotPasswordPage::validateForm()
         .run();
 }
 
+bool ForgotPasswordPage::isBusy() const
+{
+    return m_submitSlot->isBusy();
+}
+
 void ForgotPasswordPage::setBusy(bool busy)
 {
-    m_busy = busy;
-    m_submitSlot->setCurrentIndex(busy ? 1 : 0);
+    m_submitSlot->setBusy(busy);
 }
 
 void ForgotPasswordPage::_requestPasswordReset()
 {
-    if (m_busy || !validateForm())
+    if (isBusy() || !validateForm())
         return;
     setBusy(true);
     api::requestPasswordReset(this, m_email->text(), [this](const core::Outcome<QJsonObject>& reply) {

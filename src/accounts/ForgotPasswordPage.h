@@ -4,13 +4,13 @@
 
 #include <functional>
 
-class QStackedWidget;
-
 namespace core::ui {
 class OutlinedField;
 } // namespace core::ui
 
 namespace accounts {
+
+class SubmitSlot;
 
 // Password recovery, step 1: the e-mail address to which the backend sends a reset code; once it
 // is accepted, the reset page follows.
@@ -19,7 +19,7 @@ class ForgotPasswordPage : public QWidget {
 public:
     explicit ForgotPasswordPage(QWidget* parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
 private:
     void _requestPasswordReset();
@@ -31,8 +31,7 @@ private:
     void setBusy(bool busy);
 
     core::ui::OutlinedField* m_email = nullptr;
-    QStackedWidget* m_submitSlot = nullptr;
-    bool m_busy = false;
+    SubmitSlot* m_submitSlot = nullptr;
 };
 
 } // namespace accounts

@@ -1,6 +1,7 @@
 #include "accounts/PasswordRecoveryLayout.h"
 
 #include "accounts/InscriptionRules.h"
+#include "accounts/SubmitSlot.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
@@ -10,14 +11,11 @@
 #include "core/backend/ReplyReader.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ErrorDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -112,24 +110,12 @@ core::ui::OutlinedField* makeRecoveryField(const QString& label, const QString& 
     return field;
 }
 
-QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectName, QPushButton** button)
+SubmitSlot* makeRecoverySubmit(const QString& label, const QString& objectName)
 {
-    auto* slot = new QStackedWidget;
-    slot->setFixedHeight(50);
     auto* submit = new core::ui::FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium),
-                                              Qt::white, kIndigo900, 12, 50, slot);
+                                              Qt::white, kIndigo900, 12, 50);
     submit->setObjectName(objectName);
-    slot->addWidget(submit);
-    auto* ringSlot = new QWidget(slot);
-    auto* ringLayout = new QVBoxLayout(ringSlot);
-    ringLayout->setContentsMargins(0, 0, 0, 0);
-    auto* ring = new core::ui::CircularProgress(core::theme::kPrimary, 4, 36, ringSlot);
-    ring->setObjectName(objectName + QStringLiteral("Progress"));
-    ringLayout->addWidget(ring, 0, Qt::AlignCenter);
-    slot->addWidget(ringSlot);
-    if (button)
-        *button = submit;
-    return slot;
+    return new SubmitSlot(submit, 50, objectName + QStringLiteral("Progress"));
 }
 
 void showRecoveryError(QWidget* page, const QString& message)

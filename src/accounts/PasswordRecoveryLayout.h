@@ -11,8 +11,6 @@
 
 #include <functional>
 
-class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +19,8 @@ class OutlinedField;
 } // namespace core::ui
 
 namespace accounts {
+
+class SubmitSlot;
 
 struct RecoveryPageTexts {
     QString barTitle;
@@ -37,9 +37,9 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts);
 core::ui::OutlinedField* makeRecoveryField(const QString& label, const QString& hint, const QString& icon,
                                            const QString& objectName);
 
-// The form's full-width indigo button, in a slot where a progress ring takes its place while busy
-// (index 0: the button, 1: the ring).
-QStackedWidget* makeRecoverySubmit(const QString& label, const QString& objectName, QPushButton** button);
+// The form's full-width indigo button, in its slot; the ring that stands in for it is named
+// `objectName` + "Progress".
+SubmitSlot* makeRecoverySubmit(const QString& label, const QString& objectName);
 
 // The recovery pages' error alert: "Erreur" in bold red, the message, "OK".
 void showRecoveryError(QWidget* page, const QString& message);

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountsApi.h"
 #include "accounts/PasswordRecoveryLayout.h"
+#include "accounts/SubmitSlot.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/OutlinedField.h"
@@ -13,7 +14,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -47,11 +47,10 @@ ResetPasswordPage::ResetPasswordPage(const QString& email, QWidget* parent)
     m_confirmation->setMasked(true);
     form->addWidget(m_confirmation);
     form->addSpacing(24);
-    QPushButton* submit = nullptr;
-    m_submitSlot = makeRecoverySubmit(QStringLiteral("Réinitialiser le mot de passe"),
-                                      QStringLiteral("resetButton"), &submit);
+    m_submitSlot =
+        makeRecoverySubmit(QStringLiteral("Réinitialiser le mot de passe"), QStringLiteral("resetButton"));
     form->addWidget(m_submitSlot);
-    connect(submit, &QPushButton::clicked, this, &ResetPasswordPage::_resetPassword);
+    connect(m_submitSlot->button(), &QPushButton::clicked, this, &ResetPasswordPage::_resetPassword);
 }
 
 bool ResetPasswordPage::validateForm()
@@ -71,15 +70,19 @@ bool ResetPasswordPage::validateForm()
         .run();
 }
 
+bool ResetPasswordPage::isBusy() const
+{
+    return m_submitSlot->isBusy();
+}
+
 void ResetPasswordPage::setBusy(bool busy)
 {
-    m_busy = busy;
-    m_submitSlot->setCurrentIndex(busy ? 1 : 0);
+    m_submitSlot->setBusy(busy);
 }
 
 void ResetPasswordPage::_resetPassword()
 {
-    if (m_busy || !validateForm())
+    if (isBusy() || !validateForm())
         return;
     setBusy(true);
     api::resetPassword(this, m_emailAddress, m_code->text(), m_password->text().trimmed(),

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QWidget>
 
-class QStackedWidget;
-
 namespace core::ui {
 class OutlinedField;
 } // namespace core::ui
 
 namespace accounts {
+
+class SubmitSlot;
 
 // Password recovery, step 2: the code received by e-mail and the new password. On success the
 // login screen shows again, with both recovery pages gone.
@@ -19,7 +19,7 @@ public:
     explicit ResetPasswordPage(const QString& email, QWidget* parent = nullptr);
 
     QString email() const { return m_emailAddress; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
 private:
     void _resetPassword();
@@ -33,8 +33,7 @@ private:
     core::ui::OutlinedField* m_code = nullptr;
     core::ui::OutlinedField* m_password = nullptr;
     core::ui::OutlinedField* m_confirmation = nullptr;
-    QStackedWidget* m_submitSlot = nullptr;
-    bool m_busy = false;
+    SubmitSlot* m_submitSlot = nullptr;
 };
 
 } // namespace accounts

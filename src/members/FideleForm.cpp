@@ -324,7 +324,7 @@ void FideleForm::paintEvent(QPaintEvent*)
     painter.fillPath(path, Qt::white);
 }
 
-bool FideleForm::validate()
+core::ui::FormRules FideleForm::fieldRules() const
 {
     core::ui::FormRules rules;
     rules.add(m_civilite, core::ui::choiceOf(m_civilite), {core::ui::required(kRequired)})
@@ -337,7 +337,7 @@ bool FideleForm::validate()
     rules.add(m_domicile, core::ui::textOf(m_domicile), {core::ui::required(kRequired)})
         .add(m_responsabilite, core::ui::textOf(m_responsabilite), {core::ui::required(kRequired)})
         .add(m_baptise, core::ui::choiceOf(m_baptise), {core::ui::required(kRequired)});
-    return rules.run();
+    return rules;
 }
 
 core::FailureTexts FideleForm::saveFailureTexts(core::FailureTexts::Text refused)

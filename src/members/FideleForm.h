@@ -21,6 +21,7 @@ namespace core::ui {
 class ChoiceField;
 class FilledButton;
 class FilledTextField;
+class FormRules;
 } // namespace core::ui
 
 namespace members {
@@ -60,8 +61,9 @@ protected:
     // The picker or the reading of the picked file failed.
     virtual void photoPickFailed(const QString& description) = 0;
 
-    // Runs every rule, shows its messages under the fields; true when all pass.
-    bool validate();
+    // The rules of the member's fields, in their order; each form adds the checks of its own save
+    // after them and runs the table.
+    core::ui::FormRules fieldRules() const;
     void setBusy(bool busy);
     // Ends the dialog that holds the form; nothing arrives for the form after this.
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);

@@ -9,6 +9,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -96,20 +97,20 @@ void ModificationDesFidelesPage::submit()
 
 void ModificationDesFidelesPage::_modifierFidele()
 {
-    if (!validate())
-        return;
-    if (!m_fidele.id || m_fidele.id->isEmpty()) {
-        showSnackBar(kUnexpected + core::AppError(QStringLiteral("ID du fidèle manquant.")).text(), false);
-        return;
-    }
     const QString church = m_fidele.egliseLocale.value_or(QString());
+    const auto report = [this](const QString& message) { showSnackBar(message, false); };
     // A member is never sent without its church.
-    if (church.isEmpty()) {
-        showSnackBar(
-            QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
-            false);
+    const bool valid =
+        fieldRules()
+            .gate([this] { return m_fidele.id && !m_fidele.id->isEmpty(); },
+                  kUnexpected + core::AppError(QStringLiteral("ID du fidèle manquant.")).text(), report)
+            .gate([&church] { return !church.isEmpty(); },
+                  QStringLiteral(
+                      "Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
+                  report)
+            .run();
+    if (!valid)
         return;
-    }
     setBusy(true);
     core::Fields fields = memberFields(church);
     fields.prepend({QStringLiteral("id_fidele"), *m_fidele.id});

@@ -228,7 +228,8 @@ void SaisieDesCellulesPage::setBusy(bool busy)
 
 bool SaisieDesCellulesPage::validate()
 {
-    // Only an empty text fails: spaces alone pass, and are sent trimmed.
+    // Only an empty text fails: spaces alone pass, and are sent trimmed. The church is checked
+    // once the fields pass.
     return core::ui::FormRules()
         .add(m_nomCellule, core::ui::textOf(m_nomCellule),
              {core::ui::required(QStringLiteral("Veuillez entrer le nom de la cellule."))})
@@ -240,6 +241,11 @@ bool SaisieDesCellulesPage::validate()
              {core::ui::required(QStringLiteral("Veuillez entrer le jour de la cellule."))})
         .add(m_horaire, core::ui::textOf(m_horaire),
              {core::ui::required(QStringLiteral("Veuillez entrer l'horaire."))})
+        .gate([this] { return core::isUsableChurchName(m_egliseLocale); },
+              QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+              [this](const QString& message) {
+                  _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"), message);
+              })
         .run();
 }
 
@@ -253,11 +259,6 @@ void SaisieDesCellulesPage::_submitForm()
 {
     if (m_isLoading || !validate())
         return;
-    if (!core::isUsableChurchName(m_egliseLocale)) {
-        _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
-                            QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
-        return;
-    }
     setBusy(true);
 
     const QByteArray body = core::JsonObjectWriter()

@@ -7,6 +7,7 @@
 #include "core/session/AppSettings.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -106,15 +107,17 @@ void SaisieFidelePage::showResult(const QString& title, const QString& message, 
 
 void SaisieFidelePage::_enregistrerFidele()
 {
-    if (!validate())
+    const bool valid =
+        fieldRules()
+            .gate([this] { return !placeholderChurch(m_egliseLocale); },
+                  QStringLiteral(
+                      "Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
+                  [this](const QString& message) {
+                      showResult(QStringLiteral("Erreur de données"), message, false);
+                  })
+            .run();
+    if (!valid)
         return;
-    if (placeholderChurch(m_egliseLocale)) {
-        showResult(
-            QStringLiteral("Erreur de données"),
-            QStringLiteral("Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
-            false);
-        return;
-    }
     setBusy(true);
 
     // Everything is read now: what the user changes while the request runs does not reach it.

@@ -644,6 +644,59 @@ private slots:
         QVERIFY(env.server().requests().isEmpty());
     }
 
+    // The step-2 checks in their order: empty fields first (a dialog, and a count error of an
+    // earlier try goes), then the count under its field, then the church handed over; the first
+    // that fails is the only one shown, and nothing typed is lost.
+    void stepTwoCheckOrder_data()
+    {
+        QTest::addColumn<QString>("church");
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("countError");
+        const QString fill =
+            QStringLiteral("Veuillez remplir tous les champs (nombre de fidèles, contact, localisation).");
+        const QString whole = QStringLiteral("Veuillez entrer un nombre entier de fidèles.");
+        const QString noChurch = QStringLiteral("Le nom de l'église n'a pas été communiqué par le serveur. "
+                                                "Veuillez recommencer l'inscription.");
+        QTest::newRow("empty field before a bad count") << "Sion"
+                                                        << ""
+                                                        << "douze" << fill << "";
+        QTest::newRow("empty field before no church") << ""
+                                                      << ""
+                                                      << "3" << fill << "";
+        QTest::newRow("bad count before no church") << kNoChurch << "01"
+                                                    << "douze"
+                                                    << "" << whole;
+        QTest::newRow("no church once the fields pass") << "  "
+                                                        << "01"
+                                                        << "3" << noChurch << "";
+    }
+    void stepTwoCheckOrder()
+    {
+        QFETCH(QString, church);
+        QFETCH(QString, contact);
+        QFETCH(QString, count);
+        QFETCH(QString, dialog);
+        QFETCH(QString, countError);
+        TestEnv env;
+        Screen screen(new accounts::AjouterEglisePage(
+            QStringLiteral("jean"), QStringLiteral("jean@exemple.org"), QStringLiteral("secret1"), church));
+        // An earlier try left its message under the count.
+        screen.fillStep2(QStringLiteral("01"), QStringLiteral("Cocody"), QStringLiteral("1.5"));
+        screen.click(QStringLiteral("validerButton"));
+        QCOMPARE(screen.error(QStringLiteral("nombreFidelesField")),
+                 QStringLiteral("Veuillez entrer un nombre entier de fidèles."));
+
+        screen.fillStep2(contact, QStringLiteral("Cocody"), count);
+        screen.click(QStringLiteral("validerButton"));
+        QCOMPARE(screen.dialogMessage(), dialog);
+        QCOMPARE(screen.error(QStringLiteral("nombreFidelesField")), countError);
+        QCOMPARE(screen.field(QStringLiteral("contactField"))->text(), contact);
+        QCOMPARE(screen.field(QStringLiteral("nombreFidelesField"))->text(), count);
+        QVERIFY(env.server().requests().isEmpty());
+    }
+
     void successLeavesANewLoginScreenAlone()
     {
         TestEnv env;

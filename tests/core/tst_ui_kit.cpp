@@ -22,6 +22,18 @@
 #include <memory>
 #include <optional>
 
+namespace {
+
+// A field as the validation table sees it, with the message of an earlier run under it.
+struct Field {
+    QString value;
+    QString error = QStringLiteral("stale");
+    QString text() const { return value; }
+    void setErrorText(const QString& e) { error = e; }
+};
+
+} // namespace
+
 class TestUiKit : public QObject {
     Q_OBJECT
 
@@ -266,12 +278,6 @@ private slots:
 
     void formRulesShowTheFirstFailurePerField()
     {
-        struct Field {
-            QString value;
-            QString error = QStringLiteral("stale");
-            QString text() const { return value; }
-            void setErrorText(const QString& e) { error = e; }
-        };
         Field login{QStringLiteral("   ")};
         Field password{QStringLiteral("abc")};
         Field ok{QStringLiteral("x")};
@@ -296,6 +302,45 @@ private slots:
         QVERIFY(!rules.run());
         QCOMPARE(password.error, QStringLiteral("jamais"));
         QCOMPARE(login.error, QString());
+    }
+
+    // A gate is reached only while every row before it passed; when it fails it reports once and
+    // the rows after it are cleared, not checked.
+    void formRulesGates_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("church");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("fieldError");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("all pass") << true << "3" << true << true << "" << QStringList();
+        QTest::newRow("first gate clears the field after it")
+            << false << "x" << false << false << "" << QStringList{QStringLiteral("remplir")};
+        QTest::newRow("failing field keeps the last gate silent")
+            << true << "x" << false << false << "entier" << QStringList();
+        QTest::newRow("last gate") << true << "3" << false << false << ""
+                                   << QStringList{QStringLiteral("église")};
+    }
+    void formRulesGates()
+    {
+        QFETCH(bool, filled);
+        QFETCH(QString, count);
+        QFETCH(bool, church);
+        Field field{count};
+        QStringList reports;
+        const auto report = [&reports](const QString& message) { reports.append(message); };
+        const bool valid = core::ui::FormRules()
+                               .gate([filled] { return filled; }, QStringLiteral("remplir"), report)
+                               .add(&field, core::ui::textOf(&field),
+                                    {core::ui::rule([](const QString& v) { return v == QStringLiteral("3"); },
+                                                    QStringLiteral("entier"))})
+                               .gate([church] { return church; }, QStringLiteral("église"), report)
+                               .run();
+        QTEST(valid, "valid");
+        QTEST(field.error, "fieldError");
+        QTEST(reports, "reports");
+        QCOMPARE(field.value, count);
     }
 
     void plainLabelShowsMarkupAsText()

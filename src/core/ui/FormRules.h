@@ -4,6 +4,8 @@
 // sends, or as the form has always checked it) and its rules in order. Running the table shows
 // under each field the message of its first failing rule and clears the others; the input itself
 // is never touched, so a failed check or a failed save leaves what the user typed and picked.
+// Checks that no one field answers for (all fields filled, a church known) stand in the table as
+// gates, in the order the form makes them.
 
 #include <QList>
 #include <QString>
@@ -45,7 +47,13 @@ public:
         return *this;
     }
 
-    // Runs every row, shows its message; true when all pass.
+    // A check on the form as a whole. It is reached only while every row before it passed; when it
+    // fails, `report` shows `message` (a dialog, a snackbar), and the rows after it are cleared
+    // without being checked.
+    FormRules& gate(std::function<bool()> passes, const QString& message,
+                    std::function<void(const QString&)> report);
+
+    // Runs the rows in order, shows their messages; true when all pass.
     bool run() const;
 
 private:
@@ -53,6 +61,7 @@ private:
         std::function<void(const QString&)> show;
         std::function<QString()> value;
         QList<FieldRule> rules;
+        bool gate = false;
     };
     QList<Row> m_rows;
 };
