@@ -1,5 +1,6 @@
 #include "ServerImpl.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -14,7 +15,48 @@ QByteArray requestMediaType(const RecordedRequest& request)
     return mediaType(request.header(QStringLiteral("Content-Type")).toUtf8());
 }
 
+// A name too long to show whole is cut.
+QString shownName(const QString& name)
+{
+    return name.size() > 40 ? name.left(40) + QStringLiteral("…") : name;
+}
+
+QString tooLong(const QString& name)
+{
+    return QStringLiteral("Champ trop long : %1 (%2 caractères au plus).").arg(name).arg(kMaxFieldLength);
+}
+
+// The first name or text in value that is too long; `name` is the member holding value.
+std::optional<QString> overlongIn(const QString& name, const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString().size() > kMaxFieldLength ? std::optional<QString>(name) : std::nullopt;
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray()) {
+            if (auto found = overlongIn(name, item))
+                return found;
+        }
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key().size() > kMaxFieldLength)
+                return shownName(it.key());
+            if (auto found = overlongIn(it.key(), it.value()))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> overlongJsonField(const QJsonObject& object)
+{
+    if (const std::optional<QString> name = overlongIn(QString(), object))
+        return tooLong(*name);
+    return std::nullopt;
+}
 
 void Router::add(const QString& method, const QString& relativePath, RouteHandler handler)
 {
@@ -105,6 +147,20 @@ bool Exchange::requireFields(const QStringList& names)
     return false;
 }
 
+bool Exchange::requireBoundedFields()
+{
+    for (const auto& [name, value] : request.form) {
+        // A photo sent without a file name still arrives as a plain field: the photo rule bounds it.
+        if (name == QLatin1String("photo"))
+            continue;
+        if (name.size() > kMaxFieldLength || value.size() > kMaxFieldLength) {
+            fail(400, tooLong(shownName(name)));
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<QJsonObject> Exchange::requireJsonObject()
 {
     if (requestMediaType(request) != "application/json") {
@@ -120,6 +176,10 @@ std::optional<QJsonObject> Exchange::requireJsonObject()
     }
     if (!document.isObject()) {
         fail(400, QStringLiteral("JSON invalide : un objet est attendu."));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> refusal = overlongJsonField(document.object())) {
+        fail(400, *refusal);
         return std::nullopt;
     }
     return document.object();

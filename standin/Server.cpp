@@ -18,6 +18,9 @@ namespace {
 const QString kRoot = QStringLiteral("/taviro/");
 const char* const kAnyPath = R"([\s\S]*)"; // "." would stop at a %0A decoded into the path
 
+// How long a client may take to start its request, and to send each further part of it.
+constexpr time_t kSlowClientSeconds = 30;
+
 // How many body bytes a dropped reply announces before it breaks off.
 constexpr std::size_t kDroppedLength = 64;
 
@@ -245,11 +248,14 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
     http.set_payload_max_length(kMaxBodyBytes);
     // One request per connection. httplib 0.11 keeps an idle kept-alive connection for the whole
     // keep-alive timeout and its stop() waits for it, so a test that still holds a
-    // QNetworkAccessManager would wait 5 s in every stop(). Closing is announced in each reply
-    // ("Connection: close"), so clients simply reconnect; the short timeout bounds a client that
-    // connects and sends nothing.
+    // QNetworkAccessManager would wait in every stop(). Closing is announced in each reply
+    // ("Connection: close"), so clients simply reconnect.
     http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(1);
+    // The keep-alive timeout is also how long a new connection may stay silent before its first
+    // byte: a client slowed down by a loaded machine is still answered. Only a client that connects
+    // and never sends can make stop() wait that long.
+    http.set_keep_alive_timeout(kSlowClientSeconds);
+    http.set_read_timeout(kSlowClientSeconds);
     const httplib::Server::Handler withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
         dispatch(req, res, nullptr);
     };
@@ -374,6 +380,8 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
 
     QStringList allowed;
     if (const RouteHandler* handler = router.find(record.method, exchange.relativePath, &allowed)) {
+        if (!exchange.requireBoundedFields())
+            return;
         try {
             (*handler)(exchange);
         } catch (const std::exception&) {

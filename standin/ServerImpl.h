@@ -29,6 +29,10 @@ namespace standin {
 // Larger bodies get 413 before any handler sees them: photos and PDFs stay far below.
 inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
 
+// A text field longer than this, in characters, is refused: names, addresses, phone numbers and
+// passwords stay far below. Files are bounded on their own (the body cap, the photo rule).
+inline constexpr qsizetype kMaxFieldLength = 4096;
+
 class Exchange;
 using RouteHandler = std::function<void(Exchange&)>;
 
@@ -83,7 +87,13 @@ public:
     bool requireMultipart();                        // multipart/form-data
     bool requireFields(const QStringList& names);   // present in request.form, possibly empty
     std::optional<QJsonObject> requireJsonObject(); // application/json holding an object
+    // Every form field (url-encoded, or a multipart part without a file name) within kMaxFieldLength;
+    // checked before any handler runs.
+    bool requireBoundedFields();
 };
+
+// The refusal of a JSON object holding a name or a text longer than kMaxFieldLength, or none.
+std::optional<QString> overlongJsonField(const QJsonObject& object);
 
 struct Server::Impl {
     explicit Impl(Options options);
@@ -176,9 +186,18 @@ std::optional<std::filesystem::path> resolveMediaFile(const QString& mediaRoot, 
 QByteArray mediaContentType(const QString& fileName);
 // "png", "jpg", "gif", "webp" or "pdf" from the first bytes of a file; empty for anything else.
 QString detectMediaExtension(const QByteArray& content);
-// Writes an upload to media/<folder>/ under a fresh random name with the extension of its detected
-// type: the client's file name never reaches the disk. Returns the path below /taviro/
-// ("fidele/5f0c...e1.jpg"), or none when the content is not an accepted type or cannot be written.
+// A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
+// name with the extension of the content's detected type, so that the client's file name never
+// reaches the disk. None when the content is not an accepted type or the folder is not a plain name.
+std::optional<QString> freshMediaPath(const QString& folder, const QByteArray& content);
+// Writes content at a path freshMediaPath gave; false, with nothing left behind, when it cannot.
+bool writeMedia(Server::Impl& server, const QString& relativePath, const QByteArray& content);
+// freshMediaPath and writeMedia together: the path written, or none.
 std::optional<QString> storeMedia(Server::Impl& server, const QString& folder, const QByteArray& content);
+// Deletes a stored file; a path that leaves the media folder or names no file is left alone.
+void removeMedia(Server::Impl& server, const QString& relativePath);
+// Whether content decodes as an image of the given type ("png", "jpg", "gif"), read by that type's
+// decoder alone.
+bool decodesAsImage(const QByteArray& content, const QString& extension);
 
 } // namespace standin

@@ -2,8 +2,11 @@
 
 #include <sodium.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,6 +18,13 @@ namespace {
 std::filesystem::path toPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// One or more plain names joined by "/": never "..", never absolute.
+bool isPlainFolder(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
+    return pattern.match(folder).hasMatch();
 }
 
 QString fromPath(const std::filesystem::path& path)
@@ -31,6 +41,9 @@ void serveMedia(Exchange& exchange)
         exchange.fail(404, QStringLiteral("Ressource introuvable."));
         return;
     }
+    // The type comes from the name the stand-in gave the file; no client may have it sniffed into
+    // another (an "image" that a browser would run as a page).
+    exchange.response.set_header("X-Content-Type-Options", "nosniff");
     exchange.replyBytes(200, content.readAll(), mediaContentType(content.fileName()));
 }
 
@@ -100,30 +113,66 @@ QString detectMediaExtension(const QByteArray& content)
     return {};
 }
 
-std::optional<QString> storeMedia(Server::Impl& server, const QString& folder, const QByteArray& content)
+std::optional<QString> freshMediaPath(const QString& folder, const QByteArray& content)
 {
-    static const QRegularExpression folderPattern(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
     const QString extension = detectMediaExtension(content);
-    if (extension.isEmpty() || !folderPattern.match(folder).hasMatch() || server.mediaRoot.isEmpty())
+    if (extension.isEmpty() || !isPlainFolder(folder))
         return std::nullopt;
-    QDir root(server.mediaRoot);
-    if (!root.mkpath(folder))
-        return std::nullopt;
-
     unsigned char random[16];
     randombytes_buf(random, sizeof random);
-    const QString name =
-        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()) +
-        QLatin1Char('.') + extension;
-    const QString relative = folder + QLatin1Char('/') + name;
-    QFile file(root.filePath(relative));
+    return folder + QLatin1Char('/') +
+           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()) +
+           QLatin1Char('.') + extension;
+}
+
+bool writeMedia(Server::Impl& server, const QString& relativePath, const QByteArray& content)
+{
+    static const QRegularExpression namePattern(QStringLiteral("^[A-Za-z0-9_-]+\\.[a-z]+$"));
+    const QString folder = relativePath.section(QLatin1Char('/'), 0, -2);
+    if (!isPlainFolder(folder) || !namePattern.match(relativePath.section(QLatin1Char('/'), -1)).hasMatch() ||
+        server.mediaRoot.isEmpty())
+        return false;
+    QDir root(server.mediaRoot);
+    if (!root.mkpath(folder))
+        return false;
+    QFile file(root.filePath(relativePath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return std::nullopt;
+        return false;
     if (file.write(content) != content.size() || !file.flush()) {
         file.remove();
-        return std::nullopt;
+        return false;
     }
-    return relative;
+    return true;
+}
+
+std::optional<QString> storeMedia(Server::Impl& server, const QString& folder, const QByteArray& content)
+{
+    const std::optional<QString> path = freshMediaPath(folder, content);
+    if (!path || !writeMedia(server, *path, content))
+        return std::nullopt;
+    return path;
+}
+
+void removeMedia(Server::Impl& server, const QString& relativePath)
+{
+    if (const std::optional<std::filesystem::path> file = resolveMediaFile(server.mediaRoot, relativePath)) {
+        std::error_code ignored;
+        std::filesystem::remove(*file, ignored);
+    }
+}
+
+bool decodesAsImage(const QByteArray& content, const QString& extension)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    // Only the handler of the claimed type may read it: a file of one type dressed in another's first
+    // bytes is refused rather than decoded by whichever handler recognises it.
+    QImageReader reader(&buffer, extension.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    return !reader.read().isNull();
 }
 
 } // namespace standin

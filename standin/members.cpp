@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace standin {
@@ -103,6 +104,52 @@ void listeFideles(Exchange& exchange)
     exchange.replyBytes(200, body, "application/json; charset=utf-8");
 }
 
+// A photo checked and named, written only once its row is.
+struct Photo {
+    QString path; // "fidele/<name>"; empty when none was sent
+    QByteArray content;
+
+    QVariant column() const
+    {
+        return path.isEmpty() ? QVariant() : QVariant(path.section(QLatin1Char('/'), -1));
+    }
+};
+
+enum class Stored { Done, RowFailed, FileFailed };
+
+// The row and the photo file together: the file is written once the row is, and the row is undone
+// when the file cannot be written, so that no row names a missing file and no file outlives its row.
+Stored storeWithPhoto(Server::Impl& server, const Photo& photo, const std::function<bool()>& writeRow)
+{
+    bool fileFailed = false;
+    bool written = false;
+    const bool stored = server.db.transaction([&] {
+        if (!writeRow())
+            return false;
+        if (photo.path.isEmpty())
+            return true;
+        written = writeMedia(server, photo.path, photo.content);
+        fileFailed = !written;
+        return written;
+    });
+    if (stored)
+        return Stored::Done;
+    if (written)
+        removeMedia(server, photo.path);
+    return fileFailed ? Stored::FileFailed : Stored::RowFailed;
+}
+
+// A photo no member names any more is deleted, so that its address stops serving it.
+void dropPhotoFile(Server::Impl& server, const QVariant& name)
+{
+    if (name.isNull() || name.toString().isEmpty())
+        return;
+    const SqlResult named =
+        server.db.run(QStringLiteral("SELECT 1 FROM fideles WHERE photo = ? LIMIT 1"), {name});
+    if (named.ok && !named.first())
+        removeMedia(server, kPhotoFolder + QLatin1Char('/') + name.toString());
+}
+
 void supprimeFidele(Exchange& exchange)
 {
     const std::optional<QJsonObject> object = exchange.requireJsonObject();
@@ -114,9 +161,21 @@ void supprimeFidele(Exchange& exchange)
         return;
     }
     const QString idText = id.isString() ? id.toString() : QString::number(id.toInteger());
-    const SqlResult removed =
-        exchange.server.db.run(QStringLiteral("DELETE FROM fideles WHERE ID_FIDELE = ?"), {idText});
-    if (!removed.ok) {
+    Database& db = exchange.server.db;
+    QVariant photo;
+    SqlResult removed;
+    // The photo is read with the deletion, so that a change in between cannot leave its file behind.
+    const bool done = db.transaction([&] {
+        const SqlResult found =
+            db.run(QStringLiteral("SELECT photo FROM fideles WHERE ID_FIDELE = ?"), {idText});
+        if (!found.ok)
+            return false;
+        if (found.first())
+            photo = found.first()->value(QStringLiteral("photo"));
+        removed = db.run(QStringLiteral("DELETE FROM fideles WHERE ID_FIDELE = ?"), {idText});
+        return removed.ok;
+    });
+    if (!done) {
         exchange.fail(500, QStringLiteral("Erreur interne du serveur."));
         return;
     }
@@ -124,6 +183,7 @@ void supprimeFidele(Exchange& exchange)
         exchange.reply(200, JsonReply::failure(QStringLiteral("Fidèle introuvable.")));
         return;
     }
+    dropPhotoFile(exchange.server, photo);
     exchange.reply(200, JsonReply()
                             .add(QStringLiteral("success"), true)
                             .add(QStringLiteral("message"), QStringLiteral("Fidèle supprimé avec succès.")));
@@ -144,9 +204,9 @@ bool tokenAccepted(Exchange& exchange)
     return false;
 }
 
-// The uploaded photo, checked and stored. Returns false after answering when it is refused;
-// `fileName` stays empty when no photo was sent.
-bool takePhoto(Exchange& exchange, QString* fileName)
+// The uploaded photo, checked and named but not yet written. Returns false after answering when it
+// is refused; `photo` stays empty when none was sent.
+bool takePhoto(Exchange& exchange, Photo* photo)
 {
     for (const RecordedPart& part : exchange.request.parts) {
         if (part.name != QLatin1String("photo") || (part.fileName.isEmpty() && part.content.isEmpty()))
@@ -156,22 +216,31 @@ bool takePhoto(Exchange& exchange, QString* fileName)
                 200, JsonReply::failure(QStringLiteral("La photo est trop volumineuse (5 Mo au plus).")));
             return false;
         }
-        // The list shows PNG, JPEG and GIF photos only.
+        // The list shows PNG, JPEG and GIF photos only, and only those that really decode as the type
+        // their first bytes claim.
         const QString type = detectMediaExtension(part.content);
-        if (type != QLatin1String("png") && type != QLatin1String("jpg") && type != QLatin1String("gif")) {
+        if ((type != QLatin1String("png") && type != QLatin1String("jpg") && type != QLatin1String("gif")) ||
+            !decodesAsImage(part.content, type)) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("La photo doit être une image PNG, JPEG ou GIF.")));
             return false;
         }
-        const std::optional<QString> stored = storeMedia(exchange.server, kPhotoFolder, part.content);
-        if (!stored) {
+        const std::optional<QString> path = freshMediaPath(kPhotoFolder, part.content);
+        if (!path) {
             exchange.fail(500, QStringLiteral("La photo n'a pas pu être enregistrée."));
             return false;
         }
-        *fileName = stored->section(QLatin1Char('/'), -1);
+        *photo = {*path, part.content};
         return true;
     }
     return true;
+}
+
+// Answers a failed storeWithPhoto.
+void failStore(Exchange& exchange, Stored stored)
+{
+    exchange.fail(500, stored == Stored::FileFailed ? QStringLiteral("La photo n'a pas pu être enregistrée.")
+                                                    : QStringLiteral("Erreur interne du serveur."));
 }
 
 bool requiredFilled(Exchange& exchange)
@@ -192,20 +261,24 @@ void enregistrerFidele(Exchange& exchange)
     if (!tokenAccepted(exchange) || !exchange.requireMultipart() || !exchange.requireFields(kMemberFields) ||
         !requiredFilled(exchange))
         return;
-    QString photo;
+    Photo photo;
     if (!takePhoto(exchange, &photo))
         return;
     const RecordedRequest& r = exchange.request;
-    const SqlResult inserted = exchange.server.db.run(
-        QStringLiteral("INSERT INTO fideles (nom, prenom, telephone, domicile, responsabilite, profession, "
-                       "baptise, eglise_locale, photo, civilite) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {r.field(QStringLiteral("nom")), r.field(QStringLiteral("prenom")),
-         r.field(QStringLiteral("telephone")), r.field(QStringLiteral("domicile")),
-         r.field(QStringLiteral("responsabilite")), r.field(QStringLiteral("profession")),
-         r.field(QStringLiteral("baptise")), r.field(QStringLiteral("eglise_locale")),
-         photo.isEmpty() ? QVariant() : QVariant(photo), r.field(QStringLiteral("civilite"))});
-    if (!inserted.ok) {
-        exchange.fail(500, QStringLiteral("Erreur interne du serveur."));
+    const Stored stored = storeWithPhoto(exchange.server, photo, [&] {
+        return exchange.server.db
+            .run(QStringLiteral("INSERT INTO fideles (nom, prenom, telephone, domicile, responsabilite, "
+                                "profession, baptise, eglise_locale, photo, civilite) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {r.field(QStringLiteral("nom")), r.field(QStringLiteral("prenom")),
+                  r.field(QStringLiteral("telephone")), r.field(QStringLiteral("domicile")),
+                  r.field(QStringLiteral("responsabilite")), r.field(QStringLiteral("profession")),
+                  r.field(QStringLiteral("baptise")), r.field(QStringLiteral("eglise_locale")),
+                  photo.column(), r.field(QStringLiteral("civilite"))})
+            .ok;
+    });
+    if (stored != Stored::Done) {
+        failStore(exchange, stored);
         return;
     }
     exchange.reply(200,
@@ -232,26 +305,38 @@ void modifierFidele(Exchange& exchange)
         exchange.reply(200, JsonReply::failure(QStringLiteral("Fidèle introuvable.")));
         return;
     }
-    QString photo;
+    Photo photo;
     if (!takePhoto(exchange, &photo))
         return;
-    // Without a new photo the stored one stays.
-    const QVariant keptPhoto =
-        photo.isEmpty() ? existing.first()->value(QStringLiteral("photo")) : QVariant(photo);
-    const SqlResult updated = exchange.server.db.run(
-        QStringLiteral(
-            "UPDATE fideles SET nom = ?, prenom = ?, telephone = ?, domicile = ?, responsabilite = ?, "
-            "profession = ?, baptise = ?, eglise_locale = ?, photo = ?, civilite = ? "
-            "WHERE ID_FIDELE = ?"),
-        {r.field(QStringLiteral("nom")), r.field(QStringLiteral("prenom")),
-         r.field(QStringLiteral("telephone")), r.field(QStringLiteral("domicile")),
-         r.field(QStringLiteral("responsabilite")), r.field(QStringLiteral("profession")),
-         r.field(QStringLiteral("baptise")), r.field(QStringLiteral("eglise_locale")), keptPhoto,
-         r.field(QStringLiteral("civilite")), id});
-    if (!updated.ok) {
-        exchange.fail(500, QStringLiteral("Erreur interne du serveur."));
+    Database& db = exchange.server.db;
+    QVariant formerPhoto;
+    const Stored stored = storeWithPhoto(exchange.server, photo, [&] {
+        // Read again with the change: the photo it replaces is the one the row names now.
+        const SqlResult current =
+            db.run(QStringLiteral("SELECT photo FROM fideles WHERE ID_FIDELE = ?"), {id});
+        if (!current.ok || !current.first())
+            return false;
+        formerPhoto = current.first()->value(QStringLiteral("photo"));
+        // Without a new photo the stored one stays.
+        const QVariant keptPhoto = photo.path.isEmpty() ? formerPhoto : photo.column();
+        return db
+            .run(QStringLiteral("UPDATE fideles SET nom = ?, prenom = ?, telephone = ?, domicile = ?, "
+                                "responsabilite = ?, "
+                                "profession = ?, baptise = ?, eglise_locale = ?, photo = ?, civilite = ? "
+                                "WHERE ID_FIDELE = ?"),
+                 {r.field(QStringLiteral("nom")), r.field(QStringLiteral("prenom")),
+                  r.field(QStringLiteral("telephone")), r.field(QStringLiteral("domicile")),
+                  r.field(QStringLiteral("responsabilite")), r.field(QStringLiteral("profession")),
+                  r.field(QStringLiteral("baptise")), r.field(QStringLiteral("eglise_locale")), keptPhoto,
+                  r.field(QStringLiteral("civilite")), id})
+            .ok;
+    });
+    if (stored != Stored::Done) {
+        failStore(exchange, stored);
         return;
     }
+    if (!photo.path.isEmpty())
+        dropPhotoFile(exchange.server, formerPhoto);
     exchange.reply(200, JsonReply()
                             .add(QStringLiteral("success"), true)
                             .add(QStringLiteral("message"), QStringLiteral("Fidèle modifié avec succès.")));
@@ -443,14 +528,13 @@ bool seedDemoMembers(Server::Impl& server)
             const QString prenom = QString::fromUtf8(demo.prenom);
             const QString civilite = QString::fromUtf8(demo.civilite);
             const bool child = civilite == QLatin1String("Enfant");
-            QVariant photo;
+            Photo photo;
             // One member in four has no photo, so that the default avatar shows too.
             if (index % 4 != 3) {
-                const std::optional<QString> stored = storeMedia(
-                    server, kPhotoFolder, portraitPng(prenom, nom, kColours[index % std::size(kColours)]));
-                if (!stored)
+                photo.content = portraitPng(prenom, nom, kColours[index % std::size(kColours)]);
+                photo.path = freshMediaPath(kPhotoFolder, photo.content).value_or(QString());
+                if (photo.path.isEmpty())
                     return false;
-                photo = stored->section(QLatin1Char('/'), -1);
             }
             QVariant telephone;
             if (index % 7 != 5)
@@ -467,8 +551,10 @@ bool seedDemoMembers(Server::Impl& server)
                  child ? QStringLiteral("Membre") : QString::fromUtf8(kRoles[index % std::size(kRoles)]),
                  child ? QStringLiteral("Élève")
                        : QString::fromUtf8(kProfessions[index % std::size(kProfessions)]),
-                 index % 3 == 2 ? QStringLiteral("Non") : QStringLiteral("Oui"), church, photo, civilite});
-            if (!inserted.ok)
+                 index % 3 == 2 ? QStringLiteral("Non") : QStringLiteral("Oui"), church, photo.column(),
+                 civilite});
+            // The portrait is written once its row is.
+            if (!inserted.ok || (!photo.path.isEmpty() && !writeMedia(server, photo.path, photo.content)))
                 return false;
             ++index;
         }

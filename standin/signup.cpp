@@ -84,6 +84,10 @@ std::optional<QJsonObject> jsonObject(Exchange& exchange, const std::function<vo
         refuse(QStringLiteral("JSON invalide : un objet est attendu."));
         return std::nullopt;
     }
+    if (const std::optional<QString> refusal = overlongJsonField(document.object())) {
+        refuse(*refusal);
+        return std::nullopt;
+    }
     return document.object();
 }
 

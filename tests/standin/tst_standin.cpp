@@ -3,9 +3,12 @@
 
 #include <httplib.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -14,8 +17,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -31,6 +36,7 @@ struct Answer {
     QByteArray body;
     QByteArray contentType;
     QJsonObject json;
+    QByteArray contentTypeOptions;
 };
 
 Answer answerOf(const httplib::Result& result)
@@ -40,7 +46,8 @@ Answer answerOf(const httplib::Result& result)
     Answer answer{result->status,
                   QByteArray::fromStdString(result->body),
                   QByteArray::fromStdString(result->get_header_value("Content-Type")),
-                  {}};
+                  {},
+                  QByteArray::fromStdString(result->get_header_value("X-Content-Type-Options"))};
     answer.json = QJsonDocument::fromJson(answer.body).object();
     return answer;
 }
@@ -60,6 +67,80 @@ void verifyJsonFailure(const Answer& answer, int status)
 }
 
 const QByteArray kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-fake", 21);
+
+// A real picture in the given format ("PNG", "JPEG"); noise makes it as large as its side asks.
+QByteArray imageBytes(const char* format, int side = 8, unsigned rgb = 0x3366CC, bool noise = false)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(rgb);
+    if (noise) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, (x * 2654435761u) ^ (y * 40503u) ^ (x * y * 97u));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The smallest GIF: one white pixel (Qt writes no GIF of its own).
+const QByteArray
+    kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+         "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+         43);
+
+// The fields of a member as the forms send them, for the given church.
+httplib::MultipartFormDataItems memberItems(const QString& church, const QByteArray& photo = {},
+                                            const QString& id = {})
+{
+    httplib::MultipartFormDataItems items;
+    if (!id.isEmpty())
+        items.push_back({"id_fidele", id.toStdString(), "", ""});
+    for (const char* name :
+         {"nom", "prenom", "profession", "telephone", "domicile", "responsabilite", "baptise", "civilite"})
+        items.push_back({name, std::string("valeur de ") + name, "", ""});
+    items.push_back({"eglise_locale", church.toStdString(), "", ""});
+    if (!photo.isNull())
+        items.push_back({"photo", photo.toStdString(), "portrait.png", "application/octet-stream"});
+    return items;
+}
+
+// The same member fields as a request that reaches a handler directly.
+RecordedRequest memberRequest(const QString& church, const QByteArray& photo = {}, const QString& id = {})
+{
+    RecordedRequest request;
+    request.method = QStringLiteral("POST");
+    request.headers.append(
+        {QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=x")});
+    for (const httplib::MultipartFormData& item : memberItems(church, photo, id)) {
+        RecordedPart part{QString::fromStdString(item.name), QString::fromStdString(item.filename),
+                          QString::fromStdString(item.content_type), QByteArray::fromStdString(item.content)};
+        if (part.fileName.isEmpty())
+            request.form.append({part.name, QString::fromUtf8(part.content)});
+        request.parts.append(part);
+    }
+    return request;
+}
+
+// Runs the handler of a POST route on the stand-in's internals, as dispatch would.
+Answer callRoute(Server::Impl& impl, const QString& route, const RecordedRequest& request)
+{
+    const RouteHandler* handler = impl.router.find(QStringLiteral("POST"), route, nullptr);
+    if (!handler)
+        return {};
+    httplib::Response response;
+    Exchange exchange(impl, request, route, response);
+    (*handler)(exchange);
+    return answerOf(httplib::Result(std::make_unique<httplib::Response>(response), httplib::Error::Success));
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 } // namespace
 
@@ -89,12 +170,20 @@ private slots:
     void stopLetsHeldRequestsGo();
 
     void stopDoesNotWaitForAnIdleClient();
+    void slowClientIsAnswered();
 
     void servesMediaWithContentType_data();
     void servesMediaWithContentType();
     void refusesPathsOutsideMedia_data();
     void refusesPathsOutsideMedia();
     void storedUploadGetsAFreshNameOfItsType();
+    void photoMustDecodeAsItsType_data();
+    void photoMustDecodeAsItsType();
+    void photoFilesFollowTheirRows();
+    void failedRowWriteLeavesPhotosAsTheyWere_data();
+    void failedRowWriteLeavesPhotosAsTheyWere();
+    void overlongFieldsAreRefused_data();
+    void overlongFieldsAreRefused();
 
     void jsonBodyIsChecked_data();
     void jsonBodyIsChecked();
@@ -112,6 +201,17 @@ private:
         // The tests choose every byte of the target themselves.
         c.set_url_encode(false);
         return c;
+    }
+    // The member list of a church: its rows in order.
+    QJsonArray members(const QString& church) const
+    {
+        const Answer answer = answerOf(client().Get(
+            ("/taviro/listeFideles.php?nom_eglise=" + QUrl::toPercentEncoding(church)).toStdString()));
+        return QJsonDocument::fromJson(answer.body).array();
+    }
+    Answer getPhoto(const QString& name) const
+    {
+        return answerOf(client().Get(("/taviro/fidele/" + name).toStdString()));
     }
     Answer postForm(const QByteArray& body) const
     {
@@ -601,6 +701,7 @@ void StandinTest::servesMediaWithContentType()
     const Answer answer = answerOf(client().Get(("/taviro/" + file).toStdString()));
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.contentType, contentType);
+    QCOMPARE(answer.contentTypeOptions, QByteArray("nosniff"));
     QCOMPARE(answer.body, content);
 }
 
@@ -675,6 +776,252 @@ void StandinTest::storedUploadGetsAFreshNameOfItsType()
     QVERIFY(!storeMedia(impl, QStringLiteral("/tmp"), kPng));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("fidele"), QStringLiteral("rapports")}));
+}
+
+// A loaded machine may let a client connect well before it sends its first byte.
+void StandinTest::slowClientIsAnswered()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_server->port()));
+    QVERIFY(socket.waitForConnected(5000));
+    QThread::msleep(1500);
+    const QByteArray body = form(QStringLiteral("bn"), QStringLiteral("bn2024"));
+    socket.write("POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QByteArray reply;
+    while (socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
+    QVERIFY2(reply.contains(R"("success":true)"), reply.constData());
+}
+
+void StandinTest::photoMustDecodeAsItsType_data()
+{
+    QTest::addColumn<QByteArray>("photo");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray png = imageBytes("PNG");
+    const QByteArray jpeg = imageBytes("JPEG");
+    QTest::newRow("PNG") << png << true;
+    QTest::newRow("JPEG") << jpeg << true;
+    QTest::newRow("GIF") << kGif << true;
+    QTest::newRow("PNG signature, then anything") << kPng << false;
+    QTest::newRow("JPEG signature, then anything") << QByteArray("\xff\xd8\xff\xe0<?php echo 1; ?>") << false;
+    QTest::newRow("GIF signature, then anything") << QByteArray("GIF89a<script>alert(1)</script>") << false;
+    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << false;
+    QTest::newRow("a PNG behind JPEG's first bytes") << QByteArray("\xff\xd8\xff") + png << false;
+    QTest::newRow("a page behind PNG's first bytes")
+        << QByteArray("\x89PNG\r\n\x1a\n<html><script>alert(1)</script></html>") << false;
+}
+
+void StandinTest::photoMustDecodeAsItsType()
+{
+    QFETCH(QByteArray, photo);
+    QFETCH(bool, accepted);
+    const QString church = QStringLiteral("Église du décodage %1").arg(QTest::currentDataTag());
+    const QStringList before = filesIn(QDir(m_media).filePath(QStringLiteral("fidele")));
+
+    const Answer answer =
+        answerOf(client().Post("/taviro/enregistrerFidele.php", memberItems(church, photo)));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(accepted));
+    const QJsonArray rows = members(church);
+    const QStringList after = filesIn(QDir(m_media).filePath(QStringLiteral("fidele")));
+    if (!accepted) {
+        QCOMPARE(answer.json.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("La photo doit être une image PNG, JPEG ou GIF."));
+        QVERIFY(rows.isEmpty());
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(rows.size(), 1);
+    const Answer served = getPhoto(rows.at(0).toObject().value(QStringLiteral("photo")).toString());
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.body, photo);
+    QCOMPARE(served.contentTypeOptions, QByteArray("nosniff"));
+    QCOMPARE(after.size(), before.size() + 1);
+}
+
+// What is on disk follows the rows: a photo is served while a member names it, and not after.
+void StandinTest::photoFilesFollowTheirRows()
+{
+    const QString church = QStringLiteral("Église des portraits");
+    const QString folder = QDir(m_media).filePath(QStringLiteral("fidele"));
+    const QByteArray first = imageBytes("PNG", 8, 0x336699);
+    QCOMPARE(answerOf(client().Post("/taviro/enregistrerFidele.php", memberItems(church, first)))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+    QJsonObject row = members(church).at(0).toObject();
+    const QString id = row.value(QStringLiteral("ID_FIDELE")).toString();
+    const QString firstName = row.value(QStringLiteral("photo")).toString();
+    const Answer firstServed = getPhoto(firstName);
+    QCOMPARE(firstServed.status, 200);
+    QCOMPARE(firstServed.contentType, QByteArray("image/png"));
+    QCOMPARE(firstServed.body, first);
+
+    // A new photo replaces the file, not only the name.
+    const QByteArray second = imageBytes("JPEG", 8, 0x993366);
+    QCOMPARE(answerOf(client().Post("/taviro/modifierFidele.php", memberItems(church, second, id)))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+    row = members(church).at(0).toObject();
+    const QString secondName = row.value(QStringLiteral("photo")).toString();
+    QVERIFY(secondName != firstName);
+    verifyJsonFailure(getPhoto(firstName), 404);
+    QVERIFY(!filesIn(folder).contains(firstName));
+    const Answer secondServed = getPhoto(secondName);
+    QCOMPARE(secondServed.status, 200);
+    QCOMPARE(secondServed.contentType, QByteArray("image/jpeg"));
+    QCOMPARE(secondServed.body, second);
+
+    // A change without a photo keeps the one there is.
+    QCOMPARE(answerOf(client().Post("/taviro/modifierFidele.php", memberItems(church, {}, id)))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+    QCOMPARE(members(church).at(0).toObject().value(QStringLiteral("photo")).toString(), secondName);
+    QCOMPARE(getPhoto(secondName).status, 200);
+
+    // Deleting the member deletes its photo.
+    const QByteArray deletion = QJsonDocument(QJsonObject{{QStringLiteral("id_fidele"), id}}).toJson();
+    QCOMPARE(answerOf(client().Post("/taviro/supprimeFidele.php", deletion.toStdString(), "application/json"))
+                 .json.value(QStringLiteral("success")),
+             QJsonValue(true));
+    verifyJsonFailure(getPhoto(secondName), 404);
+    QVERIFY(!filesIn(folder).contains(secondName));
+}
+
+void StandinTest::failedRowWriteLeavesPhotosAsTheyWere_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("refusedStatement");
+    QTest::newRow("entry") << "enregistrerFidele.php"
+                           << "INSERT";
+    QTest::newRow("change with a new photo") << "modifierFidele.php"
+                                             << "UPDATE";
+    QTest::newRow("deletion") << "supprimeFidele.php"
+                              << "DELETE";
+}
+
+// The store refuses the row (a trigger stands in for a full disk or a broken file): no photo file is
+// left without its row, and the row's own photo is still there.
+void StandinTest::failedRowWriteLeavesPhotosAsTheyWere()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, refusedStatement);
+    QTemporaryDir dir;
+    Options options;
+    options.mediaDir = dir.path();
+    options.fastPasswordHashing = true;
+    Server::Impl impl(options);
+    QVERIFY(impl.error.isEmpty());
+    const QString church = QStringLiteral("Église en panne");
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("fidele"));
+    QCOMPARE(
+        callRoute(impl, QStringLiteral("enregistrerFidele.php"), memberRequest(church, imageBytes("PNG")))
+            .json.value(QStringLiteral("success")),
+        QJsonValue(true));
+    const SqlResult seeded = impl.db.run(QStringLiteral("SELECT ID_FIDELE, photo FROM fideles"));
+    QVERIFY(seeded.ok && seeded.rows.size() == 1);
+    const QString id = seeded.first()->value(QStringLiteral("ID_FIDELE")).toString();
+    const QString photo = seeded.first()->value(QStringLiteral("photo")).toString();
+    QCOMPARE(filesIn(folder), QStringList{photo});
+
+    QVERIFY(impl.db
+                .run(QStringLiteral(
+                         "CREATE TRIGGER panne BEFORE %1 ON fideles BEGIN SELECT RAISE(ABORT, 'panne'); END")
+                         .arg(refusedStatement))
+                .ok);
+    RecordedRequest request;
+    if (route == QLatin1String("supprimeFidele.php")) {
+        request.headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json")});
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("id_fidele"), id}}).toJson();
+    } else {
+        request = memberRequest(church, imageBytes("PNG", 8, 0xCC0000),
+                                route == QLatin1String("modifierFidele.php") ? id : QString());
+    }
+    verifyJsonFailure(callRoute(impl, route, request), 500);
+
+    QCOMPARE(filesIn(folder), QStringList{photo});
+    const SqlResult after = impl.db.run(QStringLiteral("SELECT photo FROM fideles"));
+    QVERIFY(after.ok && after.rows.size() == 1);
+    QCOMPARE(after.first()->value(QStringLiteral("photo")).toString(), photo);
+}
+
+void StandinTest::overlongFieldsAreRefused_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("refusal"); // empty: accepted, whatever the handler then says
+    QTest::addColumn<QString>("messageKey");
+
+    const QString formType = QStringLiteral("application/x-www-form-urlencoded");
+    const QString tooLong = QStringLiteral("Champ trop long : %1 (4096 caractères au plus).");
+    const QByteArray limit(4096, 'x');
+    const QByteArray over(4097, 'x');
+    QTest::newRow("form field at the limit")
+        << "connexion.php" << formType << "login=bn&password=" + limit << QString() << "message";
+    QTest::newRow("form field over the limit")
+        << "connexion.php" << formType << "login=bn&password=" + over << tooLong.arg("password") << "message";
+    QTest::newRow("accented letters count once")
+        << "connexion.php" << formType
+        << "login=bn&password=" + QByteArray(4096 / 2, 'x') + QByteArray("%C3%A9").repeated(4096 / 2)
+        << QString() << "message";
+    QTest::newRow("field nobody reads")
+        << "connexion.php" << formType << "login=bn&password=bn2024&commentaire=" + over
+        << tooLong.arg("commentaire") << "message";
+
+    const auto multipart = [](const QList<QPair<QByteArray, QByteArray>>& parts) {
+        QByteArray body;
+        for (const auto& [header, content] : parts)
+            body += "--b0undary\r\nContent-Disposition: form-data; " + header + "\r\n\r\n" + content + "\r\n";
+        return body + "--b0undary--\r\n";
+    };
+    const QString multipartType = QStringLiteral("multipart/form-data; boundary=b0undary");
+    QTest::newRow("multipart text field over the limit")
+        << "enregistrerFidele.php" << multipartType << multipart({{R"(name="nom")", over}})
+        << tooLong.arg("nom") << "message";
+    QTest::newRow("photo without a file name, larger than a field")
+        << "enregistrerFidele.php" << multipartType
+        << multipart({{R"(name="nom")", "Aya"}, {R"(name="photo")", imageBytes("PNG", 128, 0, true)}})
+        << QString() << "message";
+
+    const auto json = [](const QJsonObject& object) { return QJsonDocument(object).toJson(); };
+    QTest::newRow("JSON member over the limit")
+        << "supprimer_cellule.php"
+        << "application/json" << json({{"id_cellule", "1"}, {"eglise_locale", QString::fromLatin1(over)}})
+        << tooLong.arg("eglise_locale") << "message";
+    // The sign-up pages read their refusals from "error".
+    QTest::newRow("sign-up member over the limit")
+        << "creation_compte_dovuduz.php"
+        << "application/json"
+        << json({{"login", QString::fromLatin1(over)}, {"email", "a@b.org"}, {"password", "secret1"}})
+        << tooLong.arg("login") << "error";
+}
+
+void StandinTest::overlongFieldsAreRefused()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, refusal);
+    QFETCH(QString, messageKey);
+
+    const Answer answer = answerOf(
+        client().Post(("/taviro/" + route).toStdString(), body.toStdString(), contentType.toStdString()));
+    if (refusal.isEmpty()) {
+        QVERIFY2(answer.status != 400 ||
+                     !answer.json.value(messageKey).toString().startsWith(QStringLiteral("Champ trop long")),
+                 answer.body.constData());
+        QVERIFY2(answer.status != 0, "no answer");
+        return;
+    }
+    QCOMPARE(answer.status, 400);
+    QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
+    QCOMPARE(answer.json.value(messageKey).toString(), refusal);
 }
 
 void StandinTest::jsonBodyIsChecked_data()
