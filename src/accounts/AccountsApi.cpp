@@ -108,9 +108,11 @@ void fetchStatistics(const QString& statsPath, const QString& distributionPath, 
             }
         }
         core::diag(QStringLiteral("Statistiques API - Code de statut: ") + core::statusText(stats) +
-                   QStringLiteral(", Corps de la réponse: ") + stats.text());
+                       QStringLiteral(", Corps de la réponse: "),
+                   stats.body);
         core::diag(QStringLiteral("Distribution API - Code de statut: ") + core::statusText(distribution) +
-                   QStringLiteral(", Corps de la réponse: ") + distribution.text());
+                       QStringLiteral(", Corps de la réponse: "),
+                   distribution.body);
         done({core::readEnvelopeObject(stats), core::readEnvelopeObject(distribution)});
     };
     backend->get(backend->urlWithEncodedQuery(statsPath, query), context,

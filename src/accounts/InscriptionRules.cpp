@@ -40,7 +40,7 @@ void postFromPage(QWidget* page, const QString& path, const QByteArray& body, An
         [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
             if (log == AnswerLog::Logged && reply.answered()) {
                 core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
-                core::diag(QStringLiteral("Corps de la réponse: ") + reply.text());
+                core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
             }
             if (!isInPlace(page))
                 return;

@@ -9,6 +9,7 @@
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/PieChart.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace accounts {
@@ -151,6 +153,14 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
 
 void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
 {
+    if (!core::isUsableChurchName(churchName)) {
+        // Figures of no church would be zeros that look real: nothing is asked, the page says why.
+        m_latest.cancel();
+        m_isLoading = false;
+        m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        refresh();
+        return;
+    }
     const quint64 generation = m_latest.start();
     m_isLoading = true;
     m_errorMessage.reset();
@@ -200,7 +210,9 @@ qint64 TableauDeBordScreen::figureOf(const QJsonValue& value)
 {
     if (value.isUndefined() || value.isNull())
         return 0;
-    return core::intFromTextForm(value).value_or(0);
+    // A count is never below 0, and kept far enough below the qint64 limit that the page's sums
+    // of figures cannot overflow whatever the server sends.
+    return std::clamp<qint64>(core::intFromTextForm(value).value_or(0), 0, kMaxFigure);
 }
 
 QString TableauDeBordScreen::percentageText(qint64 part, qint64 total)

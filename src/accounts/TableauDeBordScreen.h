@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <limits>
 #include <optional>
 
 class QLabel;
@@ -54,8 +55,11 @@ public:
     const Figures& figures() const { return m_figures; }
     bool isWide() const { return m_wide; }
 
-    // A figure of a reply: the value's text form read as a whole decimal number; 0 when missing,
-    // null or not a whole number.
+    // The largest figure kept: a count above it is taken as this much.
+    static constexpr qint64 kMaxFigure = std::numeric_limits<qint64>::max() / 4;
+
+    // A figure of a reply: the value's text form read as a whole decimal number, within 0 and
+    // kMaxFigure; 0 when missing, null or not a whole number.
     static qint64 figureOf(const QJsonValue& value);
     // One decimal, a point, then "%"; 0.0% for every share when the total is not above 0.
     static QString percentageText(qint64 part, qint64 total);

@@ -1,5 +1,7 @@
 #include "members/CelluleDataSource.h"
 
+#include "core/format/PlainText.h"
+
 namespace members {
 
 CelluleDataSource::CelluleDataSource(QList<Cellule> cellules, QObject* parent)
@@ -21,7 +23,9 @@ QVariant CelluleDataSource::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_cellules.size())
         return {};
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+    if (role == Qt::ToolTipRole)
+        return core::format::plainToolTip(data(index, Qt::DisplayRole));
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     const Cellule& c = m_cellules.at(index.row());
     switch (index.column()) {

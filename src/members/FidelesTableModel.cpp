@@ -1,5 +1,7 @@
 #include "members/FidelesTableModel.h"
 
+#include "core/format/PlainText.h"
+
 namespace members {
 
 void FidelesTableModel::setFideles(QList<FideleData> fideles)
@@ -33,7 +35,9 @@ QVariant FidelesTableModel::data(const QModelIndex& index, int role) const
     const FideleData& f = m_fideles.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignment(index.column()));
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole)
+        return core::format::plainToolTip(data(index, Qt::DisplayRole));
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
     case Numero:

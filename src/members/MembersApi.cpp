@@ -47,7 +47,7 @@ void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* co
             done(body.problem());
             return;
         }
-        core::diag(QStringLiteral("Corps de la réponse API Fidèles: ") + reply.text());
+        core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
         try {
             done(decodeFidelesBody(body.value()));
         } catch (const core::FormatError& error) {
@@ -135,7 +135,7 @@ void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visi
             if (reply.status)
                 core::diag(QStringLiteral("Statut de la réponse HTTP: ") + core::statusText(reply));
             if (reply.answered())
-                core::diag(QStringLiteral("Réponse brute du serveur: ") + reply.text());
+                core::diag(QStringLiteral("Réponse brute du serveur: "), reply.body);
             done(core::readEnvelopeList(reply).then([&](const QJsonArray& list) {
                 return core::readRecords<Visiteur>(reply, list,
                                                    QStringLiteral("un visiteur n'est pas un objet JSON"));
@@ -153,7 +153,7 @@ void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done)
             if (reply.status)
                 core::diag(QStringLiteral("Statut de la réponse de suppression: ") + core::statusText(reply));
             if (reply.answered())
-                core::diag(QStringLiteral("Réponse de suppression: ") + reply.text());
+                core::diag(QStringLiteral("Réponse de suppression: "), reply.body);
             done(core::readEnvelope(reply));
         },
         noCacheHeaders());
@@ -187,7 +187,7 @@ void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cell
             if (reply.answered()) {
                 core::diag(kDebug + QStringLiteral("Réponse GET Cellules Statut: ") +
                            core::statusText(reply));
-                core::diag(kDebug + QStringLiteral("Réponse GET Cellules Corps: ") + reply.text());
+                core::diag(kDebug + QStringLiteral("Réponse GET Cellules Corps: "), reply.body);
             }
             // A success without a list is a refusal here, worded with the backend's message.
             done(
@@ -218,8 +218,7 @@ void deleteCellule(const QString& id, const QString& egliseLocale, QObject* cont
             if (reply.answered()) {
                 core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Statut: ") +
                            core::statusText(reply));
-                core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Corps: ") +
-                           reply.text());
+                core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Corps: "), reply.body);
             }
             done(core::readEnvelope(reply, core::StatusCheck::After));
         },
@@ -239,7 +238,7 @@ void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> don
         [done = std::move(done)](const core::Reply& reply) {
             if (reply.answered()) {
                 core::diag(QStringLiteral("HTTP Status Code: ") + core::statusText(reply));
-                core::diag(QStringLiteral("HTTP Response Body: ") + reply.text());
+                core::diag(QStringLiteral("HTTP Response Body: "), reply.body);
             }
             done(core::readEnvelope(reply, core::StatusCheck::After));
         },

@@ -1,5 +1,6 @@
 #include "members/VisiteurDataSource.h"
 
+#include "core/format/PlainText.h"
 #include "core/ui/Theme.h"
 
 namespace members {
@@ -61,7 +62,7 @@ QVariant VisiteurDataSource::data(const QModelIndex& index, int role) const
                    : core::theme::iconPixmap(QStringLiteral("cancel"), 20, core::theme::kDanger, 2.0);
     }
     if (role == Qt::ToolTipRole && index.column() != Chretien && index.column() != Actions)
-        return data(index, Qt::DisplayRole);
+        return core::format::plainToolTip(data(index, Qt::DisplayRole));
     return {};
 }
 

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <limits>
+
 using accounts::TableauDeBordScreen;
 using standin::ScriptedReply;
 
@@ -208,8 +210,6 @@ private slots:
         QTest::addColumn<QByteArray>("query");
         QTest::newRow("accents and blanks")
             << kBethel << QByteArray("church_name=%C3%89glise%20Locale%20de%20Bethel");
-        QTest::newRow("placeholder") << QStringLiteral("Non spécifié")
-                                     << QByteArray("church_name=Non%20sp%C3%A9cifi%C3%A9");
         QTest::newRow("reserved characters") << QStringLiteral("A+B=C&D#1 l'(ami)!*~")
                                              << QByteArray("church_name=A%2BB%3DC%26D%231%20l'(ami)!*~");
     }
@@ -231,6 +231,36 @@ private slots:
         // A church the backend does not know has only zeros.
         if (church != kBethel)
             QCOMPARE(screen.figure(QStringLiteral("Total Fidèles")), QStringLiteral("0"));
+    }
+
+    // Without a real church the page asks nothing (zeros would look like real figures) and says why,
+    // also when "Réessayer" is pressed.
+    void missingChurchSendsNothing_data()
+    {
+        QTest::addColumn<QString>("church");
+        QTest::newRow("shell placeholder") << QStringLiteral("Non spécifié");
+        QTest::newRow("loading placeholder") << QStringLiteral("Chargement...");
+        QTest::newRow("unavailable placeholder") << QStringLiteral("Nom d'église non disponible");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral("  ");
+    }
+
+    void missingChurchSendsNothing()
+    {
+        QFETCH(QString, church);
+        TestEnv env;
+        const int before = env.requestsStarted();
+        StatsScreen screen(church);
+        const QString message =
+            QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        QTRY_COMPARE(screen.error(), message);
+        QVERIFY(!screen.page->isBusy());
+        QVERIFY(!screen.showsData());
+        QTest::mouseClick(screen.retry(), Qt::LeftButton);
+        QTRY_COMPARE(screen.error(), message);
+        QCOMPARE(env.requestsStarted(), before);
+        QCOMPARE(env.requestCount(kStats), 0);
+        QCOMPARE(env.requestCount(kSplit), 0);
     }
 
     // Both requests leave before either reply is read, and the page waits for both: a reply held
@@ -385,6 +415,47 @@ private slots:
         StatsScreen screen;
         QTRY_VERIFY(screen.showsData());
         QCOMPARE(screen.figure(QStringLiteral("Total Fidèles")), shown);
+    }
+
+    // Counts far beyond any church, or below zero, stay in a range where the page's sums cannot
+    // overflow: the shares still come out right.
+    void outOfRangeCounts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("each");
+        QTest::addColumn<QString>("share");
+        const QByteArray largest = QByteArray::number(std::numeric_limits<qint64>::max());
+        QTest::newRow("largest numbers as text")
+            << QByteArray(R"({"hommes":")" + largest + R"(","femmes":")" + largest + R"(","enfants":")" +
+                          largest + R"("})")
+            << TableauDeBordScreen::kMaxFigure << QStringLiteral("33.3%");
+        // 2^62: three of them are past the qint64 limit.
+        const QByteArray huge = QByteArray::number(qint64(1) << 62);
+        QTest::newRow("huge numbers")
+            << QByteArray(R"({"hommes":)" + huge + R"(,"femmes":)" + huge + R"(,"enfants":)" + huge + "}")
+            << TableauDeBordScreen::kMaxFigure << QStringLiteral("33.3%");
+        QTest::newRow("negative") << QByteArray(
+                                         R"({"hommes":-5,"femmes":"-9223372036854775808","enfants":-1})")
+                                  << qint64(0) << QStringLiteral("0.0%");
+    }
+
+    void outOfRangeCounts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, each);
+        QFETCH(QString, share);
+        TestEnv env;
+        env.server().scriptNext(kStats, ScriptedReply::respond(200, totals(1, 1, 0)));
+        env.server().scriptNext(kSplit, ScriptedReply::respond(200, envelope(json)));
+        StatsScreen screen;
+        QTRY_VERIFY(screen.showsData());
+        const TableauDeBordScreen::Figures& figures = screen.page->figures();
+        QCOMPARE(figures.hommes, each);
+        QCOMPARE(figures.femmes, each);
+        QCOMPARE(figures.enfants, each);
+        QCOMPARE(screen.legend(),
+                 (QStringList{QStringLiteral("Hommes ") + share, QStringLiteral("Femmes ") + share,
+                              QStringLiteral("Enfants ") + share}));
     }
 
     void failures_data()

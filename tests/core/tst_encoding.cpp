@@ -1,6 +1,11 @@
+#include "core/backend/Diagnostics.h"
 #include "core/backend/Encoding.h"
 
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using core::Fields;
 
@@ -11,6 +16,9 @@ private slots:
     void encoders();
     void formBody_data();
     void formBody();
+    void logEscapes_data();
+    void logEscapes();
+    void replyLineIsOneEscapedLine();
 };
 
 void TestEncoding::encoders_data()
@@ -76,4 +84,52 @@ void TestEncoding::formBody()
 }
 
 QTEST_APPLESS_MAIN(TestEncoding)
+// Outside bytes in a diagnostic line: control characters are written out, text stays as it is.
+void TestEncoding::logEscapes_data()
+{
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("json") << QByteArray(R"({"success":true,"nom":"a\nb"})")
+                          << QByteArray(R"({"success":true,"nom":"a\nb"})");
+    QTest::newRow("accents") << QByteArray("Église élue") << QByteArray("Église élue");
+    QTest::newRow("line breaks") << QByteArray("a\nb\r\nc") << QByteArray(R"(a\nb\r\nc)");
+    QTest::newRow("tab") << QByteArray("a\tb") << QByteArray(R"(a\tb)");
+    QTest::newRow("terminal escape") << QByteArray("\x1b[2J\x1b]0;titre\x07")
+                                     << QByteArray(R"(\x1B[2J\x1B]0;titre\x07)");
+    QTest::newRow("nul and delete") << QByteArray("a\0b\x7f", 4) << QByteArray(R"(a\x00b\x7F)");
+    QTest::newRow("C1 control") << QByteArray("a\xc2\x9b"
+                                              "31m")
+                                << QByteArray(R"(a\u009B31m)");
+    QTest::newRow("not UTF-8") << QByteArray("\xff\xc3(\xe9t\xc3") << QByteArray(R"(\xFF\xC3(\xE9t\xC3)");
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QByteArray(R"(\xC0\xAF)");
+    QTest::newRow("emoji") << QByteArray("\xf0\x9f\x99\x8f") << QByteArray("\xf0\x9f\x99\x8f");
+}
+
+void TestEncoding::logEscapes()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QByteArray, written);
+    QCOMPARE(core::escapedForLog(outside), written);
+}
+
+// The line as it reaches standard output: the head as given, then the body on the same line.
+void TestEncoding::replyLineIsOneEscapedLine()
+{
+    QTemporaryFile capture;
+    QVERIFY(capture.open());
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    QVERIFY(saved >= 0);
+    QVERIFY(::dup2(capture.handle(), STDOUT_FILENO) >= 0);
+    core::diag(QStringLiteral("Corps de la réponse: "), QByteArray("{\"a\":1}\r\n\x1b[31mrouge\n"));
+    core::diag(QStringLiteral("Fin"));
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    QCOMPARE(capture.readAll(),
+             QByteArray("Corps de la r\xc3\xa9ponse: {\"a\":1}\\r\\n\\x1B[31mrouge\\n\nFin\n"));
+}
+
 #include "tst_encoding.moc"

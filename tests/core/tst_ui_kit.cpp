@@ -1,4 +1,6 @@
 #include "core/format/DateText.h"
+#include "core/format/IsoDateTime.h"
+#include "core/format/PlainText.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -8,16 +10,22 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PieChart.h"
 #include "core/ui/SearchDebounce.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -370,6 +378,78 @@ private slots:
         QFETCH(QString, wire);
         QCOMPARE(core::format::frenchDate(day), french);
         QCOMPARE(core::format::wireDate(day), wire);
+    }
+
+    // The whole text is the date: a line break or anything else around it is not a date.
+    void isoDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("read");
+        const QDateTime none;
+        QTest::newRow("date") << "2026-01-02" << QDateTime(QDate(2026, 1, 2), QTime(0, 0));
+        QTest::newRow("date and time") << "2024-03-05T18:30" << QDateTime(QDate(2024, 3, 5), QTime(18, 30));
+        QTest::newRow("basic form with zone")
+            << "20240305T183000Z" << QDateTime(QDate(2024, 3, 5), QTime(18, 30), QTimeZone(0)).toLocalTime();
+        QTest::newRow("trailing line break") << "2026-01-02\n" << none;
+        QTest::newRow("time and trailing line break") << "2024-03-05T18:30:00Z\n" << none;
+        QTest::newRow("leading line break") << "\n2026-01-02" << none;
+        QTest::newRow("second line") << "2026-01-02\n2026-01-03" << none;
+        QTest::newRow("trailing blank") << "2026-01-02 " << none;
+        QTest::newRow("impossible day") << "2026-02-30" << none;
+    }
+    void isoDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, read);
+        QString error;
+        const std::optional<QDateTime> got = core::format::parseIsoDateTime(text, &error);
+        QCOMPARE(got.value_or(QDateTime()), read);
+        QCOMPARE(error.isEmpty(), read.isValid());
+    }
+
+    // Whatever a tooltip holds, what Qt shows of it is the text itself, never its markup at work.
+    void toolTipsShowOutsideTextLiterally_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Kouassi Jean";
+        QTest::newRow("ampersand") << "Jean & Marie";
+        QTest::newRow("less than") << "3 < 4";
+        QTest::newRow("heading") << "<h1>Titre</h1>";
+        QTest::newRow("link") << "<a href=\"https://exemple.test\">lien</a>";
+        QTest::newRow("image") << "<img src=x onerror=y>";
+        QTest::newRow("entity") << "&lt;b&gt;gras&lt;/b&gt;";
+        QTest::newRow("markup with blanks and lines") << "<b>a</b>  b\n  c";
+        QTest::newRow("empty") << "";
+    }
+    void toolTipsShowOutsideTextLiterally()
+    {
+        QFETCH(QString, text);
+        const QString tip = core::format::plainToolTip(text);
+        // What QToolTip does: rich text when Qt guesses so, else the characters as they are.
+        QString shown = tip;
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, text);
+        if (!Qt::mightBeRichText(text))
+            QCOMPARE(tip, text);
+        QCOMPARE(core::format::plainToolTip(QVariant()), QVariant());
+    }
+
+    // A chart view starts with a chart of its own; the chart put in its place must not outlive it.
+    void replacedChartIsDeleted()
+    {
+        QChartView view;
+        const QPointer<QChart> first = view.chart();
+        QVERIFY(first);
+        auto* chart = new QChart;
+        core::ui::replaceChart(&view, chart);
+        QVERIFY(first.isNull());
+        QCOMPARE(view.chart(), chart);
+        core::ui::replaceChart(&view, chart);
+        QCOMPARE(view.chart(), chart);
     }
 };
 

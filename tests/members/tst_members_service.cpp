@@ -1,7 +1,10 @@
+#include "members/CelluleDataSource.h"
 #include "members/FideleData.h"
 #include "members/FidelePhoto.h"
 #include "members/FidelesApi.h"
+#include "members/FidelesTableModel.h"
 #include "members/FormValidators.h"
+#include "members/VisiteurDataSource.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
@@ -10,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QTextDocument>
 #include <QtTest>
 
 using members::FideleData;
@@ -446,6 +450,44 @@ private slots:
                      .status.value_or(0),
                  200);
         QCOMPARE(load(QStringLiteral("Bethel"), std::nullopt).fideles.size(), 1);
+    }
+
+    // --- the tables ---
+
+    // A name from the server shows in its cell's tooltip as the characters it is, in every table.
+    void tableToolTipsShowServerTextLiterally()
+    {
+        const QString markup = QStringLiteral("<h1>Grand</h1><a href=\"https://exemple.test\">lien</a>");
+        const auto shownTip = [](const QAbstractItemModel& model, int column) {
+            const QVariant tip = model.index(0, column).data(Qt::ToolTipRole);
+            if (!tip.isValid() || !Qt::mightBeRichText(tip.toString()))
+                return tip;
+            QTextDocument document;
+            document.setHtml(tip.toString());
+            return QVariant(document.toPlainText());
+        };
+
+        members::FidelesTableModel fideles;
+        FideleData fidele;
+        fidele.nom = markup;
+        fidele.prenom = QStringLiteral("Jean & Marie");
+        fideles.setFideles({fidele});
+        QCOMPARE(shownTip(fideles, members::FidelesTableModel::Nom), QVariant(markup));
+        QCOMPARE(shownTip(fideles, members::FidelesTableModel::Prenoms),
+                 QVariant(QStringLiteral("Jean & Marie")));
+        QCOMPARE(shownTip(fideles, members::FidelesTableModel::Photo), QVariant());
+
+        members::Visiteur visiteur;
+        visiteur.nom_prenom = markup;
+        members::VisiteurDataSource visiteurs({visiteur}, {});
+        QCOMPARE(shownTip(visiteurs, members::VisiteurDataSource::NomPrenom), QVariant(markup));
+        QCOMPARE(shownTip(visiteurs, members::VisiteurDataSource::Chretien), QVariant());
+
+        members::Cellule cellule;
+        cellule.nom_cellule = markup;
+        members::CelluleDataSource cellules({cellule});
+        QCOMPARE(shownTip(cellules, members::CelluleDataSource::NomCellule), QVariant(markup));
+        QCOMPARE(shownTip(cellules, members::CelluleDataSource::Actions), QVariant());
     }
 };
 

@@ -119,8 +119,14 @@ private slots:
         QCOMPARE(s.shell->currentPage(), s.shell->page(0));
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
         QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Tableau de Bord")});
-        // The statistics page asked for its figures once, for the church it was given.
-        QVERIFY(env.waitForRequest(QStringLiteral("tableau_de_bord.php")));
+        // The statistics page asked for its figures once, for the church it was given; without a
+        // church it asks nothing.
+        if (signedIn) {
+            QVERIFY(env.waitForRequest(QStringLiteral("tableau_de_bord.php")));
+        } else {
+            QVERIFY(env.waitUntilQuiet());
+            QCOMPARE(env.requestCount(QStringLiteral("tableau_de_bord.php")), 0);
+        }
     }
 
     // Menu entries are buttons named by their label: one per page of the menu, then the two actions.

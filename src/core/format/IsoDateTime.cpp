@@ -7,10 +7,11 @@ namespace core::format {
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"                       // date
+    // The whole text must match: "$" alone would also accept a line break after the date.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(([+-]?\d{4,6})-?(\d\d)-?(\d\d))"                        // date
                        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)" // time
-                       R"( ?(Z|z|[+-]\d\d(?::?\d\d)?)?)?$)"));                    // zone
+                       R"( ?(Z|z|[+-]\d\d(?::?\d\d)?)?)?)")));                    // zone
     const auto fail = [&](const QString& why) -> std::optional<QDateTime> {
         if (error)
             *error = why;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 
 #include <cmath>
 
@@ -25,6 +26,14 @@ QPointF onCircle(qreal radius, qreal degrees)
 
 } // namespace
 
+void replaceChart(QChartView* view, QChart* chart)
+{
+    const QPointer<QChart> replaced = view->chart();
+    view->setChart(chart);
+    if (replaced != chart)
+        delete replaced;
+}
+
 PieChart::PieChart(const PieChartStyle& style, QWidget* parent) : QChartView(parent), m_style(style)
 {
     setObjectName(QStringLiteral("pieChart"));
@@ -42,7 +51,7 @@ PieChart::PieChart(const PieChartStyle& style, QWidget* parent) : QChartView(par
     m_series->setPieStartAngle(90 + m_style.startAngle);
     m_series->setPieEndAngle(90 + m_style.startAngle + 360);
     chart->addSeries(m_series);
-    setChart(chart);
+    replaceChart(this, chart);
     connect(chart, &QChart::plotAreaChanged, this, [this] { layoutRing(); });
 
     setRenderHint(QPainter::Antialiasing);

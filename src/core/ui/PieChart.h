@@ -35,6 +35,10 @@ struct PieChartStyle {
     bool iconBadge = false; // a disc in the section's colour behind the icon
 };
 
+// Shows `chart` in `view`, which takes it over, and deletes the chart the view showed until then: a
+// chart view only lets go of the chart it replaces, and every view starts with one of its own.
+void replaceChart(QChartView* view, QChart* chart);
+
 // A ring chart whose sections carry their own title and icon. It draws at the sizes of its style
 // and scales the whole drawing down when its area is smaller; a section of value 0 takes no room
 // and shows neither title nor icon.
