@@ -84,7 +84,6 @@ core::ui::ChoiceFieldLook choiceLook()
         "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }");
     look.plainListView = true;
     look.labelGap = 4;
-    look.repaintOnFocus = true;
     return look;
 }
 
@@ -279,7 +278,7 @@ bool SaisieVisiteurDialog::validate()
     // Every choice has a value that is not empty: a value is a choice made.
     const bool valid =
         core::ui::FormRules()
-            .add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+            .add(m_nomPrenomController, core::ui::trimmedTextOf(m_nomPrenomController),
                  {core::ui::required(QStringLiteral("Veuillez entrer le nom et le prénom."))})
             .add(m_dateVisiteController, core::ui::textOf(m_dateVisiteController),
                  {core::ui::required(QStringLiteral("Veuillez sélectionner la date de visite."))})

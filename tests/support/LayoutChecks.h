@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+// Whether `text` shows whole in `field` at its present size: set as its text with the cursor at its
+// end, the end sits as far from the start as the text is wide, so nothing scrolled out on the left.
+// What the field held is put back, without a signal.
+inline bool showsWhole(QLineEdit* field, const QString& text)
+{
+    const auto cursor = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    const QString kept = field->text();
+    const bool blocked = field->blockSignals(true);
+    field->setText(QString());
+    field->grab(); // the scroll of the line is worked out while painting
+    const int start = cursor().center().x();
+    field->setText(text);
+    field->setCursorPosition(int(text.size()));
+    field->grab();
+    const int end = cursor().center().x();
+    const bool inside = cursor().right() <= field->width();
+    field->setText(kept);
+    field->blockSignals(blocked);
+    return inside && end - start >= field->fontMetrics().horizontalAdvance(text) - 1;
+}
+
+// Whether a button shows its whole label and lies inside its window.
+inline bool showsWhole(const QAbstractButton* button)
+{
+    const QRect inWindow(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+    return button->width() >= button->sizeHint().width() && button->window()->rect().contains(inWindow);
+}
