@@ -11,6 +11,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -421,6 +422,52 @@ private slots:
         QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
         QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(env.requestCount(kSupprimer), 0);
+    }
+
+    // --- layout ---
+
+    // From a narrow window to a wide one, the search's hint and each button of the bar show whole,
+    // and so do the entry form's fields and buttons.
+    void barAndFormShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {690, 800, 950, 1200})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+
+    void barAndFormShowWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env(true);
+        CellulesScreen screen;
+        screen.window()->resize(width, 800);
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        QVERIFY(showsWhole(screen.search(), screen.search()->placeholderText()));
+        QWidget* bar = screen.find<QWidget>(QStringLiteral("searchBar"));
+        const QList<QAbstractButton*> buttons =
+            bar->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 3);
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/cellules-%1.png").arg(width));
+
+        screen.click(QStringLiteral("ajouterButton"));
+        members::SaisieDesCellulesPage* form = screen.form();
+        QVERIFY(form);
+        PageDriver::settle();
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        for (const QString& name : kFormFields) {
+            auto* field = form->findChild<core::ui::FilledTextField*>(name);
+            QVERIFY2(field->isVisible() && field->width() >= 200, qPrintable(name));
+        }
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/cellule-form-%1.png").arg(width));
     }
 
     // --- entry form ---

@@ -8,6 +8,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -422,6 +423,49 @@ private slots:
                 QStringLiteral("Erreur: Exception: Impossible de lire le fichier /nulle/part/photo.png")));
         }
         QVERIFY(screen.form->findChild<members::PhotoCircle*>()->image().isNull());
+    }
+
+    // From a narrow window to a wide one, the form's labels, fields and buttons show whole.
+    void formShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("change");
+        for (const int width : {690, 800, 950, 1200}) {
+            QTest::newRow(qPrintable(QStringLiteral("entry %1").arg(width))) << width << false;
+            QTest::newRow(qPrintable(QStringLiteral("change %1").arg(width))) << width << true;
+        }
+    }
+
+    void formShowsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, change);
+        TestEnv env;
+        QWidget* form =
+            change ? static_cast<QWidget*>(new members::ModificationDesFidelesPage(bethelMember(), [] {}))
+                   : new members::SaisieFidelePage(kChurch);
+        FormScreen screen(form, !change);
+        screen.window()->resize(width, 800);
+        PageDriver::settle();
+        QTRY_VERIFY(form->width() <= width);
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        // The drop-down's hint beside its 28 px arrow.
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->placeholderText()) <= combo->width() - 28,
+                     qPrintable(combo->parent()->objectName()));
+        for (core::ui::FilledTextField* field : form->findChildren<core::ui::FilledTextField*>())
+            QVERIFY2(showsWhole(field->edit(),
+                                field->text().isEmpty() ? QStringLiteral("0102030405") : field->text()),
+                     qPrintable(field->objectName()));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(
+                shots + QStringLiteral("/%1-%2.png")
+                            .arg(change ? QStringLiteral("modification") : QStringLiteral("saisie"))
+                            .arg(width));
     }
 
     // The choice field's focus outline is painted by the field: it goes when the focus leaves, as

@@ -29,6 +29,7 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -714,9 +715,33 @@ private slots:
         QCOMPARE(buttons.size(), 3);
         for (const QAbstractButton* button : buttons)
             QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
-        if (qEnvironmentVariableIsSet("TAVIRO_SHOTS"))
-            screen.window()->grab().save(qEnvironmentVariable("TAVIRO_SHOTS") +
-                                         QStringLiteral("/visiteurs-%1.png").arg(width));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/visiteurs-%1.png").arg(width));
+
+        // The entry dialog too.
+        auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
+        PageDriver::settle();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        // Each field lies inside the card, with its label whole above its text.
+        const QWidget* viewport =
+            dialog->findChild<QScrollArea*>(QStringLiteral("visiteurFormScroll"))->viewport();
+        for (core::ui::FilledTextField* field : dialog->findChildren<core::ui::FilledTextField*>()) {
+            QVERIFY2(showsWhole(field->edit(), QStringLiteral("+228 90 10 10 10")),
+                     qPrintable(field->objectName()));
+            QVERIFY2(field->width() >= field->floatingLabelWidth(), qPrintable(field->objectName()));
+        }
+        for (const QWidget* field : dialog->findChild<QWidget*>(QStringLiteral("visiteurForm"))
+                                        ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int left = field->mapTo(viewport, QPoint(0, 0)).x();
+            QVERIFY2(left >= 0 && left + field->width() <= viewport->width(),
+                     qPrintable(field->objectName()));
+        }
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/visiteur-form-%1.png").arg(width));
     }
 
     // --- report ---

@@ -26,9 +26,11 @@ inline bool showsWhole(QLineEdit* field, const QString& text)
     return inside && end - start >= field->fontMetrics().horizontalAdvance(text) - 1;
 }
 
-// Whether a button shows its whole label and lies inside its window.
+// Whether a button shows its whole label and lies across the width of its window (a page that
+// scrolls may hold it below the fold).
 inline bool showsWhole(const QAbstractButton* button)
 {
-    const QRect inWindow(button->mapTo(button->window(), QPoint(0, 0)), button->size());
-    return button->width() >= button->sizeHint().width() && button->window()->rect().contains(inWindow);
+    const int left = button->mapTo(button->window(), QPoint(0, 0)).x();
+    return button->width() >= button->sizeHint().width() && left >= 0 &&
+           left + button->width() <= button->window()->width();
 }
