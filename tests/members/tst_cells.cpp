@@ -428,12 +428,7 @@ private slots:
 
     // From a narrow window to a wide one, the search's hint and each button of the bar show whole,
     // and so do the entry form's fields and buttons.
-    void barAndFormShowWhole_data()
-    {
-        QTest::addColumn<int>("width");
-        for (const int width : {690, 800, 950, 1200})
-            QTest::newRow(qPrintable(QString::number(width))) << width;
-    }
+    void barAndFormShowWhole_data() { addWindowWidthRows(); }
 
     void barAndFormShowWhole()
     {

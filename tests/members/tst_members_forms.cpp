@@ -430,7 +430,7 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("change");
-        for (const int width : {690, 800, 950, 1200}) {
+        for (const int width : kWindowWidths) {
             QTest::newRow(qPrintable(QStringLiteral("entry %1").arg(width))) << width << false;
             QTest::newRow(qPrintable(QStringLiteral("change %1").arg(width))) << width << true;
         }

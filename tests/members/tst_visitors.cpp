@@ -684,12 +684,7 @@ private slots:
 
     // From a narrow window to a wide one, with both dates picked (the clear button shows), every
     // control of the header shows whole: a date, the search's hint, each button's label.
-    void headerControlsShowWhole_data()
-    {
-        QTest::addColumn<int>("width");
-        for (const int width : {690, 800, 950, 1200})
-            QTest::newRow(qPrintable(QString::number(width))) << width;
-    }
+    void headerControlsShowWhole_data() { addWindowWidthRows(); }
 
     void headerControlsShowWhole()
     {

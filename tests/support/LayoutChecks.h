@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 // Whether `text` shows whole in `field` at its present size: set as its text with the cursor at its
@@ -33,4 +34,14 @@ inline bool showsWhole(const QAbstractButton* button)
     const int left = button->mapTo(button->window(), QPoint(0, 0)).x();
     return button->width() >= button->sizeHint().width() && left >= 0 &&
            left + button->width() <= button->window()->width();
+}
+
+// The window widths a layout test goes through, from the narrowest the pages are used at to a wide
+// one, as the rows of a "width" column.
+inline const QList<int> kWindowWidths{690, 800, 950, 1200};
+inline void addWindowWidthRows()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : kWindowWidths)
+        QTest::newRow(qPrintable(QString::number(width))) << width;
 }
