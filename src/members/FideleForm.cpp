@@ -1,5 +1,6 @@
 #include "members/FideleForm.h"
 
+#include "members/FidelePhoto.h"
 #include "members/FormValidators.h"
 
 #include "core/backend/Json.h"
@@ -408,7 +409,11 @@ std::optional<core::FilePart> FideleForm::photoPart() const
     part.field = QStringLiteral("photo");
     part.fileName = QFileInfo(*m_photoPath).fileName();
     part.contentType = QStringLiteral("application/octet-stream");
-    part.content = file.readAll();
+    // One byte past the limit is enough to refuse a file, however large.
+    part.content = file.read(kMaxPhotoBytes + 1);
+    // The file may have changed since it was picked: what the backend would refuse is not sent.
+    if (const std::optional<QString> refusal = photoRefusal(part.content))
+        throw core::AppError(*refusal);
     return part;
 }
 
@@ -420,7 +425,6 @@ void FideleForm::_clearFields()
     m_baptise->setValue(std::nullopt);
     m_civilite->setValue(std::nullopt);
     m_photoPath.reset();
-    m_photoBytes.clear();
     m_photo->setImage(QImage());
 }
 
@@ -432,7 +436,7 @@ void FideleForm::setPreview(const QImage& image)
 void FideleForm::_pickImage()
 {
     QPointer<FideleForm> self(this);
-    core::imagePicker().pickImage(this, [self](const std::optional<QString>& path) {
+    core::imagePicker().pickImage(this, photoFilePatterns(), [self](const std::optional<QString>& path) {
         if (!self || self->m_closed || !path)
             return;
         QFile file(*path);
@@ -442,9 +446,15 @@ void FideleForm::_pickImage()
                                       .text());
             return;
         }
+        const QByteArray content = file.read(kMaxPhotoBytes + 1);
+        // Told now, before anything is sent; the photo picked before, if any, stays.
+        QImage preview;
+        if (const std::optional<QString> refusal = photoRefusal(content, &preview)) {
+            self->photoPickFailed(*refusal);
+            return;
+        }
         self->m_photoPath = *path;
-        self->m_photoBytes = file.readAll();
-        self->setPreview(QImage::fromData(self->m_photoBytes));
+        self->setPreview(preview);
     });
 }
 

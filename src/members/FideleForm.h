@@ -99,7 +99,6 @@ protected:
     QWidget* m_content = nullptr;
 
     std::optional<QString> m_photoPath; // the picked file
-    QByteArray m_photoBytes;            // its content at pick time, for the preview only
 
 private:
     bool m_phoneRequired = false;

@@ -1,6 +1,7 @@
 #include "members/FidelesPrintFlow.h"
 
 #include "members/PdfService.h"
+#include "members/PrintNotice.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/ui/AlertCard.h"
@@ -152,11 +153,13 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
                         self->m_page, document, [self](core::Printer::Outcome outcome, const QString& why) {
                             if (!self)
                                 return;
-                            if (outcome == core::Printer::Outcome::Printed)
-                                self->m_notify(QStringLiteral("PDF prêt!"), kBlue);
-                            else if (outcome == core::Printer::Outcome::Failed)
-                                self->m_notify(QStringLiteral("Erreur lors de l'impression du PDF: ") + why,
-                                               core::theme::kRedBright);
+                            static const PrintNotices notices{
+                                .printed = QStringLiteral("PDF prêt!"),
+                                .printedColour = kBlue,
+                                .failedPrefix = QStringLiteral("Erreur lors de l'impression du PDF: "),
+                                .failedColour = core::theme::kRedBright,
+                            };
+                            notifyPrintOutcome(outcome, why, notices, self->m_notify);
                         });
                 } else if (choice == QLatin1String("save")) {
                     try {

@@ -11,6 +11,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
@@ -124,9 +125,10 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
 {
     auto* bar = new SearchBarFrame(this);
     bar->setObjectName(QStringLiteral("searchBar"));
-    auto* row = new QHBoxLayout(bar);
+    // Too narrow for one row, the search goes on a row of its own above the buttons.
+    auto* row = new core::ui::LeadWrapLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(0);
+    row->setSpacing(8);
 
     m_searchController = new QLineEdit(bar);
     m_searchController->setObjectName(QStringLiteral("searchField"));
@@ -142,8 +144,9 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     m_searchController->setPalette(pal);
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, Qt::white),
                                   QLineEdit::LeadingPosition);
+    m_searchController->setMinimumWidth(
+        core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), 0));
     row->addWidget(m_searchController, 1);
-    row->addSpacing(16);
 
     auto* ajouter = barButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kCyan,
                               QStringLiteral("Ajouter une nouvelle cellule"), bar);
@@ -158,8 +161,7 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
                 self->_filterCellules();
         }));
     });
-    row->addWidget(ajouter);
-    row->addSpacing(8);
+    row->addWidget(ajouter, 0, 16);
 
     auto* imprimer = barButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF673AB7),
                                QStringLiteral("Imprimer la liste des cellules"), bar);
@@ -167,7 +169,6 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     connect(imprimer, &QPushButton::clicked, this,
             [] { core::diag(QStringLiteral("Bouton Imprimer cliqué.")); });
     row->addWidget(imprimer);
-    row->addSpacing(8);
 
     auto* refresh = new QToolButton(bar);
     refresh->setObjectName(QStringLiteral("actualiserButton"));

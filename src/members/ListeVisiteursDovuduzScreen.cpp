@@ -5,6 +5,7 @@
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
+#include "members/PrintNotice.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
@@ -18,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -218,7 +220,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("visiteursHeader"));
-    auto* row = new QHBoxLayout(header);
+    // Too narrow for one row, the search goes on a row of its own above the rest.
+    auto* row = new core::ui::LeadWrapLayout(header);
     row->setContentsMargins(20, 18, 20, 22);
     row->setSpacing(12);
 
@@ -226,6 +229,10 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     m_searchController->setObjectName(QStringLiteral("searchField"));
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, QColor(255, 255, 255, 220)),
                                   QLineEdit::LeadingPosition);
+    // The padding and the focused border of the header fields' style sheet.
+    constexpr int fieldSides = 8 + 2;
+    m_searchController->setMinimumWidth(
+        core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), fieldSides));
     row->addWidget(m_searchController, 3);
 
     const auto dateField = [&](const QString& hint, const QString& name, bool isDebut) {
@@ -238,6 +245,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
         pick->setToolTip(hint);
         connect(pick, &QAction::triggered, this, [this, isDebut] { _selectDate(isDebut); });
         field->installEventFilter(this);
+        // Room for a whole date beside the calendar button, whatever else the row holds.
+        field->setMinimumWidth(core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), fieldSides));
         row->addWidget(field, 1);
         return field;
     };
@@ -615,16 +624,19 @@ void ListeVisiteursDovuduzScreen::_printList()
                            QDate::currentDate());
     m_printing = true;
     QPointer<ListeVisiteursDovuduzScreen> self(this);
-    printVisiteurReport(this, content, [self](const std::optional<QString>& failure) {
+    printVisiteurReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
         if (!self)
             return;
         self->m_printing = false;
-        if (failure)
-            self->_showSnackBar(QStringLiteral("Échec de l'impression du rapport : ") + *failure,
-                                QColor(0xFFD32F2F));
-        else
-            self->_showSnackBar(QStringLiteral("Le PDF a été généré et ouvert pour impression."),
-                                QColor(0xFF4CAF50));
+        static const PrintNotices notices{
+            .printed = QStringLiteral("Le PDF a été généré et ouvert pour impression."),
+            .printedColour = QColor(0xFF4CAF50),
+            .failedPrefix = QStringLiteral("Échec de l'impression du rapport : "),
+            .failedColour = QColor(0xFFD32F2F),
+        };
+        notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
+            self->_showSnackBar(message, colour);
+        });
     });
 }
 

@@ -228,18 +228,18 @@ void SaisieDesCellulesPage::setBusy(bool busy)
 
 bool SaisieDesCellulesPage::validate()
 {
-    // Only an empty text fails: spaces alone pass, and are sent trimmed. The church is checked
+    // Each text is sent trimmed: blanks alone fail as an empty text does. The church is checked
     // once the fields pass.
     return core::ui::FormRules()
-        .add(m_nomCellule, core::ui::textOf(m_nomCellule),
+        .add(m_nomCellule, core::ui::trimmedTextOf(m_nomCellule),
              {core::ui::required(QStringLiteral("Veuillez entrer le nom de la cellule."))})
-        .add(m_responsable, core::ui::textOf(m_responsable),
+        .add(m_responsable, core::ui::trimmedTextOf(m_responsable),
              {core::ui::required(QStringLiteral("Veuillez entrer le nom du responsable."))})
-        .add(m_quartier, core::ui::textOf(m_quartier),
+        .add(m_quartier, core::ui::trimmedTextOf(m_quartier),
              {core::ui::required(QStringLiteral("Veuillez entrer le quartier."))})
-        .add(m_jour, core::ui::textOf(m_jour),
+        .add(m_jour, core::ui::trimmedTextOf(m_jour),
              {core::ui::required(QStringLiteral("Veuillez entrer le jour de la cellule."))})
-        .add(m_horaire, core::ui::textOf(m_horaire),
+        .add(m_horaire, core::ui::trimmedTextOf(m_horaire),
              {core::ui::required(QStringLiteral("Veuillez entrer l'horaire."))})
         .gate([this] { return core::isUsableChurchName(m_egliseLocale); },
               QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),

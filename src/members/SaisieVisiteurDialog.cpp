@@ -31,6 +31,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace members {
@@ -84,7 +85,6 @@ core::ui::ChoiceFieldLook choiceLook()
         "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }");
     look.plainListView = true;
     look.labelGap = 4;
-    look.repaintOnFocus = true;
     return look;
 }
 
@@ -147,6 +147,8 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
     m_dateVisiteController->edit()->installEventFilter(this);
     m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
+    // Its label is the longest: it stays whole above the date.
+    m_dateVisiteController->setMinimumWidth(m_dateVisiteController->floatingLabelWidth());
     m_sexe = new core::ui::ChoiceField(
         QStringLiteral("Sexe"), QStringLiteral("wc"),
         core::ui::ChoiceField::sameValues({QStringLiteral("Masculin"), QStringLiteral("Féminin")}),
@@ -221,7 +223,10 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
 QSize SaisieVisiteurDialog::sizeHint() const
 {
     const QWidget* w = window();
-    const int formWidth = w && w != this ? int(w->width() * 0.6) : 600;
+    // A narrow window gives the form no less than its fields need beside the scroll bar.
+    const int formWidth =
+        qMax(w && w != this ? int(w->width() * 0.6) : 600,
+             m_form->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width());
     const int height = 2 * kMargin + m_title->heightForWidth(formWidth) + 20 + m_form->sizeHint().height() +
                        30 + m_actions->sizeHint().height();
     return {formWidth + 2 * kMargin, height};
@@ -279,7 +284,7 @@ bool SaisieVisiteurDialog::validate()
     // Every choice has a value that is not empty: a value is a choice made.
     const bool valid =
         core::ui::FormRules()
-            .add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+            .add(m_nomPrenomController, core::ui::trimmedTextOf(m_nomPrenomController),
                  {core::ui::required(QStringLiteral("Veuillez entrer le nom et le prénom."))})
             .add(m_dateVisiteController, core::ui::textOf(m_dateVisiteController),
                  {core::ui::required(QStringLiteral("Veuillez sélectionner la date de visite."))})

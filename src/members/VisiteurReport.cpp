@@ -131,21 +131,13 @@ bool writeVisiteurReportPdf(const QString& path, const VisiteurReportContent& co
     return true;
 }
 
-void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content,
-                         std::function<void(const std::optional<QString>& failure)> done)
+void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content, core::Printer::Done done)
 {
     auto report = std::make_shared<core::pdf::Report>(buildVisiteurReport(content));
     core::printer().print(
         anyWidget,
         [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        [done = std::move(done)](core::Printer::Outcome outcome, const QString& error) {
-            if (!done)
-                return;
-            if (outcome == core::Printer::Outcome::Failed)
-                done(error);
-            else
-                done(std::nullopt);
-        });
+        std::move(done));
 }
 
 } // namespace members

@@ -3,6 +3,7 @@
 #include "members/Visiteur.h"
 
 #include "core/pdf/Report.h"
+#include "core/platform/Printer.h"
 
 #include <QDate>
 #include <QList>
@@ -36,8 +37,7 @@ bool writeVisiteurReportPdf(const QString& path, const VisiteurReportContent& co
                             QString* error = nullptr);
 
 // Builds the report and hands it to the print dialog of the window of `anyWidget`. `done` runs
-// once the dialog has closed (printed or cancelled) with no failure, or with the reason it failed.
-void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content,
-                         std::function<void(const std::optional<QString>& failure)> done);
+// once the dialog has closed: printed, cancelled, or failed with its reason.
+void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content, core::Printer::Done done);
 
 } // namespace members

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,12 @@ unsigned snackbarColour(const QWidget* anyWidgetOfWindow);
 
 // The text of a PDF through pdftotext; pages are separated by form feeds.
 QString pdfText(const QByteArray& pdf);
+// The words of a PDF's first page where pdftotext finds them, in points from the page's top left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QByteArray& pdf);
 // `pdffonts` lines of a PDF.
 QString pdfFonts(const QByteArray& pdf);
 

@@ -11,6 +11,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -82,13 +83,15 @@ struct CellulesScreen : PageDriver {
     }
 };
 
+// The entry form's text fields, in their order.
+const QStringList kFormFields{QStringLiteral("nomCelluleField"), QStringLiteral("responsableField"),
+                              QStringLiteral("quartierField"), QStringLiteral("jourField"),
+                              QStringLiteral("horaireField")};
+
 void fillForm(members::SaisieDesCellulesPage* form, const QStringList& values)
 {
-    const QStringList names{QStringLiteral("nomCelluleField"), QStringLiteral("responsableField"),
-                            QStringLiteral("quartierField"), QStringLiteral("jourField"),
-                            QStringLiteral("horaireField")};
-    for (int i = 0; i < names.size(); ++i)
-        form->findChild<core::ui::FilledTextField*>(names.at(i))->setText(values.value(i));
+    for (int i = 0; i < kFormFields.size(); ++i)
+        form->findChild<core::ui::FilledTextField*>(kFormFields.at(i))->setText(values.value(i));
 }
 
 } // namespace
@@ -421,6 +424,47 @@ private slots:
         QCOMPARE(env.requestCount(kSupprimer), 0);
     }
 
+    // --- layout ---
+
+    // From a narrow window to a wide one, the search's hint and each button of the bar show whole,
+    // and so do the entry form's fields and buttons.
+    void barAndFormShowWhole_data() { addWindowWidthRows(); }
+
+    void barAndFormShowWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env(true);
+        CellulesScreen screen;
+        screen.window()->resize(width, 800);
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        QVERIFY(showsWhole(screen.search(), screen.search()->placeholderText()));
+        QWidget* bar = screen.find<QWidget>(QStringLiteral("searchBar"));
+        const QList<QAbstractButton*> buttons =
+            bar->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 3);
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/cellules-%1.png").arg(width));
+
+        screen.click(QStringLiteral("ajouterButton"));
+        members::SaisieDesCellulesPage* form = screen.form();
+        QVERIFY(form);
+        PageDriver::settle();
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        for (const QString& name : kFormFields) {
+            auto* field = form->findChild<core::ui::FilledTextField*>(name);
+            QVERIFY2(field->isVisible() && field->width() >= 200, qPrintable(name));
+        }
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/cellule-form-%1.png").arg(width));
+    }
+
     // --- entry form ---
 
     void entryFormValidatesTrimsAndSaves()
@@ -472,24 +516,51 @@ private slots:
         QVERIFY(screen.names().contains(QStringLiteral("Cellule Moriah")));
     }
 
-    void blanksPassTheFormAndAreSentEmpty()
+    // Each text is sent trimmed: blanks alone fail in the form, with the message of an empty text,
+    // and nothing goes to the server.
+    void blankFieldsFailAsEmptyOnes_data()
     {
+        QTest::addColumn<int>("blankField");
+        QTest::addColumn<QString>("blanks");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name") << 0 << QStringLiteral("  ")
+                              << QStringLiteral("Veuillez entrer le nom de la cellule.");
+        QTest::newRow("leader, tab and space")
+            << 1 << QStringLiteral("\t ") << QStringLiteral("Veuillez entrer le nom du responsable.");
+        QTest::newRow("quarter") << 2 << QStringLiteral(" ")
+                                 << QStringLiteral("Veuillez entrer le quartier.");
+        QTest::newRow("day") << 3 << QStringLiteral("   ")
+                             << QStringLiteral("Veuillez entrer le jour de la cellule.");
+        QTest::newRow("hours") << 4 << QStringLiteral(" \u00A0")
+                               << QStringLiteral("Veuillez entrer l'horaire.");
+    }
+
+    void blankFieldsFailAsEmptyOnes()
+    {
+        QFETCH(int, blankField);
+        QFETCH(QString, blanks);
+        QFETCH(QString, message);
         TestEnv env;
         CellulesScreen screen;
         QTRY_VERIFY(screen.settled());
         screen.click(QStringLiteral("ajouterButton"));
-        fillForm(screen.form(), {QStringLiteral("  "), QStringLiteral("R"), QStringLiteral("Q"),
-                                 QStringLiteral("J"), QStringLiteral("H")});
+        QStringList texts{QStringLiteral("C"), QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("J"),
+                          QStringLiteral("H")};
+        texts[blankField] = blanks;
+        fillForm(screen.form(), texts);
+        const QStringList& names = kFormFields;
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
-        const auto request = env.waitForRequest(kEnregistrer);
-        QVERIFY(request);
-        QVERIFY(request->body.startsWith(R"({"nom_cellule":"","responsable":"R")"));
-        // The stand-in refuses it, and the form keeps what was typed.
-        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Tous les champs sont obligatoires."));
-        QVERIFY(screen.form());
-        QCOMPARE(
-            screen.form()->findChild<core::ui::FilledTextField*>(QStringLiteral("nomCelluleField"))->text(),
-            QStringLiteral("  "));
+        auto* field = screen.form()->findChild<core::ui::FilledTextField*>(names[blankField]);
+        QCOMPARE(field->errorText(), message);
+        for (const QString& other : names) {
+            if (other != names[blankField])
+                QCOMPARE(screen.form()->findChild<core::ui::FilledTextField*>(other)->errorText(), QString());
+        }
+        QCOMPARE(field->text(), blanks);
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), sent);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
     }
 
     void entryFailures_data()

@@ -8,11 +8,13 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -421,6 +423,161 @@ private slots:
                 QStringLiteral("Erreur: Exception: Impossible de lire le fichier /nulle/part/photo.png")));
         }
         QVERIFY(screen.form->findChild<members::PhotoCircle*>()->image().isNull());
+    }
+
+    // From a narrow window to a wide one, the form's labels, fields and buttons show whole.
+    void formShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("change");
+        for (const int width : kWindowWidths) {
+            QTest::newRow(qPrintable(QStringLiteral("entry %1").arg(width))) << width << false;
+            QTest::newRow(qPrintable(QStringLiteral("change %1").arg(width))) << width << true;
+        }
+    }
+
+    void formShowsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, change);
+        TestEnv env;
+        QWidget* form =
+            change ? static_cast<QWidget*>(new members::ModificationDesFidelesPage(bethelMember(), [] {}))
+                   : new members::SaisieFidelePage(kChurch);
+        FormScreen screen(form, !change);
+        screen.window()->resize(width, 800);
+        PageDriver::settle();
+        QTRY_VERIFY(form->width() <= width);
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        // The drop-down's hint beside its 28 px arrow.
+        for (QComboBox* combo : form->findChildren<QComboBox*>())
+            QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->placeholderText()) <= combo->width() - 28,
+                     qPrintable(combo->parent()->objectName()));
+        for (core::ui::FilledTextField* field : form->findChildren<core::ui::FilledTextField*>())
+            QVERIFY2(showsWhole(field->edit(),
+                                field->text().isEmpty() ? QStringLiteral("0102030405") : field->text()),
+                     qPrintable(field->objectName()));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(
+                shots + QStringLiteral("/%1-%2.png")
+                            .arg(change ? QStringLiteral("modification") : QStringLiteral("saisie"))
+                            .arg(width));
+    }
+
+    // The choice field's focus outline is painted by the field: it goes when the focus leaves, as
+    // it does on the text fields. Read from what the window shows, not from a fresh rendering.
+    void choiceOutlineFollowsTheFocus()
+    {
+        TestEnv env;
+        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window()));
+        QWidget* field = screen.form->findChild<QWidget*>(QStringLiteral("civiliteField"));
+        const QPoint edge = field->mapTo(screen.window(), QPoint(1, 20));
+        const auto shownEdge = [&] {
+            const QImage shown = screen.window()->screen()->grabWindow(screen.window()->winId()).toImage();
+            return shown.pixelColor(edge * shown.devicePixelRatio());
+        };
+        const QColor blue = core::theme::kBlue;
+        screen.combo(QStringLiteral("civiliteField"))->setFocus();
+        QTRY_COMPARE(shownEdge(), blue);
+        screen.field(QStringLiteral("nomField"))->edit()->setFocus();
+        QTRY_VERIFY(shownEdge() != blue);
+        PageDriver::settle();
+        QVERIFY(shownEdge() != blue);
+    }
+
+    // Only what the backend keeps is offered, and a picked file is read as an image first: what the
+    // backend would refuse is told in French at once, shows no preview and is never sent.
+    void entryPhotoRefusedAtPick_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString format = QStringLiteral("La photo doit être une image PNG, JPEG ou GIF.");
+        QTest::newRow("text named .png") << QByteArray("ceci n'est pas une image\n") << format;
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(8, 8, QImage::Format_RGB32).save(&buffer, "BMP");
+        }
+        QTest::newRow("BMP named .png") << bmp << format;
+        QTest::newRow("cut PNG") << members::testing::pngBytes(64).left(60) << format;
+        // A true PNG, one byte past the 5 Mo the backend keeps.
+        QByteArray large = members::testing::pngBytes(16);
+        large.append(QByteArray(5 * 1024 * 1024 + 1 - large.size(), '\0'));
+        QTest::newRow("one byte too large")
+            << large << QStringLiteral("La photo est trop volumineuse (5 Mo au plus).");
+    }
+
+    void entryPhotoRefusedAtPick()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        TestEnv env;
+        QTemporaryDir dir;
+        ScopedImagePicker picker;
+        picker.nextPath = writeFile(dir, QStringLiteral("photo.png"), content);
+        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Erreur de sélection d'image"));
+        QCOMPARE(screen.resultMessage(), QStringLiteral("Erreur: ") + message);
+        QCOMPARE(picker.offered,
+                 (QStringList{QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                              QStringLiteral("*.gif"), QStringLiteral("*.jfif")}));
+        QVERIFY(screen.form->findChild<members::PhotoCircle*>()->image().isNull());
+        QCOMPARE(env.requestsStarted(), 0);
+
+        // The member is still saved, without the refused photo.
+        screen.clickOk();
+        screen.fill(QStringLiteral("0102030405"));
+        QTest::mouseClick(screen.save(), Qt::LeftButton);
+        QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Succès !"));
+        QCOMPARE(env.server().lastRequest(kSave)->parts.size(), 9);
+    }
+
+    // A photo that was fine when picked and grew too large before the save is not sent either.
+    void entryPhotoCheckedAgainWhenSent()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        ScopedImagePicker picker;
+        picker.nextPath = writeFile(dir, QStringLiteral("photo.jpg"), members::testing::pngBytes(16));
+        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        auto* circle = screen.form->findChild<members::PhotoCircle*>();
+        QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!circle->image().isNull());
+        writeFile(dir, QStringLiteral("photo.jpg"), QByteArray(6 * 1024 * 1024, 'x'));
+        screen.fill(QStringLiteral("0102030405"));
+        QTest::mouseClick(screen.save(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.resultTitle().isEmpty());
+        QVERIFY2(
+            screen.resultMessage().endsWith(QStringLiteral("La photo est trop volumineuse (5 Mo au plus).")),
+            qPrintable(screen.resultMessage()));
+        QCOMPARE(env.requestsStarted(), 0);
+        QVERIFY(screen.save()->isEnabled());
+    }
+
+    // The modification form tells the same refusal in its snackbar.
+    void changePhotoRefusedAtPick()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        ScopedImagePicker picker;
+        picker.nextPath = writeFile(dir, QStringLiteral("photo.png"), QByteArray("texte"));
+        FideleData fidele = bethelMember();
+        FormScreen screen(new members::ModificationDesFidelesPage(fidele, [] {}), false);
+        const int sent = env.requestsStarted();
+        QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
+                          Qt::LeftButton);
+        QVERIFY(waitForSnackbar(screen.home, QStringLiteral("Erreur de sélection d'image: La photo doit être "
+                                                            "une image PNG, JPEG ou GIF.")));
+        QCOMPARE(env.requestsStarted(), sent);
     }
 
     // --- modification form ---

@@ -136,6 +136,44 @@ private slots:
                  qPrintable(fonts));
     }
 
+    // A phone number too long for its column breaks inside the cell: every piece of it lies between
+    // the column's heading and the right margin, and all of its digits are there.
+    void aLongPhoneStaysInItsCell()
+    {
+        TestEnv env;
+        FideleData f = fidele(1);
+        const QString phone = QStringLiteral("0123456789").repeated(4);
+        f.telephone = phone;
+        const std::optional<FidelesPdf> pdf = generate({f});
+        QVERIFY(pdf);
+        const QList<members::testing::PdfWord> words = members::testing::pdfWords(pdf->bytes);
+        QVERIFY(!words.isEmpty());
+        qreal columnLeft = -1;
+        qreal footerTop = -1;
+        for (const members::testing::PdfWord& word : words) {
+            if (word.text == QStringLiteral("Téléphone"))
+                columnLeft = word.box.left() - 5; // the heading starts after the cell's padding
+            if (word.text == QStringLiteral("Généré"))
+                footerTop = word.box.top();
+        }
+        QVERIFY(columnLeft > 0 && footerTop > 0);
+        const qreal rightMargin = pdf->report->pagePoints().width() - core::pdf::cm(1.5);
+        QString digits;
+        for (const members::testing::PdfWord& word : words) {
+            static const QRegularExpression digitsOnly(QStringLiteral("^\\d+$"));
+            if (word.box.left() < columnLeft - 1 || word.box.top() >= footerTop ||
+                !digitsOnly.match(word.text).hasMatch())
+                continue;
+            QVERIFY2(word.box.right() <= rightMargin + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2, the cell at %3")
+                                    .arg(word.text)
+                                    .arg(word.box.right())
+                                    .arg(rightMargin)));
+            digits += word.text;
+        }
+        QCOMPARE(digits, phone);
+    }
+
     // Only an absent field reads "N/A"; an empty one stays empty.
     void absentFieldsReadNA()
     {

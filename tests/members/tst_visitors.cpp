@@ -14,6 +14,7 @@
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Timing.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -28,6 +29,7 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -572,6 +574,31 @@ private slots:
         QTRY_COMPARE(int(screen.page->visiteurs().size()), before - 1);
     }
 
+    // While the deletion runs the dialog stays with its buttons off: a second click on "Supprimer"
+    // sends nothing more, and the dialog closes once the reply is in.
+    void aSecondClickSendsNoSecondDelete()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        VisiteursScreen screen;
+        QTRY_VERIFY(screen.settled());
+        QTest::mouseClick(screen.deleteButton(0), Qt::LeftButton);
+        QTRY_VERIFY(screen.find<QPushButton>(QStringLiteral("confirmerSuppression")));
+        auto* confirm = screen.find<QPushButton>(QStringLiteral("confirmerSuppression"));
+        env.server().holdNext(kSupprimer);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseDClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(env.server().heldCount(kSupprimer), 1);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!screen.find<QPushButton>(QStringLiteral("annulerSuppression"))->isEnabled());
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
+        QVERIFY(env.server().release(kSupprimer));
+        QTRY_COMPARE(screen.snackbar(), QStringLiteral("Visiteur supprimé avec succès !"));
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
+        QCOMPARE(env.requestCount(kSupprimer), 1);
+    }
+
     void deleteFailures_data()
     {
         QTest::addColumn<int>("status");
@@ -653,6 +680,65 @@ private slots:
         QCOMPARE(screen.debut()->text(), QStringLiteral("01/01/2024"));
     }
 
+    // --- layout ---
+
+    // From a narrow window to a wide one, with both dates picked (the clear button shows), every
+    // control of the header shows whole: a date, the search's hint, each button's label.
+    void headerControlsShowWhole_data() { addWindowWidthRows(); }
+
+    void headerControlsShowWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, listReply(3)));
+        VisiteursScreen screen;
+        screen.window()->resize(width, 800);
+        QTRY_VERIFY(screen.settled());
+        screen.pickDate(screen.debut(), QDate(2026, 11, 1));
+        screen.pickDate(screen.fin(), QDate(2026, 11, 28));
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        QWidget* header = screen.find<QWidget>(QStringLiteral("visiteursHeader"));
+        QVERIFY(screen.find<QWidget>(QStringLiteral("clearDatesButton"))->isVisible());
+        QCOMPARE(screen.debut()->text(), QStringLiteral("01/11/2026"));
+        QVERIFY(showsWhole(screen.debut(), QStringLiteral("01/11/2026")));
+        QVERIFY(showsWhole(screen.fin(), QStringLiteral("28/11/2026")));
+        QVERIFY(showsWhole(screen.search(), screen.search()->placeholderText()));
+        const QList<QAbstractButton*> buttons =
+            header->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 3);
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/visiteurs-%1.png").arg(width));
+
+        // The entry dialog too.
+        auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
+        PageDriver::settle();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        // Each field lies inside the card, with its label whole above its text.
+        const QWidget* viewport =
+            dialog->findChild<QScrollArea*>(QStringLiteral("visiteurFormScroll"))->viewport();
+        for (core::ui::FilledTextField* field : dialog->findChildren<core::ui::FilledTextField*>()) {
+            QVERIFY2(showsWhole(field->edit(), QStringLiteral("+228 90 10 10 10")),
+                     qPrintable(field->objectName()));
+            QVERIFY2(field->width() >= field->floatingLabelWidth(), qPrintable(field->objectName()));
+        }
+        for (const QWidget* field : dialog->findChild<QWidget*>(QStringLiteral("visiteurForm"))
+                                        ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int left = field->mapTo(viewport, QPoint(0, 0)).x();
+            QVERIFY2(left >= 0 && left + field->width() <= viewport->width(),
+                     qPrintable(field->objectName()));
+        }
+        if (!shots.isEmpty())
+            screen.window()->grab().save(shots + QStringLiteral("/visiteur-form-%1.png").arg(width));
+    }
+
     // --- report ---
 
     void nothingToPrint()
@@ -674,8 +760,8 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::newRow("printed") << int(core::Printer::Outcome::Printed)
                                  << QStringLiteral("Le PDF a été généré et ouvert pour impression.");
-        QTest::newRow("cancelled") << int(core::Printer::Outcome::Cancelled)
-                                   << QStringLiteral("Le PDF a été généré et ouvert pour impression.");
+        // A cancelled dialog printed nothing: nothing is told after "Génération du PDF en cours...".
+        QTest::newRow("cancelled") << int(core::Printer::Outcome::Cancelled) << QString();
         QTest::newRow("failed")
             << int(core::Printer::Outcome::Failed)
             << QStringLiteral("Échec de l'impression du rapport : L'impression n'a pas pu être lancée.");
@@ -695,12 +781,16 @@ private slots:
         screen.click(QStringLiteral("imprimerButton"));
         QCOMPARE(screen.snackbar(), QStringLiteral("Génération du PDF en cours..."));
         QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFF2196F3));
-        QTRY_COMPARE(screen.snackbars()->queued(), 1);
+        QTRY_COMPARE(printer.dialogs, 1);
+        PageDriver::settle();
+        QCOMPARE(screen.snackbars()->queued(), last.isEmpty() ? 0 : 1);
         screen.snackbars()->hideCurrent();
         QCOMPARE(screen.snackbar(), last);
-        QCOMPARE(printer.dialogs, 1);
         if (outcome == int(core::Printer::Outcome::Printed))
             QVERIFY(printer.lastPdf.startsWith("%PDF"));
+        // Whatever the outcome, the run is over: the report can be asked for again.
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 2);
     }
 
     void reportText_data()
@@ -937,22 +1027,33 @@ private slots:
         QCOMPARE(env.requestCount(kListe), 0);
     }
 
-    void entryRefusedByTheStandin()
+    // The name is sent trimmed: blanks alone fail in the dialog with the message of an empty name,
+    // and nothing goes to the server.
+    void blankNameFailsAsAnEmptyOne_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("spaces") << QStringLiteral("   ");
+        QTest::newRow("tab and no-break space") << QStringLiteral("\t\u00A0 ");
+    }
+
+    void blankNameFailsAsAnEmptyOne()
+    {
+        QFETCH(QString, name);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
-        // Blanks pass the dialog's rule and are sent trimmed: the backend refuses the empty name.
-        screen.openFilledEntry(QStringLiteral("   "));
+        auto* dialog = screen.openFilledEntry(name);
+        const int sent = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
-        const auto request = env.waitForRequest(kEnregistrer);
-        QVERIFY(request);
-        QCOMPARE(request->field(QStringLiteral("nom_prenom")), QString());
-        QTRY_COMPARE(
-            screen.snackbar(),
-            QStringLiteral(
-                "Erreur lors de l'enregistrement: Le nom et le prénom du visiteur sont obligatoires."));
+        auto* field = dialog->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"));
+        QCOMPARE(field->errorText(), QStringLiteral("Veuillez entrer le nom et le prénom."));
+        QCOMPARE(field->text(), name);
+        QVERIFY(!dialog->isSaving());
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), sent);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
         QCOMPARE(core::ui::OverlayDialog::openDialogs(screen.window()).size(), 1);
     }
 

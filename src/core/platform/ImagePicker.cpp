@@ -14,12 +14,11 @@ ImagePicker& imagePicker()
     return app().imagePicker ? *app().imagePicker : fileDialog;
 }
 
-void FileDialogImagePicker::pickImage(QWidget* parent, Done done)
+void FileDialogImagePicker::pickImage(QWidget* parent, const QStringList& patterns, Done done)
 {
     QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    auto* dialog =
-        new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choisir une photo"), start,
-                        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.jfif *.webp *.bmp)"));
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choisir une photo"),
+                                   start, QStringLiteral("Images (") + patterns.join(u' ') + u')');
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -35,9 +34,10 @@ void FileDialogImagePicker::pickImage(QWidget* parent, Done done)
     dialog->open();
 }
 
-void FakeImagePicker::pickImage(QWidget*, Done done)
+void FakeImagePicker::pickImage(QWidget*, const QStringList& patterns, Done done)
 {
     ++opened;
+    offered = patterns;
     const std::optional<QString> path = nextPath;
     QMetaObject::invokeMethod(
         qApp,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,23 +17,25 @@ public:
     using Done = std::function<void(const std::optional<QString>& path)>;
 
     virtual ~ImagePicker() = default;
-    // Opens the picker over the window of `parent`; `done` runs once, after it has closed.
-    virtual void pickImage(QWidget* parent, Done done) = 0;
+    // Opens the picker over the window of `parent`, offering the files that match `patterns`
+    // ("*.png"); `done` runs once, after it has closed.
+    virtual void pickImage(QWidget* parent, const QStringList& patterns, Done done) = 0;
 };
 
 // QFileDialog on image files, opened without a nested event loop.
 class FileDialogImagePicker : public ImagePicker {
 public:
-    void pickImage(QWidget* parent, Done done) override;
+    void pickImage(QWidget* parent, const QStringList& patterns, Done done) override;
 };
 
 // Answers with the path a test gives it (none: the user cancels).
 class FakeImagePicker : public ImagePicker {
 public:
-    void pickImage(QWidget* parent, Done done) override;
+    void pickImage(QWidget* parent, const QStringList& patterns, Done done) override;
 
     std::optional<QString> nextPath;
     int opened = 0;
+    QStringList offered; // the patterns of the last opening
 };
 
 // The picker the program uses: the file dialog, unless core::app() names another.

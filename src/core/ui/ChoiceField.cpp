@@ -42,8 +42,8 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
         pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);
         m_combo->setPalette(pal);
     }
-    if (look.repaintOnFocus)
-        m_combo->installEventFilter(this);
+    // The outline and the label follow the focus: both are painted here, so each change repaints.
+    m_combo->installEventFilter(this);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)

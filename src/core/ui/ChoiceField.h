@@ -24,8 +24,7 @@ struct ChoiceFieldLook {
     // The label sits small above the choice at all times (in the focused colour while focused);
     // otherwise it fills the box until a choice is made and moves above it then.
     bool labelAlwaysAbove = false;
-    int labelGap = 2; // between the small label and the choice
-    bool repaintOnFocus = false;
+    int labelGap = 2;       // between the small label and the choice
     bool wrapError = false; // the error line wraps; otherwise it is one line, cut at the edge
     // Where the drop-down sits in the box, from the icon's right edge and the box's bottom padding.
     int comboShiftLeft = 0;

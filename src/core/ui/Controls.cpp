@@ -4,8 +4,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +146,17 @@ QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QS
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
                        "QToolButton:hover { background: rgba(0,0,0,20); }"));
     return button;
+}
+
+int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePadding)
+{
+    // Each action button takes its icon, a few pixels round it and a margin from the text; the line
+    // itself keeps 2 px each side and a pixel for the cursor.
+    const QStyle* style = field->style();
+    const int perAction = style->pixelMetric(QStyle::PM_LineEditIconSize, nullptr, field) + 6 +
+                          style->pixelMetric(QStyle::PM_LineEditIconMargin, nullptr, field);
+    return field->fontMetrics().horizontalAdvance(text) + 2 * sidePadding + 2 * 2 + 1 +
+           int(field->actions().size()) * perAction;
 }
 
 } // namespace core::ui

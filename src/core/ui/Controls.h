@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -48,6 +49,10 @@ QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QS
 // The same button without a style sheet of its own, for places whose parent's sheet styles it.
 QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, const QString& tip,
                                      QWidget* parent);
+
+// The width a line edit needs to show `text` whole beside its action buttons, its style sheet
+// giving `sidePadding` of padding and border on each side.
+int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePadding);
 
 // A thin scroll bar without arrows.
 QString thinScrollBarStyle();

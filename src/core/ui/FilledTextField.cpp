@@ -128,6 +128,14 @@ QSize FilledTextField::sizeHint() const
     return {200, h};
 }
 
+int FilledTextField::floatingLabelWidth() const
+{
+    QFont labelFont = m_style.labelFont;
+    labelFont.setPixelSize(qMax(1, qRound(labelFont.pixelSize() * kFloatingScale)));
+    const int left = m_prefixIcon.isEmpty() ? m_style.paddingH : 12 + kIconSize + kIconGap;
+    return left + QFontMetrics(labelFont).horizontalAdvance(m_label) + m_style.paddingH;
+}
+
 void FilledTextField::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

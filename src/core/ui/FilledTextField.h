@@ -54,6 +54,8 @@ public:
     QString errorText() const;
 
     QSize sizeHint() const override;
+    // The width that shows the label whole once it has floated above the text.
+    int floatingLabelWidth() const;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:

@@ -31,6 +31,11 @@ template <typename Field> std::function<QString()> textOf(Field* field)
 {
     return [field] { return field->text(); };
 }
+// A text field's text as a request that trims it sends it: blanks alone count as empty.
+template <typename Field> std::function<QString()> trimmedTextOf(Field* field)
+{
+    return [field] { return field->text().trimmed(); };
+}
 template <typename Field> std::function<QString()> choiceOf(Field* field)
 {
     return [field] { return field->value().value_or(QString()); };
