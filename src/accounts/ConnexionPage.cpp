@@ -479,8 +479,10 @@ void ConnexionPage::_navigateToAppropriateAdminScreen()
     // The login knows no shell: the program maps the administrator type to one.
     const auto& shellFor = core::app().shellForAdminType;
     QWidget* shell = shellFor ? shellFor(type.value_or(QString())) : nullptr;
+    // The shell takes the whole stack: a login or sign-up page left beneath it would still watch
+    // the network and lay its offline banner over the shell.
     if (shell)
-        nav->replace(shell);
+        nav->resetTo(shell);
     else
         _showCustomDialog();
 }

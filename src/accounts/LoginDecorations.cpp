@@ -204,6 +204,8 @@ SweepButton::SweepButton(QWidget* parent) : QPushButton(parent)
     setFont(f);
     m_spinner = new core::ui::CircularProgress(core::theme::kBlueDark, 3, 24, this);
     m_spinner->hide();
+    // The ring goes round the white shape, not round the shadow below it.
+    core::theme::setFocusRingShape(this, 18, QMargins(0, 0, 0, 6));
 }
 
 QSize SweepButton::sizeHint() const

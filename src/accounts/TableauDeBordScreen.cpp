@@ -113,6 +113,7 @@ core::ui::LoadViewLook errorLook()
                                             "QPushButton:hover { background: #5C6BC0; }"
                                             "QPushButton:pressed { background: #303F9F; }")
                                  .arg(kIndigo.name()));
+        core::theme::setFocusRingShape(retry, 22);
         return retry;
     };
     return look;

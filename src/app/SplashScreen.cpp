@@ -12,18 +12,63 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadialGradient>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWidgetItem>
+#include <QtMath>
 
 namespace app {
 
-// The logo over its blue glow, scaled by the elastic animation.
+namespace {
+
+// A layout item whose widget reaches `overhang` beyond the room the layout gives it: an animation
+// may paint there (an overshoot, a slide) without being cut and without moving anything around it.
+class OverhangItem : public QWidgetItem {
+public:
+    OverhangItem(QWidget* widget, const QMargins& overhang, Qt::Alignment alignment)
+        : QWidgetItem(widget), m_overhang(overhang)
+    {
+        setAlignment(alignment);
+    }
+    QSize sizeHint() const override { return QWidgetItem::sizeHint().shrunkBy(m_overhang); }
+    QSize minimumSize() const override { return QWidgetItem::minimumSize().shrunkBy(m_overhang); }
+    QSize maximumSize() const override { return QWidgetItem::maximumSize().shrunkBy(m_overhang); }
+    void setGeometry(const QRect& cell) override
+    {
+        const QRect place = QStyle::alignedRect(Qt::LeftToRight, alignment(), sizeHint(), cell);
+        widget()->setGeometry(place.marginsAdded(m_overhang));
+    }
+
+private:
+    QMargins m_overhang;
+};
+
+QEasingCurve logoCurve()
+{
+    QEasingCurve elastic(QEasingCurve::OutElastic);
+    elastic.setAmplitude(1.0);
+    elastic.setPeriod(0.4);
+    return elastic;
+}
+
+} // namespace
+
+// The logo over its blue glow, scaled by the elastic animation. The layout gives it its resting
+// size; the widget reaches beyond it by what the largest overshoot needs.
 class SplashLogo : public QWidget {
 public:
     explicit SplashLogo(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(kSide + 2 * kGlow, kSide + 2 * kGlow);
+        qreal peak = 1.0;
+        const QEasingCurve curve = logoCurve();
+        for (int step = 0; step <= 1000; ++step)
+            peak = qMax(peak, curve.valueForProgress(step / 1000.0));
+        const int side = 2 * qCeil(kOuterGlow * peak) + 2;
+        const int overhang = qMax(0, (side - kRestingSide) / 2);
+        m_overhang = QMargins(overhang, overhang, overhang, overhang);
+        setFixedSize(kRestingSide + 2 * overhang, kRestingSide + 2 * overhang);
         setAttribute(Qt::WA_TranslucentBackground);
         m_logo = QPixmap(QStringLiteral(":/assets/logo_ulmaro.png"));
         // The glow is a blurred circle (blur 25, spread 8); drawn once.
@@ -33,7 +78,7 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c(width() / 2.0, height() / 2.0);
         const qreal solid = kSide / 2.0 + 8 - 14;
-        const qreal outer = kSide / 2.0 + 8 + 28;
+        const qreal outer = kOuterGlow;
         QRadialGradient gradient(c, outer);
         QColor glow(0xFF4A90E2);
         glow.setAlphaF(0.5f);
@@ -51,8 +96,11 @@ public:
         m_scale = s;
         update();
     }
+    QMargins overhang() const { return m_overhang; }
     static constexpr int kSide = 150;
     static constexpr int kGlow = 40;
+    static constexpr int kRestingSide = kSide + 2 * kGlow;
+    static constexpr qreal kOuterGlow = kSide / 2.0 + 8 + 28;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -65,16 +113,18 @@ protected:
         p.scale(m_scale, m_scale);
         p.translate(-width() / 2.0, -height() / 2.0);
         p.drawImage(0, 0, m_glow);
-        p.drawPixmap(QRect(kGlow, kGlow, kSide, kSide), m_logo);
+        p.drawPixmap(QRect((width() - kSide) / 2, (height() - kSide) / 2, kSide, kSide), m_logo);
     }
 
 private:
+    QMargins m_overhang;
     QPixmap m_logo;
     QImage m_glow;
     qreal m_scale = 0;
 };
 
 // "Bienvenue sur TAVIRO": fades in and slides down by half its height, both through a bounce.
+// The widget reaches above its place by the length of the slide, where the text starts.
 class SplashText : public QWidget {
 public:
     explicit SplashText(QWidget* parent) : QWidget(parent)
@@ -82,9 +132,13 @@ public:
         m_font = core::theme::font(core::theme::kPoppins, 28, QFont::Bold);
         m_font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
         const QFontMetrics fm(m_font);
-        setFixedSize(fm.horizontalAdvance(text()) + 8, fm.height() + 4);
+        m_textRect = QRect(0, 0, fm.horizontalAdvance(text()) + 8, fm.height() + 4);
+        m_overhang = QMargins(0, qCeil(m_textRect.height() / 2.0), 0, 0);
+        m_textRect.moveTop(m_overhang.top());
+        setFixedSize(m_textRect.width(), m_textRect.height() + m_overhang.top());
         setAccessibleName(text());
     }
+    QMargins overhang() const { return m_overhang; }
     static QString text() { return QStringLiteral("Bienvenue sur TAVIRO"); }
     void setValue(qreal v)
     {
@@ -99,11 +153,13 @@ protected:
         p.setOpacity(qBound(0.0, m_value, 1.0));
         p.setFont(m_font);
         p.setPen(Qt::white);
-        p.translate(0, -0.5 * height() * (1.0 - m_value));
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.translate(0, -0.5 * m_textRect.height() * (1.0 - m_value));
+        p.drawText(m_textRect, Qt::AlignCenter, text());
     }
 
 private:
+    QRect m_textRect;
+    QMargins m_overhang;
     QFont m_font;
     qreal m_value = 0;
 };
@@ -117,12 +173,12 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     column->addStretch(1);
 
     m_logo = new SplashLogo(this);
-    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addItem(new OverhangItem(m_logo, m_logo->overhang(), Qt::AlignHCenter));
     // The glow margin of the logo widget counts in the gap of 30 below the logo.
     column->addSpacing(30 - SplashLogo::kGlow);
 
     m_text = new SplashText(this);
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addItem(new OverhangItem(m_text, m_text->overhang(), Qt::AlignHCenter));
     column->addSpacing(50);
 
     auto* bar = new core::ui::LinearProgress(Qt::white, QColor(255, 255, 255, 77), this);
@@ -142,10 +198,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     _logoAnimationController->setDuration(2000);
     _logoAnimationController->setStartValue(0.0);
     _logoAnimationController->setEndValue(1.0);
-    QEasingCurve elastic(QEasingCurve::OutElastic);
-    elastic.setAmplitude(1.0);
-    elastic.setPeriod(0.4);
-    _logoAnimationController->setEasingCurve(elastic);
+    _logoAnimationController->setEasingCurve(logoCurve());
     connect(_logoAnimationController, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { m_logo->setScale(v.toReal()); });
 

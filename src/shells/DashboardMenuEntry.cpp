@@ -81,10 +81,6 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
         painter.fillPath(shape, QColor(255, 255, 255, 46));
     else if (m_hovered)
         painter.fillPath(shape, QColor(255, 255, 255, 20));
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 150), 1.5));
-        painter.drawPath(shape);
-    }
 
     const QRect content = rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
     const QRect iconRect(content.left(), content.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);

@@ -316,8 +316,10 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     auto* entries = new QVBoxLayout(list);
-    entries->setContentsMargins(16, 4, 16, 4);
-    entries->setSpacing(8);
+    // Room for every entry, its hover box whole and clear of the divider, in a window 800 px high;
+    // a lower window scrolls the list.
+    entries->setContentsMargins(16, 4, 16, 8);
+    entries->setSpacing(4);
     bool hasTreasury = false;
     for (int index = 0; index < int(m_table.size()); ++index) {
         const ShellPage& page = m_table[index];

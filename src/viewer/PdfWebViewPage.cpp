@@ -28,12 +28,14 @@ const QColor kPurple(0xFF8E24AA);
 
 QPushButton* panelButton(const QString& iconName, const QString& label, QWidget* parent)
 {
-    auto* button = new QPushButton(theme::icon(iconName, 20, Qt::white), label, parent);
-    button->setCursor(Qt::PointingHandCursor);
+    core::ui::IconTextLook look;
+    look.background = kPurple;
+    look.radius = 20;
+    look.padding = QStringLiteral("10px 24px");
+    // A radius over half the height squares the corners: the button is never lower than the round.
+    look.minimumHeight = 2 * look.radius;
+    QPushButton* button = core::ui::iconTextButton(label, iconName, look, parent);
     button->setFont(theme::font(theme::kRoboto, 14, QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #8E24AA; color: white; border: none; "
-                                         "border-radius: 20px; padding: 10px 24px; }"
-                                         "QPushButton:hover { background: #9C3BB8; }"));
     return button;
 }
 

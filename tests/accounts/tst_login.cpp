@@ -1,4 +1,5 @@
 #include "accounts/ConnexionPage.h"
+#include "accounts/InscriptionPage.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "app/ShellForAdminType.h"
@@ -8,12 +9,14 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -312,6 +315,84 @@ private slots:
         QCOMPARE(field->edit()->echoMode(), QLineEdit::Normal);
         QTest::mouseClick(field->trailingButton(), Qt::LeftButton);
         QCOMPARE(field->edit()->echoMode(), QLineEdit::Password);
+    }
+
+    // However the login was reached, the shell is left alone on the stack: a login or sign-up page
+    // kept beneath it would still watch the network and lay its offline banner over the shell.
+    void shellLeavesNoLoginPageBeneath_data()
+    {
+        QTest::addColumn<bool>("signUpOpenedMeanwhile");
+        QTest::newRow("sign-up, then its link back to the login") << false;
+        QTest::newRow("sign-up opened while the login runs") << true;
+    }
+
+    void shellLeavesNoLoginPageBeneath()
+    {
+        QFETCH(bool, signUpOpenedMeanwhile);
+        TestEnv env;
+        QVERIFY(env.server().addAccount(QStringLiteral("admin"), QStringLiteral("s3cret"),
+                                        QStringLiteral("Bethel"), QStringLiteral("ULMARO")));
+        LoginScreen screen;
+        QList<QPointer<QWidget>> loginPages{screen.page};
+        if (signUpOpenedMeanwhile) {
+            env.server().holdNext(QStringLiteral("connexion.php"));
+            screen.login(QStringLiteral("admin"), QStringLiteral("s3cret"));
+            QTRY_COMPARE(env.server().heldCount(QStringLiteral("connexion.php")), 1);
+            screen.click(QStringLiteral("signupButton"));
+            QCOMPARE(screen.topName(), QStringLiteral("InscriptionPage"));
+            loginPages.append(screen.top());
+            QVERIFY(env.server().release(QStringLiteral("connexion.php")));
+        } else {
+            screen.click(QStringLiteral("signupButton"));
+            QCOMPARE(screen.topName(), QStringLiteral("InscriptionPage"));
+            loginPages.append(screen.top());
+            screen.click(QStringLiteral("loginLink"));
+            QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
+            screen.page = qobject_cast<accounts::ConnexionPage*>(screen.top());
+            loginPages.append(screen.page);
+            screen.login(QStringLiteral("admin"), QStringLiteral("s3cret"));
+        }
+        QTRY_COMPARE(screen.topName(), QStringLiteral("DashboardScreen"));
+        PageDriver::settle();
+        QCOMPARE(screen.navigator()->depth(), 1);
+        for (const QPointer<QWidget>& page : loginPages)
+            QVERIFY(!page);
+        QVERIFY(screen.findAll<accounts::ConnexionPage>().isEmpty());
+        QVERIFY(screen.findAll<accounts::InscriptionPage>().isEmpty());
+
+        // The network drops under the shell: its app bar stays uncovered.
+        env.connectivity().set({QStringLiteral("none")});
+        PageDriver::settle();
+        QVERIFY(!screen.banner());
+        for (const QString& name : {QStringLiteral("appBarTitle"), QStringLiteral("appBarLogout")}) {
+            auto* control = screen.find<QWidget>(name);
+            QVERIFY2(control, qPrintable(name));
+            const QPoint centre = control->mapTo(screen.window(), control->rect().center());
+            QVERIFY2(screen.window()->childAt(centre) == control, qPrintable(name));
+        }
+    }
+
+    // Tab goes through the eye to "Connexion", and each shows the focus ring on the way.
+    void keyboardFocusShowsTheRing()
+    {
+        TestEnv env;
+        LoginScreen screen;
+        QApplication::setActiveWindow(screen.window());
+        QVERIFY(QTest::qWaitForWindowActive(screen.window()));
+        screen.identifiant()->setFocus(Qt::MouseFocusReason);
+        QWidget* eye = screen.page->findChild<core::ui::FilledTextField*>(QStringLiteral("motDePasseField"))
+                           ->trailingButton();
+        bool eyeRinged = false;
+        for (int i = 0; i < 10 && !screen.button()->hasFocus(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            eyeRinged = eyeRinged || (eye->hasFocus() && core::theme::hasKeyboardFocus(eye));
+        }
+        QVERIFY(eyeRinged);
+        QVERIFY(screen.button()->hasFocus());
+        QVERIFY(core::theme::hasKeyboardFocus(screen.button()));
+        auto* ring = screen.button()->findChild<QWidget*>(QStringLiteral("focusRing"));
+        QVERIFY(ring && ring->isVisible());
+        QVERIFY(!eye->findChild<QWidget*>(QStringLiteral("focusRing"))->isVisible());
     }
 
     void layoutFollowsTheWidth()

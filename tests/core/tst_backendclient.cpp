@@ -88,6 +88,8 @@ QByteArray normalisedHeaderNames(const FakeHttpServer::Request& request)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Issue)
+
 class TestBackendClient : public QObject {
     Q_OBJECT
 private slots:
@@ -114,6 +116,8 @@ private slots:
 
     void classification_data();
     void classification();
+    void droppedPostIsSentOnce_data();
+    void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
     void timeoutIsConnectionFailure();
     void redirects_data();
@@ -554,6 +558,59 @@ void TestBackendClient::classification()
         QCOMPARE(reply.errorText.isEmpty(), failure == Failure::None);
         QCOMPARE(reply.url, m_client->url(QStringLiteral("a.php")));
     }
+}
+
+void TestBackendClient::droppedPostIsSentOnce_data()
+{
+    QTest::addColumn<Issue>("issue");
+    QTest::addColumn<QByteArray>("body");
+    const auto form = [this](QObject* c, auto done) {
+        m_client->postForm(QStringLiteral("a.php"), {{"login", "jean"}}, c, done);
+    };
+    const auto json = [this](QObject* c, auto done) {
+        m_client->postJson(QStringLiteral("a.php"), R"({"login":"jean"})", c, done);
+    };
+    const auto multipart = [this](QObject* c, auto done) {
+        m_client->postMultipart(QStringLiteral("a.php"), {{"login", "jean"}},
+                                {{"photo", "p.png", "image/png", QByteArray("\x89PNG")}}, c, done);
+    };
+    QTest::newRow("form") << Issue(form) << QByteArray("login=jean");
+    QTest::newRow("json") << Issue(json) << QByteArray(R"({"login":"jean"})");
+    QTest::newRow("multipart") << Issue(multipart) << QByteArray(); // a null body: compared part by part
+}
+
+// Qt sends a request again on a new connection when the first one drops without an answer; the
+// server may have saved the first: a POST goes out once and the drop is a failed connection.
+void TestBackendClient::droppedPostIsSentOnce()
+{
+    QFETCH(Issue, issue);
+    QFETCH(QByteArray, body);
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Drop));
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, R"({"success":true})"));
+    const Outcome dropped = runRequest(issue);
+    QVERIFY(dropped.reply);
+    QCOMPARE(dropped.reply->failure, Failure::Connection);
+    QVERIFY(!dropped.reply->answered());
+    QTest::qWait(200); // room for a second attempt to arrive
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().method, QByteArray("POST"));
+    if (!body.isNull())
+        QCOMPARE(m_server->requests().first().body, body);
+
+    // The next request of the kind goes out whole and gets its answer.
+    const Outcome next = runRequest(issue);
+    QVERIFY(next.reply && next.reply->answered());
+    QCOMPARE(m_server->requests().size(), 2);
+    const auto partsOf = [](const FakeHttpServer::Request& request) {
+        QList<QByteArray> parts;
+        for (const MultipartPart& part : parseMultipart(request.header("Content-Type"), request.body))
+            parts.append(part.disposition + '|' + part.contentType + '|' + part.content);
+        return parts;
+    };
+    if (body.isNull())
+        QCOMPARE(partsOf(m_server->requests().last()), partsOf(m_server->requests().first()));
+    else
+        QCOMPARE(m_server->requests().last().body, body);
 }
 
 void TestBackendClient::refusedPortIsConnectionFailure()

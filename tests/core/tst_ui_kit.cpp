@@ -12,11 +12,14 @@
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/SearchDebounce.h"
+#include "core/ui/Theme.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +29,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
@@ -225,6 +230,76 @@ private slots:
         QVERIFY(text.isEnabled());
         QCOMPARE(text.text(), QStringLiteral("Enregistrer"));
         QVERIFY(!text.icon().isNull());
+    }
+
+    // Every kind of button of the kit shows the one focus ring while the keyboard has brought the
+    // focus to it, and after a click neither the ring nor the style's own dark focus frame.
+    void focusRingOnlyFromTheKeyboard()
+    {
+        core::theme::applyApplicationTheme();
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background: white;"));
+        auto* column = new QVBoxLayout(&window);
+        auto* start = new QLineEdit(&window);
+        column->addWidget(start);
+        core::ui::FilledButtonLook filled;
+        filled.background = core::theme::kBlueDeep;
+        filled.radius = 10;
+        filled.minimumSize = QSize(160, 48);
+        core::ui::IconTextLook iconText;
+        iconText.background = core::theme::kTeal;
+        iconText.minimumHeight = 40;
+        auto* pill = new QPushButton(QStringLiteral("Réessayer"), &window);
+        pill->setStyleSheet(QStringLiteral("QPushButton { background: #3F51B5; color: white; border: none; "
+                                           "border-radius: 22px; padding: 12px 20px; }"));
+        core::theme::setFocusRingShape(pill, 22);
+        const QList<QAbstractButton*> buttons{
+            new core::ui::FilledButton(QStringLiteral("Enregistrer"), filled, &window),
+            core::ui::roundIconButton(QStringLiteral("refresh"), Qt::black, QStringLiteral("Recharger"),
+                                      &window),
+            core::ui::linkButton(QStringLiteral("Se connecter"), QFont(), core::theme::kBlue, &window),
+            core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("add"), iconText, &window),
+            pill,
+        };
+        QWidget* previous = start;
+        for (QAbstractButton* button : buttons) {
+            column->addWidget(button, 0, Qt::AlignLeft);
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        start->setFocus(Qt::MouseFocusReason);
+
+        const auto close = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60;
+        };
+        for (QAbstractButton* button : buttons) {
+            const QString name = button->text().isEmpty() ? button->toolTip() : button->text();
+            const QImage plain = button->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(button->hasFocus(), qPrintable(name));
+            QVERIFY2(core::theme::hasKeyboardFocus(button), qPrintable(name));
+            const QImage ringed = button->grab().toImage();
+            const int middle = ringed.height() / 2;
+            QVERIFY2(close(ringed.pixelColor(1, middle), core::theme::kFocusRing), qPrintable(name));
+            QVERIFY2(close(ringed.pixelColor(ringed.width() - 2, middle), core::theme::kFocusRing),
+                     qPrintable(name));
+            // Inside the ring the button is as it was: no frame of the style's own.
+            // (Clear of the rounded ends, where the ring curves inwards.)
+            const int end = qobject_cast<QToolButton*>(button) ? 12 : button->height() / 2;
+            const QRect inside = button->rect().adjusted(end, qMin(end, 7), -end, -qMin(end, 7));
+            QVERIFY2(ringed.copy(inside) == plain.copy(inside), qPrintable(name));
+
+            // A click keeps the focus there but takes the ring away, and brings no frame either.
+            start->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (!button->hasFocus())
+                button->setFocus(Qt::MouseFocusReason); // the link-like ones take no focus from a click
+            QVERIFY2(!core::theme::hasKeyboardFocus(button), qPrintable(name));
+            QVERIFY2(button->grab().toImage() == plain, qPrintable(name));
+        }
     }
 
     // Each field shows its first failing rule only, a passing field is cleared, and the value

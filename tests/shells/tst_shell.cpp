@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -289,6 +290,42 @@ private slots:
         QCOMPARE(s.shell->selectedIndex(), 4);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Résumés des Cultes"));
         QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Résumés Cultes")});
+    }
+
+    // In a window 800 px high every menu entry shows whole, the last one clear of the divider below.
+    void menuFitsAWindow800High()
+    {
+        TestEnv env;
+        Shell s;
+        QCOMPARE(s.window()->height(), 800);
+        QTRY_VERIFY(s.shell->isReady());
+        PageDriver::settle();
+        auto* scroll = s.find<QScrollArea>(QStringLiteral("drawerScroll"));
+        QVERIFY(scroll);
+        QWidget* last = s.entry(QStringLiteral("menuTresorerie"));
+        const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
+        QVERIFY(scroll->viewport()->rect().contains(shown));
+        QVERIFY(shown.bottom() + 4 < scroll->viewport()->height());
+    }
+
+    // The second click of a double click on "Trésorerie" lands on the barrier of the dialog the first
+    // one opened: it is part of the opening, not a click outside. A click outside still closes it.
+    void treasuryStaysOpenAfterADoubleClick()
+    {
+        TestEnv env;
+        Shell s;
+        QTRY_VERIFY(s.shell->isReady());
+        QWidget* treasury = s.entry(QStringLiteral("menuTresorerie"));
+        const QPoint at = treasury->mapTo(s.window(), treasury->rect().center());
+        QTest::mouseDClick(s.window()->windowHandle(), Qt::LeftButton, {}, at);
+        PageDriver::settle();
+        QCOMPARE(s.dialogs().size(), 1);
+        QVERIFY(s.dialogs().first()->isVisible());
+        QVERIFY(!s.dialogs().first()->content()->geometry().contains(at)); // the second click was outside
+
+        QTest::mouseClick(s.window()->windowHandle(), Qt::LeftButton, {}, at);
+        PageDriver::settle();
+        QVERIFY(s.dialogs().isEmpty());
     }
 
     // "Annuler", or a click outside the question, leaves the session and the shell as they were.

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <memory>
 
 namespace core {
@@ -73,10 +74,45 @@ QByteArray dispositionQuoted(const QString& value)
     return '"' + out + '"';
 }
 
+// A request body that goes out once. When a connection drops before the answer, Qt rewinds the
+// body and sends the request again on a new connection; but the server may have acted on the
+// first one (a save, a sign-up), so once the body has started to go out the rewind is refused and
+// the request fails instead. Qt rewinds the same way to follow a 307 or 308 answer, which cannot
+// be told apart from here: such a redirect of a POST fails too. An empty body gives Qt nothing to
+// rewind, so it is not covered; no POST of the program is empty.
+class SendOnceBody : public QIODevice {
+public:
+    explicit SendOnceBody(QByteArray data, QObject* parent = nullptr)
+        : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_data.size(); }
+    bool seek(qint64 position) override { return !m_sent && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char* out, qint64 maxSize) override
+    {
+        m_sent = true;
+        const qint64 count = qBound(qint64(0), qint64(m_data.size()) - pos(), maxSize);
+        std::memcpy(out, m_data.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    bool m_sent = false;
+};
+
 bool isConnectionError(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
+    // The connection dropped before the answer and the body refused to go out a second time.
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TimeoutError:
@@ -201,7 +237,7 @@ void BackendClient::postForm(const QString& path, const Fields& fields, QObject*
     QNetworkRequest request = makeRequest(target, options);
     if (!request.hasRawHeader("Content-Type"))
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    track(m_network->post(request, formBody(fields)), context, std::move(done), options);
+    postOnce(request, formBody(fields), context, std::move(done), options);
 }
 
 void BackendClient::postJson(const QString& path, const QByteArray& json, QObject* context, Callback done,
@@ -213,7 +249,7 @@ void BackendClient::postJson(const QString& path, const QByteArray& json, QObjec
     QNetworkRequest request = makeRequest(target, options);
     if (!request.hasRawHeader("Content-Type"))
         request.setRawHeader("Content-Type", "application/json");
-    track(m_network->post(request, json), context, std::move(done), options);
+    postOnce(request, json, context, std::move(done), options);
 }
 
 void BackendClient::deleteResource(const QUrl& url, QObject* context, Callback done,
@@ -235,7 +271,7 @@ void BackendClient::postMultipart(const QString& path, const Fields& fields, con
     for (const auto& [name, value] : fields) {
         QHttpPart part;
         part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionQuoted(name));
-        part.setBody(value.toUtf8());
+        part.setBodyDevice(new SendOnceBody(value.toUtf8(), multiPart));
         multiPart->append(part);
     }
     for (const FilePart& file : files) {
@@ -245,11 +281,20 @@ void BackendClient::postMultipart(const QString& path, const Fields& fields, con
         part.setRawHeader("Content-Type", file.contentType.isEmpty()
                                               ? QByteArrayLiteral("application/octet-stream")
                                               : file.contentType.toUtf8());
-        part.setBody(file.content);
+        part.setBodyDevice(new SendOnceBody(file.content, multiPart));
         multiPart->append(part);
     }
     QNetworkReply* reply = m_network->post(makeRequest(target, options), multiPart);
     multiPart->setParent(reply);
+    track(reply, context, std::move(done), options);
+}
+
+void BackendClient::postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context,
+                             Callback done, const RequestOptions& options)
+{
+    auto* device = new SendOnceBody(body);
+    QNetworkReply* reply = m_network->post(request, device);
+    device->setParent(reply);
     track(reply, context, std::move(done), options);
 }
 

@@ -93,6 +93,9 @@ public:
 
 private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
+    // A POST whose body goes out at most once: a connection dropped before the answer fails it.
+    void postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context, Callback done,
+                  const RequestOptions& options);
     void track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions& options);
     void refuse(const QUrl& url, QObject* context, Callback done);
 

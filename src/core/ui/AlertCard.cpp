@@ -25,6 +25,7 @@ QPushButton* makeTextButton(const QString& label, const QFont& font, const QColo
                               .arg(color.red())
                               .arg(color.green())
                               .arg(color.blue()));
+    theme::setFocusRingShape(button, 18);
     return button;
 }
 

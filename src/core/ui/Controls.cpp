@@ -40,6 +40,7 @@ QPushButton* iconTextButton(const QString& text, const QString& icon, const Icon
         sheet +=
             QStringLiteral("QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }");
     button->setStyleSheet(sheet);
+    theme::setFocusRingShape(button, look.radius);
     return button;
 }
 
@@ -55,6 +56,7 @@ QPushButton* linkButton(const QString& text, const QFont& font, const QColor& co
             QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
                            "padding: 0; }")
                 .arg(cssColour(color)));
+        theme::setFocusRingShape(button, 4);
         return button;
     }
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
@@ -64,6 +66,7 @@ QPushButton* linkButton(const QString& text, const QFont& font, const QColor& co
                               .arg(color.red())
                               .arg(color.green())
                               .arg(color.blue()));
+    theme::setFocusRingShape(button, 16);
     return button;
 }
 

@@ -56,6 +56,7 @@ InterimShell::InterimShell(const QString& spaceTitle, QWidget* parent) : QWidget
     logout->setFont(theme::font(theme::kMontserrat, 16, QFont::Bold));
     logout->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0D47A1; border: none; "
                                          "border-radius: 18px; padding: 12px 28px; }"));
+    theme::setFocusRingShape(logout, 18);
     layout->addWidget(logout, 0, Qt::AlignCenter);
     connect(logout, &QPushButton::clicked, this, &InterimShell::confirmLogout);
 }

@@ -90,6 +90,7 @@ void Navigator::resetTo(QWidget* page)
         w->hide();
         w->deleteLater();
     }
+    page->setFocus();
     emit topChanged(page);
 }
 

@@ -331,6 +331,7 @@ FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QW
         setIconSize(QSize(look.iconSize, look.iconSize));
     m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, look.ringDiameter, this);
     m_progress->hide();
+    core::theme::setFocusRingShape(this, look.radius);
     if (busyTextLook())
         setBusy(false);
     else

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace core::ui {
 
 OverlayDialog::OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
@@ -73,11 +75,28 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), m_options.barrierColor);
 }
 
+bool OverlayDialog::onBarrier(const QMouseEvent* event) const
+{
+    return !(m_content && m_content->geometry().contains(event->position().toPoint()));
+}
+
+// A click dismisses when it both starts and ends on the barrier. The second click of a double
+// click that opened the dialog lands on the barrier: its press is cancelled by the double click
+// that follows it, so the dialog stays open.
 void OverlayDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (m_content && m_content->geometry().contains(event->position().toPoint()))
-        return;
-    if (m_options.barrierDismissible)
+    m_barrierPressed = onBarrier(event);
+}
+
+void OverlayDialog::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_barrierPressed = false;
+}
+
+void OverlayDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool pressed = std::exchange(m_barrierPressed, false);
+    if (pressed && onBarrier(event) && m_options.barrierDismissible)
         finish(std::nullopt);
 }
 

@@ -38,6 +38,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -45,11 +47,13 @@ private:
     OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
                   CloseCallback onClose);
     void centreContent();
+    bool onBarrier(const QMouseEvent* event) const;
 
     QPointer<QWidget> m_content;
     DialogOptions m_options;
     CloseCallback m_onClose;
     bool m_finished = false;
+    bool m_barrierPressed = false;
 };
 
 } // namespace core::ui

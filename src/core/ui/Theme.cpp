@@ -1,10 +1,15 @@
 #include "core/ui/Theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QToolButton>
 
 namespace core::theme {
 
@@ -76,6 +81,145 @@ QIcon icon(const QString& name, int pixelSize, const QColor& color)
     return result;
 }
 
+namespace {
+
+const char* const kKeyboardFocus = "_taviroKeyboardFocus";
+const char* const kRingRadius = "_taviroFocusRingRadius";
+const char* const kRingInset = "_taviroFocusRingInset";
+
+// The ring, laid over its control as a child that lets every mouse event through.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* control) : QWidget(control)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    static FocusRing* of(const QWidget* control)
+    {
+        for (QObject* child : control->children()) {
+            if (auto* ring = dynamic_cast<FocusRing*>(child))
+                return ring;
+        }
+        return nullptr;
+    }
+
+    void follow()
+    {
+        setGeometry(parentWidget()->rect());
+        setVisible(hasKeyboardFocus(parentWidget()));
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QWidget* control = parentWidget();
+        QRectF shape = QRectF(rect()).marginsRemoved(control->property(kRingInset).value<QMargins>());
+        const QVariant radius = control->property(kRingRadius);
+        const qreal r = radius.isValid()                            ? radius.toReal()
+                        : qobject_cast<const QToolButton*>(control) ? qMin(shape.width(), shape.height()) / 2
+                                                                    : 8.0;
+        QPainter painter(this);
+        paintFocusRing(painter, shape, r);
+    }
+};
+
+// Where the focus came from decides: Tab and shortcuts show the ring, a click or a page taking the
+// focus hides it, and a window coming back keeps what it had.
+class FocusRingWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+        case QEvent::Resize:
+            break;
+        default:
+            return false;
+        }
+        auto* control = qobject_cast<QAbstractButton*>(watched);
+        if (!control)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                control->setProperty(kKeyboardFocus, true);
+                break;
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+            case Qt::MenuBarFocusReason:
+                break;
+            default:
+                control->setProperty(kKeyboardFocus, false);
+                break;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            control->setProperty(kKeyboardFocus, false);
+        }
+        FocusRing* ring = FocusRing::of(control);
+        if (!ring && event->type() == QEvent::FocusIn && hasKeyboardFocus(control))
+            ring = new FocusRing(control);
+        if (ring)
+            ring->follow();
+        return false;
+    }
+};
+
+// The style's own focus frame (a dark rectangle inside the button) gives way to the ring.
+class FocusRingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton*>(widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+void setFocusRingShape(QWidget* control, qreal radius, const QMargins& inset)
+{
+    control->setProperty(kRingRadius, radius);
+    control->setProperty(kRingInset, QVariant::fromValue(inset));
+}
+
+bool hasKeyboardFocus(const QWidget* control)
+{
+    return control->hasFocus() && control->property(kKeyboardFocus).toBool();
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const auto ring = [&](qreal inset, qreal width, const QColor& colour) {
+        const QRectF r = shape.adjusted(inset, inset, -inset, -inset);
+        const qreal corner = qBound(0.0, radius - inset, qMin(r.width(), r.height()) / 2);
+        painter.setPen(QPen(colour, width));
+        painter.drawRoundedRect(r, corner, corner);
+    };
+    ring(1.5, 3, kFocusRing);
+    ring(3.75, 1.5, Qt::white);
+    painter.restore();
+}
+
 void applyApplicationTheme()
 {
     registerFonts();
@@ -92,6 +236,13 @@ void applyApplicationTheme()
     palette.setColor(QPalette::Link, kPrimary);
     QApplication::setPalette(palette);
     QApplication::setFont(font(kRoboto, 14));
+    if (!dynamic_cast<FocusRingStyle*>(QApplication::style()))
+        QApplication::setStyle(new FocusRingStyle(QApplication::style()->name()));
+    static QObject* watcher = nullptr;
+    if (!watcher) {
+        watcher = new FocusRingWatcher(qApp);
+        qApp->installEventFilter(watcher);
+    }
 }
 
 } // namespace core::theme

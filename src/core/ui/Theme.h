@@ -3,8 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
+
+class QPainter;
+class QWidget;
 
 namespace core::theme {
 
@@ -70,7 +74,19 @@ inline QColor withOpacity(QColor color, qreal opacity)
 QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio = 1.0);
 QIcon icon(const QString& name, int pixelSize, const QColor& color);
 
-// The application palette and default font (material style, deep purple seed).
+// The one keyboard-focus look of every button: a ring of the focus blue with a white line inside
+// it (one of the two shows on any background), drawn over the control while it holds a focus that
+// came from the keyboard (Tab, a shortcut), never after a click. applyApplicationTheme() puts it
+// in place for the whole program and takes the style's own focus frame away from buttons.
+inline const QColor kFocusRing = kBlue;
+// The ring follows the control's shape: its corner radius (default: round for a tool button, 8
+// otherwise) and, for a control that paints a shadow around its shape, the margins to leave out.
+void setFocusRingShape(QWidget* control, qreal radius, const QMargins& inset = {});
+// True while `control` holds the focus and it came from the keyboard.
+bool hasKeyboardFocus(const QWidget* control);
+void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius);
+
+// The application palette and default font (material style, deep purple seed), and the focus ring.
 void applyApplicationTheme();
 
 } // namespace core::theme
