@@ -13,13 +13,13 @@ void writeLine(const QByteArray& bytes)
     std::fflush(stdout);
 }
 
-constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kLogHex[] = "0123456789ABCDEF";
 
 void appendHexByte(QByteArray& out, const char* prefix, unsigned char byte)
 {
     out.append(prefix);
-    out.append(kHex[byte >> 4]);
-    out.append(kHex[byte & 0xF]);
+    out.append(kLogHex[byte >> 4]);
+    out.append(kLogHex[byte & 0xF]);
 }
 
 // The length of the well-formed UTF-8 sequence starting at `at`, or 0 when there is none.
