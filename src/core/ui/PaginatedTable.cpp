@@ -322,7 +322,13 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
     setTableStyle(m_style);
 }
 
-PaginatedTable::~PaginatedTable() = default;
+PaginatedTable::~PaginatedTable()
+{
+    // The view's header reads this table's style as the view goes; past this body the table is only a
+    // QWidget, so the view goes now.
+    m_view->viewport()->removeEventFilter(this);
+    delete m_view;
+}
 
 void PaginatedTable::setColumns(const QList<TableColumn>& columns)
 {
