@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <limits>
+#include <memory>
 
 namespace standin {
 
@@ -45,26 +46,66 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column)
+} // namespace
+
+int SqlRow::columnCount() const
 {
-    switch (sqlite3_column_type(statement, column)) {
+    return sqlite3_column_count(m_statement);
+}
+
+QByteArrayView SqlRow::columnName(int column) const
+{
+    return QByteArrayView(sqlite3_column_name(m_statement, column));
+}
+
+SqlRow::Type SqlRow::type(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+        return Type::Integer;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return Type::Float;
     case SQLITE_TEXT:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                              sqlite3_column_bytes(statement, column)));
+        return Type::Text;
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
+        return Type::Blob;
     default:
-        return QVariant();
+        return Type::Null;
     }
 }
 
-} // namespace
+qint64 SqlRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArrayView SqlRow::bytes(int column) const
+{
+    // The pointer first, then the size: asking for the text may convert the value in place.
+    const void* data = type(column) == Type::Blob
+                           ? sqlite3_column_blob(m_statement, column)
+                           : static_cast<const void*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_statement, column));
+}
+
+QVariant SqlRow::value(int column) const
+{
+    switch (type(column)) {
+    case Type::Integer:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+    case Type::Float:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case Type::Text: {
+        const QByteArrayView text = bytes(column);
+        return QVariant(QString::fromUtf8(text.data(), text.size()));
+    }
+    case Type::Blob:
+        return QVariant(bytes(column).toByteArray());
+    case Type::Null:
+        break;
+    }
+    return QVariant();
+}
 
 bool SqlResult::constraintFailed() const
 {
@@ -98,6 +139,22 @@ bool Database::open(const QString& path, QString* error)
 
 SqlResult Database::run(const QString& sql, const QVariantList& params)
 {
+    SqlResult result;
+    QList<QVariantMap>& rows = result.rows;
+    SqlResult scanned = scan(sql, params, [&rows](const SqlRow& row) {
+        QVariantMap values;
+        const int columns = row.columnCount();
+        for (int c = 0; c < columns; ++c)
+            values.insert(QString::fromUtf8(row.columnName(c)), row.value(c));
+        rows.append(values);
+    });
+    scanned.rows = std::move(rows);
+    return scanned;
+}
+
+SqlResult Database::scan(const QString& sql, const QVariantList& params,
+                         const std::function<void(const SqlRow&)>& onRow)
+{
     std::lock_guard lock(m_mutex);
     SqlResult result;
     if (!m_db) {
@@ -112,36 +169,31 @@ SqlResult Database::run(const QString& sql, const QVariantList& params)
         result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return result;
     }
+    // Finalized on every way out, a callback's exception included.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != params.size()) {
-        sqlite3_finalize(statement);
         result.code = SQLITE_RANGE;
         result.error = QStringLiteral("%1 paramètres attendus, %2 donnés").arg(expected).arg(params.size());
         return result;
     }
     for (int i = 0; i < params.size(); ++i) {
         if (!bindValue(statement, i + 1, params.at(i))) {
-            sqlite3_finalize(statement);
             result.code = SQLITE_MISMATCH;
             result.error = QStringLiteral("paramètre %1 impossible à lier").arg(i + 1);
             return result;
         }
     }
     int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        QVariantMap row;
-        const int columns = sqlite3_column_count(statement);
-        for (int c = 0; c < columns; ++c)
-            row.insert(QString::fromUtf8(sqlite3_column_name(statement, c)), columnValue(statement, c));
-        result.rows.append(row);
-    }
+    const SqlRow row(statement);
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
     result.code = step == SQLITE_DONE ? SQLITE_OK : (sqlite3_extended_errcode(m_db) & 0xff);
     result.ok = step == SQLITE_DONE;
     if (!result.ok)
         result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
     result.changes = sqlite3_changes(m_db);
     result.lastInsertId = sqlite3_last_insert_rowid(m_db);
-    sqlite3_finalize(statement);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -10,6 +11,7 @@
 #include <mutex>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace standin {
 
@@ -23,6 +25,27 @@ struct SqlResult {
 
     bool constraintFailed() const;
     const QVariantMap* first() const { return rows.isEmpty() ? nullptr : &rows.first(); }
+};
+
+// One row while a query steps through it: its values as SQLite holds them, nothing copied. Valid only
+// inside the callback that receives it.
+class SqlRow {
+public:
+    enum class Type { Integer, Float, Text, Blob, Null };
+
+    explicit SqlRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    int columnCount() const;
+    QByteArrayView columnName(int column) const;
+    Type type(int column) const;
+    qint64 integer(int column) const;
+    // A text's UTF-8 as stored, a blob's bytes, an integer's decimal digits (as QString::number
+    // writes them); a float's text is SQLite's own, so read value() for it.
+    QByteArrayView bytes(int column) const;
+    // As SqlResult holds it: qint64, double, QString, QByteArray or null.
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt* m_statement;
 };
 
 // The one SQLite connection of a server. Handlers run on the HTTP thread pool, so every call takes
@@ -40,6 +63,10 @@ public:
     // One statement; every value goes through a bound parameter (null, integers, double, QString,
     // QByteArray as a blob).
     SqlResult run(const QString& sql, const QVariantList& params = {});
+    // The same, but each row goes to onRow as it is stepped instead of into the result, so that a
+    // large list is never held whole.
+    SqlResult scan(const QString& sql, const QVariantList& params,
+                   const std::function<void(const SqlRow&)>& onRow);
     // Several statements without parameters: table creation only.
     bool runScript(const QString& sql, QString* error);
     // fn's statements take effect together, or not at all when fn returns false. Nests.

@@ -109,7 +109,16 @@ void Exchange::fail(int status, const QString& message)
 void Exchange::replyBytes(int status, const QByteArray& body, const QByteArray& contentType)
 {
     response.status = status;
-    response.set_content(body.toStdString(), contentType.toStdString());
+    // One copy into the response: a list's body is megabytes.
+    response.set_content(body.constData(), std::size_t(body.size()), contentType.toStdString());
+}
+
+void Exchange::replyList(const std::optional<QByteArray>& body)
+{
+    if (body)
+        replyBytes(200, *body, kJsonType);
+    else
+        fail(500, QStringLiteral("Erreur interne du serveur."));
 }
 
 bool Exchange::requireFormBody()

@@ -78,6 +78,8 @@ public:
     void reply(int status, const JsonReply& body);
     void fail(int status, const QString& message); // {"success":false,"message":...}
     void replyBytes(int status, const QByteArray& body, const QByteArray& contentType);
+    // A list jsonRows() wrote: 200 with it, or 500 when its query failed.
+    void replyList(const std::optional<QByteArray>& body);
     // The answer to an INSERT: 500 when it failed, else {"success":true,"message":...,"id":...}.
     void replyInserted(const SqlResult& result, const QString& message);
 

@@ -1,3 +1,4 @@
+#include "JsonRows.h"
 #include "ServerImpl.h"
 
 #include <QJsonObject>
@@ -33,25 +34,20 @@ void listerCellules(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
     }
-    const SqlResult rows = exchange.server.db.run(
+    const std::optional<QByteArray> body = jsonRows(
+        exchange.server.db,
         QStringLiteral(
             "SELECT ID_CELLULE_QUARTIER, nom_cellule, responsable, quartier, jour, horaire, eglise_locale "
             "FROM cellules WHERE eglise_locale = ? ORDER BY ID_CELLULE_QUARTIER"),
-        {church->second});
-    if (!rows.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    QList<JsonReply> data;
-    for (const QVariantMap& row : rows.rows) {
-        JsonReply cell;
-        cell.add(QStringLiteral("ID_CELLULE_QUARTIER"),
-                 row.value(QStringLiteral("ID_CELLULE_QUARTIER")).toLongLong());
-        for (const char* key : {"nom_cellule", "responsable", "quartier", "jour", "horaire", "eglise_locale"})
-            cell.add(QString::fromLatin1(key), row.value(QString::fromLatin1(key)).toString());
-        data.append(cell);
-    }
-    exchange.reply(200, JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), data));
+        {church->second}, R"({"success":true,"data":[)", "]}", [](QByteArray& out, const SqlRow& row) {
+            out.append(R"({"ID_CELLULE_QUARTIER":)");
+            out.append(QByteArray::number(row.value(0).toLongLong()));
+            appendTextColumns(out, row, 1,
+                              {"nom_cellule", "responsable", "quartier", "jour", "horaire", "eglise_locale"});
+            out.append('}');
+            return true;
+        });
+    exchange.replyList(body);
 }
 
 void supprimerCellule(Exchange& exchange)

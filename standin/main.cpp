@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <pthread.h>
 
 namespace {
@@ -27,6 +28,10 @@ int main(int argc, char* argv[])
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A list reply is megabytes, built on whichever of the server's threads took the request. With an
+    // arena per thread, each thread keeps its last few megabytes for good and starts on cold pages;
+    // one arena shared by all reuses the same warm memory (requests wait on the one database anyway).
+    mallopt(M_ARENA_MAX, 1);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("taviro-standin"));

@@ -1,9 +1,7 @@
+#include "JsonRows.h"
 #include "ServerImpl.h"
 
 #include <sodium.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -55,26 +53,17 @@ const QStringList kColumns = {
     QStringLiteral("photo"),      QStringLiteral("civilite"),
 };
 
-QByteArray jsonString(const QString& text)
+// The position of each of kColumns in a row, or -1 when the table has no such column (its value is
+// then null); the last of two columns of one name wins, as it did when rows were keyed by name.
+QList<int> columnPositions(const SqlRow& row)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-// Every value as the backend's database driver gives it: a text, or null.
-QByteArray memberJson(const QVariantMap& row)
-{
-    QByteArray out("{");
-    for (int i = 0; i < kColumns.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        const QString& column = kColumns.at(i);
-        out += jsonString(column) + ':';
-        const QVariant value = row.value(column);
-        out += value.isNull() ? QByteArrayLiteral("null") : jsonString(value.toString());
+    QList<int> positions(kColumns.size(), -1);
+    for (int c = 0; c < row.columnCount(); ++c) {
+        const qsizetype index = kColumns.indexOf(QString::fromUtf8(row.columnName(c)));
+        if (index >= 0)
+            positions[index] = c;
     }
-    out += '}';
-    return out;
+    return positions;
 }
 
 void listeFideles(Exchange& exchange)
@@ -87,21 +76,39 @@ void listeFideles(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
     }
-    const SqlResult found = exchange.server.db.run(
-        QStringLiteral("SELECT * FROM fideles WHERE eglise_locale = ? ORDER BY ID_FIDELE"), {church->second});
-    if (!found.ok) {
-        exchange.fail(500, QStringLiteral("Erreur interne du serveur."));
-        return;
-    }
-    QByteArray body("[");
-    body.reserve(found.rows.size() * 260 + 2);
-    for (qsizetype i = 0; i < found.rows.size(); ++i) {
-        if (i > 0)
-            body += ',';
-        body += memberJson(found.rows.at(i));
-    }
-    body += ']';
-    exchange.replyBytes(200, body, "application/json; charset=utf-8");
+    // Every key's JSON text once, and where its column is in the rows.
+    static const QList<QByteArray> keys = [] {
+        QList<QByteArray> texts;
+        for (const QString& column : kColumns) {
+            QByteArray text;
+            appendJsonString(text, column.toUtf8());
+            texts.append(text + ':');
+        }
+        return texts;
+    }();
+    QList<int> positions;
+    // Every value as the backend's database driver gives it: a text, or null.
+    const std::optional<QByteArray> body =
+        jsonRows(exchange.server.db,
+                 QStringLiteral("SELECT * FROM fideles WHERE eglise_locale = ? ORDER BY ID_FIDELE"),
+                 {church->second}, "[", "]", [&](QByteArray& out, const SqlRow& row) {
+                     if (positions.isEmpty())
+                         positions = columnPositions(row);
+                     out.append('{');
+                     for (qsizetype i = 0; i < kColumns.size(); ++i) {
+                         if (i > 0)
+                             out.append(',');
+                         out.append(keys.at(i));
+                         const int column = positions.at(i);
+                         if (column < 0 || row.type(column) == SqlRow::Type::Null)
+                             out.append("null", 4);
+                         else
+                             appendTextValue(out, row, column);
+                     }
+                     out.append('}');
+                     return true;
+                 });
+    exchange.replyList(body);
 }
 
 // A photo checked and named, written only once its row is.

@@ -1,3 +1,4 @@
+#include "JsonRows.h"
 #include "ServerImpl.h"
 
 #include <QDate>
@@ -63,43 +64,39 @@ void listeVisiteurs(Exchange& exchange)
             return;
         }
     }
-    const SqlResult rows = exchange.server.db.run(
+    // The name is matched as typed, in any case; a visit of unknown day is outside any date range.
+    const QString nom = request.field(QStringLiteral("nom")).toLower();
+    const std::optional<QByteArray> body = jsonRows(
+        exchange.server.db,
         QStringLiteral(
             "SELECT ID_VISITEUR, nom_prenom, date_visite, provenance, contact, lieu_habitation, sexe, "
             "chretien, eglise_locale FROM visiteurs WHERE eglise_locale = ? "
             "ORDER BY date_visite IS NULL, date_visite DESC, ID_VISITEUR DESC"),
-        {church});
-    if (!rows.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    // The name is matched as typed, in any case; a visit of unknown day is outside any date range.
-    const QString nom = request.field(QStringLiteral("nom")).toLower();
-    QList<JsonReply> data;
-    for (const QVariantMap& row : rows.rows) {
-        if (!nom.isEmpty() && !row.value(QStringLiteral("nom_prenom")).toString().toLower().contains(nom))
-            continue;
-        const QVariant stored = row.value(QStringLiteral("date_visite"));
-        const std::optional<QDate> day = stored.isNull() ? std::nullopt : strictDay(stored.toString());
-        if ((debut || fin) && !day)
-            continue;
-        if ((debut && *day < *debut) || (fin && *day > *fin))
-            continue;
-        data.append(
-            JsonReply()
-                .add(QStringLiteral("ID_VISITEUR"), row.value(QStringLiteral("ID_VISITEUR")).toLongLong())
-                .add(QStringLiteral("nom_prenom"), row.value(QStringLiteral("nom_prenom")).toString())
-                .add(QStringLiteral("dateVisite"),
-                     stored.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(stored.toString()))
-                .add(QStringLiteral("provenance"), row.value(QStringLiteral("provenance")).toString())
-                .add(QStringLiteral("contact"), row.value(QStringLiteral("contact")).toString())
-                .add(QStringLiteral("lieu_habitation"),
-                     row.value(QStringLiteral("lieu_habitation")).toString())
-                .add(QStringLiteral("sexe"), row.value(QStringLiteral("sexe")).toString())
-                .add(QStringLiteral("chretien"), row.value(QStringLiteral("chretien")).toString())
-                .add(QStringLiteral("eglise_locale"), row.value(QStringLiteral("eglise_locale")).toString()));
-    }
-    exchange.reply(200, JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), data));
+        {church}, R"({"success":true,"data":[)", "]}", [&](QByteArray& out, const SqlRow& row) {
+            if (!nom.isEmpty() && !row.value(1).toString().toLower().contains(nom))
+                return false;
+            const bool dayKnown = row.type(2) != SqlRow::Type::Null;
+            if (debut || fin) {
+                const std::optional<QDate> day = dayKnown ? strictDay(row.value(2).toString()) : std::nullopt;
+                if (!day || (debut && *day < *debut) || (fin && *day > *fin))
+                    return false;
+            }
+            out.append(R"({"ID_VISITEUR":)");
+            out.append(QByteArray::number(row.value(0).toLongLong()));
+            out.append(R"(,"nom_prenom":)");
+            appendTextValue(out, row, 1);
+            out.append(R"(,"dateVisite":)");
+            if (dayKnown)
+                appendTextValue(out, row, 2);
+            else
+                out.append("null", 4);
+            appendTextColumns(
+                out, row, 3,
+                {"provenance", "contact", "lieu_habitation", "sexe", "chretien", "eglise_locale"});
+            out.append('}');
+            return true;
+        });
+    exchange.replyList(body);
 }
 
 void supprimerVisiteur(Exchange& exchange)

@@ -1,9 +1,11 @@
+#include "JsonRows.h"
 #include "ServerImpl.h"
 #include "StandinServer.h"
 
 #include <httplib.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,6 +139,118 @@ Answer callRoute(Server::Impl& impl, const QString& route, const RecordedRequest
     return answerOf(httplib::Result(std::make_unique<httplib::Response>(response), httplib::Error::Success));
 }
 
+// --- the list encoders as they were, one QJsonDocument per value over rows read whole ---
+
+QByteArray formerJsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray formerMembers(Database& db, const QString& church)
+{
+    const QStringList columns = {
+        QStringLiteral("ID_FIDELE"),  QStringLiteral("nom"),      QStringLiteral("prenom"),
+        QStringLiteral("telephone"),  QStringLiteral("domicile"), QStringLiteral("responsabilite"),
+        QStringLiteral("profession"), QStringLiteral("baptise"),  QStringLiteral("eglise_locale"),
+        QStringLiteral("photo"),      QStringLiteral("civilite"),
+    };
+    const SqlResult found =
+        db.run(QStringLiteral("SELECT * FROM fideles WHERE eglise_locale = ? ORDER BY ID_FIDELE"), {church});
+    QByteArray body("[");
+    for (qsizetype r = 0; r < found.rows.size(); ++r) {
+        body += r > 0 ? ",{" : "{";
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QVariant value = found.rows.at(r).value(columns.at(i));
+            body += (i > 0 ? "," : "") + formerJsonString(columns.at(i)) + ':' +
+                    (value.isNull() ? QByteArrayLiteral("null") : formerJsonString(value.toString()));
+        }
+        body += '}';
+    }
+    return body + ']';
+}
+
+QByteArray formerVisitors(Database& db, const QString& church, const QString& nom, std::optional<QDate> debut,
+                          std::optional<QDate> fin)
+{
+    const SqlResult rows =
+        db.run(QStringLiteral(
+                   "SELECT ID_VISITEUR, nom_prenom, date_visite, provenance, contact, lieu_habitation, sexe, "
+                   "chretien, eglise_locale FROM visiteurs WHERE eglise_locale = ? "
+                   "ORDER BY date_visite IS NULL, date_visite DESC, ID_VISITEUR DESC"),
+               {church});
+    QList<JsonReply> data;
+    for (const QVariantMap& row : rows.rows) {
+        if (!nom.isEmpty() &&
+            !row.value(QStringLiteral("nom_prenom")).toString().toLower().contains(nom.toLower()))
+            continue;
+        const QVariant stored = row.value(QStringLiteral("date_visite"));
+        const QDate day = stored.isNull() ? QDate() : QDate::fromString(stored.toString(), Qt::ISODate);
+        if ((debut || fin) && !day.isValid())
+            continue;
+        if ((debut && day < *debut) || (fin && day > *fin))
+            continue;
+        JsonReply visitor;
+        visitor.add(QStringLiteral("ID_VISITEUR"), row.value(QStringLiteral("ID_VISITEUR")).toLongLong())
+            .add(QStringLiteral("nom_prenom"), row.value(QStringLiteral("nom_prenom")).toString())
+            .add(QStringLiteral("dateVisite"),
+                 stored.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(stored.toString()));
+        for (const char* key :
+             {"provenance", "contact", "lieu_habitation", "sexe", "chretien", "eglise_locale"})
+            visitor.add(QString::fromLatin1(key), row.value(QString::fromLatin1(key)).toString());
+        data.append(visitor);
+    }
+    return JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), data).toJson();
+}
+
+QByteArray formerCells(Database& db, const QString& church)
+{
+    const SqlResult rows = db.run(
+        QStringLiteral(
+            "SELECT ID_CELLULE_QUARTIER, nom_cellule, responsable, quartier, jour, horaire, eglise_locale "
+            "FROM cellules WHERE eglise_locale = ? ORDER BY ID_CELLULE_QUARTIER"),
+        {church});
+    QList<JsonReply> data;
+    for (const QVariantMap& row : rows.rows) {
+        JsonReply cell;
+        cell.add(QStringLiteral("ID_CELLULE_QUARTIER"),
+                 row.value(QStringLiteral("ID_CELLULE_QUARTIER")).toLongLong());
+        for (const char* key : {"nom_cellule", "responsable", "quartier", "jour", "horaire", "eglise_locale"})
+            cell.add(QString::fromLatin1(key), row.value(QString::fromLatin1(key)).toString());
+        data.append(cell);
+    }
+    return JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), data).toJson();
+}
+
+// Values that trip a JSON encoder up, each as its own SQL expression.
+const QList<QPair<const char*, const char*>> kTrickyValues = {
+    {"plain text", "'Jean-Marc KOUASSI'"},
+    {"quotes and backslashes", R"('il a dit "amen" \ C:\chemin\ \"')"},
+    {"control characters", "char(1) || char(8) || char(9) || char(10) || char(12) || char(13) || char(31)"},
+    {"delete and NUL inside", "'a' || char(127) || char(0) || 'b'"},
+    {"accents", "'Élodie Ç ñ Ÿ œ'"},
+    {"emoji", "'🙏🏾 ✝️ 👨‍👩‍👧'"},
+    {"line separators and BOM", "char(65279) || 'x' || char(8232) || char(8233)"},
+    {"noncharacters", "char(65534) || char(65535) || char(1114111)"},
+    {"slash and angle brackets", "'</script> &amp; ''cité'' fin'"},
+    {"number as text", "'0042'"},
+    {"empty", "''"},
+    {"integer", "42"},
+    {"negative integer", "-9223372036854775808"},
+    {"float", "1.5"},
+    {"float not exact", "0.1 + 0.2"},
+    {"huge float", "1e300"},
+    {"tiny float", "1e-7"},
+    {"negative zero", "-0.0"},
+    {"null", "NULL"},
+    {"blob in UTF-8", "CAST('Zoé' AS BLOB)"},
+    {"blob with NUL", "x'410042'"},
+    {"invalid UTF-8 blob", "x'ff41fe'"},
+    {"truncated UTF-8", "CAST(x'41c3' AS TEXT)"},
+    {"encoded surrogate", "CAST(x'eda080' AS TEXT)"},
+    {"overlong slash", "CAST(x'c0af' AS TEXT)"},
+};
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -189,6 +303,10 @@ private slots:
     void jsonBodyIsChecked();
 
     void demoSeedingTwiceOnOneFileDatabase();
+
+    void textValuesAsTheFormerEncoder_data();
+    void textValuesAsTheFormerEncoder();
+    void listsAsTheFormerEncoder();
 
     void executableServesLogsAndStopsOnSigterm();
     void executableRefusesBadArguments_data();
@@ -1095,6 +1213,123 @@ void StandinTest::demoSeedingTwiceOnOneFileDatabase()
                                 "application/x-www-form-urlencoded"));
             QVERIFY2(answer.json.value(QStringLiteral("success")) == QJsonValue(true), login);
         }
+    }
+}
+
+void StandinTest::textValuesAsTheFormerEncoder_data()
+{
+    QTest::addColumn<QString>("expression");
+    for (const auto& [name, expression] : kTrickyValues)
+        QTest::newRow(name) << QString::fromUtf8(expression);
+}
+
+// Each value as a JSON string the way the lists wrote it: QVariant::toString() through QJsonDocument.
+void StandinTest::textValuesAsTheFormerEncoder()
+{
+    QFETCH(QString, expression);
+    Database db;
+    QVERIFY(db.open(QStringLiteral(":memory:"), nullptr));
+    const QString sql = QStringLiteral("SELECT %1 AS v").arg(expression);
+    const SqlResult former = db.run(sql);
+    QVERIFY2(former.ok, qPrintable(former.error));
+    const QVariant value = former.first()->value(QStringLiteral("v"));
+    QByteArray streamed;
+    QByteArray asText;
+    const SqlResult scanned = db.scan(sql, {}, [&](const SqlRow& row) {
+        appendTextValue(streamed, row, 0);
+        if (row.type(0) == SqlRow::Type::Text)
+            appendJsonString(asText, row.bytes(0));
+    });
+    QVERIFY(scanned.ok);
+    QCOMPARE(streamed, formerJsonString(value.toString()));
+    if (value.typeId() == QMetaType::QString)
+        QCOMPARE(asText, formerJsonString(value.toString()));
+}
+
+// Every list built from rows full of tricky values gives the very bytes the former encoders gave.
+void StandinTest::listsAsTheFormerEncoder()
+{
+    QTemporaryDir dir;
+    Options options;
+    options.databasePath = dir.filePath(QStringLiteral("taviro.sqlite"));
+    options.mediaDir = dir.filePath(QStringLiteral("media"));
+    options.record = false;
+    Server server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Database db;
+    QVERIFY(db.open(options.databasePath, nullptr));
+    const QString church = QStringLiteral("Église « Béthel » \\ 🙏");
+    // Every tricky value in every position of a row at least once; the NOT NULL columns of visitors
+    // and cells get a text where the value is null.
+    for (qsizetype i = 0; i < kTrickyValues.size(); ++i) {
+        const QString v = QString::fromUtf8(kTrickyValues.at(i).second);
+        const QString w = QString::fromUtf8(kTrickyValues.at((i + 7) % kTrickyValues.size()).second);
+        const QString text = QStringLiteral("coalesce(%1, 'x')").arg(v);
+        const QString other = QStringLiteral("coalesce(%1, 'y')").arg(w);
+        const QString day =
+            i % 3 == 0 ? QStringLiteral("NULL") : QStringLiteral("'2024-0%1-1%2'").arg(1 + i % 9).arg(i % 10);
+        const QStringList statements = {
+            QStringLiteral(
+                "INSERT INTO fideles (nom, prenom, telephone, domicile, responsabilite, profession, "
+                "baptise, eglise_locale, photo, civilite) "
+                "VALUES (%1, %2, %1, %2, %1, %2, %1, ?, %2, %1)")
+                .arg(v, w),
+            QStringLiteral("INSERT INTO visiteurs (nom_prenom, date_visite, provenance, contact, "
+                           "lieu_habitation, sexe, chretien, eglise_locale) "
+                           "VALUES (%1, %2, %1, %3, %1, %3, %1, ?)")
+                .arg(text, day, other),
+            QStringLiteral("INSERT INTO cellules (nom_cellule, responsable, quartier, jour, horaire, "
+                           "eglise_locale) VALUES (%1, %2, %1, %2, %1, ?)")
+                .arg(text, other),
+        };
+        for (const QString& statement : statements) {
+            const SqlResult inserted = db.run(statement, {church});
+            QVERIFY2(inserted.ok, qPrintable(inserted.error + QLatin1Char(' ') + statement));
+        }
+    }
+    // A row of another church stays out of the list.
+    QVERIFY(db.run(QStringLiteral("INSERT INTO fideles (nom, eglise_locale) VALUES ('autre', 'Autre')")).ok);
+
+    httplib::Client c("127.0.0.1", server.port());
+    c.set_url_encode(false);
+    const std::string encoded = QUrl::toPercentEncoding(church).toStdString();
+    const Answer members = answerOf(c.Get("/taviro/listeFideles.php?nom_eglise=" + encoded));
+    QCOMPARE(members.status, 200);
+    QCOMPARE(members.contentType, QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(members.body, formerMembers(db, church));
+    QCOMPARE(QJsonDocument::fromJson(members.body).array().size(), kTrickyValues.size());
+
+    const Answer cells = answerOf(c.Get("/taviro/lister_cellules.php?eglise_locale=" + encoded));
+    QCOMPARE(cells.status, 200);
+    QCOMPARE(cells.contentType, QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(cells.body, formerCells(db, church));
+
+    struct VisitorQuery {
+        QString nom;
+        std::optional<QDate> debut;
+        std::optional<QDate> fin;
+    };
+    const QList<VisitorQuery> queries = {
+        {},
+        {QStringLiteral("ÉLODIE"), {}, {}},
+        {QStringLiteral("\"AMEN\""), {}, {}},
+        {{}, QDate(2024, 3, 1), QDate(2024, 6, 30)},
+        {{}, QDate(2024, 5, 1), {}},
+    };
+    for (const VisitorQuery& query : queries) {
+        QByteArray body = "eglise_locale=" + QUrl::toPercentEncoding(church);
+        if (!query.nom.isEmpty())
+            body += "&nom=" + QUrl::toPercentEncoding(query.nom);
+        if (query.debut)
+            body += "&date_debut=" + query.debut->toString(Qt::ISODate).toUtf8();
+        if (query.fin)
+            body += "&date_fin=" + query.fin->toString(Qt::ISODate).toUtf8();
+        const Answer visitors = answerOf(
+            c.Post("/taviro/liste_visiteurs.php", body.toStdString(), "application/x-www-form-urlencoded"));
+        QCOMPARE(visitors.status, 200);
+        QCOMPARE(visitors.contentType, QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(visitors.body, formerVisitors(db, church, query.nom, query.debut, query.fin));
+        QVERIFY(QJsonDocument::fromJson(visitors.body).object().value(QStringLiteral("data")).isArray());
     }
 }
 
