@@ -33,6 +33,9 @@ inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
 // passwords stay far below. Files are bounded on their own (the body cap, the photo rule).
 inline constexpr qsizetype kMaxFieldLength = 4096;
 
+// What a list answers when reading its rows failed.
+inline const QString kInternalError = QStringLiteral("Erreur interne du serveur.");
+
 class Exchange;
 using RouteHandler = std::function<void(Exchange&)>;
 

@@ -22,8 +22,6 @@ CREATE TABLE IF NOT EXISTS cellules (
 CREATE INDEX IF NOT EXISTS cellules_eglise ON cellules (eglise_locale);
 )");
 
-const QString kInternalError = QStringLiteral("Erreur interne du serveur.");
-
 void listerCellules(Exchange& exchange)
 {
     const auto& query = exchange.request.query;

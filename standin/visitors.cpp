@@ -26,8 +26,6 @@ CREATE TABLE IF NOT EXISTS visiteurs (
 CREATE INDEX IF NOT EXISTS visiteurs_eglise ON visiteurs (eglise_locale);
 )");
 
-const QString kInternalError = QStringLiteral("Erreur interne du serveur.");
-
 // A calendar day written yyyy-MM-dd and nothing else; none for anything else.
 std::optional<QDate> strictDay(const QString& text)
 {
