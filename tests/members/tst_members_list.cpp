@@ -524,6 +524,28 @@ private slots:
         QVERIFY(!screen.ids().contains(QStringLiteral("2")));
     }
 
+    void aSecondClickSendsNoSecondDelete()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ListScreen screen;
+        QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
+        QTest::mouseClick(screen.rowButtons(1, QStringLiteral("deleteButton")).first(), Qt::LeftButton);
+        auto* confirm = screen.topDialog()->findChild<QPushButton*>(QStringLiteral("confirmDelete"));
+        const QString remove = QStringLiteral("supprimeFidele.php");
+        env.server().holdNext(remove);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseDClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(env.server().heldCount(remove), 1);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!screen.topDialog()->findChild<QPushButton*>(QStringLiteral("cancelDelete"))->isEnabled());
+        QVERIFY(env.server().release(remove));
+        QVERIFY(waitForSnackbar(screen.page, QStringLiteral("Fidèle supprimé avec succès!")));
+        QTRY_VERIFY(!screen.topDialog());
+        QCOMPARE(env.requestCount(remove), 1);
+    }
+
     void deleteFailureKeepsTheMember()
     {
         TestEnv env(true);
