@@ -534,7 +534,9 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
             m_loadedListEmpty = true;
             m_loadError = QStringLiteral("Erreur lors du chargement des fidèles: ") +
                           withoutFirstException(load.error->text());
-            refresh();
+            // The earlier list is no longer known to be current: no total or report may show it.
+            setAllFideles({});
+            _filterFideles();
             return;
         }
         m_loadState = LoadState::Done;

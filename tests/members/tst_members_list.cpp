@@ -227,7 +227,8 @@ private slots:
     }
 
     // After a failed reload the earlier members stay: the total counts them and "Imprimer" prints them.
-    void failedReloadKeepsTheEarlierList()
+    // A failed reload leaves nothing of the earlier list to count or print as if it were current.
+    void failedReloadDropsTheEarlierList()
     {
         TestEnv env;
         ScopedPrinter printer;
@@ -236,18 +237,16 @@ private slots:
         env.server().scriptNext(kList, ScriptedReply::respond(500, "{}"));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
+        QCOMPARE(screen.total(), QStringLiteral("Total : 3 fidèles"));
         QTest::mouseClick(screen.page->findChild<QToolButton*>(QStringLiteral("refreshButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesError"));
-        QCOMPARE(screen.total(), QStringLiteral("Total : 3 fidèles"));
+        QCOMPARE(screen.total(), QStringLiteral("Total : 0 fidèles"));
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("printButton")),
                           Qt::LeftButton);
-        QTRY_VERIFY(screen.topDialog() &&
-                    screen.topDialog()->findChild<QPushButton*>(QStringLiteral("pdfPrint")));
-        screen.clickDialogButton(QStringLiteral("pdfPrint"));
-        QVERIFY(waitForSnackbar(screen.page, QStringLiteral("PDF prêt!")));
-        const QString text = members::testing::pdfText(printer.lastPdf);
-        QVERIFY(text.contains(QStringLiteral("NOM01")) && text.contains(QStringLiteral("NOM03")));
+        QVERIFY(waitForSnackbar(screen.page, QStringLiteral("Aucun fidèle à imprimer.")));
+        QVERIFY(!screen.topDialog());
+        QVERIFY(printer.lastPdf.isEmpty());
     }
 
     void emptyRepliesShowTheEmptyView_data()
