@@ -1,6 +1,8 @@
-// The member register with 10,000 members served by the in-process stand-in: reply decoded and the
-// first page of the table shown, one search keystroke, a sort, the card list, and the PDF of the whole
-// list (no photos) written to a file, with the process's peak memory.
+// The member register with 10,000 members served by the stand-in: resident memory after loads and
+// reloads, reply decoded and the first page of the table shown, one search keystroke, a sort, the card
+// list, and the PDF of the whole list (no photos) written to a file, with the process's peak memory.
+// Every figure is the median of its repetitions, beside a floor measured in the same run and the ratio
+// of the two: the machine may be shared, the ratios hold better than the times.
 #include "members/FideleCardList.h"
 #include "members/FidelesApi.h"
 #include "members/ListeFidelesPage.h"
@@ -391,26 +393,33 @@ int main(int argc, char* argv[])
     window.resize(650, 800);
     QTest::qWait(100);
     Stats cards;
-    for (const QChar c : QStringLiteral("ko")) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(search, c.toLatin1());
-        window.repaint();
-        cards.add(elapsedMs(timer));
+    for (int round = 0; round < 3; ++round) {
+        for (const QChar c : QStringLiteral("ko")) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(search, c.toLatin1());
+            window.repaint();
+            cards.add(elapsedMs(timer));
+        }
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(search, Qt::Key_Backspace);
+            window.repaint();
+            cards.add(elapsedMs(timer));
+        }
     }
-    for (int i = 0; i < 2; ++i) {
+    Stats cardsRepaint;
+    for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(search, Qt::Key_Backspace);
         window.repaint();
-        cards.add(elapsedMs(timer));
+        cardsRepaint.add(elapsedMs(timer));
     }
     auto* cardList = page->findChild<members::FideleCardList*>();
-    std::fprintf(g_out,
-                 "search keystroke (cards, %d members listed, %lld cards built): %.2f ms (median), %.2f ms "
-                 "(worst)\n",
-                 cardList->count(), qlonglong(cardList->visibleCards().size()), cards.median(),
-                 cards.worst());
+    std::fprintf(g_out, "card list: %d members listed, %lld cards built\n", cardList->count(),
+                 qlonglong(cardList->visibleCards().size()));
+    printAgainstFloor("search keystroke (cards)", cards, "repaint alone", cardsRepaint);
 
     // 7. The PDF of the 10,000 members, no photos, written to a file; the floor is the report's
     // layout alone (every row measured, nothing painted).
