@@ -339,13 +339,17 @@ int main(int argc, char* argv[])
         }
     }
     // The floor: the same window repainted with nothing changed.
-    Stats repaintAlone;
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        window.repaint();
-        repaintAlone.add(elapsedMs(timer));
-    }
+    const auto repaints = [&window] {
+        Stats alone;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            window.repaint();
+            alone.add(elapsedMs(timer));
+        }
+        return alone;
+    };
+    const Stats repaintAlone = repaints();
     printAgainstFloor("search keystroke (table)", keystroke, "repaint alone", repaintAlone);
     std::fprintf(g_out, "  p95 %.2f ms, worst %.2f ms\n", keystroke.percentile95(), keystroke.worst());
     // The same keystrokes, the list's own work only (filter, page, table rows), and painting alone.
@@ -409,13 +413,7 @@ int main(int argc, char* argv[])
             cards.add(elapsedMs(timer));
         }
     }
-    Stats cardsRepaint;
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        window.repaint();
-        cardsRepaint.add(elapsedMs(timer));
-    }
+    const Stats cardsRepaint = repaints();
     auto* cardList = page->findChild<members::FideleCardList*>();
     std::fprintf(g_out, "card list: %d members listed, %lld cards built\n", cardList->count(),
                  qlonglong(cardList->visibleCards().size()));
