@@ -1,6 +1,8 @@
-// The member register with 10,000 members served by the in-process stand-in: reply decoded and the
-// first page of the table shown, one search keystroke, a sort, the card list, and the PDF of the whole
-// list (no photos) written to a file, with the process's peak memory.
+// The member register with 10,000 members served by the stand-in: resident memory after loads and
+// reloads, reply decoded and the first page of the table shown, one search keystroke, a sort, the card
+// list, and the PDF of the whole list (no photos) written to a file, with the process's peak memory.
+// Every figure is the median of its repetitions, beside a floor measured in the same run and the ratio
+// of the two: the machine may be shared, the ratios hold better than the times.
 #include "members/FideleCardList.h"
 #include "members/FidelesApi.h"
 #include "members/ListeFidelesPage.h"
@@ -9,6 +11,8 @@
 #include "StandinServer.h"
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
+#include "core/platform/Allocator.h"
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
@@ -28,20 +32,35 @@
 #include <QVBoxLayout>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
 constexpr int kMembers = 10000;
+// About as many as the demo data holds: the memory floor.
+constexpr int kDemoMembers = 30;
+constexpr int kRepeats = 7;
 // The content type listeFideles.php answers with.
 const QByteArray kJsonType = "application/json; charset=utf-8";
 const QString kChurch = QStringLiteral("Église Locale de Bethel");
 
 // The page prints every reply body, as it must; the figures go to the terminal kept here.
 FILE* g_out = stdout;
+
+// Resident memory now, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
 
 long peakMegabytes()
 {
@@ -51,7 +70,7 @@ long peakMegabytes()
 }
 
 // Shaped exactly as the stand-in's own listeFideles.php writes its rows.
-QByteArray tenThousandMembers()
+QByteArray memberList(int count)
 {
     static const char* const noms[] = {"KOUASSI", "KONAN",  "YAO",    "N'GUESSAN", "KOFFI",
                                        "AKA",     "TRAORÉ", "BAMBA",  "OUATTARA",  "COULIBALY",
@@ -61,7 +80,7 @@ QByteArray tenThousandMembers()
                                           "Josué",     "Rébecca",   "David"};
     static const char* const villes[] = {"Cocody", "Yopougon", "Abobo", "Marcory", "Treichville", "Koumassi"};
     QJsonArray array;
-    for (int i = 1; i <= kMembers; ++i) {
+    for (int i = 1; i <= count; ++i) {
         QJsonObject m;
         m.insert(QStringLiteral("ID_FIDELE"), QString::number(i));
         m.insert(QStringLiteral("nom"), QString::fromUtf8(noms[i % 15]) + QString::number(i % 97));
@@ -89,6 +108,12 @@ struct Stats {
         std::sort(s.begin(), s.end());
         return s.isEmpty() ? 0 : s.at(s.size() / 2);
     }
+    double percentile95() const
+    {
+        QList<double> s = samples;
+        std::sort(s.begin(), s.end());
+        return s.isEmpty() ? 0 : s.at(qMin(s.size() - 1, (s.size() * 95 + 99) / 100 - 1));
+    }
     double worst() const
     {
         return samples.isEmpty() ? 0 : *std::max_element(samples.cbegin(), samples.cend());
@@ -100,10 +125,69 @@ double elapsedMs(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A figure beside the floor it is judged against, both medians of the same run.
+void printAgainstFloor(const char* what, const Stats& figure, const char* floorName, const Stats& floor)
+{
+    std::fprintf(g_out, "%s: %.2f ms (median of %lld), floor (%s) %.2f ms, ratio %.2fx\n", what,
+                 figure.median(), qlonglong(figure.samples.size()), floorName, floor.median(),
+                 floor.median() > 0 ? figure.median() / floor.median() : 0.0);
+}
+
+// The stand-in in a process of its own, as the backend is: its threads' memory and work are not the
+// program's. It answers the member list with the demo-sized list once, then with the long one.
+pid_t startStandin(int argc, char* argv[], const QByteArray& demoBody, const QByteArray& body, QUrl* root)
+{
+    int url[2];
+    if (pipe(url) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(url[0]);
+        if (!freopen("/dev/null", "w", stdout))
+            _exit(1);
+        QCoreApplication application(argc, argv);
+        standin::Options options;
+        options.record = false;
+        standin::Server server(options);
+        if (!server.start())
+            _exit(1);
+        const QString list = QStringLiteral("listeFideles.php");
+        server.scriptNext(list, standin::ScriptedReply::respond(200, demoBody, kJsonType));
+        for (int i = 0; i < 100; ++i)
+            server.scriptNext(list, standin::ScriptedReply::respond(200, body, kJsonType));
+        const QByteArray line = server.rootUrl().toUtf8() + '\n';
+        if (write(url[1], line.constData(), size_t(line.size())) != line.size())
+            _exit(1);
+        close(url[1]);
+        application.exec(); // until the benchmark ends it
+        _exit(0);
+    }
+    close(url[1]);
+    QByteArray line;
+    char c = 0;
+    while (read(url[0], &c, 1) == 1 && c != '\n')
+        line.append(c);
+    close(url[0]);
+    *root = QUrl(QString::fromUtf8(line));
+    return line.isEmpty() ? -1 : child;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // TAVIRO_BENCH_DEFAULT_MALLOC=1 leaves the C library's defaults, to see what the setting buys.
+    if (qEnvironmentVariableIntValue("TAVIRO_BENCH_DEFAULT_MALLOC") == 0)
+        core::keepFreedMemoryForReuse();
+    const QByteArray body = memberList(kMembers);
+    const QByteArray demoBody = memberList(kDemoMembers);
+    QUrl root;
+    const pid_t standinProcess = startStandin(argc, argv, demoBody, body, &root);
+    if (standinProcess < 0) {
+        std::fprintf(stderr, "stand-in did not start\n");
+        return 1;
+    }
+
     // Figures on the terminal; the program's own diagnostic lines (the 2.6 MB body among them) elsewhere.
     g_out = fdopen(dup(STDOUT_FILENO), "w");
     if (!freopen("/dev/null", "w", stdout))
@@ -114,14 +198,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     core::theme::applyApplicationTheme();
 
-    standin::Options options;
-    options.record = false;
-    standin::Server server(options);
-    if (!server.start()) {
-        std::fprintf(stderr, "stand-in did not start\n");
-        return 1;
-    }
-    core::BackendClient backend{QUrl(server.rootUrl())};
+    core::BackendClient backend{root};
     core::SessionStore session;
     core::FakeConnectivityMonitor connectivity;
     core::app().backend = &backend;
@@ -131,7 +208,6 @@ int main(int argc, char* argv[])
     session.setValue(core::SessionStore::kNomEglise, kChurch);
     session.setValue(core::SessionStore::kTypeAdmin, QStringLiteral("ULMARO"));
 
-    const QByteArray body = tenThousandMembers();
     std::fprintf(g_out, "member list reply: %d members, %.1f MB\n", kMembers, body.size() / 1e6);
 
     // The window: the route stack with the page, the snackbar area above.
@@ -147,11 +223,37 @@ int main(int argc, char* argv[])
     window.show();
     QTest::qWait(200);
 
+    const auto loadPage = [&](bool start) {
+        if (start)
+            page->_loadNomEgliseAndFideles();
+        while (page->loadState() == members::ListeFidelesPage::LoadState::Pending)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        window.repaint();
+        QCoreApplication::processEvents(); // the search keys, made after the first page
+    };
+
+    // 0. Resident memory: the page with a demo-sized list (its own first load), then with 10,000
+    // members, then after ten reloads of them.
+    loadPage(false);
+    if (page->allFideles().size() != kDemoMembers)
+        return 1;
+    const double floorRss = residentMegabytes();
+    loadPage(true);
+    const double firstRss = residentMegabytes();
+    for (int i = 0; i < 10; ++i)
+        loadPage(true);
+    if (page->allFideles().size() != kMembers)
+        return 1;
+    const double reloadedRss = residentMegabytes();
+    std::fprintf(g_out,
+                 "resident memory with %d members: %.1f MB after the first load, %.1f MB after ten reloads; "
+                 "floor (%d members) %.1f MB; over the floor %.1f MB / %.1f MB, ratio %.2fx\n",
+                 kMembers, firstRss, reloadedRss, kDemoMembers, floorRss, firstRss - floorRss,
+                 reloadedRss - floorRss, floorRss > 0 ? reloadedRss / floorRss : 0.0);
+
     // 1. The transfer alone (stand-in to client), to tell it apart from the page's own work.
     Stats transfer;
-    for (int i = 0; i < 5; ++i) {
-        server.scriptNext(QStringLiteral("listeFideles.php"),
-                          standin::ScriptedReply::respond(200, body, kJsonType));
+    for (int i = 0; i < kRepeats; ++i) {
         QElapsedTimer timer;
         timer.start();
         bool done = false;
@@ -162,9 +264,18 @@ int main(int argc, char* argv[])
         transfer.add(elapsedMs(timer));
     }
 
-    // 2. Decoding alone.
+    // 2. Decoding alone, against Qt's bare parse of the same bytes.
+    Stats bareParse;
     Stats decoding;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kRepeats; ++i) {
+        {
+            QElapsedTimer timer;
+            timer.start();
+            const QJsonDocument document = QJsonDocument::fromJson(body);
+            bareParse.add(elapsedMs(timer));
+            if (document.array().size() != kMembers)
+                return 1;
+        }
         QElapsedTimer timer;
         timer.start();
         const QList<members::FideleData> list = members::decodeFidelesBody(body);
@@ -175,9 +286,8 @@ int main(int argc, char* argv[])
 
     // 3. The page: load started to the first page painted, and the part after the reply arrived.
     Stats load;
-    for (int i = 0; i < 5; ++i) {
-        server.scriptNext(QStringLiteral("listeFideles.php"),
-                          standin::ScriptedReply::respond(200, body, kJsonType));
+    Stats afterReply;
+    for (int i = 0; i < kRepeats; ++i) {
         QElapsedTimer timer;
         timer.start();
         page->_loadNomEgliseAndFideles();
@@ -185,6 +295,8 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         window.repaint();
         load.add(elapsedMs(timer));
+        afterReply.add(elapsedMs(timer) - transfer.median());
+        QCoreApplication::processEvents(); // the search keys, made after the first page
         if (page->allFideles().size() != kMembers || !page->showsTable())
             return 1;
     }
@@ -192,8 +304,20 @@ int main(int argc, char* argv[])
                  "load: transfer %.1f ms (median), decode %.1f ms, started to first page painted %.1f ms "
                  "(median), %.1f ms (worst)\n",
                  transfer.median(), decoding.median(), load.median(), load.worst());
-    std::fprintf(g_out, "  reply decoded and first page shown (load minus transfer): %.1f ms (median)\n",
-                 load.median() - transfer.median());
+    printAgainstFloor("decode of the reply", decoding, "bare QJsonDocument parse", bareParse);
+    printAgainstFloor("load, started to first page painted", load, "transfer alone", transfer);
+    printAgainstFloor("  reply arrived to first page painted (load minus transfer)", afterReply,
+                      "bare QJsonDocument parse", bareParse);
+    // The diagnostic line that prints the whole body, on its own (standard output is /dev/null here).
+    Stats diagLine;
+    for (int i = 0; i < kRepeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), body);
+        diagLine.add(elapsedMs(timer));
+    }
+    printAgainstFloor("  of which the diagnostic line of the body", diagLine, "bare QJsonDocument parse",
+                      bareParse);
 
     // 4. Search keystrokes over 10,000 members, table layout.
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
@@ -214,8 +338,20 @@ int main(int argc, char* argv[])
             keystroke.add(elapsedMs(timer));
         }
     }
-    std::fprintf(g_out, "search keystroke (table): %.2f ms (median), %.2f ms (worst of %lld)\n",
-                 keystroke.median(), keystroke.worst(), qlonglong(keystroke.samples.size()));
+    // The floor: the same window repainted with nothing changed.
+    const auto repaints = [&window] {
+        Stats alone;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            window.repaint();
+            alone.add(elapsedMs(timer));
+        }
+        return alone;
+    };
+    const Stats repaintAlone = repaints();
+    printAgainstFloor("search keystroke (table)", keystroke, "repaint alone", repaintAlone);
+    std::fprintf(g_out, "  p95 %.2f ms, worst %.2f ms\n", keystroke.percentile95(), keystroke.worst());
     // The same keystrokes, the list's own work only (filter, page, table rows), and painting alone.
     Stats filterOnly;
     Stats paintOnly;
@@ -255,54 +391,66 @@ int main(int argc, char* argv[])
         window.repaint();
         sorting.add(elapsedMs(timer));
     }
-    std::fprintf(g_out, "sort of %d members: %.2f ms (median), %.2f ms (worst)\n", kMembers, sorting.median(),
-                 sorting.worst());
+    printAgainstFloor("sort of the 10,000 members", sorting, "repaint alone", repaintAlone);
 
     // 6. The card layout: every member in one scrolling list, only the visible cards built.
     window.resize(650, 800);
     QTest::qWait(100);
     Stats cards;
-    for (const QChar c : QStringLiteral("ko")) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(search, c.toLatin1());
-        window.repaint();
-        cards.add(elapsedMs(timer));
+    for (int round = 0; round < 3; ++round) {
+        for (const QChar c : QStringLiteral("ko")) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(search, c.toLatin1());
+            window.repaint();
+            cards.add(elapsedMs(timer));
+        }
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(search, Qt::Key_Backspace);
+            window.repaint();
+            cards.add(elapsedMs(timer));
+        }
     }
-    for (int i = 0; i < 2; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(search, Qt::Key_Backspace);
-        window.repaint();
-        cards.add(elapsedMs(timer));
-    }
+    const Stats cardsRepaint = repaints();
     auto* cardList = page->findChild<members::FideleCardList*>();
-    std::fprintf(g_out,
-                 "search keystroke (cards, %d members listed, %lld cards built): %.2f ms (median), %.2f ms "
-                 "(worst)\n",
-                 cardList->count(), qlonglong(cardList->visibleCards().size()), cards.median(),
-                 cards.worst());
+    std::fprintf(g_out, "card list: %d members listed, %lld cards built\n", cardList->count(),
+                 qlonglong(cardList->visibleCards().size()));
+    printAgainstFloor("search keystroke (cards)", cards, "repaint alone", cardsRepaint);
 
-    // 7. The PDF of the 10,000 members, no photos, written to a file.
+    // 7. The PDF of the 10,000 members, no photos, written to a file; the floor is the report's
+    // layout alone (every row measured, nothing painted).
     const long peakBefore = peakMegabytes();
     QTemporaryDir out;
-    QElapsedTimer pdfTimer;
-    pdfTimer.start();
-    const auto report = members::PdfService::fidelesReport(page->filteredFideles(), {});
-    const std::optional<QByteArray> pdf = report->toPdf();
-    if (!pdf)
-        return 1;
-    QFile file(out.filePath(QStringLiteral("liste_fideles.pdf")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
-        return 1;
-    file.close();
-    const double pdfMs = elapsedMs(pdfTimer);
-    std::fprintf(
-        g_out,
-        "PDF of %d members: %d pages, %.1f MB, written in %.0f ms; peak memory %ld MB (%ld MB before)\n",
-        kMembers, report->pageCount(), pdf->size() / 1e6, pdfMs, peakMegabytes(), peakBefore);
+    Stats pdfWriting;
+    Stats layoutOnly;
+    int pages = 0;
+    qsizetype pdfBytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer pdfTimer;
+        pdfTimer.start();
+        const auto report = members::PdfService::fidelesReport(page->filteredFideles(), {});
+        const std::optional<QByteArray> pdf = report->toPdf();
+        if (!pdf)
+            return 1;
+        QFile file(out.filePath(QStringLiteral("liste_fideles.pdf")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
+            return 1;
+        file.close();
+        pdfWriting.add(elapsedMs(pdfTimer));
+        pdfBytes = pdf->size();
+        pdfTimer.restart();
+        pages = report->pageCount();
+        layoutOnly.add(elapsedMs(pdfTimer));
+    }
+    std::fprintf(g_out, "PDF of %d members: %d pages, %.1f MB; peak memory %ld MB (%ld MB before)\n",
+                 kMembers, pages, pdfBytes / 1e6, peakMegabytes(), peakBefore);
+    printAgainstFloor("  written to a file", pdfWriting, "layout alone", layoutOnly);
 
     core::app() = {};
     std::fflush(g_out);
+    kill(standinProcess, SIGTERM);
+    waitpid(standinProcess, nullptr, 0);
     return 0;
 }

@@ -2,12 +2,15 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 
+#include "core/platform/Allocator.h"
+
 #include <QApplication>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    core::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     app::MyApp::prepare(application);
     app::AppServices services;

@@ -30,6 +30,27 @@ FideleData FideleData::fromJson(const QJsonObject& object)
     return fidele;
 }
 
+std::span<const QByteArrayView> FideleData::jsonKeys()
+{
+    static constexpr QByteArrayView keys[] = {
+        "ID_FIDELE",  "nom",     "prenom",        "telephone", "domicile", "responsabilite",
+        "profession", "baptise", "eglise_locale", "photo",     "civilite"};
+    return keys;
+}
+
+FideleData FideleData::fromTexts(std::span<std::optional<QString>> values)
+{
+    Q_ASSERT(values.size() == jsonKeys().size());
+    FideleData fidele;
+    std::optional<QString>* fields[] = {&fidele.id,         &fidele.nom,      &fidele.prenom,
+                                        &fidele.telephone,  &fidele.domicile, &fidele.responsabilite,
+                                        &fidele.profession, &fidele.baptise,  &fidele.egliseLocale,
+                                        &fidele.photo,      &fidele.civilite};
+    for (size_t i = 0; i < values.size(); ++i)
+        *fields[i] = std::move(values[i]);
+    return fidele;
+}
+
 QByteArray FideleData::toJson() const
 {
     const auto value = [](const std::optional<QString>& text) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 
 namespace members {
 
@@ -27,6 +29,11 @@ struct FideleData {
     // The id in any JSON type becomes its text form (7 and "7" give "7"); the other fields must be
     // texts or null, or the whole record fails with core::DecodeError. Unknown keys are ignored.
     static FideleData fromJson(const QJsonObject& object);
+    // The keys fromJson reads, in the order of the fields above.
+    static std::span<const QByteArrayView> jsonKeys();
+    // A record from one value per key of jsonKeys(), as core::readFlatRecords gives them (texts or
+    // none); the values are moved out.
+    static FideleData fromTexts(std::span<std::optional<QString>> values);
     // The eleven keys in declaration order, absent fields as null.
     QByteArray toJson() const;
 };

@@ -3,6 +3,7 @@
 #include "members/MembersApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FlatJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,12 +88,22 @@ QList<FideleData> decodeFidelesBody(const QByteArray& body)
             QString::fromUtf8(body));
         return {};
     }
+    // The usual reply, texts and nulls only, is read straight from the bytes; anything else, errors
+    // included, the plain way below.
+    QList<FideleData> fideles;
+    // One block of the right size rather than a chain of ever larger ones (a "{" inside a text
+    // only makes it a little larger).
+    fideles.reserve(body.count('{'));
+    const bool flat = core::readFlatRecords(
+        body, FideleData::jsonKeys(), [&](auto values) { fideles.append(FideleData::fromTexts(values)); });
+    if (flat)
+        return fideles;
+    fideles.clear();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         throw core::FormatError(error.errorString());
     const QJsonArray array = document.array();
-    QList<FideleData> fideles;
     fideles.reserve(array.size());
     for (const QJsonValue& element : array) {
         if (!element.isObject()) {

@@ -7,13 +7,25 @@ namespace members {
 void FidelesTableModel::setFideles(QList<FideleData> fideles)
 {
     beginResetModel();
-    m_fideles = std::move(fideles);
+    m_owned = std::move(fideles);
+    m_rows.clear();
+    m_rows.reserve(m_owned.size());
+    for (const FideleData& fidele : std::as_const(m_owned))
+        m_rows.append(&fidele);
+    endResetModel();
+}
+
+void FidelesTableModel::setRows(QList<const FideleData*> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_owned.clear();
     endResetModel();
 }
 
 int FidelesTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_fideles.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int FidelesTableModel::columnCount(const QModelIndex& parent) const
@@ -30,9 +42,9 @@ Qt::Alignment FidelesTableModel::alignment(int column)
 
 QVariant FidelesTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_fideles.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const FideleData& f = m_fideles.at(index.row());
+    const FideleData& f = *m_rows.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignment(index.column()));
     if (role == Qt::ToolTipRole)

@@ -16,7 +16,10 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setFideles(QList<FideleData> fideles);
-    const FideleData& fidele(int row) const { return m_fideles.at(row); }
+    // The same without a copy: the rows point into a list that the caller keeps, unchanged, until it
+    // gives the model other rows.
+    void setRows(QList<const FideleData*> rows);
+    const FideleData& fidele(int row) const { return *m_rows.at(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,7 +30,8 @@ public:
     static Qt::Alignment alignment(int column);
 
 private:
-    QList<FideleData> m_fideles;
+    QList<FideleData> m_owned; // the rows of setFideles
+    QList<const FideleData*> m_rows;
 };
 
 } // namespace members

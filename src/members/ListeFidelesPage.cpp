@@ -497,8 +497,9 @@ void ListeFidelesPage::resizeEvent(QResizeEvent* event)
 
 void ListeFidelesPage::setAllFideles(QList<FideleData> fideles)
 {
-    // The card list points into the records it shows: it lets go of them first.
+    // The card list and the table point into the records they show: they let go of them first.
     m_cards->setFideles({});
+    m_model->setRows({});
     m_query.setFideles(std::move(fideles));
 }
 
@@ -629,7 +630,7 @@ void ListeFidelesPage::refreshList()
         return;
     }
     if (m_wide) {
-        m_model->setFideles(m_query.filtered());
+        m_model->setRows(m_query.filteredPointers());
         m_table->setSortIndicator(m_query.sortColumn(), m_query.sortAscending());
         m_table->setRowsPerPage(rowsPerPage());
         m_table->pageTo((currentPage() - 1) * rowsPerPage());

@@ -5,9 +5,32 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using core::Fields;
+
+namespace {
+
+// What `print` writes to standard output; empty when it could not be caught.
+QByteArray printed(const std::function<void()>& print)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    if (saved < 0 || ::dup2(capture.handle(), STDOUT_FILENO) < 0)
+        return {};
+    print();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+} // namespace
 
 class TestEncoding : public QObject {
     Q_OBJECT
@@ -19,6 +42,7 @@ private slots:
     void logEscapes_data();
     void logEscapes();
     void replyLineIsOneEscapedLine();
+    void longReplyLineIsEscapedAlike();
 };
 
 void TestEncoding::encoders_data()
@@ -116,20 +140,28 @@ void TestEncoding::logEscapes()
 // The line as it reaches standard output: the head as given, then the body on the same line.
 void TestEncoding::replyLineIsOneEscapedLine()
 {
-    QTemporaryFile capture;
-    QVERIFY(capture.open());
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    QVERIFY(saved >= 0);
-    QVERIFY(::dup2(capture.handle(), STDOUT_FILENO) >= 0);
-    core::diag(QStringLiteral("Corps de la réponse: "), QByteArray("{\"a\":1}\r\n\x1b[31mrouge\n"));
-    core::diag(QStringLiteral("Fin"));
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    capture.seek(0);
-    QCOMPARE(capture.readAll(),
-             QByteArray("Corps de la r\xc3\xa9ponse: {\"a\":1}\\r\\n\\x1B[31mrouge\\n\nFin\n"));
+    const QByteArray written = printed([] {
+        core::diag(QStringLiteral("Corps de la réponse: "), QByteArray("{\"a\":1}\r\n\x1b[31mrouge\n"));
+        core::diag(QStringLiteral("Fin"));
+    });
+    QCOMPARE(written, QByteArray("Corps de la r\xc3\xa9ponse: {\"a\":1}\\r\\n\\x1B[31mrouge\\n\nFin\n"));
+}
+
+// A body of megabytes is written in pieces: every cut falls where the escaping of the whole body
+// would not change, whatever sequence sits across it.
+void TestEncoding::longReplyLineIsEscapedAlike()
+{
+    // Sequences of every length, a C1 control, stray continuation bytes and a cut sequence, in a
+    // pattern whose length moves it across every alignment of the pieces.
+    const QByteArray pattern("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x99\x8f\xc2\x9b\x80\x80\x80\x80\xe2\x82\n\xff");
+    QByteArray body;
+    while (body.size() < 300 * 1024)
+        body += pattern;
+    for (int shift = 0; shift < int(pattern.size()); ++shift) {
+        const QByteArray outside = QByteArray(shift, 'x') + body;
+        QCOMPARE(printed([&] { core::diag(QStringLiteral("Corps: "), outside); }),
+                 "Corps: " + core::escapedForLog(outside) + '\n');
+    }
 }
 
 #include "tst_encoding.moc"

@@ -1,6 +1,9 @@
+#include "core/backend/FlatJson.h"
 #include "core/backend/Json.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <cmath>
@@ -33,6 +36,8 @@ private slots:
     void isJsonTrue();
     void writer_data();
     void writer();
+    void flatRecords_data();
+    void flatRecords();
 };
 
 void TestJson::numberText_data()
@@ -243,6 +248,86 @@ void TestJson::writer()
     QCOMPARE(json, expected);
     // Whatever we write, Qt reads back as an object.
     QVERIFY(core::parseJson(json).isObject());
+}
+
+// The quick list reader against QJsonDocument on the same bytes: what it takes it reads exactly
+// alike (a null text stays null, an empty one empty), and whatever it cannot read so it leaves.
+void TestJson::flatRecords_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("texts and nulls") << QByteArray(R"([{"a":"x","b":null},{"b":"y"}])") << true;
+    QTest::newRow("empty list, blanks") << QByteArray(" \r\n\t[ ] \n") << true;
+    QTest::newRow("empty object") << QByteArray(R"([{}, {"a":""}])") << true;
+    QTest::newRow("blanks everywhere") << QByteArray("[ {\t\"a\" :\n\"x\" , \"b\":null } ,{ } ]") << true;
+    QTest::newRow("keys in another order, unknown keys")
+        << QByteArray(R"([{"b":"1","zz":"?","a":"2","c":null},{"c":"3","a":"4"}])") << true;
+    QTest::newRow("unknown key with a number") << QByteArray(R"([{"a":"x","age":40}])") << false;
+    QTest::newRow("UTF-8") << QByteArray("[{\"a\":\"\xc3\x89glise \xe2\x82\xac \xf0\x9f\x99\x8f\"}]") << true;
+    QTest::newRow("escapes") << QByteArray(R"([{"a":"l\u00e9a \"x\" \\ \/ \b\f\n\r\t \u20AC"}])") << true;
+    QTest::newRow("escaped pair") << QByteArray(R"([{"a":"\ud83d\ude4f"}])") << false;
+    QTest::newRow("lone surrogate") << QByteArray(R"([{"a":"\ud83d"}])") << false;
+    QTest::newRow("escaped nul") << QByteArray(R"([{"a":"a\u0000b"}])") << false;
+    QTest::newRow("escaped key") << QByteArray(R"([{"\u0061":"x"}])") << false;
+    QTest::newRow("bad escape") << QByteArray(R"([{"a":"\x41"}])") << false;
+    QTest::newRow("short unicode escape") << QByteArray(R"([{"a":"\u12"}])") << false;
+    QTest::newRow("raw control character") << QByteArray("[{\"a\":\"x\ty\"}]") << false;
+    QTest::newRow("not UTF-8") << QByteArray("[{\"a\":\"\xff\"}]") << false;
+    QTest::newRow("overlong UTF-8") << QByteArray("[{\"a\":\"\xc0\xaf\"}]") << false;
+    QTest::newRow("UTF-8 surrogate") << QByteArray("[{\"a\":\"\xed\xa0\x80\"}]") << false;
+    QTest::newRow("cut UTF-8") << QByteArray("[{\"a\":\"\xe2\x82\"}]") << false;
+    QTest::newRow("number") << QByteArray(R"([{"a":7}])") << false;
+    QTest::newRow("boolean") << QByteArray(R"([{"a":true}])") << false;
+    QTest::newRow("nested") << QByteArray(R"([{"a":{"b":"c"}}])") << false;
+    QTest::newRow("list in list") << QByteArray(R"([["a"]])") << false;
+    QTest::newRow("text in list") << QByteArray(R"(["a"])") << false;
+    QTest::newRow("null in list") << QByteArray(R"([null])") << false;
+    QTest::newRow("key twice") << QByteArray(R"([{"a":"1","a":"2"}])") << false;
+    QTest::newRow("unknown key twice") << QByteArray(R"([{"z":"1","z":"2","a":"x"}])") << true;
+    QTest::newRow("trailing comma in list") << QByteArray(R"([{"a":"x"},])") << false;
+    QTest::newRow("trailing comma in object") << QByteArray(R"([{"a":"x",}])") << false;
+    QTest::newRow("garbage after") << QByteArray(R"([{"a":"x"}] x)") << false;
+    QTest::newRow("nul after") << QByteArray("[]\0", 3) << false;
+    QTest::newRow("cut") << QByteArray(R"([{"a":"x"})") << false;
+    QTest::newRow("cut text") << QByteArray(R"([{"a":"x)") << false;
+    QTest::newRow("nul not null") << QByteArray(R"([{"a":nul}])") << false;
+    QTest::newRow("nullx") << QByteArray(R"([{"a":nullx}])") << false;
+    QTest::newRow("object at the top") << QByteArray(R"({"a":"x"})") << false;
+    QTest::newRow("form feed before") << QByteArray("\f[]") << false;
+    QTest::newRow("missing colon") << QByteArray(R"([{"a" "x"}])") << false;
+    QTest::newRow("single quotes") << QByteArray(R"([{'a':'x'}])") << false;
+}
+
+void TestJson::flatRecords()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, taken);
+    static constexpr QByteArrayView keys[] = {"a", "b", "c"};
+    QList<QList<std::optional<QString>>> read;
+    const bool readQuickly = core::readFlatRecords(body, keys, [&](std::span<std::optional<QString>> values) {
+        read.append(QList<std::optional<QString>>(values.begin(), values.end()));
+    });
+    QCOMPARE(readQuickly, taken);
+    if (!taken)
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray array = document.array();
+    QCOMPARE(read.size(), array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonObject object = array.at(i).toObject();
+        for (qsizetype k = 0; k < 3; ++k) {
+            const QJsonValue value = object.value(QString::fromLatin1(keys[k]));
+            const std::optional<QString>& got = read.at(i).at(k);
+            QCOMPARE(got.has_value(), value.isString());
+            if (got) {
+                QCOMPARE(*got, value.toString());
+                QCOMPARE(got->isNull(), value.toString().isNull());
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestJson)

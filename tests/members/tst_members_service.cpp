@@ -145,6 +145,88 @@ private slots:
 
     // --- the member list ---
 
+    // The list is read straight from the bytes when it can be; whatever the body, the members or the
+    // error are those of reading it through QJsonDocument and fromJson, record by record.
+    void decodeListAsThePlainReading_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray row =
+            R"({"ID_FIDELE":"12","nom":"KOUASSI","prenom":"Aya Marie","telephone":"+225 07 1234",)"
+            R"("domicile":"Cocody","responsabilite":"Membre","profession":null,"baptise":"Oui",)"
+            R"("eglise_locale":"\u00c9glise Locale","photo":"fidele\/a.jpg","civilite":"Femme"})";
+        QTest::newRow("rows as the backend writes them") << "[" + row + "," + row + "]";
+        QTest::newRow("empty list") << QByteArray(" [ ] ");
+        QTest::newRow("keys missing, empty and unknown texts")
+            << QByteArray("[{\"nom\":\"\"},{},{\"autre\":\"x\",\"prenom\":\"\\\"Jo\\\"\"}]");
+        QTest::newRow("accents as UTF-8") << QByteArray("[{\"nom\":\"TRAOR\xc3\x89\",\"prenom\":\"Gr\xc3\xa2"
+                                                        "ce\"}]");
+        QTest::newRow("id as a number") << QByteArray(R"([{"ID_FIDELE":7,"nom":"YAO"}])");
+        QTest::newRow("id as an object") << QByteArray(R"([{"ID_FIDELE":{"a":1}}])");
+        QTest::newRow("a field of another type") << QByteArray(R"([{"nom":"A"},{"telephone":123}])");
+        QTest::newRow("two fields of other types") << QByteArray(R"([{"photo":true,"nom":1}])");
+        QTest::newRow("an element that is not an object") << QByteArray(R"([{"nom":"A"},"B"])");
+        QTest::newRow("a key twice") << QByteArray(R"([{"nom":"A","nom":"B"}])");
+        QTest::newRow("garbage after the list") << QByteArray(R"([{"nom":"A"}]x)");
+        QTest::newRow("cut") << QByteArray(R"([{"nom":"A"})");
+        QTest::newRow("not UTF-8") << QByteArray("[{\"nom\":\"\xff\"}]");
+        QTest::newRow("escaped surrogate pair") << QByteArray(R"([{"nom":"\ud83d\ude4f"}])");
+    }
+
+    void decodeListAsThePlainReading()
+    {
+        QFETCH(QByteArray, body);
+        // The plain reading.
+        QList<FideleData> expected;
+        QString expectedError;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError || !document.isArray()) {
+            expectedError = QStringLiteral("format");
+        } else {
+            for (const QJsonValue& element : document.array()) {
+                if (!element.isObject()) {
+                    expectedError = QStringLiteral("format");
+                    break;
+                }
+                try {
+                    expected.append(FideleData::fromJson(element.toObject()));
+                } catch (const core::DecodeError& decodeError) {
+                    expectedError = QStringLiteral("decode: ") + decodeError.description();
+                    break;
+                }
+            }
+        }
+        QList<FideleData> got;
+        QString gotError;
+        try {
+            got = members::decodeFidelesBody(body);
+        } catch (const core::FormatError&) {
+            gotError = QStringLiteral("format");
+        } catch (const core::DecodeError& decodeError) {
+            gotError = QStringLiteral("decode: ") + decodeError.description();
+        }
+        QCOMPARE(gotError, expectedError);
+        if (!expectedError.isEmpty())
+            return;
+        QCOMPARE(got.size(), expected.size());
+        const auto fields = [](const FideleData& f) {
+            return QList<std::optional<QString>>{
+                f.id,         f.nom,     f.prenom,       f.telephone, f.domicile, f.responsabilite,
+                f.profession, f.baptise, f.egliseLocale, f.photo,     f.civilite};
+        };
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            const QList<std::optional<QString>> a = fields(got.at(i));
+            const QList<std::optional<QString>> b = fields(expected.at(i));
+            for (qsizetype k = 0; k < a.size(); ++k) {
+                QCOMPARE(a.at(k).has_value(), b.at(k).has_value());
+                if (a.at(k)) {
+                    QCOMPARE(*a.at(k), *b.at(k));
+                    QCOMPARE(a.at(k)->isNull(), b.at(k)->isNull());
+                }
+            }
+        }
+    }
+
     // Both parameters always, form-encoded: a blank as "+", "&" and "+" in a name cannot break the query.
     void listQuery_data()
     {

@@ -1,5 +1,7 @@
 #include "core/backend/Diagnostics.h"
 
+#include "core/backend/Encoding.h"
+
 #include <cstdio>
 
 namespace core {
@@ -20,38 +22,6 @@ void appendHexByte(QByteArray& out, const char* prefix, unsigned char byte)
     out.append(prefix);
     out.append(kLogHex[byte >> 4]);
     out.append(kLogHex[byte & 0xF]);
-}
-
-// The length of the well-formed UTF-8 sequence starting at `at`, or 0 when there is none.
-qsizetype sequenceLength(QByteArrayView text, qsizetype at)
-{
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    qsizetype length = 0;
-    unsigned char low = 0x80;  // the allowed range of the second byte rules out overlong forms,
-    unsigned char high = 0xBF; // surrogates and code points above U+10FFFF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size())
-        return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (qsizetype i = at + 2; i < at + length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    }
-    return length;
 }
 
 void appendEscaped(QByteArray& out, QByteArrayView outside)
@@ -89,7 +59,7 @@ void appendEscaped(QByteArray& out, QByteArrayView outside)
             ++i;
             continue;
         }
-        const qsizetype length = sequenceLength(outside, i);
+        const qsizetype length = utf8SequenceLength(outside, i);
         if (length == 0) {
             appendHexByte(out, "\\x", byte);
             ++i;
@@ -112,11 +82,34 @@ void diag(const QString& line)
 
 void diag(const QString& head, QByteArrayView outside)
 {
+    // A body of megabytes is escaped and written a piece at a time, with no copy of its size; the
+    // stream stays locked meanwhile, so the line is still whole when several threads print.
+    constexpr qsizetype kPiece = 64 * 1024;
+    const auto continues = [&](qsizetype i) {
+        return (static_cast<unsigned char>(outside[i]) & 0xC0) == 0x80;
+    };
+    flockfile(stdout);
     QByteArray bytes = head.toUtf8();
-    bytes.reserve(bytes.size() + outside.size() + 1);
-    appendEscaped(bytes, outside);
+    bytes.reserve(bytes.size() + qMin(outside.size(), kPiece) * 2 + 1);
+    qsizetype at = 0;
+    while (outside.size() - at > kPiece) {
+        // A piece ends before a byte that starts something, so that no UTF-8 sequence runs across;
+        // after three bytes that all continue one, none can.
+        qsizetype end = at + kPiece;
+        qsizetype cut = end;
+        while (cut > end - 3 && continues(cut))
+            --cut;
+        if (!continues(cut))
+            end = cut;
+        appendEscaped(bytes, outside.sliced(at, end - at));
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        bytes.resize(0);
+        at = end;
+    }
+    appendEscaped(bytes, outside.sliced(at));
     bytes.append('\n');
     writeLine(bytes);
+    funlockfile(stdout);
 }
 
 QByteArray escapedForLog(QByteArrayView outside)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,5 +21,9 @@ QByteArray uriComponentEncode(const QString& value);
 
 // "a=1&b=2" with every name and value form-encoded, in the order given.
 QByteArray formBody(const Fields& fields);
+
+// The length of the well-formed UTF-8 sequence starting at `at` (2 to 4 bytes: no overlong form, no
+// surrogate, nothing above U+10FFFF), or 0 when there is none.
+qsizetype utf8SequenceLength(QByteArrayView text, qsizetype at);
 
 } // namespace core

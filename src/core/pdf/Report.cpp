@@ -33,6 +33,17 @@ struct Resolved {
     QFontMetricsF metrics;
     QColor color;
     Qt::Alignment alignment;
+    // Every text is measured while laying out and again while painting, and a long table repeats
+    // many texts: each is shaped once.
+    mutable QHash<QString, qreal> advances;
+
+    qreal advance(const QString& text) const
+    {
+        auto it = advances.constFind(text);
+        if (it == advances.cend())
+            it = advances.insert(text, metrics.horizontalAdvance(text));
+        return *it;
+    }
 };
 
 class StyleCache {
@@ -45,10 +56,11 @@ public:
         auto it = m_styles.find(key);
         if (it == m_styles.end()) {
             const QFont font = fontFor(style, m_device);
-            it = m_styles
-                     .emplace(key, std::make_unique<Resolved>(Resolved{font, QFontMetricsF(font, m_device),
-                                                                       style.color, style.alignment}))
-                     .first;
+            it =
+                m_styles
+                    .emplace(key, std::make_unique<Resolved>(Resolved{
+                                      font, QFontMetricsF(font, m_device), style.color, style.alignment, {}}))
+                    .first;
         }
         return *it->second;
     }
@@ -88,7 +100,7 @@ bool fitsOnOneLine(const Resolved& style, const QString& text, qreal width, qrea
 {
     if (text.contains(QLatin1Char('\n')))
         return false;
-    *advance = style.metrics.horizontalAdvance(text);
+    *advance = style.advance(text);
     return *advance <= width + 2 * slack;
 }
 
