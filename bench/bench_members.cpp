@@ -3,6 +3,7 @@
 // list, and the PDF of the whole list (no photos) written to a file, with the process's peak memory.
 // Every figure is the median of its repetitions, beside a floor measured in the same run and the ratio
 // of the two: the machine may be shared, the ratios hold better than the times.
+#include "DemoNames.h"
 #include "members/FideleCardList.h"
 #include "members/FidelesApi.h"
 #include "members/ListeFidelesPage.h"
@@ -72,21 +73,14 @@ long peakMegabytes()
 // Shaped exactly as the stand-in's own listeFideles.php writes its rows.
 QByteArray memberList(int count)
 {
-    static const char* const noms[] = {"KOUASSI", "KONAN",  "YAO",    "N'GUESSAN", "KOFFI",
-                                       "AKA",     "TRAORÉ", "BAMBA",  "OUATTARA",  "COULIBALY",
-                                       "ASSI",    "BROU",   "GNAGNE", "DJÉDJÉ",    "ZADI"};
-    static const char* const prenoms[] = {"Jean-Marc", "Aya Marie", "Emmanuel", "Grâce",  "Serge",
-                                          "Adjoua",    "Paul",      "Esther",   "Samuel", "Ruth",
-                                          "Josué",     "Rébecca",   "David"};
-    static const char* const villes[] = {"Cocody", "Yopougon", "Abobo", "Marcory", "Treichville", "Koumassi"};
     QJsonArray array;
     for (int i = 1; i <= count; ++i) {
         QJsonObject m;
         m.insert(QStringLiteral("ID_FIDELE"), QString::number(i));
-        m.insert(QStringLiteral("nom"), QString::fromUtf8(noms[i % 15]) + QString::number(i % 97));
-        m.insert(QStringLiteral("prenom"), QString::fromUtf8(prenoms[i % 13]));
+        m.insert(QStringLiteral("nom"), QString::fromUtf8(bench::kNoms[i % 15]) + QString::number(i % 97));
+        m.insert(QStringLiteral("prenom"), QString::fromUtf8(bench::kPrenoms[i % 13]));
         m.insert(QStringLiteral("telephone"), QStringLiteral("+225 07 %1").arg(10000000 + i * 37 % 89999999));
-        m.insert(QStringLiteral("domicile"), QString::fromUtf8(villes[i % 6]));
+        m.insert(QStringLiteral("domicile"), QString::fromUtf8(bench::kVilles[i % 6]));
         m.insert(QStringLiteral("responsabilite"),
                  i % 5 ? QStringLiteral("Membre") : QStringLiteral("Diacre"));
         m.insert(QStringLiteral("profession"), QStringLiteral("Profession %1").arg(i % 40));

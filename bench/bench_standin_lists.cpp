@@ -3,6 +3,7 @@
 // that does not keep its connections), with the process's memory once the requests are over.
 // The floor of each list is what no encoder can avoid: the same bytes sent from a buffer built
 // beforehand by a bare httplib server in this process, plus a bare SQLite scan of the same rows.
+#include "DemoNames.h"
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -104,13 +105,6 @@ bool insertRows(sqlite3* db, const char* sql, const std::function<std::vector<st
 // Rows shaped like a real register: accents, apostrophes, a missing photo or day now and then.
 bool seed(const QString& file)
 {
-    static const char* const noms[] = {"KOUASSI", "KONAN",  "YAO",    "N'GUESSAN", "KOFFI",
-                                       "AKA",     "TRAORÉ", "BAMBA",  "OUATTARA",  "COULIBALY",
-                                       "ASSI",    "BROU",   "GNAGNE", "DJÉDJÉ",    "ZADI"};
-    static const char* const prenoms[] = {"Jean-Marc", "Aya Marie", "Emmanuel", "Grâce",  "Serge",
-                                          "Adjoua",    "Paul",      "Esther",   "Samuel", "Ruth",
-                                          "Josué",     "Rébecca",   "David"};
-    static const char* const villes[] = {"Cocody", "Yopougon", "Abobo", "Marcory", "Treichville", "Koumassi"};
     sqlite3* db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -122,10 +116,10 @@ bool seed(const QString& file)
                    "INSERT INTO fideles (nom, prenom, telephone, domicile, responsabilite, profession, "
                    "baptise, eglise_locale, photo, civilite) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    [&](int i) {
-                       return std::vector<std::string>{std::string(noms[i % 15]) + n(i % 97),
-                                                       prenoms[i % 13],
+                       return std::vector<std::string>{std::string(bench::kNoms[i % 15]) + n(i % 97),
+                                                       bench::kPrenoms[i % 13],
                                                        "+225 07 " + n(10000000 + i * 37 % 89999999),
-                                                       villes[i % 6],
+                                                       bench::kVilles[i % 6],
                                                        i % 5 ? "Membre" : "Diacre",
                                                        "Profession " + n(i % 40),
                                                        i % 3 ? "Oui" : "Non",
@@ -143,11 +137,12 @@ bool seed(const QString& file)
                                                   .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                                                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                                                   .toUtf8();
-                       return std::vector<std::string>{std::string(prenoms[i % 13]) + " " + noms[i % 15],
+                       return std::vector<std::string>{std::string(bench::kPrenoms[i % 13]) + " " +
+                                                           bench::kNoms[i % 15],
                                                        day.toStdString(),
-                                                       villes[(i + 2) % 6],
+                                                       bench::kVilles[(i + 2) % 6],
                                                        "+228 90 " + n(100000 + i),
-                                                       villes[i % 6],
+                                                       bench::kVilles[i % 6],
                                                        i % 2 ? "Masculin" : "Féminin",
                                                        i % 3 ? "1" : "0",
                                                        kChurch};
@@ -159,8 +154,8 @@ bool seed(const QString& file)
                    "VALUES (?, ?, ?, ?, ?, ?)",
                    [&](int i) {
                        return std::vector<std::string>{"Cellule Béthanie " + n(i),
-                                                       prenoms[i % 13],
-                                                       villes[i % 6],
+                                                       bench::kPrenoms[i % 13],
+                                                       bench::kVilles[i % 6],
                                                        "Mercredi",
                                                        "18h30 - 20h00",
                                                        kChurch};
