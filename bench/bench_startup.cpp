@@ -43,6 +43,33 @@ int child(int argc, char* argv[])
     return application.exec();
 }
 
+// Milliseconds from starting `program` to its first window on screen, or -1.
+qint64 timeToWindow(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        std::fprintf(stderr, "%s did not finish\n", qPrintable(program));
+        return -1;
+    }
+    const QByteArray out = process.readAllStandardOutput().trimmed();
+    const QList<QByteArray> lines = out.split('\n');
+    const qint64 shown = lines.isEmpty() ? 0 : lines.last().toLongLong();
+    if (shown <= 0) {
+        std::fprintf(stderr, "no window shown: %s\n", process.readAllStandardError().constData());
+        return -1;
+    }
+    return shown - started;
+}
+
+qint64 median(QList<qint64> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -54,29 +81,33 @@ int main(int argc, char* argv[])
     QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    const int runs = qMax(5, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15);
+    // The machine may be busy: the floor (a bare Qt window) runs in turn with the program, so that
+    // both see the same load and their ratio means something.
+    const QString floorProgram =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_window_floor");
     QList<qint64> samples;
+    QList<qint64> floorSamples;
     for (int i = 0; i < runs; ++i) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        const qint64 started = QDateTime::currentMSecsSinceEpoch();
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-        if (!process.waitForFinished(30000)) {
-            std::fprintf(stderr, "child did not finish\n");
+        const qint64 floor = timeToWindow(floorProgram, {}, env);
+        const qint64 program =
+            timeToWindow(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")}, env);
+        if (floor < 0 || program < 0)
             return 1;
-        }
-        const QByteArray out = process.readAllStandardOutput().trimmed();
-        const QList<QByteArray> lines = out.split('\n');
-        const qint64 shown = lines.isEmpty() ? 0 : lines.last().toLongLong();
-        if (shown <= 0) {
-            std::fprintf(stderr, "no window shown: %s\n", process.readAllStandardError().constData());
-            return 1;
-        }
-        samples.append(shown - started);
+        floorSamples.append(floor);
+        samples.append(program);
     }
-    std::sort(samples.begin(), samples.end());
+    const qint64 programMedian = median(samples);
+    const qint64 floorMedian = median(floorSamples);
     std::printf("start to splash window shown: median %lld ms (min %lld, max %lld, %d runs)\n",
-                static_cast<long long>(samples[samples.size() / 2]), static_cast<long long>(samples.first()),
-                static_cast<long long>(samples.last()), int(samples.size()));
+                static_cast<long long>(programMedian),
+                static_cast<long long>(*std::min_element(samples.begin(), samples.end())),
+                static_cast<long long>(*std::max_element(samples.begin(), samples.end())),
+                int(samples.size()));
+    std::printf("floor, a bare Qt window shown: median %lld ms (min %lld, max %lld)\n",
+                static_cast<long long>(floorMedian),
+                static_cast<long long>(*std::min_element(floorSamples.begin(), floorSamples.end())),
+                static_cast<long long>(*std::max_element(floorSamples.begin(), floorSamples.end())));
+    std::printf("ratio to the floor: %.2fx\n", double(programMedian) / double(qMax<qint64>(1, floorMedian)));
     return 0;
 }
