@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace accounts {
 
@@ -367,11 +368,27 @@ void ConnexionPage::onFrame()
         m_backdrop.advance(size());
         update();
     } else {
-        update(m_backdrop.advance(size()));
+        update(m_backdrop.advance(size()) - hiddenUnderCard());
     }
     const qreal v = qreal(elapsed % kHighlightPeriodMs) / kHighlightPeriodMs;
     m_title->setPhase(v);
     m_loginButton->setPhase(v);
+}
+
+QRegion ConnexionPage::hiddenUnderCard() const
+{
+    // While the content fades in, the dots show through the card.
+    if (m_fade || !m_card->isVisible())
+        return {};
+    // The card covers its inside with the soft gradient and hides the dots there; redrawing them
+    // would redraw the card and every field on it for nothing. Its rounded corners and its
+    // blended outline let the dots through.
+    const int corner = qCeil(FrostedCard::kRadius) + 1;
+    const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
+    const QRect shown =
+        card & QRect(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
+    QRegion inside = QRegion(card.adjusted(1, corner, -1, -corner)) + card.adjusted(corner, 1, -corner, -1);
+    return inside & shown;
 }
 
 void ConnexionPage::paintEvent(QPaintEvent* event)

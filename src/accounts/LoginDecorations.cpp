@@ -32,9 +32,24 @@ QColor lerp(const QColor& a, const QColor& b, qreal t)
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), 1.0f);
 }
 
-// Paints `paint` into an image and colours only the painted pixels with `gradient`.
-template <typename Paint>
-QImage withSweep(QSize size, qreal dpr, const QLinearGradient& gradient, Paint paint)
+// Colours only the painted pixels of `look` with `gradient`, into `frame`. `look` is drawn once
+// and kept; a frame of the sweep then costs a copy and a fill, not a fresh image and text layout.
+void sweepInto(QImage& frame, const QImage& look, const QLinearGradient& gradient)
+{
+    if (frame.size() != look.size() || frame.format() != look.format())
+        frame = QImage(look.size(), look.format());
+    frame.setDevicePixelRatio(look.devicePixelRatio());
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, look);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(QRect(QPoint(0, 0), look.deviceIndependentSize().toSize()), gradient);
+}
+
+// `paint` drawn into a transparent image of `size` logical pixels.
+template <typename Paint> QImage drawn(QSize size, qreal dpr, Paint paint)
 {
     QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -43,8 +58,6 @@ QImage withSweep(QSize size, qreal dpr, const QLinearGradient& gradient, Paint p
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
     return image;
 }
 
@@ -158,6 +171,7 @@ void SweepTitle::setPhase(qreal v)
 void SweepTitle::setTitleFont(const QFont& font)
 {
     m_font = font;
+    m_look = QImage();
     updateGeometry();
     update();
 }
@@ -165,6 +179,7 @@ void SweepTitle::setTitleFont(const QFont& font)
 void SweepTitle::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    m_look = QImage();
     update();
 }
 
@@ -186,13 +201,18 @@ void SweepTitle::paintEvent(QPaintEvent*)
     gradient.setColorAt(stop(p + band / 2), QColor(0xFFFFEB3B)); // yellow
     gradient.setColorAt(stop(p + band), QColor(0xFFFFFF00));
     gradient.setColorAt(stop(p + 2 * band), Qt::transparent);
-    const QImage image = withSweep(size(), devicePixelRatioF(), gradient, [this](QPainter& painter) {
-        painter.setFont(m_font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), m_text);
-    });
+    const qreal dpr = devicePixelRatioF();
+    if (m_look.isNull() || m_look.deviceIndependentSize().toSize() != size() ||
+        !qFuzzyCompare(m_look.devicePixelRatio(), dpr)) {
+        m_look = drawn(size(), dpr, [this](QPainter& painter) {
+            painter.setFont(m_font);
+            painter.setPen(Qt::white);
+            painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), m_text);
+        });
+    }
+    sweepInto(m_frame, m_look, gradient);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, m_frame);
 }
 
 SweepButton::SweepButton(QWidget* parent) : QPushButton(parent)
@@ -262,16 +282,25 @@ void SweepButton::paintEvent(QPaintEvent*)
     gradient.setColorAt(stop(p + 0.5 * w), Qt::transparent);
     const bool enabled = isEnabled();
     const QString label = m_busy ? QString() : text();
-    const QImage image = withSweep(size(), devicePixelRatioF(), gradient, [&](QPainter& p2) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(r), 18, 18);
-        // A disabled material button keeps a faint surface and greys its label.
-        p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
-        p2.setFont(font());
-        p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
-        p2.drawText(r, Qt::AlignCenter, label);
-    });
-    painter.drawImage(0, 0, image);
+    const qreal dpr = devicePixelRatioF();
+    if (m_look.isNull() || m_look.deviceIndependentSize().toSize() != size() ||
+        !qFuzzyCompare(m_look.devicePixelRatio(), dpr) || m_lookEnabled != enabled || m_lookLabel != label ||
+        m_lookFont != font()) {
+        m_look = drawn(size(), dpr, [&](QPainter& p2) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(r), 18, 18);
+            // A disabled material button keeps a faint surface and greys its label.
+            p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
+            p2.setFont(font());
+            p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
+            p2.drawText(r, Qt::AlignCenter, label);
+        });
+        m_lookEnabled = enabled;
+        m_lookLabel = label;
+        m_lookFont = font();
+    }
+    sweepInto(m_frame, m_look, gradient);
+    painter.drawImage(0, 0, m_frame);
 }
 
 FrostedCard::FrostedCard(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRectF>
@@ -72,6 +73,8 @@ private:
     QFont m_font;
     qreal m_phase = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    QImage m_look;  // the white text, drawn again only when it changes
+    QImage m_frame; // the text under the sweep, reused from frame to frame
 };
 
 // The white login button with its elevation, its label (or a progress ring) and its light sweep.
@@ -94,6 +97,12 @@ private:
     qreal m_phase = 0;
     bool m_busy = false;
     QWidget* m_spinner = nullptr;
+    // The white shape and its label, drawn again only when one of what they show changes.
+    QImage m_look;
+    bool m_lookEnabled = false;
+    QString m_lookLabel;
+    QFont m_lookFont;
+    QImage m_frame;
 };
 
 // The frosted-glass login card: the blurred background shows through (a soft gradient: the dots
