@@ -364,12 +364,12 @@ void ConnexionPage::hideEvent(QHideEvent* event)
 void ConnexionPage::onFrame()
 {
     const qint64 elapsed = m_clock.elapsed();
-    if (m_backdrop.setTime(elapsed, size(), devicePixelRatioF())) {
-        m_backdrop.advance(size());
-        update();
-    } else {
-        update(m_backdrop.advance(size()) - hiddenUnderCard());
-    }
+    const bool colourMoved = m_backdrop.setTime(elapsed, size(), devicePixelRatioF());
+    QRegion dirty = m_backdrop.advance(size()) - hiddenUnderCard();
+    // The card shows the gradient too: where the colour moved, it is redrawn as well.
+    if (colourMoved)
+        dirty += LoginBackdrop::colourChangeArea(size());
+    update(dirty);
     const qreal v = qreal(elapsed % kHighlightPeriodMs) / kHighlightPeriodMs;
     m_title->setPhase(v);
     m_loginButton->setPhase(v);
@@ -395,10 +395,9 @@ void ConnexionPage::paintEvent(QPaintEvent* event)
 {
     m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        m_backdrop.paint(painter, r);
+    m_backdrop.paint(painter, event->region());
     const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
-    if (card.adjusted(-80, -80, 80, 100).intersects(event->rect()))
+    if (event->region().intersects(card.adjusted(-80, -80, 80, 100)))
         m_card->paintShadow(painter, card);
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRectF>
@@ -40,10 +41,12 @@ public:
 
     // Moves every particle one frame; returns the old and new spots to redraw.
     QRegion advance(const QSize& layer);
-    // True when the gradient pixmap changed for this time (the whole layer needs a redraw).
+    // True when the gradient pixmap changed for this time (colourChangeArea() needs a redraw).
     bool setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio);
+    // The part of the layer a change of the moving colour repaints.
+    static QRegion colourChangeArea(const QSize& layer);
 
-    void paint(QPainter& painter, const QRect& dirty) const;
+    void paint(QPainter& painter, const QRegion& dirty) const;
     void paintGradientOnly(QPainter& painter, const QRectF& target, const QPointF& layerOffset) const;
     const std::vector<Particle>& particles() const { return m_particles; }
 
@@ -69,11 +72,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLinearGradient gradient(qreal phase) const;
+
     QString m_text;
     QFont m_font;
     qreal m_phase = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     QImage m_look;  // the white text, drawn again only when it changes
+    QRect m_inked;  // where m_look has text
     QImage m_frame; // the text under the sweep, reused from frame to frame
 };
 
@@ -94,6 +100,7 @@ protected:
 
 private:
     QRect buttonRect() const;
+    QLinearGradient gradient(qreal phase) const;
     qreal m_phase = 0;
     bool m_busy = false;
     QWidget* m_spinner = nullptr;
