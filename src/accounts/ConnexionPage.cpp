@@ -395,9 +395,12 @@ void ConnexionPage::paintEvent(QPaintEvent* event)
 {
     m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
     QPainter painter(this);
-    m_backdrop.paint(painter, event->region());
+    // The card paints its inside whole over what is drawn here (the sweep of its button brings
+    // this page a repaint there every frame).
+    const QRegion shown = event->region() - hiddenUnderCard();
+    m_backdrop.paint(painter, shown);
     const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
-    if (event->region().intersects(card.adjusted(-80, -80, 80, 100)))
+    if (shown.intersects(card.adjusted(-80, -80, 80, 100)))
         m_card->paintShadow(painter, card);
 }
 
