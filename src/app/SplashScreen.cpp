@@ -8,6 +8,7 @@
 #include "core/ui/Timing.h"
 
 #include <QEasingCurve>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -71,9 +72,13 @@ public:
         setFixedSize(kRestingSide + 2 * overhang, kRestingSide + 2 * overhang);
         setAttribute(Qt::WA_TranslucentBackground);
         // The logo as the splash shows it at rest, at 1x and 2x: decoding the large picture and
-        // scaling it down took most of the time to build the first screen.
-        m_logo = QPixmap(devicePixelRatioF() > 1 ? QStringLiteral(":/assets/logo_ulmaro_300.png")
-                                                 : QStringLiteral(":/assets/logo_ulmaro_150.png"));
+        // scaling it down took most of the time to build the first screen. Read as the PNG it is,
+        // so that no image plugin is looked for before the first frame.
+        QImageReader reader(devicePixelRatioF() > 1 ? QStringLiteral(":/assets/logo_ulmaro_300.png")
+                                                    : QStringLiteral(":/assets/logo_ulmaro_150.png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        m_logo = QPixmap::fromImage(reader.read());
         // The glow is a blurred circle (blur 25, spread 8); drawn once.
         m_glow = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_glow.fill(Qt::transparent);
