@@ -88,6 +88,7 @@ int main(int argc, char* argv[])
         QCoreApplication::applicationDirPath() + QStringLiteral("/bench_window_floor");
     QList<qint64> samples;
     QList<qint64> floorSamples;
+    QList<double> pairRatios; // each run against the floor run just before it: steadier under load
     for (int i = 0; i < runs; ++i) {
         const qint64 floor = timeToWindow(floorProgram, {}, env);
         const qint64 program =
@@ -96,6 +97,7 @@ int main(int argc, char* argv[])
             return 1;
         floorSamples.append(floor);
         samples.append(program);
+        pairRatios.append(double(program) / double(qMax<qint64>(1, floor)));
     }
     const qint64 programMedian = median(samples);
     const qint64 floorMedian = median(floorSamples);
@@ -108,6 +110,9 @@ int main(int argc, char* argv[])
                 static_cast<long long>(floorMedian),
                 static_cast<long long>(*std::min_element(floorSamples.begin(), floorSamples.end())),
                 static_cast<long long>(*std::max_element(floorSamples.begin(), floorSamples.end())));
-    std::printf("ratio to the floor: %.2fx\n", double(programMedian) / double(qMax<qint64>(1, floorMedian)));
+    std::sort(pairRatios.begin(), pairRatios.end());
+    std::printf("ratio to the floor: %.2fx (medians), %.2fx (median of paired runs)\n",
+                double(programMedian) / double(qMax<qint64>(1, floorMedian)),
+                pairRatios[pairRatios.size() / 2]);
     return 0;
 }
