@@ -1,9 +1,12 @@
 // Process start to the splash window on screen. The parent starts this same program as a child
 // many times; the child runs the program's own start-up and prints the wall-clock time at which
-// the splash window was first exposed; the parent takes the median of the differences.
+// the splash window was first exposed; the parent takes the median of the differences. It times a
+// bare Qt window (bench_window_floor) in turn with it, and gives the ratio of the two.
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+
+#include "ExposeWatcher.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -16,20 +19,6 @@
 #include <memory>
 
 namespace {
-
-class ExposeWatcher : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint) {
-            std::printf("%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-            qApp->removeEventFilter(this);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 int child(int argc, char* argv[])
 {
