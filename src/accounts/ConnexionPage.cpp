@@ -28,7 +28,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QtMath>
 
 namespace accounts {
 
@@ -383,12 +382,10 @@ QRegion ConnexionPage::hiddenUnderCard() const
     // The card covers its inside with the soft gradient and hides the dots there; redrawing them
     // would redraw the card and every field on it for nothing. Its rounded corners and its
     // blended outline let the dots through.
-    const int corner = qCeil(FrostedCard::kRadius) + 1;
     const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
     const QRect shown =
         card & QRect(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
-    QRegion inside = QRegion(card.adjusted(1, corner, -1, -corner)) + card.adjusted(corner, 1, -corner, -1);
-    return inside & shown;
+    return FrostedCard::inside(card, 1) & shown;
 }
 
 void ConnexionPage::paintEvent(QPaintEvent* event)

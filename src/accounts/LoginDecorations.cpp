@@ -423,19 +423,32 @@ void FrostedCard::paintShadow(QPainter& painter, const QRect& cardInLayer)
     core::ui::paintCardShadow(painter, cardInLayer, look);
 }
 
-void FrostedCard::paintEvent(QPaintEvent*)
+QRegion FrostedCard::inside(const QRect& card, int margin)
+{
+    const int corner = qCeil(kRadius) + margin;
+    return QRegion(card.adjusted(margin, corner, -margin, -corner)) +
+           card.adjusted(corner, margin, -corner, -margin);
+}
+
+void FrostedCard::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    // Away from the rounded outline (the sweep of the button asks for that every frame), the clip
+    // and the outline leave every pixel as it is: they are not worked out there.
+    const bool nearOutline = !(event->region() - inside(rect(), 2)).isEmpty();
     painter.save();
-    painter.setClipPath(path);
+    if (nearOutline)
+        painter.setClipPath(path);
     m_backdrop->paintGradientOnly(painter, QRectF(rect()), QPointF(mapTo(m_layer, QPoint(0, 0))));
     painter.fillRect(rect(), QColor(255, 255, 255, 26));
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
-    painter.drawPath(path);
+    if (nearOutline) {
+        painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
+        painter.drawPath(path);
+    }
 }
 
 } // namespace accounts

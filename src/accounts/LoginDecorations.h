@@ -123,6 +123,8 @@ public:
     // The card's shadow (black 15 %, offset 0,20, blur 40) is painted by the layer beneath it,
     // since a widget cannot paint outside itself.
     void paintShadow(QPainter& painter, const QRect& cardInLayer);
+    // The part of `card` its paint covers whole, `margin` pixels within its rounded outline.
+    static QRegion inside(const QRect& card, int margin);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
