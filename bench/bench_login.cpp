@@ -3,6 +3,7 @@
 #include "accounts/ConnexionPage.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
 
 #include "StandinServer.h"
 #include "core/AppContext.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -33,6 +35,41 @@ double cpuSeconds()
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// Processor share of one core over `ms` of the event loop.
+double coreShare(int ms)
+{
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(ms);
+    return 100.0 * (cpuSeconds() - before) / (double(wall.elapsed()) / 1000.0);
+}
+
+double median(QList<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The floor of an animated screen: a shown window of the same size whose 16 ms frame clock
+// repaints a single pixel.
+class FrameClockFloor : public QWidget {
+public:
+    FrameClockFloor()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { update(QRect(0, 0, 1, 1)); });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace
 
@@ -56,20 +93,34 @@ int main(int argc, char* argv[])
     core::app().backend = &backend;
     core::app().session = &session;
     core::app().connectivity = &connectivity;
+    core::app().shellForAdminType = &app::shellForAdminType;
 
-    // Idle screen: processor time over a few seconds of animation in a shown window.
+    // Idle screen: processor time over a few seconds of animation in a shown window, in turn with
+    // the floor so that both see the same load on a shared machine.
     {
         app::MainWindow window(new accounts::ConnexionPage);
         window.resize(1200, 800);
         window.show();
         QTest::qWait(1500); // past the entrance animation
-        const double before = cpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(5000);
-        const double used = cpuSeconds() - before;
-        std::printf("idle login screen: %.1f %% of one core\n",
-                    100.0 * used / (double(wall.elapsed()) / 1000.0));
+        FrameClockFloor floor;
+        floor.resize(1200, 800);
+        QList<double> idle;
+        QList<double> floorIdle;
+        for (int i = 0; i < 5; ++i) {
+            idle.append(coreShare(2000));
+            window.hide();
+            floor.show();
+            QTest::qWait(200);
+            floorIdle.append(coreShare(2000));
+            floor.hide();
+            window.show();
+            QTest::qWait(200);
+        }
+        const double login = median(idle);
+        const double base = median(floorIdle);
+        std::printf("idle login screen: %.1f %% of one core (median of %d)\n", login, int(idle.size()));
+        std::printf("floor, a shown window with a 16 ms frame clock: %.1f %% of one core\n", base);
+        std::printf("ratio to the floor: %.2fx\n", login / qMax(0.1, base));
     }
 
     QList<qint64> samples;

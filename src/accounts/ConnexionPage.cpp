@@ -363,25 +363,41 @@ void ConnexionPage::hideEvent(QHideEvent* event)
 void ConnexionPage::onFrame()
 {
     const qint64 elapsed = m_clock.elapsed();
-    if (m_backdrop.setTime(elapsed, size(), devicePixelRatioF())) {
-        m_backdrop.advance(size());
-        update();
-    } else {
-        update(m_backdrop.advance(size()));
-    }
+    const bool colourMoved = m_backdrop.setTime(elapsed, size(), devicePixelRatioF());
+    QRegion dirty = m_backdrop.advance(size()) - hiddenUnderCard();
+    // The card shows the gradient too: where the colour moved, it is redrawn as well.
+    if (colourMoved)
+        dirty += LoginBackdrop::colourChangeArea(size());
+    update(dirty);
     const qreal v = qreal(elapsed % kHighlightPeriodMs) / kHighlightPeriodMs;
     m_title->setPhase(v);
     m_loginButton->setPhase(v);
+}
+
+QRegion ConnexionPage::hiddenUnderCard() const
+{
+    // While the content fades in, the dots show through the card.
+    if (m_fade || !m_card->isVisible())
+        return {};
+    // The card covers its inside with the soft gradient and hides the dots there; redrawing them
+    // would redraw the card and every field on it for nothing. Its rounded corners and its
+    // blended outline let the dots through.
+    const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
+    const QRect shown =
+        card & QRect(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
+    return FrostedCard::inside(card, 1) & shown;
 }
 
 void ConnexionPage::paintEvent(QPaintEvent* event)
 {
     m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        m_backdrop.paint(painter, r);
+    // The card paints its inside whole over what is drawn here (the sweep of its button brings
+    // this page a repaint there every frame).
+    const QRegion shown = event->region() - hiddenUnderCard();
+    m_backdrop.paint(painter, shown);
     const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
-    if (card.adjusted(-80, -80, 80, 100).intersects(event->rect()))
+    if (shown.intersects(card.adjusted(-80, -80, 80, 100)))
         m_card->paintShadow(painter, card);
 }
 

@@ -59,6 +59,7 @@ private:
     void refresh();
     void applyResponsiveLayout(bool force);
     void onFrame();
+    QRegion hiddenUnderCard() const;
     void setEntrance(qreal v);
 
     // Text fields and request state.

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 #include <cmath>
 
@@ -32,9 +33,69 @@ QColor lerp(const QColor& a, const QColor& b, qreal t)
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), 1.0f);
 }
 
-// Paints `paint` into an image and colours only the painted pixels with `gradient`.
-template <typename Paint>
-QImage withSweep(QSize size, qreal dpr, const QLinearGradient& gradient, Paint paint)
+// Colours only the painted pixels of `look` with `gradient`, into `frame`, within `area` (logical
+// pixels). `look` is drawn once and kept; a frame of the sweep then costs a copy and a fill of what
+// changed, not a fresh image and text layout.
+void sweepInto(QImage& frame, const QImage& look, const QLinearGradient& gradient, const QRect& area)
+{
+    if (frame.size() != look.size() || frame.format() != look.format()) {
+        frame = QImage(look.size(), look.format());
+        frame.setDevicePixelRatio(look.devicePixelRatio());
+    }
+    const qreal dpr = look.devicePixelRatio();
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(area), look, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    // The gradient's colours are stepped along each line from its first pixel: filling from the
+    // left edge keeps every pixel as a fill of the whole image makes it.
+    painter.fillRect(QRect(0, area.top(), area.right() + 1, area.height()), gradient);
+}
+
+// The columns a sweep gradient can colour: its first and last stops are transparent, and so is
+// everything beyond them. With a margin for the rounding of the stops.
+QRect sweepBand(const QLinearGradient& gradient, int height)
+{
+    const QGradientStops stops = gradient.stops();
+    if (stops.isEmpty())
+        return {};
+    const qreal x0 = gradient.start().x();
+    const qreal x1 = gradient.finalStop().x();
+    const int from = qFloor(x0 + stops.first().first * (x1 - x0)) - 2;
+    const int to = qCeil(x0 + stops.last().first * (x1 - x0)) + 2;
+    return QRect(from, 0, to - from + 1, height);
+}
+
+// The smallest rectangle holding every painted pixel of `image`, in logical pixels.
+QRect paintedRect(const QImage& image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const qreal dpr = image.devicePixelRatio();
+    return QRectF(left / dpr, top / dpr, (right - left + 1) / dpr, (bottom - top + 1) / dpr)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+// `paint` drawn into a transparent image of `size` logical pixels.
+template <typename Paint> QImage drawn(QSize size, qreal dpr, Paint paint)
 {
     QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -43,8 +104,6 @@ QImage withSweep(QSize size, qreal dpr, const QLinearGradient& gradient, Paint p
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paint(painter);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
     return image;
 }
 
@@ -75,23 +134,56 @@ QColor LoginBackdrop::animatedColour(qint64 elapsedMs)
 
 QRegion LoginBackdrop::advance(const QSize& layer)
 {
-    QRegion dirty;
     auto spot = [&](const Particle& p) {
         const qreal cx = p.x * layer.width();
         const qreal cy = p.y * layer.height();
         return QRectF(cx - p.radius - 1, cy - p.radius - 1, 2 * p.radius + 2, 2 * p.radius + 2)
             .toAlignedRect();
     };
+    // A dot moves straight up by less than its size: its old and new spots make one rectangle,
+    // and a region of thirty rectangles is much cheaper to build than one of sixty.
+    QList<QRect> spots;
+    spots.reserve(2 * m_particles.size());
     for (Particle& p : m_particles) {
-        dirty += spot(p);
+        const QRect before = spot(p);
         p.y -= p.speed;
         if (p.y < -0.1) {
             p.x = fresh(p.random);
             p.y = 1.1;
         }
-        dirty += spot(p);
+        const QRect after = spot(p);
+        if (after.left() == before.left() && after.right() == before.right() && after.intersects(before)) {
+            spots.append(before | after);
+        } else {
+            spots.append(before);
+            spots.append(after);
+        }
     }
+    QRegion dirty;
+    for (const QRect& r : spots)
+        dirty += r;
     return dirty;
+}
+
+QRegion LoginBackdrop::colourChangeArea(const QSize& layer)
+{
+    // The moving colour is the gradient's first stop; from its middle stop on, the gradient is the
+    // same whatever the colour. Only the corner before the middle changes, with a safe margin.
+    const qreal w = layer.width();
+    const qreal h = layer.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const qreal reach = (0.5 + 4.0 / 1024) * (w * w + h * h);
+    constexpr int kBand = 16;
+    constexpr int kMargin = 4;
+    QRegion area;
+    for (int y = 0; y < layer.height(); y += kBand) {
+        const int right = qCeil((reach - y * h) / w) + kMargin;
+        if (right <= 0)
+            break;
+        area += QRect(0, y, qMin(right, layer.width()), kBand);
+    }
+    return area & QRect(QPoint(0, 0), layer);
 }
 
 bool LoginBackdrop::setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio)
@@ -115,11 +207,12 @@ bool LoginBackdrop::setTime(qint64 elapsedMs, const QSize& layer, qreal devicePi
     return true;
 }
 
-void LoginBackdrop::paint(QPainter& painter, const QRect& dirty) const
+void LoginBackdrop::paint(QPainter& painter, const QRegion& dirty) const
 {
-    painter.drawPixmap(dirty, m_gradient,
-                       QRectF(QPointF(dirty.topLeft()) * m_gradient.devicePixelRatio(),
-                              QSizeF(dirty.size()) * m_gradient.devicePixelRatio()));
+    const qreal dpr = m_gradient.devicePixelRatio();
+    for (const QRect& r : dirty)
+        painter.drawPixmap(r, m_gradient, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    // Each dot once over the whole region: the painter is clipped to it already.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const Particle& p : m_particles) {
@@ -151,13 +244,19 @@ SweepTitle::SweepTitle(const QString& text, const QFont& font, QWidget* parent)
 
 void SweepTitle::setPhase(qreal v)
 {
+    // Only the columns the light crosses change, and only where there is text.
+    const QRect before = sweepBand(gradient(m_phase), height());
     m_phase = v;
-    update();
+    if (m_look.isNull())
+        update();
+    else
+        update((before | sweepBand(gradient(m_phase), height())) & m_inked);
 }
 
 void SweepTitle::setTitleFont(const QFont& font)
 {
     m_font = font;
+    m_look = QImage();
     updateGeometry();
     update();
 }
@@ -165,6 +264,7 @@ void SweepTitle::setTitleFont(const QFont& font)
 void SweepTitle::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    m_look = QImage();
     update();
 }
 
@@ -174,11 +274,11 @@ QSize SweepTitle::sizeHint() const
     return {fm.horizontalAdvance(m_text) + 4, fm.height() + 4};
 }
 
-void SweepTitle::paintEvent(QPaintEvent*)
+QLinearGradient SweepTitle::gradient(qreal phase) const
 {
     const qreal w = width();
     const qreal band = 0.3 * w;
-    const qreal p = m_phase * (w + band);
+    const qreal p = phase * (w + band);
     auto stop = [w](qreal x) { return qBound(0.0, x / w, 1.0); };
     QLinearGradient gradient(0, 0, w, 0);
     gradient.setColorAt(stop(p - band), Qt::transparent);
@@ -186,13 +286,26 @@ void SweepTitle::paintEvent(QPaintEvent*)
     gradient.setColorAt(stop(p + band / 2), QColor(0xFFFFEB3B)); // yellow
     gradient.setColorAt(stop(p + band), QColor(0xFFFFFF00));
     gradient.setColorAt(stop(p + 2 * band), Qt::transparent);
-    const QImage image = withSweep(size(), devicePixelRatioF(), gradient, [this](QPainter& painter) {
-        painter.setFont(m_font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), m_text);
-    });
+    return gradient;
+}
+
+void SweepTitle::paintEvent(QPaintEvent* event)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (m_look.isNull() || m_look.deviceIndependentSize().toSize() != size() ||
+        !qFuzzyCompare(m_look.devicePixelRatio(), dpr)) {
+        m_look = drawn(size(), dpr, [this](QPainter& painter) {
+            painter.setFont(m_font);
+            painter.setPen(Qt::white);
+            painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), m_text);
+        });
+        m_inked = paintedRect(m_look);
+    }
+    const QRect area = event->rect() & rect();
+    sweepInto(m_frame, m_look, gradient(m_phase), area);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(QRectF(area), m_frame,
+                      QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 SweepButton::SweepButton(QWidget* parent) : QPushButton(parent)
@@ -217,8 +330,23 @@ QSize SweepButton::sizeHint() const
 
 void SweepButton::setPhase(qreal v)
 {
+    // Only the columns the light crosses change.
+    const QRect before = sweepBand(gradient(m_phase), height());
     m_phase = v;
-    update();
+    update((before | sweepBand(gradient(m_phase), height())) & rect());
+}
+
+QLinearGradient SweepButton::gradient(qreal phase) const
+{
+    const QRect r = buttonRect();
+    const qreal w = r.width();
+    const qreal p = phase * 1.5 * w;
+    auto stop = [w](qreal x) { return qBound(0.0, x / w, 1.0); };
+    QLinearGradient gradient(r.left(), 0, r.right(), 0);
+    gradient.setColorAt(stop(p - 0.5 * w), Qt::transparent);
+    gradient.setColorAt(stop(p), QColor(0xFFFFEB3B));
+    gradient.setColorAt(stop(p + 0.5 * w), Qt::transparent);
+    return gradient;
 }
 
 void SweepButton::setBusy(bool busy)
@@ -240,7 +368,7 @@ void SweepButton::resizeEvent(QResizeEvent* event)
     m_spinner->setGeometry(r.center().x() - 12, r.center().y() - 12, 24, 24);
 }
 
-void SweepButton::paintEvent(QPaintEvent*)
+void SweepButton::paintEvent(QPaintEvent* event)
 {
     const QRect r = buttonRect();
     QPainter painter(this);
@@ -253,25 +381,29 @@ void SweepButton::paintEvent(QPaintEvent*)
         look.shadowOffset = QPoint(0, 4);
         core::ui::paintCardShadow(painter, r, look);
     }
-    const qreal w = r.width();
-    const qreal p = m_phase * 1.5 * w;
-    auto stop = [w](qreal x) { return qBound(0.0, x / w, 1.0); };
-    QLinearGradient gradient(r.left(), 0, r.right(), 0);
-    gradient.setColorAt(stop(p - 0.5 * w), Qt::transparent);
-    gradient.setColorAt(stop(p), QColor(0xFFFFEB3B));
-    gradient.setColorAt(stop(p + 0.5 * w), Qt::transparent);
     const bool enabled = isEnabled();
     const QString label = m_busy ? QString() : text();
-    const QImage image = withSweep(size(), devicePixelRatioF(), gradient, [&](QPainter& p2) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(r), 18, 18);
-        // A disabled material button keeps a faint surface and greys its label.
-        p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
-        p2.setFont(font());
-        p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
-        p2.drawText(r, Qt::AlignCenter, label);
-    });
-    painter.drawImage(0, 0, image);
+    const qreal dpr = devicePixelRatioF();
+    if (m_look.isNull() || m_look.deviceIndependentSize().toSize() != size() ||
+        !qFuzzyCompare(m_look.devicePixelRatio(), dpr) || m_lookEnabled != enabled || m_lookLabel != label ||
+        m_lookFont != font()) {
+        m_look = drawn(size(), dpr, [&](QPainter& p2) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(r), 18, 18);
+            // A disabled material button keeps a faint surface and greys its label.
+            p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
+            p2.setFont(font());
+            p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
+            p2.drawText(r, Qt::AlignCenter, label);
+        });
+        m_lookEnabled = enabled;
+        m_lookLabel = label;
+        m_lookFont = font();
+    }
+    const QRect area = event->rect() & rect();
+    sweepInto(m_frame, m_look, gradient(m_phase), area);
+    painter.drawImage(QRectF(area), m_frame,
+                      QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 FrostedCard::FrostedCard(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidget* parent)
@@ -291,19 +423,32 @@ void FrostedCard::paintShadow(QPainter& painter, const QRect& cardInLayer)
     core::ui::paintCardShadow(painter, cardInLayer, look);
 }
 
-void FrostedCard::paintEvent(QPaintEvent*)
+QRegion FrostedCard::inside(const QRect& card, int margin)
+{
+    const int corner = qCeil(kRadius) + margin;
+    return QRegion(card.adjusted(margin, corner, -margin, -corner)) +
+           card.adjusted(corner, margin, -corner, -margin);
+}
+
+void FrostedCard::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    // Away from the rounded outline (the sweep of the button asks for that every frame), the clip
+    // and the outline leave every pixel as it is: they are not worked out there.
+    const bool nearOutline = !(event->region() - inside(rect(), 2)).isEmpty();
     painter.save();
-    painter.setClipPath(path);
+    if (nearOutline)
+        painter.setClipPath(path);
     m_backdrop->paintGradientOnly(painter, QRectF(rect()), QPointF(mapTo(m_layer, QPoint(0, 0))));
     painter.fillRect(rect(), QColor(255, 255, 255, 26));
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
-    painter.drawPath(path);
+    if (nearOutline) {
+        painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
+        painter.drawPath(path);
+    }
 }
 
 } // namespace accounts

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRectF>
@@ -39,10 +41,12 @@ public:
 
     // Moves every particle one frame; returns the old and new spots to redraw.
     QRegion advance(const QSize& layer);
-    // True when the gradient pixmap changed for this time (the whole layer needs a redraw).
+    // True when the gradient pixmap changed for this time (colourChangeArea() needs a redraw).
     bool setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio);
+    // The part of the layer a change of the moving colour repaints.
+    static QRegion colourChangeArea(const QSize& layer);
 
-    void paint(QPainter& painter, const QRect& dirty) const;
+    void paint(QPainter& painter, const QRegion& dirty) const;
     void paintGradientOnly(QPainter& painter, const QRectF& target, const QPointF& layerOffset) const;
     const std::vector<Particle>& particles() const { return m_particles; }
 
@@ -68,10 +72,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLinearGradient gradient(qreal phase) const;
+
     QString m_text;
     QFont m_font;
     qreal m_phase = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    QImage m_look;  // the white text, drawn again only when it changes
+    QRect m_inked;  // where m_look has text
+    QImage m_frame; // the text under the sweep, reused from frame to frame
 };
 
 // The white login button with its elevation, its label (or a progress ring) and its light sweep.
@@ -91,9 +100,16 @@ protected:
 
 private:
     QRect buttonRect() const;
+    QLinearGradient gradient(qreal phase) const;
     qreal m_phase = 0;
     bool m_busy = false;
     QWidget* m_spinner = nullptr;
+    // The white shape and its label, drawn again only when one of what they show changes.
+    QImage m_look;
+    bool m_lookEnabled = false;
+    QString m_lookLabel;
+    QFont m_lookFont;
+    QImage m_frame;
 };
 
 // The frosted-glass login card: the blurred background shows through (a soft gradient: the dots
@@ -107,6 +123,8 @@ public:
     // The card's shadow (black 15 %, offset 0,20, blur 40) is painted by the layer beneath it,
     // since a widget cannot paint outside itself.
     void paintShadow(QPainter& painter, const QRect& cardInLayer);
+    // The part of `card` its paint covers whole, `margin` pixels within its rounded outline.
+    static QRegion inside(const QRect& card, int margin);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include "core/ui/Timing.h"
 
 #include <QEasingCurve>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -70,7 +71,14 @@ public:
         m_overhang = QMargins(overhang, overhang, overhang, overhang);
         setFixedSize(kRestingSide + 2 * overhang, kRestingSide + 2 * overhang);
         setAttribute(Qt::WA_TranslucentBackground);
-        m_logo = QPixmap(QStringLiteral(":/assets/logo_ulmaro.png"));
+        // The logo as the splash shows it at rest, at 1x and 2x: decoding the large picture and
+        // scaling it down took most of the time to build the first screen. Read as the PNG it is,
+        // so that no image plugin is looked for before the first frame.
+        QImageReader reader(devicePixelRatioF() > 1 ? QStringLiteral(":/assets/logo_ulmaro_300.png")
+                                                    : QStringLiteral(":/assets/logo_ulmaro_150.png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        m_logo = QPixmap::fromImage(reader.read());
         // The glow is a blurred circle (blur 25, spread 8); drawn once.
         m_glow = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_glow.fill(Qt::transparent);
@@ -225,6 +233,12 @@ void SplashScreen::replaceByLogin()
 
 void SplashScreen::paintEvent(QPaintEvent*)
 {
+    // The splash's own typefaces are in; the others are registered once its first frame is out,
+    // well before the login screen is built.
+    if (!m_restOfFontsQueued) {
+        m_restOfFontsQueued = true;
+        QTimer::singleShot(0, this, [] { core::theme::registerFonts(); });
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xFF2C3E50));
 }

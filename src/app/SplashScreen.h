@@ -26,6 +26,7 @@ private:
     QVariantAnimation* _textAnimationController = nullptr;
     SplashLogo* m_logo = nullptr;
     SplashText* m_text = nullptr;
+    bool m_restOfFontsQueued = false;
 };
 
 } // namespace app

@@ -17,12 +17,20 @@ signals:
     void changed(const QStringList& results);
 };
 
-// Backed by QNetworkInformation; with no backend available the machine counts as online.
+// Backed by QNetworkInformation; with no backend available the machine counts as online. The
+// backend is a plugin: it is loaded when the network is first asked about or watched, not at start.
 class QtConnectivityMonitor : public ConnectivityMonitor {
     Q_OBJECT
 public:
-    explicit QtConnectivityMonitor(QObject* parent = nullptr);
+    using ConnectivityMonitor::ConnectivityMonitor;
     QStringList current() const override;
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
+private:
+    void load() const;
+    mutable bool m_loaded = false;
 };
 
 // A monitor the tests set by hand.

@@ -8,39 +8,95 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QResource>
+#include <QSet>
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace core::theme {
+
+namespace {
+
+struct FontFile {
+    const QString& family;
+    const char* file;
+    bool registered = false;
+};
+
+// Registering a typeface reads and parses the whole file: each family is registered when a font
+// of it is first asked for, so that the first screen waits for its own two families only.
+FontFile* fontFiles(qsizetype* count)
+{
+    static FontFile files[] = {
+        {kMontserrat, ":/assets/fonts/Montserrat-Regular.ttf"},
+        {kMontserrat, ":/assets/fonts/Montserrat-Medium.ttf"},
+        {kMontserrat, ":/assets/fonts/Montserrat-SemiBold.ttf"},
+        {kMontserrat, ":/assets/fonts/Montserrat-Bold.ttf"},
+        {kPoppins, ":/assets/fonts/Poppins-Regular.ttf"},
+        {kPoppins, ":/assets/fonts/Poppins-Medium.ttf"},
+        {kPoppins, ":/assets/fonts/Poppins-SemiBold.ttf"},
+        {kPoppins, ":/assets/fonts/Poppins-Bold.ttf"},
+        {kOpenSans, ":/assets/fonts/OpenSans-Regular.ttf"},
+        {kOpenSans, ":/assets/fonts/OpenSans-Medium.ttf"},
+        {kOpenSans, ":/assets/fonts/OpenSans-SemiBold.ttf"},
+        {kOpenSans, ":/assets/fonts/OpenSans-Bold.ttf"},
+        {kRoboto, ":/assets/fonts/Roboto-Regular.ttf"},
+        {kRoboto, ":/assets/fonts/Roboto-Medium.ttf"},
+        {kRoboto, ":/assets/fonts/Roboto-SemiBold.ttf"},
+        {kRoboto, ":/assets/fonts/Roboto-Bold.ttf"},
+        {kPacifico, ":/assets/fonts/Pacifico-Regular.ttf"},
+        {kPressStart, ":/assets/fonts/PressStart2P-Regular.ttf"},
+        {kMaterialIcons, ":/assets/fonts/MaterialIcons-Regular.ttf"},
+    };
+    *count = qsizetype(std::size(files));
+    return files;
+}
+
+bool allFontsOk = true;
+
+// Registers the files of `family` (every family when it is null) not registered yet.
+void registerFiles(const QString* family)
+{
+    qsizetype count = 0;
+    FontFile* files = fontFiles(&count);
+    for (qsizetype i = 0; i < count; ++i) {
+        FontFile& f = files[i];
+        if (f.registered || (family && f.family != *family))
+            continue;
+        f.registered = true;
+        // The resources are stored uncompressed: the typeface is read in place, with no copy.
+        const QString path = QString::fromLatin1(f.file);
+        const QResource resource(path);
+        const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+                           : QFontDatabase::addApplicationFont(path);
+        if (id < 0)
+            allFontsOk = false;
+    }
+}
+
+} // namespace
 
 bool registerFonts()
 {
     static bool done = false;
-    static bool ok = true;
-    if (done)
-        return ok;
-    done = true;
-    static const char* const files[] = {
-        ":/assets/fonts/Montserrat-Regular.ttf",    ":/assets/fonts/Montserrat-Medium.ttf",
-        ":/assets/fonts/Montserrat-SemiBold.ttf",   ":/assets/fonts/Montserrat-Bold.ttf",
-        ":/assets/fonts/Poppins-Regular.ttf",       ":/assets/fonts/Poppins-Medium.ttf",
-        ":/assets/fonts/Poppins-SemiBold.ttf",      ":/assets/fonts/Poppins-Bold.ttf",
-        ":/assets/fonts/OpenSans-Regular.ttf",      ":/assets/fonts/OpenSans-Medium.ttf",
-        ":/assets/fonts/OpenSans-SemiBold.ttf",     ":/assets/fonts/OpenSans-Bold.ttf",
-        ":/assets/fonts/Roboto-Regular.ttf",        ":/assets/fonts/Roboto-Medium.ttf",
-        ":/assets/fonts/Roboto-SemiBold.ttf",       ":/assets/fonts/Roboto-Bold.ttf",
-        ":/assets/fonts/Pacifico-Regular.ttf",      ":/assets/fonts/PressStart2P-Regular.ttf",
-        ":/assets/fonts/MaterialIcons-Regular.ttf",
-    };
-    for (const char* file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            ok = false;
+    if (!done) {
+        done = true;
+        registerFiles(nullptr);
     }
-    return ok;
+    return allFontsOk;
 }
 
 QFont font(const QString& family, qreal pixelSize, int weight)
 {
+    static QSet<QString> ready;
+    if (!ready.contains(family)) {
+        ready.insert(family);
+        registerFiles(&family);
+    }
     QFont f(family);
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setWeight(QFont::Weight(weight));
@@ -222,7 +278,6 @@ void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
 
 void applyApplicationTheme()
 {
-    registerFonts();
     // Material 3 from the deep purple seed: the screens paint their own colours over this.
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, argb(0xFFFEF7FF));

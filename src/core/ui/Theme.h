@@ -23,7 +23,8 @@ inline const QString kMaterialIcons = QStringLiteral("Material Icons");
 // Registers the bundled typefaces. Safe to call more than once; returns false when one failed.
 bool registerFonts();
 
-// A font sized in logical pixels, as every screen of the program gives its sizes.
+// A font sized in logical pixels, as every screen of the program gives its sizes. Registers the
+// bundled typeface of `family` first if need be.
 QFont font(const QString& family, qreal pixelSize, int weight = QFont::Normal);
 
 // A font field left at its default: QFont() already carries the application's family, so its
