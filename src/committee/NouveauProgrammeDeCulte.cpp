@@ -16,6 +16,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,14 +140,25 @@ core::ui::FilledTextField* NouveauProgrammeDeCulte::_buildTextField(const QStrin
 {
     auto* field = new core::ui::FilledTextField(label, icon, programmeFieldStyle(), m_form);
     field->setObjectName(name);
-    field->edit()->setPlaceholderText(hint);
     field->edit()->setAccessibleName(label);
+    // The hint shows only once the label has floated away, in a focused field.
+    field->edit()->setProperty("programmeHint", hint);
+    field->edit()->installEventFilter(this);
     auto* shadow = new QGraphicsDropShadowEffect(field);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 3);
     shadow->setColor(QColor(0, 0, 0, 30));
     field->setGraphicsEffect(shadow);
     return field;
+}
+
+bool NouveauProgrammeDeCulte::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        edit->setPlaceholderText(event->type() == QEvent::FocusIn ? edit->property("programmeHint").toString()
+                                                                  : QString());
+    return QFrame::eventFilter(watched, event);
 }
 
 void NouveauProgrammeDeCulte::paintEvent(QPaintEvent*)
