@@ -319,6 +319,19 @@ private slots:
         QCOMPARE(env.requestCount(kListe), 1);
     }
 
+    // An id is one query value, whatever it holds.
+    void deleteEncodesTheId()
+    {
+        TestEnv env;
+        QObject context;
+        committee::programmes::deleteProgramme(QStringLiteral("7 & x=1#"), &context,
+                                               [](const core::Outcome<QJsonObject>&) {});
+        const auto request = env.waitForRequest(kSupprimer);
+        QVERIFY(request);
+        QCOMPARE(request->rawQuery, QByteArray("id=7+%26+x%3D1%23"));
+        QCOMPARE(request->query.size(), 1);
+    }
+
     void deleteFailures_data()
     {
         QTest::addColumn<int>("status");
@@ -470,6 +483,28 @@ private slots:
             QVERIFY(form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->isEnabled());
             QCOMPARE(env.requestCount(kListe), 1);
         }
+    }
+
+    void aSaveUnderWayCannotBeSentTwice()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ProgrammesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        auto* form = screen.openForm();
+        ProgrammesScreen::fill(form, QStringLiteral("Jeudi"), QStringLiteral("Prière"),
+                               QStringLiteral("18h"));
+        env.server().holdNext(kEnregistrer);
+        auto* save = form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"));
+        save->click();
+        QVERIFY(env.waitForRequest(kEnregistrer));
+        QVERIFY(form->isBusy());
+        QVERIFY(!save->isEnabled());
+        save->click();
+        QVERIFY(env.server().release(kEnregistrer));
+        QTRY_VERIFY(!screen.dialog());
+        QCOMPARE(env.requestCount(kEnregistrer), 1);
     }
 
     void emptyFieldsSendNothing()
