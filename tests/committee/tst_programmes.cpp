@@ -4,6 +4,7 @@
 #include "committee/NouveauProgrammeDeCulte.h"
 #include "committee/ProgrammeCulteApi.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/LoadView.h"
@@ -373,6 +374,55 @@ private slots:
         QCOMPARE(screen.view(), QStringLiteral("programmesList"));
         QCOMPARE(screen.cards().size(), 1);
         QCOMPARE(env.requestCount(kListe), 1);
+    }
+
+    // --- the stand-in ---
+
+    void standinRefusesBadInputAndStoresNothing()
+    {
+        TestEnv env;
+        QObject context;
+        const auto send = [&](auto&& request) {
+            std::optional<core::Reply> answer;
+            request([&answer](const core::Reply& reply) { answer = reply; });
+            // A reply that never comes gives no status, which the checks below refuse.
+            if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000))
+                return core::Reply{};
+            return *answer;
+        };
+        core::BackendClient& backend = env.backend();
+        const auto post = [&](const core::Fields& fields) {
+            return send([&](auto done) { backend.postForm(kEnregistrer, fields, &context, done); });
+        };
+        const core::Fields good{{QStringLiteral("jour"), QStringLiteral("Lundi")},
+                                {QStringLiteral("libelle"), QStringLiteral("Prière")},
+                                {QStringLiteral("heure"), QStringLiteral("18h")},
+                                {QStringLiteral("nom_eglise"), kBethel}};
+        for (int missing = 0; missing < good.size(); ++missing) {
+            core::Fields fields = good;
+            fields.removeAt(missing);
+            const core::Reply reply = post(fields);
+            QCOMPARE(reply.status, 400);
+            QCOMPARE(QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("success")),
+                     QJsonValue(false));
+            fields = good;
+            fields[missing].second = QStringLiteral("  ");
+            const QJsonObject blank = QJsonDocument::fromJson(post(fields).body).object();
+            QCOMPARE(blank.value(QStringLiteral("success")), QJsonValue(false));
+            QVERIFY(blank.value(QStringLiteral("message")).isString());
+        }
+        const core::Reply badId = send([&](auto done) {
+            backend.deleteResource(
+                backend.url(kSupprimer, {{QStringLiteral("id"), QStringLiteral("1 OR 1=1")}}), &context,
+                done);
+        });
+        QCOMPARE(badId.status, 400);
+        QCOMPARE(send([&](auto done) { backend.get(kListe, {}, &context, done); }).status, 400);
+        const core::Reply list = send([&](auto done) {
+            backend.get(kListe, {{QStringLiteral("nom_eglise"), kBethel}}, &context, done);
+        });
+        QCOMPARE(list.status, 200);
+        QCOMPARE(list.body, QByteArray("[]"));
     }
 
     // --- the entry form ---
