@@ -172,6 +172,10 @@ bool seedDemoVisitors(Server::Impl& server);
 void registerCellRoutes(Server::Impl& server);
 bool seedDemoCells(Server::Impl& server);
 
+// The standing worship programmes of a church: list, entry and deletion (programmes.cpp).
+void registerProgrammeRoutes(Server::Impl& server);
+bool seedDemoProgrammes(Server::Impl& server);
+
 // The local church's figures for its statistics page, counted from the member register
 // (statistics.cpp).
 void registerStatisticsRoutes(Server::Impl& server);

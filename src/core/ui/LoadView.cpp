@@ -37,6 +37,7 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     column->setSpacing(look.failureSpacing);
     column->addStretch(1);
     auto* icon = new QLabel(m_failure);
+    m_failureIcon = icon;
     icon->setPixmap(core::theme::iconPixmap(look.failureIcon, look.failureIconSize, look.failureIconColor,
                                             devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);

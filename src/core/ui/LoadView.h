@@ -59,6 +59,8 @@ public:
     QWidget* loadingView() const { return m_loading; }
     QWidget* failureView() const { return m_failure; }
     QLabel* failureLabel() const { return m_failureText; }
+    // The icon over the text, for a page whose icon tells one failure from the others.
+    QLabel* failureIcon() const { return m_failureIcon; }
     QPushButton* retryButton() const { return m_retry; }
 
 signals:
@@ -67,6 +69,7 @@ signals:
 private:
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;
+    QLabel* m_failureIcon = nullptr;
     QLabel* m_failureText = nullptr;
     QPushButton* m_retry = nullptr;
     QWidget* m_empty = nullptr;

@@ -1,0 +1,462 @@
+#include "committee/ListeProgrammesCultePage.h"
+
+#include "committee/NouveauProgrammeDeCulte.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace committee {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kProgrammesBlueAccent(0xFF448AFF);
+const QColor kProgrammesRedAccent(0xFFFF5252);
+const QColor kProgrammesPaleBlue = core::theme::kBlueWash;
+const QColor kProgrammesSkyBlue(0xFFB3E5FC);
+const QColor kProgrammesDarkBlue = core::theme::kBlueDeep;
+const QString kProgrammesOffline = QStringLiteral("Votre connexion est inactive");
+const QString kProgrammesUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+const QString kProgrammesNoChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
+const QString kProgrammesEmpty = QStringLiteral("Aucun programme de culte disponible pour cette église.");
+
+// The error view's message: what the list's failure says, as the user reads it.
+QString programmesLoadFailureText(const core::Problem& problem)
+{
+    static const core::FailureTexts texts{
+        .transport =
+            [](const core::Problem& p) {
+                switch (p.failure) {
+                case core::Failure::Connection:
+                    return kProgrammesOffline;
+                case core::Failure::Protocol:
+                    return QStringLiteral("Impossible de trouver la ressource demandée.");
+                default:
+                    return kProgrammesUnexpected + p.errorText;
+                }
+            },
+        .status =
+            [](const core::Problem& p) {
+                return kProgrammesUnexpected +
+                       QStringLiteral("Exception: Erreur lors du chargement des programmes (code: ") +
+                       p.statusText() + u')';
+            },
+        .notJson =
+            [](const core::Problem&) {
+                return QStringLiteral("Données reçues invalides. Veuillez réessayer.");
+            },
+        .otherwise = [](const core::Problem& p) { return kProgrammesUnexpected + p.description; },
+    };
+    return texts.text(problem);
+}
+
+QString programmesDeleteFailureText(const core::Problem& problem)
+{
+    static const core::FailureTexts texts{
+        .transport =
+            [](const core::Problem& p) {
+                return p.failure == core::Failure::Connection
+                           ? kProgrammesOffline
+                           : QStringLiteral("Une erreur est survenue lors de la suppression.");
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur HTTP lors de la suppression (code: ") + p.statusText() +
+                       QStringLiteral(").");
+            },
+        .refused =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur du serveur : ") +
+                       core::textForm(p.answer.value(QStringLiteral("message"))).value_or(QString());
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+            },
+    };
+    return texts.text(problem);
+}
+
+// A white raised card, 10 px clear of its neighbours above and below.
+class ProgrammeCardFrame : public QWidget {
+public:
+    explicit ProgrammeCardFrame(QWidget* parent) : QWidget(parent)
+    {
+        m_look.radius = 12;
+        m_look.blur = 8;
+        m_look.shadowColor = QColor(0, 0, 0, 50);
+        m_look.shadowOffset = QPoint(0, 3);
+        const int reach = core::ui::shadowReach(m_look);
+        setContentsMargins(reach, 10, reach, 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        core::ui::paintCard(painter, contentsRect(), m_look);
+    }
+
+private:
+    core::ui::CardLook m_look;
+};
+
+} // namespace
+
+ListeProgrammesCultePage::ListeProgrammesCultePage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeProgrammesCultePage"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_view = buildLoadView();
+    m_view->setMaximumWidth(800);
+    // Centred, at most 800 wide.
+    row->addStretch(1);
+    row->addWidget(m_view, 1000);
+    row->addStretch(1);
+
+    core::ui::IconTextLook look;
+    look.background = kProgrammesBlueAccent;
+    look.radius = 16;
+    look.padding = QStringLiteral("0 20px");
+    look.minimumHeight = 56;
+    m_addButton =
+        core::ui::iconTextButton(QStringLiteral("Ajouter Programme"), QStringLiteral("add"), look, this);
+    m_addButton->setObjectName(QStringLiteral("ajouterProgrammeButton"));
+    connect(m_addButton, &QPushButton::clicked, this, &ListeProgrammesCultePage::openAddDialog);
+
+    // The desktop's stand-in for pulling the list down.
+    auto* reload = new QShortcut(QKeySequence::Refresh, this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, &ListeProgrammesCultePage::refreshProgrammes);
+
+    render();
+    QTimer::singleShot(0, this, &ListeProgrammesCultePage::_loadNomEgliseAndProgrammes);
+}
+
+core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = kProgrammesBlueAccent;
+    look.failureMargins = QMargins(24, 0, 24, 0);
+    look.failureIconColor = kProgrammesRedAccent;
+    look.failureIconSize = 60;
+    look.failureFont = theme::font(kPoppins, 18);
+    look.failureStyle = QStringLiteral("color: #FF5252;");
+    look.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retry;
+        retry.background = kProgrammesBlueAccent;
+        retry.radius = 8;
+        retry.padding = QStringLiteral("10px 20px");
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
+                                        parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("programmesContent"));
+    view->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeProgrammesCultePage::refreshProgrammes);
+    view->setEmpty(buildEmptyView());
+
+    auto* scroll = new QScrollArea(view);
+    scroll->setObjectName(QStringLiteral("programmesList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        core::ui::thinScrollBarStyle());
+    m_cards = new QWidget(scroll);
+    m_cards->setObjectName(QStringLiteral("programmeCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    // Room at the bottom so that the last card clears the add button.
+    m_cardColumn->setContentsMargins(12, 12, 12, 12 + 72);
+    m_cardColumn->setSpacing(0);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    view->setContent(scroll);
+    return view;
+}
+
+QWidget* ListeProgrammesCultePage::buildEmptyView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("emptyView"));
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    m_emptyIcon = new QLabel(view);
+    m_emptyIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("calendar_today"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_emptyIcon);
+    column->addSpacing(16);
+    m_emptyText =
+        core::ui::plainLabel(kProgrammesEmpty, theme::font(kPoppins, 18), core::theme::kGrey500, view);
+    m_emptyText->setObjectName(QStringLiteral("emptyMessage"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    column->addWidget(m_emptyText);
+    column->addStretch(1);
+    return view;
+}
+
+void ListeProgrammesCultePage::_loadNomEgliseAndProgrammes()
+{
+    m_nomEglise =
+        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    core::diag(QStringLiteral("Nom de l'église pour les programmes : ") + m_nomEglise.value_or(QString()));
+    refreshProgrammes();
+}
+
+void ListeProgrammesCultePage::refreshProgrammes()
+{
+    const quint64 ticket = m_load.start();
+    // No church, no request: the page says why instead of waiting for ever or looking empty.
+    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+        m_load.finish(ticket);
+        m_state = LoadState::NoChurch;
+        m_programmes.clear();
+        render();
+        return;
+    }
+    m_state = LoadState::Loading;
+    render();
+    programmes::fetchProgrammes(*m_nomEglise, this,
+                                [this, ticket](const core::Outcome<QList<ProgrammeCulte>>& outcome) {
+                                    if (!m_load.finish(ticket))
+                                        return;
+                                    if (outcome) {
+                                        m_state = LoadState::Done;
+                                        m_programmes = outcome.value();
+                                    } else {
+                                        m_state = LoadState::Failed;
+                                        m_programmes.clear();
+                                        m_failureText = programmesLoadFailureText(outcome.problem());
+                                    }
+                                    render();
+                                });
+}
+
+void ListeProgrammesCultePage::render()
+{
+    switch (m_state) {
+    case LoadState::ReadingChurch:
+    case LoadState::Loading:
+        m_view->showLoading();
+        return;
+    case LoadState::Failed:
+        m_view->failureIcon()->setPixmap(theme::iconPixmap(m_failureText == kProgrammesOffline
+                                                               ? QStringLiteral("wifi_off")
+                                                               : QStringLiteral("error_outline"),
+                                                           60, kProgrammesRedAccent, devicePixelRatioF()));
+        m_view->showFailure(m_failureText);
+        return;
+    case LoadState::NoChurch:
+        m_emptyIcon->setPixmap(
+            theme::iconPixmap(QStringLiteral("error_outline"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+        m_emptyText->setText(kProgrammesNoChurch);
+        m_view->showEmpty();
+        return;
+    case LoadState::Done:
+        break;
+    }
+    if (m_programmes.isEmpty()) {
+        m_emptyIcon->setPixmap(
+            theme::iconPixmap(QStringLiteral("calendar_today"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+        m_emptyText->setText(kProgrammesEmpty);
+        m_view->showEmpty();
+        return;
+    }
+    while (m_cardColumn->count() > 1) {
+        QLayoutItem* item = m_cardColumn->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < m_programmes.size(); ++i)
+        m_cardColumn->insertWidget(int(i), _buildProgrammeCard(m_programmes.at(i)));
+    m_view->showContent();
+}
+
+QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& programme)
+{
+    auto* card = new ProgrammeCardFrame(m_cards);
+    card->setObjectName(QStringLiteral("programmeCard"));
+    // Placed inside the card's contents rect, clear of its shadow.
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 16, 12, 8);
+    column->setSpacing(6);
+
+    auto* jour = core::ui::plainLabel(programme.jour.value_or(QStringLiteral("Jour non spécifié")),
+                                      theme::font(kPoppins, 26, QFont::Black), kProgrammesDarkBlue, card);
+    jour->setObjectName(QStringLiteral("jourText"));
+    jour->setWordWrap(true);
+    column->addWidget(jour);
+    auto* libelle = core::ui::plainLabel(programme.libelle.value_or(QStringLiteral("Libellé non disponible")),
+                                         theme::font(kPoppins, 20, QFont::Bold), core::theme::kGrey700, card);
+    libelle->setObjectName(QStringLiteral("libelleText"));
+    libelle->setWordWrap(true);
+    column->addWidget(libelle);
+
+    auto* timeRow = new QHBoxLayout;
+    timeRow->setSpacing(8);
+    auto* clock = new QLabel(card);
+    clock->setPixmap(
+        theme::iconPixmap(QStringLiteral("access_time"), 22, kProgrammesRedAccent, devicePixelRatioF()));
+    timeRow->addWidget(clock);
+    auto* heure =
+        core::ui::plainLabel(programme.heure.value_or(QStringLiteral("Heure non spécifiée")),
+                             theme::font(kPoppins, 18, QFont::DemiBold), kProgrammesRedAccent, card);
+    heure->setObjectName(QStringLiteral("heureText"));
+    heure->setWordWrap(true);
+    timeRow->addWidget(heure, 1);
+    column->addLayout(timeRow);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    // A programme without an id cannot be named to the backend: it offers no deletion.
+    if (programme.id) {
+        auto* supprimer = new QToolButton(card);
+        supprimer->setObjectName(QStringLiteral("supprimerProgramme"));
+        supprimer->setToolTip(QStringLiteral("Supprimer le programme"));
+        supprimer->setAccessibleName(QStringLiteral("Supprimer le programme"));
+        supprimer->setIcon(theme::icon(QStringLiteral("delete_forever"), 30, core::theme::kRedBright));
+        supprimer->setIconSize(QSize(30, 30));
+        supprimer->setAutoRaise(true);
+        supprimer->setCursor(Qt::PointingHandCursor);
+        supprimer->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; padding: 4px; border-radius: 20px; }"
+                           "QToolButton:hover { background: rgba(244,67,54,25); }"));
+        connect(supprimer, &QToolButton::clicked, this,
+                [this, programme] { _confirmSuppression(programme); });
+        actions->addWidget(supprimer);
+    } else {
+        actions->addSpacing(38);
+    }
+    column->addLayout(actions);
+    return card;
+}
+
+void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& programme)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer");
+    alert.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
+    alert.titleIcon = QStringLiteral("warning");
+    alert.titleIconColor = QColor(0xFFFF9800);
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer le programme \"") +
+                    programme.libelle.value_or(QStringLiteral("Libellé non disponible")) +
+                    QStringLiteral("\" du ") + programme.jour.value_or(QStringLiteral("Jour non spécifié")) +
+                    QStringLiteral(" à ") + programme.heure.value_or(QStringLiteral("Heure non spécifiée")) +
+                    u'?';
+    alert.messageFont = theme::font(kPoppins, 16);
+    alert.radius = 16;
+    alert.actions = core::ui::deleteConfirmationActions(kProgrammesRedAccent);
+    for (core::ui::AlertAction& action : alert.actions)
+        action.font = theme::font(kPoppins, 14, QFont::Bold);
+    alert.actions[0].color = kProgrammesBlueAccent;
+
+    const QString id = programme.id.value_or(QString());
+    QPointer<ListeProgrammesCultePage> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        programmes::deleteProgramme(id, self, [self, close](const core::Outcome<QJsonObject>& outcome) {
+            close(outcome.ok());
+            if (outcome) {
+                self->_showSnackBar(QStringLiteral("Programme supprimé avec succès."), core::theme::kGreen);
+                self->refreshProgrammes();
+                return;
+            }
+            if (outcome.problem().kind != core::ProblemKind::Refused)
+                core::diag(QStringLiteral("Erreur lors de la suppression: ") +
+                           (outcome.problem().status ? outcome.problem().statusText()
+                                                     : outcome.problem().errorText));
+            self->_showSnackBar(programmesDeleteFailureText(outcome.problem()), core::theme::kRedBright);
+        });
+    });
+}
+
+void ListeProgrammesCultePage::openAddDialog()
+{
+    auto* form = new NouveauProgrammeDeCulte;
+    QPointer<ListeProgrammesCultePage> self(this);
+    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+        if (!self || !result || !result->toBool())
+            return;
+        self->refreshProgrammes();
+        auto* host = core::ui::SnackbarHost::of(self);
+        if (!host)
+            return;
+        core::ui::Snackbar snackbar;
+        snackbar.message = QStringLiteral("Programme ajouté avec succès!");
+        snackbar.background = core::theme::kGreen;
+        host->show(snackbar);
+    });
+}
+
+void ListeProgrammesCultePage::_showSnackBar(const QString& message, const QColor& color)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host) {
+        core::diag(message);
+        return;
+    }
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.floating = true;
+    snackbar.margin = 10;
+    snackbar.radius = 10;
+    host->show(snackbar);
+}
+
+void ListeProgrammesCultePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient ground(rect().topLeft(), rect().bottomRight());
+    ground.setColorAt(0, kProgrammesPaleBlue);
+    ground.setColorAt(1, kProgrammesSkyBlue);
+    painter.fillRect(rect(), ground);
+}
+
+void ListeProgrammesCultePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void ListeProgrammesCultePage::placeAddButton()
+{
+    const QSize size = m_addButton->sizeHint().expandedTo(QSize(0, 56));
+    m_addButton->setGeometry(QRect(QPoint(width() - size.width() - 16, height() - size.height() - 16), size));
+    m_addButton->raise();
+}
+
+} // namespace committee

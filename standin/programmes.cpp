@@ -1,0 +1,154 @@
+#include "JsonRows.h"
+#include "ServerImpl.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+const QString kProgrammesSchema = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS programmes_culte (
+    ID_programme INTEGER PRIMARY KEY,
+    jour TEXT NOT NULL,
+    libelle TEXT NOT NULL,
+    heure TEXT NOT NULL,
+    eglise_locale TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS programmes_culte_eglise ON programmes_culte (eglise_locale);
+)");
+
+std::optional<QString> programmesQueryValue(const RecordedRequest& request, const QString& name)
+{
+    const auto& query = request.query;
+    const auto found =
+        std::find_if(query.cbegin(), query.cend(), [&name](const auto& pair) { return pair.first == name; });
+    if (found == query.cend())
+        return std::nullopt;
+    return found->second;
+}
+
+void afficheProgrammeCulte(Exchange& exchange)
+{
+    const std::optional<QString> church =
+        programmesQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    if (!church) {
+        exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
+        return;
+    }
+    // A bare list, as the backend answers it.
+    const std::optional<QByteArray> body = jsonRows(
+        exchange.server.db,
+        QStringLiteral("SELECT ID_programme, jour, libelle, heure, eglise_locale FROM programmes_culte "
+                       "WHERE eglise_locale = ? ORDER BY ID_programme"),
+        {*church}, "[", "]", [](QByteArray& out, const SqlRow& row) {
+            out.append(R"({"ID_programme":)");
+            out.append(QByteArray::number(row.value(0).toLongLong()));
+            appendTextColumns(out, row, 1, {"jour", "libelle", "heure", "eglise_locale"});
+            out.append('}');
+            return true;
+        });
+    exchange.replyList(body);
+}
+
+void supprimeProgrameCulte(Exchange& exchange)
+{
+    const std::optional<QString> idText = programmesQueryValue(exchange.request, QStringLiteral("id"));
+    bool ok = false;
+    const qint64 id = idText ? idText->toLongLong(&ok) : 0;
+    if (!ok) {
+        exchange.fail(400, QStringLiteral("Identifiant de programme invalide."));
+        return;
+    }
+    const SqlResult result =
+        exchange.server.db.run(QStringLiteral("DELETE FROM programmes_culte WHERE ID_programme = ?"), {id});
+    if (!result.ok) {
+        exchange.fail(500, kInternalError);
+        return;
+    }
+    if (result.changes == 0) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral("Programme introuvable.")));
+        return;
+    }
+    exchange.reply(200,
+                   JsonReply()
+                       .add(QStringLiteral("success"), true)
+                       .add(QStringLiteral("message"), QStringLiteral("Programme supprimé avec succès.")));
+}
+
+void enregistrerProgramme(Exchange& exchange)
+{
+    const QStringList names{QStringLiteral("jour"), QStringLiteral("libelle"), QStringLiteral("heure"),
+                            QStringLiteral("nom_eglise")};
+    if (!exchange.requireFormBody() || !exchange.requireFields(names))
+        return;
+    QVariantList values;
+    for (const QString& name : names) {
+        const QString value = exchange.request.field(name);
+        // Refused values are answered as a refused save, which the form shows as such.
+        if (value.trimmed().isEmpty()) {
+            exchange.reply(200,
+                           JsonReply::failure(QStringLiteral("Le champ « %1 » est obligatoire.").arg(name)));
+            return;
+        }
+        values.append(value);
+    }
+    const SqlResult result = exchange.server.db.run(
+        QStringLiteral(
+            "INSERT INTO programmes_culte (jour, libelle, heure, eglise_locale) VALUES (?, ?, ?, ?)"),
+        values);
+    exchange.replyInserted(result, QStringLiteral("Programme enregistré avec succès."));
+}
+
+} // namespace
+
+void registerProgrammeRoutes(Server::Impl& server)
+{
+    server.createTables(kProgrammesSchema);
+    server.router.get(QStringLiteral("afficheProgrammeCulte.php"), afficheProgrammeCulte);
+    server.router.add(QStringLiteral("DELETE"), QStringLiteral("supprimeProgrameCulte.php"),
+                      supprimeProgrameCulte);
+    server.router.post(QStringLiteral("enregistrer.php"), enregistrerProgramme);
+}
+
+bool seedDemoProgrammes(Server::Impl& server)
+{
+    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM programmes_culte"));
+    if (!existing.ok)
+        return false;
+    if (existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
+        return true;
+    struct DemoProgramme {
+        const char* jour;
+        const char* libelle;
+        const char* heure;
+    };
+    // The weekly services and the monthly ones of the next two months.
+    static const DemoProgramme kProgrammes[] = {
+        {"Dimanche", "Culte d'adoration", "09h00 - 11h30"},
+        {"Dimanche", "École du dimanche", "07h30 - 08h45"},
+        {"Mardi", "Étude biblique", "18h30 - 20h00"},
+        {"Mercredi", "Réunion de prière", "18h00 - 19h30"},
+        {"Vendredi", "Répétition de la chorale", "17h30 - 19h00"},
+        {"Samedi", "Rencontre de la jeunesse", "15h00 - 17h00"},
+        {"Dimanche 4 janvier", "Sainte Cène", "09h00 - 12h00"},
+        {"Vendredi 9 janvier", "Veillée de prière", "21h00 - 05h00"},
+        {"Dimanche 1er février", "Sainte Cène", "09h00 - 12h00"},
+        {"Vendredi 13 février", "Veillée de prière", "21h00 - 05h00"},
+    };
+    const QString church = QStringLiteral("Église Locale de Bethel");
+    return server.db.transaction([&] {
+        for (const DemoProgramme& programme : kProgrammes) {
+            const SqlResult inserted = server.db.run(
+                QStringLiteral(
+                    "INSERT INTO programmes_culte (jour, libelle, heure, eglise_locale) VALUES (?, ?, ?, ?)"),
+                {QString::fromUtf8(programme.jour), QString::fromUtf8(programme.libelle),
+                 QString::fromUtf8(programme.heure), church});
+            if (!inserted.ok)
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace standin
