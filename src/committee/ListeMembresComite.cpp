@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -656,8 +657,14 @@ void ListeMembresComite::_generatePdfAndPrint()
 void ListeMembresComite::showSnackBar(const QString& message, const QColor& colour)
 {
     core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this);
-    if (!host)
+    if (!host) {
+        // The first load runs before the page stands in its window: told once it does.
+        QTimer::singleShot(0, this, [this, message, colour] {
+            if (core::ui::SnackbarHost::of(this))
+                showSnackBar(message, colour);
+        });
         return;
+    }
     core::ui::Snackbar snackbar;
     snackbar.message = message;
     snackbar.background = colour;
