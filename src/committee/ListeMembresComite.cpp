@@ -450,16 +450,7 @@ void ListeMembresComite::paintEvent(QPaintEvent*)
     ground.setColorAt(1, QColor(0xFFBBDEFB));
     painter.fillRect(rect(), ground);
     // The header: white, its lower corners rounded.
-    const QRectF r = m_header->geometry();
-    QPainterPath panel;
-    const qreal radius = 20;
-    panel.moveTo(r.topLeft());
-    panel.lineTo(r.topRight());
-    panel.lineTo(r.right(), r.bottom() - radius);
-    panel.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
-    panel.lineTo(r.left() + radius, r.bottom());
-    panel.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
-    panel.closeSubpath();
+    const QPainterPath panel = core::ui::bottomRoundedPath(m_header->geometry(), 20);
     painter.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 20));
     painter.fillPath(panel, Qt::white);
 }
