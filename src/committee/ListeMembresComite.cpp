@@ -339,7 +339,7 @@ void ListeMembresComite::render()
         search.isEmpty() ? QStringLiteral("Aucun membre du comité n'est enregistré pour le moment.")
                          : QStringLiteral("Aucun membre trouvé pour \"") + search + QStringLiteral("\"."));
     QList<QWidget*> cards;
-    if (isBusy() && m_load.isLoading()) {
+    if (m_load.isLoading() && m_placeholders) {
         for (int i = 0; i < kPlaceholderCards; ++i)
             cards.append(new ComiteSkeletonCard(m_grid));
         m_content->showContent();
