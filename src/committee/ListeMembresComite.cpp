@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -255,6 +256,13 @@ ListeMembresComite::ListeMembresComite(QWidget* parent) : QWidget(parent)
     m_cover->hide();
 
     connect(m_searchController, &QLineEdit::textChanged, this, &ListeMembresComite::_filterMembres);
+    // F5 stands for the pull that reloads the list.
+    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, [this] {
+        if (!isBusy())
+            refreshMembres();
+    });
     _loadNomEgliseAndFetchData();
 }
 

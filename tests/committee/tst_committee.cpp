@@ -201,6 +201,12 @@ private slots:
             QVERIFY(membre.photo_path.startsWith(QStringLiteral("comite/")));
         }
         QCOMPARE(withPhoto, 10);
+        // F5 reloads, with the placeholders.
+        screen.page->setFocus();
+        QTest::keyClick(screen.page, Qt::Key_F5);
+        QVERIFY(screen.page->isBusy());
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(env.requestCount(kListe), 2);
     }
 
     void sendsTheChurchEncodedAndReadsTheReply()
