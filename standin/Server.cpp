@@ -43,6 +43,7 @@ const Family kFamilies[] = {
     {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
     {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
     {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
+    {registerCommitteeRoutes, seedDemoCommittee},
 };
 
 QString statusMessage(int status)

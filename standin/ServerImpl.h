@@ -209,4 +209,23 @@ void removeMedia(Server::Impl& server, const QString& relativePath);
 // decoder alone.
 bool decodesAsImage(const QByteArray& content, const QString& extension);
 
+// --- uploaded photos (media.cpp) ---
+
+// A photo sent as the multipart part `photo`, checked and named below media/<folder>/ but not yet
+// written.
+struct UploadedPhoto {
+    QString path; // "<folder>/<name>"; empty when none was sent
+    QByteArray content;
+};
+// Takes the part `photo`: a photo over 5 MB, or one that is not a PNG, JPEG or GIF that decodes as
+// such, is refused with a JSON failure and false returned. None sent leaves `photo` empty.
+bool takeUploadedPhoto(Exchange& exchange, const QString& folder, UploadedPhoto* photo);
+
+// A demo portrait: the initials of two words in white on a disc of colour rgb, as PNG (members.cpp).
+QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
+
+// The local church's committee: list, entry, change and deletion (committee.cpp).
+void registerCommitteeRoutes(Server::Impl& server);
+bool seedDemoCommittee(Server::Impl& server);
+
 } // namespace standin

@@ -175,4 +175,35 @@ bool decodesAsImage(const QByteArray& content, const QString& extension)
     return !reader.read().isNull();
 }
 
+bool takeUploadedPhoto(Exchange& exchange, const QString& folder, UploadedPhoto* photo)
+{
+    constexpr qsizetype maxPhotoBytes = 5 * 1024 * 1024;
+    for (const RecordedPart& part : exchange.request.parts) {
+        if (part.name != QLatin1String("photo") || (part.fileName.isEmpty() && part.content.isEmpty()))
+            continue;
+        if (part.content.size() > maxPhotoBytes) {
+            exchange.reply(
+                200, JsonReply::failure(QStringLiteral("La photo est trop volumineuse (5 Mo au plus).")));
+            return false;
+        }
+        // The lists show PNG, JPEG and GIF photos only, and only those that really decode as the type
+        // their first bytes claim.
+        const QString type = detectMediaExtension(part.content);
+        if ((type != QLatin1String("png") && type != QLatin1String("jpg") && type != QLatin1String("gif")) ||
+            !decodesAsImage(part.content, type)) {
+            exchange.reply(
+                200, JsonReply::failure(QStringLiteral("La photo doit être une image PNG, JPEG ou GIF.")));
+            return false;
+        }
+        const std::optional<QString> path = freshMediaPath(folder, part.content);
+        if (!path) {
+            exchange.fail(500, QStringLiteral("La photo n'a pas pu être enregistrée."));
+            return false;
+        }
+        *photo = {*path, part.content};
+        return true;
+    }
+    return true;
+}
+
 } // namespace standin

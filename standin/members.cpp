@@ -30,7 +30,6 @@ CREATE INDEX IF NOT EXISTS fideles_eglise ON fideles (eglise_locale);
 )");
 
 const QString kPhotoFolder = QStringLiteral("fidele");
-constexpr qsizetype kMaxPhotoBytes = 5 * 1024 * 1024;
 
 // The member fields the forms send, in their order on the wire.
 const QStringList kMemberFields = {
@@ -215,31 +214,10 @@ bool tokenAccepted(Exchange& exchange)
 // is refused; `photo` stays empty when none was sent.
 bool takePhoto(Exchange& exchange, Photo* photo)
 {
-    for (const RecordedPart& part : exchange.request.parts) {
-        if (part.name != QLatin1String("photo") || (part.fileName.isEmpty() && part.content.isEmpty()))
-            continue;
-        if (part.content.size() > kMaxPhotoBytes) {
-            exchange.reply(
-                200, JsonReply::failure(QStringLiteral("La photo est trop volumineuse (5 Mo au plus).")));
-            return false;
-        }
-        // The list shows PNG, JPEG and GIF photos only, and only those that really decode as the type
-        // their first bytes claim.
-        const QString type = detectMediaExtension(part.content);
-        if ((type != QLatin1String("png") && type != QLatin1String("jpg") && type != QLatin1String("gif")) ||
-            !decodesAsImage(part.content, type)) {
-            exchange.reply(
-                200, JsonReply::failure(QStringLiteral("La photo doit être une image PNG, JPEG ou GIF.")));
-            return false;
-        }
-        const std::optional<QString> path = freshMediaPath(kPhotoFolder, part.content);
-        if (!path) {
-            exchange.fail(500, QStringLiteral("La photo n'a pas pu être enregistrée."));
-            return false;
-        }
-        *photo = {*path, part.content};
-        return true;
-    }
+    UploadedPhoto uploaded;
+    if (!takeUploadedPhoto(exchange, kPhotoFolder, &uploaded))
+        return false;
+    *photo = {uploaded.path, uploaded.content};
     return true;
 }
 
@@ -413,6 +391,8 @@ int glyphIndex(const QString& word)
     return 'X' - 'A';
 }
 
+} // namespace
+
 QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb)
 {
     constexpr int kSide = 96;
@@ -464,6 +444,8 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb)
     appendChunk(png, "IEND", QByteArray());
     return png;
 }
+
+namespace {
 
 struct DemoMember {
     const char* nom;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/PhotoCheck.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -18,15 +20,9 @@ QString fidelePhotoUrl(const std::optional<QString>& photo);
 // case; anything after the extension (a query) rules it out.
 bool isImageUrl(const QString& url);
 
-// The largest member photo the backend keeps.
-inline constexpr qsizetype kMaxPhotoBytes = 5 * 1024 * 1024;
-
-// The files the photo picker offers: the PNG, JPEG and GIF images the backend keeps.
-QStringList photoFilePatterns();
-
-// Why the backend would refuse `content` as a member photo, in the words of its own refusal: larger
-// than it keeps, or not a PNG, JPEG or GIF image that reads. None when it would keep it; `preview`
-// then receives the image, decoded no larger than the form shows it.
-std::optional<QString> photoRefusal(const QByteArray& content, QImage* preview = nullptr);
+// The photo checks the member forms share with the other photo forms.
+using core::kMaxPhotoBytes;
+using core::photoFilePatterns;
+using core::photoRefusal;
 
 } // namespace members

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QPainterPath>
+#include <QRectF>
 #include <QString>
 
 class QLabel;
@@ -60,5 +62,8 @@ QString thinScrollBarStyle();
 // The body of a form page: a scroll area with `padding` around its content, `card` centred in it
 // and at most `maxWidth` wide (the card itself adds its shadow margin).
 QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent);
+
+// A header band's outline: square at the top, its lower corners rounded with `radius`.
+QPainterPath bottomRoundedPath(const QRectF& rect, qreal radius);
 
 } // namespace core::ui

@@ -1,0 +1,698 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "committee/ComiteApi.h"
+#include "committee/ListeMembresComite.h"
+#include "committee/MembreComite.h"
+#include "committee/MembreComiteForms.h"
+
+#include "core/backend/Errors.h"
+#include "core/platform/Printer.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kListe = QStringLiteral("liste_des_membre_comite.php");
+const QString kSupprimer = QStringLiteral("supprimeComite.php");
+const QString kSaisie = QStringLiteral("SaisieNouveau_MembreComite.php");
+const QString kModif = QStringLiteral("modifComitelocal.php");
+
+QByteArray membersReply()
+{
+    return QByteArrayLiteral(R"([{"ID_COMITE_LOCAL":3,"nom_prenom":"Paul Traoré","poste":"Trésorier",)"
+                             R"("photo_path":"comite/p.png"},)"
+                             R"({"ID_COMITE_LOCAL":"7","nom_prenom":"Ruth Bamba","poste":"Secrétaire",)"
+                             R"("photo_path":null},)"
+                             R"({"ID_COMITE_LOCAL":"x","nom_prenom":"Sans Id","poste":"Diacre"}])");
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString pdfToText(const QByteArray& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QStringLiteral("-"), QStringLiteral("-")});
+    process.write(pdf);
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct ComiteScreen : PageDriver {
+    committee::ListeMembresComite* page;
+
+    ComiteScreen()
+        : PageDriver(std::make_unique<app::MainWindow>(new committee::ListeMembresComite)),
+          page(qobject_cast<committee::ListeMembresComite*>(top()))
+    {
+    }
+    QString view() const
+    {
+        return find<QStackedWidget>(QStringLiteral("comiteContent"))->currentWidget()->objectName();
+    }
+    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
+    QStringList cardNames() const
+    {
+        QStringList names;
+        for (const QLabel* label : findAll<QLabel>(QStringLiteral("membreNom")))
+            names.append(label->text());
+        return names;
+    }
+    template <typename Form> Form* form() const
+    {
+        core::ui::OverlayDialog* open = dialog();
+        return open ? qobject_cast<Form*>(open->content()) : nullptr;
+    }
+    void fill(QWidget* form, const QString& name, const QString& post) const
+    {
+        form->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))->setText(name);
+        form->findChild<core::ui::FilledTextField*>(QStringLiteral("posteField"))->setText(post);
+    }
+    // The card button `name` ("modifierButton", "supprimerButton") of the member called `member`.
+    QToolButton* cardButton(const QString& member, const QString& name) const
+    {
+        for (const QLabel* label : findAll<QLabel>(QStringLiteral("membreNom"))) {
+            if (label->text() == member)
+                return label->parentWidget()->findChild<QToolButton*>(name);
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class CommitteeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- the record ---
+
+    void readsMembers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("id"); // -1: none
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("photoPath");
+        QTest::addColumn<QString>("photoEnd"); // how the shown address ends; empty: no address
+        QTest::newRow("number id, relative photo")
+            << QByteArray(
+                   R"({"ID_COMITE_LOCAL":12,"nom_prenom":"A","poste":"B","photo_path":"photos/a b.jpg"})")
+            << qint64(12) << QStringLiteral("A") << QStringLiteral("B") << QStringLiteral("photos/a b.jpg")
+            << QStringLiteral("/photos/a%20b.jpg");
+        QTest::newRow("text id") << QByteArray(R"({"ID_COMITE_LOCAL":"12"})") << qint64(12)
+                                 << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
+                                 << QString() << QString();
+        // F1: an integral real counts as that integer.
+        QTest::newRow("real id") << QByteArray(R"({"ID_COMITE_LOCAL":12.0})") << qint64(12)
+                                 << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
+                                 << QString() << QString();
+        QTest::newRow("text not a number, nulls")
+            << QByteArray(R"({"ID_COMITE_LOCAL":"douze","nom_prenom":null,"poste":null,"photo_path":null})")
+            << qint64(-1) << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
+            << QString() << QString();
+        QTest::newRow("full address")
+            << QByteArray("{\"nom_prenom\":\"C\",\"poste\":\"D\",\"photo_path\":\"https:/" // two strings: moc
+                          "/img.example/c.png\"}")
+            << qint64(-1) << QStringLiteral("C") << QStringLiteral("D")
+            << QStringLiteral("https://img.example/c.png") << QStringLiteral("https://img.example/c.png");
+        QTest::newRow("leaves the root")
+            << QByteArray(R"({"photo_path":"../secret.png"})") << qint64(-1)
+            << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
+            << QStringLiteral("../secret.png") << QString();
+    }
+
+    void readsMembers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, id);
+        QFETCH(QString, name);
+        QFETCH(QString, post);
+        QFETCH(QString, photoPath);
+        QFETCH(QString, photoEnd);
+        TestEnv env;
+        const committee::MembreComite membre =
+            committee::MembreComite::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(membre.id.value_or(-1), id);
+        QCOMPARE(membre.nom_prenom, name);
+        QCOMPARE(membre.poste, post);
+        QCOMPARE(membre.photo_path, photoPath);
+        if (photoEnd.isEmpty())
+            QCOMPARE(membre.photoUrl(), QString());
+        else
+            QVERIFY2(membre.photoUrl().endsWith(photoEnd), qPrintable(membre.photoUrl()));
+        if (photoEnd.startsWith(QLatin1Char('/')))
+            QVERIFY(membre.photoUrl().startsWith(env.backend().url(QString()).toString()));
+        // A present text of another type makes the record unreadable.
+        QVERIFY_THROWS_EXCEPTION(
+            core::DecodeError, committee::MembreComite::fromJson(QJsonObject{{QStringLiteral("poste"), 5}}));
+    }
+
+    // --- loading ---
+
+    void loadsTheDemoCommittee()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.view(), QStringLiteral("comiteScroll"));
+        QCOMPARE(screen.page->membres().size(), 12);
+        QCOMPARE(screen.cardNames().size(), 12);
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
+                 QStringLiteral("Total : 12 membres"));
+        // The demo photos are served where the cards look for them.
+        int withPhoto = 0;
+        for (const committee::MembreComite& membre : screen.page->membres()) {
+            if (membre.photo_path.isEmpty())
+                continue;
+            ++withPhoto;
+            QVERIFY(membre.photo_path.startsWith(QStringLiteral("comite/")));
+        }
+        QCOMPARE(withPhoto, 10);
+        // F5 reloads, with the placeholders.
+        screen.page->setFocus();
+        QTest::keyClick(screen.page, Qt::Key_F5);
+        QVERIFY(screen.page->isBusy());
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(env.requestCount(kListe), 2);
+    }
+
+    void sendsTheChurchEncodedAndReadsTheReply()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Église A+B & C"), QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        const auto request = env.server().lastRequest(kListe);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(request->query.size(), 1);
+        QCOMPARE(request->query.at(0),
+                 qMakePair(QStringLiteral("nom_eglise"), QStringLiteral("Église A+B & C")));
+        QCOMPARE(screen.cardNames(), (QStringList{QStringLiteral("Paul Traoré"), QStringLiteral("Ruth Bamba"),
+                                                  QStringLiteral("Sans Id")}));
+        // F10: the member without an id offers neither a change nor a deletion.
+        QVERIFY(screen.cardButton(QStringLiteral("Ruth Bamba"), QStringLiteral("supprimerButton")));
+        QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("supprimerButton")));
+        QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("modifierButton")));
+    }
+
+    void noChurchSendsNothing_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("church");
+        QTest::newRow("absent") << false << QString();
+        QTest::newRow("empty") << true << QString();
+        QTest::newRow("placeholder") << true << QStringLiteral("Non spécifié");
+    }
+
+    void noChurchSendsNothing()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, church);
+        TestEnv env;
+        if (present)
+            env.signIn(church, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ComiteScreen screen;
+        QVERIFY(!screen.page->isBusy());
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        const QString message = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
+        QCOMPARE(screen.error(), message);
+        QVERIFY(screen.waitForSnackbar(message));
+        QCOMPARE(env.requestsStarted(), 0);
+        // "Réessayer" says it again, still without a request.
+        screen.click(QStringLiteral("retryButton"));
+        QCOMPARE(screen.error(), message);
+        QCOMPARE(env.requestsStarted(), 0);
+    }
+
+    void loadFailures_data()
+    {
+        const QString prefix = QStringLiteral("Erreur lors du chargement des membres: Exception: ");
+        const QString unexpected = prefix + QStringLiteral("Une erreur inattendue est survenue: Exception: ");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("status 500")
+            << 500 << QByteArray("[]") << false
+            << unexpected +
+                   QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: 500");
+        QTest::newRow("status 404")
+            << 404 << QByteArray() << false
+            << unexpected +
+                   QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: 404");
+        const QString decoding =
+            unexpected + QStringLiteral("Erreur lors du décodage des données du serveur.");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << decoding;
+        QTest::newRow("an object") << 200 << QByteArray(R"({"success":true})") << false << decoding;
+        QTest::newRow("element not an object") << 200 << QByteArray("[1]") << false << decoding;
+        QTest::newRow("name not a text") << 200 << QByteArray(R"([{"nom_prenom":5}])") << false << decoding;
+        QTest::newRow("dropped") << 0 << QByteArray() << true
+                                 << prefix + QStringLiteral("Votre connexion est inactive");
+    }
+
+    void loadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.page->membres().size(), 3);
+
+        env.server().scriptNext(kListe, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.page->refreshMembres();
+        QTRY_VERIFY(!screen.page->isLoading());
+        // F5: a failure, not an empty committee, and the earlier list is gone.
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        QCOMPARE(screen.error(), shown);
+        QVERIFY(screen.page->membres().isEmpty());
+        QVERIFY(screen.waitForSnackbar(shown));
+
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.view(), QStringLiteral("emptyView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+                 QStringLiteral("Aucun membre du comité n'est enregistré pour le moment."));
+    }
+
+    void searchFiltersByNameOrPost()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QLineEdit* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        search->setText(QStringLiteral("TRÉS"));
+        QCOMPARE(screen.cardNames(), QStringList{QStringLiteral("Paul Traoré")});
+        search->setText(QStringLiteral("bamba"));
+        QCOMPARE(screen.cardNames(), QStringList{QStringLiteral("Ruth Bamba")});
+        search->setText(QStringLiteral("zzz"));
+        QCOMPARE(screen.view(), QStringLiteral("emptyView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+                 QStringLiteral("Aucun membre trouvé pour \"zzz\"."));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
+                 QStringLiteral("Total : 0 membres"));
+        ScopedPrinter printer;
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucun membre à imprimer.")));
+        QCOMPARE(printer.dialogs, 0);
+    }
+
+    // --- deletion ---
+
+    void deletesByIdAfterConfirmation()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        const committee::MembreComite target = screen.page->membres().at(1);
+        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(target.nom_prenom);
+        QToolButton* remove = screen.cardButton(target.nom_prenom, QStringLiteral("supprimerButton"));
+        QVERIFY(remove);
+        remove->click();
+        QVERIFY(screen.dialog());
+        env.server().clearRequests();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        const auto request = env.waitForRequest(kSupprimer);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(request->rawQuery, QByteArray("id=") + QByteArray::number(*target.id));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Membre supprimé avec succès.")));
+        QCOMPARE(screen.page->membres().size(), 11);
+        // The search text stays and applies to the reloaded list.
+        QVERIFY(screen.cardNames().isEmpty());
+        QCOMPARE(env.requestCount(kListe), 1);
+    }
+
+    void deleteFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Occupé"})")
+                                 << QStringLiteral("Erreur lors de la suppression du membre: Occupé");
+        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","message":"ok"})")
+                                         << QStringLiteral("Erreur lors de la suppression du membre: ok");
+        QTest::newRow("not JSON") << 200 << QByteArray("oops")
+                                  << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
+                                    << QStringLiteral("Erreur de communication avec le serveur.");
+    }
+
+    void deleteFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        env.server().scriptNext(kSupprimer, ScriptedReply::respond(status, body));
+        screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("supprimerButton"))->click();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(screen.waitForSnackbar(shown));
+        QCOMPARE(env.server().lastRequest(kSupprimer)->rawQuery, QByteArray("id=3"));
+        QCOMPARE(screen.page->membres().size(), 3);
+        QCOMPARE(env.requestCount(kListe), 1);
+    }
+
+    // --- entry form ---
+
+    void savesANewMemberWithItsPhoto()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("portrait.png"));
+        const QByteArray png = pngBytes();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+        file.close();
+        ScopedImagePicker picker;
+        picker.nextPath = path;
+
+        screen.click(QStringLiteral("ajouterMembreButton"));
+        auto* form = screen.form<committee::NouveauMembreComite>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->isEnabled());
+        form->findChild<QPushButton*>(QStringLiteral("photoCard"))->click();
+        QTRY_COMPARE(form->chosenPhoto(), std::optional<QString>(path));
+        // A name of blanks passes and is sent as typed.
+        screen.fill(form, QStringLiteral("  "), QStringLiteral("Ancien "));
+        form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
+        const auto request = env.waitForRequest(kSaisie);
+        QVERIFY(request);
+        QCOMPARE(request->parts.size(), 4);
+        QCOMPARE(request->parts.at(0).name, QStringLiteral("nom_prenom"));
+        QCOMPARE(request->parts.at(0).content, QByteArray("  "));
+        QCOMPARE(request->parts.at(1).name, QStringLiteral("poste"));
+        QCOMPARE(request->parts.at(1).content, QByteArray("Ancien "));
+        QCOMPARE(request->parts.at(2).name, QStringLiteral("eglise_locale"));
+        QCOMPARE(request->parts.at(2).content, kBethel.toUtf8());
+        QCOMPARE(request->parts.at(3).name, QStringLiteral("photo"));
+        QCOMPARE(request->parts.at(3).fileName, QStringLiteral("portrait.png"));
+        QCOMPARE(request->parts.at(3).contentType, QStringLiteral("application/octet-stream"));
+        QCOMPARE(request->parts.at(3).content, png);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Membre ajouté avec succès!")));
+        QVERIFY(!screen.dialog());
+        QTRY_COMPARE(screen.page->membres().size(), 13);
+        const committee::MembreComite added = screen.page->membres().last();
+        QCOMPARE(added.poste, QStringLiteral("Ancien "));
+        // Stored under a name of the stand-in's own, not the client's file name.
+        QVERIFY(added.photo_path.startsWith(QStringLiteral("comite/")));
+        QVERIFY(!added.photo_path.contains(QStringLiteral("portrait")));
+    }
+
+    void entryOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("201 success") << 201 << QByteArray(R"({"success":true,"message":"ok"})")
+                                     << QStringLiteral("Membre enregistré avec succès ! 🎉") << true;
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Une erreur est survenue lors de l'enregistrement.") << false;
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Doublon"})")
+                                 << QStringLiteral("Doublon") << false;
+        QTest::newRow("success as text")
+            << 200 << QByteArray(R"({"success":"true"})")
+            << QStringLiteral("Une erreur est survenue lors de l'enregistrement.") << false;
+        QTest::newRow("empty body") << 200 << QByteArray()
+                                    << QStringLiteral("Réponse serveur invalide ou vide.") << false;
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
+                                    << QStringLiteral("Impossible de se connecter au serveur. Code: 500")
+                                    << false;
+    }
+
+    void entryOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(bool, closed);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* form = screen.form<committee::NouveauMembreComite>();
+        QVERIFY(form);
+        auto* save = form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"));
+        QTRY_VERIFY(save->isEnabled());
+        screen.fill(form, QStringLiteral("Eli"), QStringLiteral("Diacre"));
+        env.server().scriptNext(kSaisie, ScriptedReply::respond(status, body));
+        save->click();
+        QVERIFY(screen.waitForSnackbar(shown));
+        QCOMPARE(env.server().lastRequest(kSaisie)->parts.size(), 3); // no photo chosen: no photo part
+        if (closed) {
+            QTRY_VERIFY(!screen.dialog());
+            return;
+        }
+        // F9: the form stays with what was typed.
+        QCOMPARE(screen.form<committee::NouveauMembreComite>(), form);
+        QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))->text(),
+                 QStringLiteral("Eli"));
+        QVERIFY(save->isEnabled());
+    }
+
+    void entryChecksBeforeSending()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QTemporaryDir folder;
+        const QString notImage = folder.filePath(QStringLiteral("photo.png"));
+        QFile file(notImage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+        file.close();
+        ScopedImagePicker picker;
+        picker.nextPath = notImage;
+        screen.click(QStringLiteral("ajouterButton"));
+        auto* form = screen.form<committee::NouveauMembreComite>();
+        QTRY_VERIFY(form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->isEnabled());
+        form->findChild<QPushButton*>(QStringLiteral("photoCard"))->click();
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("La photo doit être une image PNG, JPEG ou GIF.")));
+        QCOMPARE(form->chosenPhoto(), std::nullopt);
+        picker.nextPath.reset();
+        form->findChild<QPushButton*>(QStringLiteral("photoCard"))->click();
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune photo sélectionnée.")));
+
+        const int sent = env.requestsStarted();
+        form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Veuillez remplir tous les champs.")));
+        QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("posteField"))->errorText(),
+                 QStringLiteral("Ce champ est essentiel."));
+        QCOMPARE(env.requestsStarted(), sent);
+        // Closing with "Fermer" neither reloads nor says anything.
+        form->findChild<QToolButton*>(QStringLiteral("fermerButton"))->click();
+        QTRY_VERIFY(!screen.dialog());
+        QCOMPARE(env.requestsStarted(), sent);
+    }
+
+    void entryWithoutChurchStaysDisabled()
+    {
+        TestEnv env;
+        ComiteScreen screen;
+        screen.click(QStringLiteral("ajouterMembreButton"));
+        auto* form = screen.form<committee::NouveauMembreComite>();
+        QVERIFY(form);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral(
+            "Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous reconnecter.")));
+        auto* save = form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"));
+        QCOMPARE(save->text(), QStringLiteral("Nom église manquant"));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(env.requestsStarted(), 0);
+    }
+
+    // --- modification form ---
+
+    void editPostsTheFourFieldsAndThePhotoAsGiven_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("200 success") << 200 << QByteArray(R"({"success":true})")
+                                     << QStringLiteral("Membre modifié avec succès!") << true;
+        QTest::newRow("201 success") << 201 << QByteArray(R"({"success":true})")
+                                     << QStringLiteral("Membre modifié avec succès!") << true;
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Non"})")
+                                 << QStringLiteral("Erreur lors de la modification : Non") << false;
+        QTest::newRow("refused without message")
+            << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Erreur lors de la modification : Réponse API inattendue.") << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>")
+                                  << QStringLiteral("Erreur lors du traitement de la réponse du serveur.")
+                                  << false;
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
+                                    << QStringLiteral("Impossible de se connecter au serveur. Code: 500")
+                                    << false;
+    }
+
+    void editPostsTheFourFieldsAndThePhotoAsGiven()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(bool, closed);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("modifierButton"))->click();
+        auto* form = screen.form<committee::ModifierMembreEcran>();
+        QVERIFY(form);
+        QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("posteField"))->text(),
+                 QStringLiteral("Trésorier"));
+        screen.fill(form, QStringLiteral("Paul A. Traoré"), QStringLiteral(" Trésorier général"));
+        env.server().scriptNext(kModif, ScriptedReply::respond(status, body));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
+        QVERIFY(screen.waitForSnackbar(shown));
+        const auto request = env.server().lastRequest(kModif);
+        QVERIFY(request);
+        const QList<QPair<QString, QString>> expected{
+            {QStringLiteral("id"), QStringLiteral("3")},
+            {QStringLiteral("nom_prenom"), QStringLiteral("Paul A. Traoré")},
+            {QStringLiteral("poste"), QStringLiteral(" Trésorier général")},
+            {QStringLiteral("photo_path"), QStringLiteral("comite/p.png")},
+        };
+        QCOMPARE(request->form, expected);
+        QTRY_COMPARE(screen.dialog() == nullptr, closed);
+        if (closed)
+            QTRY_COMPARE(env.requestCount(kListe), 2);
+        else
+            QCOMPARE(env.requestCount(kListe), 1);
+    }
+
+    // --- report ---
+
+    void reportOfTheShownMembers()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        ScopedPrinter printer;
+        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("responsable"));
+        const QStringList shown = screen.cardNames();
+        QCOMPARE(shown.size(), 4);
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.page->isBusy());
+        QTRY_COMPARE(printer.dialogs, 1);
+        QTRY_VERIFY(!screen.page->isBusy());
+        // The title wraps on two lines at its size: the words are read as one line.
+        const QString text = pdfToText(printer.lastPdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Liste des Membres du Comité - Église Locale de Bethel")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Photo")) && text.contains(QStringLiteral("Nom et Prénom")));
+        for (const QString& name : shown)
+            QVERIFY2(text.contains(name), qPrintable(name));
+        QVERIFY(!text.contains(QStringLiteral("Pasteur")));
+        QVERIFY(text.contains(QStringLiteral("Total: 4 membres")));
+    }
+
+    void reportFailureEndsTheBusyState()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        ScopedPrinter printer;
+        printer.nextOutcome = core::Printer::Outcome::Failed;
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Erreur lors de la génération du PDF: L'impression n'a pas pu être lancée.")));
+        QTRY_VERIFY(!screen.page->isBusy());
+    }
+
+    // --- the stand-in ---
+
+    void standinRefusesBadInput()
+    {
+        TestEnv env;
+        QObject context;
+        std::optional<core::Reply> reply;
+        const auto keep = [&](const core::Reply& r) { reply = r; };
+        env.backend().get(env.backend().url(kSupprimer, {{QStringLiteral("id"), QStringLiteral("1 OR 1=1")}}),
+                          &context, keep);
+        QTRY_VERIFY(reply);
+        QCOMPARE(*reply->status, 400);
+        QCOMPARE(QJsonDocument::fromJson(reply->body).object().value(QStringLiteral("success")),
+                 QJsonValue(false));
+
+        reply.reset();
+        const core::FilePart bad{QStringLiteral("photo"), QStringLiteral("a.png"),
+                                 QStringLiteral("application/octet-stream"), QByteArray("GIF89a but not")};
+        env.backend().postMultipart(kSaisie,
+                                    {{QStringLiteral("nom_prenom"), QStringLiteral("A")},
+                                     {QStringLiteral("poste"), QStringLiteral("B")},
+                                     {QStringLiteral("eglise_locale"), kBethel}},
+                                    {bad}, &context, keep);
+        QTRY_VERIFY(reply);
+        QCOMPARE(QJsonDocument::fromJson(reply->body).object().value(QStringLiteral("success")),
+                 QJsonValue(false));
+
+        reply.reset();
+        env.backend().get(env.backend().url(kListe, {{QStringLiteral("nom_eglise"), kBethel}}), &context,
+                          keep);
+        QTRY_VERIFY(reply);
+        QCOMPARE(reply->body, QByteArray("[]"));
+    }
+};
+
+QTEST_MAIN(CommitteeTest)
+#include "tst_committee.moc"
