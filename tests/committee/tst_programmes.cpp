@@ -514,7 +514,8 @@ private slots:
         env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
         QPointer<committee::NouveauProgrammeDeCulte> alive(form);
         screen.click(QStringLiteral("enregistrerButton"));
-        QTRY_VERIFY(!form->isBusy());
+        // A saved form closes and is gone.
+        QTRY_VERIFY(!alive || !alive->isBusy());
         const auto matches = [&] {
             const QString text = screen.snackbar();
             return shown.endsWith(QStringLiteral(": ")) ? text.startsWith(shown) && text.size() > shown.size()
