@@ -42,7 +42,7 @@ const Family kFamilies[] = {
     {registerAccountRoutes, seedDemoAccounts},    {registerMediaRoutes, nullptr},
     {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
     {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
-    {registerStatisticsRoutes, nullptr},
+    {registerStatisticsRoutes, nullptr},          {registerSummaryRoutes, seedDemoSummaries},
 };
 
 QString statusMessage(int status)
