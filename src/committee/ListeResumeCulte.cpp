@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,13 +152,75 @@ QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString&
     auto* glyph = new QLabel(row);
     glyph->setPixmap(theme::iconPixmap(icon, 20, kResumePurple, row->devicePixelRatioF()));
     line->addWidget(glyph, 0, Qt::AlignTop);
-    auto* text =
-        plainLabel(label + QStringLiteral(": ") + value, theme::font(kPoppins, 15), QColor(0xFF424242), row);
+    // The label in bold, a blank, then the value as it came, escaped so that it shows as typed.
+    auto* text = new QLabel(row);
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b> ") +
+                  value.toHtmlEscaped());
+    text->setFont(theme::font(kPoppins, 15));
+    text->setStyleSheet(QStringLiteral("color: #424242; background: transparent;"));
     text->setWordWrap(true);
     text->setObjectName(QStringLiteral("infoRow"));
     line->addWidget(text, 1);
     return row;
 }
+
+// A text of at most `lines` lines, the last one ending in an ellipsis when the text goes on.
+class ResumeClampedText : public QWidget {
+public:
+    ResumeClampedText(const QString& text, int lines, const QFont& font, const QColor& color, QWidget* parent)
+        : QWidget(parent), m_text(text), m_lines(lines), m_color(color)
+    {
+        setFont(font);
+        setObjectName(QStringLiteral("cardResume"));
+        setAccessibleName(text);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QString text() const { return m_text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(shownLines(width).size()) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 600)}; }
+    // The lines as painted at `width`.
+    QStringList shownLines(int width) const
+    {
+        QStringList shown;
+        QTextLayout layout(m_text, font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (shown.size() == m_lines - 1) {
+                const QString rest = m_text.mid(line.textStart());
+                shown.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            shown.append(m_text.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        return shown;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(m_color);
+        int y = fontMetrics().ascent();
+        for (const QString& line : shownLines(width())) {
+            painter.drawText(0, y, line);
+            y += fontMetrics().lineSpacing();
+        }
+    }
+
+private:
+    QString m_text;
+    int m_lines;
+    QColor m_color;
+};
 
 } // namespace
 
@@ -372,14 +435,8 @@ QWidget* ListeResumeCulte::_buildResumeCard(const ResumeCulte& resume, QWidget* 
 
     column->addWidget(plainLabel(QStringLiteral("Résumé:"), theme::font(kPoppins, 16, QFont::Bold),
                                  QColor(0xFF424242), card));
-    auto* text = plainLabel(QString(), theme::font(kPoppins, 15), QColor(0xFF616161), card);
-    text->setObjectName(QStringLiteral("cardResume"));
-    text->setWordWrap(true);
-    // Five lines at most, the last ending in an ellipsis when the summary goes on.
-    const QFontMetrics metrics(text->font());
-    text->setMaximumHeight(metrics.lineSpacing() * 5 + 2);
-    text->setText(resume.resumer);
-    text->setToolTip(QString());
+    auto* text =
+        new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), QColor(0xFF616161), card);
     column->addWidget(text);
 
     if (resume.ID_RESUME_CULTE) {

@@ -132,9 +132,9 @@ void ResumeField::restyle()
 
 void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
 {
-    form->setMinimumSize(400, 500);
+    // Within the 400 to 700 by 500 to 750 the dialog allows, as large as a 1200 by 800 window shows well.
+    form->setMinimumSize(600, 650);
     form->setMaximumSize(700, 750);
-    form->resize(620, 700);
     form->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: #FAFAFA; border-radius: 15px; }").arg(form->objectName()));
     auto* column = new QVBoxLayout(form);

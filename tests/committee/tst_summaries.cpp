@@ -343,6 +343,26 @@ private slots:
         QVERIFY(!screen.find<QToolButton>(QStringLiteral("modifierResume")));
     }
 
+    void longSummaryIsCutAtFiveLines()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const QString longText = QStringLiteral("Que la paix soit avec vous. ").repeated(80);
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, QStringLiteral(R"([{"ID_RESUME_CULTE":1,)"
+                                                                                   R"("resumer":"%1"},)"
+                                                                                   R"({"ID_RESUME_CULTE":2,)"
+                                                                                   R"("resumer":"Court"}])")
+                                                                        .arg(longText)
+                                                                        .toUtf8()));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const QList<QWidget*> texts = screen.findAll<QWidget>(QStringLiteral("cardResume"));
+        QCOMPARE(texts.size(), 2);
+        const int line = texts.first()->fontMetrics().lineSpacing();
+        QCOMPARE(texts.first()->heightForWidth(500), 5 * line);
+        QCOMPARE(texts.last()->heightForWidth(500), line);
+    }
+
     // --- the wheel picker and the typed date ---
 
     void parsesTypedDatesStrictly_data()
