@@ -124,25 +124,35 @@ std::optional<QString> missingText(const RecordedRequest& request, const QString
     return std::nullopt;
 }
 
+// The service day of a summary save whose fields are all there and filled, with a real day; none
+// once the refusal has been answered.
+std::optional<QDate> acceptedSummary(Exchange& exchange, const QStringList& names)
+{
+    if (!exchange.requireFormBody() || !exchange.requireFields(names))
+        return std::nullopt;
+    const std::optional<QDate> day = summaryDay(exchange.request.field(QStringLiteral("date_culte")));
+    if (!day) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral(
+                                "La date du culte doit être une date valide au format AAAA-MM-JJ.")));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> refusal = missingText(exchange.request, names)) {
+        exchange.reply(200, JsonReply::failure(*refusal));
+        return std::nullopt;
+    }
+    return day;
+}
+
 void enregistrerResume(Exchange& exchange)
 {
     const QStringList names{
         QStringLiteral("jour"),        QStringLiteral("date_culte"),         QStringLiteral("dirigeant"),
         QStringLiteral("predicateur"), QStringLiteral("passages_bibliques"), QStringLiteral("theme"),
         QStringLiteral("resume"),      QStringLiteral("nom_eglise")};
-    if (!exchange.requireFormBody() || !exchange.requireFields(names))
+    const std::optional<QDate> day = acceptedSummary(exchange, names);
+    if (!day)
         return;
     const RecordedRequest& request = exchange.request;
-    const std::optional<QDate> day = summaryDay(request.field(QStringLiteral("date_culte")));
-    if (!day) {
-        exchange.reply(200, JsonReply::failure(QStringLiteral(
-                                "La date du culte doit être une date valide au format AAAA-MM-JJ.")));
-        return;
-    }
-    if (const std::optional<QString> refusal = missingText(request, names)) {
-        exchange.reply(200, JsonReply::failure(*refusal));
-        return;
-    }
     const SqlResult result = exchange.server.db.run(
         QStringLiteral(
             "INSERT INTO resumes_culte (jour, date_culte, dirigeant, predicateur, passage_biliques, "
@@ -169,16 +179,9 @@ void modifierResume(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Identifiant de résumé invalide."));
         return;
     }
-    const std::optional<QDate> day = summaryDay(request.field(QStringLiteral("date_culte")));
-    if (!day) {
-        exchange.reply(200, JsonReply::failure(QStringLiteral(
-                                "La date du culte doit être une date valide au format AAAA-MM-JJ.")));
+    const std::optional<QDate> day = acceptedSummary(exchange, names);
+    if (!day)
         return;
-    }
-    if (const std::optional<QString> refusal = missingText(request, names)) {
-        exchange.reply(200, JsonReply::failure(*refusal));
-        return;
-    }
     const SqlResult result = exchange.server.db.run(
         QStringLiteral("UPDATE resumes_culte SET jour = ?, date_culte = ?, dirigeant = ?, predicateur = ?, "
                        "passage_biliques = ?, theme = ?, resumer = ? WHERE ID_RESUME_CULTE = ?"),

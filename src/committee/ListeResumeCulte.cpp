@@ -533,16 +533,7 @@ void ListeResumeCulte::paintEvent(QPaintEvent*)
     ground.setColorAt(0, QColor(0xFFF3E5F5));
     ground.setColorAt(1, QColor(0xFFE1BEE7));
     painter.fillRect(rect(), ground);
-    const QRectF r = m_header->geometry();
-    const qreal radius = 25;
-    QPainterPath band;
-    band.moveTo(r.topLeft());
-    band.lineTo(r.topRight());
-    band.lineTo(r.right(), r.bottom() - radius);
-    band.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
-    band.lineTo(r.left() + radius, r.bottom());
-    band.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
-    band.closeSubpath();
+    const QPainterPath band = core::ui::bottomRoundedBand(m_header->geometry(), 25);
     painter.fillPath(band.translated(0, 4), QColor(0, 0, 0, 30));
     painter.fillPath(band, kResumePurple);
 }

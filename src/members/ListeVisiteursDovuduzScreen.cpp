@@ -424,17 +424,7 @@ void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
     QLinearGradient gradient(header->geometry().topLeft(), header->geometry().topRight());
     gradient.setColorAt(0, kTeal);
     gradient.setColorAt(1, kTealLight);
-    QPainterPath band;
-    const QRectF r = header->geometry();
-    const qreal radius = 20;
-    band.moveTo(r.topLeft());
-    band.lineTo(r.topRight());
-    band.lineTo(r.right(), r.bottom() - radius);
-    band.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
-    band.lineTo(r.left() + radius, r.bottom());
-    band.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
-    band.closeSubpath();
-    painter.fillPath(band, gradient);
+    painter.fillPath(core::ui::bottomRoundedBand(header->geometry(), 20), gradient);
 }
 
 bool ListeVisiteursDovuduzScreen::eventFilter(QObject* watched, QEvent* event)

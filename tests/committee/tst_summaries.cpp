@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -361,6 +362,69 @@ private slots:
         const int line = texts.first()->fontMetrics().lineSpacing();
         QCOMPARE(texts.first()->heightForWidth(500), 5 * line);
         QCOMPARE(texts.last()->heightForWidth(500), line);
+    }
+
+    // --- the stand-in ---
+
+    void standinRefusesBadSummaries_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("withTheme");
+        QTest::addColumn<int>("status");
+        QTest::newRow("save, impossible day") << kEnregistrer << "2024-02-31"
+                                              << "T" << true << 200;
+        QTest::newRow("save, day as shown") << kEnregistrer << "10/03/2024"
+                                            << "T" << true << 200;
+        QTest::newRow("save, blank theme") << kEnregistrer << "2024-03-10"
+                                           << "  " << true << 200;
+        QTest::newRow("save, no theme") << kEnregistrer << "2024-03-10"
+                                        << "" << false << 400;
+        QTest::newRow("change, impossible day") << kModifier << "2024-13-01"
+                                                << "T" << true << 200;
+    }
+    void standinRefusesBadSummaries()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, date);
+        QFETCH(QString, theme);
+        QFETCH(bool, withTheme);
+        QFETCH(int, status);
+        TestEnv env(true);
+        const bool save = path == kEnregistrer;
+        core::Fields fields;
+        if (!save)
+            fields.append({QStringLiteral("id"), QStringLiteral("1")});
+        if (save)
+            fields.append({QStringLiteral("jour"), QStringLiteral("dimanche")});
+        fields.append({QStringLiteral("date_culte"), date});
+        for (const char* key : {"dirigeant", "predicateur"})
+            fields.append({QString::fromLatin1(key), QStringLiteral("X")});
+        fields.append({save ? QStringLiteral("passages_bibliques") : QStringLiteral("passage_biliques"),
+                       QStringLiteral("Jean 1")});
+        if (withTheme)
+            fields.append({QStringLiteral("theme"), theme});
+        fields.append({save ? QStringLiteral("resume") : QStringLiteral("resumer"), QStringLiteral("R")});
+        if (save)
+            fields.append({QStringLiteral("nom_eglise"), kBethel});
+        std::optional<core::Reply> reply;
+        env.backend().postForm(path, fields, &env.backend(), [&](const core::Reply& r) { reply = r; });
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->status.value_or(0), status);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
+        QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
+        QVERIFY(answer.value(QStringLiteral("message")).isString());
+
+        // Nothing was stored or changed.
+        std::optional<core::Reply> list;
+        env.backend().get(kListe, {{QStringLiteral("nom_eglise"), kBethel}}, &env.backend(),
+                          [&](const core::Reply& r) { list = r; });
+        QTRY_VERIFY(list.has_value());
+        const QJsonArray rows = QJsonDocument::fromJson(list->body).array();
+        QCOMPARE(rows.size(), 52);
+        for (const QJsonValue& row : rows)
+            QVERIFY(row.toObject().value(QStringLiteral("dirigeant")).toString() != QStringLiteral("X"));
     }
 
     // --- the wheel picker and the typed date ---

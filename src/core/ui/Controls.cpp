@@ -162,4 +162,17 @@ int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePaddin
            int(field->actions().size()) * perAction;
 }
 
+QPainterPath bottomRoundedBand(const QRectF& r, qreal radius)
+{
+    QPainterPath band;
+    band.moveTo(r.topLeft());
+    band.lineTo(r.topRight());
+    band.lineTo(r.right(), r.bottom() - radius);
+    band.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
+    band.lineTo(r.left() + radius, r.bottom());
+    band.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
+    band.closeSubpath();
+    return band;
+}
+
 } // namespace core::ui

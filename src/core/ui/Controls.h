@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QPainterPath>
+#include <QRectF>
 #include <QString>
 
 class QLabel;
@@ -53,6 +55,9 @@ QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, 
 // The width a line edit needs to show `text` whole beside its action buttons, its style sheet
 // giving `sidePadding` of padding and border on each side.
 int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePadding);
+
+// The header band of a list page: `rect` with its two lower corners rounded by `radius`.
+QPainterPath bottomRoundedBand(const QRectF& rect, qreal radius);
 
 // A thin scroll bar without arrows.
 QString thinScrollBarStyle();
