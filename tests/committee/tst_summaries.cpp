@@ -266,6 +266,54 @@ private slots:
         QCOMPARE(screen.view(), QStringLiteral("resumesScroll"));
     }
 
+    void dateRangeIsSentAndKeptByDay()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        // The reply holds days on both sides of the range and one of unknown day: only the days from
+        // the start to the end, both included, are shown.
+        const QByteArray reply =
+            "[" + summaryObject(1, "2024-03-09", "A") + "," + summaryObject(2, "2024-03-10", "B") + "," +
+            summaryObject(3, "2024-03-17 18:30:00", "C") + "," + summaryObject(4, "2024-03-18", "D") +
+            R"(,{"ID_RESUME_CULTE":5,"theme":"E"}])";
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, reply));
+        screen.pickOnWheels(QStringLiteral("dateFinButton"), QDate(2024, 3, 17));
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, reply));
+        // A start after the end moves the end to it; picking the end back keeps the start.
+        screen.pickOnWheels(QStringLiteral("dateDebutButton"), QDate(2024, 3, 20));
+        QCOMPARE(screen.page->endDate(), QDate(2024, 3, 20));
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, reply));
+        screen.pickOnWheels(QStringLiteral("dateDebutButton"), QDate(2024, 3, 10));
+        QTRY_VERIFY(screen.settled());
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, reply));
+        screen.pickOnWheels(QStringLiteral("dateFinButton"), QDate(2024, 3, 17));
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.page->startDate(), QDate(2024, 3, 10));
+        const auto request = env.server().lastRequest(kListe);
+        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("2024-03-10"));
+        QCOMPARE(queryValue(*request, QStringLiteral("date_fin")), QStringLiteral("2024-03-17"));
+        QStringList themes;
+        for (const committee::ResumeCulte& r : screen.page->filteredResumes())
+            themes.append(r.theme);
+        QCOMPARE(themes, QStringList({"B", "C"}));
+        QCOMPARE(screen.find<QPushButton>(QStringLiteral("dateDebutButton"))->text(),
+                 QStringLiteral("10/03/2024"));
+
+        // Clearing the range loads again without bounds and hides the clear button.
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, reply));
+        screen.click(QStringLiteral("clearDatesButton"));
+        QTRY_VERIFY(screen.settled());
+        QVERIFY(!screen.find<QToolButton>(QStringLiteral("clearDatesButton"))->isVisible());
+        const auto cleared = env.server().lastRequest(kListe);
+        QCOMPARE(queryValue(*cleared, QStringLiteral("date_debut")), QStringLiteral("<absent>"));
+        QCOMPARE(queryValue(*cleared, QStringLiteral("date_fin")), QStringLiteral("<absent>"));
+        QCOMPARE(screen.page->filteredResumes().size(), 5);
+    }
+
     // --- deletion ---
 
     void deletesAfterConfirmation()
