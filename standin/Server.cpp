@@ -43,7 +43,7 @@ const Family kFamilies[] = {
     {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
     {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
     {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
-    {registerCommitteeRoutes, seedDemoCommittee},
+    {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
 };
 
 QString statusMessage(int status)

@@ -180,6 +180,10 @@ bool seedDemoProgrammes(Server::Impl& server);
 // (statistics.cpp).
 void registerStatisticsRoutes(Server::Impl& server);
 
+// The local church's service summaries (summaries.cpp).
+void registerSummaryRoutes(Server::Impl& server);
+bool seedDemoSummaries(Server::Impl& server);
+
 // --- passwords (Passwords.cpp) ---
 
 // A libsodium crypto_pwhash_str hash; none when hashing failed (out of memory).

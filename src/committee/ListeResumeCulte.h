@@ -1,17 +1,91 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "committee/ResumeCulte.h"
+
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace core::ui {
+class LoadView;
+} // namespace core::ui
 
 namespace committee {
 
-class ListeResumeCulte : public core::ui::InterimPage {
+// The service summaries of the session church: loaded for an optional date range, narrowed by a
+// search text, shown as cards, deleted after confirmation, added, changed, and printed as a report.
+class ListeResumeCulte : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeResumeCulte(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Résumés des Cultes"), parent)
-    {
-        setObjectName(QStringLiteral("ListeResumeCulte"));
-    }
+    explicit ListeResumeCulte(QWidget* parent = nullptr);
+
+    bool isLoading() const { return m_load.isLoading(); }
+    bool isBusy() const { return m_busy; }
+    QString errorMessage() const { return m_errorMessage; }
+    const QList<ResumeCulte>& allResumes() const { return m_allResumes; }
+    const QList<ResumeCulte>& filteredResumes() const { return m_filteredResumes; }
+    std::optional<QDate> startDate() const { return m_startDate; }
+    std::optional<QDate> endDate() const { return m_endDate; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _loadNomEgliseAndFetchData();
+    void _fetchData();
+    void _filterResumes();
+    void _selectDate(bool isStart);
+    void _clearDates();
+    void _confirmSuppression(const ResumeCulte& resume);
+    void _supprimerResume(const ResumeCulte& resume, const core::ui::CloseConfirmation& close);
+    void _openAddResumeDialog();
+    void _openEditResumeDialog(const ResumeCulte& resume);
+    void _generatePdfAndPrint();
+    void _showSnackBar(const QString& message, const QColor& color);
+
+    QWidget* buildHeader();
+    core::ui::LoadView* buildLoadView();
+    QWidget* buildEmptyView();
+    QWidget* _buildResumeCard(const ResumeCulte& resume, QWidget* parent);
+    void render();
+    void renderCards();
+    void setBusy(bool busy);
+
+    // State.
+    QList<ResumeCulte> m_allResumes;
+    QList<ResumeCulte> m_filteredResumes;
+    std::optional<QString> m_nomEglise;
+    std::optional<QDate> m_startDate;
+    std::optional<QDate> m_endDate;
+    QString m_errorMessage;
+    core::ui::LatestRequest m_load;
+    bool m_busy = false; // a report is being made
+
+    // Controls.
+    QWidget* m_header = nullptr;
+    QLineEdit* m_searchController = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_endButton = nullptr;
+    QToolButton* m_clearDates = nullptr;
+    QLabel* m_total = nullptr;
+    core::ui::LoadView* m_content = nullptr;
+    QWidget* m_cards = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QWidget* m_busyOverlay = nullptr;
 };
 
 } // namespace committee

@@ -424,8 +424,7 @@ void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
     QLinearGradient gradient(header->geometry().topLeft(), header->geometry().topRight());
     gradient.setColorAt(0, kTeal);
     gradient.setColorAt(1, kTealLight);
-    const QPainterPath band = core::ui::bottomRoundedPath(header->geometry(), 20);
-    painter.fillPath(band, gradient);
+    painter.fillPath(core::ui::bottomRoundedPath(header->geometry(), 20), gradient);
 }
 
 bool ListeVisiteursDovuduzScreen::eventFilter(QObject* watched, QEvent* event)

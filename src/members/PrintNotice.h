@@ -1,26 +1,11 @@
 #pragma once
 
-#include "core/platform/Printer.h"
-
-#include <QColor>
-#include <QString>
-
-#include <functional>
+#include "core/platform/PrintNotice.h"
 
 namespace members {
 
-// What the user is told once a print dialog has closed: `printed` when the document went to the
-// printer, `failedPrefix` followed by the reason when it could not; a cancelled dialog is no news.
-struct PrintNotices {
-    QString printed;
-    QColor printedColour;
-    QString failedPrefix;
-    QColor failedColour;
-};
-
-using Notify = std::function<void(const QString& message, const QColor& background)>;
-
-void notifyPrintOutcome(core::Printer::Outcome outcome, const QString& why, const PrintNotices& notices,
-                        const Notify& notify);
+using core::notifyPrintOutcome;
+using core::PrintNotices;
+using Notify = core::PrintNotify;
 
 } // namespace members

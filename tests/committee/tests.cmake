@@ -1,4 +1,5 @@
 # The committee family's pages: committee members (record, list page, entry and change forms, report),
-# worship programmes.
+# worship programmes, service summaries.
 taviro_add_test(tst_committee SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_committee.cpp LIBS taviro_app taviro_committee)
 taviro_add_test(tst_programmes SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_programmes.cpp LIBS taviro_app taviro_committee)
+taviro_add_test(tst_summaries SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_summaries.cpp LIBS taviro_app taviro_committee)

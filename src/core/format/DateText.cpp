@@ -1,5 +1,8 @@
 #include "core/format/DateText.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace core::format {
 
 QString frenchDate(const QDate& day)
@@ -10,6 +13,26 @@ QString frenchDate(const QDate& day)
 QString wireDate(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QDate> parseFrenchDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{4})$)"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate day(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+QString frenchWeekday(const QDate& day)
+{
+    return QLocale(QLocale::French, QLocale::France).dayName(day.dayOfWeek()).toLower();
+}
+
+QString frenchMonth(int month)
+{
+    return QLocale(QLocale::French, QLocale::France).monthName(month).toLower();
 }
 
 } // namespace core::format

@@ -1,11 +1,13 @@
 #include "core/ui/DatePicker.h"
 
+#include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -122,7 +124,7 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     const QFont buttonFont = theme::font(theme::kRoboto, 14, QFont::Medium);
     m_cancel = makeTextButton(QStringLiteral("Annuler"), buttonFont, m_options.buttonColor, this);
     m_cancel->setObjectName(QStringLiteral("datePickerCancel"));
-    m_ok = makeTextButton(QStringLiteral("OK"), buttonFont, m_options.buttonColor, this);
+    m_ok = makeTextButton(m_options.confirmText, buttonFont, m_options.buttonColor, this);
     m_ok->setObjectName(QStringLiteral("datePickerOk"));
     actions->addWidget(m_cancel);
     actions->addWidget(m_ok);
@@ -173,10 +175,179 @@ void DatePicker::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+constexpr int kWheelRow = 36;
+constexpr int kWheelRows = 5;
+
+QListWidget* makeWheel(const QString& name, QWidget* parent)
+{
+    auto* wheel = new QListWidget(parent);
+    wheel->setObjectName(name);
+    wheel->setFont(theme::font(theme::kRoboto, 18));
+    wheel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wheel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wheel->setFixedHeight(kWheelRow * kWheelRows);
+    wheel->setFrameShape(QFrame::NoFrame);
+    wheel->setStyleSheet(QStringLiteral("QListWidget { background: white; color: #424242; outline: 0; }"
+                                        "QListWidget::item:selected { background: #F3E5F5; color: #424242;"
+                                        " border-radius: 8px; }"));
+    return wheel;
+}
+
+void addWheelItem(QListWidget* wheel, const QString& text, int value)
+{
+    auto* item = new QListWidgetItem(text, wheel);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setData(Qt::UserRole, value);
+    item->setSizeHint(QSize(0, kWheelRow));
+}
+
+int wheelValue(const QListWidget* wheel)
+{
+    const QListWidgetItem* item = wheel->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void turnWheelTo(QListWidget* wheel, int value)
+{
+    for (int row = 0; row < wheel->count(); ++row) {
+        if (wheel->item(row)->data(Qt::UserRole).toInt() == value) {
+            wheel->setCurrentRow(row);
+            wheel->scrollToItem(wheel->item(row), QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* parent)
+    : QFrame(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("wheelDatePicker"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!m_options.firstDate.isValid())
+        m_options.firstDate = QDate(2000, 1, 1);
+    if (!m_options.lastDate.isValid() || m_options.lastDate < m_options.firstDate)
+        m_options.lastDate = qMax(m_options.firstDate, QDate(2101, 1, 1));
+    setFixedWidth(420);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->setSpacing(8);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("wheelBar"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 6, 8, 6);
+    m_cancel =
+        makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kRoboto, 16), QColor(0xFFBDBDBD), bar);
+    m_cancel->setObjectName(QStringLiteral("datePickerCancel"));
+    m_ok = makeTextButton(QStringLiteral("Confirmer"), theme::font(theme::kRoboto, 16, QFont::Bold),
+                          Qt::white, bar);
+    m_ok->setObjectName(QStringLiteral("datePickerOk"));
+    barRow->addWidget(m_cancel);
+    barRow->addStretch(1);
+    barRow->addWidget(m_ok);
+    column->addWidget(bar);
+
+    m_header = new QLabel(this);
+    m_header->setObjectName(QStringLiteral("wheelHeader"));
+    m_header->setTextFormat(Qt::PlainText);
+    m_header->setAlignment(Qt::AlignCenter);
+    m_header->setFont(theme::font(theme::kRoboto, 16, QFont::Medium));
+    m_header->setStyleSheet(QStringLiteral("color: #424242;"));
+    column->addWidget(m_header);
+
+    auto* wheels = new QHBoxLayout;
+    wheels->setContentsMargins(12, 0, 12, 0);
+    m_days = makeWheel(QStringLiteral("dayWheel"), this);
+    m_months = makeWheel(QStringLiteral("monthWheel"), this);
+    m_years = makeWheel(QStringLiteral("yearWheel"), this);
+    wheels->addWidget(m_days, 2);
+    wheels->addWidget(m_months, 4);
+    wheels->addWidget(m_years, 3);
+    column->addLayout(wheels);
+
+    for (QListWidget* wheel : {m_days, m_months, m_years})
+        connect(wheel, &QListWidget::currentRowChanged, this, [this] { readWheels(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { emit picked(m_date); });
+    connect(m_cancel, &QPushButton::clicked, this, &WheelDatePicker::cancelled);
+    setDate(m_options.initialDate.isValid() ? m_options.initialDate : QDate::currentDate());
+}
+
+void WheelDatePicker::setDate(const QDate& date)
+{
+    m_date = clampDate(date, m_options.firstDate, m_options.lastDate);
+    fillWheels();
+}
+
+QString WheelDatePicker::headerText() const
+{
+    return format::frenchWeekday(m_date) + u' ' + QString::number(m_date.day()) + u' ' +
+           format::frenchMonth(m_date.month()) + u' ' + QString::number(m_date.year());
+}
+
+void WheelDatePicker::fillWheels()
+{
+    // Only the days, months and years that the range allows around the chosen day are offered.
+    m_filling = true;
+    const QDate first = m_options.firstDate;
+    const QDate last = m_options.lastDate;
+    m_years->clear();
+    for (int year = first.year(); year <= last.year(); ++year)
+        addWheelItem(m_years, QString::number(year), year);
+    m_months->clear();
+    const int firstMonth = m_date.year() == first.year() ? first.month() : 1;
+    const int lastMonth = m_date.year() == last.year() ? last.month() : 12;
+    for (int month = firstMonth; month <= lastMonth; ++month)
+        addWheelItem(m_months, format::frenchMonth(month), month);
+    m_days->clear();
+    const bool firstMonthOfRange = m_date.year() == first.year() && m_date.month() == first.month();
+    const bool lastMonthOfRange = m_date.year() == last.year() && m_date.month() == last.month();
+    const int firstDay = firstMonthOfRange ? first.day() : 1;
+    const int lastDay = lastMonthOfRange ? last.day() : m_date.daysInMonth();
+    for (int day = firstDay; day <= lastDay; ++day)
+        addWheelItem(m_days, QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')), day);
+    turnWheelTo(m_years, m_date.year());
+    turnWheelTo(m_months, m_date.month());
+    turnWheelTo(m_days, m_date.day());
+    m_header->setText(headerText());
+    m_filling = false;
+}
+
+void WheelDatePicker::readWheels()
+{
+    if (m_filling)
+        return;
+    const int year = wheelValue(m_years);
+    const int month = wheelValue(m_months);
+    // A day beyond the new month's end falls back to its last day.
+    const int day = qMin(wheelValue(m_days), QDate(year, month, 1).daysInMonth());
+    setDate(QDate(year, month, day));
+}
+
+void WheelDatePicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 16, 16);
+    painter.fillPath(card, Qt::white);
+    if (const QWidget* bar = findChild<QWidget*>(QStringLiteral("wheelBar"))) {
+        painter.setClipPath(card);
+        painter.fillRect(bar->geometry(), m_options.primary);
+    }
+}
+
 OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOptions& options,
                               std::function<void(std::optional<QDate>)> onClosed)
 {
-    auto* picker = new DatePicker(options);
+    QWidget* picker = nullptr;
+    if (options.wheel)
+        picker = new WheelDatePicker(options);
+    else
+        picker = new DatePicker(options);
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
     OverlayDialog* dialog =
@@ -189,9 +360,16 @@ OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOption
                                 else
                                     onClosed(std::nullopt);
                             });
-    QObject::connect(picker, &DatePicker::picked, dialog,
-                     [dialog](const QDate& date) { dialog->finish(QVariant(date)); });
-    QObject::connect(picker, &DatePicker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
+    const auto pick = [dialog](const QDate& date) { dialog->finish(QVariant(date)); };
+    const auto cancel = [dialog] { dialog->finish(QVariant()); };
+    if (auto* wheel = qobject_cast<WheelDatePicker*>(picker)) {
+        QObject::connect(wheel, &WheelDatePicker::picked, dialog, pick);
+        QObject::connect(wheel, &WheelDatePicker::cancelled, dialog, cancel);
+    } else {
+        auto* calendar = static_cast<DatePicker*>(picker);
+        QObject::connect(calendar, &DatePicker::picked, dialog, pick);
+        QObject::connect(calendar, &DatePicker::cancelled, dialog, cancel);
+    }
     return dialog;
 }
 

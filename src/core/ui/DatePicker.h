@@ -11,6 +11,7 @@
 
 class QCalendarWidget;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace core::ui {
@@ -23,7 +24,11 @@ struct DatePickerOptions {
     QColor onPrimary = Qt::white;
     QColor buttonColor; // the text of "Annuler" and "OK"; invalid: `primary`
     QString helpText = QStringLiteral("Sélectionner une date");
+    QString confirmText = QStringLiteral("OK");
     bool barrierDismissible = true;
+    // Wheel: day, month and year wheels in French under a bar with "Annuler" and "Confirmer", in
+    // place of the month calendar.
+    bool wheel = false;
 };
 
 // The material date picker in French: a header with the chosen day, a month calendar, "Annuler"
@@ -58,8 +63,50 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
-// Shows the picker over the window of `anyWidgetOfWindow`. `onClosed` gets the picked day, or none
-// when the user cancelled or clicked beside the dialog.
+// The wheel picker: three wheels (day, French month name, year) kept inside [firstDate, lastDate],
+// the chosen day written out in French, "Annuler" in grey and "Confirmer" in white on the bar.
+class WheelDatePicker : public QFrame {
+    Q_OBJECT
+public:
+    explicit WheelDatePicker(const DatePickerOptions& options, QWidget* parent = nullptr);
+
+    QListWidget* dayWheel() const { return m_days; }
+    QListWidget* monthWheel() const { return m_months; }
+    QListWidget* yearWheel() const { return m_years; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // The chosen day as the picker writes it out: "dimanche 10 mars 2024".
+    QString headerText() const;
+    QDate selectedDate() const { return m_date; }
+    // Turns the wheels to `date`, brought into the range.
+    void setDate(const QDate& date);
+    QDate firstDate() const { return m_options.firstDate; }
+    QDate lastDate() const { return m_options.lastDate; }
+
+signals:
+    void picked(const QDate& date);
+    void cancelled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fillWheels();
+    void readWheels();
+
+    DatePickerOptions m_options;
+    QDate m_date;
+    bool m_filling = false;
+    QLabel* m_header = nullptr;
+    QListWidget* m_days = nullptr;
+    QListWidget* m_months = nullptr;
+    QListWidget* m_years = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// Shows the picker (the wheel one when options.wheel) over the window of `anyWidgetOfWindow`. `onClosed` gets
+// the picked day, or none when the user cancelled or clicked beside the dialog.
 OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOptions& options,
                               std::function<void(std::optional<QDate>)> onClosed);
 

@@ -1,0 +1,743 @@
+#include "committee/ListeResumeCulte.h"
+
+#include "committee/ModifierResumeCulte.h"
+#include "committee/NouveauResumeCulte.h"
+#include "committee/ResumeCulteApi.h"
+#include "committee/ResumeCulteReport.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/platform/PrintNotice.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace committee {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+using core::ui::plainLabel;
+
+namespace {
+
+const QColor kResumePurple(0xFF6A1B9A);
+const QColor kResumeAmber(0xFFFFC107);
+const QColor kResumeOrange(0xFFFF9800);
+const QColor kResumeRedAccent(0xFFFF5252);
+const QColor kResumeGreen(0xFF4CAF50);
+const QString kResumeMissingChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
+const QString kResumeLoadFailure = QStringLiteral("Erreur lors du chargement des résumés: ");
+const QString kResumeUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
+const QString kResumeOffline =
+    QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
+
+// The text of the error a load fails with: "Exception: " and its message, the message nesting the
+// text of the error it translated.
+QString resumeLoadErrorText(const core::Problem& problem)
+{
+    const auto exception = [](const QString& message) { return QStringLiteral("Exception: ") + message; };
+    switch (problem.kind) {
+    case core::ProblemKind::Transport:
+        if (problem.failure == core::Failure::Connection)
+            return exception(QStringLiteral("Votre connexion est inactive"));
+        return exception(kResumeUnexpected + problem.errorText);
+    case core::ProblemKind::Status:
+        return exception(kResumeUnexpected +
+                         exception(QStringLiteral("Impossible de récupérer les résumés de culte depuis "
+                                                  "l'API. Statut: ") +
+                                   problem.statusText()));
+    case core::ProblemKind::NotJson:
+    case core::ProblemKind::Shape:
+    case core::ProblemKind::Refused:
+        break;
+    }
+    return exception(kResumeUnexpected +
+                     exception(QStringLiteral("Erreur lors du décodage des données du serveur.")));
+}
+
+const core::FailureTexts kResumeDeleteTexts{
+    .transport =
+        [](const core::Problem& p) {
+            return p.failure == core::Failure::Connection
+                       ? kResumeOffline
+                       : QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
+                             p.errorText;
+        },
+    .status =
+        [](const core::Problem& p) {
+            return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText();
+        },
+    .refused =
+        [](const core::Problem& p) {
+            const QJsonValue message = p.answer.value(QStringLiteral("message"));
+            return QStringLiteral("Erreur lors de la suppression : ") +
+                   (message.isString() ? message.toString() : QStringLiteral("Réponse API inattendue."));
+        },
+    .otherwise =
+        [](const core::Problem& p) {
+            return QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
+                   p.description;
+        },
+};
+
+QPushButton* resumeHeaderButton(const QString& text, const QString& icon, const QColor& background,
+                                const QColor& foreground, QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.foreground = foreground;
+    look.padding = QStringLiteral("0 16px");
+    look.minimumHeight = 48;
+    look.radius = 12;
+    QPushButton* button = core::ui::iconTextButton(text, icon, look, parent);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+// The black veil over the whole page while a report is made; it takes every click.
+class ResumeBusyOverlay : public QWidget {
+public:
+    explicit ResumeBusyOverlay(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("busyOverlay"));
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new core::ui::CircularProgress(kResumeAmber, 5, 48, this), 0, Qt::AlignCenter);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 153));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString& value, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(10);
+    auto* glyph = new QLabel(row);
+    glyph->setPixmap(theme::iconPixmap(icon, 20, kResumePurple, row->devicePixelRatioF()));
+    line->addWidget(glyph, 0, Qt::AlignTop);
+    // The label in bold, a blank, then the value as it came, escaped so that it shows as typed.
+    auto* text = new QLabel(row);
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b> ") +
+                  value.toHtmlEscaped());
+    text->setFont(theme::font(kPoppins, 15));
+    text->setStyleSheet(QStringLiteral("color: #424242; background: transparent;"));
+    text->setWordWrap(true);
+    text->setObjectName(QStringLiteral("infoRow"));
+    line->addWidget(text, 1);
+    return row;
+}
+
+// A text of at most `lines` lines, the last one ending in an ellipsis when the text goes on.
+class ResumeClampedText : public QWidget {
+public:
+    ResumeClampedText(const QString& text, int lines, const QFont& font, const QColor& color, QWidget* parent)
+        : QWidget(parent), m_text(text), m_lines(lines), m_color(color)
+    {
+        setFont(font);
+        setObjectName(QStringLiteral("cardResume"));
+        setAccessibleName(text);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QString text() const { return m_text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(shownLines(width).size()) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 600)}; }
+    // The lines as painted at `width`.
+    QStringList shownLines(int width) const
+    {
+        QStringList shown;
+        QTextLayout layout(m_text, font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (shown.size() == m_lines - 1) {
+                const QString rest = m_text.mid(line.textStart());
+                shown.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            shown.append(m_text.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        return shown;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(m_color);
+        int y = fontMetrics().ascent();
+        for (const QString& line : shownLines(width())) {
+            painter.drawText(0, y, line);
+            y += fontMetrics().lineSpacing();
+        }
+    }
+
+private:
+    QString m_text;
+    int m_lines;
+    QColor m_color;
+};
+
+} // namespace
+
+ListeResumeCulte::ListeResumeCulte(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeResumeCulte"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = buildHeader();
+    column->addWidget(m_header);
+    m_content = buildLoadView();
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(0);
+    centred->addWidget(m_content, 1);
+    centred->addStretch(0);
+    m_content->setMaximumWidth(1200);
+    column->addLayout(centred, 1);
+
+    m_busyOverlay = new ResumeBusyOverlay(this);
+
+    // The refresh gesture of a touch list, on a desktop.
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &ListeResumeCulte::_fetchData);
+    connect(m_searchController, &QLineEdit::textChanged, this, &ListeResumeCulte::_filterResumes);
+
+    // Once the page is in its window, so that its messages have somewhere to show.
+    m_load.start();
+    render();
+    QTimer::singleShot(0, this, &ListeResumeCulte::_loadNomEgliseAndFetchData);
+}
+
+QWidget* ListeResumeCulte::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("resumesHeader"));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+
+    m_searchController = new QLineEdit(header);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->setPlaceholderText(QStringLiteral("Rechercher par dirigeant, thème, résumé..."));
+    m_searchController->setAccessibleName(m_searchController->placeholderText());
+    m_searchController->setFont(theme::font(kPoppins, 14));
+    m_searchController->setFixedHeight(48);
+    m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #424242; border: "
+                                                     "none; border-radius: 12px; padding: 0 10px; }"));
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kResumePurple),
+                                  QLineEdit::LeadingPosition);
+    row->addWidget(m_searchController, 4);
+
+    const auto dateButton = [&](const QString& name, bool isStart) {
+        auto* button = new QPushButton(header);
+        button->setObjectName(name);
+        button->setIcon(theme::icon(QStringLiteral("calendar_today"), 20, kResumePurple));
+        button->setFont(theme::font(kPoppins, 14, QFont::Medium));
+        button->setFixedHeight(48);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #6A1B9A; border: none;"
+                                             " border-radius: 12px; padding: 0 12px; }"
+                                             "QPushButton:hover { background: #F3E5F5; }"));
+        connect(button, &QPushButton::clicked, this, [this, isStart] { _selectDate(isStart); });
+        row->addWidget(button, 2);
+        return button;
+    };
+    m_startButton = dateButton(QStringLiteral("dateDebutButton"), true);
+    m_endButton = dateButton(QStringLiteral("dateFinButton"), false);
+
+    m_clearDates = core::ui::roundIconButton(QStringLiteral("clear"), Qt::white,
+                                             QStringLiteral("Effacer les filtres de date"), header);
+    m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
+    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { background: #F44336; border: none;"
+                                               " border-radius: 20px; }"
+                                               "QToolButton:hover { background: #E53935; }"));
+    connect(m_clearDates, &QToolButton::clicked, this, &ListeResumeCulte::_clearDates);
+    row->addWidget(m_clearDates);
+
+    auto* ajouter = resumeHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kResumeAmber,
+                                       kResumePurple, header);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &ListeResumeCulte::_openAddResumeDialog);
+    row->addWidget(ajouter);
+    auto* imprimer = resumeHeaderButton(QStringLiteral("Imprimer"), QStringLiteral("print"),
+                                        theme::withOpacity(QColor(0xFF9C27B0), 0.5), Qt::white, header);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    imprimer->setStyleSheet(imprimer->styleSheet() +
+                            QStringLiteral("QPushButton { border: 1px solid white; }"));
+    connect(imprimer, &QPushButton::clicked, this, &ListeResumeCulte::_generatePdfAndPrint);
+    row->addWidget(imprimer);
+    column->addLayout(row);
+
+    m_total = plainLabel(QString(), theme::font(kPoppins, 18, QFont::Bold), Qt::white, header);
+    m_total->setObjectName(QStringLiteral("totalLabel"));
+    column->addWidget(m_total);
+    return header;
+}
+
+core::ui::LoadView* ListeResumeCulte::buildLoadView()
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = kResumePurple;
+    look.loadingText = QStringLiteral("Chargement des résumés de culte...");
+    look.loadingFont = theme::font(kPoppins, 18);
+    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.retryButton = [](QWidget* parent) {
+        return resumeHeaderButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kResumePurple,
+                                  Qt::white, parent);
+    };
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("resumesContent"));
+    view->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(view, &core::ui::LoadView::retryRequested, this, &ListeResumeCulte::_fetchData);
+
+    auto* scroll = new QScrollArea(view);
+    scroll->setObjectName(QStringLiteral("resumesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        core::ui::thinScrollBarStyle());
+    m_cards = new QWidget(scroll);
+    m_cards->setObjectName(QStringLiteral("resumeCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(20, 20, 20, 20);
+    m_cardColumn->setSpacing(20);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    view->setContent(scroll);
+    view->setEmpty(buildEmptyView());
+    return view;
+}
+
+QWidget* ListeResumeCulte::buildEmptyView()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("emptyView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("notes"), 100, QColor(0xFFBDBDBD), devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    m_emptyText = plainLabel(QString(), theme::font(kPoppins, 18), QColor(0xFF757575), view);
+    m_emptyText->setObjectName(QStringLiteral("emptyMessage"));
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_emptyText);
+    column->addSpacing(24);
+    auto* refresh = resumeHeaderButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
+                                       kResumePurple, Qt::white, view);
+    refresh->setObjectName(QStringLiteral("actualiserButton"));
+    connect(refresh, &QPushButton::clicked, this, &ListeResumeCulte::_fetchData);
+    column->addWidget(refresh, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeResumeCulte::_buildResumeCard(const ResumeCulte& resume, QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.radius = 20;
+    look.blur = 16;
+    look.shadowOffset = QPoint(0, 8);
+    look.shadowColor = QColor(0, 0, 0, 40);
+    auto* card = new core::ui::ElevatedCard(look, 24, parent);
+    card->setObjectName(QStringLiteral("resumeCard"));
+    card->setCardInsets({6, 0, 6, 12});
+    card->setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + card->contentMargins());
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    static const QLocale french(QLocale::French, QLocale::France);
+    const QString heading = resume.date_culte
+                                ? french.toString(*resume.date_culte, QStringLiteral("dddd dd MMMM"))
+                                : resume.dateText();
+    auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), kResumePurple, card);
+    date->setObjectName(QStringLiteral("cardDate"));
+    top->addWidget(date, 1);
+    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), QColor(0xFFFFA000), card);
+    jour->setObjectName(QStringLiteral("cardJour"));
+    jour->setStyleSheet(
+        QStringLiteral("background: rgba(255,193,7,51); border-radius: 15px; padding: 4px 12px;"));
+    top->addWidget(jour, 0, Qt::AlignRight | Qt::AlignVCenter);
+    column->addLayout(top);
+
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    column->addWidget(divider);
+
+    column->addWidget(
+        resumeInfoRow(QStringLiteral("person"), QStringLiteral("Dirigeant"), resume.dirigeant, card));
+    column->addWidget(
+        resumeInfoRow(QStringLiteral("mic"), QStringLiteral("Prédicateur"), resume.predicateur, card));
+    column->addWidget(resumeInfoRow(QStringLiteral("book"), QStringLiteral("Passage Biblique"),
+                                    resume.passage_biliques, card));
+    column->addWidget(
+        resumeInfoRow(QStringLiteral("lightbulb"), QStringLiteral("Thème"), resume.theme, card));
+
+    column->addWidget(plainLabel(QStringLiteral("Résumé:"), theme::font(kPoppins, 16, QFont::Bold),
+                                 QColor(0xFF424242), card));
+    auto* text =
+        new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), QColor(0xFF616161), card);
+    column->addWidget(text);
+
+    if (resume.ID_RESUME_CULTE) {
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), kResumePurple,
+                                               QStringLiteral("Modifier le résumé"), card);
+        edit->setObjectName(QStringLiteral("modifierResume"));
+        connect(edit, &QToolButton::clicked, this, [this, resume] { _openEditResumeDialog(resume); });
+        actions->addWidget(edit);
+        auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
+                                                 QStringLiteral("Supprimer le résumé"), card);
+        remove->setObjectName(QStringLiteral("supprimerResume"));
+        connect(remove, &QToolButton::clicked, this, [this, resume] { _confirmSuppression(resume); });
+        actions->addWidget(remove);
+        column->addLayout(actions);
+    }
+    const QString details = QStringLiteral("Détails du culte du ") + resume.dateText();
+    card->installEventFilter(this);
+    card->setProperty("details", details);
+    return card;
+}
+
+void ListeResumeCulte::renderCards()
+{
+    while (m_cardColumn->count() > 1) {
+        QLayoutItem* item = m_cardColumn->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const ResumeCulte& resume : std::as_const(m_filteredResumes))
+        m_cardColumn->insertWidget(at++, _buildResumeCard(resume, m_cards));
+}
+
+void ListeResumeCulte::render()
+{
+    if (m_load.isLoading())
+        m_content->showLoading();
+    else if (!m_errorMessage.isEmpty())
+        m_content->showFailure(m_errorMessage);
+    else if (!m_filteredResumes.isEmpty())
+        m_content->showContent();
+    else
+        m_content->showEmpty();
+    m_content->failureLabel()->setText(m_errorMessage);
+    const bool criteria = !m_searchController->text().isEmpty() || m_startDate || m_endDate;
+    m_emptyText->setText(criteria
+                             ? QStringLiteral("Aucun résumé de culte trouvé pour les critères sélectionnés.")
+                             : QStringLiteral("Aucun résumé de culte n'est enregistré pour le moment.\n"
+                                              "Cliquez sur \"Ajouter un Résumé\" pour commencer."));
+    m_total->setText(QStringLiteral("Total : ") + QString::number(m_filteredResumes.size()) +
+                     QStringLiteral(" résumés"));
+    m_clearDates->setVisible(m_startDate || m_endDate);
+    m_startButton->setText(m_startDate ? core::format::frenchDate(*m_startDate)
+                                       : QStringLiteral("Date Début"));
+    m_endButton->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QStringLiteral("Date Fin"));
+}
+
+void ListeResumeCulte::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_busyOverlay->setGeometry(rect());
+    m_busyOverlay->setVisible(busy);
+    if (busy)
+        m_busyOverlay->raise();
+}
+
+void ListeResumeCulte::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_busyOverlay->setGeometry(rect());
+}
+
+bool ListeResumeCulte::eventFilter(QObject* watched, QEvent* event)
+{
+    const QVariant details = watched->property("details");
+    if (event->type() == QEvent::MouseButtonRelease && details.isValid()) {
+        if (core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this)) {
+            core::ui::Snackbar snackbar;
+            snackbar.message = details.toString();
+            host->show(snackbar);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListeResumeCulte::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(rect().topLeft(), rect().bottomRight());
+    ground.setColorAt(0, QColor(0xFFF3E5F5));
+    ground.setColorAt(1, QColor(0xFFE1BEE7));
+    painter.fillRect(rect(), ground);
+    const QPainterPath band = core::ui::bottomRoundedPath(m_header->geometry(), 25);
+    painter.fillPath(band.translated(0, 4), QColor(0, 0, 0, 30));
+    painter.fillPath(band, kResumePurple);
+}
+
+void ListeResumeCulte::_loadNomEgliseAndFetchData()
+{
+    m_nomEglise = core::app().session->value(core::SessionStore::kNomEglise);
+    core::diag(QStringLiteral("Nom de l'église récupéré pour résumé culte : ") +
+               m_nomEglise.value_or(QStringLiteral("null")));
+    _fetchData();
+}
+
+void ListeResumeCulte::_fetchData()
+{
+    const quint64 ticket = m_load.start();
+    m_errorMessage.clear();
+    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+        m_load.finish(ticket);
+        core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les résumés."));
+        _showSnackBar(kResumeMissingChurch, kResumeOrange);
+        m_allResumes.clear();
+        m_filteredResumes.clear();
+        m_errorMessage = kResumeMissingChurch;
+        renderCards();
+        render();
+        return;
+    }
+    render();
+    resumes::listResumes(*m_nomEglise, m_startDate, m_endDate, this,
+                         [this, ticket](const core::Outcome<QList<ResumeCulte>>& outcome) {
+                             // A newer load has started since: its reply is the one to show.
+                             if (!m_load.finish(ticket))
+                                 return;
+                             if (outcome) {
+                                 m_allResumes = outcome.value();
+                                 _filterResumes();
+                                 core::diag(QStringLiteral("Nombre de résumés récupérés : ") +
+                                            QString::number(m_allResumes.size()));
+                                 return;
+                             }
+                             const QString error = resumeLoadErrorText(outcome.problem());
+                             core::diag(kResumeLoadFailure + error);
+                             _showSnackBar(kResumeLoadFailure + error, kResumeRedAccent);
+                             m_allResumes.clear();
+                             m_filteredResumes.clear();
+                             m_errorMessage = kResumeLoadFailure + error;
+                             renderCards();
+                             render();
+                         });
+}
+
+void ListeResumeCulte::_filterResumes()
+{
+    const QString search = m_searchController->text().toLower();
+    m_filteredResumes.clear();
+    for (const ResumeCulte& r : std::as_const(m_allResumes)) {
+        const bool matches = search.isEmpty() || r.dirigeant.toLower().contains(search) ||
+                             r.predicateur.toLower().contains(search) || r.theme.toLower().contains(search) ||
+                             r.resumer.toLower().contains(search) ||
+                             r.passage_biliques.toLower().contains(search);
+        if (!matches)
+            continue;
+        // A service of unknown day lies outside any range.
+        if ((m_startDate || m_endDate) && !r.date_culte)
+            continue;
+        if ((m_startDate && *r.date_culte < *m_startDate) || (m_endDate && *r.date_culte > *m_endDate))
+            continue;
+        m_filteredResumes.append(r);
+    }
+    renderCards();
+    render();
+    core::diag(QStringLiteral("Filtered Resumes length: ") + QString::number(m_filteredResumes.size()));
+}
+
+void ListeResumeCulte::_selectDate(bool isStart)
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate::currentDate().addDays(365);
+    options.primary = kResumePurple;
+    options.wheel = true;
+    QPointer<ListeResumeCulte> self(this);
+    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        if (isStart) {
+            self->m_startDate = *picked;
+            if (self->m_endDate && *picked > *self->m_endDate)
+                self->m_endDate = *picked;
+        } else {
+            self->m_endDate = *picked;
+            if (self->m_startDate && *picked < *self->m_startDate)
+                self->m_startDate = *picked;
+        }
+        self->render();
+        self->_fetchData();
+    });
+}
+
+void ListeResumeCulte::_clearDates()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    render();
+    _fetchData();
+}
+
+void ListeResumeCulte::_confirmSuppression(const ResumeCulte& resume)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(kPoppins, 18, QFont::Bold);
+    alert.titleIcon = QStringLiteral("warning");
+    alert.titleIconColor = kResumeOrange;
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer le résumé du culte du ") +
+                    resume.dateText() + QStringLiteral(" sur le thème \"") + resume.theme +
+                    QStringLiteral("\" ? Cette action est irréversible.");
+    alert.messageFont = theme::font(kPoppins, 14);
+    alert.radius = 12;
+    alert.actions = core::ui::deleteConfirmationActions(kResumeRedAccent);
+    QPointer<ListeResumeCulte> self(this);
+    core::ui::confirmThenRun(this, alert, [self, resume](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_supprimerResume(resume, close);
+    });
+}
+
+void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::ui::CloseConfirmation& close)
+{
+    if (!resume.ID_RESUME_CULTE) {
+        close(false);
+        _showSnackBar(QStringLiteral("Impossible de supprimer ce résumé car son ID est inconnu."),
+                      core::theme::kRedBright);
+        return;
+    }
+    resumes::deleteResume(
+        *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+            close(bool(outcome));
+            if (outcome) {
+                _showSnackBar(QStringLiteral("Résumé supprimé avec succès."), kResumeGreen);
+                _fetchData();
+                return;
+            }
+            _showSnackBar(kResumeDeleteTexts.text(outcome.problem()), core::theme::kRedBright);
+        });
+}
+
+void ListeResumeCulte::_openAddResumeDialog()
+{
+    QPointer<ListeResumeCulte> self(this);
+    core::ui::OverlayDialog::show(
+        this, new NouveauResumeCulte, {}, [self](const std::optional<QVariant>& result) {
+            if (!self || !result || !result->toBool())
+                return;
+            self->_fetchData();
+            self->_showSnackBar(QStringLiteral("Résumé de culte ajouté avec succès!"), kResumeGreen);
+        });
+}
+
+void ListeResumeCulte::_openEditResumeDialog(const ResumeCulte& resume)
+{
+    QPointer<ListeResumeCulte> self(this);
+    core::ui::OverlayDialog::show(
+        this, new ModifierResumeCulte(resume), {}, [self](const std::optional<QVariant>& result) {
+            if (!self || !result || !result->toBool())
+                return;
+            self->_fetchData();
+            self->_showSnackBar(QStringLiteral("Résumé de culte modifié avec succès!"), kResumeGreen);
+        });
+}
+
+void ListeResumeCulte::_generatePdfAndPrint()
+{
+    if (m_busy)
+        return;
+    if (m_filteredResumes.isEmpty()) {
+        _showSnackBar(QStringLiteral("Aucun résumé de culte à imprimer."), kResumeOrange);
+        return;
+    }
+    setBusy(true);
+    const ResumeReportContent content =
+        makeResumeReport(m_nomEglise, m_startDate, m_endDate, m_filteredResumes, QDate::currentDate());
+    QPointer<ListeResumeCulte> self(this);
+    printResumeReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        static const core::PrintNotices notices{
+            .printed = QString(),
+            .printedColour = kResumeGreen,
+            .failedPrefix = QStringLiteral("Erreur lors de l'impression du rapport : "),
+            .failedColour = core::theme::kRedBright,
+        };
+        core::notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
+            if (!message.isEmpty())
+                self->_showSnackBar(message, colour);
+        });
+    });
+}
+
+void ListeResumeCulte::_showSnackBar(const QString& message, const QColor& color)
+{
+    core::ui::showFloatingSnackBar(this, message, color);
+}
+
+} // namespace committee

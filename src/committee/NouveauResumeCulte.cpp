@@ -1,0 +1,240 @@
+#include "committee/NouveauResumeCulte.h"
+
+#include "committee/ResumeCulteApi.h"
+#include "committee/ResumeField.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace committee {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kNouveauPurple(0xFF6A1B9A);
+const QColor kNouveauOrange(0xFFFF9800);
+const QColor kNouveauRed(0xFFF44336);
+const QString kNouveauEssential = QStringLiteral("Ce champ est essentiel.");
+
+} // namespace
+
+NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("NouveauResumeCulte"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(14);
+    auto* intro = core::ui::plainLabel(QStringLiteral("Entrez les détails du nouveau résumé de culte."),
+                                       theme::font(theme::kPoppins, 15), QColor(0xFF616161), body);
+    intro->setAlignment(Qt::AlignCenter);
+    column->addWidget(intro);
+
+    m_dateController = new ResumeField(QStringLiteral("Date du culte"), QStringLiteral("JJ/MM/AAAA"),
+                                       QStringLiteral("calendar_today"), 1, body);
+    m_dateController->setObjectName(QStringLiteral("dateField"));
+    m_dateController->lineEdit()->setObjectName(QStringLiteral("dateFieldEdit"));
+    connect(m_dateController, &ResumeField::clicked, this, &NouveauResumeCulte::_selectDate);
+    connect(m_dateController, &ResumeField::textChanged, this, &NouveauResumeCulte::_parseDateFromInput);
+    column->addWidget(m_dateController);
+    const auto field = [&](const QString& name, const QString& label, const QString& hint,
+                           const QString& icon, int lines = 1) {
+        auto* f = new ResumeField(label, hint, icon, lines, body);
+        f->setObjectName(name);
+        column->addWidget(f);
+        return f;
+    };
+    m_dirigeantController = field(QStringLiteral("dirigeantField"), QStringLiteral("Dirigeant"),
+                                  QStringLiteral("Nom du dirigeant"), QStringLiteral("person"));
+    m_predicateurController = field(QStringLiteral("predicateurField"), QStringLiteral("Prédicateur"),
+                                    QStringLiteral("Nom du prédicateur"), QStringLiteral("mic"));
+    m_passageController = field(QStringLiteral("passageField"), QStringLiteral("Passage Biblique"),
+                                QStringLiteral("Ex: Jean 3:16"), QStringLiteral("book"));
+    m_themeController = field(QStringLiteral("themeField"), QStringLiteral("Thème"),
+                              QStringLiteral("Thème du culte"), QStringLiteral("lightbulb"));
+    m_resumeController = field(QStringLiteral("resumeField"), QStringLiteral("Résumé"),
+                               QStringLiteral("Résumé du message"), QStringLiteral("notes"), 5);
+
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
+    look.background = kNouveauPurple;
+    look.radius = 12;
+    look.fixedHeight = 50;
+    m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer le Résumé"), look, body);
+    m_save->setObjectName(QStringLiteral("enregistrerButton"));
+    connect(m_save, &QPushButton::clicked, this, &NouveauResumeCulte::_enregistrerResume);
+    column->addSpacing(6);
+    column->addWidget(m_save);
+    column->addStretch(1);
+    buildResumeFormFrame(this, QStringLiteral("Ajouter un Résumé de Culte"), body);
+
+    updateSaveButton();
+    // Once the form is in its dialog, so that its message has a window to show in.
+    QTimer::singleShot(0, this, &NouveauResumeCulte::_recupererNomEglise);
+}
+
+void NouveauResumeCulte::updateSaveButton()
+{
+    const bool hasChurch = m_nomEglise && core::isUsableChurchName(*m_nomEglise);
+    m_save->setBusy(m_busy);
+    if (!m_busy) {
+        const QString label = m_churchLoaded && !hasChurch ? QStringLiteral("Nom église manquant")
+                                                           : QStringLiteral("Enregistrer le Résumé");
+        m_save->setText(label);
+        m_save->setAccessibleName(label);
+    }
+    m_save->setEnabled(!m_busy && m_churchLoaded && hasChurch);
+}
+
+void NouveauResumeCulte::_recupererNomEglise()
+{
+    m_nomEglise = core::app().session->value(core::SessionStore::kNomEglise);
+    m_churchLoaded = true;
+    if (m_nomEglise && core::isUsableChurchName(*m_nomEglise)) {
+        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise);
+    } else {
+        core::diag(QStringLiteral("Nom de l'église non trouvé localement ou est vide."));
+        _showSnackBar(
+            QStringLiteral(
+                "Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous reconnecter."),
+            kNouveauOrange);
+    }
+    updateSaveButton();
+}
+
+void NouveauResumeCulte::_selectDate()
+{
+    core::ui::DatePickerOptions options;
+    options.wheel = true;
+    options.primary = kNouveauPurple;
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDateTime::currentDateTime().addSecs(365 * 86400).date();
+    options.initialDate = m_selectedDate.value_or(QDate::currentDate());
+    QPointer<NouveauResumeCulte> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        self->m_selectedDate = *picked;
+        self->m_dateController->setText(core::format::frenchDate(*picked));
+    });
+}
+
+void NouveauResumeCulte::_parseDateFromInput()
+{
+    const QString text = m_dateController->text();
+    if (text.isEmpty()) {
+        m_selectedDate.reset();
+        return;
+    }
+    if (const std::optional<QDate> parsed = core::format::parseFrenchDate(text))
+        m_selectedDate = *parsed;
+    else
+        core::diag(QStringLiteral("Erreur de format de date saisie: ") + text);
+}
+
+void NouveauResumeCulte::_enregistrerResume()
+{
+    if (m_busy)
+        return;
+    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+        _showSnackBar(QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le résumé."),
+                      kNouveauOrange);
+        return;
+    }
+    core::ui::FormRules rules;
+    rules.add(m_dateController, core::ui::textOf(m_dateController),
+              {core::ui::required(QStringLiteral("Veuillez saisir la date du culte.")),
+               core::ui::rule([](const QString& v) { return core::format::parseFrenchDate(v).has_value(); },
+                              QStringLiteral("Format de date invalide (JJ/MM/AAAA)."))});
+    for (ResumeField* f : {m_dirigeantController, m_predicateurController, m_passageController,
+                           m_themeController, m_resumeController})
+        rules.add(f, core::ui::textOf(f), {core::ui::required(kNouveauEssential)});
+    if (!rules.run())
+        return;
+    if (!m_selectedDate) {
+        _showSnackBar(
+            QStringLiteral("Veuillez sélectionner une date ou saisir une date valide pour le culte."),
+            kNouveauOrange);
+        return;
+    }
+    m_busy = true;
+    updateSaveButton();
+    const core::Fields fields{
+        {QStringLiteral("jour"), core::format::frenchWeekday(*m_selectedDate)},
+        {QStringLiteral("date_culte"), core::format::wireDate(*m_selectedDate)},
+        {QStringLiteral("dirigeant"), m_dirigeantController->text()},
+        {QStringLiteral("predicateur"), m_predicateurController->text()},
+        {QStringLiteral("passages_bibliques"), m_passageController->text()},
+        {QStringLiteral("theme"), m_themeController->text()},
+        {QStringLiteral("resume"), m_resumeController->text()},
+        {QStringLiteral("nom_eglise"), *m_nomEglise},
+    };
+    resumes::saveResume(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        m_busy = false;
+        updateSaveButton();
+        if (outcome) {
+            const QJsonValue message = outcome.value().value(QStringLiteral("message"));
+            if (message.isString() && message.toString().contains(QStringLiteral("avec succès"))) {
+                _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
+                              QColor(0xFF4CAF50));
+                _effacerChamps();
+                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                    dialog->finish(QVariant(true));
+                return;
+            }
+            _showSnackBar(
+                QStringLiteral("Erreur lors de l'enregistrement : ") +
+                    (message.isString() ? message.toString() : QStringLiteral("Réponse API inattendue.")),
+                kNouveauRed);
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Status) {
+            _showSnackBar(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
+                              problem.statusText(),
+                          kNouveauRed);
+        } else if (problem.kind == core::ProblemKind::Transport &&
+                   problem.failure == core::Failure::Connection) {
+            _showSnackBar(
+                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet."),
+                kNouveauRed);
+        } else {
+            const QString cause =
+                problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;
+            core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + cause);
+            _showSnackBar(QStringLiteral("Une erreur inattendue est survenue: ") + cause, kNouveauRed);
+        }
+    });
+}
+
+void NouveauResumeCulte::_effacerChamps()
+{
+    for (ResumeField* f : {m_dateController, m_dirigeantController, m_predicateurController,
+                           m_passageController, m_themeController, m_resumeController})
+        f->setText(QString());
+    m_selectedDate.reset();
+}
+
+void NouveauResumeCulte::_showSnackBar(const QString& message, const QColor& color)
+{
+    core::ui::showFloatingSnackBar(this, message, color);
+}
+
+} // namespace committee

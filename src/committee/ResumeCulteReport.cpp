@@ -1,0 +1,101 @@
+#include "committee/ResumeCulteReport.h"
+
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+
+#include <memory>
+
+namespace committee {
+
+ResumeReportContent makeResumeReport(const std::optional<QString>& church, const std::optional<QDate>& debut,
+                                     const std::optional<QDate>& fin, const QList<ResumeCulte>& resumes,
+                                     const QDate& today)
+{
+    ResumeReportContent content;
+    content.title = QStringLiteral("Liste des Résumés de Culte - ") +
+                    (church && !church->isEmpty() ? *church : QStringLiteral("Non spécifié"));
+    if (debut || fin)
+        content.periodLine = QStringLiteral("Période: ") +
+                             core::format::frenchDate(debut.value_or(QDate(2000, 1, 1))) +
+                             QStringLiteral(" - ") + core::format::frenchDate(fin.value_or(today));
+    content.resumes = resumes;
+    content.total = QStringLiteral("Total: ") + QString::number(resumes.size()) + QStringLiteral(" résumés");
+    return content;
+}
+
+core::pdf::Report buildResumeReport(const ResumeReportContent& content)
+{
+    using namespace core::pdf;
+    Report report;
+    report.pageSize = QPageSize(QPageSize::A4);
+    report.orientation = QPageLayout::Portrait;
+    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
+    report.title = content.title;
+
+    const QColor grey(0xFF616161);
+    TextStyle title;
+    title.size = 24;
+    title.weight = QFont::Bold;
+    title.color = QColor(0xFF0D47A1);
+    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.title, title});
+    if (!content.periodLine.isEmpty()) {
+        TextStyle period;
+        period.size = 12;
+        period.color = grey;
+        period.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        report.body.append(Spacing{10});
+        report.body.append(Paragraph{content.periodLine, period});
+        report.body.append(Spacing{10});
+    }
+    report.body.append(Spacing{20});
+
+    Table table;
+    const struct {
+        const char16_t* heading;
+        qreal flex;
+    } columns[] = {
+        {u"Date", 1.2}, {u"Dirigeant", 1.5}, {u"Prédicateur", 1.5}, {u"Thème", 2.0}, {u"Résumé", 3.0}};
+    for (const auto& column : columns) {
+        Column c;
+        c.heading = QString::fromUtf16(column.heading);
+        c.flex = column.flex;
+        table.columns.append(c);
+    }
+    table.headingStyle.weight = QFont::Bold;
+    table.headingStyle.color = Qt::white;
+    table.headingBackground = QColor(0xFF1976D2);
+    table.cellStyle.size = 10;
+    table.gridColor = QColor(0xFF757575);
+    table.gridWidth = 1;
+    table.repeatHeading = false;
+    table.rowCount = int(content.resumes.size());
+    const QList<ResumeCulte> resumes = content.resumes;
+    table.row = [resumes](int row) {
+        const ResumeCulte& r = resumes.at(row);
+        QList<Cell> cells;
+        for (const QString& text : {r.dateText(), r.dirigeant, r.predicateur, r.theme, r.resumer})
+            cells.append(Cell{text, std::nullopt, std::nullopt, QColor()});
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    TextStyle total;
+    total.size = 12;
+    total.weight = QFont::Bold;
+    total.color = grey;
+    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.total, total});
+    return report;
+}
+
+void printResumeReport(QWidget* anyWidget, const ResumeReportContent& content, core::Printer::Done done)
+{
+    auto report = std::make_shared<core::pdf::Report>(buildResumeReport(content));
+    core::printer().print(
+        anyWidget,
+        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+        std::move(done));
+}
+
+} // namespace committee
