@@ -525,7 +525,7 @@ private slots:
         if (saved) {
             QTRY_VERIFY(!screen.dialog());
             QVERIFY(screen.waitForSnackbar(QStringLiteral("Programme ajouté avec succès!")));
-            QCOMPARE(env.requestCount(kListe), 2);
+            QTRY_COMPARE(env.requestCount(kListe), 2); // the reload travels on its own connection
         } else {
             // The form stays open with what was typed, and the list is not asked again.
             QVERIFY(alive && screen.dialog());
