@@ -14,11 +14,11 @@ namespace committee {
 
 namespace {
 
-const QColor kComiteReportBlue(0xFF0D47A1);
-const QColor kComiteReportHeading(0xFF1976D2);
-const QColor kComiteReportGrid(0xFF757575);
-const QColor kComiteReportTotal(0xFF616161);
-const QColor kComiteReportPlaceholder(0xFFE0E0E0);
+const QColor kComiteReportBlue = core::theme::kBlueDeep;
+const QColor kComiteReportHeading = core::theme::kBlueDark;
+const QColor kComiteReportGrid = core::theme::kGrey600;
+const QColor kComiteReportTotal = core::theme::kGrey700;
+const QColor kComiteReportPlaceholder = core::theme::kGrey300;
 constexpr qreal kComiteReportPhoto = 40;
 
 void paintComitePhoto(QPainter& painter, const QRectF& box, const QImage& photo)

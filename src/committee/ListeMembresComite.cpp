@@ -40,12 +40,12 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kListeBlueAccent(0xFF448AFF);
-const QColor kListeRedAccent(0xFFFF5252);
-const QColor kListeOrange(0xFFFF9800);
-const QColor kListeDarkBlue(0xFF0D47A1);
-const QColor kListeBlueGrey(0xFF607D8B);
-const QColor kListePaleBlue(0xFFE3F2FD);
+const QColor kListeBlueAccent = core::theme::kBlueAccent;
+const QColor kListeRedAccent = core::theme::kRedAccent;
+const QColor kListeOrange = core::theme::kOrange;
+const QColor kListeDarkBlue = core::theme::kBlueDeep;
+const QColor kListeBlueGrey = core::theme::kBlueGrey;
+const QColor kListePaleBlue = core::theme::kBlueWash;
 const QString kListeMissingChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
 const QString kListeLoadPrefix = QStringLiteral("Erreur lors du chargement des membres: ");
 const QString kListeUnexpected = QStringLiteral("Exception: Une erreur inattendue est survenue: ");

@@ -36,8 +36,8 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kProgrammesBlueAccent(0xFF448AFF);
-const QColor kProgrammesRedAccent(0xFFFF5252);
+const QColor kProgrammesBlueAccent = core::theme::kBlueAccent;
+const QColor kProgrammesRedAccent = core::theme::kRedAccent;
 const QColor kProgrammesPaleBlue = core::theme::kBlueWash;
 const QColor kProgrammesSkyBlue(0xFFB3E5FC);
 const QColor kProgrammesDarkBlue = core::theme::kBlueDeep;

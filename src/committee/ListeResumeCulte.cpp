@@ -47,11 +47,11 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kResumePurple(0xFF6A1B9A);
-const QColor kResumeAmber(0xFFFFC107);
-const QColor kResumeOrange(0xFFFF9800);
-const QColor kResumeRedAccent(0xFFFF5252);
-const QColor kResumeGreen(0xFF4CAF50);
+const QColor kResumePurple = core::theme::kPurpleDark;
+const QColor kResumeAmber = core::theme::kAmber;
+const QColor kResumeOrange = core::theme::kOrange;
+const QColor kResumeRedAccent = core::theme::kRedAccent;
+const QColor kResumeGreen = core::theme::kGreen;
 const QString kResumeMissingChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
 const QString kResumeLoadFailure = QStringLiteral("Erreur lors du chargement des résumés: ");
 const QString kResumeUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");

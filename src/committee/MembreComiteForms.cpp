@@ -36,11 +36,11 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kFormNavy(0xFF0D47A1);
-const QColor kFormAmber(0xFFFFC107);
-const QColor kFormOrange(0xFFFF9800);
-const QColor kFormRedAccent(0xFFFF5252);
-const QColor kFormBlueGrey(0xFF607D8B);
+const QColor kFormNavy = core::theme::kBlueDeep;
+const QColor kFormAmber = core::theme::kAmber;
+const QColor kFormOrange = core::theme::kOrange;
+const QColor kFormRedAccent = core::theme::kRedAccent;
+const QColor kFormBlueGrey = core::theme::kBlueGrey;
 const QString kFieldRequired = QStringLiteral("Ce champ est essentiel.");
 constexpr int kFormHeaderHeight = 56;
 

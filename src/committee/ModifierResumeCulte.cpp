@@ -22,7 +22,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kModifierPurple(0xFF6A1B9A);
+const QColor kModifierPurple = core::theme::kPurpleDark;
 
 // The date field read leniently: one or two digits for the day and the month.
 std::optional<QDate> readModifierDate(const QString& text)

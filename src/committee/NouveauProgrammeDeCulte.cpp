@@ -35,7 +35,7 @@ using core::theme::kPoppins;
 namespace {
 
 const QColor kProgrammeFormBlue = core::theme::kBlueDeep;
-const QColor kProgrammeFormAmber(0xFFFFC107);
+const QColor kProgrammeFormAmber = core::theme::kAmber;
 constexpr int kProgrammeFormRadius = 15;
 
 core::ui::FieldStyle programmeFieldStyle()

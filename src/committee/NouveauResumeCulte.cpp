@@ -28,9 +28,9 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kNouveauPurple(0xFF6A1B9A);
-const QColor kNouveauOrange(0xFFFF9800);
-const QColor kNouveauRed(0xFFF44336);
+const QColor kNouveauPurple = core::theme::kPurpleDark;
+const QColor kNouveauOrange = core::theme::kOrange;
+const QColor kNouveauRed = core::theme::kRedBright;
 const QString kNouveauEssential = QStringLiteral("Ce champ est essentiel.");
 
 } // namespace

@@ -267,7 +267,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     connect(m_clearDates, &QToolButton::clicked, this, &ListeVisiteursDovuduzScreen::_clearDateFilters);
     row->addWidget(m_clearDates);
 
-    auto* ajouter = iconButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFFFFC107),
+    auto* ajouter = iconButton(QStringLiteral("Ajouter"), QStringLiteral("add"), core::theme::kAmber,
                                QColor::fromRgba(0xDE000000), header);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_addVisiteur);
@@ -602,7 +602,7 @@ void ListeVisiteursDovuduzScreen::_addVisiteur()
 void ListeVisiteursDovuduzScreen::_printList()
 {
     if (m_visiteurs.isEmpty()) {
-        _showSnackBar(QStringLiteral("Aucun visiteur à imprimer."), QColor(0xFFFF9800));
+        _showSnackBar(QStringLiteral("Aucun visiteur à imprimer."), core::theme::kOrange);
         return;
     }
     if (m_printing)

@@ -90,7 +90,7 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
     column->setSpacing(0);
     QLinearGradient gradient(0, 0, 1, 1);
     gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0, QColor(0xFF6A1B9A));
+    gradient.setColorAt(0, core::theme::kPurpleDark);
     gradient.setColorAt(1, QColor(0xFF8E24AA));
     auto* bar = new core::ui::AppBar(title, gradient, true, this);
     column->addWidget(bar);
