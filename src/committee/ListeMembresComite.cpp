@@ -314,28 +314,15 @@ QWidget* ListeMembresComite::buildHeader()
 
 QWidget* ListeMembresComite::buildEmptyView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("emptyView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("people"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    m_emptyText = core::ui::plainLabel(QString(), theme::font(kPoppins, 18), QColor(0xFF757575), view);
-    m_emptyText->setObjectName(QStringLiteral("emptyMessage"));
-    m_emptyText->setWordWrap(true);
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_emptyText);
-    column->addSpacing(20);
     auto* refresh = listeButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
-                                kListeBlueAccent, Qt::white, view);
+                                kListeBlueAccent, Qt::white, this);
     refresh->setObjectName(QStringLiteral("actualiserButton"));
     connect(refresh, &QPushButton::clicked, this, &ListeMembresComite::refreshMembres);
-    column->addWidget(refresh, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("people");
+    look.font = theme::font(kPoppins, 18);
+    look.textColor = core::theme::kGrey600;
+    return core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText);
 }
 
 void ListeMembresComite::render()

@@ -365,28 +365,18 @@ core::ui::LoadView* ListeResumeCulte::buildLoadView()
 
 QWidget* ListeResumeCulte::buildEmptyView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("emptyView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("notes"), 100, QColor(0xFFBDBDBD), devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(20);
-    m_emptyText = plainLabel(QString(), theme::font(kPoppins, 18), QColor(0xFF757575), view);
-    m_emptyText->setObjectName(QStringLiteral("emptyMessage"));
-    m_emptyText->setWordWrap(true);
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_emptyText);
-    column->addSpacing(24);
     auto* refresh = resumeHeaderButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
-                                       kResumePurple, Qt::white, view);
+                                       kResumePurple, Qt::white, this);
     refresh->setObjectName(QStringLiteral("actualiserButton"));
     connect(refresh, &QPushButton::clicked, this, &ListeResumeCulte::_fetchData);
-    column->addWidget(refresh, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("notes");
+    look.iconSize = 100;
+    look.iconGap = 20;
+    look.font = theme::font(kPoppins, 18);
+    look.textColor = core::theme::kGrey600;
+    look.actionGap = 24;
+    return core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText);
 }
 
 QWidget* ListeResumeCulte::_buildResumeCard(const ResumeCulte& resume, QWidget* parent)

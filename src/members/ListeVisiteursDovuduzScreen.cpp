@@ -370,31 +370,18 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
 
 QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("emptyView"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 0, 40, 0);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("people"), 80, QColor(0xFF9E9E9E), devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto* text = plainLabel(
-        QStringLiteral("Aucun visiteur trouvé pour l'église locale ou les filtres actuels."), view);
-    text->setObjectName(QStringLiteral("emptyMessage"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setFont(theme::font(kPoppins, 18));
-    text->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    column->addWidget(text);
-    column->addSpacing(20);
     auto* refresh =
-        iconButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kTeal, Qt::white, view);
+        iconButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kTeal, Qt::white, this);
     refresh->setObjectName(QStringLiteral("actualiserButton"));
     connect(refresh, &QPushButton::clicked, this, [this] { _fetchVisiteurs(); });
-    column->addWidget(refresh, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("people");
+    look.iconColor = core::theme::kGrey500;
+    look.font = theme::font(kPoppins, 18);
+    look.textColor = QColor(0xFF6C757D);
+    return core::ui::emptyStateView(
+        look, QStringLiteral("Aucun visiteur trouvé pour l'église locale ou les filtres actuels."), refresh,
+        this);
 }
 
 void ListeVisiteursDovuduzScreen::render()

@@ -85,6 +85,34 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     return label;
 }
 
+QWidget* emptyStateView(const EmptyStateLook& look, const QString& text, QWidget* action, QWidget* parent,
+                        QLabel** message)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("emptyView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(look.icon, look.iconSize, look.iconColor, parent->devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(look.iconGap);
+    QLabel* label = plainLabel(text, look.font, look.textColor, view);
+    label->setObjectName(QStringLiteral("emptyMessage"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    if (action) {
+        column->addSpacing(look.actionGap);
+        action->setParent(view);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    if (message)
+        *message = label;
+    return view;
+}
+
 QString thinScrollBarStyle()
 {
     return QStringLiteral(

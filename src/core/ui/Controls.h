@@ -56,6 +56,20 @@ QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, 
 // giving `sidePadding` of padding and border on each side.
 int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePadding);
 
+// The empty state of a list page, centred: an icon, the message (named "emptyMessage", wrapped) and,
+// when given, the action under it.
+struct EmptyStateLook {
+    QString icon;
+    int iconSize = 80;
+    QColor iconColor = QColor(0xFFBDBDBD);
+    int iconGap = 16; // between the icon and the message
+    QFont font;
+    QColor textColor;
+    int actionGap = 20; // between the message and the action
+};
+QWidget* emptyStateView(const EmptyStateLook& look, const QString& text, QWidget* action, QWidget* parent,
+                        QLabel** message = nullptr);
+
 // A thin scroll bar without arrows.
 QString thinScrollBarStyle();
 
