@@ -86,8 +86,6 @@ core::pdf::Report buildComiteReport(const ComiteReportContent& content)
 {
     using namespace core::pdf;
     Report report;
-    report.pageSize = QPageSize(QPageSize::A4);
-    report.orientation = QPageLayout::Portrait;
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
 

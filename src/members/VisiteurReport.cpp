@@ -36,7 +36,6 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
 {
     using namespace core::pdf;
     Report report;
-    report.pageSize = QPageSize(QPageSize::A4);
     report.orientation = QPageLayout::Landscape;
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
