@@ -1,7 +1,7 @@
 #include "members/FidelesPrintFlow.h"
 
+#include "core/platform/PrintNotice.h"
 #include "members/PdfService.h"
-#include "members/PrintNotice.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/ui/AlertCard.h"
@@ -153,13 +153,13 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
                         self->m_page, document, [self](core::Printer::Outcome outcome, const QString& why) {
                             if (!self)
                                 return;
-                            static const PrintNotices notices{
+                            static const core::PrintNotices notices{
                                 .printed = QStringLiteral("PDF prêt!"),
                                 .printedColour = kBlue,
                                 .failedPrefix = QStringLiteral("Erreur lors de l'impression du PDF: "),
                                 .failedColour = core::theme::kRedBright,
                             };
-                            notifyPrintOutcome(outcome, why, notices, self->m_notify);
+                            core::notifyPrintOutcome(outcome, why, notices, self->m_notify);
                         });
                 } else if (choice == QLatin1String("save")) {
                     try {

@@ -1,11 +1,11 @@
 #include "members/ListeVisiteursDovuduzScreen.h"
 
 #include "core/format/DateText.h"
+#include "core/platform/PrintNotice.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
-#include "members/PrintNotice.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
@@ -605,13 +605,13 @@ void ListeVisiteursDovuduzScreen::_printList()
         if (!self)
             return;
         self->m_printing = false;
-        static const PrintNotices notices{
+        static const core::PrintNotices notices{
             .printed = QStringLiteral("Le PDF a été généré et ouvert pour impression."),
             .printedColour = QColor(0xFF4CAF50),
             .failedPrefix = QStringLiteral("Échec de l'impression du rapport : "),
             .failedColour = QColor(0xFFD32F2F),
         };
-        notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
+        core::notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
             self->_showSnackBar(message, colour);
         });
     });
