@@ -402,10 +402,14 @@ QWidget* ListeResumeCulte::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), kResumePurple, card);
     date->setObjectName(QStringLiteral("cardDate"));
     top->addWidget(date, 1);
-    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), QColor(0xFFFFA000), card);
+    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), kResumeAmber, card);
     jour->setObjectName(QStringLiteral("cardJour"));
-    jour->setStyleSheet(
-        QStringLiteral("background: rgba(255,193,7,51); border-radius: 15px; padding: 4px 12px;"));
+    // A style sheet replaces the palette's text colour: the amber is repeated in it.
+    jour->setStyleSheet(QStringLiteral("color: %1; background: rgba(255,193,7,51); border-radius: 15px;"
+                                       " padding: 4px 12px;")
+                            .arg(kResumeAmber.name()));
+    // Tall enough for its 15 px corners: a style sheet drops corners larger than half the height.
+    jour->setFixedHeight(32);
     top->addWidget(jour, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(top);
 

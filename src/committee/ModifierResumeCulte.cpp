@@ -95,6 +95,7 @@ void ModifierResumeCulte::_selectDate()
     options.lastDate = QDate(2101, 1, 1);
     options.helpText = QStringLiteral("Sélectionner la date du culte");
     options.confirmText = QStringLiteral("Confirmer");
+    options.fieldLabelText = QStringLiteral("Date du culte");
     options.primary = kModifierPurple;
     const bool hadDate = !m_dateController->text().isEmpty();
     QPointer<ModifierResumeCulte> self(this);

@@ -11,6 +11,7 @@
 #include "core/ui/DatePicker.h"
 
 #include "core/ui/AlertCard.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "support/PageDriver.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -516,25 +518,42 @@ private slots:
         options.initialDate = QDate(2024, 3, 10);
         core::ui::WheelDatePicker picker(options);
         QCOMPARE(picker.headerText(), QStringLiteral("dimanche 10 mars 2024"));
-        QStringList months;
-        for (int row = 0; row < picker.monthWheel()->count(); ++row)
-            months.append(picker.monthWheel()->item(row)->text());
-        QCOMPARE(months, QStringList({"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
-                                      "septembre", "octobre", "novembre", "décembre"}));
-        QCOMPARE(picker.yearWheel()->item(0)->text(), QStringLiteral("2000"));
-        QCOMPARE(picker.yearWheel()->item(picker.yearWheel()->count() - 1)->text(), QStringLiteral("2025"));
+        // The values a wheel offers; the blank rows around them only let the ends reach the middle row.
+        const auto offered = [](const QListWidget* wheel) {
+            QStringList values;
+            for (int row = 0; row < wheel->count(); ++row) {
+                if (wheel->item(row)->flags() & Qt::ItemIsEnabled)
+                    values.append(wheel->item(row)->text());
+            }
+            return values;
+        };
+        QCOMPARE(offered(picker.monthWheel()),
+                 QStringList({"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
+                              "septembre", "octobre", "novembre", "décembre"}));
+        QCOMPARE(offered(picker.yearWheel()).constFirst(), QStringLiteral("2000"));
+        QCOMPARE(offered(picker.yearWheel()).constLast(), QStringLiteral("2025"));
         QCOMPARE(picker.monthWheel()->currentItem()->text(), QStringLiteral("mars"));
 
         // Turning the month wheel keeps the day inside the new month; the range holds at both ends.
         picker.setDate(QDate(2024, 1, 31));
-        picker.monthWheel()->setCurrentRow(1);
+        picker.monthWheel()->setCurrentItem(
+            picker.monthWheel()->findItems(QStringLiteral("février"), Qt::MatchExactly).constFirst());
         QCOMPARE(picker.selectedDate(), QDate(2024, 2, 29));
         QCOMPARE(picker.headerText(), QStringLiteral("jeudi 29 février 2024"));
         picker.setDate(QDate(1999, 5, 5));
         QCOMPARE(picker.selectedDate(), QDate(2000, 1, 1));
         picker.setDate(QDate(2030, 1, 1));
         QCOMPARE(picker.selectedDate(), QDate(2025, 6, 15));
-        QCOMPARE(picker.monthWheel()->count(), 6); // janvier to juin of the last year
+        QCOMPARE(offered(picker.monthWheel()).size(), 6); // janvier to juin of the last year
+
+        // Scrolling the last year into the middle row and letting the wheel rest chooses it.
+        picker.show();
+        picker.setDate(QDate(2024, 3, 10));
+        QListWidget* years = picker.yearWheel();
+        years->verticalScrollBar()->setValue(years->verticalScrollBar()->maximum());
+        QTRY_COMPARE(picker.selectedDate().year(), 2025);
+        QCOMPARE(years->currentItem()->text(), QStringLiteral("2025"));
+        QCOMPARE(years->itemAt(years->viewport()->rect().center()), years->currentItem());
     }
 
     // --- the entry form ---
@@ -686,6 +705,60 @@ private slots:
         screen.click(QStringLiteral("successOk"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Résumé de culte modifié avec succès!")));
         QTRY_VERIFY(!screen.find<committee::ModifierResumeCulte>());
+    }
+
+    void modificationDateCanBeTypedInThePicker()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListe, ScriptedReply::respond(200, "[" + summaryObject(9, "2023-03-05", "Paix") + "]"));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("modifierResume"));
+        QTest::mouseClick(screen.field(QStringLiteral("dateField"))->lineEdit(), Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = screen.window()->findChild<core::ui::DatePicker*>()) != nullptr);
+        QCOMPARE(picker->selectedDate(), QDate(2023, 3, 5));
+        QCOMPARE(picker->okButton()->text(), QStringLiteral("Confirmer"));
+
+        QTest::mouseClick(picker->entryModeToggle(), Qt::LeftButton);
+        QVERIFY(picker->isTypingMode());
+        QCOMPARE(picker->entryField()->label(), QStringLiteral("Date du culte"));
+        QCOMPARE(picker->entryField()->text(), QStringLiteral("05/03/2023"));
+        const QList<QPair<QString, QString>> refused{{"31/02/2024", "Format non valide."},
+                                                     {"7/1/2024", "Format non valide."},
+                                                     {"02/01/2101", "Hors de portée."},
+                                                     {"31/12/1999", "Hors de portée."}};
+        for (const auto& [typed, error] : refused) {
+            picker->entryField()->setText(typed);
+            QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+            QCOMPARE(picker->entryField()->errorText(), error);
+            QCOMPARE(screen.field(QStringLiteral("dateField"))->text(), QStringLiteral("05/03/2023"));
+        }
+        picker->entryField()->setText(QStringLiteral("07/01/2024"));
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.window()->findChild<core::ui::DatePicker*>());
+        QCOMPARE(screen.field(QStringLiteral("dateField"))->text(), QStringLiteral("07/01/2024"));
+    }
+
+    void wheelPickerRisesFromTheBottom()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTest::mouseClick(screen.field(QStringLiteral("dateField"))->lineEdit(), Qt::LeftButton);
+        core::ui::WheelDatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = screen.window()->findChild<core::ui::WheelDatePicker*>()) != nullptr);
+        const QRect onWindow(picker->mapTo(screen.window(), QPoint(0, 0)), picker->size());
+        QCOMPARE(onWindow.bottom(), screen.window()->rect().bottom());
+        QCOMPARE(onWindow.width(), screen.window()->width());
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.window()->findChild<core::ui::WheelDatePicker*>());
+        QCOMPARE(screen.field(QStringLiteral("dateField"))->text(), QString());
     }
 
     void modificationFailuresAreWorded_data()

@@ -2,16 +2,20 @@
 
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/Theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,12 +67,22 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     help->setStyleSheet(QStringLiteral("color: %1;")
                             .arg(theme::withOpacity(m_options.onPrimary, 0.75).name(QColor::HexArgb)));
     headerColumn->addWidget(help);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(0, 0, 0, 0);
     m_headerDate = new QLabel(header);
     m_headerDate->setObjectName(QStringLiteral("datePickerHeaderDate"));
     m_headerDate->setTextFormat(Qt::PlainText);
     m_headerDate->setFont(theme::font(theme::kRoboto, 32));
     m_headerDate->setStyleSheet(QStringLiteral("color: %1;").arg(m_options.onPrimary.name(QColor::HexArgb)));
-    headerColumn->addWidget(m_headerDate);
+    headerRow->addWidget(m_headerDate, 1);
+    m_modeToggle = new QToolButton(header);
+    m_modeToggle->setObjectName(QStringLiteral("datePickerEntryMode"));
+    m_modeToggle->setAutoRaise(true);
+    m_modeToggle->setIconSize(QSize(24, 24));
+    m_modeToggle->setCursor(Qt::PointingHandCursor);
+    m_modeToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    headerRow->addWidget(m_modeToggle, 0, Qt::AlignBottom);
+    headerColumn->addLayout(headerRow);
     column->addWidget(header);
 
     m_calendar = new QCalendarWidget(this);
@@ -115,6 +129,11 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     auto* calendarRow = new QHBoxLayout;
     calendarRow->setContentsMargins(12, 4, 12, 0);
     calendarRow->addWidget(m_calendar);
+    m_entry = new OutlinedField(m_options.fieldLabelText, QStringLiteral("jj/mm/aaaa"), QString(), {}, this);
+    m_entry->setObjectName(QStringLiteral("datePickerEntry"));
+    m_entry->setText(format::frenchDate(initial));
+    m_entry->hide();
+    calendarRow->addWidget(m_entry, 0, Qt::AlignTop);
     column->addLayout(calendarRow, 1);
 
     auto* actions = new QHBoxLayout;
@@ -134,9 +153,65 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePicker::greyOutOfRange);
     greyOutOfRange(initial.year(), initial.month());
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) { emit picked(date); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { emit picked(selectedDate()); });
+    connect(m_ok, &QPushButton::clicked, this, &DatePicker::confirm);
+    connect(m_entry->edit(), &QLineEdit::returnPressed, this, &DatePicker::confirm);
+    connect(m_entry->edit(), &QLineEdit::textEdited, this, [this] { m_entry->setErrorText(QString()); });
     connect(m_cancel, &QPushButton::clicked, this, &DatePicker::cancelled);
+    connect(m_modeToggle, &QToolButton::clicked, this, [this] { setTypingMode(!isTypingMode()); });
+    setTypingMode(false);
     updateHeader();
+}
+
+bool DatePicker::isTypingMode() const
+{
+    return !m_entry->isHidden();
+}
+
+void DatePicker::setTypingMode(bool typing)
+{
+    if (typing) {
+        m_entry->setText(format::frenchDate(selectedDate()));
+        m_entry->setErrorText(QString());
+    } else if (isTypingMode()) {
+        // A readable typed day carries over to the calendar; anything else leaves it as it was.
+        const std::optional<QDate> typed = format::parseFrenchDate(m_entry->text().trimmed());
+        if (typed && *typed >= m_options.firstDate && *typed <= m_options.lastDate)
+            m_calendar->setSelectedDate(*typed);
+    }
+    m_calendar->setVisible(!typing);
+    m_entry->setVisible(typing);
+    m_modeToggle->setIcon(theme::icon(typing ? QStringLiteral("calendar_today") : QStringLiteral("edit"), 24,
+                                      m_options.onPrimary));
+    m_modeToggle->setToolTip(typing ? QStringLiteral("Passer au calendrier")
+                                    : QStringLiteral("Passer à la saisie"));
+    m_modeToggle->setAccessibleName(m_modeToggle->toolTip());
+    if (typing)
+        m_entry->edit()->setFocus();
+    updateGeometry();
+}
+
+std::optional<QDate> DatePicker::typedDate()
+{
+    const std::optional<QDate> typed = format::parseFrenchDate(m_entry->text().trimmed());
+    if (!typed) {
+        m_entry->setErrorText(QStringLiteral("Format non valide."));
+        return std::nullopt;
+    }
+    if (*typed < m_options.firstDate || *typed > m_options.lastDate) {
+        m_entry->setErrorText(QStringLiteral("Hors de portée."));
+        return std::nullopt;
+    }
+    return typed;
+}
+
+void DatePicker::confirm()
+{
+    if (!isTypingMode()) {
+        emit picked(selectedDate());
+        return;
+    }
+    if (const std::optional<QDate> typed = typedDate())
+        emit picked(*typed);
 }
 
 QDate DatePicker::selectedDate() const
@@ -195,6 +270,16 @@ QListWidget* makeWheel(const QString& name, QWidget* parent)
     return wheel;
 }
 
+// Two empty rows above the first value and below the last, so that every value can reach the middle row.
+void addWheelFillers(QListWidget* wheel)
+{
+    for (int i = 0; i < kWheelRows / 2; ++i) {
+        auto* filler = new QListWidgetItem(wheel);
+        filler->setFlags(Qt::NoItemFlags);
+        filler->setSizeHint(QSize(0, kWheelRow));
+    }
+}
+
 void addWheelItem(QListWidget* wheel, const QString& text, int value)
 {
     auto* item = new QListWidgetItem(text, wheel);
@@ -231,7 +316,7 @@ WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* pare
         m_options.firstDate = QDate(2000, 1, 1);
     if (!m_options.lastDate.isValid() || m_options.lastDate < m_options.firstDate)
         m_options.lastDate = qMax(m_options.firstDate, QDate(2101, 1, 1));
-    setFixedWidth(420);
+    setMinimumWidth(360);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
@@ -261,6 +346,7 @@ WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* pare
 
     auto* wheels = new QHBoxLayout;
     wheels->setContentsMargins(12, 0, 12, 0);
+    wheels->setSpacing(24);
     m_days = makeWheel(QStringLiteral("dayWheel"), this);
     m_months = makeWheel(QStringLiteral("monthWheel"), this);
     m_years = makeWheel(QStringLiteral("yearWheel"), this);
@@ -269,8 +355,22 @@ WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* pare
     wheels->addWidget(m_years, 3);
     column->addLayout(wheels);
 
-    for (QListWidget* wheel : {m_days, m_months, m_years})
+    for (QListWidget* wheel : {m_days, m_months, m_years}) {
         connect(wheel, &QListWidget::currentRowChanged, this, [this] { readWheels(); });
+        // Like a wheel: once scrolling rests, the value in the middle row is the chosen one.
+        auto* settle = new QTimer(wheel);
+        settle->setSingleShot(true);
+        settle->setInterval(150);
+        connect(wheel->verticalScrollBar(), &QScrollBar::valueChanged, settle, [this, settle] {
+            if (!m_filling)
+                settle->start();
+        });
+        connect(settle, &QTimer::timeout, wheel, [wheel] {
+            QListWidgetItem* middle = wheel->itemAt(wheel->viewport()->rect().center());
+            if (middle && (middle->flags() & Qt::ItemIsEnabled) && middle != wheel->currentItem())
+                wheel->setCurrentItem(middle);
+        });
+    }
     connect(m_ok, &QPushButton::clicked, this, [this] { emit picked(m_date); });
     connect(m_cancel, &QPushButton::clicked, this, &WheelDatePicker::cancelled);
     setDate(m_options.initialDate.isValid() ? m_options.initialDate : QDate::currentDate());
@@ -295,20 +395,26 @@ void WheelDatePicker::fillWheels()
     const QDate first = m_options.firstDate;
     const QDate last = m_options.lastDate;
     m_years->clear();
+    addWheelFillers(m_years);
     for (int year = first.year(); year <= last.year(); ++year)
         addWheelItem(m_years, QString::number(year), year);
+    addWheelFillers(m_years);
     m_months->clear();
+    addWheelFillers(m_months);
     const int firstMonth = m_date.year() == first.year() ? first.month() : 1;
     const int lastMonth = m_date.year() == last.year() ? last.month() : 12;
     for (int month = firstMonth; month <= lastMonth; ++month)
         addWheelItem(m_months, format::frenchMonth(month), month);
+    addWheelFillers(m_months);
     m_days->clear();
+    addWheelFillers(m_days);
     const bool firstMonthOfRange = m_date.year() == first.year() && m_date.month() == first.month();
     const bool lastMonthOfRange = m_date.year() == last.year() && m_date.month() == last.month();
     const int firstDay = firstMonthOfRange ? first.day() : 1;
     const int lastDay = lastMonthOfRange ? last.day() : m_date.daysInMonth();
     for (int day = firstDay; day <= lastDay; ++day)
         addWheelItem(m_days, QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')), day);
+    addWheelFillers(m_days);
     turnWheelTo(m_years, m_date.year());
     turnWheelTo(m_months, m_date.month());
     turnWheelTo(m_days, m_date.day());
@@ -331,8 +437,10 @@ void WheelDatePicker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A sheet on the window's bottom edge: only its top corners are rounded.
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), 16, 16);
+    card.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
+    painter.setClipRect(rect());
     painter.fillPath(card, Qt::white);
     if (const QWidget* bar = findChild<QWidget*>(QStringLiteral("wheelBar"))) {
         painter.setClipPath(card);
@@ -350,6 +458,7 @@ OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOption
         picker = new DatePicker(options);
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
+    dialogOptions.bottomSheet = options.wheel;
     OverlayDialog* dialog =
         OverlayDialog::show(anyWidgetOfWindow, picker, dialogOptions,
                             [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {

@@ -11,10 +11,13 @@
 
 class QCalendarWidget;
 class QLabel;
+class QToolButton;
 class QListWidget;
 class QPushButton;
 
 namespace core::ui {
+
+class OutlinedField;
 
 struct DatePickerOptions {
     QDate initialDate; // invalid: today
@@ -25,6 +28,8 @@ struct DatePickerOptions {
     QColor buttonColor; // the text of "Annuler" and "OK"; invalid: `primary`
     QString helpText = QStringLiteral("Sélectionner une date");
     QString confirmText = QStringLiteral("OK");
+    // The label of the field in which the day can be typed instead of picked (the pencil in the header).
+    QString fieldLabelText = QStringLiteral("Saisir une date");
     bool barrierDismissible = true;
     // Wheel: day, month and year wheels in French under a bar with "Annuler" and "Confirmer", in
     // place of the month calendar.
@@ -32,13 +37,18 @@ struct DatePickerOptions {
 };
 
 // The material date picker in French: a header with the chosen day, a month calendar, "Annuler"
-// and "OK". The first shown day is the initial date brought into [firstDate, lastDate].
+// and "OK". The first shown day is the initial date brought into [firstDate, lastDate]. The pencil
+// in the header swaps the calendar for a field in which the day is typed as "jj/mm/aaaa".
 class DatePicker : public QFrame {
     Q_OBJECT
 public:
     explicit DatePicker(const DatePickerOptions& options, QWidget* parent = nullptr);
 
     QCalendarWidget* calendar() const { return m_calendar; }
+    QToolButton* entryModeToggle() const { return m_modeToggle; }
+    OutlinedField* entryField() const { return m_entry; }
+    bool isTypingMode() const;
+    void setTypingMode(bool typing);
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QDate selectedDate() const;
@@ -55,10 +65,15 @@ protected:
 private:
     void updateHeader();
     void greyOutOfRange(int year, int month);
+    // The typed day, or none after its error line has been set.
+    std::optional<QDate> typedDate();
+    void confirm();
 
     DatePickerOptions m_options;
     QLabel* m_headerDate = nullptr;
     QCalendarWidget* m_calendar = nullptr;
+    QToolButton* m_modeToggle = nullptr;
+    OutlinedField* m_entry = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

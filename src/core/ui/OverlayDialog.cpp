@@ -109,6 +109,14 @@ void OverlayDialog::keyPressEvent(QKeyEvent* event)
     WindowOverlay::keyPressEvent(event);
 }
 
+bool OverlayDialog::event(QEvent* event)
+{
+    // The content grew or shrank (an error line, another mode): it keeps its place on the barrier.
+    if (event->type() == QEvent::LayoutRequest)
+        centreContent();
+    return WindowOverlay::event(event);
+}
+
 void OverlayDialog::resizeEvent(QResizeEvent* event)
 {
     WindowOverlay::resizeEvent(event);
@@ -119,6 +127,11 @@ void OverlayDialog::centreContent()
 {
     if (!m_content)
         return;
+    if (m_options.bottomSheet) {
+        const int h = qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), height());
+        m_content->setGeometry(QRect(0, height() - h, width(), h));
+        return;
+    }
     // Material dialogs keep 40 px from the sides and 24 px from top and bottom.
     const QSize available = size() - QSize(80, 48);
     QSize hint =

@@ -14,6 +14,8 @@ namespace core::ui {
 struct DialogOptions {
     bool barrierDismissible = true;
     QColor barrierColor = QColor(0, 0, 0, 138);
+    // The content stands on the window's bottom edge across its whole width, in place of the centre.
+    bool bottomSheet = false;
 };
 
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
@@ -36,6 +38,7 @@ public:
     bool isFinished() const { return m_finished; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
