@@ -11,3 +11,5 @@ taviro_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp)
 taviro_add_test(tst_testenv SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_testenv.cpp)
 # The page kit: request guard, load view, confirm-then-run, search debounce, labels, date texts.
 taviro_add_test(tst_ui_kit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_kit.cpp)
+# The amount field's edits and the French money and date formats.
+taviro_add_test(tst_amounts SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_amounts.cpp)

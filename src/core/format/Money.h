@@ -1,0 +1,69 @@
+#pragma once
+
+// Amounts of money as the finance pages read, add and show them. An amount is held exactly, as a
+// whole number of hundredths of a franc, from the reply to the total and the report: binary floating
+// point never carries money, so the total of thousands of rows is the sum of what the rows show.
+
+#include <QJsonValue>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace core::format {
+
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 units) { return Money(units * 100); }
+    static constexpr Money fromHundredths(qint64 hundredths) { return Money(hundredths); }
+
+    constexpr qint64 hundredths() const { return m_hundredths; }
+    // Rounded to the unit, halves away from zero: what the screens and reports show.
+    qint64 roundedUnits() const;
+    bool isWhole() const { return m_hundredths % 100 == 0; }
+
+    constexpr Money operator+(Money other) const { return Money(m_hundredths + other.m_hundredths); }
+    Money& operator+=(Money other)
+    {
+        m_hundredths += other.m_hundredths;
+        return *this;
+    }
+    constexpr bool operator==(const Money&) const = default;
+
+    // The shortest decimal text with a point: "150000", "1500.5", "0.05".
+    QString decimalText() const;
+    // The same, but a whole amount keeps one decimal: "150000.0", "1234.56" (a JSON real as written).
+    QString realText() const;
+
+private:
+    constexpr explicit Money(qint64 hundredths) : m_hundredths(hundredths) {}
+    qint64 m_hundredths = 0;
+};
+
+// A decimal text with a point: an optional sign, digits and at most one point ("12", "12.5", ".5",
+// "12."), blanks around it allowed; more than two decimals are rounded to the hundredth, halves away
+// from zero. None for anything else ("12 500", "12,5", "1e3", "") or an amount too large to hold.
+std::optional<Money> parseDecimalAmount(const QString& text);
+
+// A reply's amount read by value: a JSON number as the number it is (150.0 is 150, 1500.5 keeps its
+// half), a text as parseDecimalAmount reads it. None for anything else (null, missing, "12 500").
+std::optional<Money> amountByValue(const QJsonValue& value);
+
+// A reply's amount that may be written with thousands separators and a decimal mark, as people
+// write it: "25 000", "25.000", "25,000" and "25000.00" are all 25 000; "1 500,50" and "1500.5" keep
+// their half. A point or comma followed by exactly three digits separates thousands; followed by one
+// or two digits it is the decimal mark. Characters other than digits, points and commas are left
+// out ("12 FCFA" is 12). None when no digit is left or the text has no such reading.
+std::optional<Money> amountAsWritten(const QJsonValue& value);
+
+// Digits grouped by three with the narrow no-break space (U+202F), rounded to the unit, halves away
+// from zero; a negative amount led by "-"; zero is "0". 150000 gives "150 000".
+QString groupedAmount(Money amount);
+QString groupedAmount(qint64 units);
+
+// The grouped amount, a no-break space (U+00A0) and the symbol: "150 000 FCFA". An empty symbol gives
+// the grouped amount alone.
+QString currencyAmount(Money amount, const QString& symbol);
+
+} // namespace core::format

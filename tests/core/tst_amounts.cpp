@@ -1,0 +1,507 @@
+#include "core/format/DateText.h"
+#include "core/format/HtmlEntities.h"
+#include "core/format/Money.h"
+#include "core/ui/AmountField.h"
+
+#include <QJsonValue>
+#include <QTest>
+
+using core::format::Money;
+using core::ui::AmountDecimals;
+using core::ui::AmountField;
+
+namespace {
+
+// Table texts write the narrow no-break space as "_" and the caret as "|".
+QString grouped(QString text)
+{
+    return text.replace(u'_', QChar(0x202F));
+}
+
+void setWithCaret(QLineEdit& field, const QString& marked)
+{
+    const QString text = grouped(marked);
+    const qsizetype caret = text.indexOf(u'|');
+    field.setText(QString(text).remove(u'|'));
+    field.setCursorPosition(int(caret < 0 ? text.size() : caret));
+}
+
+QString withCaret(const QLineEdit& field)
+{
+    return QString(field.text()).insert(field.cursorPosition(), u'|');
+}
+
+Money hundredths(qint64 value)
+{
+    return Money::fromHundredths(value);
+}
+
+} // namespace
+
+class TestAmounts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsOfTheAmountField_data()
+    {
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("action"); // "type", "paste", "backspace", "delete"
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("typing groups by three") << false << "|"
+                                                << "type"
+                                                << "1234"
+                                                << "1_234|";
+        QTest::newRow("typing a seventh digit") << false << "|"
+                                                << "type"
+                                                << "1500000"
+                                                << "1_500_000|";
+        QTest::newRow("a digit typed mid-amount keeps the caret by it") << false << "1_2|34"
+                                                                        << "type"
+                                                                        << "5"
+                                                                        << "12_5|34";
+        QTest::newRow("backspace on the separator steps over it") << false << "1_|234"
+                                                                  << "backspace"
+                                                                  << ""
+                                                                  << "1|_234";
+        QTest::newRow("backspace of a digit regroups") << false << "1_234|"
+                                                       << "backspace"
+                                                       << ""
+                                                       << "123|";
+        QTest::newRow("backspace in the middle") << false << "12_3|45"
+                                                 << "backspace"
+                                                 << ""
+                                                 << "1_2|45";
+        QTest::newRow("delete on the separator steps over it") << false << "12|_345"
+                                                               << "delete"
+                                                               << ""
+                                                               << "12_|345";
+        QTest::newRow("delete of a digit regroups") << false << "12_|345"
+                                                    << "delete"
+                                                    << ""
+                                                    << "1_2|45";
+        QTest::newRow("a lone zero stays") << false << "|"
+                                           << "type"
+                                           << "0"
+                                           << "0|";
+        QTest::newRow("zero then five") << false << "0|"
+                                        << "type"
+                                        << "5"
+                                        << "5|";
+        QTest::newRow("leading zeros go") << false << "|"
+                                          << "type"
+                                          << "007"
+                                          << "7|";
+        QTest::newRow("zeros before the caret go with the caret") << false << "|"
+                                                                  << "paste"
+                                                                  << "000123"
+                                                                  << "123|";
+        QTest::newRow("pasted letters are dropped") << false << "|"
+                                                    << "paste"
+                                                    << "a1b2c3d4"
+                                                    << "1_234|";
+        QTest::newRow("pasted French grouping") << false << "|"
+                                                << "paste"
+                                                << "25 000"
+                                                << "25_000|";
+        QTest::newRow("pasted narrow grouping") << false << "|"
+                                                << "paste"
+                                                << "25_000"
+                                                << "25_000|";
+        QTest::newRow("pasted point grouping") << false << "|"
+                                               << "paste"
+                                               << "25.000"
+                                               << "25_000|";
+        QTest::newRow("pasted whole decimals by value") << false << "|"
+                                                        << "paste"
+                                                        << "25000.00"
+                                                        << "25_000|";
+        QTest::newRow("pasted cents are refused") << false << "9|"
+                                                  << "paste"
+                                                  << "1500.50"
+                                                  << "9|";
+        QTest::newRow("paste in the middle") << false << "1|_234"
+                                             << "paste"
+                                             << "00"
+                                             << "100|_234";
+        QTest::newRow("a typed point is dropped") << false << "1_234|"
+                                                  << "type"
+                                                  << "."
+                                                  << "1_234|";
+        QTest::newRow("the largest 64-bit amount") << false << "|"
+                                                   << "paste"
+                                                   << "9223372036854775807"
+                                                   << "9_223_372_036_854_775_807|";
+        QTest::newRow("past 64 bits the digits stay ungrouped") << false << "|"
+                                                                << "type"
+                                                                << "12345678901234567890"
+                                                                << "12345678901234567890|";
+        QTest::newRow("a very long paste stays as its digits")
+            << false << "|"
+            << "paste" << QString(300, u'7') << QString(300, u'7') + u'|';
+
+        QTest::newRow("decimal: whole amount grouped") << true << "|"
+                                                       << "type"
+                                                       << "1500000"
+                                                       << "1_500_000|";
+        QTest::newRow("decimal: third decimal dropped") << true << "|"
+                                                        << "type"
+                                                        << "1234,567"
+                                                        << "1_234,56|";
+        QTest::newRow("decimal: second comma ends it") << true << "|"
+                                                       << "paste"
+                                                       << "12,3,4"
+                                                       << "12,3|";
+        QTest::newRow("decimal: a second comma typed is dropped") << true << "12,3|"
+                                                                  << "type"
+                                                                  << ","
+                                                                  << "12,3|";
+        QTest::newRow("decimal: a lone comma stays") << true << "|"
+                                                     << "type"
+                                                     << ","
+                                                     << ",|";
+        QTest::newRow("decimal: comma five stays") << true << "|"
+                                                   << "type"
+                                                   << ",5"
+                                                   << ",5|";
+        QTest::newRow("decimal: trailing comma stays") << true << "|"
+                                                       << "type"
+                                                       << "150000,"
+                                                       << "150_000,|";
+        QTest::newRow("decimal: leading zeros go") << true << "|"
+                                                   << "type"
+                                                   << "0012"
+                                                   << "12|";
+        QTest::newRow("decimal: zero comma five") << true << "|"
+                                                  << "type"
+                                                  << "0,5"
+                                                  << "0,5|";
+        QTest::newRow("decimal: pasted point is not a mark") << true << "|"
+                                                             << "paste"
+                                                             << "1.500,50"
+                                                             << "1_500,50|";
+        QTest::newRow("decimal: pasted blanks go") << true << "|"
+                                                   << "paste"
+                                                   << "150 000,50"
+                                                   << "150_000,50|";
+        QTest::newRow("decimal: a digit mid-integer") << true << "1_500|,50"
+                                                      << "type"
+                                                      << "0"
+                                                      << "15_000|,50";
+        QTest::newRow("decimal: a digit mid-decimals") << true << "12,|3"
+                                                       << "type"
+                                                       << "4"
+                                                       << "12,4|3";
+        QTest::newRow("decimal: letters change nothing") << true << "12|"
+                                                         << "type"
+                                                         << "a"
+                                                         << "12|";
+    }
+
+    void editsOfTheAmountField()
+    {
+        QFETCH(bool, decimal);
+        QFETCH(QString, start);
+        QFETCH(QString, action);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+
+        AmountField field(decimal ? AmountDecimals::UpToTwo : AmountDecimals::None);
+        setWithCaret(field, start);
+        if (action == QLatin1String("type")) {
+            for (const QChar c : grouped(input))
+                field.insert(QString(c));
+        } else if (action == QLatin1String("paste")) {
+            field.insert(grouped(input));
+        } else if (action == QLatin1String("backspace")) {
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(&field, Qt::Key_Delete);
+        }
+        QCOMPARE(withCaret(field), grouped(expected));
+    }
+
+    void realKeystrokesGoThroughTheSameRule()
+    {
+        AmountField field(AmountDecimals::None);
+        QTest::keyClicks(&field, QStringLiteral("12a34"));
+        QCOMPARE(withCaret(field), grouped(QStringLiteral("1_234|")));
+        QTest::keyClick(&field, Qt::Key_Left);
+        QTest::keyClick(&field, Qt::Key_Left);
+        QTest::keyClicks(&field, QStringLiteral("9"));
+        QCOMPARE(withCaret(field), grouped(QStringLiteral("12_9|34")));
+
+        // Any line edit can be made an amount field, its text set by code included.
+        QLineEdit other;
+        AmountField::install(&other, AmountDecimals::UpToTwo);
+        other.setText(QStringLiteral("150000,5"));
+        QCOMPARE(other.text(), grouped(QStringLiteral("150_000,5")));
+    }
+
+    void amountsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<qint64>("whole");             // -1: none
+        QTest::addColumn<qint64>("decimalHundredths"); // -1: none
+
+        QTest::newRow("grouped whole") << "25_000"
+                                       << "25000" << qint64(25000) << qint64(2500000);
+        QTest::newRow("zero") << "0"
+                              << "0" << qint64(0) << qint64(0);
+        QTest::newRow("decimals") << "150_000,50"
+                                  << "15000050" << qint64(15000050) << qint64(15000050);
+        QTest::newRow("trailing comma") << "150_000,"
+                                        << "150000" << qint64(150000) << qint64(15000000);
+        QTest::newRow("comma five") << ",5"
+                                    << "5" << qint64(5) << qint64(50);
+        QTest::newRow("a lone comma") << ","
+                                      << "" << qint64(-1) << qint64(-1);
+        QTest::newRow("empty") << ""
+                               << "" << qint64(-1) << qint64(-1);
+        QTest::newRow("twenty digits") << "12345678901234567890"
+                                       << "12345678901234567890" << qint64(-1) << qint64(-1);
+    }
+
+    void amountsReadBackExactly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, digits);
+        QFETCH(qint64, whole);
+        QFETCH(qint64, decimalHundredths);
+        QCOMPARE(core::ui::amountDigits(grouped(text)), digits);
+        const std::optional<qint64> readWhole = core::ui::wholeAmount(grouped(text));
+        QCOMPARE(readWhole.value_or(-1), whole);
+        const std::optional<Money> readDecimal = core::ui::decimalAmount(grouped(text));
+        QCOMPARE(readDecimal ? readDecimal->hundredths() : -1, decimalHundredths);
+    }
+
+    void moneyFormatting_data()
+    {
+        QTest::addColumn<qint64>("hundredths");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("fcfa");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("real");
+
+        QTest::newRow("zero") << qint64(0) << "0"
+                              << "0 FCFA"
+                              << "0"
+                              << "0.0";
+        QTest::newRow("1500") << qint64(150000) << "1_500"
+                              << "1_500 FCFA"
+                              << "1500"
+                              << "1500.0";
+        QTest::newRow("150000") << qint64(15000000) << "150_000"
+                                << "150_000 FCFA"
+                                << "150000"
+                                << "150000.0";
+        QTest::newRow("negative") << qint64(-2500000) << "-25_000"
+                                  << "-25_000 FCFA"
+                                  << "-25000"
+                                  << "-25000.0";
+        QTest::newRow("half rounds up") << qint64(1250050) << "12_501"
+                                        << "12_501 FCFA"
+                                        << "12500.5"
+                                        << "12500.5";
+        QTest::newRow("under half rounds down") << qint64(1250049) << "12_500"
+                                                << "12_500 FCFA"
+                                                << "12500.49"
+                                                << "12500.49";
+        QTest::newRow("negative half away from zero") << qint64(-50) << "-1"
+                                                      << "-1 FCFA"
+                                                      << "-0.5"
+                                                      << "-0.5";
+        QTest::newRow("cents") << qint64(5) << "0"
+                               << "0 FCFA"
+                               << "0.05"
+                               << "0.05";
+        QTest::newRow("millions") << qint64(123456789000) << "1_234_567_890"
+                                  << "1_234_567_890 FCFA"
+                                  << "1234567890"
+                                  << "1234567890.0";
+    }
+
+    void moneyFormatting()
+    {
+        QFETCH(qint64, hundredths);
+        QFETCH(QString, group);
+        QFETCH(QString, fcfa);
+        QFETCH(QString, decimal);
+        QFETCH(QString, real);
+        const Money amount = Money::fromHundredths(hundredths);
+        QCOMPARE(core::format::groupedAmount(amount), grouped(group));
+        // The symbol follows a no-break space (U+00A0), the groups a narrow one (U+202F).
+        QCOMPARE(core::format::currencyAmount(amount, QStringLiteral("FCFA")),
+                 grouped(fcfa).replace(u' ', QChar(0x00A0)));
+        QCOMPARE(core::format::currencyAmount(amount, QString()), grouped(group));
+        QCOMPARE(amount.decimalText(), decimal);
+        QCOMPARE(amount.realText(), real);
+    }
+
+    void amountsReadByValue_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<qint64>("byValue");   // hundredths, -1: none
+        QTest::addColumn<qint64>("asWritten"); // hundredths, -1: none
+
+        QTest::newRow("text 150") << QJsonValue(QStringLiteral("150")) << qint64(15000) << qint64(15000);
+        QTest::newRow("number 150") << QJsonValue(150) << qint64(15000) << qint64(15000);
+        QTest::newRow("real 150.0") << QJsonValue(150.0) << qint64(15000) << qint64(15000);
+        QTest::newRow("text 25000.00")
+            << QJsonValue(QStringLiteral("25000.00")) << qint64(2500000) << qint64(2500000);
+        QTest::newRow("real 1500.5") << QJsonValue(1500.5) << qint64(150050) << qint64(150050);
+        QTest::newRow("text 12500.50")
+            << QJsonValue(QStringLiteral("12500.50")) << qint64(1250050) << qint64(1250050);
+        QTest::newRow("third decimal rounds")
+            << QJsonValue(QStringLiteral("0.125")) << qint64(13) << qint64(13);
+        QTest::newRow("blanks around") << QJsonValue(QStringLiteral(" 42 ")) << qint64(4200) << qint64(4200);
+        QTest::newRow("grouped with a space")
+            << QJsonValue(QStringLiteral("25 000")) << qint64(-1) << qint64(2500000);
+        QTest::newRow("grouped with a point")
+            << QJsonValue(QStringLiteral("25.000")) << qint64(2500) << qint64(2500000);
+        QTest::newRow("grouped with a comma")
+            << QJsonValue(QStringLiteral("25,000")) << qint64(-1) << qint64(2500000);
+        QTest::newRow("millions with points")
+            << QJsonValue(QStringLiteral("1.500.000")) << qint64(-1) << qint64(150000000);
+        QTest::newRow("French decimals")
+            << QJsonValue(QStringLiteral("1 500,50")) << qint64(-1) << qint64(150050);
+        QTest::newRow("comma decimal") << QJsonValue(QStringLiteral("12,5")) << qint64(-1) << qint64(1250);
+        QTest::newRow("with a currency")
+            << QJsonValue(QStringLiteral("12 FCFA")) << qint64(-1) << qint64(1200);
+        QTest::newRow("no digit") << QJsonValue(QStringLiteral("abc")) << qint64(-1) << qint64(-1);
+        QTest::newRow("empty text") << QJsonValue(QString()) << qint64(-1) << qint64(-1);
+        QTest::newRow("exponent text") << QJsonValue(QStringLiteral("1e3")) << qint64(-1) << qint64(1300);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(-1) << qint64(-1);
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qint64(-1) << qint64(-1);
+        QTest::newRow("boolean") << QJsonValue(true) << qint64(-1) << qint64(-1);
+        QTest::newRow("too large") << QJsonValue(QStringLiteral("99999999999999999999")) << qint64(-1)
+                                   << qint64(-1);
+    }
+
+    void amountsReadByValue()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(qint64, byValue);
+        QFETCH(qint64, asWritten);
+        const std::optional<Money> first = core::format::amountByValue(value);
+        QCOMPARE(first ? first->hundredths() : -1, byValue);
+        const std::optional<Money> second = core::format::amountAsWritten(value);
+        QCOMPARE(second ? second->hundredths() : -1, asWritten);
+    }
+
+    void totalsAddExactly()
+    {
+        // Ten thousand dimes of 0.10 are 1 000 exactly; in binary floating point they are not.
+        Money total;
+        for (int i = 0; i < 10000; ++i)
+            total += *core::format::amountByValue(QJsonValue(QStringLiteral("0.10")));
+        QCOMPARE(total, Money::fromUnits(1000));
+        QCOMPARE(hundredths(1250050) + hundredths(1250050), Money::fromUnits(25001));
+        QCOMPARE(core::format::groupedAmount(hundredths(1250050) + hundredths(1250050)), grouped("25_001"));
+    }
+
+    void frenchDates_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("shortMonth");
+        QTest::addColumn<QString>("longMonth");
+        QTest::addColumn<QString>("withWeekday");
+
+        QTest::newRow("January") << QDate(2024, 1, 5) << "05 janv. 2024"
+                                 << "05 janvier 2024"
+                                 << "vendredi 05 janvier 2024";
+        QTest::newRow("March") << QDate(2024, 3, 31) << "31 mars 2024"
+                               << "31 mars 2024"
+                               << "dimanche 31 mars 2024";
+        QTest::newRow("May") << QDate(2024, 5, 1) << "01 mai 2024"
+                             << "01 mai 2024"
+                             << "mercredi 01 mai 2024";
+        QTest::newRow("December") << QDate(2023, 12, 25) << "25 déc. 2023"
+                                  << "25 décembre 2023"
+                                  << "lundi 25 décembre 2023";
+    }
+
+    void frenchDates()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, shortMonth);
+        QFETCH(QString, longMonth);
+        QFETCH(QString, withWeekday);
+        QCOMPARE(core::format::frenchShortMonthDate(day), shortMonth);
+        QCOMPARE(core::format::frenchLongDate(day), longMonth);
+        QCOMPARE(core::format::frenchWeekdayLongDate(day), withWeekday);
+        QCOMPARE(core::format::frenchDateTime(QDateTime(day, QTime(18, 5))),
+                 day.toString("dd/MM/yyyy") + " 18:05");
+    }
+
+    void wireDatesReadStrictly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("a day") << "2024-03-10" << QDate(2024, 3, 10);
+        QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("no such day") << "2023-02-29" << QDate();
+        QTest::newRow("with a time") << "2024-03-10 09:30" << QDate();
+        QTest::newRow("single digits") << "2024-3-1" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+
+    void wireDatesReadStrictly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        QCOMPARE(core::format::parseWireDate(text).value_or(QDate()), day);
+    }
+
+    // The expected texts are what Python's html.unescape, an HTML5 decoder, gives.
+    void htmlEntitiesDecodeAsHtml5Does_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("Mat&eacute;riel")
+            << QString::fromUtf16(u"Mat&eacute;riel") << QString::fromUtf16(u"Mat\u00E9riel");
+        QTest::newRow("Mat&eacuteriel")
+            << QString::fromUtf16(u"Mat&eacuteriel") << QString::fromUtf16(u"Mat\u00E9riel");
+        QTest::newRow("&amp;amp;") << QString::fromUtf16(u"&amp;amp;") << QString::fromUtf16(u"&amp;");
+        QTest::newRow("caf&#233;") << QString::fromUtf16(u"caf&#233;") << QString::fromUtf16(u"caf\u00E9");
+        QTest::newRow("caf&#xE9;") << QString::fromUtf16(u"caf&#xE9;") << QString::fromUtf16(u"caf\u00E9");
+        QTest::newRow("caf&#XE9") << QString::fromUtf16(u"caf&#XE9") << QString::fromUtf16(u"caf\u00E9");
+        QTest::newRow("&#128512;") << QString::fromUtf16(u"&#128512;") << QString::fromUtf16(u"\U0001F600");
+        QTest::newRow("&#0;") << QString::fromUtf16(u"&#0;") << QString::fromUtf16(u"\uFFFD");
+        QTest::newRow("&#x80;") << QString::fromUtf16(u"&#x80;") << QString::fromUtf16(u"\u20AC");
+        QTest::newRow("&#xD800;") << QString::fromUtf16(u"&#xD800;") << QString::fromUtf16(u"\uFFFD");
+        QTest::newRow("&#99999999999;")
+            << QString::fromUtf16(u"&#99999999999;") << QString::fromUtf16(u"\uFFFD");
+        QTest::newRow("&#1;") << QString::fromUtf16(u"&#1;") << QString::fromUtf16(u"");
+        QTest::newRow("&notit;") << QString::fromUtf16(u"&notit;") << QString::fromUtf16(u"\u00ACit;");
+        QTest::newRow("&notin;") << QString::fromUtf16(u"&notin;") << QString::fromUtf16(u"\u2209");
+        QTest::newRow("&unknown;") << QString::fromUtf16(u"&unknown;") << QString::fromUtf16(u"&unknown;");
+        QTest::newRow("&") << QString::fromUtf16(u"&") << QString::fromUtf16(u"&");
+        QTest::newRow("a & b") << QString::fromUtf16(u"a & b") << QString::fromUtf16(u"a & b");
+        QTest::newRow("&#") << QString::fromUtf16(u"&#") << QString::fromUtf16(u"&#");
+        QTest::newRow("&#x;") << QString::fromUtf16(u"&#x;") << QString::fromUtf16(u"&#x;");
+        QTest::newRow("<b>gras</b> &lt;i&gt;")
+            << QString::fromUtf16(u"<b>gras</b> &lt;i&gt;") << QString::fromUtf16(u"<b>gras</b> <i>");
+        QTest::newRow("&NotNestedGreaterGreater;")
+            << QString::fromUtf16(u"&NotNestedGreaterGreater;") << QString::fromUtf16(u"\u2AA2\u0338");
+        QTest::newRow("&ampx") << QString::fromUtf16(u"&ampx") << QString::fromUtf16(u"&x");
+        QTest::newRow("R&eacute;sum&eacute; &quot;ok&quot;")
+            << QString::fromUtf16(u"R&eacute;sum&eacute; &quot;ok&quot;")
+            << QString::fromUtf16(u"R\u00E9sum\u00E9 \"ok\"");
+        QTest::newRow("&#65&#66") << QString::fromUtf16(u"&#65&#66") << QString::fromUtf16(u"AB");
+        QTest::newRow("&AMP") << QString::fromUtf16(u"&AMP") << QString::fromUtf16(u"&");
+    }
+
+    void htmlEntitiesDecodeAsHtml5Does()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(core::format::decodeHtmlEntities(text), decoded);
+    }
+};
+
+QTEST_MAIN(TestAmounts)
+#include "tst_amounts.moc"
