@@ -36,6 +36,7 @@ public:
     core::format::Money totalDimes() const { return m_totalDimes; }
     core::format::Money totalOffrandes() const { return m_totalOffrandes; }
     QString errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
     std::optional<QDate> du() const { return m_du; }
     std::optional<QDate> au() const { return m_au; }
     // The filter fields as the date picker would set them.

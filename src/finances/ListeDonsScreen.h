@@ -35,6 +35,7 @@ public:
     const QList<Don>& dons() const { return m_dons; }
     core::format::Money total() const { return m_total; }
     QString errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
     std::optional<QDate> dateDebut() const { return m_dateDebut; }
     std::optional<QDate> dateFin() const { return m_dateFin; }
     // The filter as the pickers would set it (a date equal to the current one changes nothing).

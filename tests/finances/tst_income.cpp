@@ -841,6 +841,7 @@ private slots:
         env.server().scriptNext(kListeCollectes,
                                 ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
         screen.page->pickDate(true, QDate(2024, 5, 1));
+        QVERIFY(env.waitUntilQuiet());
         env.server().scriptNext(kListeCollectes,
                                 ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
                                                                 collecte("12", "150000") + "]}"));
