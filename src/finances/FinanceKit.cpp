@@ -26,9 +26,9 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* title = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium),
-                                       QColor(0xFF616161), this);
-    column->addWidget(title);
+    m_title = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium), QColor(0xFF616161),
+                                   this);
+    column->addWidget(m_title);
 
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("financeFieldBox"));
@@ -87,6 +87,12 @@ void FinanceField::setPrefix(const QString& prefix)
 {
     m_prefix->setText(prefix);
     m_prefix->setVisible(!prefix.isEmpty());
+}
+
+void FinanceField::setLabelColor(const QColor& colour)
+{
+    m_title->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
 }
 
 void FinanceField::setHint(const QString& hint)

@@ -35,6 +35,8 @@ public:
     void setText(const QString& text);
     QString label() const { return m_label; }
     void setPrefix(const QString& prefix);
+    // The label's colour, for a field on a dark band.
+    void setLabelColor(const QColor& colour);
     void setHint(const QString& hint);
     // Read-only: a click, Space or Enter on the field runs `activate` (a date picker).
     void setActivation(std::function<void()> activate);
@@ -49,6 +51,7 @@ private:
     QString m_label;
     QLineEdit* m_edit = nullptr;
     QPlainTextEdit* m_area = nullptr;
+    QLabel* m_title = nullptr;
     QLabel* m_prefix = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_box = nullptr;

@@ -78,6 +78,8 @@ public:
         connect(supprimer, &QAction::triggered, this, [this, onDelete] { onDelete(this); });
         m_menu->setMenu(menu);
         m_menu->setPopupMode(QToolButton::InstantPopup);
+        m_menu->setStyleSheet(m_menu->styleSheet() +
+                              QStringLiteral(" QToolButton::menu-indicator { image: none; }"));
         top->addWidget(m_menu);
         column->addLayout(top);
         auto* divider = new QFrame(this);
@@ -99,9 +101,8 @@ public:
 
     void bind(const CollecteSpeciale& c)
     {
-        m_designation->setText(
-            QFontMetrics(m_designation->font())
-                .elidedText(c.designation, Qt::ElideRight, std::max(60, m_designation->width())));
+        m_designation->setText(QFontMetrics(m_designation->font())
+                                   .elidedText(c.designation, Qt::ElideRight, std::max(60, width() - 90)));
         m_designation->setToolTip(c.designation.toHtmlEscaped());
         m_montant->setText(currencyAmount(c.montant, kCollectesFCFA));
         m_date->setText(core::format::frenchWeekdayLongDate(c.dateCollecte.date()));
@@ -173,6 +174,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_startField = new FinanceField(QStringLiteral("Date Début"), QStringLiteral("calendar_today"),
                                     kCollectesPurple, m_appBar);
     m_startField->setObjectName(QStringLiteral("startField"));
+    m_startField->setLabelColor(Qt::white);
     m_startField->setActivation([this] { _selectDate(true); });
     m_clearStart = new QToolButton(m_startField);
     m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
@@ -187,6 +189,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_endField = new FinanceField(QStringLiteral("Date Fin"), QStringLiteral("calendar_today"),
                                   kCollectesPurple, m_appBar);
     m_endField->setObjectName(QStringLiteral("endField"));
+    m_endField->setLabelColor(Qt::white);
     m_endField->setActivation([this] { _selectDate(false); });
     filters->addWidget(m_endField, 1);
     QPushButton* ajouter =

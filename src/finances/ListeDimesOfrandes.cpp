@@ -91,7 +91,7 @@ public:
     {
         const QString date = dimeDateText(entry);
         m_date->setText(
-            QFontMetrics(m_date->font()).elidedText(date, Qt::ElideRight, std::max(40, m_date->width())));
+            QFontMetrics(m_date->font()).elidedText(date, Qt::ElideRight, std::max(40, width() - 90)));
         m_date->setToolTip(date);
         m_dimes->setText(QStringLiteral("Dîmes: ") + groupedAmount(entry.dimes) + QStringLiteral(" F"));
         m_offrandes->setText(QStringLiteral("Offrandes: ") + groupedAmount(entry.offrandes) +

@@ -43,8 +43,8 @@ const QColor kDonsGrey(0xFF616161);
 const QColor kDonsPlain(0xFF323232);
 const QString kDonsNoChurch =
     QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
-constexpr int kDonCardChrome = 16 + 12; // the card's inner margins, top and bottom
-constexpr int kDonCardLine = 26;
+constexpr int kDonCardBase = 118; // date and amount, divider, nature, the delete button, the margins
+constexpr int kDonCardLine = 22;
 constexpr int kDonCardCommentRoom = 120; // the icon and label before a comment, the margins beside it
 
 QFont donCardFont(int weight = QFont::Normal)
@@ -237,7 +237,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
 int ListeDonsScreen::cardHeight(int row, int width) const
 {
     const Don& don = m_dons.at(row);
-    int height = kDonCardChrome + 3 * kDonCardLine + 40; // top line, divider, nature, delete button
+    int height = kDonCardBase;
     if (don.donateur && !don.donateur->isEmpty())
         height += kDonCardLine;
     if (don.commentaire && !don.commentaire->isEmpty()) {

@@ -91,12 +91,13 @@ void RecyclingList::placeItems()
             m_poolRows.append(-1);
         }
         QWidget* item = m_pool.at(used);
+        // Placed before it is bound, so that the item can fit its texts to its width.
+        item->setGeometry(m_outer, m_tops.at(row) - scroll, width,
+                          m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
         if (m_poolRows.at(used) != row) {
             m_bind(item, row);
             m_poolRows[used] = row;
         }
-        item->setGeometry(m_outer, m_tops.at(row) - scroll, width,
-                          m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
         item->show();
     }
     for (int i = used; i < m_pool.size(); ++i) {
@@ -108,8 +109,11 @@ void RecyclingList::placeItems()
 void RecyclingList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_laidOutWidth)
+    if (viewport()->width() != m_laidOutWidth) {
+        // Items fit their texts to their width when bound: a new width binds them again.
+        std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
         relayout();
+    }
     verticalScrollBar()->setPageStep(viewport()->height());
     const int bottom = m_tops.isEmpty() ? 0 : m_tops.last() + m_outer + m_trailing;
     verticalScrollBar()->setRange(0, std::max(0, bottom - viewport()->height()));
