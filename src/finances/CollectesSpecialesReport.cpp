@@ -1,8 +1,7 @@
 #include "finances/CollectesSpecialesReport.h"
 
 #include "core/format/DateText.h"
-
-#include <memory>
+#include "finances/FinanceKit.h"
 
 namespace finances {
 
@@ -104,11 +103,7 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
 
 void printCollectesReport(QWidget* anyWidget, const CollectesReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildCollectesReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    printFinanceReport(anyWidget, buildCollectesReport(content), std::move(done));
 }
 
 } // namespace finances

@@ -1,8 +1,7 @@
 #include "finances/DimesOffrandesReport.h"
 
 #include "core/format/DateText.h"
-
-#include <memory>
+#include "finances/FinanceKit.h"
 
 namespace finances {
 
@@ -107,11 +106,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
 void printDimesOffrandesReport(QWidget* anyWidget, const DimesOffrandesReportContent& content,
                                core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildDimesOffrandesReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    printFinanceReport(anyWidget, buildDimesOffrandesReport(content), std::move(done));
 }
 
 } // namespace finances

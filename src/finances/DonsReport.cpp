@@ -1,8 +1,7 @@
 #include "finances/DonsReport.h"
 
 #include "core/format/DateText.h"
-
-#include <memory>
+#include "finances/FinanceKit.h"
 
 namespace finances {
 
@@ -83,11 +82,7 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
 
 void printDonsReport(QWidget* anyWidget, const DonsReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildDonsReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    printFinanceReport(anyWidget, buildDonsReport(content), std::move(done));
 }
 
 } // namespace finances

@@ -2,9 +2,11 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace finances {
 
@@ -177,6 +181,38 @@ void FinanceHeader::paintEvent(QPaintEvent*)
     gradient.setColorAt(0, m_from);
     gradient.setColorAt(1, m_to);
     painter.fillPath(core::ui::bottomRoundedPath(rect(), 24), gradient);
+}
+
+core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, QWidget* parent)
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = accent;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.retryButton = [accent](QWidget* buttonParent) {
+        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), accent, buttonParent);
+    };
+    auto* view = new core::ui::LoadView(look, parent);
+    view->setObjectName(name);
+    return view;
+}
+
+QFrame* financeDivider(QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    return divider;
+}
+
+void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done)
+{
+    auto shared = std::make_shared<core::pdf::Report>(report);
+    core::printer().print(
+        anyWidget,
+        [shared](QPagedPaintDevice& device, QString* error) { return shared->paint(device, error); },
+        std::move(done));
 }
 
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,

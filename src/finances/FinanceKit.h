@@ -3,6 +3,9 @@
 // The pieces the finance pages share: their form field, their date filter field, their header band
 // and their floating buttons. Only this family uses them.
 
+#include "core/pdf/Report.h"
+#include "core/platform/Printer.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -11,11 +14,16 @@
 #include <functional>
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+namespace core::ui {
+class LoadView;
+}
 
 namespace finances {
 
@@ -84,6 +92,14 @@ private:
     QLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
 };
+
+// The load view of a finance list: a ring in `accent`, the failure text in red with "Réessayer".
+core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, QWidget* parent);
+// The thin grey line under a card's top row.
+QFrame* financeDivider(QWidget* parent);
+
+// Hands a report to the print dialog; `done` runs once the dialog has closed.
+void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done);
 
 // A rounded filled button with an icon before its text, raised like a floating action button.
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,

@@ -82,10 +82,7 @@ public:
                               QStringLiteral(" QToolButton::menu-indicator { image: none; }"));
         top->addWidget(m_menu);
         column->addLayout(top);
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-        column->addWidget(divider);
+        column->addWidget(financeDivider(this));
         m_montant =
             infoRow(column, QStringLiteral("payments"), QColor(0xFF43A047), QStringLiteral("Montant:"));
         m_date = infoRow(column, QStringLiteral("event_note"), QColor(0xFFFB8C00), QStringLiteral("Date:"));

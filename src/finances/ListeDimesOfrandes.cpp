@@ -74,10 +74,7 @@ public:
         connect(m_delete, &QToolButton::clicked, this, [this, onDelete] { onDelete(this); });
         top->addWidget(m_delete);
         column->addLayout(top);
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-        column->addWidget(divider);
+        column->addWidget(financeDivider(this));
         m_dimes = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), kDimesGreen, this);
         m_dimes->setObjectName(QStringLiteral("dimeDimes"));
         column->addWidget(m_dimes);
@@ -140,15 +137,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     body->addLayout(filters);
     body->addWidget(buildTotalsCard());
 
-    core::ui::LoadViewLook look;
-    look.ringColor = kDimesDarkBlue;
-    look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
-    look.retryButton = [](QWidget* parent) {
-        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kDimesBlue, parent);
-    };
-    m_view = new core::ui::LoadView(look, this);
-    m_view->setObjectName(QStringLiteral("dimesContent"));
+    m_view = financeLoadView(kDimesBlue, QStringLiteral("dimesContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     m_cards = new core::ui::RecyclingList(

@@ -71,10 +71,7 @@ public:
         m_valeur->setObjectName(QStringLiteral("donValeur"));
         top->addWidget(m_valeur);
         column->addLayout(top);
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-        column->addWidget(divider);
+        column->addWidget(financeDivider(this));
         m_nature = plainLabel(QString(), donCardFont(QFont::Bold), QColor(0xFF212121), this);
         m_nature->setObjectName(QStringLiteral("donNature"));
         column->addWidget(m_nature);
@@ -192,15 +189,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     bannerRow->addWidget(m_totalLabel, 1);
     body->addWidget(banner);
 
-    core::ui::LoadViewLook look;
-    look.ringColor = kDonsIndigo;
-    look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
-    look.retryButton = [](QWidget* parent) {
-        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kDonsIndigo, parent);
-    };
-    m_view = new core::ui::LoadView(look, this);
-    m_view->setObjectName(QStringLiteral("donsContent"));
+    m_view = financeLoadView(kDonsIndigo, QStringLiteral("donsContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons);
     m_cards = new core::ui::RecyclingList(

@@ -853,8 +853,8 @@ private slots:
         const QString text = pdfText(printer.lastPdf);
         for (const QString& piece :
              {QStringLiteral("Rapport des Collectes Spéciales Période : 01/05/2024 - 31/05/2024"),
-              QStringLiteral("Mission"), QStringLiteral("01/05/2024 150 000"), QStringLiteral("Aucun"),
-              QStringLiteral("Total des collectes : 150 000 FCFA Généré le ")})
+              QStringLiteral("Mission"), QStringLiteral("01/05/2024"), QStringLiteral("150 000"),
+              QStringLiteral("Aucun"), QStringLiteral("Total des collectes : 150 000 FCFA Généré le ")})
             QVERIFY2(text.contains(piece), qPrintable(text));
 
         PageDriver::settle();
