@@ -2,6 +2,7 @@
 
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
+#include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
 namespace finances {
@@ -14,9 +15,14 @@ CollecteSpeciale CollecteSpeciale::fromJson(const QJsonObject& json)
     collecte.montant =
         core::format::amountByValue(json.value(QStringLiteral("montant"))).value_or(core::format::Money());
     const QJsonValue date = json.value(QStringLiteral("dateCollecte"));
-    QString why;
-    const std::optional<QDateTime> moment =
-        date.isString() ? core::format::parseIsoDateTime(date.toString(), &why) : std::nullopt;
+    // A day alone is that day's local midnight, read the quick way.
+    std::optional<QDateTime> moment;
+    if (date.isString()) {
+        if (const std::optional<QDate> day = core::format::parseWireDate(date.toString()))
+            moment = QDateTime(*day, QTime(0, 0));
+        else
+            moment = core::format::parseIsoDateTime(date.toString());
+    }
     if (!moment)
         throw core::DecodeError(QStringLiteral("dateCollecte n'est pas une date ISO 8601"));
     collecte.dateCollecte = *moment;

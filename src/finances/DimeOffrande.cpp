@@ -1,6 +1,7 @@
 #include "finances/DimeOffrande.h"
 
 #include "core/backend/Json.h"
+#include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
 namespace finances {
@@ -12,6 +13,8 @@ std::optional<QDate> dimeDay(const QJsonValue& value)
 {
     if (!value.isString())
         return std::nullopt;
+    if (const std::optional<QDate> day = core::format::parseWireDate(value.toString()))
+        return day;
     const std::optional<QDateTime> moment = core::format::parseIsoDateTime(value.toString());
     return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "finances/Don.h"
 
 #include "core/backend/Json.h"
+#include "core/format/DateText.h"
 #include "core/format/HtmlEntities.h"
 #include "core/format/IsoDateTime.h"
 
@@ -22,8 +23,11 @@ Don Don::fromJson(const QJsonObject& json)
     don.id = core::textForm(json.value(QStringLiteral("id")));
     const QJsonValue date = json.value(QStringLiteral("dateDon"));
     if (date.isString()) {
-        if (const std::optional<QDateTime> moment = core::format::parseIsoDateTime(date.toString()))
-            don.dateDon = moment->date();
+        don.dateDon = core::format::parseWireDate(date.toString());
+        if (!don.dateDon) {
+            if (const std::optional<QDateTime> moment = core::format::parseIsoDateTime(date.toString()))
+                don.dateDon = moment->date();
+        }
     }
     don.valeur = core::format::amountAsWritten(json.value(QStringLiteral("valeur")));
     don.nature = donText(json, QStringLiteral("nature"));
