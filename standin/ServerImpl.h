@@ -228,6 +228,10 @@ bool takeUploadedPhoto(Exchange& exchange, const QString& folder, UploadedPhoto*
 // A demo portrait: the initials of two words in white on a disc of colour rgb, as PNG (members.cpp).
 QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
 
+// The local church's incomes: tithes and offerings, donations, special collections (income.cpp).
+void registerIncomeRoutes(Server::Impl& server);
+bool seedDemoIncomes(Server::Impl& server);
+
 // The local church's committee: list, entry, change and deletion (committee.cpp).
 void registerCommitteeRoutes(Server::Impl& server);
 bool seedDemoCommittee(Server::Impl& server);

@@ -1,17 +1,79 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "finances/CollecteSpeciale.h"
+
+#include "core/format/Money.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace core::ui {
+class LoadView;
+class RecyclingList;
+} // namespace core::ui
 
 namespace finances {
 
-class ListeCollectesSpecialesScreen : public core::ui::InterimPage {
+class FinanceField;
+
+// The special collections of the session church: their total, an optional date range, a card per
+// collection, deletion after confirmation, the entry dialog and the printed report.
+class ListeCollectesSpecialesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeCollectesSpecialesScreen(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Collectes Spéciales"), parent)
-    {
-        setObjectName(QStringLiteral("ListeCollectesSpecialesScreen"));
-    }
+    explicit ListeCollectesSpecialesScreen(QWidget* parent = nullptr);
+
+    const QList<CollecteSpeciale>& collectes() const { return m_collectes; }
+    core::format::Money total() const { return m_total; }
+    QString errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
+    std::optional<QDate> startDate() const { return m_startDate; }
+    std::optional<QDate> endDate() const { return m_endDate; }
+    // A bound as the picker would set it, the other one moved when they would cross.
+    void pickDate(bool isStart, const QDate& day);
+    core::ui::RecyclingList* cards() const { return m_cards; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _loadInitialData();
+    void _fetchCollectes();
+    void _calculateTotal();
+    void _selectDate(bool isStart);
+    void _clearDateFilters();
+    void _confirmDelete(int row);
+    void _deleteCollecte(const QString& id, const core::ui::CloseConfirmation& close);
+    void _ajouter();
+    void _printCollectes();
+    void render();
+
+    std::optional<QString> m_church;
+    QList<CollecteSpeciale> m_collectes;
+    core::format::Money m_total;
+    std::optional<QDate> m_startDate;
+    std::optional<QDate> m_endDate;
+    QString m_errorMessage;
+    core::ui::LatestRequest m_load;
+    bool m_printing = false;
+
+    QWidget* m_appBar = nullptr;
+    QLabel* m_totalLabel = nullptr;
+    FinanceField* m_startField = nullptr;
+    FinanceField* m_endField = nullptr;
+    QToolButton* m_clearStart = nullptr;
+    QPushButton* m_clearFromEmpty = nullptr;
+    core::ui::LoadView* m_view = nullptr;
+    core::ui::RecyclingList* m_cards = nullptr;
 };
 
 } // namespace finances

@@ -1,17 +1,89 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "finances/DimeOffrande.h"
+
+#include "core/format/Money.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace core::ui {
+class LoadView;
+class RecyclingList;
+} // namespace core::ui
 
 namespace finances {
 
-class ListeDimesOfrandes : public core::ui::InterimPage {
+class FinanceField;
+class FinanceHeader;
+
+// The tithes and offerings history of the session church: a card per entry, an optional date
+// range, the running totals, deletion after confirmation, the entry dialog and the printed report.
+class ListeDimesOfrandes : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeDimesOfrandes(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Dîmes et Offrandes"), parent)
-    {
-        setObjectName(QStringLiteral("ListeDimesOfrandes"));
-    }
+    explicit ListeDimesOfrandes(QWidget* parent = nullptr);
+
+    const QList<DimeOffrande>& records() const { return m_records; }
+    core::format::Money totalDimes() const { return m_totalDimes; }
+    core::format::Money totalOffrandes() const { return m_totalOffrandes; }
+    QString errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
+    std::optional<QDate> du() const { return m_du; }
+    std::optional<QDate> au() const { return m_au; }
+    // The filter fields as the date picker would set them.
+    void setDu(const std::optional<QDate>& day);
+    void setAu(const std::optional<QDate>& day);
+    core::ui::RecyclingList* cards() const { return m_cards; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _recupererEgliseLocaleEtChargerListe();
+    void _chargerListeDimesOffrandes(const std::optional<QDate>& du, const std::optional<QDate>& au);
+    void _calculerTotal();
+    void _selectDate(bool du);
+    void _resetFilters();
+    void _confirmerSuppression(int row);
+    void _supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close);
+    void _ouvrirSaisie();
+    void _genererRapportPDF();
+    void render();
+    void placeFloatingButtons();
+    QWidget* buildTotalsCard();
+    QWidget* buildEmptyView();
+
+    std::optional<QString> m_church;
+    bool m_churchRead = false;
+    QList<DimeOffrande> m_records;
+    core::format::Money m_totalDimes;
+    core::format::Money m_totalOffrandes;
+    std::optional<QDate> m_du;
+    std::optional<QDate> m_au;
+    QString m_errorMessage;
+    core::ui::LatestRequest m_load;
+    bool m_printing = false;
+
+    FinanceHeader* m_header = nullptr;
+    FinanceField* m_duField = nullptr;
+    FinanceField* m_auField = nullptr;
+    QLabel* m_totalDimesLabel = nullptr;
+    QLabel* m_totalOffrandesLabel = nullptr;
+    QLabel* m_totalGeneralLabel = nullptr;
+    core::ui::LoadView* m_view = nullptr;
+    core::ui::RecyclingList* m_cards = nullptr;
+    QPushButton* m_imprimer = nullptr;
+    QPushButton* m_ajouter = nullptr;
 };
 
 } // namespace finances

@@ -17,11 +17,20 @@ QString wireDate(const QDate& day)
 
 std::optional<QDate> parseWireDate(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral(R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})$)"));
-    const QRegularExpressionMatch match = shape.match(text);
-    if (!match.hasMatch())
+    // Read by hand: lists hold thousands of these, and a regular expression per row shows.
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
-    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const QChar c = text[i];
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 

@@ -1,0 +1,128 @@
+#include "core/ui/RecyclingList.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace core::ui {
+
+RecyclingList::RecyclingList(Create create, Bind bind, Height height, QWidget* parent)
+    : QAbstractScrollArea(parent), m_create(std::move(create)), m_bind(std::move(bind)),
+      m_height(std::move(height))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
+    verticalScrollBar()->setSingleStep(24);
+}
+
+void RecyclingList::setMargins(int outer, int spacing)
+{
+    m_outer = outer;
+    m_spacing = spacing;
+    relayout();
+    placeItems();
+}
+
+void RecyclingList::setTrailingSpace(int space)
+{
+    m_trailing = space;
+    relayout();
+    placeItems();
+}
+
+void RecyclingList::setCount(int count)
+{
+    m_count = count;
+    // Every pooled item is bound again: the rows behind the same indexes may have changed.
+    std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
+    relayout();
+    verticalScrollBar()->setValue(0);
+    placeItems();
+}
+
+QList<QWidget*> RecyclingList::visibleItems() const
+{
+    QList<QWidget*> items;
+    for (QWidget* item : m_pool) {
+        if (item->isVisibleTo(viewport()))
+            items.append(item);
+    }
+    std::sort(items.begin(), items.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    return items;
+}
+
+int RecyclingList::rowOf(const QWidget* item) const
+{
+    const qsizetype at = m_pool.indexOf(const_cast<QWidget*>(item));
+    return at < 0 ? -1 : m_poolRows.at(at);
+}
+
+void RecyclingList::relayout()
+{
+    const int width = std::max(0, viewport()->width() - 2 * m_outer);
+    m_laidOutWidth = viewport()->width();
+    m_tops.resize(m_count + 1);
+    int y = m_outer;
+    for (int row = 0; row < m_count; ++row) {
+        m_tops[row] = y;
+        y += m_height(row, width) + m_spacing;
+    }
+    m_tops[m_count] = y;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, y + m_outer + m_trailing - viewport()->height()));
+}
+
+void RecyclingList::placeItems()
+{
+    const int scroll = verticalScrollBar()->value();
+    const int viewHeight = viewport()->height();
+    const int width = std::max(0, viewport()->width() - 2 * m_outer);
+    int row = 0;
+    if (m_count > 0) {
+        const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend() - 1, scroll);
+        row = int(std::max<qsizetype>(0, (first - m_tops.cbegin()) - 1));
+    }
+    int used = 0;
+    for (; row < m_count && m_tops.at(row) < scroll + viewHeight; ++row, ++used) {
+        if (used == m_pool.size()) {
+            m_pool.append(m_create(viewport()));
+            m_poolRows.append(-1);
+        }
+        QWidget* item = m_pool.at(used);
+        // Placed before it is bound, so that the item can fit its texts to its width.
+        item->setGeometry(m_outer, m_tops.at(row) - scroll, width,
+                          m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
+        if (m_poolRows.at(used) != row) {
+            m_bind(item, row);
+            m_poolRows[used] = row;
+        }
+        item->show();
+    }
+    for (int i = used; i < m_pool.size(); ++i) {
+        m_pool.at(i)->hide();
+        m_poolRows[i] = -1;
+    }
+}
+
+void RecyclingList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_laidOutWidth) {
+        // Items fit their texts to their width when bound: a new width binds them again.
+        std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
+        relayout();
+    }
+    verticalScrollBar()->setPageStep(viewport()->height());
+    const int bottom = m_tops.isEmpty() ? 0 : m_tops.last() + m_outer + m_trailing;
+    verticalScrollBar()->setRange(0, std::max(0, bottom - viewport()->height()));
+    placeItems();
+}
+
+void RecyclingList::scrollContentsBy(int, int)
+{
+    placeItems();
+}
+
+} // namespace core::ui

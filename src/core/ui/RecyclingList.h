@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+
+#include <functional>
+
+namespace core::ui {
+
+// A scrolling column of item widgets for long lists: only the items in view exist, and they are bound
+// to other rows as the list scrolls, so a list of thousands shows and scrolls as lightly as ten.
+// Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's.
+class RecyclingList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    using Create = std::function<QWidget*(QWidget* parent)>;
+    using Bind = std::function<void(QWidget* item, int row)>;
+    // The height of a row's item at a given width; asked for every row whenever the rows or the width
+    // change, so it should be cheap.
+    using Height = std::function<int(int row, int width)>;
+
+    RecyclingList(Create create, Bind bind, Height height, QWidget* parent = nullptr);
+
+    // Shows `count` rows from the top; bound afresh even when the count is unchanged.
+    void setCount(int count);
+    int count() const { return m_count; }
+    // The items on screen now, top first (tests and accessibility walk these).
+    QList<QWidget*> visibleItems() const;
+    // The row an item on screen shows; -1 for none.
+    int rowOf(const QWidget* item) const;
+
+    void setMargins(int outer, int spacing);
+    // Room after the last row (floating buttons over the bottom of the list).
+    void setTrailingSpace(int space);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void relayout();
+    void placeItems();
+
+    Create m_create;
+    Bind m_bind;
+    Height m_height;
+    int m_count = 0;
+    int m_outer = 8;
+    int m_spacing = 8;
+    int m_trailing = 0;
+    int m_laidOutWidth = -1;
+    QList<int> m_tops; // top of each row, then the bottom of the last one
+    QList<QWidget*> m_pool;
+    QList<int> m_poolRows; // the row each pooled item shows, -1 when hidden
+};
+
+} // namespace core::ui

@@ -1,0 +1,228 @@
+#include "finances/AjouterCollecteSpecialeScreen.h"
+
+#include "finances/CollectesSpecialesApi.h"
+#include "finances/FinanceKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
+#include "core/ui/Controls.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kCollecteFormBlue(0xFF0D47A1);
+
+bool collecteAmountReads(const QString& text)
+{
+    return core::ui::decimalAmount(text).has_value();
+}
+
+} // namespace
+
+AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AjouterCollecteSpecialeScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* appBar = new QWidget(this);
+    appBar->setObjectName(QStringLiteral("collecteAppBar"));
+    appBar->setAttribute(Qt::WA_StyledBackground);
+    appBar->setStyleSheet(
+        QStringLiteral("#collecteAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                       "stop:0 #0D47A1, stop:1 #1565C0); border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }"));
+    auto* barRow = new QHBoxLayout(appBar);
+    barRow->setContentsMargins(20, 16, 20, 16);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Collecte Spéciale"),
+                                           theme::font(theme::kPoppins, 19, QFont::Bold), Qt::white, appBar));
+    column->addWidget(appBar);
+
+    m_stack = new QStackedWidget(this);
+    auto* loading = new QWidget(m_stack);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(new core::ui::CircularProgress(kCollecteFormBlue, 4, 36, loading), 0,
+                             Qt::AlignHCenter);
+    QLabel* loadingText =
+        core::ui::plainLabel(QStringLiteral("Chargement des informations de l'église locale..."),
+                             theme::font(theme::kPoppins, 15), QColor(0xFF757575), loading);
+    loadingText->setAlignment(Qt::AlignCenter);
+    loadingColumn->addWidget(loadingText);
+    loadingColumn->addStretch(1);
+    m_stack->addWidget(loading);
+
+    auto* form = new QWidget;
+    auto* fields = new QVBoxLayout(form);
+    fields->setContentsMargins(24, 20, 24, 20);
+    fields->setSpacing(14);
+    m_montant = new FinanceField(QStringLiteral("Montant Collecté (FCFA)"), QStringLiteral("attach_money"),
+                                 QColor(0xFF2E7D32), form,
+                                 new core::ui::AmountField(core::ui::AmountDecimals::UpToTwo));
+    m_montant->setObjectName(QStringLiteral("montantField"));
+    m_montant->setHint(QStringLiteral("Ex: 150 000,00"));
+    fields->addWidget(m_montant);
+    m_date = new FinanceField(QStringLiteral("Date de la Collecte"), QStringLiteral("calendar_today"),
+                              QColor(0xFFEF6C00), form);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setActivation([this] { _selectDate(); });
+    fields->addWidget(m_date);
+    m_commentaire = new FinanceField(QStringLiteral("Commentaire (facultatif)"), QStringLiteral("comment"),
+                                     QColor(0xFF546E7A), form, nullptr, 4);
+    m_commentaire->setObjectName(QStringLiteral("commentaireField"));
+    m_commentaire->setHint(QStringLiteral("Notes supplémentaires sur la collecte..."));
+    fields->addWidget(m_commentaire);
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
+    look.background = kCollecteFormBlue;
+    look.radius = 12;
+    look.fixedHeight = 50;
+    look.icon = QStringLiteral("add");
+    look.iconSize = 22;
+    look.busyText = QStringLiteral("Enregistrement en cours...");
+    look.ringDiameter = 18;
+    look.ringStroke = 2;
+    look.ringGap = 10;
+    m_save = new core::ui::FilledButton(QStringLiteral("Ajouter la Collecte Spéciale"), look, form);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, &AjouterCollecteSpecialeScreen::_ajouterCollecte);
+    fields->addWidget(m_save);
+    fields->addStretch(1);
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(form);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_stack->addWidget(scroll);
+    column->addWidget(m_stack, 1);
+
+    setDate(QDate::currentDate());
+    QMetaObject::invokeMethod(this, &AjouterCollecteSpecialeScreen::_loadEgliseLocale, Qt::QueuedConnection);
+}
+
+void AjouterCollecteSpecialeScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 16, 16);
+    painter.fillPath(path, QColor(0xFFF5F7FB));
+}
+
+void AjouterCollecteSpecialeScreen::_loadEgliseLocale()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_loadingChurch = false;
+    m_stack->setCurrentIndex(1);
+    if (!m_church || !core::isUsableChurchName(*m_church))
+        financeSnack(
+            this,
+            QStringLiteral("Erreur: Nom d'église locale non trouvé. Veuillez vous connecter à nouveau."),
+            theme::kRed);
+}
+
+void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
+{
+    m_selectedDate = date;
+    m_date->setText(core::format::wireDate(date));
+}
+
+void AjouterCollecteSpecialeScreen::_selectDate()
+{
+    QPointer<AjouterCollecteSpecialeScreen> self(this);
+    pickFinanceDate(this, kCollecteFormBlue, m_selectedDate, QDate(2000, 1, 1), [self](const QDate& day) {
+        if (self && day != self->m_selectedDate)
+            self->setDate(day);
+    });
+}
+
+void AjouterCollecteSpecialeScreen::_ajouterCollecte()
+{
+    if (m_save->isBusy())
+        return;
+    core::ui::FormRules rules;
+    rules
+        .add(m_montant, core::ui::textOf(m_montant),
+             {core::ui::required(QStringLiteral("Veuillez entrer le montant collecté.")),
+              core::ui::rule(collecteAmountReads,
+                             QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00)."))})
+        .add(m_date, core::ui::trimmedTextOf(m_date),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
+    if (!rules.run())
+        return;
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        financeSnack(
+            this,
+            QStringLiteral("Impossible d'ajouter: Nom d'église locale manquant. Veuillez vous connecter."),
+            theme::kRed);
+        return;
+    }
+    m_save->setBusy(true);
+    const std::optional<core::format::Money> montant = core::ui::decimalAmount(m_montant->text());
+    if (!montant) {
+        financeSnack(this, QStringLiteral("Erreur: Montant invalide après nettoyage. Impossible d'envoyer."),
+                     theme::kRed);
+        m_save->setBusy(false);
+        return;
+    }
+    collectes::saveCollecte(
+        *m_church, *montant, m_date->text().trimmed(), m_commentaire->text().trimmed(), this,
+        [this](const core::Outcome<QJsonObject>& outcome) {
+            m_save->setBusy(false);
+            const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
+            if (outcome || problem.kind == core::ProblemKind::Refused) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
+                if (outcome) {
+                    // Saved: a message that is not a text does not make it a failure.
+                    financeSnack(this,
+                                 message ? message.value().value_or(
+                                               QStringLiteral("Collecte spéciale ajoutée avec succès!"))
+                                         : QStringLiteral("Collecte spéciale ajoutée avec succès!"),
+                                 theme::kGreen, 2000);
+                    if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                        dialog->finish(QVariant(true));
+                    return;
+                }
+                if (message) {
+                    financeSnack(this,
+                                 message.value().value_or(
+                                     QStringLiteral("Erreur lors de l'ajout de la collecte spéciale.")),
+                                 theme::kRed);
+                    return;
+                }
+            } else if (problem.kind == core::ProblemKind::Status) {
+                financeSnack(this, QStringLiteral("Erreur serveur"), theme::kRed, 5000);
+                return;
+            }
+            financeSnack(
+                this,
+                QStringLiteral("Erreur réseau ou inattendue. Vérifiez votre connexion et l'URL du serveur."),
+                theme::kRed, 5000);
+        });
+}
+
+} // namespace finances

@@ -1,0 +1,40 @@
+#include "finances/CollecteSpeciale.h"
+
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/format/DateText.h"
+#include "core/format/IsoDateTime.h"
+
+namespace finances {
+
+CollecteSpeciale CollecteSpeciale::fromJson(const QJsonObject& json)
+{
+    CollecteSpeciale collecte;
+    collecte.ID_COLLECTE_SPECIALE =
+        core::textForm(json.value(QStringLiteral("ID_COLLECTE_SPECIALE"))).value_or(QStringLiteral("null"));
+    collecte.montant =
+        core::format::amountByValue(json.value(QStringLiteral("montant"))).value_or(core::format::Money());
+    const QJsonValue date = json.value(QStringLiteral("dateCollecte"));
+    // A day alone is that day's local midnight, read the quick way.
+    std::optional<QDateTime> moment;
+    if (date.isString()) {
+        if (const std::optional<QDate> day = core::format::parseWireDate(date.toString()))
+            moment = QDateTime(*day, QTime(0, 0));
+        else
+            moment = core::format::parseIsoDateTime(date.toString());
+    }
+    if (!moment)
+        throw core::DecodeError(QStringLiteral("dateCollecte n'est pas une date ISO 8601"));
+    collecte.dateCollecte = *moment;
+    collecte.commentaire =
+        core::optText(json, QStringLiteral("commentaire")).value_or(QStringLiteral("Aucun"));
+    const QJsonValue church = json.value(QStringLiteral("eglise_locale"));
+    if (!church.isString())
+        throw core::DecodeError(QStringLiteral("eglise_locale n'est pas un texte"));
+    collecte.eglise_locale = church.toString();
+    collecte.designation =
+        core::optText(json, QStringLiteral("designation")).value_or(QStringLiteral("Collecte Spéciale"));
+    return collecte;
+}
+
+} // namespace finances

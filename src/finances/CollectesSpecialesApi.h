@@ -1,0 +1,33 @@
+#pragma once
+
+#include "finances/CollecteSpeciale.h"
+
+#include "core/backend/Outcome.h"
+#include "core/format/Money.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The special-collection endpoints. Each call sends one request and hands its outcome to `done`,
+// which runs once while `context` lives; the wording of a problem belongs to the page.
+namespace finances::collectes {
+
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
+
+// lister_collectes_speciales.php: a bound is sent only when set. `success` true without the list is
+// a refusal (Problem::answer holds the reply).
+void listCollectes(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
+                   QObject* context, Done<QList<CollecteSpeciale>> done);
+// supprimer_collecte_speciale.php: the id goes as a JSON string.
+void deleteCollecte(const QString& id, QObject* context, Done<QJsonObject> done);
+// ajouter_collecte_speciale.php: the amount goes as a JSON real (150000.0).
+void saveCollecte(const QString& church, const core::format::Money& montant, const QString& date,
+                  const QString& commentaire, QObject* context, Done<QJsonObject> done);
+
+} // namespace finances::collectes

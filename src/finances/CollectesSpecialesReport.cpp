@@ -1,0 +1,109 @@
+#include "finances/CollectesSpecialesReport.h"
+
+#include "core/format/DateText.h"
+#include "finances/FinanceKit.h"
+
+namespace finances {
+
+CollectesReportContent makeCollectesReport(const std::optional<QDate>& debut, const std::optional<QDate>& fin,
+                                           const QList<CollecteSpeciale>& collectes,
+                                           core::format::Money total, const QDateTime& now)
+{
+    CollectesReportContent content;
+    if (debut && fin)
+        content.period = QStringLiteral("Période : ") + core::format::frenchDate(*debut) +
+                         QStringLiteral(" - ") + core::format::frenchDate(*fin);
+    content.collectes = collectes;
+    content.total = QStringLiteral("Total des collectes : ") +
+                    core::format::currencyAmount(total, QStringLiteral("FCFA"));
+    content.generated = QStringLiteral("Généré le ") + core::format::frenchDateTime(now);
+    return content;
+}
+
+core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(1), cm(1), cm(1), cm(1));
+    report.title = QStringLiteral("Rapport des Collectes Spéciales");
+    TextStyle heading;
+    heading.size = 24;
+    heading.weight = QFont::Bold;
+    report.body.append(Paragraph{QStringLiteral("Rapport des Collectes Spéciales"), heading});
+    // The heading's rule: a black line of 1 point, 1 mm under the text, 5 mm before what follows.
+    Table rule;
+    rule.columns = {Column{}};
+    rule.headingStyle.size = 0.8; // a line of this text is one point high
+    rule.headingBackground = Qt::black;
+    rule.gridWidth = 0;
+    rule.padding = 0;
+    rule.repeatHeading = false;
+    report.body.append(Spacing{2.83});
+    report.body.append(rule);
+    report.body.append(Spacing{14.17});
+    if (!content.period.isEmpty()) {
+        TextStyle period;
+        period.size = 14;
+        report.body.append(Spacing{10});
+        report.body.append(Paragraph{content.period, period});
+        report.body.append(Spacing{10});
+    }
+    report.body.append(Spacing{20});
+
+    Table table;
+    const struct {
+        const char16_t* heading;
+        qreal flex;
+        Qt::Alignment alignment;
+    } columns[] = {{u"Désignation", 2.5, Qt::AlignLeft},
+                   {u"Date", 1.5, Qt::AlignHCenter},
+                   {u"Montant (FCFA)", 1.8, Qt::AlignRight},
+                   {u"Commentaire", 2.5, Qt::AlignLeft}};
+    for (const auto& c : columns) {
+        Column column;
+        column.heading = QString::fromUtf16(c.heading);
+        column.flex = c.flex;
+        column.alignment = c.alignment | Qt::AlignVCenter;
+        table.columns.append(column);
+    }
+    table.headingStyle.weight = QFont::Bold;
+    table.headingStyle.color = Qt::white;
+    table.headingBackground = QColor(0x37, 0x47, 0x4F);
+    table.gridColor = Qt::black;
+    table.gridWidth = 0.5;
+    table.padding = 6;
+    table.rowCount = int(content.collectes.size());
+    const QList<CollecteSpeciale> collectes = content.collectes;
+    table.row = [collectes](int index) {
+        const CollecteSpeciale& c = collectes.at(index);
+        QList<Cell> cells;
+        for (const QString& text : {c.designation, core::format::frenchDate(c.dateCollecte.date()),
+                                    core::format::currencyAmount(c.montant, QString()), c.commentaire}) {
+            Cell cell;
+            cell.text = text;
+            cells.append(cell);
+        }
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    TextStyle total;
+    total.size = 16;
+    total.weight = QFont::Bold;
+    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.total, total});
+    report.body.append(Spacing{30});
+    TextStyle generated;
+    generated.size = 10;
+    generated.color = QColor(0x9E, 0x9E, 0x9E);
+    generated.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.generated, generated});
+    return report;
+}
+
+void printCollectesReport(QWidget* anyWidget, const CollectesReportContent& content, core::Printer::Done done)
+{
+    printFinanceReport(anyWidget, buildCollectesReport(content), std::move(done));
+}
+
+} // namespace finances

@@ -1,0 +1,112 @@
+#include "finances/DimesOffrandesReport.h"
+
+#include "core/format/DateText.h"
+#include "finances/FinanceKit.h"
+
+namespace finances {
+
+namespace {
+
+using core::format::groupedAmount;
+using core::format::Money;
+
+const QColor kDimesReportBlue(0xFF0D47A1);
+
+core::pdf::TextStyle dimesReportStyle(qreal size, int weight, const QColor& color, Qt::Alignment alignment)
+{
+    core::pdf::TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = color;
+    style.alignment = alignment | Qt::AlignVCenter;
+    return style;
+}
+
+} // namespace
+
+DimesOffrandesReportContent makeDimesOffrandesReport(const std::optional<QString>& church,
+                                                     const std::optional<QDate>& du,
+                                                     const std::optional<QDate>& au,
+                                                     const QList<DimeOffrande>& rows, Money totalDimes,
+                                                     Money totalOffrandes)
+{
+    DimesOffrandesReportContent content;
+    content.church = QStringLiteral("Église Locale: ") + church.value_or(QStringLiteral("Non défini"));
+    content.period = QStringLiteral("Période: ") +
+                     (du ? core::format::frenchShortMonthDate(*du) : QStringLiteral("Début")) +
+                     QStringLiteral(" - ") +
+                     (au ? core::format::frenchShortMonthDate(*au) : QStringLiteral("Fin"));
+    content.rows = rows;
+    content.totalDimes = totalDimes;
+    content.totalOffrandes = totalOffrandes;
+    return content;
+}
+
+core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& content)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
+    report.title = QStringLiteral("Rapport Dîmes & Offrandes");
+    report.body.append(Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
+                                 dimesReportStyle(24, QFont::Bold, kDimesReportBlue, Qt::AlignHCenter)});
+    report.body.append(Spacing{10});
+    report.body.append(
+        Paragraph{content.church, dimesReportStyle(14, QFont::Bold, Qt::black, Qt::AlignHCenter)});
+    report.body.append(Spacing{5});
+    report.body.append(
+        Paragraph{content.period, dimesReportStyle(12, QFont::Normal, Qt::black, Qt::AlignHCenter)});
+    report.body.append(Spacing{20});
+
+    Table table;
+    for (const char16_t* heading : {u"Date", u"Dîmes (FCFA)", u"Offrandes (FCFA)"}) {
+        Column column;
+        column.heading = QString::fromUtf16(heading);
+        column.alignment = Qt::AlignCenter;
+        table.columns.append(column);
+    }
+    table.headingStyle = dimesReportStyle(10, QFont::Bold, Qt::white, Qt::AlignHCenter);
+    table.headingBackground = kDimesReportBlue;
+    table.cellStyle = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
+    table.gridColor = QColor(0xFF757575);
+    table.padding = 8;
+    table.rowCount = int(content.rows.size());
+    const QList<DimeOffrande> rows = content.rows;
+    table.row = [rows](int index) {
+        const DimeOffrande& entry = rows.at(index);
+        const TextStyle left = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
+        QList<Cell> cells;
+        for (const QString& text : {entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
+                                    groupedAmount(entry.dimes) + QStringLiteral(" F"),
+                                    groupedAmount(entry.offrandes) + QStringLiteral(" F")}) {
+            Cell cell;
+            cell.text = text;
+            cell.style = left;
+            cells.append(cell);
+        }
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    report.body.append(Paragraph{QStringLiteral("Total Dîmes: ") + groupedAmount(content.totalDimes) +
+                                     QStringLiteral(" FCFA"),
+                                 dimesReportStyle(14, QFont::Bold, QColor(0xFF4CAF50), Qt::AlignRight)});
+    report.body.append(Spacing{5});
+    report.body.append(Paragraph{QStringLiteral("Total Offrandes: ") + groupedAmount(content.totalOffrandes) +
+                                     QStringLiteral(" FCFA"),
+                                 dimesReportStyle(14, QFont::Bold, QColor(0xFFFB8C00), Qt::AlignRight)});
+    report.body.append(Spacing{5});
+    report.body.append(Paragraph{QStringLiteral("Total Général: ") +
+                                     groupedAmount(content.totalDimes + content.totalOffrandes) +
+                                     QStringLiteral(" FCFA"),
+                                 dimesReportStyle(16, QFont::Bold, QColor(0xFF1976D2), Qt::AlignRight)});
+    return report;
+}
+
+void printDimesOffrandesReport(QWidget* anyWidget, const DimesOffrandesReportContent& content,
+                               core::Printer::Done done)
+{
+    printFinanceReport(anyWidget, buildDimesOffrandesReport(content), std::move(done));
+}
+
+} // namespace finances

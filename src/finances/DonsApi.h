@@ -1,0 +1,49 @@
+#pragma once
+
+#include "finances/Don.h"
+
+#include "core/backend/Outcome.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The donation endpoints. Each call sends one request and hands its outcome to `done`, which runs
+// once while `context` lives; the wording of a problem belongs to the page.
+namespace finances::dons {
+
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
+
+// How the list tells apart the shapes it cannot use (Problem::description of a Shape problem).
+inline const QString kNotAnObject = QStringLiteral("la réponse n'est pas un objet JSON");
+inline const QString kDonsNotAList = QStringLiteral("« dons » n'est pas une liste");
+inline const QString kDonNotAnObject = QStringLiteral("un don n'est pas un objet JSON");
+
+struct DonsPage {
+    QList<Don> dons;
+    core::format::Money total; // the amounts that were read; the others count nothing
+};
+
+// lister_dons.php: every bound goes out, an unset one empty.
+void listDons(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
+              QObject* context, Done<DonsPage> done);
+// supprimer_don.php: the envelope when `success` is true.
+void deleteDon(const QString& id, QObject* context, Done<QJsonObject> done);
+
+struct NouveauDon {
+    QString valeur; // whole francs in digits
+    QString nature;
+    QString eglise_locale;
+    QString commentaire;
+    QString donateur;
+    QString dateDon; // yyyy-MM-dd
+};
+// enregistrer_don.php, as JSON in this key order.
+void saveDon(const NouveauDon& don, QObject* context, Done<QJsonObject> done);
+
+} // namespace finances::dons

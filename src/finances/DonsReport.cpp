@@ -1,0 +1,88 @@
+#include "finances/DonsReport.h"
+
+#include "core/format/DateText.h"
+#include "finances/FinanceKit.h"
+
+namespace finances {
+
+DonsReportContent makeDonsReport(const std::optional<QDate>& debut, const std::optional<QDate>& fin,
+                                 const QList<Don>& dons, core::format::Money total)
+{
+    DonsReportContent content;
+    if (debut && fin)
+        content.period = QStringLiteral("Période du ") + core::format::frenchLongDate(*debut) +
+                         QStringLiteral(" au ") + core::format::frenchLongDate(*fin);
+    content.rows.reserve(dons.size());
+    for (const Don& don : dons) {
+        content.rows.append({don.dateDon ? core::format::frenchDate(*don.dateDon) : QString(),
+                             don.nature.value_or(QString()), don.donateur.value_or(QString()),
+                             core::format::groupedAmount(don.valeur.value_or(core::format::Money())),
+                             don.commentaire.value_or(QString())});
+    }
+    content.total =
+        QStringLiteral("Montant Total: ") + core::format::groupedAmount(total) + QStringLiteral(" FCFA");
+    return content;
+}
+
+core::pdf::Report buildDonsReport(const DonsReportContent& content)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
+    report.title = QStringLiteral("Liste des Dons");
+    TextStyle title;
+    title.size = 24;
+    title.weight = QFont::Bold;
+    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    report.body.append(Paragraph{QStringLiteral("Liste des Dons"), title});
+    report.body.append(Spacing{20});
+    if (!content.period.isEmpty()) {
+        TextStyle period;
+        period.size = 12;
+        report.body.append(Paragraph{content.period, period});
+    }
+    report.body.append(Spacing{10});
+
+    Table table;
+    const struct {
+        const char16_t* heading;
+        qreal flex;
+    } columns[] = {
+        {u"Date", 1.5}, {u"Nature", 2}, {u"Donateur", 2}, {u"Valeur (FCFA)", 1.5}, {u"Commentaire", 2.5}};
+    for (const auto& c : columns) {
+        Column column;
+        column.heading = QString::fromUtf16(c.heading);
+        column.flex = c.flex;
+        table.columns.append(column);
+    }
+    table.headingStyle.weight = QFont::Bold;
+    table.headingBackground = QColor(0xFFCFD8DC);
+    table.gridColor = QColor(0xFF9E9E9E);
+    table.padding = 5;
+    table.rowCount = int(content.rows.size());
+    const QList<QStringList> rows = content.rows;
+    table.row = [rows](int index) {
+        QList<Cell> cells;
+        for (const QString& text : rows.at(index)) {
+            Cell cell;
+            cell.text = text;
+            cells.append(cell);
+        }
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    TextStyle total;
+    total.size = 16;
+    total.weight = QFont::Bold;
+    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    report.body.append(Paragraph{content.total, total});
+    return report;
+}
+
+void printDonsReport(QWidget* anyWidget, const DonsReportContent& content, core::Printer::Done done)
+{
+    printFinanceReport(anyWidget, buildDonsReport(content), std::move(done));
+}
+
+} // namespace finances

@@ -1,0 +1,163 @@
+#include "finances/EnregistrementDimesOffrandesContent.h"
+
+#include "finances/DimesOffrandesApi.h"
+#include "finances/FinanceKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace {
+
+const QColor kDimesFormBlue(0xFF1976D2);
+const QString kDimesFormMissingChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+
+bool isWholeAmount(const QString& text)
+{
+    return core::ui::wholeAmount(text).has_value();
+}
+
+} // namespace
+
+EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EnregistrementDimesOffrandesContent"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+
+    m_date = new FinanceField(QStringLiteral("Date (AAAA-MM-JJ)"), QStringLiteral("calendar_today"),
+                              kDimesFormBlue, this);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setActivation([this] { _selectDate(); });
+    column->addWidget(m_date);
+
+    m_dimes =
+        new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"), kDimesFormBlue,
+                         this, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_dimes->setObjectName(QStringLiteral("dimesField"));
+    m_dimes->setPrefix(QStringLiteral("FCFA "));
+    column->addWidget(m_dimes);
+
+    m_offrandes =
+        new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"), kDimesFormBlue,
+                         this, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_offrandes->setObjectName(QStringLiteral("offrandesField"));
+    m_offrandes->setPrefix(QStringLiteral("FCFA "));
+    column->addWidget(m_offrandes);
+
+    core::ui::FilledButtonLook look;
+    look.font = core::theme::font(core::theme::kPoppins, 16, QFont::Bold);
+    look.background = QColor(0xFF43A047);
+    look.radius = 12;
+    look.fixedHeight = 50;
+    m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), look, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this,
+            &EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes);
+    column->addSpacing(6);
+    column->addWidget(m_save);
+
+    QMetaObject::invokeMethod(this, &EnregistrementDimesOffrandesContent::_recupererNomEgliseDepuisPrefs,
+                              Qt::QueuedConnection);
+}
+
+void EnregistrementDimesOffrandesContent::_recupererNomEgliseDepuisPrefs()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    core::diag(QStringLiteral("Église locale récupérée: ") + m_church.value_or(QStringLiteral("null")));
+}
+
+void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
+{
+    m_pickedDate = date;
+    m_date->setText(core::format::wireDate(date));
+}
+
+void EnregistrementDimesOffrandesContent::_selectDate()
+{
+    QPointer<EnregistrementDimesOffrandesContent> self(this);
+    pickFinanceDate(this, QColor(0xFF0D47A1), std::nullopt, QDate(2000, 1, 1), [self](const QDate& day) {
+        if (self)
+            self->setDate(day);
+    });
+}
+
+void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
+{
+    if (m_save->isBusy())
+        return;
+    core::ui::FormRules rules;
+    rules
+        .add(m_date, core::ui::textOf(m_date),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner la date."))})
+        .add(m_dimes, core::ui::textOf(m_dimes),
+             {core::ui::required(QStringLiteral("Veuillez entrer le montant des dîmes.")),
+              core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))})
+        .add(m_offrandes, core::ui::textOf(m_offrandes),
+             {core::ui::required(QStringLiteral("Veuillez entrer le montant des offrandes.")),
+              core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))});
+    if (!rules.run())
+        return;
+    // Never a save for no church or a shell's placeholder: the backend would file it under none.
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        financeSnack(this, kDimesFormMissingChurch, core::theme::kRed);
+        return;
+    }
+    const QString dimes = QString::number(*core::ui::wholeAmount(m_dimes->text()));
+    const QString offrandes = QString::number(*core::ui::wholeAmount(m_offrandes->text()));
+    core::diag(QStringLiteral("Église: ") + *m_church);
+    core::diag(QStringLiteral("Date: ") + m_date->text());
+    core::diag(QStringLiteral("Dîmes: ") + dimes + QStringLiteral(", Offrandes: ") + offrandes);
+    m_save->setBusy(true);
+    const QDate date = m_pickedDate.value_or(QDate());
+    dimes::saveDimesOffrandes(
+        date, dimes, offrandes, *m_church, this, [this](const core::Outcome<QJsonObject>& outcome) {
+            m_save->setBusy(false);
+            if (outcome) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(outcome.value(), QStringLiteral("message"));
+                // Saved: a message that is not a text does not make it a failure.
+                const QString done = QStringLiteral("Enregistrement réussi.");
+                financeSnack(this, message ? message.value().value_or(done) : done, core::theme::kGreen);
+                m_date->setText(QString());
+                m_pickedDate.reset();
+                m_dimes->setText(QString());
+                m_offrandes->setText(QString());
+                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                    dialog->finish(QVariant(true));
+                return;
+            }
+            const core::Problem& problem = outcome.problem();
+            if (problem.kind == core::ProblemKind::Refused) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(problem.answer, QStringLiteral("message"));
+                financeSnack(this,
+                             message ? QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                           message.value().value_or(QString())
+                                     : QStringLiteral("Une erreur réseau s'est produite"),
+                             core::theme::kRed);
+            } else if (problem.kind == core::ProblemKind::Status) {
+                financeSnack(this, QStringLiteral("Erreur de connexion au serveur"), core::theme::kRed);
+            } else {
+                financeSnack(this, QStringLiteral("Une erreur réseau s'est produite"), core::theme::kRed);
+            }
+        });
+}
+
+} // namespace finances

@@ -1,0 +1,257 @@
+#include "finances/FinanceKit.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace finances {
+
+namespace theme = core::theme;
+
+FinanceField::FinanceField(const QString& label, const QString& icon, const QColor& accent, QWidget* parent,
+                           QLineEdit* edit, int lines)
+    : QWidget(parent), m_label(label)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_title = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium), QColor(0xFF616161),
+                                   this);
+    column->addWidget(m_title);
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("financeFieldBox"));
+    m_box->setAttribute(Qt::WA_StyledBackground);
+    m_box->setStyleSheet(QStringLiteral("#financeFieldBox { background: white; border: 1px solid #BDBDBD; "
+                                        "border-radius: 12px; }"));
+    auto* row = new QHBoxLayout(m_box);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(8);
+    auto* iconLabel = new QLabel(m_box);
+    iconLabel->setPixmap(theme::iconPixmap(icon, 22, accent, devicePixelRatioF()));
+    row->addWidget(iconLabel, 0, lines > 1 ? Qt::AlignTop : Qt::AlignVCenter);
+    m_prefix = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF0D47A1), m_box);
+    m_prefix->hide();
+    row->addWidget(m_prefix);
+    const QString inputStyle = QStringLiteral("border: none; background: transparent; color: #0D47A1;");
+    if (lines > 1) {
+        m_area = new QPlainTextEdit(m_box);
+        m_area->setStyleSheet(QStringLiteral("QPlainTextEdit { ") + inputStyle + QStringLiteral(" }"));
+        m_area->setFont(theme::font(theme::kPoppins, 15));
+        m_area->setFixedHeight(QFontMetrics(m_area->font()).lineSpacing() * lines + 12);
+        m_area->setTabChangesFocus(true);
+        m_area->setAccessibleName(label);
+        row->addWidget(m_area, 1);
+    } else {
+        m_edit = edit ? edit : new QLineEdit(m_box);
+        m_edit->setParent(m_box);
+        m_edit->setStyleSheet(QStringLiteral("QLineEdit { ") + inputStyle + QStringLiteral(" }"));
+        m_edit->setFont(theme::font(theme::kPoppins, 15));
+        m_edit->setMinimumHeight(40);
+        m_edit->setAccessibleName(label);
+        row->addWidget(m_edit, 1);
+    }
+    column->addWidget(m_box);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 12), theme::kRed, this);
+    m_error->setObjectName(QStringLiteral("fieldError"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addWidget(m_error);
+}
+
+QString FinanceField::text() const
+{
+    return m_edit ? m_edit->text() : m_area->toPlainText();
+}
+
+void FinanceField::setText(const QString& text)
+{
+    if (m_edit)
+        m_edit->setText(text);
+    else
+        m_area->setPlainText(text);
+}
+
+void FinanceField::setPrefix(const QString& prefix)
+{
+    m_prefix->setText(prefix);
+    m_prefix->setVisible(!prefix.isEmpty());
+}
+
+void FinanceField::setLabelColor(const QColor& colour)
+{
+    m_title->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
+}
+
+void FinanceField::setHint(const QString& hint)
+{
+    if (m_edit)
+        m_edit->setPlaceholderText(hint);
+    else
+        m_area->setPlaceholderText(hint);
+}
+
+void FinanceField::setActivation(std::function<void()> activate)
+{
+    m_activate = std::move(activate);
+    m_edit->setReadOnly(true);
+    m_edit->setCursor(Qt::PointingHandCursor);
+    m_edit->installEventFilter(this);
+    m_box->setCursor(Qt::PointingHandCursor);
+    m_box->installEventFilter(this);
+}
+
+bool FinanceField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_activate && (watched == m_edit || watched == m_box)) {
+        bool activate = event->type() == QEvent::MouseButtonRelease;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            activate = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (activate) {
+            m_activate();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FinanceField::setErrorText(const QString& error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    m_box->setStyleSheet(
+        QStringLiteral("#financeFieldBox { background: white; border: %1; border-radius: 12px; }")
+            .arg(error.isEmpty() ? QStringLiteral("1px solid #BDBDBD")
+                                 : QStringLiteral("2px solid #D32F2F")));
+}
+
+QString FinanceField::errorText() const
+{
+    return m_error->text();
+}
+
+FinanceHeader::FinanceHeader(const QString& title, const QColor& from, const QColor& to, int fullHeight,
+                             QWidget* parent)
+    : QWidget(parent), m_from(from), m_to(to), m_fullHeight(fullHeight)
+{
+    setFixedHeight(fullHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(56, 0, 8, 0);
+    m_title = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::Bold), Qt::white, this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_title, 1);
+    m_refresh =
+        core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser"), this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_refresh->setAccessibleName(QStringLiteral("Actualiser"));
+    m_refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(m_refresh, &QToolButton::clicked, this, &FinanceHeader::refreshRequested);
+    row->addWidget(m_refresh);
+}
+
+void FinanceHeader::foldBy(int scrolled)
+{
+    setFixedHeight(std::max(56, m_fullHeight - std::max(0, scrolled)));
+}
+
+void FinanceHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, m_from);
+    gradient.setColorAt(1, m_to);
+    painter.fillPath(core::ui::bottomRoundedPath(rect(), 24), gradient);
+}
+
+core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, QWidget* parent)
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = accent;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.retryButton = [accent](QWidget* buttonParent) {
+        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), accent, buttonParent);
+    };
+    auto* view = new core::ui::LoadView(look, parent);
+    view->setObjectName(name);
+    return view;
+}
+
+QFrame* financeDivider(QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    return divider;
+}
+
+void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done)
+{
+    auto shared = std::make_shared<core::pdf::Report>(report);
+    core::printer().print(
+        anyWidget,
+        [shared](QPagedPaintDevice& device, QString* error) { return shared->paint(device, error); },
+        std::move(done));
+}
+
+QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
+                           QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.radius = 16;
+    look.minimumHeight = 48;
+    return core::ui::iconTextButton(text, icon, look, parent);
+}
+
+void financeSnack(QWidget* from, const QString& message, const QColor& background, int durationMs,
+                  bool floating)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = background;
+    snackbar.durationMs = durationMs;
+    snackbar.floating = floating;
+    snackbar.radius = floating ? 10 : 4;
+    host->show(snackbar);
+}
+
+void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
+                     const QDate& first, std::function<void(const QDate&)> picked)
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = initial.value_or(QDate::currentDate());
+    options.firstDate = first;
+    options.lastDate = QDate(2101, 1, 1);
+    options.primary = accent;
+    core::ui::showDatePicker(from, options, [picked = std::move(picked)](std::optional<QDate> day) {
+        if (day)
+            picked(*day);
+    });
+}
+
+} // namespace finances

@@ -1,0 +1,116 @@
+#pragma once
+
+// The pieces the finance pages share: their form field, their date filter field, their header band
+// and their floating buttons. Only this family uses them.
+
+#include "core/pdf/Report.h"
+#include "core/platform/Printer.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace core::ui {
+class LoadView;
+}
+
+namespace finances {
+
+// A form field: its label above a white rounded box holding an icon, an optional prefix ("FCFA ")
+// and the input; the error line under it shows only while an error text is set.
+class FinanceField : public QWidget {
+    Q_OBJECT
+public:
+    // `lines` above 1 makes a multi-line text box. `edit`, when given, is the line edit to use (an
+    // amount field); the field takes it over.
+    FinanceField(const QString& label, const QString& icon, const QColor& accent, QWidget* parent,
+                 QLineEdit* edit = nullptr, int lines = 1);
+
+    QLineEdit* edit() const { return m_edit; }
+    QPlainTextEdit* textArea() const { return m_area; }
+    QString text() const;
+    void setText(const QString& text);
+    QString label() const { return m_label; }
+    void setPrefix(const QString& prefix);
+    // The label's colour, for a field on a dark band.
+    void setLabelColor(const QColor& colour);
+    void setHint(const QString& hint);
+    // Read-only: a click, Space or Enter on the field runs `activate` (a date picker).
+    void setActivation(std::function<void()> activate);
+
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_label;
+    QLineEdit* m_edit = nullptr;
+    QPlainTextEdit* m_area = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_prefix = nullptr;
+    QLabel* m_error = nullptr;
+    QWidget* m_box = nullptr;
+    std::function<void()> m_activate;
+};
+
+// The dark band on top of a finance page: its title centred, a refresh button on the right (the
+// refresh gesture of a touch screen; F5 does the same), rounded lower corners. setHeight lets the
+// page fold it from its full height down to the toolbar's as the list scrolls.
+class FinanceHeader : public QWidget {
+    Q_OBJECT
+public:
+    FinanceHeader(const QString& title, const QColor& from, const QColor& to, int fullHeight,
+                  QWidget* parent);
+    QToolButton* refreshButton() const { return m_refresh; }
+    QLabel* titleLabel() const { return m_title; }
+    // Folds the band by `scrolled` pixels, never below the toolbar's 56.
+    void foldBy(int scrolled);
+
+signals:
+    void refreshRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_from;
+    QColor m_to;
+    int m_fullHeight;
+    QLabel* m_title = nullptr;
+    QToolButton* m_refresh = nullptr;
+};
+
+// The load view of a finance list: a ring in `accent`, the failure text in red with "Réessayer".
+core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, QWidget* parent);
+// The thin grey line under a card's top row.
+QFrame* financeDivider(QWidget* parent);
+
+// Hands a report to the print dialog; `done` runs once the dialog has closed.
+void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done);
+
+// A rounded filled button with an icon before its text, raised like a floating action button.
+QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
+                           QWidget* parent);
+
+// A snackbar of the window of `from`, queued behind the one on screen.
+void financeSnack(QWidget* from, const QString& message, const QColor& background, int durationMs = 4000,
+                  bool floating = false);
+
+// The date picker of the finance pages, in French, reaching 2101-01-01 at least.
+void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
+                     const QDate& first, std::function<void(const QDate&)> picked);
+
+} // namespace finances

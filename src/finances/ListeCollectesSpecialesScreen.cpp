@@ -1,0 +1,506 @@
+#include "finances/ListeCollectesSpecialesScreen.h"
+
+#include "finances/AjouterCollecteSpecialeScreen.h"
+#include "finances/CollectesSpecialesApi.h"
+#include "finances/CollectesSpecialesReport.h"
+#include "finances/FinanceKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/RecyclingList.h"
+#include "core/ui/Theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace theme = core::theme;
+using core::format::currencyAmount;
+using core::format::Money;
+using core::ui::plainLabel;
+
+namespace {
+
+const QColor kCollectesDarkBlue(0xFF0D47A1);
+const QColor kCollectesPurple(0xFF673AB7);
+const QColor kCollectesLabel(0xFF455A64);
+const QString kCollectesFCFA = QStringLiteral("FCFA");
+constexpr int kCollecteCardBase = 132;
+
+bool collecteShowsComment(const CollecteSpeciale& c)
+{
+    return !c.commentaire.isEmpty() && c.commentaire != QLatin1String("Aucun");
+}
+
+// One collection's card: its designation with a menu holding "Supprimer", then its amount, date
+// and comment.
+class CollecteCard : public core::ui::ElevatedCard {
+public:
+    CollecteCard(std::function<void(CollecteCard*)> onDelete, QWidget* parent)
+        : core::ui::ElevatedCard(core::ui::CardLook{}, 0, parent)
+    {
+        setObjectName(QStringLiteral("collecteCard"));
+        setCardInsets({4, 2, 4, 6});
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 8, 8, 10);
+        column->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        m_designation =
+            plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kCollectesPurple, this);
+        m_designation->setObjectName(QStringLiteral("collecteDesignation"));
+        top->addWidget(m_designation, 1);
+        m_menu = core::ui::roundIconButton(QStringLiteral("more_vert"), QColor(0xFF616161),
+                                           QStringLiteral("Actions"), this);
+        m_menu->setObjectName(QStringLiteral("menuButton"));
+        m_menu->setAccessibleName(QStringLiteral("Actions"));
+        auto* menu = new QMenu(m_menu);
+        QAction* supprimer = menu->addAction(theme::icon(QStringLiteral("delete"), 20, theme::kRed),
+                                             QStringLiteral("Supprimer"));
+        supprimer->setObjectName(QStringLiteral("supprimerAction"));
+        connect(supprimer, &QAction::triggered, this, [this, onDelete] { onDelete(this); });
+        m_menu->setMenu(menu);
+        m_menu->setPopupMode(QToolButton::InstantPopup);
+        m_menu->setStyleSheet(m_menu->styleSheet() +
+                              QStringLiteral(" QToolButton::menu-indicator { image: none; }"));
+        top->addWidget(m_menu);
+        column->addLayout(top);
+        column->addWidget(financeDivider(this));
+        m_montant =
+            infoRow(column, QStringLiteral("payments"), QColor(0xFF43A047), QStringLiteral("Montant:"));
+        m_date = infoRow(column, QStringLiteral("event_note"), QColor(0xFFFB8C00), QStringLiteral("Date:"));
+        m_commentaireRow = new QWidget(this);
+        auto* commentColumn = new QVBoxLayout(m_commentaireRow);
+        commentColumn->setContentsMargins(0, 0, 0, 0);
+        m_commentaire = infoRow(commentColumn, QStringLiteral("chat_bubble_outline"), theme::kBlueGrey,
+                                QStringLiteral("Commentaire:"), m_commentaireRow);
+        m_commentaire->setWordWrap(true);
+        column->addWidget(m_commentaireRow);
+        column->addStretch(1);
+    }
+
+    void bind(const CollecteSpeciale& c)
+    {
+        m_designation->setText(QFontMetrics(m_designation->font())
+                                   .elidedText(c.designation, Qt::ElideRight, std::max(60, width() - 90)));
+        m_designation->setToolTip(c.designation.toHtmlEscaped());
+        m_montant->setText(currencyAmount(c.montant, kCollectesFCFA));
+        m_date->setText(core::format::frenchWeekdayLongDate(c.dateCollecte.date()));
+        m_commentaireRow->setVisible(collecteShowsComment(c));
+        m_commentaire->setText(c.commentaire);
+        // A collection the backend gave no id cannot be deleted.
+        m_menu->setVisible(c.hasId());
+    }
+
+private:
+    QLabel* infoRow(QVBoxLayout* column, const QString& icon, const QColor& colour, const QString& label,
+                    QWidget* owner = nullptr)
+    {
+        QWidget* parent = owner ? owner : this;
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* iconLabel = new QLabel(parent);
+        iconLabel->setPixmap(theme::iconPixmap(icon, 18, colour, devicePixelRatioF()));
+        row->addWidget(iconLabel, 0, Qt::AlignTop);
+        row->addWidget(
+            plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold), kCollectesLabel, parent), 0,
+            Qt::AlignTop);
+        QLabel* value = plainLabel(QString(), theme::font(theme::kPoppins, 14), QColor(0xFF212121), parent);
+        row->addWidget(value, 1);
+        column->addLayout(row);
+        return value;
+    }
+
+    QLabel* m_designation = nullptr;
+    QToolButton* m_menu = nullptr;
+    QLabel* m_montant = nullptr;
+    QLabel* m_date = nullptr;
+    QWidget* m_commentaireRow = nullptr;
+    QLabel* m_commentaire = nullptr;
+};
+
+} // namespace
+
+ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeCollectesSpecialesScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_appBar = new QWidget(this);
+    m_appBar->setObjectName(QStringLiteral("collectesAppBar"));
+    auto* bar = new QVBoxLayout(m_appBar);
+    bar->setContentsMargins(24, 16, 24, 18);
+    bar->setSpacing(12);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(plainLabel(QStringLiteral("Montant Total :"),
+                                   theme::font(theme::kPoppins, 18, QFont::Medium),
+                                   QColor(255, 255, 255, 220), m_appBar));
+    totalRow->addStretch(1);
+    m_totalLabel = plainLabel(QString(), theme::font(theme::kPoppins, 26, QFont::Bold), Qt::white, m_appBar);
+    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    totalRow->addWidget(m_totalLabel);
+    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                              QStringLiteral("Actualiser"), m_appBar);
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    refresh->setAccessibleName(QStringLiteral("Actualiser"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QToolButton::clicked, this, &ListeCollectesSpecialesScreen::_fetchCollectes);
+    totalRow->addWidget(refresh);
+    bar->addLayout(totalRow);
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(12);
+    m_startField = new FinanceField(QStringLiteral("Date Début"), QStringLiteral("calendar_today"),
+                                    kCollectesPurple, m_appBar);
+    m_startField->setObjectName(QStringLiteral("startField"));
+    m_startField->setLabelColor(Qt::white);
+    m_startField->setActivation([this] { _selectDate(true); });
+    m_clearStart = new QToolButton(m_startField);
+    m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
+    m_clearStart->setToolTip(QStringLiteral("Effacer les filtres de date"));
+    m_clearStart->setAccessibleName(QStringLiteral("Effacer les filtres de date"));
+    m_clearStart->setIcon(theme::icon(QStringLiteral("clear"), 20, QColor(0xFF616161)));
+    m_clearStart->setAutoRaise(true);
+    m_clearStart->setCursor(Qt::PointingHandCursor);
+    connect(m_clearStart, &QToolButton::clicked, this, &ListeCollectesSpecialesScreen::_clearDateFilters);
+    m_startField->edit()->parentWidget()->layout()->addWidget(m_clearStart);
+    filters->addWidget(m_startField, 1);
+    m_endField = new FinanceField(QStringLiteral("Date Fin"), QStringLiteral("calendar_today"),
+                                  kCollectesPurple, m_appBar);
+    m_endField->setObjectName(QStringLiteral("endField"));
+    m_endField->setLabelColor(Qt::white);
+    m_endField->setActivation([this] { _selectDate(false); });
+    filters->addWidget(m_endField, 1);
+    QPushButton* ajouter =
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF43A047), m_appBar);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_ajouter);
+    filters->addWidget(ajouter, 0, Qt::AlignBottom);
+    QPushButton* imprimer =
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF1976D2), m_appBar);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(imprimer, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_printCollectes);
+    filters->addWidget(imprimer, 0, Qt::AlignBottom);
+    bar->addLayout(filters);
+    column->addWidget(m_appBar);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kCollectesPurple;
+    look.failureIcon = QStringLiteral("sentiment_dissatisfied");
+    look.failureIconColor = theme::kRedAccent;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #FF5252;");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.retryButton = [](QWidget* parent) {
+        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCollectesPurple,
+                             parent);
+    };
+    m_view = new core::ui::LoadView(look, this);
+    m_view->setObjectName(QStringLiteral("collectesContent"));
+    connect(m_view, &core::ui::LoadView::retryRequested, this,
+            &ListeCollectesSpecialesScreen::_fetchCollectes);
+    m_cards = new core::ui::RecyclingList(
+        [this](QWidget* parent) -> QWidget* {
+            return new CollecteCard([this](CollecteCard* card) { _confirmDelete(m_cards->rowOf(card)); },
+                                    parent);
+        },
+        [this](QWidget* item, int row) { static_cast<CollecteCard*>(item)->bind(m_collectes.at(row)); },
+        [this](int row, int width) {
+            const CollecteSpeciale& c = m_collectes.at(row);
+            if (!collecteShowsComment(c))
+                return kCollecteCardBase;
+            static const QFontMetrics metrics(theme::font(theme::kPoppins, 14));
+            const QRect room(0, 0, std::max(80, width - 170), 10000);
+            return kCollecteCardBase + 6 +
+                   metrics.boundingRect(room, Qt::TextWordWrap, c.commentaire).height();
+        },
+        this);
+    m_cards->setObjectName(QStringLiteral("collectesCards"));
+    m_view->setContent(m_cards);
+    m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
+                                                theme::font(theme::kPoppins, 15), kCollectesPurple, this);
+    m_clearFromEmpty->setObjectName(QStringLiteral("clearFromEmptyButton"));
+    m_clearFromEmpty->setIcon(theme::icon(QStringLiteral("filter_alt_off"), 20, kCollectesPurple));
+    connect(m_clearFromEmpty, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_clearDateFilters);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("note_alt");
+    emptyLook.iconSize = 72;
+    emptyLook.font = theme::font(theme::kPoppins, 16);
+    emptyLook.textColor = QColor(0xFF616161);
+    m_view->setEmpty(core::ui::emptyStateView(
+        emptyLook,
+        QStringLiteral(
+            "Aucune collecte spéciale n'a été enregistrée pour cette période ou église locale. Essayez "
+            "d'ajuster vos filtres ou d'ajouter une collecte."),
+        m_clearFromEmpty, this));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 16, 8);
+    body->addWidget(m_view);
+    column->addLayout(body, 1);
+
+    m_load.start(); // the first frame shows the loading view
+    render();
+    QMetaObject::invokeMethod(this, &ListeCollectesSpecialesScreen::_loadInitialData, Qt::QueuedConnection);
+}
+
+void ListeCollectesSpecialesScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0xFFF3F0FA));
+    const QRect bar = m_appBar->geometry();
+    QLinearGradient gradient(bar.topLeft(), bar.bottomRight());
+    gradient.setColorAt(0, kCollectesDarkBlue);
+    gradient.setColorAt(1, QColor(0xFF512DA8));
+    painter.fillPath(core::ui::bottomRoundedPath(bar, 24), gradient);
+}
+
+void ListeCollectesSpecialesScreen::render()
+{
+    m_totalLabel->setText(currencyAmount(m_total, kCollectesFCFA));
+    m_startField->setText(m_startDate ? core::format::frenchDate(*m_startDate) : QString());
+    m_endField->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QString());
+    m_clearStart->setVisible(m_startDate.has_value());
+    m_clearFromEmpty->setVisible(m_startDate || m_endDate);
+    if (m_load.isLoading())
+        m_view->showLoading();
+    else if (!m_errorMessage.isEmpty())
+        m_view->showFailure(m_errorMessage);
+    else if (m_collectes.isEmpty())
+        m_view->showEmpty();
+    else
+        m_view->showContent();
+}
+
+void ListeCollectesSpecialesScreen::_loadInitialData()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    if (m_church && core::isUsableChurchName(*m_church)) {
+        _fetchCollectes();
+        return;
+    }
+    m_load.cancel();
+    m_errorMessage = QStringLiteral(
+        "Nom d'église locale non trouvé. Impossible de charger les collectes. Veuillez vous connecter.");
+    render();
+}
+
+void ListeCollectesSpecialesScreen::_fetchCollectes()
+{
+    const quint64 ticket = m_load.start();
+    m_errorMessage.clear();
+    m_total = Money();
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        m_load.finish(ticket);
+        m_errorMessage =
+            QStringLiteral("Impossible de charger les collectes sans le nom de l'église locale.");
+        render();
+        return;
+    }
+    render();
+    collectes::listCollectes(
+        *m_church, m_startDate, m_endDate, this,
+        [this, ticket](const core::Outcome<QList<CollecteSpeciale>>& outcome) {
+            // A newer load has started since: its reply is the one to show.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_collectes = outcome.value();
+                _calculateTotal();
+                m_cards->setCount(int(m_collectes.size()));
+                render();
+                return;
+            }
+            const core::Problem& problem = outcome.problem();
+            // A failed load never leaves the previous collections behind as if they were current.
+            m_collectes.clear();
+            m_cards->setCount(0);
+            if (problem.kind == core::ProblemKind::Refused) {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(problem.answer, QStringLiteral("message"));
+                if (message) {
+                    m_errorMessage = message.value().value_or(
+                        QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données."));
+                    render();
+                    return;
+                }
+                m_errorMessage = QStringLiteral("Erreur réseau ou inattendue: ") +
+                                 message.problem().description +
+                                 QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.");
+            } else if (problem.kind == core::ProblemKind::Status) {
+                m_errorMessage = QStringLiteral("Erreur serveur: ") + problem.statusText();
+            } else {
+                m_errorMessage =
+                    QStringLiteral("Erreur réseau ou inattendue: ") +
+                    (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description) +
+                    QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.");
+            }
+            render();
+        });
+}
+
+void ListeCollectesSpecialesScreen::_calculateTotal()
+{
+    m_total = Money();
+    for (const CollecteSpeciale& c : std::as_const(m_collectes))
+        m_total += c.montant;
+}
+
+void ListeCollectesSpecialesScreen::pickDate(bool isStart, const QDate& day)
+{
+    if (isStart) {
+        m_startDate = day;
+        if (m_endDate && day > *m_endDate)
+            m_endDate = day;
+    } else {
+        m_endDate = day;
+        if (m_startDate && day < *m_startDate)
+            m_startDate = day;
+    }
+    render();
+    _fetchCollectes();
+}
+
+void ListeCollectesSpecialesScreen::_selectDate(bool isStart)
+{
+    QPointer<ListeCollectesSpecialesScreen> self(this);
+    pickFinanceDate(this, kCollectesPurple, isStart ? m_startDate : m_endDate, QDate(2000, 1, 1),
+                    [self, isStart](const QDate& day) {
+                        if (self)
+                            self->pickDate(isStart, day);
+                    });
+}
+
+void ListeCollectesSpecialesScreen::_clearDateFilters()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    render();
+    _fetchCollectes();
+}
+
+void ListeCollectesSpecialesScreen::_confirmDelete(int row)
+{
+    if (row < 0 || row >= m_collectes.size() || !m_collectes.at(row).hasId())
+        return;
+    const CollecteSpeciale c = m_collectes.at(row);
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
+                    QStringLiteral("\" ?");
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    alert.radius = 16;
+    alert.width = 440;
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRedAccent);
+    const QString id = c.ID_COLLECTE_SPECIALE;
+    QPointer<ListeCollectesSpecialesScreen> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_deleteCollecte(id, close);
+    });
+}
+
+void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
+                                                    const core::ui::CloseConfirmation& close)
+{
+    financeSnack(this, QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000);
+    collectes::deleteCollecte(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
+        const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
+        if (outcome || problem.kind == core::ProblemKind::Refused) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
+            if (outcome) {
+                const QString done = QStringLiteral("Collecte supprimée avec succès !");
+                financeSnack(this, message ? message.value().value_or(done) : done, theme::kGreen);
+                _fetchCollectes();
+                return;
+            }
+            if (message) {
+                financeSnack(
+                    this, message.value().value_or(QStringLiteral("Échec de la suppression de la collecte.")),
+                    theme::kRed);
+                return;
+            }
+            financeSnack(this,
+                         QStringLiteral("Erreur réseau lors de la suppression: ") +
+                             message.problem().description,
+                         theme::kRed);
+            return;
+        }
+        if (problem.kind == core::ProblemKind::Status) {
+            financeSnack(this, QStringLiteral("Erreur serveur: ") + problem.statusText(), theme::kRed);
+            return;
+        }
+        financeSnack(
+            this,
+            QStringLiteral("Erreur réseau lors de la suppression: ") +
+                (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description),
+            theme::kRed);
+    });
+}
+
+void ListeCollectesSpecialesScreen::_ajouter()
+{
+    auto* form = new AjouterCollecteSpecialeScreen;
+    const QWidget* window = this->window();
+    const bool wide = window->width() > 600;
+    const int width = wide ? std::clamp(window->width() - 80, 400, 600) : int(window->width() * 0.9);
+    form->setFixedWidth(width);
+    form->setMinimumHeight(std::min(500, int(window->height() * 0.8)));
+    form->setMaximumHeight(std::max(500, int(window->height() * 0.8)));
+    QPointer<ListeCollectesSpecialesScreen> self(this);
+    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+        if (self && result && result->toBool())
+            self->_fetchCollectes();
+    });
+}
+
+void ListeCollectesSpecialesScreen::_printCollectes()
+{
+    // Only what the last load brought: never old collections behind a failed load, never while loading.
+    if (m_collectes.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
+        financeSnack(this, QStringLiteral("Aucune collecte à imprimer."), theme::kOrange, 2000);
+        return;
+    }
+    if (m_printing)
+        return;
+    m_printing = true;
+    const CollectesReportContent content =
+        makeCollectesReport(m_startDate, m_endDate, m_collectes, m_total, QDateTime::currentDateTime());
+    QPointer<ListeCollectesSpecialesScreen> self(this);
+    printCollectesReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
+        if (!self)
+            return;
+        self->m_printing = false;
+        if (outcome == core::Printer::Outcome::Failed) {
+            core::diag(QStringLiteral("Erreur d'impression: ") + why);
+            financeSnack(self,
+                         QStringLiteral("Erreur lors de la génération ou de l'impression du rapport: ") + why,
+                         theme::kRed, 5000);
+            return;
+        }
+        financeSnack(self, QStringLiteral("Rapport d'impression généré avec succès!"), theme::kGreen, 2000);
+    });
+}
+
+} // namespace finances

@@ -1,0 +1,477 @@
+#include "finances/ListeDimesOfrandes.h"
+
+#include "finances/DimesOffrandesApi.h"
+#include "finances/DimesOffrandesReport.h"
+#include "finances/EnregistrementDimesOffrandesContent.h"
+#include "finances/FinanceKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/RecyclingList.h"
+#include "core/ui/Theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace theme = core::theme;
+using core::format::groupedAmount;
+using core::format::Money;
+using core::ui::plainLabel;
+
+namespace {
+
+const QColor kDimesGreen(0xFF4CAF50);
+const QColor kDimesOrange(0xFFFB8C00);
+const QColor kDimesBlue(0xFF1976D2);
+const QColor kDimesDarkBlue(0xFF0D47A1);
+const QColor kDimesBackground(0xFFE3F2FD);
+const QString kDimesMissingChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+constexpr int kDimeCardHeight = 124;
+
+QString dimeDateText(const DimeOffrande& entry)
+{
+    return entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString();
+}
+
+// One entry's card: its date and delete button, then the two amounts.
+class DimeCard : public core::ui::ElevatedCard {
+public:
+    explicit DimeCard(std::function<void(DimeCard*)> onDelete, QWidget* parent)
+        : core::ui::ElevatedCard(core::ui::CardLook{}, 0, parent)
+    {
+        setObjectName(QStringLiteral("dimeCard"));
+        setCardInsets({4, 2, 4, 6});
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 10, 10, 10);
+        column->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        m_date = plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kDimesDarkBlue, this);
+        m_date->setObjectName(QStringLiteral("dimeDate"));
+        top->addWidget(m_date, 1);
+        m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
+                                             QStringLiteral("Supprimer cet enregistrement"), this);
+        m_delete->setObjectName(QStringLiteral("deleteButton"));
+        m_delete->setAccessibleName(QStringLiteral("Supprimer cet enregistrement"));
+        connect(m_delete, &QToolButton::clicked, this, [this, onDelete] { onDelete(this); });
+        top->addWidget(m_delete);
+        column->addLayout(top);
+        column->addWidget(financeDivider(this));
+        m_dimes = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), kDimesGreen, this);
+        m_dimes->setObjectName(QStringLiteral("dimeDimes"));
+        column->addWidget(m_dimes);
+        m_offrandes =
+            plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), kDimesOrange, this);
+        m_offrandes->setObjectName(QStringLiteral("dimeOffrandes"));
+        column->addWidget(m_offrandes);
+    }
+
+    void bind(const DimeOffrande& entry)
+    {
+        const QString date = dimeDateText(entry);
+        m_date->setText(
+            QFontMetrics(m_date->font()).elidedText(date, Qt::ElideRight, std::max(40, width() - 90)));
+        m_date->setToolTip(date);
+        m_dimes->setText(QStringLiteral("Dîmes: ") + groupedAmount(entry.dimes) + QStringLiteral(" F"));
+        m_offrandes->setText(QStringLiteral("Offrandes: ") + groupedAmount(entry.offrandes) +
+                             QStringLiteral(" F"));
+        // An entry the backend gave no integer id cannot be deleted.
+        m_delete->setVisible(entry.ID_DIMES_OFFRANDES.has_value());
+    }
+
+private:
+    QLabel* m_date = nullptr;
+    QLabel* m_dimes = nullptr;
+    QLabel* m_offrandes = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+} // namespace
+
+ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeDimesOfrandes"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue, kDimesBlue,
+                                 120, this);
+    connect(m_header, &FinanceHeader::refreshRequested, this,
+            &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
+    column->addWidget(m_header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 16, 0);
+    body->setSpacing(12);
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(12);
+    m_duField =
+        new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, this);
+    m_duField->setObjectName(QStringLiteral("duField"));
+    m_duField->setActivation([this] { _selectDate(true); });
+    m_auField =
+        new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, this);
+    m_auField->setObjectName(QStringLiteral("auField"));
+    m_auField->setActivation([this] { _selectDate(false); });
+    filters->addWidget(m_duField, 1);
+    filters->addWidget(m_auField, 1);
+    body->addLayout(filters);
+    body->addWidget(buildTotalsCard());
+
+    m_view = financeLoadView(kDimesBlue, QStringLiteral("dimesContent"), this);
+    connect(m_view, &core::ui::LoadView::retryRequested, this,
+            &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
+    m_cards = new core::ui::RecyclingList(
+        [this](QWidget* parent) -> QWidget* {
+            return new DimeCard([this](DimeCard* card) { _confirmerSuppression(m_cards->rowOf(card)); },
+                                parent);
+        },
+        [this](QWidget* item, int row) { static_cast<DimeCard*>(item)->bind(m_records.at(row)); },
+        [](int, int) { return kDimeCardHeight; }, this);
+    m_cards->setObjectName(QStringLiteral("dimesCards"));
+    // Room under the last card for the floating buttons.
+    m_cards->setTrailingSpace(120);
+    connect(m_cards->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
+    m_view->setContent(m_cards);
+    m_view->setEmpty(buildEmptyView());
+    body->addWidget(m_view, 1);
+    column->addLayout(body, 1);
+
+    m_imprimer = financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDimesBlue, this);
+    m_imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(m_imprimer, &QPushButton::clicked, this, &ListeDimesOfrandes::_genererRapportPDF);
+    m_ajouter = financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kDimesGreen, this);
+    m_ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(m_ajouter, &QPushButton::clicked, this, &ListeDimesOfrandes::_ouvrirSaisie);
+
+    render();
+    QMetaObject::invokeMethod(this, &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe,
+                              Qt::QueuedConnection);
+}
+
+QWidget* ListeDimesOfrandes::buildTotalsCard()
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
+    card->setObjectName(QStringLiteral("totalsCard"));
+    card->setCardInsets({4, 2, 4, 6});
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(18, 12, 18, 12);
+    column->setSpacing(6);
+    column->addWidget(plainLabel(QStringLiteral("Récapitulatif des Totaux"),
+                                 theme::font(theme::kPoppins, 17, QFont::Bold), kDimesDarkBlue, card));
+    const auto totalRow = [&](const QString& label, const QColor& colour, int labelSize, int amountSize,
+                              const QString& name) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(plainLabel(label, theme::font(theme::kPoppins, labelSize, QFont::Bold),
+                                  QColor(0xFF424242), card));
+        row->addStretch(1);
+        QLabel* amount =
+            plainLabel(QString(), theme::font(theme::kPoppins, amountSize, QFont::Bold), colour, card);
+        amount->setObjectName(name);
+        row->addWidget(amount);
+        column->addLayout(row);
+        return amount;
+    };
+    m_totalDimesLabel =
+        totalRow(QStringLiteral("Total Dîmes :"), kDimesGreen, 16, 18, QStringLiteral("totalDimes"));
+    m_totalOffrandesLabel =
+        totalRow(QStringLiteral("Total Offrandes :"), kDimesOrange, 16, 18, QStringLiteral("totalOffrandes"));
+    m_totalGeneralLabel =
+        totalRow(QStringLiteral("Total Général :"), kDimesBlue, 18, 20, QStringLiteral("totalGeneral"));
+    return card;
+}
+
+QWidget* ListeDimesOfrandes::buildEmptyView()
+{
+    auto* reset = financeButton(QStringLiteral("Réinitialiser les filtres"), QStringLiteral("refresh"),
+                                kDimesBlue, this);
+    reset->setObjectName(QStringLiteral("resetFiltersButton"));
+    connect(reset, &QPushButton::clicked, this, &ListeDimesOfrandes::_resetFilters);
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("info_outline");
+    look.iconSize = 64;
+    look.iconColor = QColor(0xFF90A4AE);
+    look.font = theme::font(theme::kPoppins, 16);
+    look.textColor = QColor(0xFF616161);
+    return core::ui::emptyStateView(look, QStringLiteral("Aucune donnée trouvée pour les filtres actuels."),
+                                    reset, this);
+}
+
+void ListeDimesOfrandes::render()
+{
+    m_totalDimesLabel->setText(groupedAmount(m_totalDimes) + QStringLiteral(" F"));
+    m_totalOffrandesLabel->setText(groupedAmount(m_totalOffrandes) + QStringLiteral(" F"));
+    m_totalGeneralLabel->setText(groupedAmount(m_totalDimes + m_totalOffrandes) + QStringLiteral(" F"));
+    m_duField->setText(m_du ? core::format::wireDate(*m_du) : QString());
+    m_auField->setText(m_au ? core::format::wireDate(*m_au) : QString());
+    if (!m_churchRead)
+        m_view->showLoading();
+    else if (!m_errorMessage.isEmpty())
+        m_view->showFailure(m_errorMessage);
+    else if (m_records.isEmpty())
+        m_view->showEmpty();
+    else
+        m_view->showContent();
+}
+
+void ListeDimesOfrandes::setDu(const std::optional<QDate>& day)
+{
+    m_du = day;
+    render();
+    _chargerListeDimesOffrandes(m_du, m_au);
+}
+
+void ListeDimesOfrandes::setAu(const std::optional<QDate>& day)
+{
+    m_au = day;
+    render();
+    _chargerListeDimesOffrandes(m_du, m_au);
+}
+
+void ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_churchRead = true;
+    core::diag(QStringLiteral("Église locale: ") + m_church.value_or(QStringLiteral("null")));
+    _chargerListeDimesOffrandes(m_du, m_au);
+}
+
+void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>& du,
+                                                     const std::optional<QDate>& au)
+{
+    const quint64 ticket = m_load.start();
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        // Nothing is asked for no church: the page says so instead of waiting for ever.
+        m_load.finish(ticket);
+        m_records.clear();
+        _calculerTotal();
+        m_errorMessage = kDimesMissingChurch;
+        render();
+        return;
+    }
+    dimes::listDimesOffrandes(
+        *m_church, du, au, this, [this, ticket](const core::Outcome<QList<DimeOffrande>>& outcome) {
+            // A newer load has started since: its reply is the one to show.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_records = outcome.value();
+                m_errorMessage.clear();
+                _calculerTotal();
+                m_cards->setCount(int(m_records.size()));
+                render();
+                return;
+            }
+            const core::Problem& problem = outcome.problem();
+            if (problem.kind == core::ProblemKind::Status) {
+                core::diag(QStringLiteral("Erreur lors du chargement: statut ") + problem.statusText());
+                m_errorMessage = QStringLiteral("Erreur: ") + problem.statusText() +
+                                 QStringLiteral(". Impossible de charger les données.");
+            } else {
+                core::diag(QStringLiteral("Erreur réseau lors du chargement: ") +
+                           (problem.errorText.isEmpty() ? problem.description : problem.errorText));
+                m_errorMessage = QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
+            }
+            financeSnack(this, m_errorMessage, theme::kRed);
+            m_records.clear();
+            _calculerTotal();
+            m_cards->setCount(0);
+            render();
+        });
+}
+
+void ListeDimesOfrandes::_calculerTotal()
+{
+    m_totalDimes = Money();
+    m_totalOffrandes = Money();
+    for (const DimeOffrande& entry : std::as_const(m_records)) {
+        m_totalDimes += entry.dimes;
+        m_totalOffrandes += entry.offrandes;
+    }
+}
+
+void ListeDimesOfrandes::_selectDate(bool du)
+{
+    QPointer<ListeDimesOfrandes> self(this);
+    pickFinanceDate(this, kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), [self, du](const QDate& day) {
+        if (!self)
+            return;
+        if (du)
+            self->setDu(day);
+        else
+            self->setAu(day);
+    });
+}
+
+void ListeDimesOfrandes::_resetFilters()
+{
+    // The fields are emptied with the bounds they stop applying, so that no later reload brings them back.
+    m_du.reset();
+    m_au.reset();
+    render();
+    _chargerListeDimesOffrandes(std::nullopt, std::nullopt);
+}
+
+void ListeDimesOfrandes::_confirmerSuppression(int row)
+{
+    if (row < 0 || row >= m_records.size() || !m_records.at(row).ID_DIMES_OFFRANDES)
+        return;
+    const DimeOffrande entry = m_records.at(row);
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.titleColor = kDimesDarkBlue;
+    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") +
+                    dimeDateText(entry) + QStringLiteral(" ?\nDîmes: ") + groupedAmount(entry.dimes) +
+                    QStringLiteral(" FCFA\nOffrandes: ") + groupedAmount(entry.offrandes) +
+                    QStringLiteral(" FCFA");
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    alert.barrierDismissible = false;
+    alert.radius = 16;
+    alert.width = 440;
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const qint64 id = *entry.ID_DIMES_OFFRANDES;
+    QPointer<ListeDimesOfrandes> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_supprimerDonnee(id, close);
+    });
+}
+
+void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
+{
+    dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
+        if (outcome) {
+            financeSnack(this, QStringLiteral("Donnée supprimée avec succès"), theme::kGreen);
+            _chargerListeDimesOffrandes(m_du, m_au);
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(problem.answer, QStringLiteral("message"));
+            if (message) {
+                financeSnack(
+                    this,
+                    QStringLiteral("Erreur lors de la suppression: ") +
+                        message.value().value_or(QStringLiteral("Une erreur inconnue s'est produite")),
+                    theme::kRed);
+                return;
+            }
+        } else if (problem.kind == core::ProblemKind::Status) {
+            financeSnack(this, QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText(),
+                         theme::kRed);
+            return;
+        }
+        core::diag(QStringLiteral("Erreur lors de la suppression: ") +
+                   (problem.errorText.isEmpty() ? problem.description : problem.errorText));
+        financeSnack(this, QStringLiteral("Une erreur s'est produite lors de la suppression"), theme::kRed);
+    });
+}
+
+void ListeDimesOfrandes::_ouvrirSaisie()
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("saisieDimesDialog"));
+    frame->setFixedWidth(480);
+    frame->setStyleSheet(QStringLiteral("#saisieDimesDialog { background: #E3F2FD; border-radius: 16px; }"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
+    auto* band = new QWidget(frame);
+    band->setObjectName(QStringLiteral("saisieDimesBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(
+        QStringLiteral("#saisieDimesBand { border-top-left-radius: 16px; border-top-right-radius: 16px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0D47A1,"
+                       " stop:1 #1976D2); }"));
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(18, 14, 18, 14);
+    auto* icon = new QLabel(band);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("handshake"), 26, Qt::white, devicePixelRatioF()));
+    bandRow->addWidget(icon);
+    bandRow->addWidget(plainLabel(QStringLiteral("Saisie Dîmes et Offrandes"),
+                                  theme::font(theme::kPoppins, 18, QFont::Bold), Qt::white, band),
+                       1);
+    column->addWidget(band);
+    column->addWidget(new EnregistrementDimesOffrandesContent(frame));
+    auto* annuler = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
+                                             kDimesBlue, frame);
+    annuler->setObjectName(QStringLiteral("annulerButton"));
+    column->addWidget(annuler, 0, Qt::AlignRight);
+    QPointer<ListeDimesOfrandes> self(this);
+    core::ui::OverlayDialog* dialog =
+        core::ui::OverlayDialog::show(this, frame, {}, [self](const std::optional<QVariant>&) {
+            // However the dialog closes, the list is read again with the current dates.
+            if (self)
+                self->_recupererEgliseLocaleEtChargerListe();
+        });
+    connect(annuler, &QPushButton::clicked, dialog, [dialog] { dialog->finish(); });
+}
+
+void ListeDimesOfrandes::_genererRapportPDF()
+{
+    // A failed load empties the records: never old rows, never a total of 0 for data that did not load.
+    if (m_records.isEmpty() || !m_errorMessage.isEmpty()) {
+        financeSnack(this, QStringLiteral("Aucune donnée à imprimer."), theme::kOrange);
+        return;
+    }
+    if (m_printing)
+        return;
+    m_printing = true;
+    const DimesOffrandesReportContent content =
+        makeDimesOffrandesReport(m_church, m_du, m_au, m_records, m_totalDimes, m_totalOffrandes);
+    QPointer<ListeDimesOfrandes> self(this);
+    printDimesOffrandesReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
+        if (!self)
+            return;
+        self->m_printing = false;
+        if (outcome == core::Printer::Outcome::Failed)
+            financeSnack(self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed);
+    });
+}
+
+void ListeDimesOfrandes::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kDimesBackground);
+}
+
+void ListeDimesOfrandes::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFloatingButtons();
+}
+
+void ListeDimesOfrandes::placeFloatingButtons()
+{
+    for (QPushButton* button : {m_imprimer, m_ajouter})
+        button->adjustSize();
+    const int right = width() - 24;
+    m_ajouter->move(right - m_ajouter->width(), height() - 24 - m_ajouter->height());
+    m_imprimer->move(right - m_imprimer->width(), m_ajouter->y() - 12 - m_imprimer->height());
+    m_imprimer->raise();
+    m_ajouter->raise();
+}
+
+} // namespace finances

@@ -1,0 +1,488 @@
+#include "finances/ListeDonsScreen.h"
+
+#include "finances/DonsApi.h"
+#include "finances/DonsReport.h"
+#include "finances/FinanceKit.h"
+#include "finances/SaisieDonsScreen.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/RecyclingList.h"
+#include "core/ui/Theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace theme = core::theme;
+using core::format::groupedAmount;
+using core::format::Money;
+using core::ui::plainLabel;
+
+namespace {
+
+const QColor kDonsIndigo(0xFF1A237E);
+const QColor kDonsGreen(0xFF2E7D32);
+const QColor kDonsGrey(0xFF616161);
+const QColor kDonsPlain(0xFF323232);
+const QString kDonsNoChurch =
+    QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
+constexpr int kDonCardBase = 118; // date and amount, divider, nature, the delete button, the margins
+constexpr int kDonCardLine = 22;
+constexpr int kDonCardCommentRoom = 120; // the icon and label before a comment, the margins beside it
+
+QFont donCardFont(int weight = QFont::Normal)
+{
+    return theme::font(theme::kPoppins, 14, weight);
+}
+
+// One donation's card: date and amount, a divider, nature, donor and comment, the delete button.
+class DonCard : public core::ui::ElevatedCard {
+public:
+    DonCard(std::function<void(DonCard*)> onDelete, QWidget* parent)
+        : core::ui::ElevatedCard(core::ui::CardLook{}, 0, parent)
+    {
+        setObjectName(QStringLiteral("donCard"));
+        setCardInsets({4, 2, 4, 6});
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 8, 10, 4);
+        column->setSpacing(2);
+        auto* top = new QHBoxLayout;
+        m_date = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), kDonsIndigo, this);
+        m_date->setObjectName(QStringLiteral("donDate"));
+        top->addWidget(m_date, 1);
+        m_valeur = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), kDonsGreen, this);
+        m_valeur->setObjectName(QStringLiteral("donValeur"));
+        top->addWidget(m_valeur);
+        column->addLayout(top);
+        column->addWidget(financeDivider(this));
+        m_nature = plainLabel(QString(), donCardFont(QFont::Bold), QColor(0xFF212121), this);
+        m_nature->setObjectName(QStringLiteral("donNature"));
+        column->addWidget(m_nature);
+        m_donateur = plainLabel(QString(), donCardFont(), kDonsGrey, this);
+        m_donateur->setObjectName(QStringLiteral("donDonateur"));
+        column->addWidget(m_donateur);
+        m_commentaire = plainLabel(QString(), donCardFont(), kDonsGrey, this);
+        m_commentaire->setObjectName(QStringLiteral("donCommentaire"));
+        m_commentaire->setWordWrap(true);
+        column->addWidget(m_commentaire, 1, Qt::AlignTop);
+        m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
+                                             QStringLiteral("Supprimer ce don"), this);
+        m_delete->setObjectName(QStringLiteral("deleteButton"));
+        m_delete->setAccessibleName(QStringLiteral("Supprimer ce don"));
+        connect(m_delete, &QToolButton::clicked, this, [this, onDelete] { onDelete(this); });
+        column->addWidget(m_delete, 0, Qt::AlignRight);
+    }
+
+    void bind(const Don& don)
+    {
+        m_date->setText(don.dateDon ? core::format::frenchLongDate(*don.dateDon)
+                                    : QStringLiteral("Date inconnue"));
+        m_valeur->setText(groupedAmount(don.valeur.value_or(Money())) + QStringLiteral(" FCFA"));
+        m_nature->setText(QStringLiteral("Nature: ") + don.nature.value_or(QStringLiteral("Non spécifiée")));
+        const bool hasDonor = don.donateur && !don.donateur->isEmpty();
+        m_donateur->setVisible(hasDonor);
+        m_donateur->setText(hasDonor ? QStringLiteral("Donateur: ") + *don.donateur : QString());
+        const bool hasComment = don.commentaire && !don.commentaire->isEmpty();
+        m_commentaire->setVisible(hasComment);
+        m_commentaire->setText(hasComment ? QStringLiteral("Commentaire: ") + *don.commentaire : QString());
+        // A donation the backend gave no id cannot be deleted.
+        m_delete->setVisible(don.id.has_value());
+    }
+
+private:
+    QLabel* m_date = nullptr;
+    QLabel* m_valeur = nullptr;
+    QLabel* m_nature = nullptr;
+    QLabel* m_donateur = nullptr;
+    QLabel* m_commentaire = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+} // namespace
+
+ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeDonsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    m_header = new FinanceHeader(QStringLiteral("Liste des Dons"), kDonsIndigo, QColor(0xFF3949AB), 96, this);
+    connect(m_header, &FinanceHeader::refreshRequested, this, &ListeDonsScreen::_refresh);
+    column->addWidget(m_header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 16, 0);
+    body->setSpacing(10);
+    auto* toolbar = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
+    toolbar->setCardInsets({4, 2, 4, 6});
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(14, 8, 14, 10);
+    tools->setSpacing(12);
+    m_debutField =
+        new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
+    m_debutField->setObjectName(QStringLiteral("debutField"));
+    m_debutField->setFixedWidth(190);
+    m_debutField->setActivation([this] {
+        QPointer<ListeDonsScreen> self(this);
+        pickFinanceDate(this, kDonsIndigo, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
+                        QDate(2020, 1, 1), [self](const QDate& day) {
+                            if (self)
+                                self->setDateDebut(day);
+                        });
+    });
+    tools->addWidget(m_debutField);
+    m_finField =
+        new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
+    m_finField->setObjectName(QStringLiteral("finField"));
+    m_finField->setFixedWidth(190);
+    m_finField->setActivation([this] {
+        QPointer<ListeDonsScreen> self(this);
+        pickFinanceDate(this, kDonsIndigo, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),
+                        [self](const QDate& day) {
+                            if (self)
+                                self->setDateFin(day);
+                        });
+    });
+    tools->addWidget(m_finField);
+    tools->addStretch(1);
+    QPushButton* imprimer =
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDonsIndigo, toolbar);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(imprimer, &QPushButton::clicked, this, &ListeDonsScreen::_imprimerListeDons);
+    tools->addWidget(imprimer, 0, Qt::AlignBottom);
+    QPushButton* ajouter =
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF4CAF50), toolbar);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &ListeDonsScreen::_navigateToAddDonScreen);
+    tools->addWidget(ajouter, 0, Qt::AlignBottom);
+    body->addWidget(toolbar);
+
+    auto* banner = new QWidget(this);
+    banner->setObjectName(QStringLiteral("totalBanner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("#totalBanner { background: #E8EAF6; border-radius: 12px; }"));
+    auto* bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(16, 10, 16, 10);
+    auto* money = new QLabel(banner);
+    money->setPixmap(theme::iconPixmap(QStringLiteral("payments"), 26, kDonsGreen, devicePixelRatioF()));
+    bannerRow->addWidget(money);
+    m_totalLabel = plainLabel(QString(), theme::font(theme::kPoppins, 18, QFont::Bold), kDonsIndigo, banner);
+    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    bannerRow->addWidget(m_totalLabel, 1);
+    body->addWidget(banner);
+
+    m_view = financeLoadView(kDonsIndigo, QStringLiteral("donsContent"), this);
+    connect(m_view, &core::ui::LoadView::retryRequested, this,
+            &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons);
+    m_cards = new core::ui::RecyclingList(
+        [this](QWidget* parent) -> QWidget* {
+            return new DonCard([this](DonCard* card) { _supprimerDon(m_cards->rowOf(card)); }, parent);
+        },
+        [this](QWidget* item, int row) { static_cast<DonCard*>(item)->bind(m_dons.at(row)); },
+        [this](int row, int width) { return cardHeight(row, width); }, this);
+    m_cards->setObjectName(QStringLiteral("donsCards"));
+    m_view->setContent(m_cards);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("inbox");
+    emptyLook.iconSize = 72;
+    emptyLook.font = theme::font(theme::kPoppins, 16);
+    emptyLook.textColor = kDonsGrey;
+    m_view->setEmpty(core::ui::emptyStateView(
+        emptyLook, QStringLiteral("Aucun don trouvé avec ces critères."), nullptr, this));
+    body->addWidget(m_view, 1);
+    column->addLayout(body, 1);
+
+    auto* bottom =
+        plainLabel(QStringLiteral("TAVIRO"), theme::font(theme::kPoppins, 14, QFont::Bold), Qt::white, this);
+    bottom->setObjectName(QStringLiteral("bottomBar"));
+    bottom->setAlignment(Qt::AlignCenter);
+    bottom->setFixedHeight(40);
+    bottom->setStyleSheet(QStringLiteral("background: #1A237E; color: white;"));
+    column->addWidget(bottom);
+
+    render();
+    QMetaObject::invokeMethod(this, &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons,
+                              Qt::QueuedConnection);
+}
+
+int ListeDonsScreen::cardHeight(int row, int width) const
+{
+    const Don& don = m_dons.at(row);
+    int height = kDonCardBase;
+    if (don.donateur && !don.donateur->isEmpty())
+        height += kDonCardLine;
+    if (don.commentaire && !don.commentaire->isEmpty()) {
+        static const QFontMetrics metrics(donCardFont());
+        const QRect room(0, 0, std::max(80, width - kDonCardCommentRoom), 10000);
+        height +=
+            metrics.boundingRect(room, Qt::TextWordWrap, QStringLiteral("Commentaire: ") + *don.commentaire)
+                .height() +
+            6;
+    }
+    return height;
+}
+
+void ListeDonsScreen::render()
+{
+    m_totalLabel->setText(QStringLiteral("Montant Total: ") + groupedAmount(m_total) +
+                          QStringLiteral(" FCFA"));
+    m_debutField->setText(m_dateDebut ? core::format::wireDate(*m_dateDebut) : QString());
+    m_finField->setText(m_dateFin ? core::format::wireDate(*m_dateFin) : QString());
+    if (!m_churchRead || m_load.isLoading())
+        m_view->showLoading();
+    else if (!m_errorMessage.isEmpty())
+        m_view->showFailure(m_errorMessage);
+    else if (m_dons.isEmpty())
+        m_view->showEmpty();
+    else
+        m_view->showContent();
+}
+
+void ListeDonsScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xFFF5F5F5));
+}
+
+void ListeDonsScreen::_showSnackBar(const QString& message)
+{
+    financeSnack(this, message, kDonsPlain);
+}
+
+void ListeDonsScreen::_recupererEgliseLocaleEtChargerDons()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_churchRead = true;
+    if (m_church && core::isUsableChurchName(*m_church)) {
+        _chargerListeDons(m_dateDebut, m_dateFin);
+        return;
+    }
+    m_load.cancel();
+    _showSnackBar(kDonsNoChurch);
+    m_dons.clear();
+    m_total = Money();
+    m_cards->setCount(0);
+    m_errorMessage = kDonsNoChurch;
+    render();
+}
+
+void ListeDonsScreen::failLoad(const QString& message)
+{
+    _showSnackBar(message);
+    m_dons.clear();
+    m_total = Money();
+    m_cards->setCount(0);
+    m_errorMessage = message;
+    render();
+}
+
+void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
+                                        const std::optional<QDate>& dateFin)
+{
+    const quint64 ticket = m_load.start();
+    m_dons.clear();
+    m_total = Money();
+    m_errorMessage.clear();
+    m_cards->setCount(0);
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        m_load.finish(ticket);
+        failLoad(QStringLiteral("Impossible de charger les dons: nom d'église manquant."));
+        return;
+    }
+    render();
+    dons::listDons(
+        *m_church, dateDebut, dateFin, this, [this, ticket](const core::Outcome<dons::DonsPage>& outcome) {
+            // A newer load has started since: its reply is the one to show.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_dons = outcome.value().dons;
+                m_total = outcome.value().total;
+                m_cards->setCount(int(m_dons.size()));
+                render();
+                if (m_dons.isEmpty())
+                    _showSnackBar(QStringLiteral("Aucun don trouvé pour les critères sélectionnés."));
+                return;
+            }
+            const core::Problem& problem = outcome.problem();
+            switch (problem.kind) {
+            case core::ProblemKind::Status:
+                failLoad(QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText());
+                return;
+            case core::ProblemKind::NotJson:
+                failLoad(problem.body.isEmpty()
+                             ? QStringLiteral("Réponse vide du serveur. Pas de données de dons.")
+                             : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide."));
+                return;
+            case core::ProblemKind::Shape:
+                if (problem.description == dons::kNotAnObject)
+                    failLoad(QStringLiteral("Erreur: Réponse du serveur mal formée."));
+                else if (problem.description == dons::kDonsNotAList)
+                    failLoad(QStringLiteral("Erreur: Format de données des dons inattendu."));
+                else
+                    failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
+                return;
+            case core::ProblemKind::Refused: {
+                const core::Outcome<std::optional<QString>> message =
+                    core::readText(problem.answer, QStringLiteral("message"));
+                failLoad(message
+                             ? message.value().value_or(QStringLiteral("Erreur lors du chargement des dons."))
+                             : QStringLiteral("Erreur lors du traitement des données du serveur"));
+                return;
+            }
+            case core::ProblemKind::Transport:
+                failLoad(
+                    QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion."));
+                return;
+            }
+        });
+}
+
+void ListeDonsScreen::_appliquerFiltre()
+{
+    _chargerListeDons(m_dateDebut, m_dateFin);
+}
+
+void ListeDonsScreen::setDateDebut(const QDate& day)
+{
+    if (m_dateDebut == day)
+        return;
+    m_dateDebut = day;
+    render();
+    _appliquerFiltre();
+}
+
+void ListeDonsScreen::setDateFin(const QDate& day)
+{
+    if (m_dateFin == day)
+        return;
+    m_dateFin = day;
+    render();
+    _appliquerFiltre();
+}
+
+void ListeDonsScreen::_refresh()
+{
+    m_dateDebut.reset();
+    m_dateFin.reset();
+    render();
+    _recupererEgliseLocaleEtChargerDons();
+}
+
+void ListeDonsScreen::_supprimerDon(int row)
+{
+    if (row < 0 || row >= m_dons.size())
+        return;
+    if (!m_dons.at(row).id) {
+        _showSnackBar(QStringLiteral("ID du don introuvable pour la suppression."));
+        return;
+    }
+    const QString id = *m_dons.at(row).id;
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.message =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible.");
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    alert.radius = 16;
+    alert.width = 440;
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<ListeDonsScreen> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_deleteDon(id, close);
+    });
+}
+
+void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
+{
+    dons::deleteDon(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
+        const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
+        if (outcome || problem.kind == core::ProblemKind::Refused) {
+            const QJsonObject answer = outcome ? outcome.value() : problem.answer;
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(answer, QStringLiteral("message"));
+            if (message) {
+                _showSnackBar(
+                    message.value().value_or(outcome ? QStringLiteral("Don supprimé avec succès.")
+                                                     : QStringLiteral("Échec de la suppression du don.")));
+                if (outcome)
+                    _appliquerFiltre();
+                return;
+            }
+        } else if (problem.kind == core::ProblemKind::Status) {
+            _showSnackBar(QStringLiteral("Erreur serveur lors de la suppression: ") + problem.statusText());
+            return;
+        }
+        if (outcome) {
+            // Deleted: a message that is not a text does not make it a failure.
+            _showSnackBar(QStringLiteral("Don supprimé avec succès."));
+            _appliquerFiltre();
+            return;
+        }
+        _showSnackBar(QStringLiteral("Erreur réseau ou inattendue lors de la suppression."));
+    });
+}
+
+void ListeDonsScreen::_navigateToAddDonScreen()
+{
+    auto* form = new SaisieDonsScreen;
+    const QWidget* window = this->window();
+    form->setMinimumSize(450, 500);
+    form->setMaximumSize(700, std::max(500, int(window->height() * 0.9)));
+    form->resize(std::clamp(window->width() - 80, 450, 700), std::max(500, int(window->height() * 0.9)));
+    QPointer<ListeDonsScreen> self(this);
+    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+        if (self && result && result->toBool())
+            self->_appliquerFiltre();
+    });
+}
+
+void ListeDonsScreen::_imprimerListeDons()
+{
+    if (m_dons.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
+        financeSnack(this, QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."),
+                     theme::kRed, 4000, true);
+        return;
+    }
+    if (m_printing)
+        return;
+    m_printing = true;
+    const DonsReportContent content = makeDonsReport(m_dateDebut, m_dateFin, m_dons, m_total);
+    QPointer<ListeDonsScreen> self(this);
+    printDonsReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
+        if (!self)
+            return;
+        self->m_printing = false;
+        if (outcome == core::Printer::Outcome::Failed) {
+            financeSnack(self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed,
+                         4000, true);
+            return;
+        }
+        financeSnack(
+            self,
+            QStringLiteral("Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
+            theme::kGreen, 4000, true);
+    });
+}
+
+} // namespace finances

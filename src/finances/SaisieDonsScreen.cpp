@@ -1,0 +1,228 @@
+#include "finances/SaisieDonsScreen.h"
+
+#include "finances/DonsApi.h"
+#include "finances/FinanceKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
+#include "core/ui/Controls.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finances {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kDonIndigo(0xFF1A237E);
+const QColor kDonGreen(0xFF4CAF50);
+
+} // namespace
+
+SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SaisieDonsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* appBar = new QWidget(this);
+    appBar->setObjectName(QStringLiteral("saisieDonAppBar"));
+    appBar->setAttribute(Qt::WA_StyledBackground);
+    appBar->setStyleSheet(
+        QStringLiteral("#saisieDonAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #1A237E, stop:1 #3949AB); border-top-left-radius: 20px; "
+                       "border-top-right-radius: 20px; }"));
+    auto* barRow = new QHBoxLayout(appBar);
+    barRow->setContentsMargins(8, 10, 48, 10);
+    auto* back =
+        core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), appBar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Retour"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+            dialog->finish();
+    });
+    barRow->addWidget(back);
+    QLabel* title = core::ui::plainLabel(QStringLiteral("Enregistrer un Nouveau Don"),
+                                         theme::font(theme::kPoppins, 19, QFont::Bold), Qt::white, appBar);
+    title->setAlignment(Qt::AlignCenter);
+    barRow->addWidget(title, 1);
+    column->addWidget(appBar);
+
+    auto* form = new QWidget(this);
+    auto* fields = new QVBoxLayout(form);
+    fields->setContentsMargins(24, 20, 24, 20);
+    fields->setSpacing(14);
+    m_date =
+        new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"), kDonIndigo, form);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setActivation([this] { _selectDate(); });
+    fields->addWidget(m_date);
+    m_valeur = new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
+                                kDonIndigo, form, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_valeur->setObjectName(QStringLiteral("valeurField"));
+    fields->addWidget(m_valeur);
+    m_nature = new FinanceField(QStringLiteral("Nature du don (ex: Argent, Matériel)"),
+                                QStringLiteral("category"), kDonIndigo, form);
+    m_nature->setObjectName(QStringLiteral("natureField"));
+    fields->addWidget(m_nature);
+    m_donateur = new FinanceField(QStringLiteral("Nom du donateur (Optionnel)"), QStringLiteral("person"),
+                                  kDonIndigo, form);
+    m_donateur->setObjectName(QStringLiteral("donateurField"));
+    fields->addWidget(m_donateur);
+    m_commentaire = new FinanceField(QStringLiteral("Commentaire (Optionnel)"), QStringLiteral("comment"),
+                                     kDonIndigo, form, nullptr, 4);
+    m_commentaire->setObjectName(QStringLiteral("commentaireField"));
+    fields->addWidget(m_commentaire);
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
+    look.background = kDonGreen;
+    look.radius = 12;
+    look.fixedHeight = 50;
+    look.icon = QStringLiteral("save");
+    look.iconSize = 22;
+    m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer le Don"), look, form);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, &SaisieDonsScreen::_enregistrerDon);
+    fields->addWidget(m_save);
+    fields->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(form);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("saisieDonFooter"));
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(
+        QStringLiteral("#saisieDonFooter { background: #1A237E; border-bottom-left-radius: 20px; "
+                       "border-bottom-right-radius: 20px; }"));
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(16, 8, 16, 8);
+    footerRow->addStretch(1);
+    auto* footerIcon = new QLabel(footer);
+    footerIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("volunteer_activism"), 16, Qt::white, devicePixelRatioF()));
+    footerRow->addWidget(footerIcon);
+    footerRow->addWidget(core::ui::plainLabel(QStringLiteral("© TAVIRO - Tous droits réservés"),
+                                              theme::font(theme::kPoppins, 12), Qt::white, footer));
+    footerRow->addStretch(1);
+    column->addWidget(footer);
+
+    setDate(QDate::currentDate());
+    QMetaObject::invokeMethod(this, &SaisieDonsScreen::_recupererEgliseLocale, Qt::QueuedConnection);
+}
+
+void SaisieDonsScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 20, 20);
+    painter.fillPath(path, QColor(0xFFE8F5E9));
+}
+
+void SaisieDonsScreen::_recupererEgliseLocale()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    core::diag(QStringLiteral("Église locale récupérée dans _recupererEgliseLocale: ") +
+               m_church.value_or(QStringLiteral("null")));
+}
+
+void SaisieDonsScreen::setDate(const QDate& date)
+{
+    m_chosenDate = date;
+    m_date->setText(core::format::wireDate(date));
+}
+
+void SaisieDonsScreen::_selectDate()
+{
+    QPointer<SaisieDonsScreen> self(this);
+    pickFinanceDate(this, kDonIndigo, m_chosenDate, QDate(2000, 1, 1), [self](const QDate& day) {
+        if (self && day != self->m_chosenDate)
+            self->setDate(day);
+    });
+}
+
+void SaisieDonsScreen::_enregistrerDon()
+{
+    if (m_save->isBusy())
+        return;
+    core::ui::FormRules rules;
+    rules
+        .add(m_date, core::ui::textOf(m_date),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner la date du don"))})
+        .add(m_valeur, [this] { return core::ui::amountDigits(m_valeur->text()); },
+             {core::ui::required(QStringLiteral("Veuillez entrer la valeur du don")),
+              core::ui::rule([](const QString& digits) { return core::ui::wholeAmount(digits).has_value(); },
+                             QStringLiteral("Veuillez entrer un nombre valide"))})
+        .add(m_nature, core::ui::textOf(m_nature),
+             {core::ui::required(QStringLiteral("Veuillez entrer la nature du don"))});
+    if (!rules.run())
+        return;
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        financeSnack(this, QStringLiteral("Nom de l'église non disponible. Veuillez vous reconnecter."),
+                     theme::kRed, 4000, true);
+        return;
+    }
+    dons::NouveauDon don;
+    don.valeur = QString::number(*core::ui::wholeAmount(m_valeur->text()));
+    don.nature = m_nature->text();
+    don.eglise_locale = *m_church;
+    don.commentaire = m_commentaire->text();
+    don.donateur = m_donateur->text();
+    don.dateDon = m_date->text();
+    m_save->setBusy(true);
+    dons::saveDon(don, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        m_save->setBusy(false);
+        if (outcome) {
+            financeSnack(this, QStringLiteral("Don enregistré avec succès !"), kDonGreen, 4000, true);
+            for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
+                field->setText(QString());
+            setDate(QDate::currentDate());
+            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                dialog->finish(QVariant(true));
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        QString text;
+        if (problem.kind == core::ProblemKind::Status) {
+            text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
+        } else if (problem.kind == core::ProblemKind::Refused) {
+            const core::Outcome<std::optional<QString>> message =
+                core::readText(problem.answer, QStringLiteral("message"));
+            text = message
+                       ? QStringLiteral("Erreur lors de l'enregistrement: ") +
+                             message.value().value_or(QStringLiteral("Une erreur inconnue s'est produite"))
+                       : QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") +
+                             message.problem().description;
+        } else {
+            const QString error = problem.errorText.isEmpty() ? problem.description : problem.errorText;
+            core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);
+            text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error;
+        }
+        financeSnack(this, text, theme::kRed, 4000, true);
+    });
+}
+
+} // namespace finances

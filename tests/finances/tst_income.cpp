@@ -1,0 +1,876 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "finances/AjouterCollecteSpecialeScreen.h"
+#include "finances/CollecteSpeciale.h"
+#include "finances/EnregistrementDimesOffrandesContent.h"
+#include "finances/FinanceKit.h"
+#include "finances/ListeCollectesSpecialesScreen.h"
+#include "finances/ListeDimesOfrandes.h"
+#include "finances/ListeDonsScreen.h"
+#include "finances/SaisieDonsScreen.h"
+
+#include "core/backend/Errors.h"
+#include "core/pdf/Report.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/RecyclingList.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using core::format::Money;
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kListeDimes = QStringLiteral("liste_dimes_offrandes.php");
+const QString kSaveDimes = QStringLiteral("enregistrer_dimes_offrande.php");
+const QString kDeleteDime = QStringLiteral("supprimer_dime_offrande.php");
+const QString kListeDons = QStringLiteral("lister_dons.php");
+const QString kSaveDon = QStringLiteral("enregistrer_don.php");
+const QString kDeleteDon = QStringLiteral("supprimer_don.php");
+const QString kListeCollectes = QStringLiteral("lister_collectes_speciales.php");
+const QString kSaveCollecte = QStringLiteral("ajouter_collecte_speciale.php");
+const QString kDeleteCollecte = QStringLiteral("supprimer_collecte_speciale.php");
+
+// Texts of the tables write the narrow no-break space as "_".
+QString g(QString text)
+{
+    return text.replace(u'_', QChar(0x202F));
+}
+
+QString pdfText(const QByteArray& pdf, bool layout = false)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("r.pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess process;
+    QStringList arguments{file.fileName(), QStringLiteral("-")};
+    if (layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    process.start(QStringLiteral("pdftotext"), arguments);
+    process.waitForFinished(20000);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    return layout ? text : text.simplified();
+}
+
+int pdfPages(const QByteArray& pdf)
+{
+    return int(pdfText(pdf, true).count(u'\f'));
+}
+
+QString queryValue(const standin::RecordedRequest& request, const QString& name)
+{
+    for (const auto& [key, value] : request.query) {
+        if (key == name)
+            return value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+template <typename Page> struct IncomeScreen : PageDriver {
+    Page* page;
+    IncomeScreen() : PageDriver(std::make_unique<app::MainWindow>(new Page)), page(qobject_cast<Page*>(top()))
+    {
+    }
+    QString view(const QString& content) const
+    {
+        auto* stack = find<core::ui::LoadView>(content);
+        return stack->currentWidget() == stack->failureView()   ? QStringLiteral("failure")
+               : stack->currentWidget() == stack->loadingView() ? QStringLiteral("loading")
+                                                                : stack->currentWidget()->objectName();
+    }
+    QString label(const QString& name) const { return find<QLabel>(name)->text(); }
+    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
+    // The alert on top: its texts joined, and a click on one of its buttons.
+    QString alertText() const
+    {
+        QStringList texts;
+        for (QLabel* label : dialog()->content()->findChildren<QLabel*>())
+            texts.append(label->text());
+        return texts.join(u'|');
+    }
+    void chooseInAlert(const QString& label) const
+    {
+        auto* card = qobject_cast<core::ui::AlertCard*>(dialog()->content());
+        QVERIFY(card);
+        for (QPushButton* button : card->buttons()) {
+            if (button->text() == label) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL(qPrintable(label));
+    }
+};
+
+using DimesScreen = IncomeScreen<finances::ListeDimesOfrandes>;
+using DonsScreen = IncomeScreen<finances::ListeDonsScreen>;
+using CollectesScreen = IncomeScreen<finances::ListeCollectesSpecialesScreen>;
+
+QByteArray dime(int id, const QString& date, const QString& dimes, const QString& offrandes)
+{
+    return QStringLiteral("{\"ID_DIMES_OFFRANDES\":%1,\"date\":\"%2\",\"dimes\":%3,\"offrandes\":%4}")
+        .arg(id)
+        .arg(date, dimes, offrandes)
+        .toUtf8();
+}
+
+QByteArray collecte(const QString& id, const QString& montant, const QString& extra = QString())
+{
+    return QStringLiteral("{\"ID_COLLECTE_SPECIALE\":%1,\"montant\":%2,\"dateCollecte\":\"2024-05-01\","
+                          "\"commentaire\":null,\"eglise_locale\":\"Bethel\",\"designation\":\"Mission\"%3}")
+        .arg(id, montant, extra)
+        .toUtf8();
+}
+
+} // namespace
+
+class IncomeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- tithes and offerings ---
+
+    void tithesLoadAndAddUpExactly()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        DimesScreen screen;
+        QTRY_VERIFY(!screen.page->records().isEmpty());
+        QVERIFY(screen.page->records().size() > 200);
+        const auto request = env.server().lastRequest(kListeDimes);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(queryValue(*request, QStringLiteral("eglise_locale")), kBethel);
+        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("<absent>"));
+        Money dimes;
+        for (const finances::DimeOffrande& entry : screen.page->records())
+            dimes += entry.dimes;
+        QCOMPARE(screen.page->totalDimes(), dimes);
+        QCOMPARE(screen.label(QStringLiteral("totalDimes")),
+                 core::format::groupedAmount(dimes) + QStringLiteral(" F"));
+        QCOMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("dimesCards"));
+
+        // Amounts by value: 12500.50 twice is 25 001 in the total, "12 500" is no number.
+        env.server().scriptNext(
+            kListeDimes,
+            ScriptedReply::respond(200, "[" + dime(1, "2024-03-05", "\"12500.50\"", "150000") + "," +
+                                            dime(2, "2024-03-06T10:00:00", "\"12500.50\"", "\"12 500\"") +
+                                            "," + dime(3, "2024-03-07", "\"25000.00\"", "35000.0") + "]"));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_COMPARE(screen.page->records().size(), 3);
+        QCOMPARE(screen.label(QStringLiteral("totalDimes")), g("50_001 F"));
+        QCOMPARE(screen.label(QStringLiteral("totalOffrandes")), g("185_000 F"));
+        QCOMPARE(screen.label(QStringLiteral("totalGeneral")), g("235_001 F"));
+        PageDriver::settle();
+        const QList<QWidget*> cards = screen.page->cards()->visibleItems();
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("dimeDimes"))->text(), g("Dîmes: 12_501 F"));
+        QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("dimeOffrandes"))->text(),
+                 g("Offrandes: 0 F"));
+        QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("dimeDate"))->toolTip(),
+                 QStringLiteral("06 mars 2024"));
+    }
+
+    void tithesFiltersAndTheirReset()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDimes,
+                                ScriptedReply::respond(200, "[" + dime(1, "2024-03-05", "1", "2") + "]"));
+        DimesScreen screen;
+        QTRY_COMPARE(screen.page->records().size(), 1);
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, "[]"));
+        screen.page->setDu(QDate(2024, 3, 1));
+        QTRY_VERIFY(screen.page->records().isEmpty());
+        auto request = env.server().lastRequest(kListeDimes);
+        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("2024-03-01"));
+        QCOMPARE(queryValue(*request, QStringLiteral("date_fin")), QStringLiteral("<absent>"));
+        QCOMPARE(screen.find<finances::FinanceField>(QStringLiteral("duField"))->text(),
+                 QStringLiteral("2024-03-01"));
+        QCOMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("emptyView"));
+        QCOMPARE(screen.label(QStringLiteral("totalGeneral")), QStringLiteral("0 F"));
+
+        env.server().clearRequests();
+        screen.click(QStringLiteral("resetFiltersButton"));
+        request = env.waitForRequest(kListeDimes);
+        QCOMPARE(request->query.size(), 1);
+        QCOMPARE(queryValue(*request, QStringLiteral("eglise_locale")), kBethel);
+        // The fields no longer show bounds that the list stopped applying.
+        QCOMPARE(screen.find<finances::FinanceField>(QStringLiteral("duField"))->text(), QString());
+        QVERIFY(!screen.page->du());
+    }
+
+    void tithesLoadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("text");
+        const QString network = QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
+        QTest::newRow("500") << 500 << QByteArray("[]") << false
+                             << QStringLiteral("Erreur: 500. Impossible de charger les données.");
+        QTest::newRow("201") << 201 << QByteArray("[]") << false
+                             << QStringLiteral("Erreur: 201. Impossible de charger les données.");
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << false << network;
+        QTest::newRow("an object") << 200 << QByteArray("{\"success\":true}") << false << network;
+        QTest::newRow("dropped") << 0 << QByteArray() << true << network;
+    }
+    void tithesLoadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, text);
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDimes,
+                                ScriptedReply::respond(200, "[" + dime(1, "2024-03-05", "1", "2") + "]"));
+        DimesScreen screen;
+        QTRY_COMPARE(screen.page->records().size(), 1);
+        env.server().scriptNext(kListeDimes,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_VERIFY(!screen.page->errorMessage().isEmpty());
+        QVERIFY(screen.waitForSnackbar(text));
+        // A failure shows as one, never as an empty list or the old rows.
+        QCOMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("failure"));
+        QCOMPARE(screen.error(), text);
+        QVERIFY(screen.page->records().isEmpty());
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
+        QCOMPARE(printer.dialogs, 0);
+    }
+
+    void missingChurchSendsNothing_data()
+    {
+        QTest::addColumn<QString>("church");
+        QTest::newRow("absent") << QString();
+        QTest::newRow("placeholder") << QStringLiteral("Non spécifié");
+    }
+    void missingChurchSendsNothing()
+    {
+        QFETCH(QString, church);
+        TestEnv env;
+        if (!church.isNull())
+            env.signIn(church, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        {
+            DimesScreen screen;
+            QTRY_COMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("failure"));
+            QCOMPARE(screen.error(),
+                     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        }
+        {
+            DonsScreen screen;
+            QTRY_COMPARE(screen.view(QStringLiteral("donsContent")), QStringLiteral("failure"));
+            QVERIFY(screen.waitForSnackbar(QStringLiteral(
+                "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.")));
+        }
+        {
+            CollectesScreen screen;
+            QTRY_COMPARE(screen.view(QStringLiteral("collectesContent")), QStringLiteral("failure"));
+            QCOMPARE(screen.error(),
+                     QStringLiteral("Nom d'église locale non trouvé. Impossible de charger les "
+                                    "collectes. Veuillez vous connecter."));
+        }
+        QCOMPARE(env.requestsStarted(), 0);
+    }
+
+    void tithesEntryFormSendsExactFields()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        DimesScreen screen;
+        QTRY_VERIFY(!screen.page->records().isEmpty());
+        const int before = int(screen.page->records().size());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::EnregistrementDimesOffrandesContent>());
+        auto* form = screen.find<finances::EnregistrementDimesOffrandesContent>();
+        PageDriver::settle();
+        // Nothing typed: every field says why, nothing is sent.
+        const int started = env.requestsStarted();
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QCOMPARE(form->dateField()->errorText(), QStringLiteral("Veuillez sélectionner la date."));
+        QCOMPARE(form->dimesField()->errorText(), QStringLiteral("Veuillez entrer le montant des dîmes."));
+        QCOMPARE(form->offrandesField()->errorText(),
+                 QStringLiteral("Veuillez entrer le montant des offrandes."));
+        QTest::keyClicks(form->dimesField()->edit(), QStringLiteral("12345678901234567890"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QCOMPARE(form->dimesField()->errorText(), QStringLiteral("Veuillez entrer un nombre valide."));
+        QCOMPARE(env.requestsStarted(), started);
+
+        form->setDate(QDate(2024, 3, 10));
+        form->dimesField()->edit()->clear();
+        QTest::keyClicks(form->dimesField()->edit(), QStringLiteral("150000"));
+        QCOMPARE(form->dimesField()->text(), g("150_000"));
+        QTest::keyClicks(form->offrandesField()->edit(), QStringLiteral("0"));
+        // A refusal keeps the form as it is.
+        env.server().scriptNext(kSaveDimes,
+                                ScriptedReply::respond(200, "{\"success\":false,\"message\":\"Refusé\"}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(form->saveButton()->isBusy());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur lors de l'enregistrement: Refusé")));
+        QVERIFY(!form->saveButton()->isBusy());
+        QCOMPARE(form->dimesField()->text(), g("150_000"));
+        env.server().scriptNext(kSaveDimes, ScriptedReply::respond(500, "{}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur de connexion au serveur")));
+
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Dîmes et offrandes enregistrées avec succès.")));
+        const auto request = env.server().lastRequest(kSaveDimes);
+        QCOMPARE(request->header(QStringLiteral("Content-Type")),
+                 QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(request->form,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("date"), QStringLiteral("2024-03-10")},
+                                                 {QStringLiteral("dimes"), QStringLiteral("150000")},
+                                                 {QStringLiteral("offrandes"), QStringLiteral("0")},
+                                                 {QStringLiteral("egliseLocale"), kBethel}}));
+        // The dialog closed itself and the list was read again.
+        QTRY_COMPARE(screen.page->records().size(), before + 1);
+        QVERIFY(!screen.dialog());
+    }
+
+    void tithesDeleteAfterConfirmation()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDimes, ScriptedReply::respond(200, "[" + dime(7, "2024-01-05", "150000", "35000") + "]"));
+        DimesScreen screen;
+        QTRY_COMPARE(screen.page->records().size(), 1);
+        PageDriver::settle();
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        QCOMPARE(screen.alertText(),
+                 g(QStringLiteral(
+                     "Confirmer la suppression|Êtes-vous sûr de vouloir supprimer l'enregistrement du 05 "
+                     "janv. 2024 ?\nDîmes: 150_000 FCFA\nOffrandes: 35_000 FCFA")));
+        screen.chooseInAlert(QStringLiteral("Annuler"));
+        QTRY_VERIFY(!screen.dialog());
+        QCOMPARE(env.requestCount(kDeleteDime), 0);
+
+        // A success that is not the JSON true is a failure.
+        env.server().scriptNext(kDeleteDime,
+                                ScriptedReply::respond(200, "{\"success\":\"true\",\"message\":\"Non\"}"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur lors de la suppression: Non")));
+        QCOMPARE(env.server().lastRequest(kDeleteDime)->form,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("7")}}));
+        env.server().scriptNext(kDeleteDime, ScriptedReply::respond(404, "{}"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur de connexion au serveur: 404")));
+        env.server().scriptNext(kDeleteDime, ScriptedReply::respond(200, "{\"success\":true}"));
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, "[]"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Donnée supprimée avec succès")));
+        QTRY_VERIFY(screen.page->records().isEmpty());
+    }
+
+    void tithesReport()
+    {
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        QByteArray rows = "[";
+        for (int i = 1; i <= 60; ++i)
+            rows += (i > 1 ? "," : "") +
+                    dime(i, QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate), "2500", "\"500\"");
+        rows += "]";
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, "[]"));
+        DimesScreen screen;
+        QTRY_VERIFY(env.requestCount(kListeDimes) == 1);
+        PageDriver::settle();
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
+        QCOMPARE(printer.dialogs, 0);
+
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, rows));
+        screen.page->setAu(QDate(2024, 3, 31));
+        QTRY_COMPARE(screen.page->records().size(), 60);
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        const QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.contains(QStringLiteral("Rapport Dîmes & Offrandes Église Locale: ") + kBethel +
+                               QStringLiteral(" Période: Début - 31 mars 2024")),
+                 qPrintable(text));
+        // The grouping reads back as a blank: the bundled typefaces have no narrow no-break space.
+        QVERIFY(text.contains(QStringLiteral("02 janv. 2024 2 500 F 500 F")));
+        QVERIFY(text.contains(QStringLiteral(
+            "Total Dîmes: 150 000 FCFA Total Offrandes: 30 000 FCFA Total Général: 180 000 FCFA")));
+        // Sixty rows run onto further pages, each under the heading row again.
+        const int pages = pdfPages(printer.lastPdf);
+        QVERIFY(pages >= 2);
+        QCOMPARE(text.count(QStringLiteral("Date Dîmes (FCFA) Offrandes (FCFA)")), pages);
+    }
+
+    // --- donations ---
+
+    void donationsLoadDecodeAndTotal()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        DonsScreen screen;
+        QTRY_VERIFY(!screen.page->dons().isEmpty());
+        QVERIFY(screen.page->dons().size() > 200);
+        auto request = env.server().lastRequest(kListeDons);
+        QCOMPARE(request->form, (QList<QPair<QString, QString>>{{QStringLiteral("eglise_locale"), kBethel},
+                                                                {QStringLiteral("date_debut"), QString()},
+                                                                {QStringLiteral("date_fin"), QString()}}));
+        Money total;
+        bool decoded = false;
+        for (const finances::Don& don : screen.page->dons()) {
+            total += don.valeur.value_or(Money());
+            decoded = decoded || don.nature == QStringLiteral("Matériel");
+            QVERIFY(!don.nature->contains(QStringLiteral("&eacute;")));
+        }
+        QVERIFY(decoded);
+        QCOMPARE(screen.page->total(), total);
+
+        env.server().scriptNext(
+            kListeDons,
+            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"dateDon\":\"2024-03-05\","
+                                        "\"valeur\":\"25 000\",\"nature\":\"Mat&eacute;riel\","
+                                        "\"donateur\":\"\",\"commentaire\":\"&lt;b&gt;merci&lt;/"
+                                        "b&gt;\"},{\"id\":2,\"valeur\":\"25.000\"},"
+                                        "{\"id\":3,\"dateDon\":\"2024-03-07\",\"valeur\":\"25000.00\","
+                                        "\"nature\":\"Argent\"},{\"valeur\":null}]}"));
+        screen.page->setDateDebut(QDate(2024, 3, 1));
+        QTRY_COMPARE(screen.page->dons().size(), 4);
+        request = env.server().lastRequest(kListeDons);
+        QCOMPARE(request->field(QStringLiteral("date_debut")), QStringLiteral("2024-03-01"));
+        QCOMPARE(request->field(QStringLiteral("date_fin")), QString());
+        QCOMPARE(screen.label(QStringLiteral("totalLabel")), g("Montant Total: 75_000 FCFA"));
+        PageDriver::settle();
+        const QList<QWidget*> cards = screen.page->cards()->visibleItems();
+        QVERIFY(cards.size() >= 3);
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("donDate"))->text(),
+                 QStringLiteral("05 mars 2024"));
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("donValeur"))->text(), g("25_000 FCFA"));
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("donNature"))->text(),
+                 QStringLiteral("Nature: Matériel"));
+        QVERIFY(cards.at(0)->findChild<QLabel*>(QStringLiteral("donDonateur"))->isHidden());
+        auto* comment = cards.at(0)->findChild<QLabel*>(QStringLiteral("donCommentaire"));
+        QCOMPARE(comment->text(), QStringLiteral("Commentaire: <b>merci</b>"));
+        QCOMPARE(comment->textFormat(), Qt::PlainText);
+        QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("donDate"))->text(),
+                 QStringLiteral("Date inconnue"));
+        QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("donNature"))->text(),
+                 QStringLiteral("Nature: Non spécifiée"));
+        screen.page->cards()->verticalScrollBar()->setValue(
+            screen.page->cards()->verticalScrollBar()->maximum());
+        PageDriver::settle();
+        QWidget* last = screen.page->cards()->visibleItems().constLast();
+        QCOMPARE(screen.page->cards()->rowOf(last), 3);
+        QCOMPARE(last->findChild<QLabel*>(QStringLiteral("donValeur"))->text(), QStringLiteral("0 FCFA"));
+        // Without an id there is nothing to delete.
+        QVERIFY(last->findChild<QToolButton*>(QStringLiteral("deleteButton"))->isHidden());
+
+        // The refresh clears both dates.
+        env.server().clearRequests();
+        screen.click(QStringLiteral("refreshButton"));
+        request = env.waitForRequest(kListeDons);
+        QCOMPARE(request->field(QStringLiteral("date_debut")), QString());
+        QVERIFY(!screen.page->dateDebut());
+    }
+
+    void donationLoadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << false
+                             << QStringLiteral("Erreur de connexion au serveur: Code 500");
+        QTest::newRow("empty") << 200 << QByteArray() << false
+                               << QStringLiteral("Réponse vide du serveur. Pas de données de dons.");
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << false
+                                  << QStringLiteral(
+                                         "Erreur: La réponse du serveur n'est pas un JSON valide.");
+        QTest::newRow("a list") << 200 << QByteArray("[]") << false
+                                << QStringLiteral("Erreur: Réponse du serveur mal formée.");
+        QTest::newRow("refused") << 200 << QByteArray("{\"success\":false,\"message\":\"Église inconnue\"}")
+                                 << false << QStringLiteral("Église inconnue");
+        QTest::newRow("refused, no message") << 200 << QByteArray("{\"success\":1}") << false
+                                             << QStringLiteral("Erreur lors du chargement des dons.");
+        QTest::newRow("dons not a list") << 200 << QByteArray("{\"success\":true,\"dons\":{}}") << false
+                                         << QStringLiteral("Erreur: Format de données des dons inattendu.");
+        QTest::newRow("a don not an object")
+            << 200 << QByteArray("{\"success\":true,\"dons\":[1]}") << false
+            << QStringLiteral("Erreur lors du traitement des données du serveur");
+        QTest::newRow("message not text")
+            << 200 << QByteArray("{\"success\":false,\"message\":5}") << false
+            << QStringLiteral("Erreur lors du traitement des données du serveur");
+        QTest::newRow("dropped")
+            << 0 << QByteArray() << true
+            << QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
+    }
+    void donationLoadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, text);
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"valeur\":5}]}"));
+        DonsScreen screen;
+        QTRY_COMPARE(screen.page->dons().size(), 1);
+        env.server().scriptNext(kListeDons,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_VERIFY(!screen.page->errorMessage().isEmpty());
+        QVERIFY(screen.waitForSnackbar(text));
+        QCOMPARE(screen.view(QStringLiteral("donsContent")), QStringLiteral("failure"));
+        QCOMPARE(screen.error(), text);
+        QCOMPARE(screen.label(QStringLiteral("totalLabel")), QStringLiteral("Montant Total: 0 FCFA"));
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons.")));
+        QCOMPARE(printer.dialogs, 0);
+    }
+
+    void donationEntryFormSendsExactJson()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
+        DonsScreen screen;
+        QTRY_VERIFY(env.requestCount(kListeDons) == 1);
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::SaisieDonsScreen>());
+        auto* form = screen.find<finances::SaisieDonsScreen>();
+        PageDriver::settle();
+        QCOMPARE(form->dateField()->text(), QDate::currentDate().toString(Qt::ISODate));
+        const int started = env.requestsStarted();
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QCOMPARE(form->valeurField()->errorText(), QStringLiteral("Veuillez entrer la valeur du don"));
+        QCOMPARE(form->natureField()->errorText(), QStringLiteral("Veuillez entrer la nature du don"));
+        QCOMPARE(env.requestsStarted(), started);
+
+        form->setDate(QDate(2024, 3, 5));
+        QTest::keyClicks(form->valeurField()->edit(), QStringLiteral("25000"));
+        QCOMPARE(form->valeurField()->text(), g("25_000"));
+        QTest::keyClicks(form->natureField()->edit(), QStringLiteral("Argent & vivres"));
+        env.server().scriptNext(kSaveDon, ScriptedReply::respond(200, "{\"success\":false}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Erreur lors de l'enregistrement: Une erreur inconnue s'est produite")));
+        QCOMPARE(form->natureField()->text(), QStringLiteral("Argent & vivres"));
+
+        env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
+        env.server().clearRequests();
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Don enregistré avec succès !")));
+        const auto request = env.server().lastRequest(kSaveDon);
+        QCOMPARE(request->header(QStringLiteral("Content-Type")),
+                 QStringLiteral("application/json; charset=UTF-8"));
+        QCOMPARE(request->body,
+                 QString("{\"valeur\":\"25000\",\"nature\":\"Argent & vivres\",\"eglise_locale\":\"" +
+                         kBethel + "\",\"commentaire\":\"\",\"donateur\":\"\",\"dateDon\":\"2024-03-05\"}")
+                     .toUtf8());
+        // Closed with true: the list reloads.
+        QVERIFY(env.waitForRequest(kListeDons));
+        QTRY_VERIFY(!screen.dialog());
+    }
+
+    void donationDeleteSendsTheIdAsText()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDons,
+            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":12,\"valeur\":5}]}"));
+        DonsScreen screen;
+        QTRY_COMPARE(screen.page->dons().size(), 1);
+        PageDriver::settle();
+        env.server().scriptNext(kDeleteDon, ScriptedReply::respond(500, "{}"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        QVERIFY(screen.alertText().contains(
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible.")));
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur serveur lors de la suppression: 500")));
+        QCOMPARE(env.server().lastRequest(kDeleteDon)->body, QByteArray("{\"id_don\":\"12\"}"));
+        QCOMPARE(screen.page->dons().size(), 1);
+        env.server().scriptNext(kDeleteDon, ScriptedReply::respond(200, "{\"success\":true}"));
+        env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Don supprimé avec succès.")));
+        QTRY_VERIFY(screen.page->dons().isEmpty());
+    }
+
+    void donationReport()
+    {
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDons,
+            ScriptedReply::respond(
+                200, "{\"success\":true,\"dons\":[{\"id\":1,\"dateDon\":\"2024-03-05\",\"valeur\":1500000,"
+                     "\"nature\":\"Mat&eacute;riel\",\"donateur\":\"Fr&egrave;re Kossi\"}]}"));
+        DonsScreen screen;
+        QTRY_COMPARE(screen.page->dons().size(), 1);
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là.")));
+        QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.contains(QStringLiteral(
+                     "Liste des Dons Date Nature Donateur Valeur (FCFA) Commentaire 05/03/2024 "
+                     "Matériel Frère Kossi 1 500 000 Montant Total: 1 500 000 FCFA")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Période")));
+
+        env.server().scriptNext(
+            kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"valeur\":5}]}"));
+        screen.page->setDateDebut(QDate(2024, 3, 1));
+        QTRY_VERIFY(env.waitUntilQuiet());
+        env.server().scriptNext(
+            kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"valeur\":5}]}"));
+        screen.page->setDateFin(QDate(2024, 3, 31));
+        QTRY_VERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 2);
+        text = pdfText(printer.lastPdf);
+        QVERIFY2(text.contains(QStringLiteral("Période du 01 mars 2024 au 31 mars 2024")), qPrintable(text));
+    }
+
+    // --- special collections ---
+
+    void collectionRecordReadsByValue()
+    {
+        const auto read = [](const QByteArray& json) {
+            return finances::CollecteSpeciale::fromJson(QJsonDocument::fromJson(json).object());
+        };
+        QCOMPARE(read(collecte("12", "\"1500.00\"")).montant, Money::fromUnits(1500));
+        QCOMPARE(read(collecte("12", "1500.5")).montant, Money::fromHundredths(150050));
+        QCOMPARE(read(collecte("12", "\"abc\"")).montant, Money());
+        const finances::CollecteSpeciale bare =
+            read("{\"montant\":1,\"dateCollecte\":\"2024-05-01 10:00:00\",\"eglise_locale\":\"B\"}");
+        QCOMPARE(bare.ID_COLLECTE_SPECIALE, QStringLiteral("null"));
+        QVERIFY(!bare.hasId());
+        QCOMPARE(bare.designation, QStringLiteral("Collecte Spéciale"));
+        QCOMPARE(bare.commentaire, QStringLiteral("Aucun"));
+        for (const QByteArray& json :
+             {QByteArray("{\"dateCollecte\":\"05/01/2024\",\"eglise_locale\":\"B\"}"),
+              QByteArray("{\"dateCollecte\":\"2024-05-01\"}"),
+              QByteArray("{\"dateCollecte\":\"2024-05-01\",\"eglise_locale\":\"B\",\"designation\":4}")}) {
+            bool refused = false;
+            try {
+                read(json);
+            } catch (const core::DecodeError&) {
+                refused = true;
+            }
+            QVERIFY2(refused, json.constData());
+        }
+    }
+
+    void collectionsLoadFilterAndTotal()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        CollectesScreen screen;
+        QTRY_VERIFY(!screen.page->collectes().isEmpty());
+        QVERIFY(screen.page->collectes().size() > 150);
+        QCOMPARE(env.server().lastRequest(kListeCollectes)->body,
+                 (QStringLiteral("{\"eglise_locale\":\"") + kBethel + QStringLiteral("\"}")).toUtf8());
+        Money total;
+        for (const finances::CollecteSpeciale& c : screen.page->collectes())
+            total += c.montant;
+        QCOMPARE(screen.page->total(), total);
+        QCOMPARE(screen.label(QStringLiteral("totalLabel")),
+                 core::format::currencyAmount(total, QStringLiteral("FCFA")));
+
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
+                                                                collecte("1", "\"1500.00\"") + "," +
+                                                                collecte("2", "1500") + "]}"));
+        screen.page->pickDate(false, QDate(2024, 5, 31));
+        QTRY_COMPARE(screen.page->collectes().size(), 2);
+        QCOMPARE(screen.label(QStringLiteral("totalLabel")),
+                 g("3_000") + QChar(0xA0) + QStringLiteral("FCFA"));
+        QCOMPARE(env.server().lastRequest(kListeCollectes)->body,
+                 (QStringLiteral("{\"eglise_locale\":\"") + kBethel +
+                  QStringLiteral("\",\"date_fin\":\"2024-05-31\"}"))
+                     .toUtf8());
+        QVERIFY(screen.find<QToolButton>(QStringLiteral("clearDatesButton"))->isHidden());
+        // A start after the end moves the end to it.
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        screen.page->pickDate(true, QDate(2024, 6, 10));
+        QTRY_VERIFY(screen.page->collectes().isEmpty());
+        QCOMPARE(*screen.page->endDate(), QDate(2024, 6, 10));
+        QCOMPARE(screen.find<finances::FinanceField>(QStringLiteral("endField"))->text(),
+                 QStringLiteral("10/06/2024"));
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("clearFromEmptyButton"))->isVisible());
+        env.server().clearRequests();
+        screen.click(QStringLiteral("clearFromEmptyButton"));
+        QVERIFY(env.waitForRequest(kListeCollectes));
+        QVERIFY(!screen.page->startDate() && !screen.page->endDate());
+    }
+
+    void collectionLoadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << QStringLiteral("Erreur serveur: 500");
+        QTest::newRow("refused") << 200 << QByteArray("{\"success\":false,\"message\":\"Non\"}")
+                                 << QStringLiteral("Non");
+        QTest::newRow("no list") << 200 << QByteArray("{\"success\":true}")
+                                 << QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.");
+        QTest::newRow("unreadable record")
+            << 200
+            << QByteArray("{\"success\":true,\"collectes_speciales\":[{\"dateCollecte\":\"hier\",\"eglise_"
+                          "locale\":\"B\"}]}")
+            << QStringLiteral(
+                   "Erreur réseau ou inattendue: dateCollecte n'est pas une date ISO 8601. Vérifiez votre "
+                   "connexion et l'URL du serveur.");
+    }
+    void collectionLoadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
+                                                                collecte("1", "10") + "]}"));
+        CollectesScreen screen;
+        QTRY_COMPARE(screen.page->collectes().size(), 1);
+        env.server().scriptNext(kListeCollectes, ScriptedReply::respond(status, body));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_VERIFY(!screen.page->errorMessage().isEmpty());
+        QCOMPARE(screen.view(QStringLiteral("collectesContent")), QStringLiteral("failure"));
+        QCOMPARE(screen.error(), text);
+        // Never the old collections with a total of 0.
+        screen.click(QStringLiteral("imprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune collecte à imprimer.")));
+        QCOMPARE(printer.dialogs, 0);
+    }
+
+    void collectionEntryFormSendsARealAmount()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        CollectesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::AjouterCollecteSpecialeScreen>());
+        auto* form = screen.find<finances::AjouterCollecteSpecialeScreen>();
+        QTRY_VERIFY(!form->isLoadingChurch());
+        QTest::keyClicks(form->montantField()->edit(), QStringLiteral(","));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QCOMPARE(form->montantField()->errorText(),
+                 QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00)."));
+        form->montantField()->edit()->clear();
+        QTest::keyClicks(form->montantField()->edit(), QStringLiteral("150000,5"));
+        QCOMPARE(form->montantField()->text(), g("150_000,5"));
+        form->setDate(QDate(2024, 5, 1));
+        form->commentaireField()->setText(QStringLiteral("   "));
+        env.server().holdNext(kSaveCollecte);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.server().heldCount(kSaveCollecte), 1);
+        // Busy while the request runs: a second press sends nothing.
+        QVERIFY(form->saveButton()->isBusy());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        env.server().release(kSaveCollecte);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Collecte spéciale ajoutée avec succès!")));
+        QCOMPARE(env.requestCount(kSaveCollecte), 1);
+        QCOMPARE(
+            env.server().lastRequest(kSaveCollecte)->body,
+            (QStringLiteral("{\"eglise_locale\":\"") + kBethel +
+             QStringLiteral(
+                 "\",\"montant_collecte\":150000.5,\"date_collecte\":\"2024-05-01\",\"commentaire\":\"\"}"))
+                .toUtf8());
+        QTRY_COMPARE(env.requestCount(kListeCollectes), 2);
+    }
+
+    void collectionDeleteAndReport()
+    {
+        ScopedPrinter printer;
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
+                                                                collecte("12", "150000", ",\"x\":1") + "," +
+                                                                collecte("13", "1500.5") + "]}"));
+        CollectesScreen screen;
+        QTRY_COMPARE(screen.page->collectes().size(), 2);
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        screen.page->pickDate(true, QDate(2024, 5, 1));
+        QVERIFY(env.waitUntilQuiet());
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
+                                                                collecte("12", "150000") + "]}"));
+        screen.page->pickDate(false, QDate(2024, 5, 31));
+        QTRY_VERIFY(!screen.page->isLoading() && screen.page->collectes().size() == 1);
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Rapport d'impression généré avec succès!")));
+        const QString text = pdfText(printer.lastPdf);
+        for (const QString& piece :
+             {QStringLiteral("Rapport des Collectes Spéciales Période : 01/05/2024 - 31/05/2024"),
+              QStringLiteral("Mission"), QStringLiteral("01/05/2024"), QStringLiteral("150 000"),
+              QStringLiteral("Aucun"), QStringLiteral("Total des collectes : 150 000 FCFA Généré le ")})
+            QVERIFY2(text.contains(piece), qPrintable(text));
+
+        PageDriver::settle();
+        auto* card = screen.page->cards()->visibleItems().value(0);
+        QVERIFY(card);
+        auto* menu = card->findChild<QToolButton*>(QStringLiteral("menuButton"))->menu();
+        env.server().scriptNext(kDeleteCollecte, ScriptedReply::respond(200, "{\"success\":false}"));
+        menu->actions().first()->trigger();
+        QTRY_VERIFY(screen.dialog());
+        QVERIFY(screen.alertText().contains(
+            QStringLiteral("Voulez-vous vraiment supprimer la collecte \"Mission\" ?")));
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la collecte.")));
+        QCOMPARE(env.server().lastRequest(kDeleteCollecte)->body, QByteArray("{\"id\":\"12\"}"));
+    }
+};
+
+QTEST_MAIN(IncomeTest)
+#include "tst_income.moc"
