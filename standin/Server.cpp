@@ -44,6 +44,7 @@ const Family kFamilies[] = {
     {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
     {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
     {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
+    {registerMeetingRoutes, seedDemoMeetings},    {registerAnnouncementRoutes, seedDemoAnnouncements},
 };
 
 QString statusMessage(int status)
