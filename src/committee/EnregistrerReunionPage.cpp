@@ -113,14 +113,7 @@ EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QW
 
 QWidget* EnregistrerReunionPage::buildForm()
 {
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("reunionForm"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("reunionForm"), m_body);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);

@@ -156,14 +156,7 @@ core::ui::LoadView* ListePublicationsDovuduzScreen::buildLoadView()
     empty->setObjectName(QStringLiteral("emptyView"));
     view->setEmpty(empty);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("publicationsList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("publicationsList"), view);
     core::ui::CardGridLook gridLook;
     gridLook.maxCellWidth = 500;
     gridLook.gap = 20;

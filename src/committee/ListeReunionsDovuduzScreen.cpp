@@ -266,14 +266,7 @@ core::ui::LoadView* ListeReunionsDovuduzScreen::buildLoadView()
     empty->setObjectName(QStringLiteral("emptyView"));
     view->setEmpty(empty);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("reunionsList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("reunionsList"), view);
     core::ui::CardGridLook gridLook;
     gridLook.maxCellWidth = 450;
     gridLook.gap = 20;
@@ -472,14 +465,7 @@ void ListeReunionsDovuduzScreen::_showCustomSnackBar(const QString& message, con
 void ListeReunionsDovuduzScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void ListeReunionsDovuduzScreen::placeAddButton()
-{
-    const QSize size = m_addButton->sizeHint().expandedTo(QSize(0, 56));
-    m_addButton->setGeometry(QRect(QPoint(width() - size.width() - 16, height() - size.height() - 16), size));
-    m_addButton->raise();
+    core::ui::placeFloatingButton(m_addButton, this);
 }
 
 } // namespace committee

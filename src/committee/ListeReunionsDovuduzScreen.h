@@ -51,7 +51,6 @@ private:
     QWidget* buildFilterRow();
     core::ui::LoadView* buildLoadView();
     void render();
-    void placeAddButton();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

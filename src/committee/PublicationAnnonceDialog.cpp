@@ -146,14 +146,7 @@ PublicationAnnonceDialog::PublicationAnnonceDialog(QWidget* parent) : QWidget(pa
     m_pages = new QStackedWidget(this);
     outer->addWidget(m_pages);
 
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setObjectName(QStringLiteral("annonceForm"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("annonceForm"), m_pages);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
@@ -277,8 +270,10 @@ void PublicationAnnonceDialog::showImages()
     }
     m_placeholder->setVisible(m_images.isEmpty());
     m_thumbnails->setVisible(!m_images.isEmpty());
-    // Square cells in three columns across the box.
-    const int cell = (600 - 2 * 24 - 2 * 10 - (kAnnonceColumns - 1) * kAnnonceGap) / kAnnonceColumns;
+    // Square cells in three columns across the box, clear of the dialog's scroll bar.
+    constexpr int scrollBar = 12;
+    const int cell =
+        (600 - 2 * 24 - 2 * 10 - scrollBar - (kAnnonceColumns - 1) * kAnnonceGap) / kAnnonceColumns;
     for (int i = 0; i < m_images.size(); ++i) {
         auto* thumbnail = new AnnonceThumbnail(m_images.at(i), m_thumbnails);
         thumbnail->setFixedSize(cell, cell);

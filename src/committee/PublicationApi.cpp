@@ -16,15 +16,10 @@ namespace {
 
 QString publicationProblemCause(const core::Problem& problem)
 {
-    switch (problem.kind) {
-    case core::ProblemKind::Transport:
-        return problem.errorText;
-    case core::ProblemKind::Status:
+    if (problem.kind == core::ProblemKind::Status)
         return QStringLiteral("Failed to load publications: ") + problem.statusText() +
                QStringLiteral(" - ") + problem.body;
-    default:
-        return problem.description.isEmpty() ? problem.body : problem.description;
-    }
+    return core::problemCause(problem);
 }
 
 } // namespace
@@ -112,11 +107,8 @@ void deletePublication(const PublicationEndpoints& endpoints, const std::optiona
                                  }
                                  const core::Outcome<QJsonObject> outcome = core::readObject(reply);
                                  if (!outcome) {
-                                     const core::Problem& problem = outcome.problem();
                                      core::diag(QStringLiteral("Error deleting publication: ") +
-                                                (problem.kind == core::ProblemKind::Transport
-                                                     ? problem.errorText
-                                                     : problem.description));
+                                                core::problemCause(outcome.problem()));
                                      done(false);
                                      return;
                                  }

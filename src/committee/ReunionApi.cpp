@@ -10,23 +10,6 @@
 
 namespace committee {
 
-namespace {
-
-// What went wrong, for a diagnostic line.
-QString reunionProblemCause(const core::Problem& problem)
-{
-    switch (problem.kind) {
-    case core::ProblemKind::Transport:
-        return problem.errorText;
-    case core::ProblemKind::Status:
-        return QStringLiteral("statut ") + problem.statusText();
-    default:
-        return problem.description.isEmpty() ? problem.body : problem.description;
-    }
-}
-
-} // namespace
-
 Reunion Reunion::fromJson(const QJsonObject& json)
 {
     Reunion reunion;
@@ -116,7 +99,7 @@ void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, 
             });
         if (!outcome)
             core::diag(QStringLiteral("Erreur lors du fetch des réunions: ") +
-                       reunionProblemCause(outcome.problem()));
+                       core::problemCause(outcome.problem()));
         done(outcome);
     });
 }
@@ -139,7 +122,7 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
         const core::Outcome<QJsonObject> outcome = core::readObject(reply);
         if (!outcome) {
             core::diag(QStringLiteral("Erreur lors de la suppression de la réunion: ") +
-                       reunionProblemCause(outcome.problem()));
+                       core::problemCause(outcome.problem()));
             done(false);
             return;
         }

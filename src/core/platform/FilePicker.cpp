@@ -1,9 +1,8 @@
 #include "core/platform/FilePicker.h"
 
 #include "core/AppContext.h"
+#include "core/platform/FileDialog.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QStandardPaths>
 
 namespace core {
@@ -19,36 +18,20 @@ void FileDialogFilePicker::pickFile(QWidget* parent, const QStringList& extensio
     QStringList patterns;
     for (const QString& extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choisir un fichier"),
-                                   start, QStringLiteral("Documents (") + patterns.join(u' ') + u')');
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (!done)
-            return;
-        if (result == QDialog::Accepted && !files.isEmpty())
-            done(files.first());
-        else
-            done(std::nullopt);
-    });
-    dialog->open();
+    openFileDialog(parent, QStringLiteral("Choisir un fichier"),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                   QStringLiteral("Documents (") + patterns.join(u' ') + u')', false,
+                   [done = std::move(done)](const std::optional<QStringList>& paths) {
+                       if (done)
+                           done(paths ? std::optional<QString>(paths->first()) : std::nullopt);
+                   });
 }
 
 void FakeFilePicker::pickFile(QWidget*, const QStringList& extensions, Done done)
 {
     ++opened;
     offered = extensions;
-    const std::optional<QString> path = nextPath;
-    QMetaObject::invokeMethod(
-        qApp,
-        [path, done = std::move(done)] {
-            if (done)
-                done(path);
-        },
-        Qt::QueuedConnection);
+    answerLater(std::move(done), nextPath);
 }
 
 } // namespace core
