@@ -7,15 +7,18 @@
 
 #include "core/backend/Errors.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/TimePicker.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 #include "viewer/PdfWebViewPage.h"
 
+#include <QCalendarWidget>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QtTest>
 
 using committee::ListeReunionsDovuduzScreen;
@@ -500,6 +504,38 @@ private slots:
         screen.openForm();
         screen.click(QStringLiteral("annulerReunionButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Saisie de réunion annulée ou échec.")));
+    }
+
+    void thePickersWriteTheirForms()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ReunionsScreen screen;
+        QVERIFY(env.waitUntilQuiet());
+        auto* form = screen.openForm();
+        auto* date = form->findChild<core::ui::FilledTextField*>(QStringLiteral("dateField"));
+        auto* debut = form->findChild<core::ui::FilledTextField*>(QStringLiteral("heureDebutField"));
+        QTest::mouseClick(date->edit(), Qt::LeftButton);
+        auto* calendar = screen.find<core::ui::DatePicker>(QStringLiteral("datePicker"));
+        QVERIFY(calendar);
+        QCOMPARE(calendar->lastDate(), QDate(2100, 1, 1));
+        calendar->calendar()->setSelectedDate(QDate(2024, 3, 5));
+        calendar->okButton()->click();
+        QCOMPARE(date->text(), QStringLiteral("2024-03-05"));
+        // The 24-hour clock, two digits each.
+        QTest::mouseClick(debut->edit(), Qt::LeftButton);
+        auto* clock = screen.find<core::ui::TimePicker>(QStringLiteral("timePicker"));
+        QVERIFY(clock);
+        clock->timeEdit()->setTime(QTime(9, 5));
+        clock->okButton()->click();
+        QCOMPARE(debut->text(), QStringLiteral("09:05"));
+        PageDriver::settle();
+        QTest::mouseClick(debut->edit(), Qt::LeftButton);
+        clock = screen.find<core::ui::TimePicker>(QStringLiteral("timePicker"));
+        clock->timeEdit()->setTime(QTime(18, 30));
+        clock->cancelButton()->click();
+        QCOMPARE(debut->text(), QStringLiteral("09:05"));
     }
 
     void theFormNeedsAChurch()
