@@ -45,6 +45,7 @@ const Family kFamilies[] = {
     {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
     {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
     {registerIncomeRoutes, seedDemoIncomes},
+    {registerMeetingRoutes, seedDemoMeetings},    {registerAnnouncementRoutes, seedDemoAnnouncements},
 };
 
 QString statusMessage(int status)

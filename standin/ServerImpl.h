@@ -236,4 +236,14 @@ bool seedDemoIncomes(Server::Impl& server);
 void registerCommitteeRoutes(Server::Impl& server);
 bool seedDemoCommittee(Server::Impl& server);
 
+// The local church's meetings with their PDF minutes under reunion/ (meetings.cpp).
+void registerMeetingRoutes(Server::Impl& server);
+bool seedDemoMeetings(Server::Impl& server);
+// A small one-page PDF naming `title` (Latin-1), for the demo minutes and the tests.
+QByteArray meetingMinutesPdf(const QString& title);
+
+// The local church's announcements with one to five images under annonce/ (announcements.cpp).
+void registerAnnouncementRoutes(Server::Impl& server);
+bool seedDemoAnnouncements(Server::Impl& server);
+
 } // namespace standin

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/platform/Downloads.h"
+#include "core/platform/FilePicker.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/Printer.h"
 #include "core/platform/UrlLauncher.h"
@@ -44,6 +45,14 @@ public:
 
 private:
     ScopedAppService<core::ImagePicker> m_installed;
+};
+
+class ScopedFilePicker : public core::FakeFilePicker {
+public:
+    ScopedFilePicker() : m_installed(&core::AppContext::filePicker, this) {}
+
+private:
+    ScopedAppService<core::FilePicker> m_installed;
 };
 
 // The Downloads folder is `folder` (an empty text: the platform offers none).

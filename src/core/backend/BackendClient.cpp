@@ -298,10 +298,18 @@ void BackendClient::postOnce(const QNetworkRequest& request, const QByteArray& b
     track(reply, context, std::move(done), options);
 }
 
-void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions&)
+void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
+                          const RequestOptions& options)
 {
     ++m_requestsStarted;
     QPointer<QObject> guard(context ? context : this);
+
+    if (options.downloadProgress)
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [guard, progress = options.downloadProgress](qint64 received, qint64 total) {
+                    if (guard)
+                        progress(received, total);
+                });
 
     // The reply's own url() may already name the target when redirected() arrives: keep the hop's origin.
     connect(reply, &QNetworkReply::redirected, reply,

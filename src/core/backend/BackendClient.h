@@ -49,6 +49,9 @@ struct FilePart {
 struct RequestOptions {
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given, never printed
     std::optional<int> timeoutMs;                 // none: no time-out
+    // Bytes of the answer received so far and its announced size (-1 when not announced), as they
+    // arrive; runs only while the request's context lives.
+    std::function<void(qint64 received, qint64 total)> downloadProgress;
 };
 
 // The one network client of the program. Every page builds its requests through it; a page never

@@ -172,4 +172,16 @@ Outcome<std::optional<QString>> readText(const QJsonObject& object, const QStrin
     }
 }
 
+QString problemCause(const Problem& problem)
+{
+    switch (problem.kind) {
+    case ProblemKind::Transport:
+        return problem.errorText;
+    case ProblemKind::Status:
+        return QStringLiteral("statut ") + problem.statusText();
+    default:
+        return problem.description.isEmpty() ? problem.body : problem.description;
+    }
+}
+
 } // namespace core

@@ -39,6 +39,10 @@ Outcome<QJsonObject> readEnvelopeObject(const Reply& reply, const QString& key =
 // The list an envelope carries under `key`.
 Outcome<QJsonArray> readEnvelopeList(const Reply& reply, const QString& key = QStringLiteral("data"));
 
+// What kept a call from giving a value, for a diagnostic line: the transport's words, "statut N",
+// or what the parser or decoder said (the body when it said nothing).
+QString problemCause(const Problem& problem);
+
 // The problems a page builds itself from a reply it has read.
 Problem refusal(const Reply& reply, const QJsonObject& answer);
 Problem shapeProblem(const Reply& reply, const QString& description);

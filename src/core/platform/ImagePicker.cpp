@@ -1,12 +1,20 @@
 #include "core/platform/ImagePicker.h"
 
 #include "core/AppContext.h"
+#include "core/platform/FileDialog.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QStandardPaths>
 
 namespace core {
+
+namespace {
+
+QString imagePickerFilter(const QStringList& patterns)
+{
+    return QStringLiteral("Images (") + patterns.join(u' ') + u')';
+}
+
+} // namespace
 
 ImagePicker& imagePicker()
 {
@@ -16,36 +24,34 @@ ImagePicker& imagePicker()
 
 void FileDialogImagePicker::pickImage(QWidget* parent, const QStringList& patterns, Done done)
 {
-    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choisir une photo"),
-                                   start, QStringLiteral("Images (") + patterns.join(u' ') + u')');
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (!done)
-            return;
-        if (result == QDialog::Accepted && !files.isEmpty())
-            done(files.first());
-        else
-            done(std::nullopt);
-    });
-    dialog->open();
+    openFileDialog(parent, QStringLiteral("Choisir une photo"),
+                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                   imagePickerFilter(patterns), false,
+                   [done = std::move(done)](const std::optional<QStringList>& paths) {
+                       if (done)
+                           done(paths ? std::optional<QString>(paths->first()) : std::nullopt);
+                   });
+}
+
+void FileDialogImagePicker::pickImages(QWidget* parent, const QStringList& patterns, DoneMany done)
+{
+    openFileDialog(parent, QStringLiteral("Choisir des photos"),
+                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                   imagePickerFilter(patterns), true, std::move(done));
 }
 
 void FakeImagePicker::pickImage(QWidget*, const QStringList& patterns, Done done)
 {
     ++opened;
     offered = patterns;
-    const std::optional<QString> path = nextPath;
-    QMetaObject::invokeMethod(
-        qApp,
-        [path, done = std::move(done)] {
-            if (done)
-                done(path);
-        },
-        Qt::QueuedConnection);
+    answerLater(std::move(done), nextPath);
+}
+
+void FakeImagePicker::pickImages(QWidget*, const QStringList& patterns, DoneMany done)
+{
+    ++opened;
+    offered = patterns;
+    answerLater(std::move(done), nextPaths);
 }
 
 } // namespace core

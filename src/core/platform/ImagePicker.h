@@ -20,20 +20,28 @@ public:
     // Opens the picker over the window of `parent`, offering the files that match `patterns`
     // ("*.png"); `done` runs once, after it has closed.
     virtual void pickImage(QWidget* parent, const QStringList& patterns, Done done) = 0;
+
+    // The chosen files' paths in the order the picker gives them, or none when the user cancelled.
+    using DoneMany = std::function<void(const std::optional<QStringList>& paths)>;
+    // The same for several pictures at once.
+    virtual void pickImages(QWidget* parent, const QStringList& patterns, DoneMany done) = 0;
 };
 
 // QFileDialog on image files, opened without a nested event loop.
 class FileDialogImagePicker : public ImagePicker {
 public:
     void pickImage(QWidget* parent, const QStringList& patterns, Done done) override;
+    void pickImages(QWidget* parent, const QStringList& patterns, DoneMany done) override;
 };
 
 // Answers with the path a test gives it (none: the user cancels).
 class FakeImagePicker : public ImagePicker {
 public:
     void pickImage(QWidget* parent, const QStringList& patterns, Done done) override;
+    void pickImages(QWidget* parent, const QStringList& patterns, DoneMany done) override;
 
     std::optional<QString> nextPath;
+    std::optional<QStringList> nextPaths; // the answer of pickImages
     int opened = 0;
     QStringList offered; // the patterns of the last opening
 };

@@ -14,9 +14,9 @@ namespace core::ui {
 
 namespace {
 
-constexpr int kIconLeft = 12;
-constexpr int kIconSize = 24;
-constexpr int kTextLeft = kIconLeft + kIconSize + 12;
+constexpr int kChoiceIconLeft = 12;
+constexpr int kChoiceIconSize = 24;
+constexpr int kTextLeft = kChoiceIconLeft + kChoiceIconSize + 12;
 
 } // namespace
 
@@ -154,11 +154,11 @@ void ChoiceField::paintEvent(QPaintEvent*)
         painter.setPen(QPen(outline, focused ? style.focusedBorderWidth : style.enabledBorderWidth));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
     }
-    painter.drawPixmap(kIconLeft, (h - kIconSize) / 2,
-                       theme::iconPixmap(m_icon, kIconSize, style.iconColor, devicePixelRatioF()));
-    painter.drawPixmap(width() - kIconLeft - kIconSize, (h - kIconSize) / 2,
-                       theme::iconPixmap(QStringLiteral("arrow_drop_down"), kIconSize, m_look.arrowColor,
-                                         devicePixelRatioF()));
+    painter.drawPixmap(kChoiceIconLeft, (h - kChoiceIconSize) / 2,
+                       theme::iconPixmap(m_icon, kChoiceIconSize, style.iconColor, devicePixelRatioF()));
+    painter.drawPixmap(width() - kChoiceIconLeft - kChoiceIconSize, (h - kChoiceIconSize) / 2,
+                       theme::iconPixmap(QStringLiteral("arrow_drop_down"), kChoiceIconSize,
+                                         m_look.arrowColor, devicePixelRatioF()));
     if (m_look.labelAlwaysAbove || m_combo->currentIndex() >= 0) {
         QFont small = style.labelFont;
         small.setPixelSize(qMax(1, qRound(small.pixelSize() * 0.75)));

@@ -124,6 +124,27 @@ QString thinScrollBarStyle()
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
 }
 
+QScrollArea* transparentScrollArea(const QString& objectName, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        thinScrollBarStyle());
+    return scroll;
+}
+
+void placeFloatingButton(QWidget* button, const QWidget* page)
+{
+    const QSize size = button->sizeHint().expandedTo(QSize(0, 56));
+    button->setGeometry(
+        QRect(QPoint(page->width() - size.width() - 16, page->height() - size.height() - 16), size));
+    button->raise();
+}
+
 QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);

@@ -77,6 +77,13 @@ QString thinScrollBarStyle();
 // and at most `maxWidth` wide (the card itself adds its shadow margin).
 QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent);
 
+// A frameless scroll area on a transparent ground with the thin scroll bar, that scrolls up and
+// down only and sizes its widget to its width.
+QScrollArea* transparentScrollArea(const QString& objectName, QWidget* parent);
+
+// Puts a page's floating action button at its lower right corner, 16 px in, at least 56 px high.
+void placeFloatingButton(QWidget* button, const QWidget* page);
+
 // A header band's outline: square at the top, its lower corners rounded with `radius`.
 QPainterPath bottomRoundedPath(const QRectF& rect, qreal radius);
 

@@ -45,7 +45,7 @@ void NetworkImageCache::clear()
     m_failed.clear();
 }
 
-void NetworkImageCache::fetch(const QUrl& url, QObject* context, Done done)
+void NetworkImageCache::fetch(const QUrl& url, QObject* context, Done done, Progress progress)
 {
     const QString key = url.toString(QUrl::FullyEncoded);
     const QImage known = cached(url);
@@ -63,10 +63,10 @@ void NetworkImageCache::fetch(const QUrl& url, QObject* context, Done done)
     }
     auto pending = m_pending.find(key);
     if (pending != m_pending.end()) {
-        pending->append({context, std::move(done)});
+        pending->append({context, std::move(done), std::move(progress)});
         return;
     }
-    m_pending.insert(key, {{context, std::move(done)}});
+    m_pending.insert(key, {{context, std::move(done), std::move(progress)}});
     BackendClient* backend = app().backend;
     if (!backend) {
         finished(key, QImage());
@@ -83,12 +83,23 @@ void NetworkImageCache::fetch(const QUrl& url, QObject* context, Done done)
             clear();
         });
     }
-    backend->get(url, this, [this, key](const Reply& reply) {
-        QImage image;
-        if (reply.answered() && *reply.status == 200)
-            image.loadFromData(reply.body);
-        finished(key, image);
-    });
+    RequestOptions options;
+    options.downloadProgress = [this, key](qint64 received, qint64 total) {
+        const QList<Waiter> waiters = m_pending.value(key);
+        for (const Waiter& waiter : waiters) {
+            if (waiter.context && waiter.progress)
+                waiter.progress(received, total);
+        }
+    };
+    backend->get(
+        url, this,
+        [this, key](const Reply& reply) {
+            QImage image;
+            if (reply.answered() && *reply.status == 200)
+                image.loadFromData(reply.body);
+            finished(key, image);
+        },
+        options);
 }
 
 void NetworkImageCache::finished(const QString& key, const QImage& image)
@@ -134,14 +145,45 @@ void NetworkImage::setUrl(const QUrl& url)
         setState(State::Failed);
         return;
     }
+    m_received = 0;
+    m_total = -1;
     setState(State::Loading);
-    cache.fetch(url, this, [this, generation](const QImage& image) {
-        if (generation != m_generation)
-            return;
-        m_image = image;
-        m_scaled = QPixmap();
-        setState(image.isNull() ? State::Failed : State::Loaded);
-    });
+    cache.fetch(
+        url, this,
+        [this, generation](const QImage& image) {
+            if (generation != m_generation)
+                return;
+            m_image = image;
+            m_scaled = QPixmap();
+            setState(image.isNull() ? State::Failed : State::Loaded);
+        },
+        [this, generation](qint64 received, qint64 total) {
+            if (generation != m_generation)
+                return;
+            m_received = received;
+            m_total = total;
+            setState(State::Loading);
+        });
+}
+
+void NetworkImage::setFit(Fit fit)
+{
+    m_fit = fit;
+    m_scaled = QPixmap();
+    update();
+}
+
+void NetworkImage::setShowsByteProgress(bool shows)
+{
+    m_byteProgress = shows;
+    setState(m_state);
+}
+
+std::optional<qreal> NetworkImage::progressFraction() const
+{
+    if (m_state != State::Loading || m_total <= 0)
+        return std::nullopt;
+    return qBound(0.0, qreal(m_received) / qreal(m_total), 1.0);
 }
 
 void NetworkImage::setImage(const QImage& image)
@@ -172,13 +214,15 @@ void NetworkImage::setFallback(FallbackPainter painter)
 
 void NetworkImage::setProgressColor(const QColor& color)
 {
+    m_progressColor = color;
     m_progress->setColor(color);
 }
 
 void NetworkImage::setState(State state)
 {
     m_state = state;
-    m_progress->setVisible(state == State::Loading);
+    // A known size draws its own filling ring in paintEvent.
+    m_progress->setVisible(state == State::Loading && !(m_byteProgress && progressFraction()));
     if (state == State::Loading) {
         const int side = qMin(24, qMin(width(), height()));
         m_progress->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
@@ -203,6 +247,20 @@ void NetworkImage::paintEvent(QPaintEvent*)
     if (m_state == State::Loaded && !m_image.isNull()) {
         const qreal dpr = devicePixelRatioF();
         const QSize target = (size() * dpr).expandedTo(QSize(1, 1));
+        if (m_fit == Fit::Contain) {
+            QSize shown = m_image.size();
+            if (shown.width() > target.width() || shown.height() > target.height())
+                shown = shown.scaled(target, Qt::KeepAspectRatio);
+            if (m_scaled.isNull() || m_scaled.size() != shown) {
+                m_scaled = QPixmap::fromImage(
+                    m_image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_scaled.setDevicePixelRatio(dpr);
+            }
+            const QSizeF logical = QSizeF(shown) / dpr;
+            painter.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2),
+                               m_scaled);
+            return;
+        }
         if (m_scaled.isNull() || m_scaled.size() != target) {
             const QImage covered =
                 m_image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -219,8 +277,15 @@ void NetworkImage::paintEvent(QPaintEvent*)
         painter.drawPixmap(QPointF(0, 0), m_scaled);
         return;
     }
-    if (m_state == State::Loading)
+    if (m_state == State::Loading) {
+        if (const std::optional<qreal> fraction = m_byteProgress ? progressFraction() : std::nullopt) {
+            const qreal side = qMin<qreal>(36, qMin(width(), height())) - 4;
+            const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+            painter.setPen(QPen(m_progressColor, 4, Qt::SolidLine, Qt::FlatCap));
+            painter.drawArc(box, 90 * 16, -int(*fraction * 360 * 16));
+        }
         return;
+    }
     if (m_fallback) {
         m_fallback(painter, area);
         return;

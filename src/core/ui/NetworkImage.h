@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace core::ui {
 
@@ -25,6 +26,8 @@ class NetworkImageCache : public QObject {
 public:
     // A null image when the download or the decoding failed.
     using Done = std::function<void(const QImage& image)>;
+    // Bytes received and the announced total (-1 when the server announced none).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
 
     static NetworkImageCache& instance();
 
@@ -32,7 +35,8 @@ public:
     QImage cached(const QUrl& url) const;
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url.toString(QUrl::FullyEncoded)); }
     // `done` runs once, while `context` lives; at once (queued) for an image in memory.
-    void fetch(const QUrl& url, QObject* context, Done done);
+    // `progress` follows the real transfer of a download this call starts or joins.
+    void fetch(const QUrl& url, QObject* context, Done done, Progress progress = {});
     // URLs that failed are tried again at their next fetch (a list that reloads calls this).
     void forgetFailures() { m_failed.clear(); }
     void clear();
@@ -44,6 +48,7 @@ private:
     struct Waiter {
         QPointer<QObject> context;
         Done done;
+        Progress progress;
     };
     void finished(const QString& key, const QImage& image);
 
@@ -60,6 +65,9 @@ class NetworkImage : public QWidget {
     Q_OBJECT
 public:
     enum class State { Empty, Loading, Loaded, Failed };
+    // Cover: the image fills the widget, cut to its shape. Contain: whole and centred, scaled down
+    // only when it is larger than the widget.
+    enum class Fit { Cover, Contain };
     using FallbackPainter = std::function<void(QPainter& painter, const QRectF& rect)>;
 
     explicit NetworkImage(QWidget* parent = nullptr);
@@ -74,6 +82,12 @@ public:
     void setCircular(bool circular);
     void setFallback(FallbackPainter painter);
     void setProgressColor(const QColor& color);
+    void setFit(Fit fit);
+    // While loading, a ring that fills with the share of the bytes received, when the server
+    // announced the size (the turning ring otherwise).
+    void setShowsByteProgress(bool shows);
+    // The share received of the current download, when its size is known.
+    std::optional<qreal> progressFraction() const;
     State state() const { return m_state; }
 
     QSize sizeHint() const override { return {50, 50}; }
@@ -90,6 +104,11 @@ private:
     QPixmap m_scaled; // m_image covering the current size, at the screen's pixel ratio
     State m_state = State::Empty;
     bool m_circular = false;
+    Fit m_fit = Fit::Cover;
+    QColor m_progressColor = QColor(0xFF2196F3);
+    bool m_byteProgress = false;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
     quint64 m_generation = 0;
     FallbackPainter m_fallback;
     CircularProgress* m_progress = nullptr;

@@ -12,6 +12,21 @@ namespace core::ui {
 
 SnackbarHost::SnackbarHost(QWidget* window) : WindowOverlay(window)
 {
+    build();
+}
+
+SnackbarHost::SnackbarHost(OverArea, QWidget* area) : WindowOverlay(OverArea{}, area)
+{
+    build();
+}
+
+SnackbarHost* SnackbarHost::inside(QWidget* area)
+{
+    return new SnackbarHost(OverArea{}, area);
+}
+
+void SnackbarHost::build()
+{
     setObjectName(QStringLiteral("snackbarHost"));
     setAttribute(Qt::WA_TranslucentBackground);
     setPlacement([this](const QRect& area, const QWidget*) { return placementFor(area); });

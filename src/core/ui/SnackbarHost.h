@@ -33,6 +33,9 @@ class SnackbarHost : public WindowOverlay {
     Q_OBJECT
 public:
     explicit SnackbarHost(QWidget* window);
+    // A snackbar area of `area`'s own, at its bottom: its messages show inside it (a form shown in
+    // a dialog), not on the page behind.
+    static SnackbarHost* inside(QWidget* area);
 
     static SnackbarHost* of(const QWidget* anyWidgetOfWindow);
 
@@ -47,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SnackbarHost(OverArea, QWidget* area);
+    void build();
     void showNext();
     QRect placementFor(const QRect& windowRect) const;
 

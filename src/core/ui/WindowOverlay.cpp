@@ -11,6 +11,13 @@ WindowOverlay::WindowOverlay(QWidget* anyWidgetOfWindow, Placement placement)
     reposition();
 }
 
+WindowOverlay::WindowOverlay(OverArea, QWidget* area, Placement placement)
+    : QWidget(area), m_placement(std::move(placement))
+{
+    parentWidget()->installEventFilter(this);
+    reposition();
+}
+
 void WindowOverlay::setPlacement(Placement placement)
 {
     m_placement = std::move(placement);

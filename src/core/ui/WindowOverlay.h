@@ -14,6 +14,9 @@ public:
     using Placement = std::function<QRect(const QRect& windowRect, const QWidget* self)>;
 
     explicit WindowOverlay(QWidget* anyWidgetOfWindow, Placement placement = {});
+    // Laid over `area` alone (a form with a snackbar area of its own) rather than its window.
+    struct OverArea {};
+    WindowOverlay(OverArea, QWidget* area, Placement placement = {});
     void setPlacement(Placement placement);
     void reposition();
 

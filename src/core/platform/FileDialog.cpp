@@ -1,0 +1,26 @@
+#include "core/platform/FileDialog.h"
+
+#include <QFileDialog>
+
+namespace core {
+
+void openFileDialog(QWidget* parent, const QString& title, const QString& startFolder, const QString& filter,
+                    bool several, std::function<void(const std::optional<QStringList>& paths)> done)
+{
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, title, startFolder, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (!done)
+            return;
+        if (result == QDialog::Accepted && !files.isEmpty())
+            done(files);
+        else
+            done(std::nullopt);
+    });
+    dialog->open();
+}
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace core::ui {
+
+struct CardGridLook {
+    int maxCellWidth = 300;
+    int gap = 20;       // between cells, in both directions
+    qreal aspect = 1.0; // a cell's width divided by its height
+    int margin = 0;     // around the cells
+};
+
+// Cards in as many columns of at most maxCellWidth as the width holds, every cell of the same size;
+// its height follows its width, so that it sits in a scroll area with a resizable widget.
+class CardGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardGrid(const CardGridLook& look, QWidget* parent = nullptr);
+
+    // Takes the cards (the ones before are deleted), in order.
+    void setCards(const QList<QWidget*>& cards);
+    const QList<QWidget*>& cards() const { return m_cards; }
+    int columnsFor(int width) const;
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int cellWidthFor(int width) const;
+    void place();
+
+    CardGridLook m_look;
+    QList<QWidget*> m_cards;
+};
+
+} // namespace core::ui

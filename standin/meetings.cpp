@@ -1,0 +1,311 @@
+#include "JsonRows.h"
+#include "ServerImpl.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+const QString kMeetingSchema = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS reunion (
+    ID_REUNION INTEGER PRIMARY KEY,
+    date_reunion TEXT NOT NULL,
+    heure_debut TEXT NOT NULL,
+    heure_fin TEXT NOT NULL,
+    ordre_du_jour TEXT NOT NULL,
+    nombre_participant INTEGER NOT NULL,
+    fichier_joint TEXT,
+    eglise_locale TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS reunion_eglise ON reunion (eglise_locale, date_reunion);
+)");
+
+// The attachments are served below /taviro/reunion/; a row names the file inside that folder.
+const QString kMeetingFolder = QStringLiteral("reunion");
+constexpr qsizetype kMaxMeetingPdfBytes = 10 * 1024 * 1024;
+
+std::optional<QString> meetingQueryValue(const RecordedRequest& request, const QString& name)
+{
+    const auto found = std::find_if(request.query.cbegin(), request.query.cend(),
+                                    [&](const auto& pair) { return pair.first == name; });
+    return found == request.query.cend() ? std::nullopt : std::optional<QString>(found->second);
+}
+
+std::optional<qint64> meetingPositiveInteger(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < 0 || text != QString::number(value))
+        return std::nullopt;
+    return value;
+}
+
+void listeReunions(Exchange& exchange)
+{
+    const std::optional<QString> church = meetingQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    if (!church) {
+        exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
+        return;
+    }
+    const std::optional<QByteArray> body = jsonRows(
+        exchange.server.db,
+        QStringLiteral(
+            "SELECT ID_REUNION, date_reunion, heure_debut, heure_fin, ordre_du_jour, nombre_participant, "
+            "fichier_joint, eglise_locale FROM reunion WHERE eglise_locale = ? "
+            "ORDER BY date_reunion DESC, ID_REUNION DESC"),
+        {*church}, "[", "]", [](QByteArray& out, const SqlRow& row) {
+            out.append(R"({"ID_REUNION":)");
+            out.append(QByteArray::number(row.integer(0)));
+            appendTextColumns(out, row, 1, {"date_reunion", "heure_debut", "heure_fin", "ordre_du_jour"});
+            out.append(R"(,"nombre_participant":)");
+            out.append(QByteArray::number(row.integer(5)));
+            out.append(R"(,"fichier_joint":)");
+            if (row.type(6) == SqlRow::Type::Null)
+                out.append("null", 4);
+            else
+                appendTextValue(out, row, 6);
+            appendTextColumns(out, row, 7, {"eglise_locale"});
+            out.append('}');
+            return true;
+        });
+    exchange.replyList(body);
+}
+
+void dropMeetingFile(Server::Impl& server, const QVariant& fichier)
+{
+    if (!fichier.isNull() && !fichier.toString().isEmpty())
+        removeMedia(server, kMeetingFolder + QLatin1Char('/') + fichier.toString());
+}
+
+void supprimerReunion(Exchange& exchange)
+{
+    const std::optional<qint64> id =
+        meetingPositiveInteger(meetingQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()));
+    if (!id || *id == 0) {
+        exchange.fail(400, QStringLiteral("Identifiant de réunion invalide."));
+        return;
+    }
+    Database& db = exchange.server.db;
+    QVariant fichier;
+    SqlResult removed;
+    const bool done = db.transaction([&] {
+        const SqlResult found =
+            db.run(QStringLiteral("SELECT fichier_joint FROM reunion WHERE ID_REUNION = ?"), {*id});
+        if (!found.ok)
+            return false;
+        if (found.first())
+            fichier = found.first()->value(QStringLiteral("fichier_joint"));
+        removed = db.run(QStringLiteral("DELETE FROM reunion WHERE ID_REUNION = ?"), {*id});
+        return removed.ok;
+    });
+    if (!done) {
+        exchange.fail(500, kInternalError);
+        return;
+    }
+    if (removed.changes == 0) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral("Réunion introuvable.")));
+        return;
+    }
+    dropMeetingFile(exchange.server, fichier);
+    exchange.reply(200,
+                   JsonReply()
+                       .add(QStringLiteral("success"), true)
+                       .add(QStringLiteral("message"), QStringLiteral("Réunion supprimée avec succès.")));
+}
+
+// The attachment part, checked: a PDF by its first bytes, within the size limit. None sent leaves
+// `path` empty. A refusal is answered here and false returned.
+bool takeMeetingPdf(Exchange& exchange, QString* path, QByteArray* content)
+{
+    for (const RecordedPart& part : exchange.request.parts) {
+        if (part.name != QLatin1String("fichier_joint") ||
+            (part.fileName.isEmpty() && part.content.isEmpty()))
+            continue;
+        if (part.content.size() > kMaxMeetingPdfBytes) {
+            exchange.reply(
+                200, JsonReply::failure(QStringLiteral("Le fichier est trop volumineux (10 Mo au plus).")));
+            return false;
+        }
+        if (detectMediaExtension(part.content) != QLatin1String("pdf")) {
+            exchange.reply(200,
+                           JsonReply::failure(QStringLiteral("Le fichier joint doit être un document PDF.")));
+            return false;
+        }
+        const std::optional<QString> fresh = freshMediaPath(kMeetingFolder, part.content);
+        if (!fresh) {
+            exchange.fail(500, QStringLiteral("Le fichier n'a pas pu être enregistré."));
+            return false;
+        }
+        *path = *fresh;
+        *content = part.content;
+        return true;
+    }
+    return true;
+}
+
+void enregistrerReunion(Exchange& exchange)
+{
+    const QStringList names{QStringLiteral("date_reunion"),       QStringLiteral("heure_debut"),
+                            QStringLiteral("heure_fin"),          QStringLiteral("ordre_du_jour"),
+                            QStringLiteral("nombre_participant"), QStringLiteral("eglise_locale")};
+    if (!exchange.requireMultipart() || !exchange.requireFields(names))
+        return;
+    const RecordedRequest& r = exchange.request;
+    for (const QString& name : names) {
+        if (r.field(name).isEmpty()) {
+            exchange.reply(
+                200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs obligatoires.")));
+            return;
+        }
+    }
+    static const QRegularExpression dayPattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QString day = r.field(QStringLiteral("date_reunion"));
+    if (!dayPattern.match(day).hasMatch() ||
+        !QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        exchange.reply(200,
+                       JsonReply::failure(QStringLiteral("La date de la réunion doit s'écrire AAAA-MM-JJ.")));
+        return;
+    }
+    const std::optional<qint64> participants =
+        meetingPositiveInteger(r.field(QStringLiteral("nombre_participant")));
+    if (!participants) {
+        exchange.reply(
+            200, JsonReply::failure(QStringLiteral("Le nombre de participants doit être un nombre entier.")));
+        return;
+    }
+    QString path;
+    QByteArray content;
+    if (!takeMeetingPdf(exchange, &path, &content))
+        return;
+    const QString fichier = path.isEmpty() ? QString() : path.section(QLatin1Char('/'), -1);
+    bool written = false;
+    const bool stored = exchange.server.db.transaction([&] {
+        const bool inserted =
+            exchange.server.db
+                .run(QStringLiteral(
+                         "INSERT INTO reunion (date_reunion, heure_debut, heure_fin, ordre_du_jour, "
+                         "nombre_participant, fichier_joint, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {day, r.field(QStringLiteral("heure_debut")), r.field(QStringLiteral("heure_fin")),
+                      r.field(QStringLiteral("ordre_du_jour")), *participants,
+                      fichier.isEmpty() ? QVariant() : QVariant(fichier),
+                      r.field(QStringLiteral("eglise_locale"))})
+                .ok;
+        if (!inserted || path.isEmpty())
+            return inserted;
+        written = writeMedia(exchange.server, path, content);
+        return written;
+    });
+    if (!stored) {
+        if (written)
+            removeMedia(exchange.server, path);
+        exchange.fail(500, kInternalError);
+        return;
+    }
+    exchange.reply(200,
+                   JsonReply()
+                       .add(QStringLiteral("success"), true)
+                       .add(QStringLiteral("message"), QStringLiteral("Réunion enregistrée avec succès.")));
+}
+
+} // namespace
+
+QByteArray meetingMinutesPdf(const QString& title)
+{
+    // One page of text, with the cross-reference table a reader expects, written by hand: the
+    // stand-in needs no PDF library for its demo minutes.
+    QByteArray text = title.toLatin1();
+    text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QByteArray stream =
+        "BT /F1 18 Tf 72 760 Td (Proces-verbal) Tj 0 -30 Td /F1 12 Tf (" + text + ") Tj ET";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+void registerMeetingRoutes(Server::Impl& server)
+{
+    server.createTables(kMeetingSchema);
+    server.router.get(QStringLiteral("listeReunions.php"), listeReunions);
+    server.router.get(QStringLiteral("supprimerReunion.php"), supprimerReunion);
+    server.router.post(QStringLiteral("enregistrer_reunion.php"), enregistrerReunion);
+}
+
+bool seedDemoMeetings(Server::Impl& server)
+{
+    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM reunion"));
+    if (!existing.ok)
+        return false;
+    if (existing.first() && existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
+        return true;
+    struct DemoMeeting {
+        int daysFromToday;
+        const char* debut;
+        const char* fin;
+        const char* ordre;
+        int participants;
+        bool minutes;
+    };
+    const DemoMeeting demo[] = {
+        {-75, "18:00", "20:00", "Bilan du trimestre et préparation de la convention", 14, true},
+        {-60, "09:30", "11:00", "Organisation du culte de baptême", 9, false},
+        {-41, "17:30", "19:30", "Budget des travaux du temple", 12, true},
+        {-27, "18:00", "19:00", "Accueil des nouveaux fidèles", 7, false},
+        {-13, "16:00", "18:30",
+         "Préparation de la fête de Noël : chorale, décoration, repas partagé et invitations", 18, true},
+        {-3, "18:00", "20:00", "Point sur les cellules de quartier", 11, false},
+        {6, "10:00", "12:00", "Programme des cultes du mois prochain", 10, false},
+        {15, "18:30", "20:30", "Visite pastorale et calendrier des jeunes", 8, false},
+    };
+    const QString church = QStringLiteral("Église Locale de Bethel");
+    const QDate today = QDate::currentDate();
+    return server.db.transaction([&] {
+        for (const DemoMeeting& meeting : demo) {
+            const QString ordre = QString::fromUtf8(meeting.ordre);
+            QString path;
+            QByteArray content;
+            if (meeting.minutes) {
+                content = meetingMinutesPdf(
+                    QStringLiteral("Reunion du ") +
+                    today.addDays(meeting.daysFromToday).toString(QStringLiteral("dd/MM/yyyy")));
+                path = freshMediaPath(kMeetingFolder, content).value_or(QString());
+                if (path.isEmpty())
+                    return false;
+            }
+            const SqlResult inserted = server.db.run(
+                QStringLiteral(
+                    "INSERT INTO reunion (date_reunion, heure_debut, heure_fin, ordre_du_jour, "
+                    "nombre_participant, fichier_joint, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {today.addDays(meeting.daysFromToday).toString(QStringLiteral("yyyy-MM-dd")),
+                 QString::fromLatin1(meeting.debut), QString::fromLatin1(meeting.fin), ordre,
+                 meeting.participants,
+                 path.isEmpty() ? QVariant() : QVariant(path.section(QLatin1Char('/'), -1)), church});
+            if (!inserted.ok || (!path.isEmpty() && !writeMedia(server, path, content)))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace standin
