@@ -228,6 +228,11 @@ bool takeUploadedPhoto(Exchange& exchange, const QString& folder, UploadedPhoto*
 // A demo portrait: the initials of two words in white on a disc of colour rgb, as PNG (members.cpp).
 QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
 
+// The youth organisation's register, statistics and groups, with the YULMARO/photo_jeune/ photos
+// (youth.cpp).
+void registerYouthRoutes(Server::Impl& server);
+bool seedDemoYouth(Server::Impl& server);
+
 // The local church's committee: list, entry, change and deletion (committee.cpp).
 void registerCommitteeRoutes(Server::Impl& server);
 bool seedDemoCommittee(Server::Impl& server);

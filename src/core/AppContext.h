@@ -15,6 +15,7 @@ class ConnectivityMonitor;
 class UrlLauncher;
 class Printer;
 class ImagePicker;
+class Camera;
 
 // The services every page reaches: set once by main(), or by a test fixture.
 struct AppContext {
@@ -25,6 +26,7 @@ struct AppContext {
     // Left null, the platform's own print dialog and file dialog serve.
     Printer* printer = nullptr;
     ImagePicker* imagePicker = nullptr;
+    Camera* camera = nullptr;
     // The workspace of an administrator type after login, or null for a type the program does not know.
     std::function<QWidget*(const QString& typeAdmin)> shellForAdminType;
     // Ends the process; tests replace it to survive a logout.
