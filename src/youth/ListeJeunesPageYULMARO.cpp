@@ -527,82 +527,84 @@ void ListeJeunesPageYULMARO::_fetchJeunes()
         failLoad(kRegisterNoChurch);
         return;
     }
-    QPointer<ListeJeunesPageYULMARO> self(this);
     api::listeJeunes(*m_egliseLocale, this, [this, ticket](const core::Reply& reply) {
         if (reply.answered()) {
             core::diag(QStringLiteral("Statut de la réponse de Liste_jeunes.php: ") +
                        QString::number(*reply.status));
             core::diag(QStringLiteral("Corps de la réponse brute de Liste_jeunes.php: "), reply.body);
         }
-        if (!m_request.finish(ticket))
-            return;
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + reply.errorText);
-            failLoad(kRegisterConnection);
-            return;
-        }
-        if (*reply.status != 200) {
-            failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") +
-                     QString::number(*reply.status) + QStringLiteral(". Veuillez réessayer."));
-            return;
-        }
-        if (reply.body.isEmpty()) {
-            failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
-            return;
-        }
-        QJsonValue decoded;
-        try {
-            decoded = core::parseJson(reply.body);
-        } catch (const core::FormatError& error) {
-            core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.description());
-            core::diag(QStringLiteral("Réponse brute: "), reply.body);
-            failLoad(
-                QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez le "
-                               "script PHP. Erreur: ") +
-                error.description());
-            return;
-        }
-        const QJsonObject object = decoded.toObject();
-        const QJsonValue success = object.value(QStringLiteral("success"));
-        if (!decoded.isObject() || !success.isBool()) {
-            core::diag(QStringLiteral("Erreur de récupération des jeunes: réponse inattendue"));
-            failLoad(kRegisterConnection);
-            return;
-        }
-        if (!success.toBool()) {
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            failLoad(message.isString() ? message.toString()
-                                        : QStringLiteral("Erreur lors de la récupération des jeunes."));
-            return;
-        }
-        const QJsonValue list = object.value(QStringLiteral("jeunes"));
-        if (!list.isArray()) {
-            core::diag(QStringLiteral("Erreur de récupération des jeunes: jeunes n'est pas une liste"));
-            failLoad(kRegisterConnection);
-            return;
-        }
-        QList<QJsonObject> rows;
-        rows.reserve(list.toArray().size());
-        for (const QJsonValue& element : list.toArray()) {
-            const QJsonObject row = element.toObject();
-            bool wellFormed = element.isObject();
-            for (const char* key : kRegisterTextKeys) {
-                const QJsonValue value = row.value(QLatin1String(key));
-                wellFormed = wellFormed && (value.isString() || value.isNull() || value.isUndefined());
-            }
-            if (!wellFormed) {
-                core::diag(QStringLiteral("Erreur de récupération des jeunes: ligne mal formée"));
-                failLoad(kRegisterConnection);
-                return;
-            }
-            rows.append(row);
-        }
-        m_query.setAll(std::move(rows));
-        // The search and the civility chosen meanwhile apply to the new rows.
-        m_query.setSearch(m_search->text());
-        core::ui::NetworkImageCache::instance().forgetFailures();
-        _updateJeunesOnPage();
+        if (m_request.finish(ticket))
+            _applyListeJeunesReply(reply);
     });
+}
+
+void ListeJeunesPageYULMARO::_applyListeJeunesReply(const core::Reply& reply)
+{
+    if (!reply.answered()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + reply.errorText);
+        failLoad(kRegisterConnection);
+        return;
+    }
+    if (*reply.status != 200) {
+        failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + QString::number(*reply.status) +
+                 QStringLiteral(". Veuillez réessayer."));
+        return;
+    }
+    if (reply.body.isEmpty()) {
+        failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
+        return;
+    }
+    QJsonValue decoded;
+    try {
+        decoded = core::parseJson(reply.body);
+    } catch (const core::FormatError& error) {
+        core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.description());
+        core::diag(QStringLiteral("Réponse brute: "), reply.body);
+        failLoad(QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez le "
+                                "script PHP. Erreur: ") +
+                 error.description());
+        return;
+    }
+    const QJsonObject object = decoded.toObject();
+    const QJsonValue success = object.value(QStringLiteral("success"));
+    if (!decoded.isObject() || !success.isBool()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: réponse inattendue"));
+        failLoad(kRegisterConnection);
+        return;
+    }
+    if (!success.toBool()) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        failLoad(message.isString() ? message.toString()
+                                    : QStringLiteral("Erreur lors de la récupération des jeunes."));
+        return;
+    }
+    const QJsonValue list = object.value(QStringLiteral("jeunes"));
+    if (!list.isArray()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: jeunes n'est pas une liste"));
+        failLoad(kRegisterConnection);
+        return;
+    }
+    QList<QJsonObject> rows;
+    rows.reserve(list.toArray().size());
+    for (const QJsonValue& element : list.toArray()) {
+        const QJsonObject row = element.toObject();
+        bool wellFormed = element.isObject();
+        for (const char* key : kRegisterTextKeys) {
+            const QJsonValue value = row.value(QLatin1String(key));
+            wellFormed = wellFormed && (value.isString() || value.isNull() || value.isUndefined());
+        }
+        if (!wellFormed) {
+            core::diag(QStringLiteral("Erreur de récupération des jeunes: ligne mal formée"));
+            failLoad(kRegisterConnection);
+            return;
+        }
+        rows.append(row);
+    }
+    m_query.setAll(std::move(rows));
+    // The search and the civility chosen meanwhile apply to the new rows.
+    m_query.setSearch(m_search->text());
+    core::ui::NetworkImageCache::instance().forgetFailures();
+    _updateJeunesOnPage();
 }
 
 void ListeJeunesPageYULMARO::failLoad(const QString& message)

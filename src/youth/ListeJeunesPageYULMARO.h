@@ -2,6 +2,7 @@
 
 #include "youth/JeunesQuery.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/ui/LatestRequest.h"
 
 #include <QJsonObject>
@@ -41,6 +42,8 @@ public:
     QString shownView() const;
 
     void _fetchJeunes();
+    // What the load does with its reply, once it has arrived.
+    void _applyListeJeunesReply(const core::Reply& reply);
 
 private:
     void _loadEgliseLocaleAndFetchJeunes();
