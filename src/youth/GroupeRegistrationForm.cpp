@@ -13,6 +13,7 @@
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,8 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     m_nom = new core::ui::FilledTextField(QStringLiteral("Nom du Groupe"), QStringLiteral("group_add"),
                                           core::ui::registerFieldStyle(), this);
     m_nom->setObjectName(QStringLiteral("nomGroupeField"));
-    m_nom->edit()->setPlaceholderText(QStringLiteral("Ex: EBENEZER"));
+    // The hint shows under the raised label, once the field has the focus.
+    m_nom->edit()->installEventFilter(this);
     card->addWidget(m_nom);
     auto* place = new QHBoxLayout;
     auto* pin = new QLabel(this);
@@ -104,6 +106,14 @@ void GroupeRegistrationForm::paintEvent(QPaintEvent*)
     painter.fillPath(path, QColor(255, 255, 255, 245));
     painter.setPen(QPen(kRegistrationAccent, 1));
     painter.drawPath(path);
+}
+
+bool GroupeRegistrationForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_nom->edit() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_nom->edit()->setPlaceholderText(event->type() == QEvent::FocusIn ? QStringLiteral("Ex: EBENEZER")
+                                                                           : QString());
+    return QWidget::eventFilter(watched, event);
 }
 
 void GroupeRegistrationForm::close()
