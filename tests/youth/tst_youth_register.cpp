@@ -7,6 +7,7 @@
 #include "YouthFixture.h"
 
 #include "app/MyApp.h"
+#include "core/backend/BackendClient.h"
 #include "core/platform/Camera.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
@@ -567,6 +568,38 @@ private slots:
         env.server().scriptNext(kChange, reply(200, R"({"success":"true"})"));
         p.click(QStringLiteral("saveButton"));
         QTRY_VERIFY(p.snackbar().startsWith(QStringLiteral("Erreur de connexion: ")));
+    }
+
+    // The stand-in refuses a photo that is not an image, in JSON, and stores nothing.
+    void standinRefusesABadPhoto()
+    {
+        TestEnv env;
+        const core::Fields fields = {{QStringLiteral("nom"), QStringLiteral("A")},
+                                     {QStringLiteral("prenom"), QStringLiteral("B")},
+                                     {QStringLiteral("profession"), QString()},
+                                     {QStringLiteral("telephone"), QStringLiteral("1")},
+                                     {QStringLiteral("domicile"), QString()},
+                                     {QStringLiteral("responsabilite"), QString()},
+                                     {QStringLiteral("baptise"), QStringLiteral("Oui")},
+                                     {QStringLiteral("civilite"), QStringLiteral("Homme")},
+                                     {QStringLiteral("eglise_locale"), kChurch}};
+        core::FilePart fake{QStringLiteral("photo"), QStringLiteral("../x.png"), QStringLiteral("image/png"),
+                            QByteArray("<?php echo 1; ?>")};
+        std::optional<core::Reply> answer;
+        QObject context;
+        env.backend().postMultipart(kEntry, fields, {fake}, &context,
+                                    [&answer](const core::Reply& r) { answer = r; });
+        QTRY_VERIFY(answer);
+        QCOMPARE(*answer->status, 200);
+        const QJsonObject object = QJsonDocument::fromJson(answer->body).object();
+        QCOMPARE(object.value(QStringLiteral("success")), QJsonValue(false));
+        QVERIFY(!object.value(QStringLiteral("message")).toString().isEmpty());
+        std::optional<core::Reply> list;
+        env.backend().postForm(kList, {{QStringLiteral("eglise_locale"), kChurch}}, &context,
+                               [&list](const core::Reply& r) { list = r; });
+        QTRY_VERIFY(list);
+        QCOMPARE(
+            QJsonDocument::fromJson(list->body).object().value(QStringLiteral("jeunes")).toArray().size(), 0);
     }
 
     // --- the camera ---
