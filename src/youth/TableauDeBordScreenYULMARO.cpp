@@ -22,19 +22,20 @@ namespace youth {
 
 namespace theme = core::theme;
 
-namespace {
-
-const QString kStatsLoading = QStringLiteral("Chargement...");
-const QString kStatsConnect =
-    QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ");
-constexpr int kStatsGap = 30;
-
+// One card's title, icon and the two shades of its gradient.
 struct StatsCardSpec {
     const char16_t* title;
     const char16_t* icon;
     QRgb light;
     QRgb dark;
 };
+
+namespace {
+
+const QString kStatsLoading = QStringLiteral("Chargement...");
+const QString kStatsConnect =
+    QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ");
+constexpr int kStatsGap = 30;
 
 // Blue, green, red, amber, purple, cyan: each from its 300 shade to its 800 shade.
 const StatsCardSpec kStatsCards[] = {
