@@ -46,6 +46,7 @@ const Family kFamilies[] = {
     {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
     {registerIncomeRoutes, seedDemoIncomes},
     {registerMeetingRoutes, seedDemoMeetings},    {registerAnnouncementRoutes, seedDemoAnnouncements},
+    {registerYouthRoutes, seedDemoYouth},
 };
 
 QString statusMessage(int status)

@@ -231,6 +231,10 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
 // The local church's incomes: tithes and offerings, donations, special collections (income.cpp).
 void registerIncomeRoutes(Server::Impl& server);
 bool seedDemoIncomes(Server::Impl& server);
+// The youth organisation's register, statistics and groups, with the YULMARO/photo_jeune/ photos
+// (youth.cpp).
+void registerYouthRoutes(Server::Impl& server);
+bool seedDemoYouth(Server::Impl& server);
 
 // The local church's committee: list, entry, change and deletion (committee.cpp).
 void registerCommitteeRoutes(Server::Impl& server);

@@ -16,6 +16,7 @@ class UrlLauncher;
 class Printer;
 class ImagePicker;
 class FilePicker;
+class Camera;
 
 // The services every page reaches: set once by main(), or by a test fixture.
 struct AppContext {
@@ -27,6 +28,7 @@ struct AppContext {
     Printer* printer = nullptr;
     ImagePicker* imagePicker = nullptr;
     FilePicker* filePicker = nullptr;
+    Camera* camera = nullptr;
     // The workspace of an administrator type after login, or null for a type the program does not know.
     std::function<QWidget*(const QString& typeAdmin)> shellForAdminType;
     // Ends the process; tests replace it to survive a logout.

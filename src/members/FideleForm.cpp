@@ -5,8 +5,10 @@
 
 #include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
+#include "core/platform/PhotoFile.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -33,50 +35,9 @@ using core::theme::kPoppins;
 namespace {
 
 using core::theme::kBlue;
-const QColor kFill(0xFFF3F6FA);
+
 const QString kRequired = QStringLiteral("Ce champ est requis.");
 const QString kNameRequired = QStringLiteral("Le nom ou prénom est requis.");
-
-core::ui::FieldStyle fieldStyle()
-{
-    core::ui::FieldStyle style;
-    style.labelFont = theme::font(kPoppins, 15);
-    style.labelColor = core::theme::kGrey700;
-    style.textFont = theme::font(kPoppins, 15);
-    style.textColor = core::theme::kOnSurface;
-    style.fill = kFill;
-    style.paddingH = 12;
-    style.paddingV = 14;
-    style.radius = 12;
-    style.focusedBorder = kBlue;
-    style.focusedBorderWidth = 2;
-    style.iconColor = kBlue;
-    style.errorColor = core::theme::kRed;
-    style.errorFont = theme::font(kPoppins, 12);
-    return style;
-}
-
-// The choice fields match the filled text fields: the label stays above the line.
-core::ui::ChoiceFieldLook choiceLook()
-{
-    core::ui::ChoiceFieldLook look;
-    look.style = fieldStyle();
-    look.arrowColor = core::theme::kGrey700;
-    look.comboSheet =
-        QStringLiteral("QComboBox { border: none; background: transparent; color: #1D1B20; padding: 0; }"
-                       "QComboBox::drop-down { border: none; width: 28px; }"
-                       "QComboBox::down-arrow { image: none; }"
-                       "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
-                       "selection-background-color: #E3F2FD; selection-color: #1D1B20; }");
-    look.labelAlwaysAbove = true;
-    look.labelGap = 2;
-    look.wrapError = true;
-    look.comboShiftLeft = 2;
-    look.comboRightInset = 4;
-    look.comboExtraHeight = 6;
-    look.comboDrop = 4;
-    return look;
-}
 
 // One line, cut with an ellipsis when it does not fit; the whole text stays its accessible name.
 class ElidedLabel : public QLabel {
@@ -224,7 +185,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     connect(m_photo->cameraButton(), &QToolButton::clicked, this, &FideleForm::_pickImage);
     column->addSpacing(20);
 
-    const core::ui::FieldStyle style = fieldStyle();
+    const core::ui::FieldStyle style = core::ui::registerFieldStyle();
     const auto addField = [&](core::ui::FilledTextField** field, const QString& label, const QString& icon,
                               const QString& name) {
         *field = new core::ui::FilledTextField(label, icon, style, m_content);
@@ -247,7 +208,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
         QStringLiteral("Civilité"), QStringLiteral("person"),
         core::ui::ChoiceField::sameValues(
             {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}),
-        choiceLook(), QStringLiteral("Sélectionner la civilité"), m_content);
+        core::ui::registerChoiceLook(), QStringLiteral("Sélectionner la civilité"), m_content);
     m_civilite->setObjectName(QStringLiteral("civiliteField"));
     addField(&m_nom, QStringLiteral("Nom"), QStringLiteral("badge"), QStringLiteral("nomField"));
     auto* firstRow = new QHBoxLayout;
@@ -284,8 +245,8 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
 
     m_baptise = new core::ui::ChoiceField(
         QStringLiteral("Baptisé"), QStringLiteral("waves"),
-        core::ui::ChoiceField::sameValues({QStringLiteral("Oui"), QStringLiteral("Non")}), choiceLook(),
-        QStringLiteral("Sélectionner si baptisé"), m_content);
+        core::ui::ChoiceField::sameValues({QStringLiteral("Oui"), QStringLiteral("Non")}),
+        core::ui::registerChoiceLook(), QStringLiteral("Sélectionner si baptisé"), m_content);
     m_baptise->setObjectName(QStringLiteral("baptiseField"));
     column->addWidget(m_baptise);
     column->addSpacing(28);
@@ -401,20 +362,7 @@ std::optional<core::FilePart> FideleForm::photoPart() const
 {
     if (!m_photoPath)
         return std::nullopt;
-    QFile file(*m_photoPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw core::AppError(QStringLiteral("Impossible de lire la photo ") + *m_photoPath +
-                             QStringLiteral(" : ") + file.errorString());
-    core::FilePart part;
-    part.field = QStringLiteral("photo");
-    part.fileName = QFileInfo(*m_photoPath).fileName();
-    part.contentType = QStringLiteral("application/octet-stream");
-    // One byte past the limit is enough to refuse a file, however large.
-    part.content = file.read(kMaxPhotoBytes + 1);
-    // The file may have changed since it was picked: what the backend would refuse is not sent.
-    if (const std::optional<QString> refusal = photoRefusal(part.content))
-        throw core::AppError(*refusal);
-    return part;
+    return core::photoFilePart(*m_photoPath);
 }
 
 void FideleForm::_clearFields()
@@ -439,17 +387,9 @@ void FideleForm::_pickImage()
     core::imagePicker().pickImage(this, photoFilePatterns(), [self](const std::optional<QString>& path) {
         if (!self || self->m_closed || !path)
             return;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            self->photoPickFailed(core::AppError(QStringLiteral("Impossible de lire le fichier ") + *path +
-                                                 QStringLiteral(" : ") + file.errorString())
-                                      .text());
-            return;
-        }
-        const QByteArray content = file.read(kMaxPhotoBytes + 1);
         // Told now, before anything is sent; the photo picked before, if any, stays.
         QImage preview;
-        if (const std::optional<QString> refusal = photoRefusal(content, &preview)) {
+        if (const std::optional<QString> refusal = core::checkPickedPhoto(*path, &preview)) {
             self->photoPickFailed(*refusal);
             return;
         }

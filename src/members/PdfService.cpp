@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
+#include "core/pdf/PhotoDownloads.h"
 #include "core/platform/Downloads.h"
 #include "core/ui/Theme.h"
 
@@ -55,82 +56,17 @@ QImage coverSquare(const QImage& image)
                        kPhotoPixels, kPhotoPixels);
 }
 
-// Fetches one photo: an image, or a null image after a line that says why.
-void _fetchImage(const QString& url, QObject* context, std::function<void(const QImage&)> done)
+// The document, once the photos are in.
+void build(const QList<FideleData>& members, const QHash<QString, QImage>& photos, PdfService::Generated done)
 {
-    if (url.isEmpty()) {
-        QMetaObject::invokeMethod(
-            context, [done = std::move(done)] { done(QImage()); }, Qt::QueuedConnection);
-        return;
-    }
-    core::app().backend->get(QUrl::fromEncoded(url.toUtf8()), context,
-                             [url, done = std::move(done)](const core::Reply& reply) {
-                                 if (reply.answered() && *reply.status != 200) {
-                                     core::diag(QStringLiteral("Échec du téléchargement de l'image depuis ") +
-                                                url + QStringLiteral(": ") + QString::number(*reply.status));
-                                     done(QImage());
-                                     return;
-                                 }
-                                 QImage image;
-                                 QString why = reply.errorText;
-                                 if (reply.answered() && !image.loadFromData(reply.body))
-                                     why = QStringLiteral("le contenu reçu n'est pas une image");
-                                 if (image.isNull()) {
-                                     core::diag(QStringLiteral("Erreur lors du téléchargement de l'image ") +
-                                                url + QStringLiteral(": ") + why);
-                                     done(QImage());
-                                     return;
-                                 }
-                                 done(image);
-                             });
-}
-
-// Walks the members in order and downloads each photo value not yet found, one at a time.
-struct PhotoRun {
-    QList<FideleData> members;
-    QHash<QString, QImage> photos;
-    int next = 0;
-    QPointer<QObject> context;
-    PdfService::Generated done;
-};
-
-void build(const std::shared_ptr<PhotoRun>& run)
-{
-    const std::shared_ptr<core::pdf::Report> report = PdfService::fidelesReport(run->members, run->photos);
+    const std::shared_ptr<core::pdf::Report> report = PdfService::fidelesReport(members, photos);
     QString why;
     const std::optional<QByteArray> bytes = report->toPdf(&why);
     if (!bytes) {
-        run->done(std::nullopt,
-                  core::AppError(QStringLiteral("Le document n'a pas pu être construit : ") + why));
+        done(std::nullopt, core::AppError(QStringLiteral("Le document n'a pas pu être construit : ") + why));
         return;
     }
-    run->done(FidelesPdf{report, *bytes}, std::nullopt);
-}
-
-void step(const std::shared_ptr<PhotoRun>& run)
-{
-    if (!run->context)
-        return;
-    while (run->next < run->members.size()) {
-        const std::optional<QString>& photo = run->members.at(run->next).photo;
-        ++run->next;
-        if (!photo || photo->isEmpty() || run->photos.contains(*photo))
-            continue;
-        const QString value = *photo;
-        const QString url = fidelePhotoUrl(photo);
-        if (url.isEmpty()) {
-            core::diag(QStringLiteral("Erreur lors du téléchargement de l'image ") + value +
-                       QStringLiteral(": adresse refusée"));
-            continue;
-        }
-        _fetchImage(url, run->context, [run, value](const QImage& image) {
-            if (!image.isNull())
-                run->photos.insert(value, coverSquare(image));
-            step(run);
-        });
-        return;
-    }
-    build(run);
+    done(FidelesPdf{report, *bytes}, std::nullopt);
 }
 
 } // namespace
@@ -156,13 +92,32 @@ void PdfService::generateFidelesPdf(const QList<FideleData>& members, QObject* c
             return;
         }
     }
-    auto run = std::make_shared<PhotoRun>();
-    run->members = members;
-    run->context = context;
-    run->done = std::move(done);
-    // Started from the event loop: the caller's busy view is drawn before a long build begins.
-    QMetaObject::invokeMethod(
-        context, [run] { step(run); }, Qt::QueuedConnection);
+    // Each photo value once, in the members' order.
+    QList<core::pdf::PhotoWanted> wanted;
+    for (const FideleData& member : members) {
+        if (!member.photo || member.photo->isEmpty())
+            continue;
+        const QString url = fidelePhotoUrl(member.photo);
+        wanted.append({*member.photo, *member.photo,
+                       url.isEmpty() ? std::nullopt : std::make_optional(QUrl::fromEncoded(url.toUtf8()))});
+    }
+    const core::pdf::PhotoDiagnostics diagnostics{
+        [](const QString& value, int status) {
+            return QStringLiteral("Échec du téléchargement de l'image depuis ") + fidelePhotoUrl(value) +
+                   QStringLiteral(": ") + QString::number(status);
+        },
+        [](const QString& value, const QString& why) {
+            const QString url = fidelePhotoUrl(value);
+            return QStringLiteral("Erreur lors du téléchargement de l'image ") +
+                   (url.isEmpty() ? value : url) + QStringLiteral(": ") + why;
+        },
+    };
+    core::pdf::downloadPhotosInOrder(wanted, diagnostics, context,
+                                     [members, done = std::move(done)](QHash<QString, QImage> photos) {
+                                         for (QImage& photo : photos)
+                                             photo = coverSquare(photo);
+                                         build(members, photos, done);
+                                     });
 }
 
 std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleData>& members,

@@ -1,18 +1,24 @@
 #pragma once
 
-#include "core/ui/InterimShell.h"
+#include "shells/ShellFrame.h"
 
 namespace shells {
 
-// The youth organisation's shell; its pages arrive with the youth register.
-class DashboardScreenYULMARO : public core::ui::InterimShell {
+// The youth organisation's workspace: its statistics, its register and groups, the pages of its
+// dues, activities and administration, the finance pages in the treasury dialog and the general
+// balance in a dialog of its own. Every page is built at once; the church reaches them once read.
+class DashboardScreenYULMARO : public ShellFrame {
     Q_OBJECT
 public:
-    explicit DashboardScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimShell(QStringLiteral("Espace Yulmaro"), parent)
-    {
-        setObjectName(QStringLiteral("DashboardScreenYULMARO"));
-    }
+    static constexpr int kPageCount = 15;
+    static constexpr int kBilanIndex = 16;
+
+    explicit DashboardScreenYULMARO(QWidget* parent = nullptr);
+
+    static QString _getAppBarTitle(int index);
+
+protected:
+    void treasuryEntryChosen(int index) override;
 };
 
 } // namespace shells

@@ -29,12 +29,8 @@ namespace theme = core::theme;
 
 namespace {
 
-constexpr int kDrawerWidth = 250;
 constexpr int kAppBarHeight = 56;
 const QColor kBackground(0xFFF0F2F5);
-const QColor kBlue900(0xFF0D47A1);
-const QColor kBlue700(0xFF1976D2);
-const QColor kRed700(0xFFD32F2F);
 const QColor kPrimary(0xFF65558F);
 const QString kNoChurch = QStringLiteral("Non spécifié");
 
@@ -50,26 +46,33 @@ QLabel* plainLabel(const QString& value, QWidget* parent)
     return label;
 }
 
-// The blue menu panel.
+// The menu panel, on its gradient.
 class Drawer : public QWidget {
 public:
-    using QWidget::QWidget;
+    Drawer(const QColor& top, const QColor& bottom, QWidget* parent)
+        : QWidget(parent), m_top(top), m_bottom(bottom)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, kBlue900);
-        gradient.setColorAt(1, kBlue700);
+        gradient.setColorAt(0, m_top);
+        gradient.setColorAt(1, m_bottom);
         painter.fillRect(rect(), gradient);
     }
+
+private:
+    QColor m_top;
+    QColor m_bottom;
 };
 
-// The treasury dialog's card: blue, with rounded corners.
+// The treasury dialog's card, with rounded corners.
 class TreasuryCard : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit TreasuryCard(const QColor& colour) : m_colour(colour) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -77,9 +80,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kBlue900);
+        painter.setBrush(m_colour);
         painter.drawRoundedRect(QRectF(rect()), 16, 16);
     }
+
+private:
+    QColor m_colour;
 };
 
 // A soft shadow falling from one edge over the content: right of the menu, or under the app bar.
@@ -127,7 +133,13 @@ QPixmap whiteLogo(int side, qreal pixelRatio)
 
 } // namespace
 
-ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent) : QWidget(parent), m_table(pages)
+ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent)
+    : ShellFrame(pages, ShellLook(), parent)
+{
+}
+
+ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, QWidget* parent)
+    : QWidget(parent), m_table(pages), m_look(look)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +165,10 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent) : QWid
     m_drawerShadow = new EdgeShadow(Qt::Horizontal, {{0.0, 22}, {0.35, 12}, {0.7, 4}, {1.0, 0}}, this);
     m_appBarShadow = new EdgeShadow(Qt::Vertical, {{0.0, 50}, {0.5, 18}, {1.0, 0}}, this);
 
+    if (m_look.buildAtOnce) {
+        m_churchLabel->setText(m_look.churchPlaceholder);
+        buildPages(m_look.pendingChurch);
+    }
     refresh();
     // The church name is read once the shell is in place; the menu already works meanwhile.
     QTimer::singleShot(0, this, &ShellFrame::_loadEgliseLocale);
@@ -163,17 +179,41 @@ void ShellFrame::_loadEgliseLocale()
     // A store that cannot be read counts as a session without a church.
     const core::SessionStore* session = core::app().session;
     m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    if (!m_look.churchReadLine.isEmpty())
+        core::diag(m_look.churchReadLine + m_nomEglise.value_or(QStringLiteral("null")));
+    if (m_pages) {
+        // Built already: the pages that take the church are told it.
+        if (m_nomEglise)
+            m_churchLabel->setText(*m_nomEglise);
+        const QString church = m_nomEglise.value_or(m_look.pendingChurch);
+        for (int index = 0; index < int(m_table.size()); ++index) {
+            if (m_table[index].setChurch && m_table[index].make)
+                m_table[index].setChurch(m_pages->widget(index), church);
+        }
+        return;
+    }
     m_churchLabel->setText(m_nomEglise.value_or(QString()));
+    buildPages(m_nomEglise.value_or(kNoChurch));
+    refresh();
+}
 
+void ShellFrame::buildPages(const QString& church)
+{
     m_pages = new QStackedWidget(m_content);
     m_pages->setObjectName(QStringLiteral("pageStack"));
-    const QString church = m_nomEglise.value_or(kNoChurch);
-    for (const ShellPage& page : m_table)
-        m_pages->addWidget(page.make(church));
+    for (const ShellPage& page : m_table) {
+        if (page.make) {
+            m_pages->addWidget(page.make(church));
+            continue;
+        }
+        // An index without a page: an empty area that takes no click.
+        auto* none = new QWidget;
+        none->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_pages->addWidget(none);
+    }
     m_content->addWidget(m_pages);
     m_content->setCurrentWidget(m_pages);
     m_ready = true;
-    refresh();
 }
 
 QWidget* ShellFrame::page(int index) const
@@ -193,7 +233,7 @@ QString ShellFrame::appBarTitle() const
 
 QString ShellFrame::titleIn(std::span<const ShellPage> pages, int index)
 {
-    if (index < 0 || index >= int(pages.size()))
+    if (index < 0 || index >= int(pages.size()) || !pages[index].make)
         return QStringLiteral("Taviro Dovuduz");
     return text(pages[index].title);
 }
@@ -210,6 +250,9 @@ void ShellFrame::refresh()
     showTitle();
     for (DashboardMenuEntry* entry : std::as_const(m_entries))
         entry->setHighlighted(entry->pageIndex() == m_selectedIndex);
+    if (m_treasury && m_look.highlightTreasury)
+        m_treasury->setHighlighted(m_selectedIndex >= 0 && m_selectedIndex < int(m_table.size()) &&
+                                   m_table[m_selectedIndex].place == ShellPage::Treasury);
     if (m_ready && m_selectedIndex >= 0 && m_selectedIndex < m_pages->count())
         m_pages->setCurrentIndex(m_selectedIndex);
 }
@@ -222,7 +265,7 @@ QWidget* ShellFrame::_buildContentAppBar()
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setFixedHeight(kAppBarHeight);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(kRed700.name()));
+    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(m_look.appBar.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(0);
@@ -238,9 +281,9 @@ QWidget* ShellFrame::_buildContentAppBar()
     auto* logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("appBarLogout"));
     logout->setText(QStringLiteral("Se déconnecter"));
-    logout->setToolTip(QStringLiteral("Se déconnecter de l'AppBar"));
+    logout->setToolTip(m_look.logoutTooltip);
     logout->setAccessibleName(QStringLiteral("Se déconnecter"));
-    logout->setIcon(theme::icon(QStringLiteral("logout"), 24, Qt::white));
+    logout->setIcon(theme::icon(QStringLiteral("logout"), 24, m_look.logoutIconColor));
     logout->setIconSize(QSize(24, 24));
     logout->setFixedSize(48, 48);
     logout->setCursor(Qt::PointingHandCursor);
@@ -257,9 +300,9 @@ QWidget* ShellFrame::_buildContentAppBar()
 
 QWidget* ShellFrame::_buildPermanentDrawer()
 {
-    auto* drawer = new Drawer(this);
+    auto* drawer = new Drawer(m_look.drawerTop, m_look.drawerBottom, this);
     drawer->setObjectName(QStringLiteral("sideMenu"));
-    drawer->setFixedWidth(kDrawerWidth);
+    drawer->setFixedWidth(m_look.drawerWidth);
     auto* column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -325,13 +368,13 @@ QWidget* ShellFrame::_buildPermanentDrawer()
         const ShellPage& page = m_table[index];
         if (page.place == ShellPage::SideMenu)
             entries->addWidget(_buildDrawerItem(text(page.icon), text(page.label), index));
-        else
+        else if (page.place == ShellPage::Treasury)
             hasTreasury = true;
     }
     if (hasTreasury) {
-        auto* treasury =
-            new DashboardMenuEntry(QStringLiteral("monetization_on"), QStringLiteral("Trésorerie"), -1);
+        auto* treasury = new DashboardMenuEntry(m_look.treasuryIcon, QStringLiteral("Trésorerie"), -1);
         treasury->setObjectName(QStringLiteral("menuTresorerie"));
+        m_treasury = treasury;
         connect(treasury, &QAbstractButton::clicked, this, &ShellFrame::_showTreasuryDialog);
         entries->addWidget(treasury);
     }
@@ -373,13 +416,13 @@ DashboardMenuEntry* ShellFrame::_buildDrawerItem(const QString& icon, const QStr
 
 void ShellFrame::_showTreasuryDialog()
 {
-    auto* card = new TreasuryCard;
+    auto* card = new TreasuryCard(m_look.treasuryCard);
     card->setObjectName(QStringLiteral("treasuryDialog"));
-    card->setFixedWidth(360);
+    card->setFixedWidth(m_look.treasuryWidth);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    auto* title = plainLabel(QStringLiteral("Trésorerie"), card);
+    auto* title = plainLabel(m_look.treasuryTitle, card);
     title->setObjectName(QStringLiteral("treasuryTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme::font(theme::kPoppins, 24, QFont::Bold));
@@ -427,6 +470,7 @@ void ShellFrame::_onTreasurySubItemTapped(int index, QWidget* dialogContent)
     _onItemTapped(index);
     if (auto* dialog = core::ui::OverlayDialog::of(dialogContent))
         dialog->finish(index);
+    treasuryEntryChosen(index);
 }
 
 // --- logout ---
@@ -435,7 +479,7 @@ void ShellFrame::_handleLogout()
 {
     core::diag(QStringLiteral("Déconnexion..."));
     // "Déconnexion" clears the whole session; the next start goes through the login again.
-    core::ui::confirmLogout(this, [] { core::exitProcess(0); });
+    core::ui::confirmLogout(this, m_look.logoutTitle, m_look.logoutMessage, [] { core::exitProcess(0); });
 }
 
 // --- painting ---
@@ -467,8 +511,9 @@ void ShellFrame::showTitle()
 
 void ShellFrame::placeShadows()
 {
-    m_drawerShadow->setGeometry(kDrawerWidth, 0, 12, height());
-    m_appBarShadow->setGeometry(kDrawerWidth, kAppBarHeight, qMax(0, width() - kDrawerWidth), 6);
+    const int drawerWidth = m_look.drawerWidth;
+    m_drawerShadow->setGeometry(drawerWidth, 0, 12, height());
+    m_appBarShadow->setGeometry(drawerWidth, kAppBarHeight, qMax(0, width() - drawerWidth), 6);
     m_appBarShadow->raise();
     m_drawerShadow->raise();
 }

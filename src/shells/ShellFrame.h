@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -18,13 +19,40 @@ class DashboardMenuEntry;
 // while it is shown, and how to build it from the church name (or "Non spécifié"). A page sits in
 // the side menu or in the treasury dialog; its index is its place in the shell's table.
 struct ShellPage {
-    enum Place { SideMenu, Treasury };
+    enum Place { SideMenu, Treasury, Nowhere };
 
     const char16_t* label;
     const char16_t* icon;
     const char16_t* title;
+    // Null: the index has no page, and its content area stays empty.
     QWidget* (*make)(const QString& church);
     Place place = SideMenu;
+    // For a shell that builds its pages before the church is known: hands a built page the church
+    // once it has been read. Null for a page that does not take it.
+    void (*setChurch)(QWidget* page, const QString& church) = nullptr;
+};
+
+// How one shell looks and starts; the defaults are the local church's.
+struct ShellLook {
+    int drawerWidth = 250;
+    QColor drawerTop = QColor(0xFF0D47A1);
+    QColor drawerBottom = QColor(0xFF1976D2);
+    QColor appBar = QColor(0xFFD32F2F);
+    QColor logoutIconColor = Qt::white;
+    QString logoutTooltip = QStringLiteral("Se déconnecter de l'AppBar");
+    QString treasuryIcon = QStringLiteral("monetization_on");
+    QString treasuryTitle = QStringLiteral("Trésorerie");
+    int treasuryWidth = 360;
+    QColor treasuryCard = QColor(0xFF0D47A1);
+    QString logoutTitle = QStringLiteral("Confirmation");
+    QString logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    // Build every page at once with `pendingChurch` and hand them the church when it has been read
+    // (through ShellPage::setChurch); otherwise a progress ring shows until the pages are built.
+    bool buildAtOnce = false;
+    QString pendingChurch;
+    QString churchPlaceholder;      // the menu header's text while the church has not been read
+    QString churchReadLine;         // printed before the church read, when not empty
+    bool highlightTreasury = false; // "Trésorerie" lights up while one of its pages is selected
 };
 
 // What every administrator shell shares: a permanent side menu, an app bar titled after the page
@@ -46,6 +74,10 @@ public:
 protected:
     // `pages` must outlive the frame: shells hand over a static table.
     ShellFrame(std::span<const ShellPage> pages, QWidget* parent);
+    ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, QWidget* parent);
+
+    // A treasury entry has been chosen and its index selected, its dialog closed.
+    virtual void treasuryEntryChosen(int index) { Q_UNUSED(index); }
 
     // The app-bar title of `index` in `pages`; an index without a page has the product's name.
     static QString titleIn(std::span<const ShellPage> pages, int index);
@@ -67,11 +99,13 @@ private:
                                         QWidget* parent);
     void _onTreasurySubItemTapped(int index, QWidget* dialogContent);
 
+    void buildPages(const QString& church);
     void refresh();
     void placeShadows();
     void showTitle();
 
     const std::span<const ShellPage> m_table;
+    const ShellLook m_look;
 
     // State.
     int m_selectedIndex = 0;
@@ -87,6 +121,7 @@ private:
     QWidget* m_waiting = nullptr;
     QStackedWidget* m_pages = nullptr;
     QList<DashboardMenuEntry*> m_entries; // every entry that names a page, the dialog's included
+    DashboardMenuEntry* m_treasury = nullptr;
     QWidget* m_drawerShadow = nullptr;
     QWidget* m_appBarShadow = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/platform/Camera.h"
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/platform/Downloads.h"
 #include "core/platform/FilePicker.h"
@@ -53,6 +54,15 @@ public:
 
 private:
     ScopedAppService<core::FilePicker> m_installed;
+};
+
+// A camera a test drives; without `present`, the machine has none.
+class ScopedCamera : public core::FakeCamera {
+public:
+    ScopedCamera() : m_installed(&core::AppContext::camera, this) {}
+
+private:
+    ScopedAppService<core::Camera> m_installed;
 };
 
 // The Downloads folder is `folder` (an empty text: the platform offers none).

@@ -9,10 +9,17 @@ namespace core::ui {
 
 void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
 {
+    confirmLogout(anyWidgetOfWindow, QStringLiteral("Confirmation"),
+                  QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?"), std::move(onLoggedOut));
+}
+
+void confirmLogout(QWidget* anyWidgetOfWindow, const QString& title, const QString& message,
+                   std::function<void()> onLoggedOut)
+{
     AlertSpec alert;
-    alert.title = QStringLiteral("Confirmation");
+    alert.title = title;
     alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    alert.message = message;
     alert.messageFont = theme::font(theme::kMontserrat, 15);
     AlertAction cancel;
     cancel.label = QStringLiteral("Annuler");

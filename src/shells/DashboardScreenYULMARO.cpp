@@ -1,0 +1,144 @@
+#include "shells/DashboardScreenYULMARO.h"
+
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "youth/BilanGeneralScreen.h"
+#include "youth/GroupListPage.h"
+#include "youth/ListeActivitesJeunesseScreen.h"
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+#include "youth/ListeCotisationsScreen.h"
+#include "youth/ListeDepensesScreenYULMARO.h"
+#include "youth/ListeFichesPresenceScreen.h"
+#include "youth/ListeJeunesPageYULMARO.h"
+#include "youth/ListeJeunesParGroupePage.h"
+#include "youth/ListeMembresBureauYULMARO.h"
+#include "youth/ListeProgrammesPage.h"
+#include "youth/ListePublicationsDovuduzScreenYULMARO.h"
+#include "youth/ListeReunionsDovuduzScreenYULMARO.h"
+#include "youth/ListeTypeDepenseScreenYULMARO.h"
+#include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
+#include "youth/TableauDeBordScreenYULMARO.h"
+
+namespace shells {
+
+namespace {
+
+template <typename Page> QWidget* youthPlain(const QString&)
+{
+    return new Page;
+}
+
+template <typename Page> QWidget* youthOfChurch(const QString& church)
+{
+    return new Page(church);
+}
+
+template <typename Page> QWidget* youthAdmin(const QString&)
+{
+    return new Page(QStringLiteral("admin"));
+}
+
+template <typename Page> void youthChurch(QWidget* page, const QString& church)
+{
+    static_cast<Page*>(page)->setEgliseLocale(church);
+}
+
+void youthStatsChurch(QWidget* page, const QString& church)
+{
+    static_cast<youth::TableauDeBordScreenYULMARO*>(page)->setChurchName(church);
+}
+
+constexpr auto kYouthTreasury = ShellPage::Treasury;
+constexpr auto kYouthMenu = ShellPage::SideMenu;
+
+const ShellPage kYouthPages[] = {
+    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
+     youthOfChurch<youth::TableauDeBordScreenYULMARO>, kYouthMenu, youthStatsChurch},
+    {u"Les Jeunes", u"people", u"Gestion des Jeunes", youthPlain<youth::ListeJeunesPageYULMARO>},
+    {u"Jeunes/Groupe", u"group_work", u"Jeunes par Groupe", youthOfChurch<youth::ListeJeunesParGroupePage>,
+     kYouthMenu, youthChurch<youth::ListeJeunesParGroupePage>},
+    {u"Bureau de jeunesse", u"corporate_fare", u"Membres du Bureau de Jeunesse",
+     youthPlain<youth::ListeMembresBureauYULMARO>},
+    {u"Les activités", u"event_note", u"Gestion des Activités",
+     youthAdmin<youth::ListeActivitesJeunesseScreen>},
+    {u"Fiches de Présence", u"fact_check", u"Fiches de Présence",
+     youthPlain<youth::ListeFichesPresenceScreen>},
+    {u"Programmes", u"calendar_month", u"Gestion des Programmes", youthAdmin<youth::ListeProgrammesPage>},
+    {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux",
+     youthPlain<youth::ListeCasSocialDovuduzScreenYULMARO>},
+    {u"Groupes", u"groups", u"Gestion des Groupes", youthOfChurch<youth::GroupListPage>, kYouthMenu,
+     youthChurch<youth::GroupListPage>},
+    {u"Publications", u"campaign", u"Gestion des Publications",
+     youthPlain<youth::ListePublicationsDovuduzScreenYULMARO>},
+    {u"Réunions", u"meeting_room", u"Gestion des Réunions",
+     youthPlain<youth::ListeReunionsDovuduzScreenYULMARO>},
+    {u"Types cotisation", u"payments", u"Types Cotisation",
+     youthPlain<youth::ListeTypesCotisationScreenYULMARODovuduz>, kYouthTreasury},
+    {u"Cotisation", u"card_giftcard", u"Gestion des Cotisations",
+     youthOfChurch<youth::ListeCotisationsScreen>, kYouthTreasury,
+     youthChurch<youth::ListeCotisationsScreen>},
+    {u"Dépenses", u"money_off", u"Gestion des Dépenses", youthPlain<youth::ListeDepensesScreenYULMARO>,
+     kYouthTreasury},
+    {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses",
+     youthPlain<youth::ListeTypeDepenseScreenYULMARO>, kYouthTreasury},
+    // No index 15; the balance (16) has no page of its own but a dialog.
+    {u"", u"", u"", nullptr, ShellPage::Nowhere},
+    {u"Bilan Général", u"account_balance", u"", nullptr, kYouthTreasury},
+};
+static_assert(std::size(kYouthPages) == DashboardScreenYULMARO::kBilanIndex + 1);
+
+ShellLook youthLook()
+{
+    ShellLook look;
+    look.drawerWidth = 280;
+    look.drawerTop = QColor(0xFF3F51B5);    // indigo 500
+    look.drawerBottom = QColor(0xFF1A237E); // indigo 900
+    look.appBar = QColor(0xFFFF9800);       // orange 500
+    look.logoutIconColor = QColor(0xFFD32F2F);
+    look.logoutTooltip = QStringLiteral("Se déconnecter");
+    look.treasuryIcon = QStringLiteral("account_balance_wallet");
+    look.treasuryTitle = QStringLiteral("Options de Trésorerie");
+    look.treasuryWidth = 400;
+    look.treasuryCard = QColor(0xFF283593); // indigo 800
+    look.logoutTitle = QStringLiteral("Confirmation de déconnexion");
+    look.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
+    look.highlightTreasury = true;
+    look.buildAtOnce = true;
+    look.pendingChurch = QStringLiteral("Chargement...");
+    look.churchPlaceholder = QStringLiteral("Nom de l'Église");
+    look.churchReadLine = QStringLiteral("DashboardScreen - Nom de l'église récupéré: ");
+    return look;
+}
+
+} // namespace
+
+DashboardScreenYULMARO::DashboardScreenYULMARO(QWidget* parent) : ShellFrame(kYouthPages, youthLook(), parent)
+{
+    setObjectName(QStringLiteral("DashboardScreenYULMARO"));
+}
+
+QString DashboardScreenYULMARO::_getAppBarTitle(int index)
+{
+    return titleIn(kYouthPages, index);
+}
+
+void DashboardScreenYULMARO::treasuryEntryChosen(int index)
+{
+    if (index != kBilanIndex)
+        return;
+    if (!nomEglise()) {
+        if (auto* host = core::ui::SnackbarHost::of(this)) {
+            core::ui::Snackbar snackbar;
+            snackbar.message = QStringLiteral("Nom de l'église non disponible pour afficher le bilan.");
+            snackbar.background = QColor(0xFFD32F2F);
+            snackbar.durationMs = 4000;
+            host->show(snackbar);
+        }
+        return;
+    }
+    auto* balance = new youth::BilanGeneralScreen(*nomEglise());
+    balance->setFixedSize(800, 600);
+    core::ui::OverlayDialog::show(this, balance);
+}
+
+} // namespace shells

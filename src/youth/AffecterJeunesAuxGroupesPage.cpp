@@ -1,0 +1,514 @@
+#include "youth/AffecterJeunesAuxGroupesPage.h"
+
+#include "youth/GroupReplies.h"
+#include "youth/YouthApi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AppBar.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kAffecterAccent(0xFF3F51B5);
+const QColor kAffecterGreen(0xFF4CAF50);
+const QColor kAffecterRed(0xFFF44336);
+
+// One row: an avatar (a check mark when chosen), the full name, a checkbox; a chosen row has an
+// accent border.
+class AffecterRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 60}; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool chosen = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(option.rect).adjusted(4, 3, -4, -3);
+        painter->setPen(chosen ? QPen(kAffecterAccent, 2) : QPen(QColor(0xFFE0E0E0), 1));
+        painter->setBrush(chosen ? QColor(0xFFE8EAF6) : QColor(Qt::white));
+        painter->drawRoundedRect(card, 10, 10);
+        const QRectF avatar(card.left() + 10, card.center().y() - 18, 36, 36);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(chosen ? kAffecterAccent : QColor(0xFFC5CAE9));
+        painter->drawEllipse(avatar);
+        painter->drawPixmap(
+            avatar.adjusted(8, 8, -8, -8).topLeft(),
+            theme::iconPixmap(chosen ? QStringLiteral("check") : QStringLiteral("person"), 20, Qt::white));
+        painter->setPen(QColor(0xFF1D1B20));
+        painter->setFont(theme::font(theme::kPoppins, 15));
+        const QRectF text(avatar.right() + 12, card.top(), card.width() - 120, card.height());
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, int(text.width())));
+        const QRectF box(card.right() - 34, card.center().y() - 10, 20, 20);
+        painter->setPen(QPen(chosen ? kAffecterAccent : QColor(0xFF757575), 2));
+        painter->setBrush(chosen ? kAffecterAccent : QColor(Qt::transparent));
+        painter->drawRoundedRect(box, 3, 3);
+        if (chosen) {
+            painter->setPen(QPen(Qt::white, 2.2));
+            painter->drawPolyline(
+                QPolygonF({box.topLeft() + QPointF(4, 10), box.topLeft() + QPointF(8.5, 14.5),
+                           box.topLeft() + QPointF(16, 6)}));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// The shown youths, read straight from the page's lists.
+class AffecterYouthModel : public QAbstractListModel {
+public:
+    AffecterYouthModel(const QList<Youth>& youth, const QList<int>& shown, const QStringList& selected,
+                       QObject* parent)
+        : QAbstractListModel(parent), m_youth(youth), m_shown(shown), m_selected(selected)
+    {
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void selectionChanged()
+    {
+        if (!m_shown.isEmpty())
+            emit dataChanged(index(0), index(int(m_shown.size()) - 1), {Qt::CheckStateRole});
+    }
+    const Youth& youthAt(int row) const { return m_youth.at(m_shown.at(row)); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_shown.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const Youth& youth = youthAt(index.row());
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return youth.fullName();
+        if (role == Qt::CheckStateRole)
+            return m_selected.contains(youth.id) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+private:
+    const QList<Youth>& m_youth;
+    const QList<int>& m_shown;
+    const QStringList& m_selected;
+};
+
+AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AffecterJeunesAuxGroupesPage"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xFFF5F5F5));
+    setPalette(palette);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        new core::ui::AppBar(QStringLiteral("Affecter Jeunes aux Groupes"), kAffecterAccent, true, this));
+
+    m_body = new QStackedWidget(this);
+    m_loadingView = new QWidget(m_body);
+    auto* loading = new QVBoxLayout(m_loadingView);
+    loading->addWidget(new core::ui::CircularProgress(kAffecterAccent, 4, 36, m_loadingView), 0,
+                       Qt::AlignCenter);
+    m_errorView = new QWidget(m_body);
+    auto* error = new QVBoxLayout(m_errorView);
+    error->addStretch(1);
+    auto* icon = new QLabel(m_errorView);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 56, theme::kRed, devicePixelRatioF()));
+    error->addWidget(icon, 0, Qt::AlignCenter);
+    m_errorLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    error->addWidget(m_errorLabel);
+    core::ui::IconTextLook look;
+    look.background = kAffecterAccent;
+    look.minimumHeight = 40;
+    auto* retry =
+        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_fetchData);
+    error->addWidget(retry, 0, Qt::AlignCenter);
+    error->addStretch(1);
+
+    m_contentView = new QWidget(m_body);
+    auto* centre = new QHBoxLayout(m_contentView);
+    auto* content = new QWidget(m_contentView);
+    content->setMaximumWidth(900);
+    centre->addWidget(content);
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(16, 16, 16, 16);
+    inner->setSpacing(12);
+    m_groupBox = new QComboBox(content);
+    m_groupBox->setObjectName(QStringLiteral("groupChoice"));
+    m_groupBox->setAccessibleName(QStringLiteral("Sélectionner un groupe"));
+    m_groupBox->setPlaceholderText(QStringLiteral("Sélectionner un groupe"));
+    m_groupBox->setMinimumHeight(44);
+    connect(m_groupBox, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_groups.size())
+            m_selectedGroup = m_groups.at(index);
+    });
+    inner->addWidget(m_groupBox);
+    m_search = new QLineEdit(content);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setPlaceholderText(QStringLiteral("Rechercher un jeune par nom..."));
+    m_search->setAccessibleName(QStringLiteral("Rechercher un jeune par nom..."));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumHeight(44);
+    m_search->addAction(theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
+                        QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &AffecterJeunesAuxGroupesPage::setSearchText);
+    inner->addWidget(m_search);
+    m_youthArea = new QStackedWidget(content);
+    m_noYouth =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kGrey700, m_youthArea);
+    m_noYouth->setObjectName(QStringLiteral("noYouth"));
+    m_noYouth->setAlignment(Qt::AlignCenter);
+    m_list = new QListView(m_youthArea);
+    m_list->setObjectName(QStringLiteral("youthList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new AffecterRowDelegate(m_list));
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_model = new AffecterYouthModel(m_unassigned, m_shown, m_selectedIds, this);
+    m_list->setModel(m_model);
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex& index) { toggle(m_model->youthAt(index.row()).id); });
+    m_youthArea->addWidget(m_noYouth);
+    m_youthArea->addWidget(m_list);
+    inner->addWidget(m_youthArea, 1);
+    look.background = kAffecterAccent;
+    look.minimumHeight = 48;
+    m_assign = core::ui::iconTextButton(QString(), QStringLiteral("group_add"), look, content);
+    m_assign->setObjectName(QStringLiteral("assignButton"));
+    connect(m_assign, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_assignYouthToGroup);
+    inner->addWidget(m_assign);
+
+    for (QWidget* view : {m_loadingView, m_errorView, m_contentView})
+        m_body->addWidget(view);
+    column->addWidget(m_body, 1);
+    refresh();
+    QMetaObject::invokeMethod(this, &AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData,
+                              Qt::QueuedConnection);
+}
+
+void AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData()
+{
+    const core::SessionStore* session = core::app().session;
+    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    // No church is ever sent empty (RULINGS F8).
+    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+        m_egliseLocale.reset();
+        m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        m_loading = false;
+        refresh();
+        return;
+    }
+    _fetchData();
+}
+
+void AffecterJeunesAuxGroupesPage::_fetchData()
+{
+    if (!m_egliseLocale)
+        return;
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    m_errorMessage.reset();
+    m_selectedIds.clear();
+    refresh();
+    api::get(api::listeTousLesJeunesUrl(*m_egliseLocale), this, [this, generation](const core::Reply& reply) {
+        if (generation != m_generation)
+            return;
+        if (!reply.answered()) {
+            failLoad(reply.errorText);
+            return;
+        }
+        if (*reply.status != 200) {
+            m_errorMessage = QStringLiteral("Erreur serveur jeunes: ") + QString::number(*reply.status) +
+                             QStringLiteral(" - ") + reply.text();
+            m_unassigned.clear();
+            m_lowerNames.clear();
+            m_shown.clear();
+        } else {
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    const QJsonValue list = object.value(QStringLiteral("youth"));
+                    if (!list.isArray())
+                        throw core::DecodeError(QStringLiteral("youth n'est pas une liste"));
+                    QList<Youth> unassigned;
+                    for (const QJsonValue& value : list.toArray()) {
+                        if (!value.isObject())
+                            throw core::DecodeError(QStringLiteral("un jeune n'est pas un objet"));
+                        const Youth youth = Youth::fromJson(value.toObject());
+                        if (youth.affecte.isEmpty())
+                            unassigned.append(youth);
+                    }
+                    m_unassigned = unassigned;
+                    m_lowerNames.clear();
+                    m_lowerNames.reserve(m_unassigned.size());
+                    for (const Youth& youth : std::as_const(m_unassigned))
+                        m_lowerNames.append(youth.fullName().toLower());
+                    _filterYouth();
+                } else {
+                    m_errorMessage =
+                        core::optText(object, QStringLiteral("message"))
+                            .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
+                    m_unassigned.clear();
+                    m_lowerNames.clear();
+                    m_shown.clear();
+                }
+            } catch (const core::Error& error) {
+                failLoad(error.detail());
+                return;
+            }
+        }
+        fetchGroupList(generation);
+    });
+}
+
+void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
+{
+    api::get(api::listeDesGroupesUrl(*m_egliseLocale), this, [this, generation](const core::Reply& reply) {
+        if (generation != m_generation)
+            return;
+        if (!reply.answered()) {
+            failLoad(reply.errorText);
+            return;
+        }
+        if (*reply.status != 200) {
+            m_errorMessage = QStringLiteral("Erreur serveur groupes: ") + QString::number(*reply.status) +
+                             QStringLiteral(" - ") + reply.text();
+            m_groups.clear();
+            m_selectedGroup.reset();
+            finishLoad(generation);
+            return;
+        }
+        try {
+            const QJsonObject object = core::parseJsonObject(reply.body);
+            if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                const QJsonValue list = object.value(QStringLiteral("groups"));
+                if (!list.isArray())
+                    throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
+                QList<Group> groups;
+                for (const QJsonValue& value : list.toArray()) {
+                    if (!value.isObject())
+                        throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
+                    groups.append(Group::fromJson(value.toObject()));
+                }
+                m_groups = groups;
+                // The group chosen before stays chosen when it is still there; else the first one.
+                std::optional<Group> kept;
+                if (m_selectedGroup) {
+                    const qsizetype at = m_groups.indexOf(*m_selectedGroup);
+                    if (at >= 0)
+                        kept = m_groups.at(at);
+                }
+                if (!kept && !m_groups.isEmpty())
+                    kept = m_groups.first();
+                m_selectedGroup = kept;
+            } else {
+                m_errorMessage = core::optText(object, QStringLiteral("message"))
+                                     .value_or(QStringLiteral("Erreur lors de la récupération des groupes."));
+                m_groups.clear();
+                m_selectedGroup.reset();
+            }
+        } catch (const core::Error& error) {
+            failLoad(error.detail());
+            return;
+        }
+        finishLoad(generation);
+    });
+}
+
+void AffecterJeunesAuxGroupesPage::failLoad(const QString& message)
+{
+    m_errorMessage = QStringLiteral("Erreur de connexion lors du chargement des données: ") + message;
+    m_unassigned.clear();
+    m_lowerNames.clear();
+    m_shown.clear();
+    m_groups.clear();
+    m_selectedIds.clear();
+    m_selectedGroup.reset();
+    m_loading = false;
+    m_model->reset();
+    refresh();
+}
+
+void AffecterJeunesAuxGroupesPage::finishLoad(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    m_loading = false;
+    m_model->reset();
+    refresh();
+}
+
+void AffecterJeunesAuxGroupesPage::setSearchText(const QString& text)
+{
+    if (m_search->text() != text) {
+        m_search->setText(text); // comes back here through textChanged
+        return;
+    }
+    m_searchText = text;
+    _filterYouth();
+    m_model->reset();
+    refresh();
+}
+
+void AffecterJeunesAuxGroupesPage::_filterYouth()
+{
+    m_shown.clear();
+    if (m_searchText.isEmpty()) {
+        m_shown.reserve(m_unassigned.size());
+        for (int i = 0; i < m_unassigned.size(); ++i)
+            m_shown.append(i);
+        return;
+    }
+    const QString search = m_searchText.toLower();
+    for (int i = 0; i < m_lowerNames.size(); ++i) {
+        if (m_lowerNames.at(i).contains(search))
+            m_shown.append(i);
+    }
+}
+
+QList<Youth> AffecterJeunesAuxGroupesPage::shownYouth() const
+{
+    QList<Youth> shown;
+    for (const int i : m_shown)
+        shown.append(m_unassigned.at(i));
+    return shown;
+}
+
+void AffecterJeunesAuxGroupesPage::toggle(const QString& id)
+{
+    if (!m_selectedIds.removeOne(id))
+        m_selectedIds.append(id);
+    m_model->selectionChanged();
+    refresh();
+}
+
+QString AffecterJeunesAuxGroupesPage::shownView() const
+{
+    const QWidget* shown = m_body->currentWidget();
+    return shown == m_loadingView ? QStringLiteral("loading")
+           : shown == m_errorView ? QStringLiteral("error")
+                                  : QStringLiteral("content");
+}
+
+void AffecterJeunesAuxGroupesPage::refresh()
+{
+    m_assign->setText(QStringLiteral("Affecter ") + QString::number(m_selectedIds.size()) +
+                      QStringLiteral(" jeunes"));
+    if (m_loading) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_errorMessage) {
+        m_errorLabel->setText(QStringLiteral("Erreur de chargement: ") + *m_errorMessage);
+        m_body->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_groupBox->count() != m_groups.size() ||
+        (m_groupBox->count() > 0 && m_groupBox->itemText(0) != m_groups.first().nom)) {
+        m_groupBox->clear();
+        for (const Group& group : std::as_const(m_groups))
+            m_groupBox->addItem(group.nom);
+    }
+    m_groupBox->setCurrentIndex(m_selectedGroup ? int(m_groups.indexOf(*m_selectedGroup)) : -1);
+    m_groupBox->setEnabled(!m_groups.isEmpty());
+    if (m_shown.isEmpty()) {
+        m_noYouth->setText(m_searchText.isEmpty()
+                               ? QStringLiteral("Aucun jeune non affecté disponible.")
+                               : QStringLiteral("Aucun jeune ne correspond à votre recherche."));
+        m_youthArea->setCurrentWidget(m_noYouth);
+    } else {
+        m_youthArea->setCurrentWidget(m_list);
+    }
+    m_body->setCurrentWidget(m_contentView);
+}
+
+void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
+{
+    if (m_loading)
+        return;
+    if (!m_selectedGroup) {
+        core::ui::showIconSnackBar(this, kGroupWarning, QStringLiteral("warning"),
+                                   QStringLiteral("Veuillez sélectionner un groupe."));
+        return;
+    }
+    if (m_selectedIds.isEmpty()) {
+        core::ui::showIconSnackBar(this, kGroupWarning, QStringLiteral("warning"),
+                                   QStringLiteral("Veuillez sélectionner au moins un jeune."));
+        return;
+    }
+    m_loading = true;
+    m_errorMessage.reset();
+    refresh();
+    api::affecterJeunes(
+        m_selectedIds, m_selectedGroup->nom, *m_egliseLocale, this, [this](const core::Reply& reply) {
+            printGroupReply(QStringLiteral("affecter_jeunes_aux_groupes.php"), reply);
+            const GroupAnswer answer = readGroupAnswer(reply, QStringLiteral("Jeunes affectés avec succès."));
+            m_loading = false;
+            switch (answer.kind) {
+            case GroupAnswer::Saved:
+                // Shown before the page closes; it stays over the page below.
+                core::ui::showIconSnackBar(this, kAffecterGreen, QStringLiteral("check_circle"),
+                                           answer.message);
+                if (auto* navigator = core::ui::Navigator::of(this))
+                    navigator->pop(true);
+                return;
+            case GroupAnswer::Refused:
+                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("error"),
+                                           answer.message.isEmpty()
+                                               ? QStringLiteral("Erreur lors de l'affectation.")
+                                               : answer.message);
+                break;
+            case GroupAnswer::Status:
+                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("cloud_off"),
+                                           QStringLiteral("Erreur serveur: ") +
+                                               QString::number(*reply.status) + QStringLiteral(" - ") +
+                                               reply.text());
+                break;
+            case GroupAnswer::Broken:
+                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("wifi_off"),
+                                           QStringLiteral("Erreur de connexion: ") + answer.error);
+                break;
+            }
+            refresh();
+        });
+}
+
+} // namespace youth

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "youth/YouthGroups.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+namespace youth {
+
+class AffecterYouthModel;
+
+// "Affecter Jeunes aux Groupes": the church's youths in no group, searched by name and checked, put
+// into one group in one request. Closes itself with true after a successful assignment.
+class AffecterJeunesAuxGroupesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AffecterJeunesAuxGroupesPage(QWidget* parent = nullptr);
+
+    // For the tests and the benchmark.
+    const QList<Youth>& unassigned() const { return m_unassigned; }
+    QList<Youth> shownYouth() const;
+    const QList<Group>& groups() const { return m_groups; }
+    std::optional<Group> selectedGroup() const { return m_selectedGroup; }
+    const QStringList& selectedIds() const { return m_selectedIds; }
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    QString shownView() const;
+
+    void setSearchText(const QString& text);
+    void toggle(const QString& id);
+    void _fetchData();
+    void _assignYouthToGroup();
+
+private:
+    void _loadEgliseLocaleAndFetchData();
+    void fetchGroupList(quint64 generation);
+    void _filterYouth();
+    void finishLoad(quint64 generation);
+    void failLoad(const QString& message);
+    void refresh();
+
+    std::optional<QString> m_egliseLocale;
+    QList<Youth> m_unassigned;
+    QList<QString> m_lowerNames; // the full names in lower case, once per load
+    QList<int> m_shown;          // positions in m_unassigned
+    QList<Group> m_groups;
+    std::optional<Group> m_selectedGroup;
+    QStringList m_selectedIds; // in the order they were chosen
+    bool m_loading = false;
+    quint64 m_generation = 0;
+    std::optional<QString> m_errorMessage;
+    QString m_searchText;
+
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_loadingView = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QWidget* m_contentView = nullptr;
+    QComboBox* m_groupBox = nullptr;
+    QLineEdit* m_search = nullptr;
+    QStackedWidget* m_youthArea = nullptr;
+    QLabel* m_noYouth = nullptr;
+    QListView* m_list = nullptr;
+    AffecterYouthModel* m_model = nullptr;
+    QPushButton* m_assign = nullptr;
+};
+
+} // namespace youth

@@ -1,0 +1,344 @@
+#include "youth/GroupListPage.h"
+
+#include "youth/GroupReplies.h"
+#include "youth/GroupeRegistrationForm.h"
+#include "youth/YouthApi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/session/ChurchName.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QString kGroupListPending = QStringLiteral("Chargement...");
+const QColor kGroupListAccent(0xFF3F51B5);
+
+} // namespace
+
+GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale)
+{
+    setObjectName(QStringLiteral("GroupListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("groupsBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#groupsBar { background: #3F51B5; }"));
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->addStretch(1);
+    auto* title = core::ui::plainLabel(QStringLiteral("Liste des Groupes"),
+                                       theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar);
+    row->addWidget(title);
+    row->addStretch(1);
+    auto* reload = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                             QStringLiteral("Rafraîchir la liste"), bar);
+    reload->setObjectName(QStringLiteral("refreshButton"));
+    connect(reload, &QToolButton::clicked, this, [this] {
+        core::diag(QStringLiteral("Bouton Rafraîchir pressé"));
+        fetchGroups();
+    });
+    row->addWidget(reload);
+    core::ui::IconTextLook look;
+    look.background = QColor(0xFFFF9800);
+    look.minimumHeight = 38;
+    m_add = core::ui::iconTextButton(QStringLiteral("Ajouter un Groupe"), QStringLiteral("add"), look, bar);
+    m_add->setObjectName(QStringLiteral("addGroupButton"));
+    connect(m_add, &QPushButton::clicked, this, &GroupListPage::_openAddGroupForm);
+    row->addWidget(m_add);
+    column->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    m_loadingView = new QWidget(m_body);
+    auto* loading = new QVBoxLayout(m_loadingView);
+    loading->addWidget(new core::ui::CircularProgress(kGroupListAccent, 4, 36, m_loadingView), 0,
+                       Qt::AlignCenter);
+    m_errorView = new QWidget(m_body);
+    m_errorView->setObjectName(QStringLiteral("errorView"));
+    auto* error = new QVBoxLayout(m_errorView);
+    error->addStretch(1);
+    auto* errorIcon = new QLabel(m_errorView);
+    errorIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kRed, devicePixelRatioF()));
+    error->addWidget(errorIcon, 0, Qt::AlignCenter);
+    m_errorLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    error->addWidget(m_errorLabel);
+    core::ui::IconTextLook retryLook;
+    retryLook.background = kGroupListAccent;
+    retryLook.minimumHeight = 40;
+    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("replay"), retryLook,
+                                           m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+        core::diag(QStringLiteral("Bouton Réessayer pressé"));
+        fetchGroups();
+    });
+    error->addWidget(retry, 0, Qt::AlignCenter);
+    error->addStretch(1);
+    core::ui::EmptyStateLook empty;
+    empty.icon = QStringLiteral("group_off");
+    empty.font = theme::font(theme::kPoppins, 16);
+    empty.textColor = theme::kGrey700;
+    m_emptyView = core::ui::emptyStateView(
+        empty, QStringLiteral("Aucun groupe enregistré pour le moment pour cette église."), nullptr, m_body);
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_listView = scroll;
+    auto* listContent = new QWidget;
+    m_cards = new QVBoxLayout(listContent);
+    m_cards->setContentsMargins(16, 16, 16, 16);
+    m_cards->setSpacing(10);
+    m_cards->addStretch(1);
+    scroll->setWidget(listContent);
+    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
+        m_body->addWidget(view);
+    column->addWidget(m_body, 1);
+
+    if (m_egliseLocale == kGroupListPending)
+        core::diag(
+            QStringLiteral("GroupListPage: église en chargement, la liste sera chargée à la mise à jour."));
+    else
+        fetchGroups();
+    refresh();
+}
+
+bool GroupListPage::hasChurch() const
+{
+    // A placeholder or an empty church is never sent (RULINGS F8).
+    return core::isUsableChurchName(m_egliseLocale);
+}
+
+void GroupListPage::setEgliseLocale(const QString& egliseLocale)
+{
+    if (egliseLocale == m_egliseLocale)
+        return;
+    m_egliseLocale = egliseLocale;
+    if (egliseLocale != kGroupListPending)
+        fetchGroups();
+    refresh();
+}
+
+void GroupListPage::fetchGroups()
+{
+    if (!hasChurch()) {
+        core::diag(QStringLiteral("GroupListPage: pas d'église locale, aucun chargement."));
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_errorMessage.reset();
+    m_groups.clear();
+    refresh();
+    const QUrl url = api::listeDesGroupesUrl(m_egliseLocale);
+    core::diag(QStringLiteral("Chargement des groupes pour l'église: ") + m_egliseLocale);
+    core::diag(QStringLiteral("URL: ") + url.toString(QUrl::FullyEncoded));
+    api::get(url, this, [this, ticket](const core::Reply& reply) {
+        printGroupReply(QStringLiteral("liste_des_groupes.php"), reply);
+        if (!m_load.finish(ticket))
+            return;
+        if (!reply.answered()) {
+            m_errorMessage = QStringLiteral("Erreur de connexion: ") + reply.errorText;
+        } else if (*reply.status != 200) {
+            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
+                             QStringLiteral(" - ") + reply.text();
+        } else {
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    const QJsonValue list = object.value(QStringLiteral("groups"));
+                    if (!list.isUndefined() && !list.isArray())
+                        throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
+                    QList<QJsonObject> groups;
+                    for (const QJsonValue& group : list.toArray()) {
+                        if (!group.isObject())
+                            throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
+                        groups.append(group.toObject());
+                    }
+                    m_groups = groups;
+                    core::diag(QStringLiteral("Groupes chargés: ") + QString::number(m_groups.size()));
+                } else {
+                    m_errorMessage =
+                        core::optText(object, QStringLiteral("message"))
+                            .value_or(QStringLiteral("Erreur inconnue lors de la récupération."));
+                }
+            } catch (const core::Error& error) {
+                m_errorMessage = QStringLiteral("Erreur de connexion: ") + error.detail();
+            }
+        }
+        if (m_errorMessage)
+            core::diag(QStringLiteral("Erreur: ") + *m_errorMessage);
+        refresh();
+    });
+}
+
+QString GroupListPage::shownView() const
+{
+    const QWidget* shown = m_body->currentWidget();
+    return shown == m_loadingView ? QStringLiteral("loading")
+           : shown == m_errorView ? QStringLiteral("error")
+           : shown == m_emptyView ? QStringLiteral("empty")
+                                  : QStringLiteral("list");
+}
+
+void GroupListPage::refresh()
+{
+    // "Ajouter un Groupe" waits for a real church.
+    m_add->setEnabled(hasChurch());
+    if (m_load.isLoading() || m_deleting) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_errorMessage) {
+        m_errorLabel->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
+        m_body->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_groups.isEmpty()) {
+        m_body->setCurrentWidget(m_emptyView);
+        return;
+    }
+    while (m_cards->count() > 1) {
+        QLayoutItem* item = m_cards->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const QJsonObject group = m_groups.at(i);
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("groupCard"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(QStringLiteral(
+            "#groupCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(16, 10, 8, 10);
+        auto* icon = new QLabel(card);
+        icon->setPixmap(
+            theme::iconPixmap(QStringLiteral("group"), 28, kGroupListAccent, devicePixelRatioF()));
+        row->addWidget(icon);
+        const QJsonValue nom = group.value(QStringLiteral("nom"));
+        auto* name =
+            core::ui::plainLabel(nom.isString() ? nom.toString() : QStringLiteral("Nom inconnu"),
+                                 theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, card);
+        name->setObjectName(QStringLiteral("groupName"));
+        row->addWidget(name, 1);
+        const std::optional<QString> id = core::textForm(group.value(QStringLiteral("ID_GROUPE")));
+        auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kRed,
+                                                 QStringLiteral("Supprimer ce groupe"), card);
+        remove->setObjectName(QStringLiteral("deleteGroup"));
+        connect(remove, &QToolButton::clicked, this, [this, id, nom] {
+            if (!id) {
+                core::ui::showIconSnackBar(
+                    this, kGroupOrange, QStringLiteral("warning_amber"),
+                    QStringLiteral("Impossible de récupérer l'ID du groupe pour la suppression."));
+                return;
+            }
+            _deleteGroup(*id, nom.isString() ? nom.toString() : QStringLiteral("ce groupe"));
+        });
+        row->addWidget(remove);
+        m_cards->insertWidget(i, card);
+    }
+    m_body->setCurrentWidget(m_listView);
+}
+
+void GroupListPage::_deleteGroup(const QString& id, const QString& name)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.message =
+        QStringLiteral("Voulez-vous vraiment supprimer le groupe \"") + name + QStringLiteral("\" ?");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<GroupListPage> self(this);
+    core::ui::confirmThenRun(
+        this, alert,
+        [self, id](const core::ui::CloseConfirmation& close) {
+            if (!self)
+                return;
+            self->m_deleting = true;
+            self->m_errorMessage.reset();
+            self->refresh();
+            api::supprimeGroupe(id, self->m_egliseLocale, self, [self, close](const core::Reply& reply) {
+                printGroupReply(QStringLiteral("supprimeGroupe.php"), reply);
+                const GroupAnswer answer =
+                    readGroupAnswer(reply, QStringLiteral("Groupe supprimé avec succès."));
+                close(answer.kind == GroupAnswer::Saved);
+                self->m_deleting = false;
+                switch (answer.kind) {
+                case GroupAnswer::Saved:
+                    core::ui::showIconSnackBar(self, kGroupGreen, QStringLiteral("check_circle_outline"),
+                                               QStringLiteral("Succès: ") + answer.message);
+                    // The page shows the reload's result, never an empty list meanwhile.
+                    self->fetchGroups();
+                    return;
+                case GroupAnswer::Refused:
+                    core::ui::showIconSnackBar(
+                        self, kGroupRed, QStringLiteral("error_outline"),
+                        QStringLiteral("Erreur: ") +
+                            (answer.message.isEmpty()
+                                 ? QStringLiteral("Erreur inconnue lors de la suppression.")
+                                 : answer.message));
+                    break;
+                case GroupAnswer::Status:
+                    core::ui::showIconSnackBar(self, kGroupDarkRed, QStringLiteral("cloud_off"),
+                                               QStringLiteral("Erreur serveur: ") +
+                                                   QString::number(*reply.status) +
+                                                   QStringLiteral(". Corps: ") + reply.text());
+                    break;
+                case GroupAnswer::Broken:
+                    core::ui::showIconSnackBar(self, kGroupOrange, QStringLiteral("wifi_off"),
+                                               QStringLiteral("Erreur de connexion: ") + answer.error);
+                    break;
+                }
+                self->refresh();
+            });
+        },
+        [] { core::diag(QStringLiteral("Suppression du groupe annulée.")); });
+}
+
+void GroupListPage::_openAddGroupForm()
+{
+    if (!hasChurch())
+        return;
+    QPointer<GroupListPage> self(this);
+    auto* form = new GroupeRegistrationForm(m_egliseLocale, [self] {
+        if (self)
+            self->fetchGroups();
+    });
+    const QWidget* window = this->window();
+    form->setMaximumSize(900, qMax(260, window->height() / 2));
+    form->setMinimumWidth(qMin(560, window->width() - 40));
+    core::ui::OverlayDialog::show(this, form);
+}
+
+} // namespace youth

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/ui/LatestRequest.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace youth {
+
+// "Liste des Groupes": the youth groups of the church the shell names, with their deletion and the
+// creation form. Loads for a real church only, and again when the shell names another one.
+class GroupListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit GroupListPage(const QString& egliseLocale, QWidget* parent = nullptr);
+
+    // The shell's rebuild with a church name.
+    void setEgliseLocale(const QString& egliseLocale);
+    QString egliseLocale() const { return m_egliseLocale; }
+
+    void fetchGroups();
+
+    // What the page shows, for its tests: "loading", "error", "empty" or "list".
+    QString shownView() const;
+    const QList<QJsonObject>& groups() const { return m_groups; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+
+private:
+    bool hasChurch() const;
+    void _deleteGroup(const QString& id, const QString& name);
+    void _openAddGroupForm();
+    void refresh();
+
+    QString m_egliseLocale;
+    QList<QJsonObject> m_groups;
+    core::ui::LatestRequest m_load;
+    bool m_deleting = false;
+    std::optional<QString> m_errorMessage;
+
+    QPushButton* m_add = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_loadingView = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QWidget* m_listView = nullptr;
+    QVBoxLayout* m_cards = nullptr;
+};
+
+} // namespace youth

@@ -1,0 +1,190 @@
+#include "youth/GroupeRegistrationForm.h"
+
+#include "youth/GroupReplies.h"
+#include "youth/YouthApi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/ui/Controls.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/FormLook.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kRegistrationAccent(0xFF3F51B5);
+
+} // namespace
+
+GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
+                                               std::function<void()> onGroupAdded, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale), m_onGroupAdded(std::move(onGroupAdded))
+{
+    setObjectName(QStringLiteral("GroupeRegistrationForm"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(16);
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("registrationHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(
+        QStringLiteral("#registrationHeader { background: #3F51B5; border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 12, 8, 12);
+    headerRow->addWidget(core::ui::plainLabel(QStringLiteral("Créer un Groupe"),
+                                              theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white,
+                                              header),
+                         1);
+    auto* cross =
+        core::ui::roundIconButton(QStringLiteral("close"), Qt::white, QStringLiteral("Fermer"), header);
+    cross->setObjectName(QStringLiteral("closeButton"));
+    connect(cross, &QToolButton::clicked, this, &GroupeRegistrationForm::close);
+    headerRow->addWidget(cross);
+    column->addWidget(header);
+
+    auto* card = new QVBoxLayout;
+    card->setContentsMargins(20, 0, 20, 0);
+    card->setSpacing(14);
+    m_nom = new core::ui::FilledTextField(QStringLiteral("Nom du Groupe"), QStringLiteral("group_add"),
+                                          core::ui::registerFieldStyle(), this);
+    m_nom->setObjectName(QStringLiteral("nomGroupeField"));
+    // The hint shows under the raised label, once the field has the focus.
+    m_nom->edit()->installEventFilter(this);
+    card->addWidget(m_nom);
+    auto* place = new QHBoxLayout;
+    auto* pin = new QLabel(this);
+    pin->setPixmap(
+        theme::iconPixmap(QStringLiteral("location_on"), 20, kRegistrationAccent, devicePixelRatioF()));
+    place->addWidget(pin);
+    auto* church = core::ui::plainLabel(QLatin1Char(' ') + m_egliseLocale, theme::font(theme::kPoppins, 14),
+                                        theme::kGrey700, this);
+    church->setObjectName(QStringLiteral("churchLine"));
+    church->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    place->addWidget(church, 1);
+    card->addLayout(place);
+    core::ui::IconTextLook look;
+    look.background = kRegistrationAccent;
+    look.minimumHeight = 46;
+    m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer"), QStringLiteral("save"), look, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, &GroupeRegistrationForm::_submitForm);
+    card->addWidget(m_save);
+    auto* cancel = core::ui::linkButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 14),
+                                        kRegistrationAccent, this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QPushButton::clicked, this, &GroupeRegistrationForm::close);
+    card->addWidget(cancel, 0, Qt::AlignHCenter);
+    column->addLayout(card);
+}
+
+void GroupeRegistrationForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.fillPath(path, QColor(255, 255, 255, 245));
+    painter.setPen(QPen(kRegistrationAccent, 1));
+    painter.drawPath(path);
+}
+
+bool GroupeRegistrationForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_nom->edit() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_nom->edit()->setPlaceholderText(event->type() == QEvent::FocusIn ? QStringLiteral("Ex: EBENEZER")
+                                                                           : QString());
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupeRegistrationForm::close()
+{
+    if (auto* dialog = core::ui::OverlayDialog::of(this))
+        dialog->finish();
+}
+
+void GroupeRegistrationForm::setBusy(bool busy)
+{
+    m_busy = busy;
+    // While a save runs the button is grey and takes no click.
+    m_save->setEnabled(!busy);
+}
+
+void GroupeRegistrationForm::_submitForm()
+{
+    core::ui::FormRules rules;
+    rules.add(m_nom, core::ui::textOf(m_nom),
+              {core::ui::required(QStringLiteral("Veuillez entrer le nom du groupe"))});
+    if (rules.run())
+        _sendGroupData();
+}
+
+void GroupeRegistrationForm::_sendGroupData()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    if (auto* host = core::ui::SnackbarHost::of(this))
+        host->hideCurrent();
+    // The snackbars belong to the page under the dialog: they stay once the dialog has closed.
+    QWidget* page = parentWidget() ? parentWidget() : this;
+    QPointer<QWidget> host(page->window());
+    api::creationGroupe(m_nom->text(), m_egliseLocale, this, [this, host](const core::Reply& reply) {
+        printGroupReply(QStringLiteral("creation_groupe.php"), reply);
+        const GroupAnswer answer = readGroupAnswer(reply, QStringLiteral("Groupe créé avec succès."));
+        setBusy(false);
+        switch (answer.kind) {
+        case GroupAnswer::Saved:
+            core::ui::showIconSnackBar(host, kGroupGreen, QStringLiteral("check_circle_outline"),
+                                       QStringLiteral("Succès: ") + answer.message);
+            m_nom->setText(QString());
+            core::diag(QStringLiteral("DEBUG - Enregistrement réussi, message: ") + answer.message);
+            if (m_onGroupAdded)
+                m_onGroupAdded();
+            close();
+            return;
+        case GroupAnswer::Refused: {
+            const QString message =
+                answer.message.isEmpty() ? QStringLiteral("Erreur inconnue de l'API.") : answer.message;
+            core::ui::showIconSnackBar(this, kGroupRed, QStringLiteral("error_outline"),
+                                       QStringLiteral("Erreur: ") + message);
+            core::diag(QStringLiteral("DEBUG - Erreur API, message: ") + message);
+            return;
+        }
+        case GroupAnswer::Status:
+            core::ui::showIconSnackBar(this, kGroupDarkRed, QStringLiteral("cloud_off"),
+                                       QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
+                                           QStringLiteral(". Corps: ") + reply.text());
+            core::diag(QStringLiteral("DEBUG - Erreur serveur, statut: ") + QString::number(*reply.status) +
+                           QStringLiteral(", corps: "),
+                       reply.body);
+            return;
+        case GroupAnswer::Broken:
+            core::ui::showIconSnackBar(this, kGroupOrange, QStringLiteral("wifi_off"),
+                                       QStringLiteral("Erreur de connexion: ") + answer.error);
+            core::diag(QStringLiteral("DEBUG - Erreur de connexion: ") + answer.error);
+            return;
+        }
+    });
+}
+
+} // namespace youth

@@ -1,0 +1,200 @@
+#include "youth/JeuneForm.h"
+
+#include "youth/YouthUi.h"
+
+#include "core/AppContext.h"
+#include "core/platform/Camera.h"
+#include "core/platform/ImagePicker.h"
+#include "core/platform/PhotoCheck.h"
+#include "core/platform/PhotoFile.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kJeuneFormAccent(0xFF3F51B5);
+
+QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const QString& name, QWidget* parent)
+{
+    auto* entry = new QToolButton(parent);
+    entry->setObjectName(name);
+    entry->setText(label);
+    entry->setIcon(theme::icon(icon, 24, kJeuneFormAccent));
+    entry->setIconSize(QSize(24, 24));
+    entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    entry->setFont(theme::font(theme::kPoppins, 15));
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setMinimumHeight(48);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; text-align: left; padding: 0 16px; color: #1D1B20; }"
+                       "QToolButton:hover { background: #EEEEEE; }"));
+    return entry;
+}
+
+} // namespace
+
+JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent) : QWidget(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(14);
+
+    // The photo circle: tapped, it offers its two sources.
+    auto* photoButton = new QToolButton(content);
+    photoButton->setObjectName(QStringLiteral("photoButton"));
+    photoButton->setAccessibleName(QStringLiteral("Choisir une photo"));
+    photoButton->setToolTip(QStringLiteral("Choisir une photo"));
+    photoButton->setCursor(Qt::PointingHandCursor);
+    photoButton->setFixedSize(2 * photoRadius, 2 * photoRadius);
+    photoButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_photo = new core::ui::NetworkImage(photoButton);
+    m_photo->setObjectName(QStringLiteral("photoCircle"));
+    m_photo->setCircular(true);
+    m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_photo->setGeometry(0, 0, 2 * photoRadius, 2 * photoRadius);
+    m_photo->setFallback([](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFE8EAF6));
+        painter.drawEllipse(rect);
+        const int side = int(rect.width() * 0.45);
+        painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
+                           theme::iconPixmap(QStringLiteral("add_a_photo"), side, kJeuneFormAccent));
+    });
+    connect(photoButton, &QToolButton::clicked, this, &JeuneForm::openSourceSheet);
+    column->addWidget(photoButton, 0, Qt::AlignHCenter);
+
+    m_fields = new QVBoxLayout;
+    m_fields->setSpacing(14);
+    column->addLayout(m_fields);
+
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 16, QFont::DemiBold);
+    look.background = kJeuneFormAccent;
+    look.hover = QColor(0xFF3949AB);
+    look.pressed = QColor(0xFF303F9F);
+    look.disabled = QColor(0xFF9FA8DA);
+    look.radius = 12;
+    look.minimumSize = QSize(220, 50);
+    m_save = new core::ui::FilledButton(saveLabel, look, content);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            submit();
+    });
+    column->addWidget(m_save);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    // The session is read once the form is in place.
+    QMetaObject::invokeMethod(this, &JeuneForm::_loadEgliseLocale, Qt::QueuedConnection);
+}
+
+void JeuneForm::_loadEgliseLocale()
+{
+    const core::SessionStore* session = core::app().session;
+    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+}
+
+void JeuneForm::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_save->setBusy(busy);
+}
+
+QList<core::FilePart> JeuneForm::photoParts() const
+{
+    if (!m_photoPath)
+        return {};
+    return {core::photoFilePart(*m_photoPath)};
+}
+
+void JeuneForm::closeWithSuccess()
+{
+    if (auto* dialog = core::ui::OverlayDialog::of(this))
+        dialog->finish(true);
+}
+
+void JeuneForm::openSourceSheet()
+{
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("sourceSheet"));
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(QStringLiteral("#sourceSheet { background: white; border-radius: 16px; }"));
+    sheet->setFixedWidth(360);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 12, 0, 12);
+    auto* gallery = jeuneSourceEntry(QStringLiteral("photo_library"), QStringLiteral("Galerie"),
+                                     QStringLiteral("sourceGallery"), sheet);
+    auto* cameraEntry = jeuneSourceEntry(QStringLiteral("photo_camera"), QStringLiteral("Appareil photo"),
+                                         QStringLiteral("sourceCamera"), sheet);
+    column->addWidget(gallery);
+    column->addWidget(cameraEntry);
+    QPointer<JeuneForm> self(this);
+    // Each entry closes the sheet at once and starts the pick without waiting for it.
+    const auto choose = [self, sheet](Source source) {
+        if (auto* dialog = core::ui::OverlayDialog::of(sheet))
+            dialog->finish();
+        if (self)
+            self->_pickImage(source);
+    };
+    connect(gallery, &QToolButton::clicked, sheet, [choose] { choose(Source::Gallery); });
+    connect(cameraEntry, &QToolButton::clicked, sheet, [choose] { choose(Source::Camera); });
+    core::ui::OverlayDialog::show(this, sheet);
+}
+
+void JeuneForm::_pickImage(Source source)
+{
+    QPointer<JeuneForm> self(this);
+    const auto picked = [self](const std::optional<QString>& path, const QString& error) {
+        if (!self)
+            return;
+        QString why = error;
+        QImage preview;
+        if (path && why.isEmpty()) {
+            if (const std::optional<QString> refusal = core::checkPickedPhoto(*path, &preview))
+                why = *refusal;
+        }
+        if (!why.isEmpty()) {
+            // The photo picked before, if any, stays.
+            plainSnackBar(self, QStringLiteral("Erreur lors de la sélection de l'image: ") + why);
+            return;
+        }
+        if (!path)
+            return;
+        self->m_photoPath = *path;
+        self->m_photo->setImage(preview);
+    };
+    if (source == Source::Camera) {
+        core::camera().takePhoto(this, picked);
+        return;
+    }
+    core::imagePicker().pickImage(this, core::photoFilePatterns(),
+                                  [picked](const std::optional<QString>& path) { picked(path, QString()); });
+}
+
+} // namespace youth

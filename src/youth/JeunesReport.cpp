@@ -1,0 +1,193 @@
+#include "youth/JeunesReport.h"
+
+#include "youth/YouthApi.h"
+#include "youth/YouthUi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/pdf/PhotoDownloads.h"
+#include "core/platform/Printer.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+namespace youth {
+
+namespace {
+
+using core::pdf::Cell;
+using core::pdf::CellBox;
+using core::pdf::Column;
+using core::pdf::TextStyle;
+
+// Photos go into the document no larger than three times their box.
+constexpr int kReportPhotoPixels = 105;
+
+TextStyle reportStyle(qreal size, int weight, QRgb colour,
+                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = QColor::fromRgb(colour);
+    style.alignment = alignment;
+    return style;
+}
+
+QString reportText(const QJsonObject& row, const char* key)
+{
+    return row.value(QLatin1String(key)).toString();
+}
+
+Cell reportCell(const QString& text)
+{
+    Cell cell;
+    cell.text = text;
+    return cell;
+}
+
+QString reportId(const QJsonObject& row)
+{
+    return core::textForm(row.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
+}
+
+} // namespace
+
+std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<QJsonObject>& rows, int total,
+                                                       const std::optional<QString>& church,
+                                                       const QHash<QString, QImage>& photos)
+{
+    auto report = std::make_shared<core::pdf::Report>();
+    report->pageSize = QPageSize(QPageSize::A4);
+    report->margins = QMarginsF(core::pdf::cm(2), core::pdf::cm(2), core::pdf::cm(2), core::pdf::cm(2));
+    report->title = QStringLiteral("Liste des Jeunes YULMARO");
+    const TextStyle footerStyle = reportStyle(8, QFont::Normal, 0x616161, Qt::AlignRight | Qt::AlignBottom);
+    report->footer.height = core::pdf::lineHeight(footerStyle) + 10;
+    report->footer.paint = [footerStyle](QPainter& painter, const QRectF& band,
+                                         const core::pdf::PageInfo& page) {
+        core::pdf::drawText(painter, band,
+                            QStringLiteral("Page ") + QString::number(page.number) + QStringLiteral(" / ") +
+                                QString::number(page.count),
+                            footerStyle);
+    };
+    report->body.append(
+        core::pdf::Paragraph{QStringLiteral("Liste des Jeunes YULMARO"),
+                             reportStyle(24, QFont::Bold, 0x0D47A1, Qt::AlignHCenter | Qt::AlignVCenter)});
+    report->body.append(core::pdf::Spacing{10});
+    report->body.append(core::pdf::Paragraph{
+        QStringLiteral("Église Locale: ") + church.value_or(QStringLiteral("Non spécifiée")),
+        reportStyle(16, QFont::Normal, 0x424242, Qt::AlignHCenter | Qt::AlignVCenter)});
+    report->body.append(core::pdf::Spacing{20});
+
+    core::pdf::Table table;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    table.columns = {
+        {QStringLiteral("N°"), 25, 1, centre},           {QStringLiteral("Photo"), 40, 1, centre},
+        {QStringLiteral("Nom & Prénom"), 90, 1, left},   {QStringLiteral("Civilité"), 50, 1, left},
+        {QStringLiteral("Domicile"), 70, 1, left},       {QStringLiteral("Profession"), 70, 1, left},
+        {QStringLiteral("Responsabilité"), 70, 1, left}, {QStringLiteral("Baptisé"), 50, 1, centre},
+    };
+    table.headingStyle = reportStyle(10, QFont::Bold, 0xFFFFFF);
+    table.cellStyle = reportStyle(9, QFont::Normal, 0x000000);
+    table.headingBackground = QColor(0xFF0D47A1);
+    table.gridColor = QColor(0xFF9E9E9E);
+    table.gridWidth = 1;
+    table.padding = 5;
+    table.repeatHeading = false;
+    table.rowCount = int(rows.size());
+    // Scaled once, not at every layout and paint pass.
+    auto scaled = std::make_shared<QHash<QString, QImage>>();
+    for (auto it = photos.cbegin(); it != photos.cend(); ++it)
+        scaled->insert(it.key(), it.value().scaled(kReportPhotoPixels, kReportPhotoPixels,
+                                                   Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    table.row = [rows, scaled](int index) {
+        const QJsonObject& row = rows.at(index);
+        QList<Cell> cells;
+        cells.append(reportCell(QString::number(index + 1)));
+        const QImage photo = scaled->value(reportId(row));
+        if (photo.isNull()) {
+            Cell none = reportCell(QStringLiteral("N/A"));
+            none.style = reportStyle(8, QFont::Normal, 0x9E9E9E, Qt::AlignHCenter | Qt::AlignVCenter);
+            cells.append(none);
+        } else {
+            Cell picture;
+            picture.box = CellBox{QSizeF(35, 35), [photo](QPainter& painter, const QRectF& box) {
+                                      const QSizeF fitted =
+                                          QSizeF(photo.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                                      const QRectF target(box.center().x() - fitted.width() / 2,
+                                                          box.center().y() - fitted.height() / 2,
+                                                          fitted.width(), fitted.height());
+                                      painter.drawImage(target, photo);
+                                  }};
+            cells.append(picture);
+        }
+        cells.append(reportCell(reportText(row, "nom") + QLatin1Char(' ') + reportText(row, "prenom")));
+        cells.append(reportCell(reportText(row, "civilite")));
+        cells.append(reportCell(reportText(row, "domicile")));
+        cells.append(reportCell(reportText(row, "profession")));
+        cells.append(reportCell(reportText(row, "responsabilite")));
+        cells.append(reportCell(reportText(row, "baptise")));
+        return cells;
+    };
+    report->body.append(table);
+    report->body.append(core::pdf::Spacing{20});
+    report->body.append(core::pdf::Paragraph{QStringLiteral("Total des jeunes : ") + QString::number(total),
+                                             reportStyle(12, QFont::Bold, 0x000000)});
+    return report;
+}
+
+QString JeunesReport::jobName(const QDate& day)
+{
+    return QStringLiteral("Liste_jeunes_YULMARO_") + day.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".pdf");
+}
+
+void JeunesReport::print(QWidget* page, const QList<QJsonObject>& rows, int total,
+                         const std::optional<QString>& church, std::function<void()> done)
+{
+    QList<core::pdf::PhotoWanted> wanted;
+    for (const QJsonObject& row : rows) {
+        const QString photo = reportText(row, "photo");
+        if (!photo.isEmpty())
+            wanted.append({reportId(row), photo, api::jeunePhotoUrl(photo)});
+    }
+    const core::pdf::PhotoDiagnostics diagnostics{
+        [](const QString& name, int status) {
+            return QStringLiteral("Erreur de chargement de l'image ") + name + QStringLiteral(": ") +
+                   QString::number(status);
+        },
+        [](const QString& name, const QString& why) {
+            return QStringLiteral("Exception lors du chargement de l'image ") + name + QStringLiteral(": ") +
+                   why;
+        },
+    };
+    QPointer<QWidget> self(page);
+    core::pdf::downloadPhotosInOrder(
+        wanted, diagnostics, page,
+        [self, rows, total, church, done = std::move(done)](QHash<QString, QImage> photos) {
+            if (!self)
+                return;
+            const std::shared_ptr<const core::pdf::Report> report = build(rows, total, church, photos);
+            const QString job = jobName(QDate::currentDate());
+            core::printer().print(
+                self,
+                [report, job](QPagedPaintDevice& device, QString* error) {
+                    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                        printer->setDocName(job);
+                    return report->paint(device, error);
+                },
+                [self, done](core::Printer::Outcome outcome, const QString& error) {
+                    if (outcome == core::Printer::Outcome::Failed) {
+                        core::diag(QStringLiteral("Erreur lors de l'impression : ") + error);
+                        if (self)
+                            plainSnackBar(self, QStringLiteral("Échec de l'impression : ") + error);
+                    }
+                    done();
+                });
+        });
+}
+
+} // namespace youth

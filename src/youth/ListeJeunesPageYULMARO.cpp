@@ -1,0 +1,790 @@
+#include "youth/ListeJeunesPageYULMARO.h"
+
+#include "youth/JeunesReport.h"
+#include "youth/ModifierJeuneFormContent.h"
+#include "youth/SaisieFideleFormContent.h"
+#include "youth/YouthApi.h"
+#include "youth/YouthUi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/PaginatedTable.h"
+#include "core/ui/Theme.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QString kRegisterNoChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de traitement.");
+const QColor kRegisterAccent(0xFF3F51B5);
+
+// The keys the register reads besides the id: each must be a text or null.
+const char* const kRegisterTextKeys[] = {
+    "nom", "prenom", "civilite", "domicile", "profession", "responsabilite", "baptise", "photo", "telephone"};
+
+QString registerOrNa(const QJsonObject& row, const char* key)
+{
+    const QJsonValue value = row.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QStringLiteral("N/A");
+}
+
+QString registerId(const QJsonObject& row)
+{
+    return core::textForm(row.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
+}
+
+void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFE8EAF6));
+    painter.drawEllipse(rect);
+    const int side = int(rect.width() * 0.6);
+    painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
+                       theme::iconPixmap(QStringLiteral("person"), side, kRegisterAccent));
+}
+
+} // namespace
+
+// The rows of the page on show.
+class JeunesTableModel : public QAbstractTableModel {
+public:
+    enum Column { Photo, Nom, Civilite, Domicile, Profession, Responsabilite, Baptise, Actions, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(QList<const QJsonObject*> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const QJsonObject& row(int index) const { return *m_rows.at(index); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return {};
+        const QJsonObject& r = row(index.row());
+        switch (index.column()) {
+        case Nom:
+            return registerOrNa(r, "nom") + QLatin1Char(' ') + registerOrNa(r, "prenom");
+        case Civilite:
+            return registerOrNa(r, "civilite");
+        case Domicile:
+            return registerOrNa(r, "domicile");
+        case Profession:
+            return registerOrNa(r, "profession");
+        case Responsabilite:
+            return registerOrNa(r, "responsabilite");
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const headings[] = {"Photo", "Nom & Prénom", "Civilité", "Domicile",
+                                               "Prof.", "Resp.",        "Baptisé",  "Actions"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return QString::fromUtf8(headings[section]);
+    }
+
+private:
+    QList<const QJsonObject*> m_rows;
+};
+
+ListeJeunesPageYULMARO::ListeJeunesPageYULMARO(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeJeunesPageYULMARO"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_buildAppBar());
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->setSpacing(12);
+    body->addWidget(_buildFilters());
+    m_content = new QStackedWidget(this);
+    m_skeleton = _buildLoadingSkeletonCustomTable();
+    m_errorView = _buildErrorMessageWidget();
+    m_tableView = _buildTable();
+    m_noResult = _buildNoSearchResultsMessage();
+    m_empty = _buildEmptyListMessage();
+    for (QWidget* view : {m_skeleton, m_errorView, m_tableView, m_noResult, m_empty})
+        m_content->addWidget(view);
+    body->addWidget(m_content, 1);
+    column->addLayout(body, 1);
+    // The load starts once the page is in place, so that its signals are connected first.
+    m_request.start();
+    refresh();
+    QMetaObject::invokeMethod(this, &ListeJeunesPageYULMARO::_loadEgliseLocaleAndFetchJeunes,
+                              Qt::QueuedConnection);
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildAppBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("jeunesAppBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("#jeunesAppBar { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    bar->setFixedHeight(60);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(12);
+    row->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Jeunes"),
+                                        theme::font(theme::kPoppins, 20, QFont::DemiBold), theme::kOnSurface,
+                                        bar));
+    row->addStretch(1);
+    auto* chip = new QWidget(bar);
+    chip->setObjectName(QStringLiteral("totalChip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("#totalChip { background: #E8EAF6; border-radius: 14px; }"));
+    auto* chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(10, 4, 12, 4);
+    chipRow->setSpacing(6);
+    auto* chipIcon = new QLabel(chip);
+    chipIcon->setPixmap(theme::iconPixmap(QStringLiteral("group"), 18, kRegisterAccent, devicePixelRatioF()));
+    chipRow->addWidget(chipIcon);
+    m_total = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium),
+                                   kRegisterAccent, chip);
+    m_total->setObjectName(QStringLiteral("totalText"));
+    chipRow->addWidget(m_total);
+    row->addWidget(chip);
+    core::ui::IconTextLook look;
+    look.background = kRegisterAccent;
+    look.minimumHeight = 38;
+    auto* add = core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("person_add"), look, bar);
+    add->setObjectName(QStringLiteral("addButton"));
+    connect(add, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::openEntry);
+    row->addWidget(add);
+    look.background = theme::kTeal;
+    auto* print = core::ui::iconTextButton(QStringLiteral("Imprimer"), QStringLiteral("print"), look, bar);
+    print->setObjectName(QStringLiteral("printButton"));
+    connect(print, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_printJeunesList);
+    row->addWidget(print);
+    m_churchLabel = core::ui::plainLabel(QStringLiteral("Chargement..."), theme::font(theme::kPoppins, 14),
+                                         theme::kGrey700, bar);
+    m_churchLabel->setObjectName(QStringLiteral("churchText"));
+    row->addWidget(m_churchLabel);
+    return bar;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildFilters()
+{
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("filterCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(
+        QStringLiteral("#filterCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"
+                       "QLineEdit, QComboBox { border: 1px solid #BDBDBD; border-radius: 8px; padding: 6px "
+                       "10px; background: white; "
+                       "color: #1D1B20; min-height: 24px; }"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    m_search = new QLineEdit(card);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setPlaceholderText(QStringLiteral("Nom ou Prénom..."));
+    m_search->setAccessibleName(QStringLiteral("Nom ou Prénom..."));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
+                        QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &ListeJeunesPageYULMARO::_filterJeunes);
+    row->addWidget(m_search, 2);
+    const auto labelled = [card](const QString& label, QComboBox* box) {
+        auto* holder = new QWidget(card);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(
+            core::ui::plainLabel(label, theme::font(theme::kPoppins, 12), theme::kGrey700, holder));
+        box->setParent(holder);
+        box->setAccessibleName(label);
+        column->addWidget(box);
+        return holder;
+    };
+    m_civilite = new QComboBox;
+    m_civilite->setObjectName(QStringLiteral("civiliteFilter"));
+    m_civilite->addItems(JeunesQuery::kCivilites);
+    connect(m_civilite, &QComboBox::currentTextChanged, this, [this](const QString& civilite) {
+        m_query.setCivilite(civilite);
+        _updateJeunesOnPage();
+    });
+    row->addWidget(labelled(QStringLiteral("Civilité"), m_civilite), 1);
+    m_perPage = new QComboBox;
+    m_perPage->setObjectName(QStringLiteral("perPageFilter"));
+    for (const int rows : JeunesQuery::kRowsChoices)
+        m_perPage->addItem(QString::number(rows), rows);
+    connect(m_perPage, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_query.setRowsPerPage(m_perPage->itemData(index).toInt());
+        _updateJeunesOnPage();
+    });
+    row->addWidget(labelled(QStringLiteral("Par page"), m_perPage), 1);
+    return card;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildTable()
+{
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("tableView"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_model = new JeunesTableModel(this);
+    m_table = new core::ui::PaginatedTable(holder);
+    m_table->view()->setObjectName(QStringLiteral("jeunesTable"));
+    static const qreal kFlex[] = {1, 3, 1, 2, 2, 2, 1, 1};
+    QList<core::ui::TableColumn> columns;
+    for (int c = 0; c < JeunesTableModel::ColumnCount; ++c) {
+        core::ui::TableColumn tc;
+        tc.heading = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        tc.flex = kFlex[c];
+        const bool widgetCell =
+            c == JeunesTableModel::Photo || c == JeunesTableModel::Baptise || c == JeunesTableModel::Actions;
+        tc.alignment = widgetCell ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
+        columns.append(tc);
+    }
+    core::ui::TableStyle style;
+    style.rowHeight = 56;
+    style.headingHeight = 48;
+    style.horizontalMargin = 8;
+    style.columnSpacing = 8;
+    style.headingFont = theme::font(theme::kPoppins, 14, QFont::DemiBold);
+    style.headingColor = Qt::white;
+    style.headingBackground = kRegisterAccent;
+    style.cellFont = theme::font(theme::kPoppins, 13);
+    style.dividerColor = QColor(0xFFEEEEEE);
+    m_table->setTableStyle(style);
+    m_table->setColumns(columns);
+    m_table->setFillLastPage(false);
+    m_table->footer()->hide();
+    QPointer<ListeJeunesPageYULMARO> self(this);
+    m_table->setCellWidgetFactory([self](int, int column, QWidget* parent) -> QWidget* {
+        auto* cell = new QWidget(parent);
+        auto* layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (column == JeunesTableModel::Photo) {
+            auto* image = new core::ui::NetworkImage(cell);
+            image->setObjectName(QStringLiteral("jeunePhoto"));
+            image->setCircular(true);
+            image->setFallback(paintRegisterAvatar);
+            image->setFixedSize(40, 40);
+            layout->addWidget(image, 0, Qt::AlignCenter);
+        } else if (column == JeunesTableModel::Baptise) {
+            auto* badge = core::ui::plainLabel(QString(), cell);
+            badge->setObjectName(QStringLiteral("baptiseBadge"));
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setFont(theme::font(theme::kPoppins, 12, QFont::Medium));
+            layout->addWidget(badge, 0, Qt::AlignCenter);
+        } else if (column == JeunesTableModel::Actions) {
+            auto* menuButton = new QToolButton(cell);
+            menuButton->setObjectName(QStringLiteral("rowMenu"));
+            menuButton->setAccessibleName(QStringLiteral("Actions"));
+            menuButton->setIcon(theme::icon(QStringLiteral("more_vert"), 22, theme::kGrey700));
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            menuButton->setStyleSheet(
+                QStringLiteral("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }"));
+            auto* menu = new QMenu(menuButton);
+            menu->addAction(theme::icon(QStringLiteral("edit"), 18, theme::kGrey700),
+                            QStringLiteral("Modifier"))
+                ->setObjectName(QStringLiteral("editAction"));
+            menu->addAction(theme::icon(QStringLiteral("delete"), 18, theme::kRed),
+                            QStringLiteral("Supprimer"))
+                ->setObjectName(QStringLiteral("deleteAction"));
+            menuButton->setMenu(menu);
+            layout->addWidget(menuButton, 0, Qt::AlignCenter);
+        }
+        return cell;
+    });
+    m_table->setCellWidgetBinder([self](QWidget* cell, int row, int column) {
+        if (!self)
+            return;
+        const QJsonObject jeune = self->m_model->row(row);
+        if (column == JeunesTableModel::Photo) {
+            auto* image = cell->findChild<core::ui::NetworkImage*>();
+            const QString photo = JeunesQuery::text(jeune, QStringLiteral("photo"));
+            image->setUrl(api::jeunePhotoUrl(photo).value_or(QUrl()));
+        } else if (column == JeunesTableModel::Baptise) {
+            auto* badge = cell->findChild<QLabel*>();
+            const QString value = registerOrNa(jeune, "baptise");
+            const bool yes = value == QLatin1String("Oui");
+            badge->setText(value);
+            badge->setStyleSheet(
+                QStringLiteral(
+                    "QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
+                    .arg(yes ? QStringLiteral("#2E7D32") : QStringLiteral("#C62828"),
+                         yes ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
+        } else if (column == JeunesTableModel::Actions) {
+            auto* button = cell->findChild<QToolButton*>();
+            // A youth without an id can be neither changed nor deleted.
+            button->setVisible(!registerId(jeune).isEmpty());
+            QMenu* menu = button->menu();
+            menu->disconnect(self);
+            const QList<QAction*> actions = menu->actions();
+            QObject::connect(actions.at(0), &QAction::triggered, self, [self, jeune] {
+                if (self)
+                    self->openModification(jeune);
+            });
+            QObject::connect(actions.at(1), &QAction::triggered, self, [self, jeune] {
+                if (self)
+                    self->_confirmDelete(jeune);
+            });
+        }
+    });
+    m_table->setModel(m_model);
+    column->addWidget(m_table, 1);
+
+    auto* pager = new QHBoxLayout;
+    pager->addStretch(1);
+    m_previous = core::ui::linkButton(QStringLiteral("Précédent"), theme::font(theme::kPoppins, 14),
+                                      kRegisterAccent, holder);
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    connect(m_previous, &QPushButton::clicked, this, [this] {
+        m_query.setCurrentPage(m_query.currentPage() - 1);
+        _updateJeunesOnPage();
+    });
+    pager->addWidget(m_previous);
+    m_range = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey700, holder);
+    m_range->setObjectName(QStringLiteral("rangeText"));
+    pager->addWidget(m_range);
+    m_next = core::ui::linkButton(QStringLiteral("Suivant"), theme::font(theme::kPoppins, 14),
+                                  kRegisterAccent, holder);
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        m_query.setCurrentPage(m_query.currentPage() + 1);
+        _updateJeunesOnPage();
+    });
+    pager->addWidget(m_next);
+    column->addLayout(pager);
+    return holder;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable()
+{
+    auto* skeleton = new QWidget(this);
+    skeleton->setObjectName(QStringLiteral("skeleton"));
+    auto* column = new QVBoxLayout(skeleton);
+    column->setSpacing(10);
+    static const int kFlex[] = {1, 3, 1, 2, 2, 2, 1, 1};
+    for (int line = 0; line < 6; ++line) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        for (int c = 0; c < 8; ++c) {
+            auto* bar = new QWidget(skeleton);
+            const bool circle = line > 0 && c == 0;
+            bar->setFixedHeight(circle ? 40 : 16);
+            if (circle)
+                bar->setFixedWidth(40);
+            bar->setAttribute(Qt::WA_StyledBackground);
+            bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                   .arg(line == 0 ? QStringLiteral("#BDBDBD") : QStringLiteral("#E0E0E0"))
+                                   .arg(circle ? 20 : 4));
+            row->addWidget(bar, kFlex[c]);
+        }
+        column->addLayout(row);
+    }
+    column->addStretch(1);
+    return skeleton;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildErrorMessageWidget()
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("errorView"));
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, theme::kRed, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignCenter);
+    m_errorLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFB71C1C), view);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setStyleSheet(
+        QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }"));
+    m_errorLabel->setMaximumWidth(700);
+    column->addWidget(m_errorLabel, 0, Qt::AlignCenter);
+    core::ui::IconTextLook look;
+    look.background = kRegisterAccent;
+    look.minimumHeight = 40;
+    auto* retry =
+        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
+    column->addWidget(retry, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildEmptyListMessage()
+{
+    core::ui::IconTextLook look;
+    look.background = kRegisterAccent;
+    look.minimumHeight = 40;
+    auto* reload = core::ui::iconTextButton(QStringLiteral("Recharger les données"),
+                                            QStringLiteral("refresh"), look, nullptr);
+    reload->setObjectName(QStringLiteral("reloadButton"));
+    connect(reload, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
+    core::ui::EmptyStateLook empty;
+    empty.icon = QStringLiteral("people");
+    empty.font = theme::font(theme::kPoppins, 16);
+    empty.textColor = theme::kGrey700;
+    QWidget* view = core::ui::emptyStateView(empty, QString(), reload, this, &m_emptyLabel);
+    view->setObjectName(QStringLiteral("emptyView"));
+    return view;
+}
+
+QWidget* ListeJeunesPageYULMARO::_buildNoSearchResultsMessage()
+{
+    core::ui::IconTextLook look;
+    look.background = kRegisterAccent;
+    look.minimumHeight = 40;
+    auto* clear = core::ui::iconTextButton(QStringLiteral("Effacer les filtres"),
+                                           QStringLiteral("filter_alt_off"), look, nullptr);
+    clear->setObjectName(QStringLiteral("clearFilters"));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        const QSignalBlocker searchBlocker(m_search);
+        const QSignalBlocker civiliteBlocker(m_civilite);
+        m_search->clear();
+        m_civilite->setCurrentIndex(0);
+        m_query.setSearch(QString());
+        // The civility goes back to "Tout" without leaving the current page.
+        const int page = m_query.currentPage();
+        m_query.setCivilite(QStringLiteral("Tout"));
+        m_query.setCurrentPage(page);
+        _updateJeunesOnPage();
+    });
+    core::ui::EmptyStateLook empty;
+    empty.icon = QStringLiteral("person_off");
+    empty.font = theme::font(theme::kPoppins, 16);
+    empty.textColor = theme::kGrey700;
+    QWidget* view = core::ui::emptyStateView(
+        empty, QStringLiteral("Aucun jeune ne correspond aux filtres actuels."), clear, this);
+    view->setObjectName(QStringLiteral("noResultView"));
+    return view;
+}
+
+void ListeJeunesPageYULMARO::_loadEgliseLocaleAndFetchJeunes()
+{
+    const core::SessionStore* session = core::app().session;
+    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_churchLabel->setText(m_egliseLocale.value_or(QStringLiteral("Chargement...")));
+    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+        m_request.cancel();
+        m_errorMessage = kRegisterNoChurch;
+        refresh();
+        return;
+    }
+    _fetchJeunes();
+}
+
+void ListeJeunesPageYULMARO::_fetchJeunes()
+{
+    const quint64 ticket = m_request.start();
+    m_errorMessage.clear();
+    m_query.restart();
+    refresh();
+    // No church to name: the reconnect message, and nothing is sent.
+    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+        m_request.finish(ticket);
+        failLoad(kRegisterNoChurch);
+        return;
+    }
+    api::listeJeunes(*m_egliseLocale, this, [this, ticket](const core::Reply& reply) {
+        if (reply.answered()) {
+            core::diag(QStringLiteral("Statut de la réponse de Liste_jeunes.php: ") +
+                       QString::number(*reply.status));
+            core::diag(QStringLiteral("Corps de la réponse brute de Liste_jeunes.php: "), reply.body);
+        }
+        if (m_request.finish(ticket))
+            _applyListeJeunesReply(reply);
+    });
+}
+
+void ListeJeunesPageYULMARO::_applyListeJeunesReply(const core::Reply& reply)
+{
+    if (!reply.answered()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + reply.errorText);
+        failLoad(kRegisterConnection);
+        return;
+    }
+    if (*reply.status != 200) {
+        failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + QString::number(*reply.status) +
+                 QStringLiteral(". Veuillez réessayer."));
+        return;
+    }
+    if (reply.body.isEmpty()) {
+        failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
+        return;
+    }
+    QJsonValue decoded;
+    try {
+        decoded = core::parseJson(reply.body);
+    } catch (const core::FormatError& error) {
+        core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.description());
+        core::diag(QStringLiteral("Réponse brute: "), reply.body);
+        failLoad(QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez le "
+                                "script PHP. Erreur: ") +
+                 error.description());
+        return;
+    }
+    const QJsonObject object = decoded.toObject();
+    const QJsonValue success = object.value(QStringLiteral("success"));
+    if (!decoded.isObject() || !success.isBool()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: réponse inattendue"));
+        failLoad(kRegisterConnection);
+        return;
+    }
+    if (!success.toBool()) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        failLoad(message.isString() ? message.toString()
+                                    : QStringLiteral("Erreur lors de la récupération des jeunes."));
+        return;
+    }
+    const QJsonValue list = object.value(QStringLiteral("jeunes"));
+    if (!list.isArray()) {
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: jeunes n'est pas une liste"));
+        failLoad(kRegisterConnection);
+        return;
+    }
+    QList<QJsonObject> rows;
+    rows.reserve(list.toArray().size());
+    for (const QJsonValue& element : list.toArray()) {
+        const QJsonObject row = element.toObject();
+        bool wellFormed = element.isObject();
+        for (const char* key : kRegisterTextKeys) {
+            const QJsonValue value = row.value(QLatin1String(key));
+            wellFormed = wellFormed && (value.isString() || value.isNull() || value.isUndefined());
+        }
+        if (!wellFormed) {
+            core::diag(QStringLiteral("Erreur de récupération des jeunes: ligne mal formée"));
+            failLoad(kRegisterConnection);
+            return;
+        }
+        rows.append(row);
+    }
+    m_query.setAll(std::move(rows));
+    // The search and the civility chosen meanwhile apply to the new rows.
+    m_query.setSearch(m_search->text());
+    core::ui::NetworkImageCache::instance().forgetFailures();
+    _updateJeunesOnPage();
+}
+
+void ListeJeunesPageYULMARO::failLoad(const QString& message)
+{
+    m_errorMessage = message;
+    refresh();
+}
+
+void ListeJeunesPageYULMARO::_filterJeunes()
+{
+    m_query.setSearch(m_search->text());
+    _updateJeunesOnPage();
+}
+
+void ListeJeunesPageYULMARO::_updateJeunesOnPage()
+{
+    m_model->setRows(m_query.pageRows());
+    m_table->setRowsPerPage(qMax(1, m_query.rowsPerPage()));
+    refresh();
+}
+
+QString ListeJeunesPageYULMARO::shownView() const
+{
+    const QWidget* shown = m_content->currentWidget();
+    if (shown == m_skeleton)
+        return QStringLiteral("skeleton");
+    if (shown == m_errorView)
+        return QStringLiteral("error");
+    if (shown == m_tableView)
+        return QStringLiteral("table");
+    if (shown == m_noResult)
+        return QStringLiteral("noResult");
+    return QStringLiteral("empty");
+}
+
+void ListeJeunesPageYULMARO::refresh()
+{
+    m_total->setText(QStringLiteral("Total: ") + QString::number(m_query.filteredCount()));
+    m_range->setText(m_query.rangeText());
+    m_previous->setEnabled(m_query.hasPrevious());
+    m_next->setEnabled(m_query.hasNext());
+    QWidget* view = m_empty;
+    if (isLoading()) {
+        view = m_skeleton;
+    } else if (!m_errorMessage.isEmpty()) {
+        m_errorLabel->setText(m_errorMessage);
+        view = m_errorView;
+    } else if (m_query.filteredCount() > 0) {
+        view = m_tableView;
+    } else if (!m_search->text().isEmpty() || m_query.civilite() != QLatin1String("Tout")) {
+        view = m_noResult;
+    } else {
+        m_emptyLabel->setText(QStringLiteral("Aucun jeune trouvé pour ") +
+                              m_egliseLocale.value_or(QStringLiteral("cette église")) + QStringLiteral("."));
+    }
+    if (view == m_skeleton && m_content->currentWidget() != m_skeleton) {
+        // The skeleton fades in over a second.
+        auto* fade = new QGraphicsOpacityEffect(m_skeleton);
+        m_skeleton->setGraphicsEffect(fade);
+        auto* animation = new QPropertyAnimation(fade, "opacity", fade);
+        animation->setDuration(1000);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_content->setCurrentWidget(view);
+}
+
+void ListeJeunesPageYULMARO::openEntry()
+{
+    QPointer<ListeJeunesPageYULMARO> self(this);
+    openFormDialog(this, QStringLiteral("Ajouter un Nouveau Jeune"), new SaisieFideleFormContent,
+                   [self](bool saved) {
+                       if (saved && self)
+                           self->_fetchJeunes();
+                   });
+}
+
+void ListeJeunesPageYULMARO::openModification(const QJsonObject& jeune)
+{
+    QPointer<ListeJeunesPageYULMARO> self(this);
+    openFormDialog(this, QStringLiteral("Modifier les informations du Jeune"),
+                   new ModifierJeuneFormContent(jeune), [self](bool saved) {
+                       if (saved && self)
+                           self->_fetchJeunes();
+                   });
+}
+
+void ListeJeunesPageYULMARO::_confirmDelete(const QJsonObject& jeune)
+{
+    core::diag(QStringLiteral("Attempting to delete jeune: "),
+               QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") +
+                    JeunesQuery::text(jeune, QStringLiteral("nom")) + QLatin1Char(' ') +
+                    JeunesQuery::text(jeune, QStringLiteral("prenom")) + QStringLiteral(" ?");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<ListeJeunesPageYULMARO> self(this);
+    core::ui::confirmThenRun(this, alert, [self, jeune](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        const QString id = registerId(jeune);
+        if (id.isEmpty()) {
+            close(false);
+            core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "),
+                       QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+            plainSnackBar(self, QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."),
+                          kSnackRed);
+            return;
+        }
+        core::diag(QStringLiteral("Deleting jeune with ID: ") + id);
+        self->_deleteJeune(id, close);
+    });
+}
+
+void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function<void(bool)>& close)
+{
+    m_deleting = true;
+    refresh();
+    api::supprimerJeune(id, this, [this, close](const core::Reply& reply) {
+        m_deleting = false;
+        const auto finish = [&](bool ok, const QString& message) {
+            close(ok);
+            plainSnackBar(this, message, ok ? kSnackGreen : kSnackRed);
+            if (ok)
+                _fetchJeunes();
+            else
+                refresh();
+        };
+        if (!reply.answered()) {
+            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + reply.errorText);
+            finish(false, QStringLiteral("Erreur lors de la suppression: ") + reply.errorText);
+            return;
+        }
+        core::diag(QStringLiteral("Statut de la réponse de Supprimer_jeune.php: ") +
+                   QString::number(*reply.status));
+        core::diag(QStringLiteral("Corps de la réponse brute de Supprimer_jeunes.php: "), reply.body);
+        if (*reply.status != 200) {
+            finish(false,
+                   QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) + QLatin1Char('.'));
+            return;
+        }
+        try {
+            const QJsonObject object = core::parseJsonObject(reply.body);
+            const QJsonValue success = object.value(QStringLiteral("success"));
+            if (!success.isBool())
+                throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
+            const std::optional<QString> message = core::optText(object, QStringLiteral("message"));
+            if (success.toBool())
+                finish(true, message.value_or(QStringLiteral("Jeune supprimé avec succès.")));
+            else
+                finish(false, message.value_or(QStringLiteral("Échec de la suppression.")));
+        } catch (const core::Error& error) {
+            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + error.detail());
+            finish(false, QStringLiteral("Erreur lors de la suppression: ") + error.detail());
+        }
+    });
+}
+
+void ListeJeunesPageYULMARO::_printJeunesList()
+{
+    if (m_query.filteredCount() == 0) {
+        plainSnackBar(this, QStringLiteral("Aucune donnée à imprimer."));
+        return;
+    }
+    if (m_printing)
+        return;
+    m_printing = true;
+    QList<QJsonObject> rows;
+    for (const QJsonObject* row : m_query.filteredRows())
+        rows.append(*row);
+    QPointer<ListeJeunesPageYULMARO> self(this);
+    JeunesReport::print(this, rows, m_query.filteredCount(), m_egliseLocale, [self] {
+        if (self)
+            self->m_printing = false;
+    });
+}
+
+} // namespace youth

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "youth/JeunesQuery.h"
+
+#include "core/backend/BackendClient.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace core::ui {
+class PaginatedTable;
+}
+
+namespace youth {
+
+class JeunesTableModel;
+
+// "Liste des Jeunes": the youth register of the session church. Loads the whole list, searches,
+// filters by civility and pages it in memory, adds, changes and deletes youths, and prints the
+// filtered list.
+class ListeJeunesPageYULMARO : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListeJeunesPageYULMARO(QWidget* parent = nullptr);
+
+    // What the page holds, for its tests.
+    const JeunesQuery& query() const { return m_query; }
+    bool isLoading() const { return m_request.isLoading() || m_deleting; }
+    QString errorMessage() const { return m_errorMessage; }
+    // The view shown: "skeleton", "error", "table", "noResult" or "empty".
+    QString shownView() const;
+
+    void _fetchJeunes();
+    // What the load does with its reply, once it has arrived.
+    void _applyListeJeunesReply(const core::Reply& reply);
+
+private:
+    void _loadEgliseLocaleAndFetchJeunes();
+    void _filterJeunes();
+    void _updateJeunesOnPage();
+    void _confirmDelete(const QJsonObject& jeune);
+    void _deleteJeune(const QString& id, const std::function<void(bool)>& close);
+    void _printJeunesList();
+    void openEntry();
+    void openModification(const QJsonObject& jeune);
+    void failLoad(const QString& message);
+    void refresh();
+
+    QWidget* _buildAppBar();
+    QWidget* _buildFilters();
+    QWidget* _buildTable();
+    QWidget* _buildLoadingSkeletonCustomTable();
+    QWidget* _buildErrorMessageWidget();
+    QWidget* _buildEmptyListMessage();
+    QWidget* _buildNoSearchResultsMessage();
+
+    std::optional<QString> m_egliseLocale;
+    JeunesQuery m_query;
+    core::ui::LatestRequest m_request;
+    bool m_deleting = false;
+    bool m_printing = false;
+    QString m_errorMessage;
+
+    QLabel* m_total = nullptr;
+    QLabel* m_churchLabel = nullptr;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_civilite = nullptr;
+    QComboBox* m_perPage = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_skeleton = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QWidget* m_tableView = nullptr;
+    QWidget* m_noResult = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyLabel = nullptr;
+    core::ui::PaginatedTable* m_table = nullptr;
+    JeunesTableModel* m_model = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QLabel* m_range = nullptr;
+};
+
+} // namespace youth

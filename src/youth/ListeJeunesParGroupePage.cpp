@@ -1,0 +1,377 @@
+#include "youth/ListeJeunesParGroupePage.h"
+
+#include "youth/AffecterJeunesAuxGroupesPage.h"
+#include "youth/GroupReplies.h"
+#include "youth/YouthApi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kByGroupAccent(0xFF3F51B5);
+const QColor kByGroupGreen(0xFF4CAF50);
+const QColor kByGroupRed(0xFFF44336);
+
+} // namespace
+
+ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale)
+{
+    setObjectName(QStringLiteral("ListeJeunesParGroupePage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("byGroupBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#byGroupBar { background: #3F51B5; }"));
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->addStretch(1);
+    row->addWidget(core::ui::plainLabel(QStringLiteral("Jeunes par Groupe"),
+                                        theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar));
+    row->addStretch(1);
+    core::ui::IconTextLook look;
+    look.background = QColor(0xFFFF9800);
+    look.minimumHeight = 38;
+    m_barAction = core::ui::iconTextButton(QStringLiteral("Affecter un Jeune"), QStringLiteral("person_add"),
+                                           look, bar);
+    m_barAction->setObjectName(QStringLiteral("assignButton"));
+    connect(m_barAction, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_navigateAndAssignYouth);
+    row->addWidget(m_barAction);
+    column->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    m_loadingView = new QWidget(m_body);
+    auto* loading = new QVBoxLayout(m_loadingView);
+    loading->addWidget(new core::ui::CircularProgress(kByGroupAccent, 4, 36, m_loadingView), 0,
+                       Qt::AlignCenter);
+    m_errorView = new QWidget(m_body);
+    auto* error = new QVBoxLayout(m_errorView);
+    error->addStretch(1);
+    auto* icon = new QLabel(m_errorView);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kRed, devicePixelRatioF()));
+    error->addWidget(icon, 0, Qt::AlignCenter);
+    m_errorLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    error->addWidget(m_errorLabel);
+    core::ui::IconTextLook retryLook;
+    retryLook.background = kByGroupAccent;
+    retryLook.minimumHeight = 40;
+    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("replay"), retryLook,
+                                           m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_fetchGroupedYouth);
+    error->addWidget(retry, 0, Qt::AlignCenter);
+    error->addStretch(1);
+    m_emptyView =
+        core::ui::plainLabel(QStringLiteral("Aucun jeune affecté à un groupe pour cette église locale."),
+                             theme::font(theme::kPoppins, 16), theme::kGrey700, m_body);
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    static_cast<QLabel*>(m_emptyView)->setAlignment(Qt::AlignCenter);
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_listView = scroll;
+    auto* listContent = new QWidget;
+    auto* centre = new QHBoxLayout(listContent);
+    auto* cardsHolder = new QWidget(listContent);
+    cardsHolder->setMaximumWidth(900);
+    m_cards = new QVBoxLayout(cardsHolder);
+    m_cards->setContentsMargins(16, 16, 16, 80);
+    m_cards->setSpacing(14);
+    m_cards->addStretch(1);
+    centre->addWidget(cardsHolder);
+    scroll->setWidget(listContent);
+    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
+        m_body->addWidget(view);
+    column->addWidget(m_body, 1);
+
+    look.minimumHeight = 48;
+    look.radius = 16;
+    m_floatingAction = core::ui::iconTextButton(QStringLiteral("Affecter un Jeune"),
+                                                QStringLiteral("person_add"), look, this);
+    m_floatingAction->setObjectName(QStringLiteral("assignFloatingButton"));
+    connect(m_floatingAction, &QPushButton::clicked, this,
+            &ListeJeunesParGroupePage::_navigateAndAssignYouth);
+
+    core::diag(QStringLiteral("ListeJeunesParGroupePage - église reçue: ") + m_egliseLocale +
+               QStringLiteral(" (longueur ") + QString::number(m_egliseLocale.size()) + QLatin1Char(')'));
+    if (validChurch(m_egliseLocale))
+        _fetchGroupedYouth();
+    else
+        m_errorMessage =
+            QStringLiteral("L'église locale n'a pas encore été chargée. Veuillez patienter ou sélectionner "
+                           "de nouveau cette page.");
+    refresh();
+    placeAction();
+}
+
+bool ListeJeunesParGroupePage::validChurch(const QString& name) const
+{
+    return !name.isEmpty() && name != QLatin1String("Chargement...");
+}
+
+void ListeJeunesParGroupePage::setEgliseLocale(const QString& egliseLocale)
+{
+    if (egliseLocale == m_egliseLocale)
+        return;
+    const QString previous = m_egliseLocale;
+    m_egliseLocale = egliseLocale;
+    if (!validChurch(egliseLocale)) {
+        core::diag(QStringLiteral("ListeJeunesParGroupePage - église non valide reçue: ") + egliseLocale);
+        return;
+    }
+    core::diag(QStringLiteral("ListeJeunesParGroupePage - église changée de ") + previous +
+               QStringLiteral(" à ") + egliseLocale);
+    _fetchGroupedYouth();
+}
+
+void ListeJeunesParGroupePage::_fetchGroupedYouth()
+{
+    if (!validChurch(m_egliseLocale)) {
+        core::diag(QStringLiteral("ListeJeunesParGroupePage - pas d'église, aucun chargement."));
+        m_load.cancel();
+        m_errorMessage = QStringLiteral("L'église locale n'est pas encore disponible. Veuillez patienter.");
+        refresh();
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_errorMessage.reset();
+    refresh();
+    const QUrl url = api::listeJeunesParGroupeUrl(m_egliseLocale);
+    core::diag(QStringLiteral("Chargement des jeunes par groupe pour: ") + m_egliseLocale);
+    core::diag(QStringLiteral("URL: ") + url.toString(QUrl::FullyEncoded));
+    api::get(url, this, [this, ticket](const core::Reply& reply) {
+        printGroupReply(QStringLiteral("liste_jeunes_par_groupe.php"), reply);
+        if (!m_load.finish(ticket))
+            return;
+        m_groups.clear();
+        if (!reply.answered()) {
+            m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + reply.errorText;
+        } else if (*reply.status != 200) {
+            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
+                             QStringLiteral(" - ") + reply.text();
+        } else {
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    const QJsonValue list = object.value(QStringLiteral("groups"));
+                    if (!list.isArray())
+                        throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
+                    QList<YouthGroup> groups;
+                    for (const QJsonValue& group : list.toArray()) {
+                        if (!group.isObject())
+                            throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
+                        groups.append(YouthGroup::fromJson(group.toObject()));
+                    }
+                    m_groups = groups;
+                } else {
+                    m_errorMessage = core::optText(object, QStringLiteral("message"))
+                                         .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
+                }
+            } catch (const core::Error& error) {
+                m_groups.clear();
+                m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + error.detail();
+            }
+        }
+        refresh();
+    });
+}
+
+QString ListeJeunesParGroupePage::shownView() const
+{
+    const QWidget* shown = m_body->currentWidget();
+    return shown == m_loadingView ? QStringLiteral("loading")
+           : shown == m_errorView ? QStringLiteral("error")
+           : shown == m_emptyView ? QStringLiteral("empty")
+                                  : QStringLiteral("list");
+}
+
+void ListeJeunesParGroupePage::refresh()
+{
+    if (m_load.isLoading() || m_removing) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_errorMessage) {
+        m_errorLabel->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
+        m_body->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_groups.isEmpty()) {
+        m_body->setCurrentWidget(m_emptyView);
+        return;
+    }
+    while (m_cards->count() > 1) {
+        QLayoutItem* item = m_cards->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int g = 0; g < m_groups.size(); ++g) {
+        const YouthGroup& group = m_groups.at(g);
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("groupCard"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(QStringLiteral(
+            "#groupCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"));
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(16, 12, 8, 12);
+        auto* heading = core::ui::plainLabel(
+            group.nomGroupe, theme::font(theme::kPoppins, 18, QFont::DemiBold), kByGroupAccent, card);
+        heading->setObjectName(QStringLiteral("groupHeading"));
+        column->addWidget(heading);
+        auto* line = new QFrame(card);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #E0E0E0; border: none;"));
+        column->addWidget(line);
+        if (group.membres.isEmpty()) {
+            auto* none = core::ui::plainLabel(QStringLiteral("Aucun membre dans ce groupe."),
+                                              theme::font(theme::kPoppins, 14), theme::kGrey600, card);
+            none->setObjectName(QStringLiteral("noMember"));
+            column->addWidget(none);
+        }
+        for (const GroupMember& member : group.membres) {
+            auto* row = new QHBoxLayout;
+            const QString letter =
+                member.membre.isEmpty() ? QStringLiteral("?") : member.membre.left(1).toUpper();
+            auto* avatar = core::ui::plainLabel(letter, theme::font(theme::kPoppins, 15, QFont::DemiBold),
+                                                Qt::white, card);
+            avatar->setObjectName(QStringLiteral("memberAvatar"));
+            avatar->setAlignment(Qt::AlignCenter);
+            avatar->setFixedSize(36, 36);
+            avatar->setStyleSheet(
+                QStringLiteral("QLabel { background: #7986CB; border-radius: 18px; color: white; }"));
+            row->addWidget(avatar);
+            auto* name = core::ui::plainLabel(member.membre, theme::font(theme::kPoppins, 15),
+                                              theme::kOnSurface, card);
+            name->setObjectName(QStringLiteral("memberName"));
+            row->addWidget(name, 1);
+            auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
+                                                     QStringLiteral("Supprimer du groupe"), card);
+            remove->setObjectName(QStringLiteral("removeMember"));
+            const QString groupName = group.nomGroupe;
+            connect(remove, &QToolButton::clicked, this,
+                    [this, member, groupName] { _deleteMemberFromGroup(member, groupName); });
+            row->addWidget(remove);
+            column->addLayout(row);
+        }
+        m_cards->insertWidget(g, card);
+    }
+    m_body->setCurrentWidget(m_listView);
+}
+
+void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member, const QString& groupName)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.message = QStringLiteral("Êtes-vous sûr de vouloir retirer ce jeune du groupe \"") + groupName +
+                    QStringLiteral("\" ?");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    QList<core::ui::AlertAction> actions = core::ui::deleteConfirmationActions(theme::kRed);
+    actions[1].label = QStringLiteral("Confirmer");
+    alert.actions = actions;
+    QPointer<ListeJeunesParGroupePage> self(this);
+    core::ui::confirmThenRun(this, alert, [self, member](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        self->m_removing = true;
+        self->refresh();
+        api::supprimerJeuneDuGroupe(
+            member.idJeune, member.idJeuneParGroupe, self, [self, close](const core::Reply& reply) {
+                printGroupReply(QStringLiteral("supprimer_jeune_du_groupe.php"), reply);
+                const GroupAnswer answer =
+                    readGroupAnswer(reply, QStringLiteral("Jeune retiré du groupe avec succès."));
+                close(answer.kind == GroupAnswer::Saved);
+                self->m_removing = false;
+                switch (answer.kind) {
+                case GroupAnswer::Saved:
+                    core::ui::showIconSnackBar(self, kByGroupGreen, QStringLiteral("check_circle"),
+                                               answer.message);
+                    self->_fetchGroupedYouth();
+                    return;
+                case GroupAnswer::Refused:
+                    core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("error"),
+                                               answer.message.isEmpty()
+                                                   ? QStringLiteral("Erreur lors de la suppression.")
+                                                   : answer.message);
+                    break;
+                case GroupAnswer::Status:
+                    core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
+                                               QStringLiteral("Erreur serveur: ") +
+                                                   QString::number(*reply.status) + QStringLiteral(" - ") +
+                                                   reply.text());
+                    break;
+                case GroupAnswer::Broken:
+                    core::diag(QStringLiteral("Erreur de retrait du groupe: ") + answer.error);
+                    core::ui::showIconSnackBar(
+                        self, kByGroupRed, QStringLiteral("wifi_off"),
+                        QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
+                            answer.error);
+                    break;
+                }
+                self->refresh();
+            });
+    });
+}
+
+void ListeJeunesParGroupePage::_navigateAndAssignYouth()
+{
+    auto* navigator = core::ui::Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ListeJeunesParGroupePage> self(this);
+    navigator->push(new AffecterJeunesAuxGroupesPage, [self](const QVariant& result) {
+        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+            self->_fetchGroupedYouth();
+    });
+}
+
+void ListeJeunesParGroupePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAction();
+}
+
+void ListeJeunesParGroupePage::placeAction()
+{
+    // Above 800 px the action sits in the bar; narrower, it floats at the lower right.
+    const bool wide = width() > 800;
+    m_barAction->setVisible(wide);
+    m_floatingAction->setVisible(!wide);
+    m_floatingAction->adjustSize();
+    m_floatingAction->move(width() - m_floatingAction->width() - 16,
+                           height() - m_floatingAction->height() - 16);
+    m_floatingAction->raise();
+}
+
+} // namespace youth

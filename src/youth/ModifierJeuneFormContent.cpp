@@ -1,0 +1,171 @@
+#include "youth/ModifierJeuneFormContent.h"
+
+#include "youth/JeuneFormReply.h"
+#include "youth/YouthApi.h"
+#include "youth/YouthUi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/FormLook.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/NetworkImage.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace {
+
+const QString kModifierRequired = QStringLiteral("Ce champ est requis");
+
+QString modifierText(const QJsonObject& row, const char* key)
+{
+    return row.value(QLatin1String(key)).toString();
+}
+
+// The row's value when it is exactly one of the choices; none otherwise.
+std::optional<QString> modifierChoice(const QJsonObject& row, const char* key, const QStringList& choices)
+{
+    const QString value = modifierText(row, key);
+    return choices.contains(value) ? std::make_optional(value) : std::nullopt;
+}
+
+} // namespace
+
+ModifierJeuneFormContent::ModifierJeuneFormContent(const QJsonObject& jeune, QWidget* parent)
+    : JeuneForm(60, QStringLiteral("Modifier le Jeune"), parent), m_jeune(jeune)
+{
+    setObjectName(QStringLiteral("ModifierJeuneFormContent"));
+    const core::ui::FieldStyle style = core::ui::registerFieldStyle();
+    const auto text = [&](const QString& label, const QString& icon, const QString& name) {
+        auto* field = new core::ui::FilledTextField(label, icon, style, this);
+        field->setObjectName(name);
+        fields()->addWidget(field);
+        return field;
+    };
+    const auto choice = [&](const QString& label, const QString& icon, const QStringList& values,
+                            const QString& name) {
+        auto* field = new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(values),
+                                                core::ui::registerChoiceLook(), QString(), this);
+        field->setObjectName(name);
+        fields()->addWidget(field);
+        return field;
+    };
+    m_nomController = text(QStringLiteral("Nom"), QStringLiteral("person"), QStringLiteral("nomField"));
+    m_prenomController =
+        text(QStringLiteral("Prénom"), QStringLiteral("person_outline"), QStringLiteral("prenomField"));
+    m_civilite = choice(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                        {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
+                        QStringLiteral("civiliteField"));
+    m_professionController =
+        text(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
+    m_telephoneController =
+        text(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
+    m_telephoneController->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_domicileController =
+        text(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
+    m_responsabiliteController = text(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
+                                      QStringLiteral("responsabiliteField"));
+    m_baptise = choice(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
+                       {QStringLiteral("Oui"), QStringLiteral("Non")}, QStringLiteral("baptiseField"));
+    _initializeControllers();
+}
+
+void ModifierJeuneFormContent::_initializeControllers()
+{
+    m_nomController->setText(modifierText(m_jeune, "nom"));
+    m_prenomController->setText(modifierText(m_jeune, "prenom"));
+    m_telephoneController->setText(modifierText(m_jeune, "telephone"));
+    m_domicileController->setText(modifierText(m_jeune, "domicile"));
+    m_professionController->setText(modifierText(m_jeune, "profession"));
+    m_responsabiliteController->setText(modifierText(m_jeune, "responsabilite"));
+    m_civilite->setValue(modifierChoice(
+        m_jeune, "civilite", {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")}));
+    m_baptise->setValue(modifierChoice(m_jeune, "baptise", {QStringLiteral("Oui"), QStringLiteral("Non")}));
+    m_storedPhoto = modifierText(m_jeune, "photo");
+    photo()->setUrl(storedPhotoUrl().value_or(QUrl()));
+}
+
+std::optional<QUrl> ModifierJeuneFormContent::storedPhotoUrl() const
+{
+    // The same folder as the register and its report (RULINGS C2).
+    return api::jeunePhotoUrl(m_storedPhoto);
+}
+
+void ModifierJeuneFormContent::submit()
+{
+    _modifierJeune();
+}
+
+void ModifierJeuneFormContent::_modifierJeune()
+{
+    core::ui::FormRules rules;
+    for (core::ui::FilledTextField* field : {m_nomController, m_prenomController}) {
+        rules.add(field, core::ui::textOf(field), {core::ui::required(kModifierRequired)});
+    }
+    rules.add(m_civilite, core::ui::choiceOf(m_civilite),
+              {core::ui::required(QStringLiteral("Veuillez sélectionner la civilité"))});
+    for (core::ui::FilledTextField* field :
+         {m_professionController, m_telephoneController, m_domicileController, m_responsabiliteController}) {
+        rules.add(field, core::ui::textOf(field), {core::ui::required(kModifierRequired)});
+    }
+    rules.add(m_baptise, core::ui::choiceOf(m_baptise),
+              {core::ui::required(QStringLiteral("Veuillez indiquer le statut de baptême"))});
+    if (!rules.run()) {
+        plainSnackBar(this, QStringLiteral("Veuillez remplir tous les champs requis."));
+        return;
+    }
+    const QString id = core::textForm(m_jeune.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
+    if (id.isEmpty()) {
+        plainSnackBar(
+            this,
+            QStringLiteral("Impossible de modifier: ID du jeune manquant. Veuillez revenir en arrière et "
+                           "réessayer."),
+            kSnackRed);
+        return;
+    }
+    // No church is ever sent empty (RULINGS F8).
+    const std::optional<QString> church = egliseLocale();
+    if (!church || church->isEmpty()) {
+        plainSnackBar(this, QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."),
+                      kSnackRed);
+        return;
+    }
+    setBusy(true);
+    const core::Fields sent = {
+        {QStringLiteral("id_jeune"), id},
+        {QStringLiteral("nom"), m_nomController->text()},
+        {QStringLiteral("prenom"), m_prenomController->text()},
+        {QStringLiteral("telephone"), m_telephoneController->text()},
+        {QStringLiteral("domicile"), m_domicileController->text()},
+        {QStringLiteral("profession"), m_professionController->text()},
+        {QStringLiteral("responsabilite"), m_responsabiliteController->text()},
+        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
+        {QStringLiteral("eglise_locale"), *church},
+    };
+    QList<core::FilePart> photo;
+    try {
+        photo = photoParts();
+    } catch (const core::AppError& error) {
+        setBusy(false);
+        core::diag(QStringLiteral("Erreur de modification: ") + error.text());
+        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
+        return;
+    }
+    api::modifierJeune(sent, photo, this, [this](const core::Reply& reply) {
+        const JeuneSaveOutcome outcome = readJeuneSave(reply, QStringLiteral("Jeune modifié avec succès !"),
+                                                       QStringLiteral("Erreur lors de la modification."),
+                                                       QStringLiteral("Erreur de modification: "));
+        setBusy(false);
+        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
+        if (outcome.saved)
+            closeWithSuccess();
+    });
+}
+
+} // namespace youth

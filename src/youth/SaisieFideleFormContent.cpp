@@ -1,0 +1,116 @@
+#include "youth/SaisieFideleFormContent.h"
+
+#include "youth/JeuneFormReply.h"
+#include "youth/YouthApi.h"
+#include "youth/YouthUi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/FormLook.h"
+#include "core/ui/FormRules.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace youth {
+
+SaisieFideleFormContent::SaisieFideleFormContent(QWidget* parent)
+    : JeuneForm(50, QStringLiteral("Enregistrer le Fidèle"), parent)
+{
+    setObjectName(QStringLiteral("SaisieFideleFormContent"));
+    const core::ui::FieldStyle style = core::ui::registerFieldStyle();
+    const auto text = [&](const QString& label, const QString& icon, const QString& name) {
+        auto* field = new core::ui::FilledTextField(label, icon, style, this);
+        field->setObjectName(name);
+        fields()->addWidget(field);
+        return field;
+    };
+    const auto choice = [&](const QString& label, const QString& icon, const QStringList& values,
+                            const QString& name) {
+        auto* field = new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(values),
+                                                core::ui::registerChoiceLook(), QString(), this);
+        field->setObjectName(name);
+        fields()->addWidget(field);
+        return field;
+    };
+    m_nom = text(QStringLiteral("Nom du Fidèle"), QStringLiteral("person"), QStringLiteral("nomField"));
+    m_prenom = text(QStringLiteral("Prénom du Fidèle"), QStringLiteral("person_outline"),
+                    QStringLiteral("prenomField"));
+    m_civilite = choice(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                        {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
+                        QStringLiteral("civiliteField"));
+    m_profession =
+        text(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
+    m_telephone =
+        text(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
+    m_telephone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_domicile = text(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
+    m_responsabilite = text(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
+                            QStringLiteral("responsabiliteField"));
+    m_baptise = choice(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
+                       {QStringLiteral("Oui"), QStringLiteral("Non")}, QStringLiteral("baptiseField"));
+}
+
+void SaisieFideleFormContent::submit()
+{
+    _enregistrerFidele();
+}
+
+void SaisieFideleFormContent::_enregistrerFidele()
+{
+    QPointer<SaisieFideleFormContent> self(this);
+    core::ui::FormRules rules;
+    rules.add(m_nom, core::ui::textOf(m_nom), {core::ui::required(QStringLiteral("Veuillez entrer le nom"))})
+        .add(m_prenom, core::ui::textOf(m_prenom),
+             {core::ui::required(QStringLiteral("Veuillez entrer le prénom"))})
+        .add(m_civilite, core::ui::choiceOf(m_civilite),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner la civilité"))})
+        .add(m_telephone, core::ui::textOf(m_telephone),
+             {core::ui::required(QStringLiteral("Veuillez entrer le numéro de téléphone"))})
+        .add(m_baptise, core::ui::choiceOf(m_baptise),
+             {core::ui::required(QStringLiteral("Veuillez indiquer si le jeune est baptisé"))});
+    if (!rules.run()) {
+        plainSnackBar(this, QStringLiteral("Veuillez remplir tous les champs requis."));
+        return;
+    }
+    const std::optional<QString> church = egliseLocale();
+    if (!church || church->isEmpty()) {
+        plainSnackBar(this, QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."));
+        return;
+    }
+    setBusy(true);
+    const core::Fields sent = {
+        {QStringLiteral("nom"), m_nom->text()},
+        {QStringLiteral("prenom"), m_prenom->text()},
+        {QStringLiteral("profession"), m_profession->text()},
+        {QStringLiteral("telephone"), m_telephone->text()},
+        {QStringLiteral("domicile"), m_domicile->text()},
+        {QStringLiteral("responsabilite"), m_responsabilite->text()},
+        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
+        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+        {QStringLiteral("eglise_locale"), *church},
+    };
+    QList<core::FilePart> photo;
+    try {
+        photo = photoParts();
+    } catch (const core::AppError& error) {
+        setBusy(false);
+        core::diag(QStringLiteral("Erreur d'enregistrement: ") + error.text());
+        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
+        return;
+    }
+    api::saisieJeune(sent, photo, this, [this](const core::Reply& reply) {
+        const JeuneSaveOutcome outcome = readJeuneSave(
+            reply, QStringLiteral("Fidèle enregistré avec succès !"),
+            QStringLiteral("Erreur lors de l'enregistrement."), QStringLiteral("Erreur d'enregistrement: "));
+        setBusy(false);
+        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
+        if (outcome.saved)
+            closeWithSuccess();
+    });
+}
+
+} // namespace youth

@@ -1,0 +1,92 @@
+#include "youth/YouthGroups.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace youth {
+
+namespace {
+
+QString groupsRequiredText(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        throw core::DecodeError(QStringLiteral("le champ ") + key + QStringLiteral(" est requis"));
+    return value.toString();
+}
+
+QString groupsIdText(const QJsonValue& value)
+{
+    return core::textForm(value).value_or(QStringLiteral("null"));
+}
+
+} // namespace
+
+qint64 GroupMember::idOf(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 9.0e15)
+            return qint64(number);
+    } else if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().toLongLong(&ok);
+        if (ok)
+            return parsed;
+    } else if (value.isUndefined()) {
+        return 0;
+    }
+    core::diag(QStringLiteral("Avertissement: identifiant illisible, 0 utilisé."));
+    return 0;
+}
+
+GroupMember GroupMember::fromJson(const QJsonObject& object)
+{
+    GroupMember member;
+    member.membre =
+        core::optText(object, QStringLiteral("membre")).value_or(QStringLiteral("Membre Inconnu"));
+    member.idJeune = idOf(object.value(QStringLiteral("ID_JEUNE")));
+    member.idJeuneParGroupe = idOf(object.value(QStringLiteral("ID_JEUNE_PAR_GROUPE")));
+    return member;
+}
+
+YouthGroup YouthGroup::fromJson(const QJsonObject& object)
+{
+    YouthGroup group;
+    group.nomGroupe =
+        core::optText(object, QStringLiteral("nom_groupe")).value_or(QStringLiteral("Nom de Groupe Inconnu"));
+    const QJsonValue membres = object.value(QStringLiteral("membres"));
+    if (membres.isUndefined() || membres.isNull())
+        return group;
+    if (!membres.isArray())
+        throw core::DecodeError(QStringLiteral("membres n'est pas une liste"));
+    for (const QJsonValue& member : membres.toArray()) {
+        if (!member.isObject())
+            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet"));
+        group.membres.append(GroupMember::fromJson(member.toObject()));
+    }
+    return group;
+}
+
+Group Group::fromJson(const QJsonObject& object)
+{
+    return {groupsIdText(object.value(QStringLiteral("ID_GROUPE"))),
+            groupsRequiredText(object, QStringLiteral("nom"))};
+}
+
+Youth Youth::fromJson(const QJsonObject& object)
+{
+    Youth youth;
+    youth.id = groupsIdText(object.value(QStringLiteral("ID_JEUNE")));
+    youth.nom = groupsRequiredText(object, QStringLiteral("nom"));
+    youth.prenom = groupsRequiredText(object, QStringLiteral("prenom"));
+    youth.affecte = core::textForm(object.value(QStringLiteral("affecte"))).value_or(QString());
+    return youth;
+}
+
+} // namespace youth

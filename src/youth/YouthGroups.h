@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace youth {
+
+// A youth of a group, as the youths-by-group list gives it.
+struct GroupMember {
+    QString membre; // "Membre Inconnu" when absent or null
+    qint64 idJeune = 0;
+    qint64 idJeuneParGroupe = 0;
+
+    // Throws core::DecodeError when `membre` is neither text nor null.
+    static GroupMember fromJson(const QJsonObject& object);
+    // An id as the removal sends it: a whole number, or a text that spells one; 0 otherwise.
+    static qint64 idOf(const QJsonValue& value);
+};
+
+struct YouthGroup {
+    QString nomGroupe; // "Nom de Groupe Inconnu" when absent or null
+    QList<GroupMember> membres;
+
+    static YouthGroup fromJson(const QJsonObject& object);
+};
+
+// A group of the assignment page's drop-down.
+struct Group {
+    QString id;  // the text form of ID_GROUPE, "null" without one
+    QString nom; // required
+
+    static Group fromJson(const QJsonObject& object);
+    bool operator==(const Group& other) const { return id == other.id; }
+};
+
+// A youth of the assignment page.
+struct Youth {
+    QString id;
+    QString nom;
+    QString prenom;
+    QString affecte; // empty: in no group
+
+    static Youth fromJson(const QJsonObject& object);
+    QString fullName() const { return nom + QLatin1Char(' ') + prenom; }
+    bool operator==(const Youth& other) const { return id == other.id; }
+};
+
+} // namespace youth

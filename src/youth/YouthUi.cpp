@@ -1,0 +1,82 @@
+#include "youth/YouthUi.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace {
+
+class YouthDialogCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 24, 24);
+        painter.fillPath(path, QColor(0xFFF7F2FA));
+    }
+};
+
+} // namespace
+
+void plainSnackBar(QWidget* from, const QString& message, const std::optional<QColor>& background)
+{
+    auto* host = core::ui::SnackbarHost::of(from);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    if (background)
+        snackbar.background = *background;
+    snackbar.durationMs = 4000;
+    host->show(snackbar);
+}
+
+void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::function<void(bool saved)> done)
+{
+    namespace theme = core::theme;
+    auto* card = new YouthDialogCard;
+    card->setObjectName(QStringLiteral("formDialog"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 12);
+    column->setSpacing(12);
+    auto* heading = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::DemiBold),
+                                         theme::kOnSurface, card);
+    heading->setObjectName(QStringLiteral("formDialogTitle"));
+    column->addWidget(heading);
+    // The form itself fills a box of 40 % by 80 % of the window, with no margin of its own.
+    const QWidget* window = from->window();
+    form->setParent(card);
+    form->setFixedSize(qMax(320, int(window->width() * 0.4)), qMax(300, int(window->height() * 0.8)) - 120);
+    column->addWidget(form);
+    auto* close = core::ui::linkButton(
+        QStringLiteral("Fermer"), theme::font(theme::kPoppins, 14, QFont::Medium), theme::kPrimary, card);
+    close->setObjectName(QStringLiteral("closeFormDialog"));
+    QObject::connect(close, &QPushButton::clicked, card, [card] {
+        if (auto* dialog = core::ui::OverlayDialog::of(card))
+            dialog->finish(false);
+    });
+    column->addWidget(close, 0, Qt::AlignRight);
+    core::ui::DialogOptions options;
+    options.barrierDismissible = true;
+    core::ui::OverlayDialog::show(from, card, options,
+                                  [done = std::move(done)](const std::optional<QVariant>& result) {
+                                      done(result && result->typeId() == QMetaType::Bool && result->toBool());
+                                  });
+}
+
+} // namespace youth

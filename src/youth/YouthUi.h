@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Small pieces the youth pages share.
+namespace youth {
+
+// The plain snackbar of 4 seconds: white text on `background`, or the default colours without one.
+void plainSnackBar(QWidget* from, const QString& message,
+                   const std::optional<QColor>& background = std::nullopt);
+
+inline const QColor kSnackGreen = QColor(0xFF4CAF50);
+inline const QColor kSnackRed = QColor(0xFFF44336);
+
+// A form in a dialog titled `title`, 40 % of the window wide and 80 % high, with the action
+// "Fermer" (result false); a click beside it closes it without a result. `done` gets true only when
+// the form closed its dialog with true.
+void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::function<void(bool saved)> done);
+
+} // namespace youth

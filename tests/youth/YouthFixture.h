@@ -1,0 +1,66 @@
+#pragma once
+
+#include "StandinServer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// Small helpers the youth tests share.
+namespace youthtest {
+
+inline const QString kChurch = QStringLiteral("Église Locale de Bethel");
+
+inline standin::ScriptedReply reply(int status, const QByteArray& body)
+{
+    return standin::ScriptedReply::respond(status, body);
+}
+
+inline QByteArray pngBytes(int side = 24, QRgb rgb = 0xFF3F51B5)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A PNG file in `dir`.
+inline QString pngFile(const QTemporaryDir& dir, const QString& name = QStringLiteral("portrait.png"))
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(pngBytes());
+    return file.fileName();
+}
+
+// The text of a PDF through pdftotext, blanks simplified.
+inline QString pdfText(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("r.pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+inline QJsonObject jsonBody(const standin::RecordedRequest& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+} // namespace youthtest

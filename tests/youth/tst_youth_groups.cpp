@@ -1,0 +1,440 @@
+#include "youth/AffecterJeunesAuxGroupesPage.h"
+#include "youth/GroupListPage.h"
+#include "youth/GroupeRegistrationForm.h"
+#include "youth/ListeJeunesParGroupePage.h"
+#include "youth/YouthGroups.h"
+
+#include "YouthFixture.h"
+
+#include "app/MyApp.h"
+#include "core/backend/Errors.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace youthtest;
+
+namespace {
+
+const QString kGroups = QStringLiteral("YULMARO/liste_des_groupes.php");
+const QString kDeleteGroup = QStringLiteral("YULMARO/supprimeGroupe.php");
+const QString kCreate = QStringLiteral("YULMARO/creation_groupe.php");
+const QString kByGroup = QStringLiteral("YULMARO/liste_jeunes_par_groupe.php");
+const QString kRemove = QStringLiteral("YULMARO/supprimer_jeune_du_groupe.php");
+const QString kAll = QStringLiteral("YULMARO/liste_tous_les_jeunes.php");
+const QString kAssign = QStringLiteral("YULMARO/affecter_jeunes_aux_groupes.php");
+
+QStringList labels(const PageDriver& p, const QString& name)
+{
+    QStringList texts;
+    for (QLabel* label : p.findAll<QLabel>(name))
+        texts.append(label->text());
+    return texts;
+}
+
+QString error(const PageDriver& p)
+{
+    return p.find<QLabel>(QStringLiteral("errorMessage"))->text();
+}
+
+} // namespace
+
+class YouthGroupsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- group list ---
+
+    void groupListWaitsForTheChurch()
+    {
+        TestEnv env(true);
+        PageDriver p(new youth::GroupListPage(QStringLiteral("Chargement...")));
+        auto* page = p.find<youth::GroupListPage>();
+        QCOMPARE(page->shownView(), QStringLiteral("empty"));
+        QVERIFY(!p.find<QPushButton>(QStringLiteral("addGroupButton"))->isEnabled());
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(kGroups), 0);
+        page->setEgliseLocale(kChurch);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        QCOMPARE(
+            labels(p, QStringLiteral("groupName")),
+            (QStringList{QStringLiteral("Béthanie"), QStringLiteral("Ebenezer"), QStringLiteral("Maranatha"),
+                         QStringLiteral("Shalom"), QStringLiteral("Élim")}));
+        QCOMPARE(env.server().lastRequest(kGroups)->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("eglise_locale"), kChurch}}));
+        QVERIFY(p.find<QPushButton>(QStringLiteral("addGroupButton"))->isEnabled());
+        page->setEgliseLocale(kChurch);
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(kGroups), 1);
+    }
+
+    void groupListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("oops")
+                             << QStringLiteral("Erreur: Erreur serveur: 500 - oops");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false})")
+                                 << QStringLiteral("Erreur: Erreur inconnue lors de la récupération.");
+        QTest::newRow("groups not a list")
+            << 200 << QByteArray(R"({"success":true,"groups":3})")
+            << QStringLiteral("Erreur: Erreur de connexion: groups n'est pas une liste");
+    }
+
+    void groupListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.server().scriptNext(kGroups, reply(status, body));
+        PageDriver p(new youth::GroupListPage(kChurch));
+        QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("error"));
+        QCOMPARE(error(p), text);
+    }
+
+    void aGroupWithoutNameOrListWithoutGroups()
+    {
+        TestEnv env;
+        env.server().scriptNext(kGroups, reply(200, R"({"success":true})"));
+        PageDriver p(new youth::GroupListPage(kChurch));
+        QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("empty"));
+        env.server().scriptNext(kGroups, reply(200, R"({"success":true,"groups":[{"ID_GROUPE":4}]})"));
+        p.find<youth::GroupListPage>()->fetchGroups();
+        QTRY_COMPARE(labels(p, QStringLiteral("groupName")), QStringList{QStringLiteral("Nom inconnu")});
+        p.click(QStringLiteral("deleteGroup"));
+        QTRY_VERIFY(p.dialog());
+        bool named = false;
+        for (QLabel* label : p.dialog()->findChildren<QLabel*>())
+            named = named || label->text() ==
+                                 QStringLiteral("Voulez-vous vraiment supprimer le groupe \"ce groupe\" ?");
+        QVERIFY(named);
+    }
+
+    // A success without a message is a success; the page then shows the reload's result.
+    void deletingAGroupSendsItsIdAndShowsTheReload()
+    {
+        TestEnv env(true);
+        PageDriver p(new youth::GroupListPage(kChurch));
+        auto* page = p.find<youth::GroupListPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        env.server().scriptNext(kDeleteGroup, reply(200, R"({"success":true})"));
+        env.server().holdNext(kGroups);
+        p.click(QStringLiteral("deleteGroup"));
+        QTRY_VERIFY(p.dialog());
+        p.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Succès: Groupe supprimé avec succès.")));
+        const auto request = env.waitForRequest(kDeleteGroup);
+        QVERIFY(request->body.startsWith("{\"ID_GROUPE\":\""));
+        QVERIFY(request->body.endsWith(
+            QStringLiteral("\",\"eglise_locale\":\"Église Locale de Bethel\"}").toUtf8()));
+        // While the reload runs the page waits: never "Aucun groupe…".
+        QTRY_VERIFY(env.requestCount(kGroups) == 2);
+        QCOMPARE(page->shownView(), QStringLiteral("loading"));
+        QVERIFY(env.server().release(kGroups));
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+    }
+
+    // --- creation form ---
+
+    void creationSendsNameAndChurch()
+    {
+        TestEnv env;
+        int added = 0;
+        PageDriver p(new youth::GroupeRegistrationForm(kChurch, [&added] { ++added; }));
+        p.click(QStringLiteral("saveButton"));
+        QCOMPARE(env.requestsStarted(), 0);
+        p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->setText(QStringLiteral("  "));
+        env.server().scriptNext(kCreate, reply(200, R"({"success":true,"message":"Créé"})"));
+        p.click(QStringLiteral("saveButton"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Succès: Créé")));
+        QCOMPARE(added, 1);
+        QCOMPARE(env.server().lastRequest(kCreate)->body,
+                 QStringLiteral(R"({"nom":"  ","eglise_locale":"Église Locale de Bethel"})").toUtf8());
+    }
+
+    void creationFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success as text")
+            << 200 << QByteArray(R"({"success":"true","message":"m"})") << QStringLiteral("Erreur: m");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false})")
+                                 << QStringLiteral("Erreur: Erreur inconnue de l'API.");
+        QTest::newRow("201") << 201 << QByteArray("{}") << QStringLiteral("Erreur serveur: 201. Corps: {}");
+    }
+
+    void creationFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        int added = 0;
+        PageDriver p(new youth::GroupeRegistrationForm(kChurch, [&added] { ++added; }));
+        p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->setText(QStringLiteral("Alpha"));
+        env.server().scriptNext(kCreate, reply(status, body));
+        p.click(QStringLiteral("saveButton"));
+        QVERIFY(p.waitForSnackbar(text));
+        QCOMPARE(added, 0);
+        QCOMPARE(p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->text(),
+                 QStringLiteral("Alpha"));
+    }
+
+    // --- youths by group ---
+
+    void byGroupRecords()
+    {
+        const youth::YouthGroup group = youth::YouthGroup::fromJson(
+            QJsonDocument::fromJson(
+                R"({"nom_groupe":null,"membres":[{"membre":null,"ID_JEUNE":"12","ID_JEUNE_PAR_GROUPE":12.5}, {"membre":"","ID_JEUNE":12}]})")
+                .object());
+        QCOMPARE(group.nomGroupe, QStringLiteral("Nom de Groupe Inconnu"));
+        QCOMPARE(group.membres.size(), 2);
+        QCOMPARE(group.membres[0].membre, QStringLiteral("Membre Inconnu"));
+        QCOMPARE(group.membres[0].idJeune, 12);
+        QCOMPARE(group.membres[0].idJeuneParGroupe, 0);
+        QCOMPARE(group.membres[1].idJeune, 12);
+        QVERIFY_THROWS_EXCEPTION(
+            core::DecodeError,
+            youth::YouthGroup::fromJson(QJsonDocument::fromJson(R"({"nom_groupe":3})").object()));
+    }
+
+    void byGroupLoadsWhenTheChurchArrives()
+    {
+        TestEnv env(true);
+        PageDriver p(new youth::ListeJeunesParGroupePage(QStringLiteral("Chargement...")));
+        auto* page = p.find<youth::ListeJeunesParGroupePage>();
+        QCOMPARE(error(p),
+                 QStringLiteral("Erreur: L'église locale n'a pas encore été chargée. Veuillez patienter ou "
+                                "sélectionner de nouveau cette page."));
+        page->setEgliseLocale(kChurch);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        QCOMPARE(page->groups().size(), 5);
+        int members = 0;
+        for (const auto& group : page->groups())
+            members += group.membres.size();
+        QCOMPARE(members, 50); // one youth in six is in no group
+        QCOMPARE(env.server().lastRequest(kByGroup)->rawQuery,
+                 QByteArray("eglise_locale=%C3%89glise%20Locale%20de%20Bethel"));
+    }
+
+    void byGroupFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("x") << QStringLiteral("Erreur: Erreur serveur: 500 - x");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false})")
+                                 << QStringLiteral("Erreur: Aucun groupe de jeunes trouvé.");
+        QTest::newRow("empty") << 200 << QByteArray(R"({"success":true,"groups":[]})") << QString();
+    }
+
+    void byGroupFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.server().scriptNext(kByGroup, reply(status, body));
+        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        auto* page = p.find<youth::ListeJeunesParGroupePage>();
+        QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
+        if (text.isEmpty()) {
+            QCOMPARE(page->shownView(), QStringLiteral("empty"));
+        } else {
+            QCOMPARE(page->shownView(), QStringLiteral("error"));
+            QCOMPARE(error(p), text);
+        }
+    }
+
+    // Ids go as JSON integers; a success without a message is a success and reloads.
+    void removalSendsIntegers()
+    {
+        TestEnv env;
+        env.server().scriptNext(
+            kByGroup,
+            reply(
+                200,
+                R"({"success":true,"groups":[{"nom_groupe":"Alpha","membres":[{"membre":"Yao Ruth","ID_JEUNE":"12","ID_JEUNE_PAR_GROUPE":7}]}]})"));
+        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        auto* page = p.find<youth::ListeJeunesParGroupePage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        QCOMPARE(labels(p, QStringLiteral("memberAvatar")), QStringList{QStringLiteral("Y")});
+        env.server().scriptNext(kRemove, reply(200, R"({"success":true})"));
+        p.click(QStringLiteral("removeMember"));
+        QTRY_VERIFY(p.dialog());
+        p.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Jeune retiré du groupe avec succès.")));
+        QCOMPARE(env.waitForRequest(kRemove)->body, QByteArray(R"({"id_jeune":12,"id_jeune_par_groupe":7})"));
+        QTRY_COMPARE(env.requestCount(kByGroup), 2);
+    }
+
+    // --- assignment ---
+
+    void assignmentRecords()
+    {
+        const auto youth = [](const char* json) {
+            return youth::Youth::fromJson(QJsonDocument::fromJson(json).object());
+        };
+        QCOMPARE(youth(R"({"ID_JEUNE":12,"nom":"A","prenom":"B"})").affecte, QString());
+        QCOMPARE(youth(R"({"ID_JEUNE":12,"nom":"A","prenom":"B","affecte":0})").affecte, QStringLiteral("0"));
+        QCOMPARE(youth(R"({"ID_JEUNE":12,"nom":"A","prenom":"B","affecte":false})").affecte,
+                 QStringLiteral("false"));
+        QCOMPARE(youth(R"({"ID_JEUNE":12,"nom":"A","prenom":"B"})").id, QStringLiteral("12"));
+        QVERIFY_THROWS_EXCEPTION(core::DecodeError, youth(R"({"ID_JEUNE":1,"nom":"A","prenom":null})"));
+    }
+
+    void assignmentSearchAndSelection()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll,
+            reply(
+                200,
+                R"({"success":true,"youth":[ {"ID_JEUNE":7,"nom":"Yao","prenom":"Élodie"},{"ID_JEUNE":12,"nom":"Konan","prenom":"Ruth","affecte":null}, {"ID_JEUNE":3,"nom":"Aka","prenom":"Paul","affecte":"Alpha"}]})"));
+        env.server().scriptNext(
+            kGroups,
+            reply(
+                200,
+                R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"},{"ID_GROUPE":2,"nom":"Gamma"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        QCOMPARE(page->unassigned().size(), 2);
+        QCOMPARE(page->selectedGroup()->nom, QStringLiteral("Alpha"));
+        const auto shown = [page] {
+            QStringList names;
+            for (const auto& y : page->shownYouth())
+                names.append(y.fullName());
+            return names;
+        };
+        page->setSearchText(QStringLiteral(" "));
+        QCOMPARE(shown().size(), 2);
+        page->setSearchText(QStringLiteral("KONAN r"));
+        QCOMPARE(shown(), QStringList{QStringLiteral("Konan Ruth")});
+        page->setSearchText(QStringLiteral("ruth konan"));
+        QCOMPARE(shown(), QStringList());
+        QCOMPARE(p.find<QLabel>(QStringLiteral("noYouth"))->text(),
+                 QStringLiteral("Aucun jeune ne correspond à votre recherche."));
+        page->setSearchText(QStringLiteral("elodie"));
+        QCOMPARE(shown(), QStringList());
+        page->setSearchText(QString());
+        // 12 then 7, then a search hides 12: both stay chosen and go in that order.
+        page->toggle(QStringLiteral("12"));
+        page->toggle(QStringLiteral("7"));
+        page->setSearchText(QStringLiteral("yao"));
+        QCOMPARE(p.find<QPushButton>(QStringLiteral("assignButton"))->text(),
+                 QStringLiteral("Affecter 2 jeunes"));
+        p.find<QComboBox>(QStringLiteral("groupChoice"))->activated(1);
+        env.server().scriptNext(kAssign, reply(200, R"({"success":true,"message":"Fait"})"));
+        p.click(QStringLiteral("assignButton"));
+        const auto request = env.waitForRequest(kAssign);
+        QVERIFY(request);
+        QCOMPARE(
+            request->body,
+            QByteArray(R"({"selected_youth_ids":["12","7"],"group_name":"Gamma","eglise_locale":"Beta"})"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Fait")));
+    }
+
+    void assignmentNeverSendsAnEmptySelection()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kAll, reply(200, R"({"success":true,"youth":[]})"));
+        env.server().scriptNext(kGroups, reply(200, R"({"success":true,"groups":[]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        QCOMPARE(p.find<QLabel>(QStringLiteral("noYouth"))->text(),
+                 QStringLiteral("Aucun jeune non affecté disponible."));
+        QVERIFY(!p.find<QComboBox>(QStringLiteral("groupChoice"))->isEnabled());
+        const int before = env.requestsStarted();
+        p.click(QStringLiteral("assignButton"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Veuillez sélectionner un groupe.")));
+        QCOMPARE(env.requestsStarted(), before);
+    }
+
+    void assignmentLoadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("youth");
+        QTest::addColumn<QByteArray>("groups");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("youths refused, groups fine")
+            << QByteArray(R"({"success":false})") << QByteArray(R"({"success":true,"groups":[]})")
+            << QStringLiteral("Erreur de chargement: Erreur lors de la récupération des jeunes.");
+        QTest::newRow("groups refused") << QByteArray(R"({"success":true,"youth":[]})")
+                                        << QByteArray(R"({"success":false,"message":"Non"})")
+                                        << QStringLiteral("Erreur de chargement: Non");
+        QTest::newRow("null first name")
+            << QByteArray(R"({"success":true,"youth":[{"ID_JEUNE":1,"nom":"A","prenom":null}]})")
+            << QByteArray()
+            << QStringLiteral("Erreur de chargement: Erreur de connexion lors du chargement des données: le "
+                              "champ prenom est requis");
+    }
+
+    void assignmentLoadFailures()
+    {
+        QFETCH(QByteArray, youth);
+        QFETCH(QByteArray, groups);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kAll, reply(200, youth));
+        if (!groups.isEmpty())
+            env.server().scriptNext(kGroups, reply(200, groups));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(error(p), text);
+        if (groups.isEmpty())
+            QCOMPARE(env.requestCount(kGroups), 0);
+    }
+
+    // From the youths-by-group page: the assignment page closes with true and the list reloads.
+    void assignmentFromTheByGroupPage()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        auto* byGroup = p.find<youth::ListeJeunesParGroupePage>();
+        QTRY_COMPARE(byGroup->shownView(), QStringLiteral("list"));
+        byGroup->_navigateAndAssignYouth();
+        QTRY_COMPARE(p.topName(), QStringLiteral("AffecterJeunesAuxGroupesPage"));
+        auto* page = qobject_cast<youth::AffecterJeunesAuxGroupesPage*>(p.top());
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        QCOMPARE(page->unassigned().size(), 10);
+        page->toggle(page->unassigned().first().id);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("assignButton")), Qt::LeftButton);
+        QTRY_COMPARE(p.topName(), QStringLiteral("ListeJeunesParGroupePage"));
+        QTRY_COMPARE(env.requestCount(kByGroup), 2);
+        QTRY_COMPARE(byGroup->shownView(), QStringLiteral("list"));
+        int members = 0;
+        for (const auto& group : byGroup->groups())
+            members += group.membres.size();
+        QCOMPARE(members, 51);
+    }
+};
+
+QTEST_MAIN(YouthGroupsTest)
+#include "tst_youth_groups.moc"

@@ -1,0 +1,328 @@
+#include "accounts/ConnexionPage.h"
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
+#include "core/ui/FilledTextField.h"
+#include "shells/DashboardMenuEntry.h"
+#include "shells/DashboardScreenYULMARO.h"
+#include "youth/BilanGeneralScreen.h"
+#include "youth/GroupListPage.h"
+#include "youth/ListeCotisationsScreen.h"
+#include "youth/ListeJeunesParGroupePage.h"
+#include "youth/TableauDeBordScreenYULMARO.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Errors.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using shells::DashboardMenuEntry;
+using shells::DashboardScreenYULMARO;
+using youth::BasicDashboardData;
+using youth::TableauDeBordScreenYULMARO;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kStats = QStringLiteral("YULMARO/get_yulmaro_dashboard_data.php");
+const QString kStatsError =
+    QStringLiteral("Erreur de chargement des données:  Impossible de se connecter au serveur "
+                   "ou de charger les données");
+
+struct YouthShell : PageDriver {
+    DashboardScreenYULMARO* shell;
+
+    YouthShell()
+        : PageDriver(std::make_unique<app::MainWindow>(new DashboardScreenYULMARO)),
+          shell(qobject_cast<DashboardScreenYULMARO*>(top()))
+    {
+    }
+    void press(QAbstractButton* button) const
+    {
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList highlighted() const
+    {
+        QStringList names;
+        for (auto* e : findAll<DashboardMenuEntry>()) {
+            if (e->isVisible() && e->isHighlighted())
+                names.append(e->text());
+        }
+        return names;
+    }
+    QString church() const { return shell->findChild<QLabel*>(QStringLiteral("drawerChurch"))->text(); }
+    void chooseTreasury(int index) const
+    {
+        press(find<DashboardMenuEntry>(QStringLiteral("menuTresorerie")));
+        QTRY_VERIFY(find<DashboardMenuEntry>(QStringLiteral("treasuryEntry%1").arg(index)));
+        press(find<DashboardMenuEntry>(QStringLiteral("treasuryEntry%1").arg(index)));
+        settle();
+    }
+};
+
+struct StatsPage : PageDriver {
+    TableauDeBordScreenYULMARO* page;
+    explicit StatsPage(const QString& church)
+        : PageDriver(new TableauDeBordScreenYULMARO(church)),
+          page(qobject_cast<TableauDeBordScreenYULMARO*>(top()))
+    {
+    }
+};
+
+standin::ScriptedReply reply(int status, const QByteArray& body)
+{
+    standin::ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+} // namespace
+
+class YouthShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // The demo youth account's login opens this shell.
+    void loginOpensTheYouthShell()
+    {
+        TestEnv env(true);
+        PageDriver driver(std::make_unique<app::MainWindow>(new accounts::ConnexionPage));
+        core::app().shellForAdminType = &app::shellForAdminType;
+        driver.find<core::ui::FilledTextField>(QStringLiteral("identifiantField"))
+            ->edit()
+            ->setText(QStringLiteral("yulmaro"));
+        driver.find<core::ui::FilledTextField>(QStringLiteral("motDePasseField"))
+            ->edit()
+            ->setText(QStringLiteral("yulmaro2024"));
+        driver.click(QStringLiteral("loginButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardScreenYULMARO*>(driver.top()), 10000);
+        core::app().shellForAdminType = nullptr;
+        QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("YULMARO"));
+    }
+
+    // Every page is built at once with "Chargement..."; once read, the church reaches the four pages
+    // that take it, and only those.
+    void buildsAtOnceThenHandsTheChurchOver()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s;
+        QVERIFY(s.shell->isReady());
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Tableau de Bord")});
+        QTRY_COMPARE(s.church(), kBethel);
+        QCOMPARE(qobject_cast<TableauDeBordScreenYULMARO*>(s.shell->page(0))->churchName(), kBethel);
+        QCOMPARE(qobject_cast<youth::ListeJeunesParGroupePage*>(s.shell->page(2))->egliseLocale(), kBethel);
+        QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->egliseLocale(), kBethel);
+        QCOMPARE(qobject_cast<youth::ListeCotisationsScreen*>(s.shell->page(12))->egliseLocale(), kBethel);
+        QVERIFY(env.waitForRequest(kStats));
+    }
+
+    void withoutChurchThePagesKeepWaiting()
+    {
+        TestEnv env;
+        YouthShell s;
+        PageDriver::settle();
+        QCOMPARE(s.church(), QStringLiteral("Nom de l'Église"));
+        QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->egliseLocale(),
+                 QStringLiteral("Chargement..."));
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(kStats), 0);
+        // "Bilan Général" then only says why.
+        s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
+        QVERIFY(s.waitForSnackbar(QStringLiteral("Nom de l'église non disponible pour afficher le bilan.")));
+        QCOMPARE(s.shell->selectedIndex(), 16);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
+    }
+
+    void treasuryEntriesShowTheirPage()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s;
+        QTRY_COMPARE(s.church(), kBethel);
+        s.press(s.find<DashboardMenuEntry>(QStringLiteral("menuTresorerie")));
+        QTRY_VERIFY(s.find<QLabel>(QStringLiteral("treasuryTitle")));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("treasuryTitle"))->text(),
+                 QStringLiteral("Options de Trésorerie"));
+        s.press(s.find<DashboardMenuEntry>(QStringLiteral("treasuryEntry12")));
+        PageDriver::settle();
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Cotisations"));
+        QCOMPARE(s.shell->currentPage(), s.shell->page(12));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});
+        // The balance opens in its own dialog over an empty content area.
+        s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
+        QTRY_COMPARE(core::ui::OverlayDialog::openDialogs(s.shell).size(), 1);
+        auto* balance = qobject_cast<youth::BilanGeneralScreen*>(
+            core::ui::OverlayDialog::openDialogs(s.shell).first()->content());
+        QVERIFY(balance);
+        QCOMPARE(balance->egliseLocale(), kBethel);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});
+    }
+
+    void menuTitles()
+    {
+        const QStringList titles = {
+            QStringLiteral("Tableau de Bord Principal"),
+            QStringLiteral("Gestion des Jeunes"),
+            QStringLiteral("Jeunes par Groupe"),
+            QStringLiteral("Membres du Bureau de Jeunesse"),
+            QStringLiteral("Gestion des Activités"),
+            QStringLiteral("Fiches de Présence"),
+            QStringLiteral("Gestion des Programmes"),
+            QStringLiteral("Gestion des Cas Sociaux"),
+            QStringLiteral("Gestion des Groupes"),
+            QStringLiteral("Gestion des Publications"),
+            QStringLiteral("Gestion des Réunions"),
+            QStringLiteral("Types Cotisation"),
+            QStringLiteral("Gestion des Cotisations"),
+            QStringLiteral("Gestion des Dépenses"),
+            QStringLiteral("Catégories de Dépenses"),
+            QStringLiteral("Taviro Dovuduz"),
+            QStringLiteral("Taviro Dovuduz"),
+        };
+        for (int i = 0; i < titles.size(); ++i)
+            QCOMPARE(DashboardScreenYULMARO::_getAppBarTitle(i), titles.at(i));
+    }
+
+    void logoutClearsTheSessionAndEnds()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QList<int> exits;
+        core::app().exitProcess = [&exits](int code) { exits.append(code); };
+        YouthShell s;
+        s.press(s.shell->findChild<QToolButton*>(QStringLiteral("appBarLogout")));
+        QTRY_VERIFY(s.find<QPushButton>(QStringLiteral("logoutConfirm")));
+        QVERIFY(s.find<QLabel>()); // the dialog is up
+        s.click(QStringLiteral("logoutConfirm"));
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(!env.session().value(core::SessionStore::kNomEglise));
+        core::app().exitProcess = nullptr;
+    }
+
+    // --- statistics ---
+
+    void statisticsReadsWholeNumbersOnly_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("jeunes");
+        QTest::addColumn<qint64>("hommes");
+        QTest::newRow("only total") << QByteArray(R"({"total_jeunes":12})") << true << qint64(12)
+                                    << qint64(0);
+        QTest::newRow("null is 0") << QByteArray(R"({"total_jeunes":null,"total_hommes":3})") << true
+                                   << qint64(0) << qint64(3);
+        // RULINGS F1: a whole real is that integer.
+        QTest::newRow("whole real") << QByteArray(R"({"total_hommes":5.0})") << true << qint64(0)
+                                    << qint64(5);
+        QTest::newRow("text") << QByteArray(R"({"total_hommes":"5"})") << false << qint64(0) << qint64(0);
+        QTest::newRow("fraction") << QByteArray(R"({"total_hommes":5.5})") << false << qint64(0) << qint64(0);
+        QTest::newRow("boolean") << QByteArray(R"({"total_enfants":true})") << false << qint64(0)
+                                 << qint64(0);
+    }
+
+    void statisticsReadsWholeNumbersOnly()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, ok);
+        QFETCH(qint64, jeunes);
+        QFETCH(qint64, hommes);
+        const QJsonObject object = QJsonDocument::fromJson(data).object();
+        if (!ok) {
+            QVERIFY_THROWS_EXCEPTION(core::DecodeError, BasicDashboardData::fromJson(object));
+            return;
+        }
+        const BasicDashboardData read = BasicDashboardData::fromJson(object);
+        QCOMPARE(read.totalJeunes, jeunes);
+        QCOMPARE(read.totalHommes, hommes);
+    }
+
+    void statisticsReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("values");
+        const QStringList failed;
+        QTest::newRow("counts") << 200
+                                << QByteArray(
+                                       R"({"success":true,"data":{"total_jeunes":12,"total_femmes":4}})")
+                                << QStringList{"12", "0", "4", "0", "0", "0"};
+        QTest::newRow("text count") << 200 << QByteArray(R"({"success":true,"data":{"total_hommes":"5"}})")
+                                    << failed;
+        QTest::newRow("no success") << 200 << QByteArray(R"({"data":{}})") << failed;
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false})") << failed;
+        QTest::newRow("201") << 201 << QByteArray(R"({"success":true,"data":{}})") << failed;
+        QTest::newRow("not json") << 200 << QByteArray("oops") << failed;
+    }
+
+    void statisticsReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, values);
+        TestEnv env;
+        env.server().scriptNext(kStats, reply(status, body));
+        StatsPage p(kBethel);
+        QTRY_VERIFY(!p.page->isPending());
+        if (values.isEmpty()) {
+            QCOMPARE(p.page->errorText(), kStatsError);
+        } else {
+            QCOMPARE(p.page->errorText(), std::nullopt);
+            QCOMPARE(p.page->values(), values);
+        }
+    }
+
+    // "Chargement..." asks nothing and shows zeros; the real name, encoded whole, loads once.
+    void statisticsWaitForARealChurch()
+    {
+        TestEnv env;
+        StatsPage p(QStringLiteral("Chargement..."));
+        QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("0")));
+        const QString church = QStringLiteral("Église Saint & Jean + #1");
+        p.page->setChurchName(church);
+        QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("...")));
+        const auto request = env.waitForRequest(kStats);
+        QVERIFY(request);
+        QCOMPARE(request->query, (QList<QPair<QString, QString>>{{QStringLiteral("church_name"), church}}));
+        QTRY_VERIFY(!p.page->isPending());
+        p.page->setChurchName(church);
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(kStats), 1);
+    }
+
+    // A reload replaces the request: the earlier reply is never shown.
+    void statisticsShowOnlyTheLatestLoad()
+    {
+        TestEnv env;
+        StatsPage p(QStringLiteral("Chargement..."));
+        env.server().holdNext(kStats);
+        env.server().scriptNext(kStats, reply(200, R"({"success":true,"data":{"total_jeunes":1}})"));
+        p.page->setChurchName(QStringLiteral("A"));
+        QVERIFY(env.waitForRequest(kStats));
+        env.server().scriptNext(kStats, reply(200, R"({"success":true,"data":{"total_jeunes":2}})"));
+        p.page->setChurchName(QStringLiteral("B"));
+        QTRY_COMPARE(p.page->values().first(), QStringLiteral("2"));
+        QVERIFY(env.server().release(kStats));
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(p.page->values().first(), QStringLiteral("2"));
+    }
+};
+
+QTEST_MAIN(YouthShellTest)
+#include "tst_youth_shell.moc"
