@@ -302,6 +302,32 @@ private slots:
         }
     }
 
+    // Closing a dialog hands the focus back where it was, not on to the page's next button as if by Tab.
+    void closedDialogGivesTheFocusBack()
+    {
+        core::theme::applyApplicationTheme();
+        QWidget window;
+        window.resize(500, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* opener = new QPushButton(QStringLiteral("Ouvrir"), &window);
+        auto* next = new QPushButton(QStringLiteral("Supprimer"), &window);
+        column->addWidget(opener);
+        column->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        opener->setFocus(Qt::MouseFocusReason);
+
+        auto* content = new QPushButton(QStringLiteral("Fermer"));
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(&window, content);
+        content->setFocus(Qt::MouseFocusReason);
+        QVERIFY(content->hasFocus());
+        dialog->finish();
+        QVERIFY(opener->hasFocus());
+        QVERIFY(!core::theme::hasKeyboardFocus(opener));
+        QVERIFY(!core::theme::hasKeyboardFocus(next));
+    }
+
     // Each field shows its first failing rule only, a passing field is cleared, and the value
     // looked at is the one the table is given (here trimmed, as a request that trims sends it).
     // A search or a page turn binds the widgets already on the page to their new rows; only rows the

@@ -2,6 +2,7 @@
 
 #include "core/ui/SnackbarHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
                                    CloseCallback onClose)
 {
     auto* dialog = new OverlayDialog(anyWidgetOfWindow, content, options, std::move(onClose));
+    dialog->m_previousFocus = QApplication::focusWidget();
     dialog->reposition();
     dialog->centreContent();
     dialog->QWidget::show();
@@ -61,6 +63,14 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     if (m_finished)
         return;
     m_finished = true;
+    // Hiding the widget that has the focus would pass it on as if by Tab, and the next button of the
+    // page would wear the keyboard's focus ring after a mouse click.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        if (m_previousFocus && !isAncestorOf(m_previousFocus) && m_previousFocus->isVisible())
+            m_previousFocus->setFocus(Qt::OtherFocusReason);
+        else
+            focus->clearFocus();
+    }
     hide();
     deleteLater();
     if (m_onClose) {

@@ -53,6 +53,8 @@ private:
     bool onBarrier(const QMouseEvent* event) const;
 
     QPointer<QWidget> m_content;
+    // Where the focus was when the dialog opened: it goes back there when the dialog closes.
+    QPointer<QWidget> m_previousFocus;
     DialogOptions m_options;
     CloseCallback m_onClose;
     bool m_finished = false;
