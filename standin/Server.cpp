@@ -39,11 +39,19 @@ struct Family {
 
 // Every family of endpoints; a new one adds its line here.
 const Family kFamilies[] = {
-    {registerAccountRoutes, seedDemoAccounts},    {registerMediaRoutes, nullptr},
-    {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
-    {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
-    {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
-    {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
+    {registerAccountRoutes, seedDemoAccounts},
+    {registerMediaRoutes, nullptr},
+    {registerSignupRoutes, seedDemoSignupEmails},
+    {registerMemberRoutes, seedDemoMembers},
+    {registerVisitorRoutes, seedDemoVisitors},
+    {registerCellRoutes, seedDemoCells},
+    {registerStatisticsRoutes, nullptr},
+    {registerProgrammeRoutes, seedDemoProgrammes},
+    {registerCommitteeRoutes, seedDemoCommittee},
+    {registerSummaryRoutes, seedDemoSummaries},
+    {registerExpenseRoutes, seedDemoExpenses},
+    {registerSocialRoutes, seedDemoSocialCases},
+    {registerBalanceRoutes, nullptr},
 };
 
 QString statusMessage(int status)
@@ -363,8 +371,10 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     }
 
     // The scripted reply is taken on arrival, so that held requests keep the replies of their order.
-    const auto scriptedReply = takeScripted(exchange.relativePath);
+    const auto scriptedReply = takeScripted(exchange.relativePath, exchange.request.body);
     waitIfHeld(exchange.relativePath);
+    if (scriptedReply && scriptedReply->delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(scriptedReply->delayMs));
     if (scriptedReply) {
         if (scriptedReply->kind == ScriptedReply::Kind::Drop) {
             tCurrent.dropped = true;
@@ -399,13 +409,19 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     exchange.fail(404, statusMessage(404));
 }
 
-std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath)
+std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath, const QByteArray& body)
 {
     std::lock_guard lock(recordMutex);
     const auto queue = scripted.find(relativePath);
     if (queue == scripted.end())
         return std::nullopt;
-    ScriptedReply next = queue->takeFirst();
+    const auto match = std::find_if(queue->begin(), queue->end(), [&](const ScriptedReply& reply) {
+        return reply.bodyContains.isEmpty() || body.contains(reply.bodyContains);
+    });
+    if (match == queue->end())
+        return std::nullopt;
+    ScriptedReply next = *match;
+    queue->erase(match);
     if (queue->isEmpty())
         scripted.erase(queue);
     return next;

@@ -117,7 +117,7 @@ struct Server::Impl {
     // --- serving (Server.cpp) ---
     bool bindSocket();
     void dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    std::optional<ScriptedReply> takeScripted(const QString& relativePath);
+    std::optional<ScriptedReply> takeScripted(const QString& relativePath, const QByteArray& body);
     void logLine(const httplib::Request& req, const httplib::Response& res);
 
     httplib::Server http;
@@ -231,5 +231,16 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
 // The local church's committee: list, entry, change and deletion (committee.cpp).
 void registerCommitteeRoutes(Server::Impl& server);
 bool seedDemoCommittee(Server::Impl& server);
+
+// Expense categories and expenses, amounts kept in hundredths (expenses.cpp).
+void registerExpenseRoutes(Server::Impl& server);
+bool seedDemoExpenses(Server::Impl& server);
+// Hundredths of a franc as the shortest JSON number: 150000 francs is 150000, 1500.5 stays 1500.5.
+QByteArray expenseAmountJson(qint64 hundredths);
+// Social cases: entry, list and deletion (social.cpp).
+void registerSocialRoutes(Server::Impl& server);
+bool seedDemoSocialCases(Server::Impl& server);
+// The general balance, summed from the stored income and expenses (balance.cpp).
+void registerBalanceRoutes(Server::Impl& server);
 
 } // namespace standin

@@ -1,0 +1,4 @@
+# The finance family's pages against the in-process stand-in.
+taviro_add_test(tst_expenses SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_expenses.cpp LIBS taviro_app taviro_finances)
+taviro_add_test(tst_social SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_social.cpp LIBS taviro_app taviro_finances)
+taviro_add_test(tst_balance SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_balance.cpp LIBS taviro_app taviro_finances)
