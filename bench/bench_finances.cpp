@@ -24,6 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -92,6 +94,15 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// Starts `clock` when the whole reply of the request now out has arrived, just before the page's
+// own handler runs.
+void stampArrival(core::BackendClient& backend, QElapsedTimer& clock)
+{
+    const QList<QNetworkReply*> replies = backend.network()->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        QObject::connect(reply, &QNetworkReply::readChannelFinished, [&clock] { clock.start(); });
+}
+
 void settleUntil(const std::function<bool()>& done)
 {
     while (!done())
@@ -147,7 +158,7 @@ int main(int argc, char** argv)
         navigator->push(page);
         settleUntil([&] { return server.heldCount(QStringLiteral("lister_depenses.php")) == 1; });
         QElapsedTimer clock;
-        clock.start();
+        stampArrival(backend, clock);
         server.release(QStringLiteral("lister_depenses.php"));
         settleUntil([&] { return !page->isLoading(); });
         window.repaint();
@@ -169,7 +180,7 @@ int main(int argc, char** argv)
         navigator->push(page);
         settleUntil([&] { return server.heldCount(QStringLiteral("liste_cas_sociaux.php")) == 1; });
         QElapsedTimer clock;
-        clock.start();
+        stampArrival(backend, clock);
         server.release(QStringLiteral("liste_cas_sociaux.php"));
         settleUntil([&] { return !page->isLoading(); });
         window.repaint();
