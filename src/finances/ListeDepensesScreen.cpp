@@ -256,7 +256,6 @@ ListeDepensesScreen::ListeDepensesScreen(QWidget* parent) : QWidget(parent)
                                                   QStringLiteral("calendar_today"), {}, m_filterBand);
         field->setObjectName(name);
         field->edit()->setReadOnly(true);
-        field->edit()->setPlaceholderText(QStringLiteral("Toutes les dates"));
         field->edit()->setCursor(Qt::PointingHandCursor);
         field->edit()->installEventFilter(this);
         field->edit()->setProperty("isStart", isStart);
@@ -343,6 +342,7 @@ ListeDepensesScreen::ListeDepensesScreen(QWidget* parent) : QWidget(parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
                           core::ui::thinScrollBarStyle());
     m_list->setResizeMode(QListView::Adjust);

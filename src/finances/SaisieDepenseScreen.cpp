@@ -129,6 +129,8 @@ void SaisieDepenseScreen::buildCategoryField()
     delete m_typeField;
     core::ui::ChoiceFieldLook look;
     look.style.radius = 10;
+    look.labelAlwaysAbove = true;
+    look.plainListView = true;
     m_typeField = new core::ui::ChoiceField(QStringLiteral("Type de Dépense"), QStringLiteral("category"),
                                             core::ui::ChoiceField::sameValues(libelles), look,
                                             QStringLiteral("Sélectionnez un type de dépense"), this);
