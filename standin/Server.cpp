@@ -53,6 +53,9 @@ const Family kFamilies[] = {
     {registerMeetingRoutes, seedDemoMeetings},
     {registerAnnouncementRoutes, seedDemoAnnouncements},
     {registerYouthRoutes, seedDemoYouth},
+    {registerExpenseRoutes, seedDemoExpenses},
+    {registerSocialRoutes, seedDemoSocialCases},
+    {registerBalanceRoutes, nullptr},
 };
 
 QString statusMessage(int status)
@@ -372,8 +375,10 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     }
 
     // The scripted reply is taken on arrival, so that held requests keep the replies of their order.
-    const auto scriptedReply = takeScripted(exchange.relativePath);
+    const auto scriptedReply = takeScripted(exchange.relativePath, exchange.request.body);
     waitIfHeld(exchange.relativePath);
+    if (scriptedReply && scriptedReply->delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(scriptedReply->delayMs));
     if (scriptedReply) {
         if (scriptedReply->kind == ScriptedReply::Kind::Drop) {
             tCurrent.dropped = true;
@@ -408,13 +413,19 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     exchange.fail(404, statusMessage(404));
 }
 
-std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath)
+std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath, const QByteArray& body)
 {
     std::lock_guard lock(recordMutex);
     const auto queue = scripted.find(relativePath);
     if (queue == scripted.end())
         return std::nullopt;
-    ScriptedReply next = queue->takeFirst();
+    const auto match = std::find_if(queue->begin(), queue->end(), [&](const ScriptedReply& reply) {
+        return reply.bodyContains.isEmpty() || body.contains(reply.bodyContains);
+    });
+    if (match == queue->end())
+        return std::nullopt;
+    ScriptedReply next = *match;
+    queue->erase(match);
     if (queue->isEmpty())
         scripted.erase(queue);
     return next;

@@ -117,7 +117,7 @@ struct Server::Impl {
     // --- serving (Server.cpp) ---
     bool bindSocket();
     void dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    std::optional<ScriptedReply> takeScripted(const QString& relativePath);
+    std::optional<ScriptedReply> takeScripted(const QString& relativePath, const QByteArray& body);
     void logLine(const httplib::Request& req, const httplib::Response& res);
 
     httplib::Server http;
@@ -249,5 +249,15 @@ QByteArray meetingMinutesPdf(const QString& title);
 // The local church's announcements with one to five images under annonce/ (announcements.cpp).
 void registerAnnouncementRoutes(Server::Impl& server);
 bool seedDemoAnnouncements(Server::Impl& server);
+// Expense categories and expenses, amounts kept in hundredths (expenses.cpp).
+void registerExpenseRoutes(Server::Impl& server);
+bool seedDemoExpenses(Server::Impl& server);
+// Hundredths of a franc as the shortest JSON number: 150000 francs is 150000, 1500.5 stays 1500.5.
+QByteArray expenseAmountJson(qint64 hundredths);
+// Social cases: entry, list and deletion (social.cpp).
+void registerSocialRoutes(Server::Impl& server);
+bool seedDemoSocialCases(Server::Impl& server);
+// The general balance, summed from the stored income and expenses (balance.cpp).
+void registerBalanceRoutes(Server::Impl& server);
 
 } // namespace standin

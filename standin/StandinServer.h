@@ -39,12 +39,29 @@ struct ScriptedReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    // Only a request whose body holds these bytes takes this reply (empty: any request), so that a
+    // test can answer one of several requests sent together, whatever order they arrive in.
+    QByteArray bodyContains;
+    // The reply leaves this long after the request arrived (a slow server).
+    int delayMs = 0;
 
     static ScriptedReply respond(int status, QByteArray body, QByteArray contentType = "application/json")
     {
-        return {Kind::Respond, status, std::move(body), std::move(contentType)};
+        return {Kind::Respond, status, std::move(body), std::move(contentType), {}, 0};
     }
-    static ScriptedReply drop() { return {Kind::Drop, 0, {}, {}}; }
+    static ScriptedReply drop() { return {Kind::Drop, 0, {}, {}, {}, 0}; }
+    ScriptedReply matching(QByteArray part) const
+    {
+        ScriptedReply copy = *this;
+        copy.bodyContains = std::move(part);
+        return copy;
+    }
+    ScriptedReply delayed(int milliseconds) const
+    {
+        ScriptedReply copy = *this;
+        copy.delayMs = milliseconds;
+        return copy;
+    }
 };
 
 struct Options {

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -208,8 +209,6 @@ QNetworkRequest BackendClient::makeRequest(const QUrl& url, const RequestOptions
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    if (options.timeoutMs)
-        request.setTransferTimeout(*options.timeoutMs);
     for (const auto& [name, value] : options.headers)
         request.setRawHeader(name, value);
     return request;
@@ -302,6 +301,15 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                           const RequestOptions& options)
 {
     ++m_requestsStarted;
+    // The time-out covers the whole exchange, reply body included: a server that keeps sending a
+    // little at a time does not hold the request open past it.
+    if (options.timeoutMs)
+        QTimer::singleShot(*options.timeoutMs, reply, [reply] {
+            if (reply->isFinished())
+                return;
+            reply->setProperty("taviroTimedOut", true);
+            reply->abort();
+        });
     QPointer<QObject> guard(context ? context : this);
 
     if (options.downloadProgress)
@@ -329,7 +337,14 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     // the flag drops first, so that the abort below never calls back into a page being torn down.
     auto contextAlive = std::make_shared<bool>(true);
     connect(reply, &QNetworkReply::finished, this, [reply, guard, contextAlive, done = std::move(done)] {
-        const Reply result = classifyReply(reply);
+        Reply result = classifyReply(reply);
+        if (reply->property("taviroTimedOut").toBool()) {
+            result.status.reset();
+            result.body.clear();
+            result.failure = Failure::Connection;
+            result.timedOut = true;
+            result.errorText = QStringLiteral("Délai d'attente dépassé");
+        }
         reply->deleteLater();
         if (guard && *contextAlive)
             done(result);

@@ -34,6 +34,7 @@ struct Reply {
     Failure failure = Failure::None;
     QString errorText; // the transport's description of the failure, empty on an answer
     QUrl url;
+    bool timedOut = false; // the request's time-out ended it (a Connection failure)
 
     bool answered() const { return failure == Failure::None && status.has_value(); }
     QString text() const { return QString::fromUtf8(body); }
@@ -48,7 +49,7 @@ struct FilePart {
 
 struct RequestOptions {
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given, never printed
-    std::optional<int> timeoutMs;                 // none: no time-out
+    std::optional<int> timeoutMs;                 // the whole exchange, reply included; none: no time-out
     // Bytes of the answer received so far and its announced size (-1 when not announced), as they
     // arrive; runs only while the request's context lives.
     std::function<void(qint64 received, qint64 total)> downloadProgress;

@@ -7,11 +7,12 @@ namespace core::ui {
 
 namespace {
 
-std::array<int, 2>& intervals()
+std::array<int, 3>& intervals()
 {
-    static std::array<int, 2> values{
-        4000, // SplashDelay
-        500,  // SearchDebounce
+    static std::array<int, 3> values{
+        4000,  // SplashDelay
+        500,   // SearchDebounce
+        20000, // BalanceTimeout
     };
     return values;
 }

@@ -7,6 +7,7 @@ namespace core::ui {
 enum class Interval {
     SplashDelay,    // the splash screen stays this long before the login takes its place (4 s)
     SearchDebounce, // a search waits this long after the last keystroke before it asks (500 ms)
+    BalanceTimeout, // each request of the general balance gives up after this long, reply included (20 s)
 };
 
 // The length of `which` in milliseconds: the program's own, unless a ScopedInterval replaces it.

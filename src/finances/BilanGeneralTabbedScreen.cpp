@@ -1,0 +1,502 @@
+#include "finances/BilanGeneralTabbedScreen.h"
+
+#include "finances/DepenseKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+#include <memory>
+
+namespace finances {
+
+namespace theme = core::theme;
+using BilanFigure = BilanGeneralTabbedScreen::Figure;
+
+namespace {
+
+const QColor kBilanBlue = QColor(0xFF1565C0);
+const QColor kBilanGreen = QColor(0xFF2E7D32);
+const QColor kBilanRed = QColor(0xFFC62828);
+const QColor kBilanGrey = QColor(0xFF616161);
+
+const std::array<QString, 4> kBilanActions{QStringLiteral("total_dimes_offrandes"),
+                                           QStringLiteral("total_collectes_speciales"),
+                                           QStringLiteral("total_dons"), QStringLiteral("total_depenses")};
+
+// What one of the four calls gave: the reply object of a 200, the reason it is unavailable
+// otherwise, or a reply that breaks the contract.
+struct BilanCall {
+    std::optional<QJsonObject> object;
+    QString unavailable;
+    QString contractFault;
+};
+
+BilanCall bilanCallOf(const core::Reply& reply)
+{
+    if (!reply.answered())
+        return {std::nullopt,
+                reply.timedOut ? QStringLiteral("délai d'attente dépassé") : QStringLiteral("erreur réseau"),
+                {}};
+    if (reply.status != 200)
+        return {std::nullopt,
+                QStringLiteral("erreur serveur (") + core::statusText(reply) + QLatin1Char(')'),
+                {}};
+    const core::Outcome<QJsonValue> json = core::readJson(reply);
+    if (!json)
+        return {std::nullopt, QStringLiteral("réponse illisible"), {}};
+    if (!json.value().isObject())
+        return {std::nullopt, {}, QStringLiteral("la réponse n'est pas un objet JSON")};
+    return {json.value().toObject(), {}, {}};
+}
+
+// The amount of a total as the reply writes it, read by value; missing, null or unreadable is 0.
+core::format::Money bilanAmount(const QJsonObject& data, const QString& key)
+{
+    return core::format::amountByValue(data.value(key)).value_or(core::format::Money());
+}
+
+QString bilanAmountText(core::format::Money amount)
+{
+    return core::format::currencyAmount(amount, QStringLiteral("F"));
+}
+
+} // namespace
+
+// The five cards in centred rows that wrap when the width runs out.
+class BilanCardRow : public QWidget {
+public:
+    explicit BilanCardRow(QWidget* parent) : QWidget(parent) {}
+    void setCards(const QList<QWidget*>& cards)
+    {
+        qDeleteAll(m_cards);
+        m_cards = cards;
+        for (QWidget* card : cards) {
+            card->setParent(this);
+            card->show();
+        }
+        place();
+    }
+    const QList<QWidget*>& cards() const { return m_cards; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int perRow = std::max(1, (width + kGap) / (kCardWidth + kGap));
+        const int rows = (int(m_cards.size()) + perRow - 1) / perRow;
+        return rows * (kCardHeight + kGap);
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(std::max(width(), kCardWidth))}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static constexpr int kCardWidth = 200;
+    static constexpr int kCardHeight = 140;
+    static constexpr int kGap = 16;
+    void place()
+    {
+        const int perRow = std::max(1, (width() + kGap) / (kCardWidth + kGap));
+        for (int i = 0; i < m_cards.size(); ++i) {
+            const int row = i / perRow;
+            const int inRow = std::min(perRow, int(m_cards.size()) - row * perRow);
+            const int left = (width() - (inRow * kCardWidth + (inRow - 1) * kGap)) / 2;
+            m_cards[i]->setGeometry(left + (i % perRow) * (kCardWidth + kGap), row * (kCardHeight + kGap),
+                                    kCardWidth, kCardHeight);
+        }
+        setMinimumHeight(heightForWidth(std::max(width(), kCardWidth)));
+    }
+    QList<QWidget*> m_cards;
+};
+
+namespace {
+
+QWidget* bilanCompactCard(const BilanFigure& figure, const QColor& colour, const QString& icon,
+                          const QString& label)
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("bilanCard"));
+    card->setProperty("label", label);
+    card->setStyleSheet(
+        QStringLiteral("#bilanCard { background: white; border-radius: 14px; border: 1px solid %1; }")
+            .arg(colour.name()));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    auto* glyph = new QLabel(card);
+    glyph->setPixmap(theme::iconPixmap(icon, 30, colour, card->devicePixelRatioF()));
+    column->addWidget(glyph, 0, Qt::AlignHCenter);
+    auto* name =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium), kBilanGrey, card);
+    name->setText(QFontMetrics(name->font()).elidedText(label, Qt::ElideRight, 170));
+    name->setAlignment(Qt::AlignCenter);
+    column->addWidget(name);
+    auto* amount = core::ui::plainLabel(
+        figure.unavailable ? QStringLiteral("Indisponible") : bilanAmountText(figure.amount),
+        theme::font(theme::kPoppins, 17, QFont::Bold), figure.unavailable ? kBilanGrey : colour, card);
+    amount->setObjectName(QStringLiteral("cardAmount"));
+    amount->setAlignment(Qt::AlignCenter);
+    column->addWidget(amount);
+    if (figure.unavailable) {
+        auto* why =
+            core::ui::plainLabel(*figure.unavailable, theme::font(theme::kPoppins, 11), kBilanRed, card);
+        why->setObjectName(QStringLiteral("cardReason"));
+        why->setAlignment(Qt::AlignCenter);
+        why->setWordWrap(true);
+        column->addWidget(why);
+    }
+    return card;
+}
+
+} // namespace
+
+BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BilanGeneralTabbedScreen"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("bilanBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("#bilanBar { background: #1565C0; }"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Bilan Général"),
+                                           theme::font(theme::kPoppins, 20, QFont::Bold), Qt::white, bar));
+    column->addWidget(bar);
+
+    auto* filter = new QFrame(this);
+    filter->setObjectName(QStringLiteral("bilanFilter"));
+    filter->setStyleSheet(QStringLiteral("#bilanFilter { background: white; border-radius: 14px; }"));
+    auto* filterColumn = new QVBoxLayout(filter);
+    filterColumn->setContentsMargins(16, 12, 16, 12);
+    filterColumn->addWidget(core::ui::plainLabel(QStringLiteral("Filtrer le Bilan"),
+                                                 theme::font(theme::kPoppins, 16, QFont::Bold), kBilanBlue,
+                                                 filter));
+    auto* fields = new QHBoxLayout;
+    const auto dateField = [&](const QString& label, const QString& name, bool isStart) {
+        auto* field =
+            new core::ui::OutlinedField(label, QString(), QStringLiteral("calendar_today"), {}, filter);
+        field->setObjectName(name);
+        field->edit()->setReadOnly(true);
+        field->edit()->setCursor(Qt::PointingHandCursor);
+        field->edit()->setProperty("isStart", isStart);
+        field->edit()->installEventFilter(this);
+        fields->addWidget(field, 1);
+        return field;
+    };
+    m_startField = dateField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"), true);
+    m_endField = dateField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"), false);
+    core::ui::IconTextLook clearLook;
+    clearLook.background = theme::kRed;
+    clearLook.minimumHeight = 44;
+    m_clear = core::ui::iconTextButton(QStringLiteral("Effacer"), QStringLiteral("close"), clearLook, filter);
+    m_clear->setObjectName(QStringLiteral("effacerButton"));
+    connect(m_clear, &QPushButton::clicked, this, &BilanGeneralTabbedScreen::_clearDateFilters);
+    fields->addWidget(m_clear, 0, Qt::AlignVCenter);
+    filterColumn->addLayout(fields);
+    auto* filterHolder = new QHBoxLayout;
+    filterHolder->setContentsMargins(16, 16, 16, 8);
+    filterHolder->addWidget(filter);
+    column->addLayout(filterHolder);
+
+    m_soldeCard = new QFrame(this);
+    m_soldeCard->setObjectName(QStringLiteral("soldeCard"));
+    auto* soldeColumn = new QVBoxLayout(m_soldeCard);
+    soldeColumn->setContentsMargins(16, 14, 16, 14);
+    auto* soldeTitle = core::ui::plainLabel(
+        QStringLiteral("Solde Net"), theme::font(theme::kPoppins, 16, QFont::Medium), Qt::white, m_soldeCard);
+    soldeTitle->setAlignment(Qt::AlignCenter);
+    soldeColumn->addWidget(soldeTitle);
+    m_soldeAmount = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 28, QFont::Bold), Qt::white,
+                                         m_soldeCard);
+    m_soldeAmount->setObjectName(QStringLiteral("soldeAmount"));
+    m_soldeAmount->setAlignment(Qt::AlignCenter);
+    soldeColumn->addWidget(m_soldeAmount);
+    m_soldeText = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 13), Qt::white, m_soldeCard);
+    m_soldeText->setObjectName(QStringLiteral("soldeText"));
+    m_soldeText->setAlignment(Qt::AlignCenter);
+    m_soldeText->setWordWrap(true);
+    soldeColumn->addWidget(m_soldeText);
+    auto* soldeHolder = new QHBoxLayout;
+    soldeHolder->setContentsMargins(16, 8, 16, 8);
+    soldeHolder->addWidget(m_soldeCard);
+    column->addLayout(soldeHolder);
+
+    m_content = new QStackedWidget(this);
+    auto* loading = new QWidget(m_content);
+    loading->setObjectName(QStringLiteral("loadingView"));
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new core::ui::CircularProgress(kBilanBlue, 4, 36, loading), 0, Qt::AlignCenter);
+    m_content->addWidget(loading);
+    auto* failure = new QWidget(m_content);
+    failure->setObjectName(QStringLiteral("errorView"));
+    auto* failureColumn = new QVBoxLayout(failure);
+    failureColumn->addStretch(1);
+    auto* icon = new QLabel(failure);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 48, kBilanRed, devicePixelRatioF()));
+    failureColumn->addWidget(icon, 0, Qt::AlignCenter);
+    m_errorLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), kBilanRed, failure);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setWordWrap(true);
+    failureColumn->addWidget(m_errorLabel);
+    core::ui::IconTextLook retryLook;
+    retryLook.background = kBilanBlue;
+    retryLook.minimumHeight = 44;
+    auto* retry =
+        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook, failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &BilanGeneralTabbedScreen::_fetchCombinedBilanData);
+    failureColumn->addWidget(retry, 0, Qt::AlignCenter);
+    failureColumn->addStretch(1);
+    m_content->addWidget(failure);
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_cards = new BilanCardRow(scroll);
+    m_cards->setObjectName(QStringLiteral("bilanCards"));
+    scroll->setWidget(m_cards);
+    m_content->addWidget(scroll);
+    column->addWidget(m_content, 1);
+
+    render();
+    QTimer::singleShot(0, this, &BilanGeneralTabbedScreen::_loadInitialData);
+}
+
+bool BilanGeneralTabbedScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
+        _selectDate(watched->property("isStart").toBool());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BilanGeneralTabbedScreen::render()
+{
+    m_startField->setText(m_startDate ? core::format::frenchDate(m_startDate->date()) : QString());
+    m_endField->setText(m_endDate ? core::format::frenchDate(m_endDate->date()) : QString());
+    m_clear->setVisible(m_startDate || m_endDate);
+    const bool negative = m_soldeNet && m_soldeNet->hundredths() < 0;
+    const QColor colour = !m_soldeNet ? kBilanGrey : negative ? kBilanRed : kBilanGreen;
+    m_soldeCard->setStyleSheet(
+        QStringLiteral("#soldeCard { background: %1; border-radius: 16px; }").arg(colour.name()));
+    m_soldeAmount->setText(m_soldeNet ? bilanAmountText(*m_soldeNet) : QStringLiteral("—"));
+    m_soldeText->setText(
+        !m_soldeNet ? QStringLiteral("Solde net indisponible : un des totaux n'a pas pu être obtenu.")
+        : negative  ? QStringLiteral("Votre solde net est négatif.")
+                    : QStringLiteral("Votre solde net est positif."));
+    if (m_pending) {
+        m_content->setCurrentIndex(0);
+    } else if (!m_error.isEmpty() || !m_nomEglise || !m_totals) {
+        m_errorLabel->setText(m_error.isEmpty() ? QStringLiteral("Nom d'église non trouvé.") : m_error);
+        m_content->setCurrentIndex(1);
+    } else {
+        const CombinedTotals& t = *m_totals;
+        m_cards->setCards(
+            {bilanCompactCard(t.totalDimes, kBilanBlue, QStringLiteral("attach_money"),
+                              QStringLiteral("Dîmes")),
+             bilanCompactCard(t.totalOffrandes, QColor(0xFF6A1B9A), QStringLiteral("account_balance_wallet"),
+                              QStringLiteral("Offrandes")),
+             bilanCompactCard(t.totalCollectesSpeciales, QColor(0xFFEF6C00), QStringLiteral("star"),
+                              QStringLiteral("Collectes Spéciales")),
+             bilanCompactCard(t.totalDons, QColor(0xFF00838F), QStringLiteral("card_giftcard"),
+                              QStringLiteral("Dons")),
+             bilanCompactCard(t.totalDepenses, kBilanRed, QStringLiteral("money_off"),
+                              QStringLiteral("Dépenses"))});
+        m_content->setCurrentIndex(2);
+    }
+}
+
+void BilanGeneralTabbedScreen::_loadInitialData()
+{
+    m_nomEglise = sessionChurch();
+    if (!m_nomEglise) {
+        render();
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    m_startDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
+    m_endDate = QDateTime::currentDateTime();
+    _fetchCombinedBilanData();
+}
+
+void BilanGeneralTabbedScreen::setPeriod(const std::optional<QDateTime>& start,
+                                         const std::optional<QDateTime>& end)
+{
+    m_startDate = start;
+    m_endDate = end;
+    _fetchCombinedBilanData();
+}
+
+void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
+{
+    const quint64 generation = ++m_generation;
+    m_error.clear();
+    if (!m_nomEglise) {
+        m_pending = false;
+        m_totals.reset();
+        m_error = QStringLiteral("Exception: Nom d'église manquant.");
+        render();
+        return;
+    }
+    m_pending = true;
+    render();
+    // The four calls go out together; the load waits for all four, and then combines them.
+    auto calls = std::make_shared<std::array<std::optional<BilanCall>, 4>>();
+    core::RequestOptions options;
+    options.timeoutMs = core::ui::interval(core::ui::Interval::BalanceTimeout);
+    QPointer<BilanGeneralTabbedScreen> self(this);
+    const auto combine = [self, generation, calls] {
+        if (!self || generation != self->m_generation)
+            return;
+        for (const auto& call : *calls) {
+            if (!call)
+                return;
+        }
+        CombinedTotals totals;
+        BilanFigure* figures[4][2] = {{&totals.totalDimes, &totals.totalOffrandes},
+                                      {&totals.totalCollectesSpeciales, nullptr},
+                                      {&totals.totalDons, nullptr},
+                                      {&totals.totalDepenses, nullptr}};
+        QString fault;
+        for (int i = 0; i < 4 && fault.isEmpty(); ++i) {
+            const BilanCall& call = *(*calls)[i];
+            const auto unavailable = [&](const QString& why) {
+                for (BilanFigure* figure : figures[i])
+                    if (figure)
+                        figure->unavailable = QStringLiteral("Indisponible : ") + why;
+            };
+            if (!call.contractFault.isEmpty()) {
+                fault = call.contractFault;
+                break;
+            }
+            if (!call.object) {
+                unavailable(call.unavailable);
+                continue;
+            }
+            const QJsonValue success = call.object->value(QStringLiteral("success"));
+            if (!success.isBool()) {
+                fault = QStringLiteral("« success » n'est pas un booléen");
+                break;
+            }
+            if (!success.toBool()) {
+                const QJsonValue message = call.object->value(QStringLiteral("message"));
+                unavailable(message.isString() ? message.toString()
+                                               : QStringLiteral("refusé par le serveur"));
+                continue;
+            }
+            const QJsonValue data = call.object->value(QStringLiteral("data"));
+            if (!data.isObject()) {
+                fault = QStringLiteral("« data » manque à la réponse");
+                break;
+            }
+            if (i == 0) {
+                totals.totalDimes.amount = bilanAmount(data.toObject(), QStringLiteral("total_dimes"));
+                totals.totalOffrandes.amount =
+                    bilanAmount(data.toObject(), QStringLiteral("total_offrandes"));
+            } else {
+                figures[i][0]->amount = bilanAmount(data.toObject(), QStringLiteral("total_montant"));
+            }
+        }
+        self->m_pending = false;
+        if (!fault.isEmpty()) {
+            self->m_totals.reset();
+            self->m_error = QStringLiteral("Réponse invalide du serveur : ") + fault + QLatin1Char('.');
+            self->render();
+            return;
+        }
+        self->m_totals = totals;
+        std::optional<core::format::Money> net = core::format::Money();
+        for (const BilanFigure* income : {&totals.totalDimes, &totals.totalOffrandes,
+                                          &totals.totalCollectesSpeciales, &totals.totalDons}) {
+            if (income->unavailable)
+                net.reset();
+            else if (net)
+                *net += income->amount;
+        }
+        if (totals.totalDepenses.unavailable)
+            net.reset();
+        else if (net)
+            *net += core::format::Money::fromHundredths(-totals.totalDepenses.amount.hundredths());
+        self->m_soldeNet = net;
+        self->render();
+    };
+    for (int i = 0; i < 4; ++i) {
+        core::JsonObjectWriter body;
+        body.add(QStringLiteral("eglise_locale"), *m_nomEglise)
+            .add(QStringLiteral("action"), kBilanActions[i]);
+        if (m_startDate)
+            body.add(QStringLiteral("date_debut"), core::format::wireDate(m_startDate->date()));
+        if (m_endDate)
+            body.add(QStringLiteral("date_fin"), core::format::wireDate(m_endDate->date()));
+        core::app().backend->postJson(
+            QStringLiteral("bilan_api.php"), body.toJson(), this,
+            [calls, i, combine](const core::Reply& reply) {
+                (*calls)[i] = bilanCallOf(reply);
+                combine();
+            },
+            options);
+    }
+}
+
+void BilanGeneralTabbedScreen::_selectDate(bool isStart)
+{
+    core::ui::DatePickerOptions options;
+    const std::optional<QDateTime>& current = isStart ? m_startDate : m_endDate;
+    options.initialDate = current ? current->date() : QDate::currentDate();
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate(2101, 1, 1);
+    options.primary = kBilanBlue;
+    QPointer<BilanGeneralTabbedScreen> self(this);
+    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        const QDateTime chosen(*picked, QTime(0, 0));
+        if (isStart) {
+            self->m_startDate = chosen;
+            if (self->m_endDate && chosen > *self->m_endDate)
+                self->m_endDate = chosen;
+        } else {
+            self->m_endDate = chosen;
+            if (self->m_startDate && chosen < *self->m_startDate)
+                self->m_startDate = chosen;
+        }
+        self->_fetchCombinedBilanData();
+    });
+}
+
+void BilanGeneralTabbedScreen::_clearDateFilters()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    _fetchCombinedBilanData();
+}
+
+} // namespace finances

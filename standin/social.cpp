@@ -1,0 +1,182 @@
+#include "JsonRows.h"
+#include "ServerImpl.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+const QString kSocialSchema = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS cas_sociaux (
+    ID_CAS_SOCIAUX INTEGER PRIMARY KEY,
+    personne_assistee TEXT NOT NULL,
+    dateCas TEXT NOT NULL,
+    valeur_assistance INTEGER NOT NULL,
+    resume_assistance TEXT NOT NULL,
+    eglise_locale TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS cas_sociaux_eglise ON cas_sociaux (eglise_locale, dateCas);
+)");
+
+constexpr qint64 kSocialMaxFrancs = 1000000000000LL;
+
+std::optional<QString> socialQueryValue(const RecordedRequest& request, const QString& name)
+{
+    const auto& query = request.query;
+    const auto found =
+        std::find_if(query.cbegin(), query.cend(), [&](const auto& pair) { return pair.first == name; });
+    if (found == query.cend())
+        return std::nullopt;
+    return found->second;
+}
+
+// The backend words its refusals of this family under `error`, and its successes under `message`.
+JsonReply socialError(const QString& message)
+{
+    return JsonReply().add(QStringLiteral("success"), false).add(QStringLiteral("error"), message);
+}
+
+void saisieCasSocial(Exchange& exchange)
+{
+    const std::optional<QJsonObject> body = exchange.requireJsonObject();
+    if (!body)
+        return;
+    const auto text = [&](const char* key) {
+        const QJsonValue value = body->value(QLatin1String(key));
+        return value.isString() ? std::optional<QString>(value.toString().trimmed()) : std::nullopt;
+    };
+    const std::optional<QString> church = text("eglise_locale");
+    const std::optional<QString> person = text("personne_assistee");
+    const std::optional<QString> summary = text("resume");
+    const std::optional<QString> dateText = text("dateCas");
+    if (!church || church->isEmpty() || !person || !summary || !dateText) {
+        exchange.fail(400,
+                      QStringLiteral("Les champs « personne_assistee », « dateCas », « valeur_assistance », "
+                                     "« resume » et « eglise_locale » sont obligatoires."));
+        return;
+    }
+    if (person->isEmpty()) {
+        exchange.reply(200,
+                       JsonReply::failure(QStringLiteral("Le nom de la personne assistée est obligatoire.")));
+        return;
+    }
+    static const QRegularExpression shape(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    const QDate day = QDate::fromString(*dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!shape.match(*dateText).hasMatch() || !day.isValid()) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral(
+                                "La date du cas doit être une date valide au format AAAA-MM-JJ.")));
+        return;
+    }
+    const QJsonValue amount = body->value(QStringLiteral("valeur_assistance"));
+    const double value = amount.toDouble(-1);
+    if (!amount.isDouble() || value < 0 || value > double(kSocialMaxFrancs) || value != qint64(value)) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral(
+                                "La valeur de l'assistance doit être un nombre entier de francs, positif.")));
+        return;
+    }
+    const SqlResult result = exchange.server.db.run(
+        QStringLiteral(
+            "INSERT INTO cas_sociaux (personne_assistee, dateCas, valeur_assistance, resume_assistance, "
+            "eglise_locale) VALUES (?, ?, ?, ?, ?)"),
+        {*person, *dateText, qint64(value), *summary, *church});
+    exchange.replyInserted(result, QStringLiteral("Cas social enregistré avec succès."));
+}
+
+void listeCasSociaux(Exchange& exchange)
+{
+    const std::optional<QString> church = socialQueryValue(exchange.request, QStringLiteral("eglise_locale"));
+    if (!church || church->trimmed().isEmpty()) {
+        exchange.reply(400, socialError(QStringLiteral("Le paramètre « eglise_locale » est obligatoire.")));
+        return;
+    }
+    const std::optional<QByteArray> list = jsonRows(
+        exchange.server.db,
+        QStringLiteral(
+            "SELECT ID_CAS_SOCIAUX, valeur_assistance, personne_assistee, dateCas, resume_assistance "
+            "FROM cas_sociaux WHERE eglise_locale = ? ORDER BY dateCas DESC, ID_CAS_SOCIAUX DESC"),
+        {*church}, "[", "]", [](QByteArray& out, const SqlRow& row) {
+            out.append(R"({"ID_CAS_SOCIAUX":)");
+            out.append(QByteArray::number(row.integer(0)));
+            out.append(R"(,"valeur_assistance":)");
+            out.append(QByteArray::number(row.integer(1)));
+            appendTextColumns(out, row, 2, {"personne_assistee", "dateCas", "resume_assistance"});
+            out.append('}');
+            return true;
+        });
+    exchange.replyList(list);
+}
+
+void supprimeCasSociaux(Exchange& exchange)
+{
+    bool ok = false;
+    const qint64 id =
+        socialQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
+    if (!ok || id <= 0) {
+        exchange.reply(400, socialError(QStringLiteral("ID du cas social non valide.")));
+        return;
+    }
+    const SqlResult result =
+        exchange.server.db.run(QStringLiteral("DELETE FROM cas_sociaux WHERE ID_CAS_SOCIAUX = ?"), {id});
+    if (!result.ok) {
+        exchange.reply(500, socialError(kInternalError));
+        return;
+    }
+    if (result.changes == 0) {
+        exchange.reply(200, socialError(QStringLiteral("Cas social introuvable.")));
+        return;
+    }
+    exchange.reply(200,
+                   JsonReply()
+                       .add(QStringLiteral("success"), true)
+                       .add(QStringLiteral("message"), QStringLiteral("Cas social supprimé avec succès.")));
+}
+
+} // namespace
+
+void registerSocialRoutes(Server::Impl& server)
+{
+    server.createTables(kSocialSchema);
+    server.router.post(QStringLiteral("saisie_cas_social.php"), saisieCasSocial);
+    server.router.get(QStringLiteral("liste_cas_sociaux.php"), listeCasSociaux);
+    server.router.add(QStringLiteral("DELETE"), QStringLiteral("supprimeCasSociaux.php"), supprimeCasSociaux);
+}
+
+bool seedDemoSocialCases(Server::Impl& server)
+{
+    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM cas_sociaux"));
+    if (!existing.ok)
+        return false;
+    if (existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
+        return true;
+    const QString church = QStringLiteral("Église Locale de Bethel");
+    static const char* const kPeople[] = {"Veuve Ama Kouassi",    "Frère Kodjo Agbo", "Famille Dossou",
+                                          "Sœur Akossiwa Mensah", "Orphelins de Bè",  "Frère Yawo Tetteh"};
+    static const char* const kSummaries[] = {"Aide pour les frais d'hospitalisation après une opération.",
+                                             "Loyer du mois payé pour la famille.",
+                                             "Achat de fournitures scolaires pour la rentrée des enfants de "
+                                             "la famille, cahiers, livres et uniformes.",
+                                             "Vivres", "Participation aux frais d'obsèques."};
+    return server.db.transaction([&] {
+        const QDate today = QDate::currentDate();
+        // About one case a week over two years, paid from the same church's income.
+        for (int day = 2, k = 0; day < 730; day += 7, ++k) {
+            if (!server.db
+                     .run(QStringLiteral(
+                              "INSERT INTO cas_sociaux (personne_assistee, dateCas, valeur_assistance, "
+                              "resume_assistance, eglise_locale) VALUES (?, ?, ?, ?, ?)"),
+                          {QString::fromUtf8(kPeople[k % std::size(kPeople)]),
+                           today.addDays(-day).toString(QStringLiteral("yyyy-MM-dd")),
+                           qint64(5000 + (k * 37 % 40) * 2500),
+                           QString::fromUtf8(kSummaries[k % std::size(kSummaries)]), church})
+                     .ok)
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace standin

@@ -1,0 +1,526 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "finances/ListeDepensesScreen.h"
+#include "finances/ListeTypeDepenseScreen.h"
+#include "finances/SaisieDepenseScreen.h"
+#include "finances/SaisieTypeDepenseScreen.h"
+
+#include "core/format/DateText.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kBethel = QStringLiteral("Église Locale de Bethel");
+const QString kListeTypes = QStringLiteral("lister_type_depense.php");
+const QString kListeDepenses = QStringLiteral("lister_depenses.php");
+
+// Stores a record through the stand-in's own endpoint, as another client would have.
+void seed(TestEnv& env, const QString& path, const QByteArray& json)
+{
+    bool done = false;
+    QObject context;
+    env.backend().postJson(path, json, &context, [&](const core::Reply& reply) {
+        QVERIFY2(reply.text().contains(QStringLiteral("\"success\":true")), qPrintable(reply.text()));
+        done = true;
+    });
+    QTRY_VERIFY(done);
+}
+
+void seedType(TestEnv& env, const QString& libelle)
+{
+    seed(env, QStringLiteral("ajouter_type_depense.php"),
+         QStringLiteral(R"({"libelle":"%1","eglise_locale":"%2"})").arg(libelle, kBethel).toUtf8());
+}
+
+void seedDepense(TestEnv& env, const QString& montant, const QString& date, const QString& type,
+                 const QString& comment = QString())
+{
+    seed(
+        env, QStringLiteral("ajouter_depense.php"),
+        QStringLiteral(
+            R"({"eglise_locale":"%1","montant":"%2","date_depense":"%3","commentaire":"%4","type_depense":"%5"})")
+            .arg(kBethel, montant, date, comment, type)
+            .toUtf8());
+}
+
+QString pdfText(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("r.pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+template <typename Page> struct Screen : PageDriver {
+    Page* page;
+    Screen() : PageDriver(std::make_unique<app::MainWindow>(new Page)), page(qobject_cast<Page*>(top())) {}
+};
+
+struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
+    QStringList shown() const
+    {
+        QStringList names;
+        for (QLabel* label : findAll<QLabel>(QStringLiteral("typeLibelle")))
+            names.append(label->text());
+        names.sort();
+        return names;
+    }
+};
+
+struct DepensesScreen : Screen<finances::ListeDepensesScreen> {
+    QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    QString total() const { return find<QLabel>(QStringLiteral("totalLabel"))->text(); }
+    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
+    void pickDate(const QString& field, const QDate& day) const
+    {
+        QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
+        picker->calendar()->setSelectedDate(day);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
+    }
+};
+
+} // namespace
+
+class ExpensesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- expense categories ---
+
+    void categorySearch_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("emptyText");
+        QTest::newRow("all") << QString() << QStringList{"LOYER mensuel", "Loyer", "Électricité"}
+                             << QString();
+        QTest::newRow("lower case") << "loyer" << QStringList{"LOYER mensuel", "Loyer"} << QString();
+        QTest::newRow("upper case") << "LOYER M" << QStringList{"LOYER mensuel"} << QString();
+        QTest::newRow("nothing") << "xyz" << QStringList{}
+                                 << QStringLiteral("Aucun type de dépense trouvé pour \"xyz\".");
+        QTest::newRow("spaces kept") << " loyer" << QStringList{}
+                                     << QStringLiteral("Aucun type de dépense trouvé pour \" loyer\".");
+    }
+
+    void categorySearch()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, emptyText);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        for (const QString& name :
+             {QStringLiteral("Loyer"), QStringLiteral("Électricité"), QStringLiteral("LOYER mensuel")})
+            seedType(env, name);
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(screen.page->typesDepense().size(), 3);
+        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(search);
+        expected.sort();
+        QCOMPARE(screen.shown(), expected);
+        if (!emptyText.isEmpty()) {
+            QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(), emptyText);
+            QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isHidden());
+            QVERIFY(screen.find<QPushButton>(QStringLiteral("addTypeFab"))->isVisible());
+        }
+    }
+
+    void categoryWithoutNameShowsNa()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":7}]})"));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("N/A")});
+        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("n"));
+        QCOMPARE(screen.shown(), QStringList{});
+        // The id 7 goes as the text "7".
+        screen.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        env.server().clearRequests();
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        const auto request = env.waitForRequest(QStringLiteral("supprimer_type_depense.php"));
+        QVERIFY(request);
+        QCOMPARE(request->body,
+                 QStringLiteral(R"({"id_type_depense":"7","eglise_locale":"%1"})").arg(kBethel).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Type de dépense introuvable.")));
+    }
+
+    void categoryEntryAndDelete()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+                 QStringLiteral("Aucun type de dépense enregistré."));
+
+        // Blanks alone are refused before anything is sent.
+        screen.click(QStringLiteral("addTypeFab"));
+        QTRY_VERIFY(screen.find<finances::SaisieTypeDepenseScreen>());
+        const int before = env.requestsStarted();
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->edit(),
+                         QStringLiteral("   "));
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Veuillez saisir le libellé du type de dépense.")));
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->errorText(),
+                 QStringLiteral("Le libellé ne peut pas être vide"));
+        QCOMPARE(env.requestsStarted(), before);
+
+        // The name goes as typed, blanks included; the dialog closes and the list reloads.
+        screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))
+            ->setText(QStringLiteral(" Sono "));
+        screen.click(QStringLiteral("enregistrerButton"));
+        const auto saved = env.waitForRequest(QStringLiteral("ajouter_type_depense.php"));
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":" Sono ","eglise_locale":"%1"})").arg(kBethel).toUtf8());
+        QTRY_VERIFY(!screen.find<finances::SaisieTypeDepenseScreen>());
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral(" Sono ")});
+
+        // Cancelling sends nothing; confirming deletes and reloads.
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("annulerButton"));
+        QTRY_VERIFY(!screen.dialog());
+        QCOMPARE(env.requestCount(QStringLiteral("supprimer_type_depense.php")), 0);
+        PageDriver::settle();
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Type de dépense supprimé avec succès.")));
+        QTRY_COMPARE(screen.shown(), QStringList{});
+    }
+
+    void categoryFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("404") << 404 << QByteArray("{}") << QStringLiteral("Erreur serveur: 404");
+        QTest::newRow("success 1") << 200 << QByteArray(R"({"success":1})")
+                                   << QStringLiteral("Échec du chargement des types de dépense.");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
+                                 << QStringLiteral("Église inconnue");
+        QTest::newRow("not json") << 200 << QByteArray("oops")
+                                  << QStringLiteral("Erreur réseau ou inattendue: ");
+    }
+
+    void categoryFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeTypes, ScriptedReply::respond(status, body));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QTRY_VERIFY2(screen.snackbar().startsWith(text), qPrintable(screen.snackbar()));
+    }
+
+    void categoryWithoutChurch()
+    {
+        TestEnv env;
+        TypesScreen screen;
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.")));
+        QCOMPARE(env.requestCount(kListeTypes), 0);
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+                 QStringLiteral("Aucun type de dépense enregistré."));
+    }
+
+    // --- the expense form ---
+
+    void expenseEntry()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedType(env, QStringLiteral("Loyer"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("addDepenseFab"));
+        finances::SaisieDepenseScreen* form = nullptr;
+        QTRY_VERIFY((form = screen.find<finances::SaisieDepenseScreen>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(form->typesDepense().size(), 1);
+        const auto amount = screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"));
+
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QCOMPARE(amount->errorText(), QStringLiteral("Veuillez entrer le montant de la dépense"));
+        QCOMPARE(screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->errorText(),
+                 QStringLiteral("Veuillez sélectionner un type de dépense"));
+        QTest::keyClicks(amount->edit(), QStringLiteral(","));
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QCOMPARE(amount->errorText(), QStringLiteral("Veuillez entrer un nombre valide"));
+        QCOMPARE(env.requestCount(QStringLiteral("ajouter_depense.php")), 0);
+
+        amount->setText(QString());
+        QTest::keyClicks(amount->edit(), QStringLiteral("2500,75"));
+        QCOMPARE(amount->text(), QStringLiteral("2\u202F500,75"));
+        auto* type = screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"));
+        type->combo()->setCurrentIndex(type->combo()->findText(QStringLiteral("Loyer")));
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        const auto saved = env.waitForRequest(QStringLiteral("ajouter_depense.php"));
+        QVERIFY(saved);
+        QCOMPARE(
+            saved->body,
+            QStringLiteral(
+                R"({"eglise_locale":"%1","montant":"2500.75","date_depense":"%2","commentaire":"","type_depense":"Loyer"})")
+                .arg(kBethel, core::format::wireDate(QDate::currentDate()))
+                .toUtf8());
+        QTRY_VERIFY(!screen.find<finances::SaisieDepenseScreen>());
+        // The list reloads with the expense, its centimes kept.
+        QTRY_COMPARE(screen.page->depenses().size(), 1);
+        QCOMPARE(screen.page->total(), core::format::Money::fromHundredths(250075));
+    }
+
+    void expenseEntryRefusals_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Montant refusé"})")
+                                 << "Montant refusé";
+        QTest::newRow("text true") << 200 << QByteArray(R"({"success":"true"})")
+                                   << "Échec de l'ajout de la dépense.";
+        QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
+        QTest::newRow("message not text") << 200 << QByteArray(R"({"success":true,"message":5})")
+                                          << "Erreur lors de la communication avec l'API:";
+    }
+
+    void expenseEntryRefusals()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedType(env, QStringLiteral("Loyer"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("addDepenseFab"));
+        finances::SaisieDepenseScreen* form = nullptr;
+        QTRY_VERIFY((form = screen.find<finances::SaisieDepenseScreen>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
+                         QStringLiteral("150"));
+        screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->combo()->setCurrentIndex(0);
+        env.server().scriptNext(QStringLiteral("ajouter_depense.php"), ScriptedReply::respond(status, body));
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QVERIFY(screen.waitForSnackbar(text));
+        // The dialog stays open with what was typed.
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
+                 QStringLiteral("150"));
+        QVERIFY(screen.find<finances::SaisieDepenseScreen>());
+    }
+
+    // --- the expense list ---
+
+    void expenseListTotalsAndFilters()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedDepense(env, QStringLiteral("12.75"), QStringLiteral("2024-02-28"), QStringLiteral("Eau"));
+        seedDepense(env, QStringLiteral("1000.5"), QStringLiteral("2024-03-01"), QStringLiteral("Loyer"),
+                    QStringLiteral("Mars"));
+        seedDepense(env, QStringLiteral("250"), QStringLiteral("2024-03-10"), QStringLiteral("Transport"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.page->depenses().size(), 3);
+        // The rows add up to the total shown: centimes are kept.
+        core::format::Money sum;
+        for (const finances::Depense& d : screen.page->depenses())
+            sum += d.montant;
+        QCOMPARE(sum, core::format::Money::fromHundredths(126325));
+        QCOMPARE(screen.page->total(), sum);
+        QCOMPARE(screen.total(), QStringLiteral("1\u202F263\u00A0F"));
+
+        // A start date alone is sent alone.
+        env.server().clearRequests();
+        screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1));
+        auto request = env.waitForRequest(kListeDepenses);
+        QVERIFY(request);
+        QCOMPARE(request->body,
+                 QStringLiteral(R"({"eglise_locale":"%1","date_debut":"2024-03-01"})").arg(kBethel).toUtf8());
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.page->depenses().size(), 2);
+        QCOMPARE(screen.total(), QStringLiteral("1\u202F251\u00A0F"));
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("dateDebutField"))->text(),
+                 QStringLiteral("01 mars 2024"));
+
+        // The refresh clears both dates.
+        env.server().clearRequests();
+        screen.click(QStringLiteral("refreshAction"));
+        request = env.waitForRequest(kListeDepenses);
+        QVERIFY(request);
+        QCOMPARE(request->body, QStringLiteral(R"({"eglise_locale":"%1"})").arg(kBethel).toUtf8());
+        QTRY_COMPARE(screen.page->depenses().size(), 3);
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("dateDebutField"))->text(), QString());
+    }
+
+    void expenseListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Erreur serveur: 500";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Pas de données"})")
+                                 << "Pas de données";
+        QTest::newRow("refused, no message")
+            << 200 << QByteArray(R"({"success":false})") << "Aucune dépense trouvée.";
+        QTest::newRow("total as text")
+            << 200 << QByteArray(R"({"success":true,"depenses":[],"total_depenses":"5"})")
+            << "Erreur réseau ou inattendue: ";
+        QTest::newRow("amount as text")
+            << 200
+            << QByteArray(
+                   R"({"success":true,"depenses":[{"ID_DEPENSE":1,"montant":"5"}],"total_depenses":5})")
+            << "Erreur réseau ou inattendue: ";
+        QTest::newRow("church as number")
+            << 200 << QByteArray(R"({"success":true,"depenses":[{"ID_DEPENSE":1,"eglise_locale":3}]})")
+            << "Erreur réseau ou inattendue: ";
+    }
+
+    void expenseListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDepenses, ScriptedReply::respond(status, body));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.body(), QStringLiteral("errorView"));
+        QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
+        QVERIFY(screen.page->depenses().isEmpty());
+        QCOMPARE(screen.total(), QStringLiteral("0\u00A0F"));
+    }
+
+    void expenseListWithoutChurch()
+    {
+        TestEnv env;
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.error(), QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
+        QCOMPARE(env.requestCount(kListeDepenses), 0);
+    }
+
+    void expenseDelete()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedDepense(env, QStringLiteral("300"), QStringLiteral("2024-03-01"), QStringLiteral("Eau"));
+        DepensesScreen screen;
+        QTRY_COMPARE(screen.page->depenses().size(), 1);
+        const QString id = screen.page->depenses().first().ID_DEPENSE;
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        const auto clickDelete = [&] {
+            QTRY_VERIFY(screen.page->listView()->isVisible());
+            QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
+                              screen.page->deleteButtonRect(0).center());
+            QTRY_VERIFY(screen.dialog());
+        };
+        env.server().scriptNext(QStringLiteral("supprimer_depense.php"),
+                                ScriptedReply::respond(200, R"({"success":false})"));
+        clickDelete();
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression.")));
+        QTRY_VERIFY(!screen.dialog());
+        QCOMPARE(screen.page->depenses().size(), 1);
+
+        env.server().scriptNext(QStringLiteral("supprimer_depense.php"), ScriptedReply::respond(503, "{}"));
+        clickDelete();
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur serveur: 503")));
+        QTRY_VERIFY(!screen.dialog());
+
+        env.server().clearRequests();
+        clickDelete();
+        screen.click(QStringLiteral("supprimerButton"));
+        const auto request = env.waitForRequest(QStringLiteral("supprimer_depense.php"));
+        QVERIFY(request);
+        QCOMPARE(request->body, QStringLiteral(R"({"id_depense":"%1"})").arg(id).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Dépense supprimée avec succès.")));
+        QTRY_VERIFY(screen.page->depenses().isEmpty() && !screen.page->isLoading());
+    }
+
+    void expenseReport()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ScopedPrinter printer;
+        {
+            DepensesScreen empty;
+            QTRY_VERIFY(!empty.page->isLoading());
+            empty.click(QStringLiteral("imprimerButton"));
+            QVERIFY(empty.waitForSnackbar(QStringLiteral("Aucune dépense à imprimer.")));
+            QCOMPARE(printer.dialogs, 0);
+        }
+        seedDepense(env, QStringLiteral("12500.5"), QStringLiteral("2024-03-05"), QStringLiteral("Loyer"));
+        seedDepense(env, QStringLiteral("100.25"), QStringLiteral("2024-03-06"), QStringLiteral("Eau"),
+                    QStringLiteral("Facture"));
+        for (int i = 0; i < 60; ++i)
+            seedDepense(env, QStringLiteral("1"), QStringLiteral("2024-02-01"), QStringLiteral("Divers"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.pickDate(QStringLiteral("dateFinField"), QDate(2024, 3, 31));
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        const QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.startsWith(QStringLiteral("Liste des Dépenses Période: Début - 31/03/2024")),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.contains(QStringLiteral("Type Dépense Montant Date Commentaire")));
+        QVERIFY2(text.contains(QStringLiteral("Loyer 12 501 FCFA 05/03/2024 -")), qPrintable(text.left(600)));
+        QVERIFY(text.contains(QStringLiteral("Eau 100 FCFA 06/03/2024 Facture")));
+        // The total is the exact sum, rounded once: 12 500,50 + 100,25 + 60.
+        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 661 FCFA")),
+                 qPrintable(text.right(200)));
+        // Every page carries the title and its number out of the count.
+        const int pages = int(text.count(QStringLiteral("Liste des Dépenses")));
+        QVERIFY(pages >= 2);
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY2(text.contains(QStringLiteral("Page %1 sur %2").arg(page).arg(pages)),
+                     qPrintable(text.right(300)));
+        QCOMPARE(text.count(QStringLiteral("Période: Début - 31/03/2024")), pages);
+    }
+};
+
+QTEST_MAIN(ExpensesTest)
+#include "tst_expenses.moc"
