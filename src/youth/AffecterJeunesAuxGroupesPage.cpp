@@ -239,8 +239,7 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
             return;
         }
         if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur jeunes: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur jeunes: "), reply);
             dropYouth();
         } else {
             try {
@@ -284,8 +283,7 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
             return;
         }
         if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur groupes: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur groupes: "), reply);
             dropGroups();
             finishLoad(generation);
             return;
@@ -471,9 +469,7 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
                 break;
             case GroupAnswer::Status:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("cloud_off"),
-                                           QStringLiteral("Erreur serveur: ") +
-                                               QString::number(*reply.status) + QStringLiteral(" - ") +
-                                               reply.text());
+                                           statusLine(QStringLiteral("Erreur serveur: "), reply));
                 break;
             case GroupAnswer::Broken:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("wifi_off"),

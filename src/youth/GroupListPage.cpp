@@ -141,8 +141,7 @@ void GroupListPage::fetchGroups()
         if (!reply.answered()) {
             m_errorMessage = QStringLiteral("Erreur de connexion: ") + reply.errorText;
         } else if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
         } else {
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);

@@ -150,8 +150,7 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
         if (!reply.answered()) {
             m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + reply.errorText;
         } else if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
         } else {
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);
@@ -280,9 +279,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                     break;
                 case GroupAnswer::Status:
                     core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
-                                               QStringLiteral("Erreur serveur: ") +
-                                                   QString::number(*reply.status) + QStringLiteral(" - ") +
-                                                   reply.text());
+                                               statusLine(QStringLiteral("Erreur serveur: "), reply));
                     break;
                 case GroupAnswer::Broken:
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + answer.error);
