@@ -1,5 +1,6 @@
 #include "committee/ListePublicationsDovuduzScreen.h"
 
+#include "committee/CardListView.h"
 #include "committee/PublicationAnnonceDialog.h"
 #include "committee/PublicationCard.h"
 
@@ -124,13 +125,7 @@ core::ui::LoadView* ListePublicationsDovuduzScreen::buildLoadView()
     look.failureFont = theme::font(kPoppins, 18);
     look.failureStyle = QStringLiteral("color: #F44336;");
     look.failureIconColor = theme::kRedBright;
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = theme::kBlue;
-        retry.padding = QStringLiteral("10px 20px");
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = cardListRetryButton(theme::kBlue);
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("publicationsContent"));
     view->loadingView()->setObjectName(QStringLiteral("loadingView"));
@@ -156,16 +151,8 @@ core::ui::LoadView* ListePublicationsDovuduzScreen::buildLoadView()
     empty->setObjectName(QStringLiteral("emptyView"));
     view->setEmpty(empty);
 
-    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("publicationsList"), view);
-    core::ui::CardGridLook gridLook;
-    gridLook.maxCellWidth = 500;
-    gridLook.gap = 20;
-    gridLook.aspect = 0.8;
-    gridLook.margin = 16;
-    m_grid = new core::ui::CardGrid(gridLook, scroll);
-    m_grid->setObjectName(QStringLiteral("publicationsGrid"));
-    scroll->setWidget(m_grid);
-    view->setContent(scroll);
+    m_grid = setCardGridContent(view, QStringLiteral("publicationsList"), QStringLiteral("publicationsGrid"),
+                                500, 0.8);
     return view;
 }
 

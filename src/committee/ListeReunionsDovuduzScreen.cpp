@@ -1,5 +1,6 @@
 #include "committee/ListeReunionsDovuduzScreen.h"
 
+#include "committee/CardListView.h"
 #include "committee/EnregistrerReunionPage.h"
 #include "committee/ReunionCard.h"
 
@@ -237,13 +238,7 @@ core::ui::LoadView* ListeReunionsDovuduzScreen::buildLoadView()
     look.failureFont = theme::font(kPoppins, 16);
     look.failureStyle = QStringLiteral("color: #F44336;");
     look.failureIconColor = kReunionsRed;
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = theme::kPrimary;
-        retry.padding = QStringLiteral("10px 20px");
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = cardListRetryButton(theme::kPrimary);
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("reunionsContent"));
     view->loadingView()->setObjectName(QStringLiteral("loadingView"));
@@ -266,16 +261,8 @@ core::ui::LoadView* ListeReunionsDovuduzScreen::buildLoadView()
     empty->setObjectName(QStringLiteral("emptyView"));
     view->setEmpty(empty);
 
-    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("reunionsList"), view);
-    core::ui::CardGridLook gridLook;
-    gridLook.maxCellWidth = 450;
-    gridLook.gap = 20;
-    gridLook.aspect = 0.9;
-    gridLook.margin = 16;
-    m_grid = new core::ui::CardGrid(gridLook, scroll);
-    m_grid->setObjectName(QStringLiteral("reunionsGrid"));
-    scroll->setWidget(m_grid);
-    view->setContent(scroll);
+    m_grid =
+        setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450, 0.9);
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "youth/AffecterJeunesAuxGroupesPage.h"
 
+#include "youth/GroupPageParts.h"
 #include "youth/GroupReplies.h"
 #include "youth/YouthApi.h"
 
@@ -137,31 +138,12 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
         new core::ui::AppBar(QStringLiteral("Affecter Jeunes aux Groupes"), kAffecterAccent, true, this));
 
     m_body = new QStackedWidget(this);
-    m_loadingView = new QWidget(m_body);
-    auto* loading = new QVBoxLayout(m_loadingView);
-    loading->addWidget(new core::ui::CircularProgress(kAffecterAccent, 4, 36, m_loadingView), 0,
-                       Qt::AlignCenter);
-    m_errorView = new QWidget(m_body);
-    auto* error = new QVBoxLayout(m_errorView);
-    error->addStretch(1);
-    auto* icon = new QLabel(m_errorView);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 56, theme::kRed, devicePixelRatioF()));
-    error->addWidget(icon, 0, Qt::AlignCenter);
-    m_errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    error->addWidget(m_errorLabel);
-    core::ui::IconTextLook look;
-    look.background = kAffecterAccent;
-    look.minimumHeight = 40;
-    auto* retry =
-        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_fetchData);
-    error->addWidget(retry, 0, Qt::AlignCenter);
-    error->addStretch(1);
+    const GroupStateViews states =
+        groupStateViews(m_body, kAffecterAccent, QStringLiteral("error"), QStringLiteral("refresh"));
+    m_loadingView = states.loading;
+    m_errorView = states.error;
+    m_errorLabel = states.errorLabel;
+    connect(states.retry, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_fetchData);
 
     m_contentView = new QWidget(m_body);
     auto* centre = new QHBoxLayout(m_contentView);
@@ -209,6 +191,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     m_youthArea->addWidget(m_noYouth);
     m_youthArea->addWidget(m_list);
     inner->addWidget(m_youthArea, 1);
+    core::ui::IconTextLook look;
     look.background = kAffecterAccent;
     look.minimumHeight = 48;
     m_assign = core::ui::iconTextButton(QString(), QStringLiteral("group_add"), look, content);
@@ -256,23 +239,16 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
             return;
         }
         if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur jeunes: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
-            m_unassigned.clear();
-            m_lowerNames.clear();
-            m_shown.clear();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur jeunes: "), reply);
+            dropYouth();
         } else {
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);
                 if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
                     const QJsonValue list = object.value(QStringLiteral("youth"));
-                    if (!list.isArray())
-                        throw core::DecodeError(QStringLiteral("youth n'est pas une liste"));
                     QList<Youth> unassigned;
-                    for (const QJsonValue& value : list.toArray()) {
-                        if (!value.isObject())
-                            throw core::DecodeError(QStringLiteral("un jeune n'est pas un objet"));
-                        const Youth youth = Youth::fromJson(value.toObject());
+                    for (const Youth& youth : readObjectList(list, QStringLiteral("youth"),
+                                                             QStringLiteral("un jeune"), &Youth::fromJson)) {
                         if (youth.affecte.isEmpty())
                             unassigned.append(youth);
                     }
@@ -286,9 +262,7 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
                     m_errorMessage =
                         core::optText(object, QStringLiteral("message"))
                             .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
-                    m_unassigned.clear();
-                    m_lowerNames.clear();
-                    m_shown.clear();
+                    dropYouth();
                 }
             } catch (const core::Error& error) {
                 failLoad(error.detail());
@@ -309,10 +283,8 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
             return;
         }
         if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur groupes: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
-            m_groups.clear();
-            m_selectedGroup.reset();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur groupes: "), reply);
+            dropGroups();
             finishLoad(generation);
             return;
         }
@@ -320,15 +292,8 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
             const QJsonObject object = core::parseJsonObject(reply.body);
             if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
                 const QJsonValue list = object.value(QStringLiteral("groups"));
-                if (!list.isArray())
-                    throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
-                QList<Group> groups;
-                for (const QJsonValue& value : list.toArray()) {
-                    if (!value.isObject())
-                        throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
-                    groups.append(Group::fromJson(value.toObject()));
-                }
-                m_groups = groups;
+                m_groups = readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
+                                          &Group::fromJson);
                 // The group chosen before stays chosen when it is still there; else the first one.
                 std::optional<Group> kept;
                 if (m_selectedGroup) {
@@ -342,8 +307,7 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
             } else {
                 m_errorMessage = core::optText(object, QStringLiteral("message"))
                                      .value_or(QStringLiteral("Erreur lors de la récupération des groupes."));
-                m_groups.clear();
-                m_selectedGroup.reset();
+                dropGroups();
             }
         } catch (const core::Error& error) {
             failLoad(error.detail());
@@ -356,15 +320,25 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
 void AffecterJeunesAuxGroupesPage::failLoad(const QString& message)
 {
     m_errorMessage = QStringLiteral("Erreur de connexion lors du chargement des données: ") + message;
-    m_unassigned.clear();
-    m_lowerNames.clear();
-    m_shown.clear();
-    m_groups.clear();
+    dropYouth();
+    dropGroups();
     m_selectedIds.clear();
-    m_selectedGroup.reset();
     m_loading = false;
     m_model->reset();
     refresh();
+}
+
+void AffecterJeunesAuxGroupesPage::dropYouth()
+{
+    m_unassigned.clear();
+    m_lowerNames.clear();
+    m_shown.clear();
+}
+
+void AffecterJeunesAuxGroupesPage::dropGroups()
+{
+    m_groups.clear();
+    m_selectedGroup.reset();
 }
 
 void AffecterJeunesAuxGroupesPage::finishLoad(quint64 generation)
@@ -422,10 +396,7 @@ void AffecterJeunesAuxGroupesPage::toggle(const QString& id)
 
 QString AffecterJeunesAuxGroupesPage::shownView() const
 {
-    const QWidget* shown = m_body->currentWidget();
-    return shown == m_loadingView ? QStringLiteral("loading")
-           : shown == m_errorView ? QStringLiteral("error")
-                                  : QStringLiteral("content");
+    return shownGroupView(m_body, m_loadingView, m_errorView, nullptr, QStringLiteral("content"));
 }
 
 void AffecterJeunesAuxGroupesPage::refresh()
@@ -498,9 +469,7 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
                 break;
             case GroupAnswer::Status:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("cloud_off"),
-                                           QStringLiteral("Erreur serveur: ") +
-                                               QString::number(*reply.status) + QStringLiteral(" - ") +
-                                               reply.text());
+                                           statusLine(QStringLiteral("Erreur serveur: "), reply));
                 break;
             case GroupAnswer::Broken:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("wifi_off"),

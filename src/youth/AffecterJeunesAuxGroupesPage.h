@@ -48,6 +48,8 @@ private:
     void _filterYouth();
     void finishLoad(quint64 generation);
     void failLoad(const QString& message);
+    void dropYouth();  // the loaded youths and the shown rows
+    void dropGroups(); // the groups and the chosen one
     void refresh();
 
     std::optional<QString> m_egliseLocale;

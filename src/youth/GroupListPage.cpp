@@ -1,8 +1,10 @@
 #include "youth/GroupListPage.h"
 
+#include "youth/GroupPageParts.h"
 #include "youth/GroupReplies.h"
 #include "youth/GroupeRegistrationForm.h"
 #include "youth/YouthApi.h"
+#include "youth/YouthGroups.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
@@ -44,20 +46,10 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("groupsBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#groupsBar { background: #3F51B5; }"));
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 12, 0);
-    row->addStretch(1);
-    auto* title = core::ui::plainLabel(QStringLiteral("Liste des Groupes"),
-                                       theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar);
-    row->addWidget(title);
-    row->addStretch(1);
+    QHBoxLayout* row =
+        groupPageBar(this, column, QStringLiteral("groupsBar"), QStringLiteral("Liste des Groupes"));
     auto* reload = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
-                                             QStringLiteral("Rafraîchir la liste"), bar);
+                                             QStringLiteral("Rafraîchir la liste"), row->parentWidget());
     reload->setObjectName(QStringLiteral("refreshButton"));
     connect(reload, &QToolButton::clicked, this, [this] {
         core::diag(QStringLiteral("Bouton Rafraîchir pressé"));
@@ -67,43 +59,23 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     core::ui::IconTextLook look;
     look.background = QColor(0xFFFF9800);
     look.minimumHeight = 38;
-    m_add = core::ui::iconTextButton(QStringLiteral("Ajouter un Groupe"), QStringLiteral("add"), look, bar);
+    m_add = core::ui::iconTextButton(QStringLiteral("Ajouter un Groupe"), QStringLiteral("add"), look,
+                                     row->parentWidget());
     m_add->setObjectName(QStringLiteral("addGroupButton"));
     connect(m_add, &QPushButton::clicked, this, &GroupListPage::_openAddGroupForm);
     row->addWidget(m_add);
-    column->addWidget(bar);
 
     m_body = new QStackedWidget(this);
-    m_loadingView = new QWidget(m_body);
-    auto* loading = new QVBoxLayout(m_loadingView);
-    loading->addWidget(new core::ui::CircularProgress(kGroupListAccent, 4, 36, m_loadingView), 0,
-                       Qt::AlignCenter);
-    m_errorView = new QWidget(m_body);
+    const GroupStateViews states =
+        groupStateViews(m_body, kGroupListAccent, QStringLiteral("error_outline"), QStringLiteral("replay"));
+    m_loadingView = states.loading;
+    m_errorView = states.error;
     m_errorView->setObjectName(QStringLiteral("errorView"));
-    auto* error = new QVBoxLayout(m_errorView);
-    error->addStretch(1);
-    auto* errorIcon = new QLabel(m_errorView);
-    errorIcon->setPixmap(
-        theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kRed, devicePixelRatioF()));
-    error->addWidget(errorIcon, 0, Qt::AlignCenter);
-    m_errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    error->addWidget(m_errorLabel);
-    core::ui::IconTextLook retryLook;
-    retryLook.background = kGroupListAccent;
-    retryLook.minimumHeight = 40;
-    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("replay"), retryLook,
-                                           m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, [this] {
+    m_errorLabel = states.errorLabel;
+    connect(states.retry, &QPushButton::clicked, this, [this] {
         core::diag(QStringLiteral("Bouton Réessayer pressé"));
         fetchGroups();
     });
-    error->addWidget(retry, 0, Qt::AlignCenter);
-    error->addStretch(1);
     core::ui::EmptyStateLook empty;
     empty.icon = QStringLiteral("group_off");
     empty.font = theme::font(theme::kPoppins, 16);
@@ -169,21 +141,18 @@ void GroupListPage::fetchGroups()
         if (!reply.answered()) {
             m_errorMessage = QStringLiteral("Erreur de connexion: ") + reply.errorText;
         } else if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
         } else {
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);
                 if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
                     const QJsonValue list = object.value(QStringLiteral("groups"));
-                    if (!list.isUndefined() && !list.isArray())
-                        throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
-                    QList<QJsonObject> groups;
-                    for (const QJsonValue& group : list.toArray()) {
-                        if (!group.isObject())
-                            throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
-                        groups.append(group.toObject());
-                    }
+                    // A reply without the list has no group yet.
+                    const QList<QJsonObject> groups =
+                        list.isUndefined()
+                            ? QList<QJsonObject>()
+                            : readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
+                                             [](const QJsonObject& group) { return group; });
                     m_groups = groups;
                     core::diag(QStringLiteral("Groupes chargés: ") + QString::number(m_groups.size()));
                 } else {
@@ -203,11 +172,7 @@ void GroupListPage::fetchGroups()
 
 QString GroupListPage::shownView() const
 {
-    const QWidget* shown = m_body->currentWidget();
-    return shown == m_loadingView ? QStringLiteral("loading")
-           : shown == m_errorView ? QStringLiteral("error")
-           : shown == m_emptyView ? QStringLiteral("empty")
-                                  : QStringLiteral("list");
+    return shownGroupView(m_body, m_loadingView, m_errorView, m_emptyView, QStringLiteral("list"));
 }
 
 void GroupListPage::refresh()
@@ -227,18 +192,10 @@ void GroupListPage::refresh()
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    while (m_cards->count() > 1) {
-        QLayoutItem* item = m_cards->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    removeCards(m_cards);
     for (int i = 0; i < m_groups.size(); ++i) {
         const QJsonObject group = m_groups.at(i);
-        auto* card = new QWidget;
-        card->setObjectName(QStringLiteral("groupCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral(
-            "#groupCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"));
+        QWidget* card = groupCard();
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(16, 10, 8, 10);
         auto* icon = new QLabel(card);

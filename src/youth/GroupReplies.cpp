@@ -32,4 +32,9 @@ void printGroupReply(const QString& what, const core::Reply& reply)
     core::diag(QStringLiteral("Corps de la réponse de ") + what + QStringLiteral(": "), reply.body);
 }
 
+QString statusLine(const QString& head, const core::Reply& reply)
+{
+    return head + QString::number(*reply.status) + QStringLiteral(" - ") + reply.text();
+}
+
 } // namespace youth

@@ -29,4 +29,7 @@ GroupAnswer readGroupAnswer(const core::Reply& reply, const QString& savedText);
 // The diagnostic lines of a reply: its status and raw body.
 void printGroupReply(const QString& what, const core::Reply& reply);
 
+// "`head`<status> - <body>": the text of a reply whose status is not 200.
+QString statusLine(const QString& head, const core::Reply& reply);
+
 } // namespace youth

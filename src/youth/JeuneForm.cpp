@@ -1,13 +1,19 @@
 #include "youth/JeuneForm.h"
 
+#include "youth/JeuneFormReply.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
 #include "core/platform/Camera.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
 #include "core/platform/PhotoFile.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/FormLook.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -50,15 +56,7 @@ QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const Q
 
 JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent) : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
+    QScrollArea* scroll = pageScrollArea(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);
@@ -195,6 +193,46 @@ void JeuneForm::_pickImage(Source source)
     }
     core::imagePicker().pickImage(this, core::photoFilePatterns(),
                                   [picked](const std::optional<QString>& path) { picked(path, QString()); });
+}
+
+core::ui::FilledTextField* JeuneForm::addTextField(const QString& label, const QString& icon,
+                                                   const QString& name)
+{
+    auto* field = new core::ui::FilledTextField(label, icon, core::ui::registerFieldStyle(), this);
+    field->setObjectName(name);
+    m_fields->addWidget(field);
+    return field;
+}
+
+core::ui::ChoiceField* JeuneForm::addChoiceField(const QString& label, const QString& icon,
+                                                 const QStringList& values, const QString& name)
+{
+    auto* field = new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(values),
+                                            core::ui::registerChoiceLook(), QString(), this);
+    field->setObjectName(name);
+    m_fields->addWidget(field);
+    return field;
+}
+
+void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const QString& savedText,
+                          const QString& refusedText, const QString& diagnosticHead)
+{
+    QList<core::FilePart> photo;
+    try {
+        photo = photoParts();
+    } catch (const core::AppError& error) {
+        setBusy(false);
+        core::diag(diagnosticHead + error.text());
+        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
+        return;
+    }
+    request(sent, photo, this, [this, savedText, refusedText, diagnosticHead](const core::Reply& reply) {
+        const JeuneSaveOutcome outcome = readJeuneSave(reply, savedText, refusedText, diagnosticHead);
+        setBusy(false);
+        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
+        if (outcome.saved)
+            closeWithSuccess();
+    });
 }
 
 } // namespace youth

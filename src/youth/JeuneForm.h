@@ -3,6 +3,7 @@
 #include "core/backend/BackendClient.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace core::ui {
+class ChoiceField;
 class FilledButton;
+class FilledTextField;
 class NetworkImage;
 } // namespace core::ui
 
@@ -37,6 +40,11 @@ protected:
 
     // The form's fields go here, in their order; the save button follows them.
     QVBoxLayout* fields() const { return m_fields; }
+    // A text field or a choice among `values` in the register's look, named `name`, added to the
+    // fields.
+    core::ui::FilledTextField* addTextField(const QString& label, const QString& icon, const QString& name);
+    core::ui::ChoiceField* addChoiceField(const QString& label, const QString& icon,
+                                          const QStringList& values, const QString& name);
     core::ui::NetworkImage* photo() const { return m_photo; }
     virtual void submit() = 0;
 
@@ -46,6 +54,13 @@ protected:
     QList<core::FilePart> photoParts() const;
     // Ends the dialog that holds the form with true.
     void closeWithSuccess();
+    // The request that saves the form: its fields, the photo part, and where the answer goes.
+    using SaveRequest = void (*)(const core::Fields&, const QList<core::FilePart>&, QObject*,
+                                 core::BackendClient::Callback);
+    // Sends `sent` with the picked photo through `request` (the form is busy already), then shows the
+    // answer and closes on success. `diagnosticHead` starts the printed line of a failure.
+    void sendJeune(const core::Fields& sent, SaveRequest request, const QString& savedText,
+                   const QString& refusedText, const QString& diagnosticHead);
     void _loadEgliseLocale();
 
 private:

@@ -72,6 +72,24 @@ void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
                        theme::iconPixmap(QStringLiteral("person"), side, kRegisterAccent));
 }
 
+// The register's own buttons under a message: its accent, 40 px high.
+QPushButton* registerButton(const QString& text, const QString& icon, QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = kRegisterAccent;
+    look.minimumHeight = 40;
+    return core::ui::iconTextButton(text, icon, look, parent);
+}
+
+core::ui::EmptyStateLook registerEmptyLook(const QString& icon)
+{
+    core::ui::EmptyStateLook empty;
+    empty.icon = icon;
+    empty.font = theme::font(theme::kPoppins, 16);
+    empty.textColor = theme::kGrey700;
+    return empty;
+}
+
 } // namespace
 
 // The rows of the page on show.
@@ -441,11 +459,7 @@ QWidget* ListeJeunesPageYULMARO::_buildErrorMessageWidget()
         QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }"));
     m_errorLabel->setMaximumWidth(700);
     column->addWidget(m_errorLabel, 0, Qt::AlignCenter);
-    core::ui::IconTextLook look;
-    look.background = kRegisterAccent;
-    look.minimumHeight = 40;
-    auto* retry =
-        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, view);
+    auto* retry = registerButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), view);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
     column->addWidget(retry, 0, Qt::AlignCenter);
@@ -455,17 +469,11 @@ QWidget* ListeJeunesPageYULMARO::_buildErrorMessageWidget()
 
 QWidget* ListeJeunesPageYULMARO::_buildEmptyListMessage()
 {
-    core::ui::IconTextLook look;
-    look.background = kRegisterAccent;
-    look.minimumHeight = 40;
-    auto* reload = core::ui::iconTextButton(QStringLiteral("Recharger les données"),
-                                            QStringLiteral("refresh"), look, nullptr);
+    auto* reload =
+        registerButton(QStringLiteral("Recharger les données"), QStringLiteral("refresh"), nullptr);
     reload->setObjectName(QStringLiteral("reloadButton"));
     connect(reload, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
-    core::ui::EmptyStateLook empty;
-    empty.icon = QStringLiteral("people");
-    empty.font = theme::font(theme::kPoppins, 16);
-    empty.textColor = theme::kGrey700;
+    const core::ui::EmptyStateLook empty = registerEmptyLook(QStringLiteral("people"));
     QWidget* view = core::ui::emptyStateView(empty, QString(), reload, this, &m_emptyLabel);
     view->setObjectName(QStringLiteral("emptyView"));
     return view;
@@ -473,11 +481,8 @@ QWidget* ListeJeunesPageYULMARO::_buildEmptyListMessage()
 
 QWidget* ListeJeunesPageYULMARO::_buildNoSearchResultsMessage()
 {
-    core::ui::IconTextLook look;
-    look.background = kRegisterAccent;
-    look.minimumHeight = 40;
-    auto* clear = core::ui::iconTextButton(QStringLiteral("Effacer les filtres"),
-                                           QStringLiteral("filter_alt_off"), look, nullptr);
+    auto* clear =
+        registerButton(QStringLiteral("Effacer les filtres"), QStringLiteral("filter_alt_off"), nullptr);
     clear->setObjectName(QStringLiteral("clearFilters"));
     connect(clear, &QPushButton::clicked, this, [this] {
         const QSignalBlocker searchBlocker(m_search);
@@ -491,10 +496,7 @@ QWidget* ListeJeunesPageYULMARO::_buildNoSearchResultsMessage()
         m_query.setCurrentPage(page);
         _updateJeunesOnPage();
     });
-    core::ui::EmptyStateLook empty;
-    empty.icon = QStringLiteral("person_off");
-    empty.font = theme::font(theme::kPoppins, 16);
-    empty.textColor = theme::kGrey700;
+    const core::ui::EmptyStateLook empty = registerEmptyLook(QStringLiteral("person_off"));
     QWidget* view = core::ui::emptyStateView(
         empty, QStringLiteral("Aucun jeune ne correspond aux filtres actuels."), clear, this);
     view->setObjectName(QStringLiteral("noResultView"));

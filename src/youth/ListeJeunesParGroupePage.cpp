@@ -1,6 +1,7 @@
 #include "youth/ListeJeunesParGroupePage.h"
 
 #include "youth/AffecterJeunesAuxGroupesPage.h"
+#include "youth/GroupPageParts.h"
 #include "youth/GroupReplies.h"
 #include "youth/YouthApi.h"
 
@@ -45,53 +46,24 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("byGroupBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#byGroupBar { background: #3F51B5; }"));
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 12, 0);
-    row->addStretch(1);
-    row->addWidget(core::ui::plainLabel(QStringLiteral("Jeunes par Groupe"),
-                                        theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar));
-    row->addStretch(1);
+    QHBoxLayout* row =
+        groupPageBar(this, column, QStringLiteral("byGroupBar"), QStringLiteral("Jeunes par Groupe"));
     core::ui::IconTextLook look;
     look.background = QColor(0xFFFF9800);
     look.minimumHeight = 38;
     m_barAction = core::ui::iconTextButton(QStringLiteral("Affecter un Jeune"), QStringLiteral("person_add"),
-                                           look, bar);
+                                           look, row->parentWidget());
     m_barAction->setObjectName(QStringLiteral("assignButton"));
     connect(m_barAction, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_navigateAndAssignYouth);
     row->addWidget(m_barAction);
-    column->addWidget(bar);
 
     m_body = new QStackedWidget(this);
-    m_loadingView = new QWidget(m_body);
-    auto* loading = new QVBoxLayout(m_loadingView);
-    loading->addWidget(new core::ui::CircularProgress(kByGroupAccent, 4, 36, m_loadingView), 0,
-                       Qt::AlignCenter);
-    m_errorView = new QWidget(m_body);
-    auto* error = new QVBoxLayout(m_errorView);
-    error->addStretch(1);
-    auto* icon = new QLabel(m_errorView);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kRed, devicePixelRatioF()));
-    error->addWidget(icon, 0, Qt::AlignCenter);
-    m_errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    error->addWidget(m_errorLabel);
-    core::ui::IconTextLook retryLook;
-    retryLook.background = kByGroupAccent;
-    retryLook.minimumHeight = 40;
-    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("replay"), retryLook,
-                                           m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_fetchGroupedYouth);
-    error->addWidget(retry, 0, Qt::AlignCenter);
-    error->addStretch(1);
+    const GroupStateViews states =
+        groupStateViews(m_body, kByGroupAccent, QStringLiteral("error_outline"), QStringLiteral("replay"));
+    m_loadingView = states.loading;
+    m_errorView = states.error;
+    m_errorLabel = states.errorLabel;
+    connect(states.retry, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_fetchGroupedYouth);
     m_emptyView =
         core::ui::plainLabel(QStringLiteral("Aucun jeune affecté à un groupe pour cette église locale."),
                              theme::font(theme::kPoppins, 16), theme::kGrey700, m_body);
@@ -178,22 +150,14 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
         if (!reply.answered()) {
             m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + reply.errorText;
         } else if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                             QStringLiteral(" - ") + reply.text();
+            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
         } else {
             try {
                 const QJsonObject object = core::parseJsonObject(reply.body);
                 if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
                     const QJsonValue list = object.value(QStringLiteral("groups"));
-                    if (!list.isArray())
-                        throw core::DecodeError(QStringLiteral("groups n'est pas une liste"));
-                    QList<YouthGroup> groups;
-                    for (const QJsonValue& group : list.toArray()) {
-                        if (!group.isObject())
-                            throw core::DecodeError(QStringLiteral("un groupe n'est pas un objet"));
-                        groups.append(YouthGroup::fromJson(group.toObject()));
-                    }
-                    m_groups = groups;
+                    m_groups = readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
+                                              &YouthGroup::fromJson);
                 } else {
                     m_errorMessage = core::optText(object, QStringLiteral("message"))
                                          .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
@@ -209,11 +173,7 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
 
 QString ListeJeunesParGroupePage::shownView() const
 {
-    const QWidget* shown = m_body->currentWidget();
-    return shown == m_loadingView ? QStringLiteral("loading")
-           : shown == m_errorView ? QStringLiteral("error")
-           : shown == m_emptyView ? QStringLiteral("empty")
-                                  : QStringLiteral("list");
+    return shownGroupView(m_body, m_loadingView, m_errorView, m_emptyView, QStringLiteral("list"));
 }
 
 void ListeJeunesParGroupePage::refresh()
@@ -231,18 +191,10 @@ void ListeJeunesParGroupePage::refresh()
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    while (m_cards->count() > 1) {
-        QLayoutItem* item = m_cards->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    removeCards(m_cards);
     for (int g = 0; g < m_groups.size(); ++g) {
         const YouthGroup& group = m_groups.at(g);
-        auto* card = new QWidget;
-        card->setObjectName(QStringLiteral("groupCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral(
-            "#groupCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"));
+        QWidget* card = groupCard();
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 8, 12);
         auto* heading = core::ui::plainLabel(
@@ -327,9 +279,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                     break;
                 case GroupAnswer::Status:
                     core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
-                                               QStringLiteral("Erreur serveur: ") +
-                                                   QString::number(*reply.status) + QStringLiteral(" - ") +
-                                                   reply.text());
+                                               statusLine(QStringLiteral("Erreur serveur: "), reply));
                     break;
                 case GroupAnswer::Broken:
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + answer.error);

@@ -1,11 +1,8 @@
 #include "youth/ModifierJeuneFormContent.h"
 
-#include "youth/JeuneFormReply.h"
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
 #include "core/backend/Json.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
@@ -40,37 +37,25 @@ ModifierJeuneFormContent::ModifierJeuneFormContent(const QJsonObject& jeune, QWi
     : JeuneForm(60, QStringLiteral("Modifier le Jeune"), parent), m_jeune(jeune)
 {
     setObjectName(QStringLiteral("ModifierJeuneFormContent"));
-    const core::ui::FieldStyle style = core::ui::registerFieldStyle();
-    const auto text = [&](const QString& label, const QString& icon, const QString& name) {
-        auto* field = new core::ui::FilledTextField(label, icon, style, this);
-        field->setObjectName(name);
-        fields()->addWidget(field);
-        return field;
-    };
-    const auto choice = [&](const QString& label, const QString& icon, const QStringList& values,
-                            const QString& name) {
-        auto* field = new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(values),
-                                                core::ui::registerChoiceLook(), QString(), this);
-        field->setObjectName(name);
-        fields()->addWidget(field);
-        return field;
-    };
-    m_nomController = text(QStringLiteral("Nom"), QStringLiteral("person"), QStringLiteral("nomField"));
-    m_prenomController =
-        text(QStringLiteral("Prénom"), QStringLiteral("person_outline"), QStringLiteral("prenomField"));
-    m_civilite = choice(QStringLiteral("Civilité"), QStringLiteral("wc"),
-                        {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
-                        QStringLiteral("civiliteField"));
+    m_nomController =
+        addTextField(QStringLiteral("Nom"), QStringLiteral("person"), QStringLiteral("nomField"));
+    m_prenomController = addTextField(QStringLiteral("Prénom"), QStringLiteral("person_outline"),
+                                      QStringLiteral("prenomField"));
+    m_civilite = addChoiceField(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                                {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
+                                QStringLiteral("civiliteField"));
     m_professionController =
-        text(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
+        addTextField(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
     m_telephoneController =
-        text(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
+        addTextField(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
     m_telephoneController->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_domicileController =
-        text(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
-    m_responsabiliteController = text(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
-                                      QStringLiteral("responsabiliteField"));
-    m_baptise = choice(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
+        addTextField(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
+    m_responsabiliteController =
+        addTextField(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
+                     QStringLiteral("responsabiliteField"));
+    m_baptise =
+        addChoiceField(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
                        {QStringLiteral("Oui"), QStringLiteral("Non")}, QStringLiteral("baptiseField"));
     _initializeControllers();
 }
@@ -148,24 +133,8 @@ void ModifierJeuneFormContent::_modifierJeune()
         {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
         {QStringLiteral("eglise_locale"), *church},
     };
-    QList<core::FilePart> photo;
-    try {
-        photo = photoParts();
-    } catch (const core::AppError& error) {
-        setBusy(false);
-        core::diag(QStringLiteral("Erreur de modification: ") + error.text());
-        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
-        return;
-    }
-    api::modifierJeune(sent, photo, this, [this](const core::Reply& reply) {
-        const JeuneSaveOutcome outcome = readJeuneSave(reply, QStringLiteral("Jeune modifié avec succès !"),
-                                                       QStringLiteral("Erreur lors de la modification."),
-                                                       QStringLiteral("Erreur de modification: "));
-        setBusy(false);
-        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
-        if (outcome.saved)
-            closeWithSuccess();
-    });
+    sendJeune(sent, &api::modifierJeune, QStringLiteral("Jeune modifié avec succès !"),
+              QStringLiteral("Erreur lors de la modification."), QStringLiteral("Erreur de modification: "));
 }
 
 } // namespace youth

@@ -1,11 +1,8 @@
 #include "youth/SaisieFideleFormContent.h"
 
-#include "youth/JeuneFormReply.h"
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -21,36 +18,24 @@ SaisieFideleFormContent::SaisieFideleFormContent(QWidget* parent)
     : JeuneForm(50, QStringLiteral("Enregistrer le Fidèle"), parent)
 {
     setObjectName(QStringLiteral("SaisieFideleFormContent"));
-    const core::ui::FieldStyle style = core::ui::registerFieldStyle();
-    const auto text = [&](const QString& label, const QString& icon, const QString& name) {
-        auto* field = new core::ui::FilledTextField(label, icon, style, this);
-        field->setObjectName(name);
-        fields()->addWidget(field);
-        return field;
-    };
-    const auto choice = [&](const QString& label, const QString& icon, const QStringList& values,
-                            const QString& name) {
-        auto* field = new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(values),
-                                                core::ui::registerChoiceLook(), QString(), this);
-        field->setObjectName(name);
-        fields()->addWidget(field);
-        return field;
-    };
-    m_nom = text(QStringLiteral("Nom du Fidèle"), QStringLiteral("person"), QStringLiteral("nomField"));
-    m_prenom = text(QStringLiteral("Prénom du Fidèle"), QStringLiteral("person_outline"),
-                    QStringLiteral("prenomField"));
-    m_civilite = choice(QStringLiteral("Civilité"), QStringLiteral("wc"),
-                        {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
-                        QStringLiteral("civiliteField"));
+    m_nom =
+        addTextField(QStringLiteral("Nom du Fidèle"), QStringLiteral("person"), QStringLiteral("nomField"));
+    m_prenom = addTextField(QStringLiteral("Prénom du Fidèle"), QStringLiteral("person_outline"),
+                            QStringLiteral("prenomField"));
+    m_civilite = addChoiceField(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                                {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")},
+                                QStringLiteral("civiliteField"));
     m_profession =
-        text(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
+        addTextField(QStringLiteral("Profession"), QStringLiteral("work"), QStringLiteral("professionField"));
     m_telephone =
-        text(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
+        addTextField(QStringLiteral("Téléphone"), QStringLiteral("phone"), QStringLiteral("telephoneField"));
     m_telephone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_domicile = text(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
-    m_responsabilite = text(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
-                            QStringLiteral("responsabiliteField"));
-    m_baptise = choice(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
+    m_domicile =
+        addTextField(QStringLiteral("Domicile"), QStringLiteral("home"), QStringLiteral("domicileField"));
+    m_responsabilite = addTextField(QStringLiteral("Responsabilité"), QStringLiteral("assignment_ind"),
+                                    QStringLiteral("responsabiliteField"));
+    m_baptise =
+        addChoiceField(QStringLiteral("Baptisé"), QStringLiteral("water_drop"),
                        {QStringLiteral("Oui"), QStringLiteral("Non")}, QStringLiteral("baptiseField"));
 }
 
@@ -93,24 +78,9 @@ void SaisieFideleFormContent::_enregistrerFidele()
         {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
         {QStringLiteral("eglise_locale"), *church},
     };
-    QList<core::FilePart> photo;
-    try {
-        photo = photoParts();
-    } catch (const core::AppError& error) {
-        setBusy(false);
-        core::diag(QStringLiteral("Erreur d'enregistrement: ") + error.text());
-        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
-        return;
-    }
-    api::saisieJeune(sent, photo, this, [this](const core::Reply& reply) {
-        const JeuneSaveOutcome outcome = readJeuneSave(
-            reply, QStringLiteral("Fidèle enregistré avec succès !"),
-            QStringLiteral("Erreur lors de l'enregistrement."), QStringLiteral("Erreur d'enregistrement: "));
-        setBusy(false);
-        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
-        if (outcome.saved)
-            closeWithSuccess();
-    });
+    sendJeune(sent, &api::saisieJeune, QStringLiteral("Fidèle enregistré avec succès !"),
+              QStringLiteral("Erreur lors de l'enregistrement."),
+              QStringLiteral("Erreur d'enregistrement: "));
 }
 
 } // namespace youth

@@ -1,6 +1,7 @@
 #include "youth/TableauDeBordScreenYULMARO.h"
 
 #include "youth/YouthApi.h"
+#include "youth/YouthUi.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
@@ -193,15 +194,7 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName
     : QWidget(parent), m_churchName(churchName)
 {
     setObjectName(QStringLiteral("TableauDeBordScreenYULMARO"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
+    QScrollArea* scroll = pageScrollArea(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(30, 30, 30, 30);

@@ -63,13 +63,8 @@ YouthGroup YouthGroup::fromJson(const QJsonObject& object)
     const QJsonValue membres = object.value(QStringLiteral("membres"));
     if (membres.isUndefined() || membres.isNull())
         return group;
-    if (!membres.isArray())
-        throw core::DecodeError(QStringLiteral("membres n'est pas une liste"));
-    for (const QJsonValue& member : membres.toArray()) {
-        if (!member.isObject())
-            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet"));
-        group.membres.append(GroupMember::fromJson(member.toObject()));
-    }
+    group.membres = readObjectList(membres, QStringLiteral("membres"), QStringLiteral("un membre"),
+                                   &GroupMember::fromJson);
     return group;
 }
 

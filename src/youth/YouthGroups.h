@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/backend/Errors.h"
+
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -45,5 +48,22 @@ struct Youth {
     QString fullName() const { return nom + QLatin1Char(' ') + prenom; }
     bool operator==(const Youth& other) const { return id == other.id; }
 };
+
+// The objects of the reply's list `listName`, each read by `read`; throws core::DecodeError when the
+// value is no list or holds anything but objects (`oneItem` names one entry in that message).
+template <typename Read>
+auto readObjectList(const QJsonValue& list, const QString& listName, const QString& oneItem, Read read)
+    -> QList<decltype(read(QJsonObject()))>
+{
+    if (!list.isArray())
+        throw core::DecodeError(listName + QStringLiteral(" n'est pas une liste"));
+    QList<decltype(read(QJsonObject()))> items;
+    for (const QJsonValue& value : list.toArray()) {
+        if (!value.isObject())
+            throw core::DecodeError(oneItem + QStringLiteral(" n'est pas un objet"));
+        items.append(read(value.toObject()));
+    }
+    return items;
+}
 
 } // namespace youth

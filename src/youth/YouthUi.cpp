@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace youth {
@@ -77,6 +78,20 @@ void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::fun
                                   [done = std::move(done)](const std::optional<QVariant>& result) {
                                       done(result && result->typeId() == QMetaType::Bool && result->toBool());
                                   });
+}
+
+QScrollArea* pageScrollArea(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(scroll);
+    return scroll;
 }
 
 } // namespace youth
