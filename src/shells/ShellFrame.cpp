@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -29,12 +30,9 @@ namespace theme = core::theme;
 
 namespace {
 
-constexpr int kDrawerWidth = 250;
 constexpr int kAppBarHeight = 56;
 const QColor kBackground(0xFFF0F2F5);
 const QColor kBlue900(0xFF0D47A1);
-const QColor kBlue700(0xFF1976D2);
-const QColor kRed700(0xFFD32F2F);
 const QColor kPrimary(0xFF65558F);
 const QString kNoChurch = QStringLiteral("Non spécifié");
 
@@ -50,20 +48,24 @@ QLabel* plainLabel(const QString& value, QWidget* parent)
     return label;
 }
 
-// The blue menu panel.
+// The menu panel, in the shell's colours.
 class Drawer : public QWidget {
 public:
-    using QWidget::QWidget;
+    Drawer(QColor top, QColor bottom, QWidget* parent) : QWidget(parent), m_top(top), m_bottom(bottom) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, kBlue900);
-        gradient.setColorAt(1, kBlue700);
+        gradient.setColorAt(0, m_top);
+        gradient.setColorAt(1, m_bottom);
         painter.fillRect(rect(), gradient);
     }
+
+private:
+    QColor m_top;
+    QColor m_bottom;
 };
 
 // The treasury dialog's card: blue, with rounded corners.
@@ -127,7 +129,13 @@ QPixmap whiteLogo(int side, qreal pixelRatio)
 
 } // namespace
 
-ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent) : QWidget(parent), m_table(pages)
+ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent)
+    : ShellFrame(pages, ShellStyle(), parent)
+{
+}
+
+ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellStyle& style, QWidget* parent)
+    : QWidget(parent), m_table(pages), m_style(style)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +161,8 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent) : QWid
     m_drawerShadow = new EdgeShadow(Qt::Horizontal, {{0.0, 22}, {0.35, 12}, {0.7, 4}, {1.0, 0}}, this);
     m_appBarShadow = new EdgeShadow(Qt::Vertical, {{0.0, 50}, {0.5, 18}, {1.0, 0}}, this);
 
+    if (m_style.buildAtOnce)
+        buildPages(m_style.pendingChurch);
     refresh();
     // The church name is read once the shell is in place; the menu already works meanwhile.
     QTimer::singleShot(0, this, &ShellFrame::_loadEgliseLocale);
@@ -163,11 +173,26 @@ void ShellFrame::_loadEgliseLocale()
     // A store that cannot be read counts as a session without a church.
     const core::SessionStore* session = core::app().session;
     m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
-    m_churchLabel->setText(m_nomEglise.value_or(QString()));
+    m_churchLabel->setText(m_nomEglise.value_or(m_style.churchPlaceholder));
+    if (!m_style.buildAtOnce) {
+        buildPages(m_nomEglise.value_or(kNoChurch));
+        return;
+    }
+    core::diag(QStringLiteral("DashboardScreen - Nom de l'église récupéré: ") +
+               m_nomEglise.value_or(QStringLiteral("null")));
+    // Without a church, the pages keep what they were given at first.
+    if (!m_nomEglise)
+        return;
+    for (int index = 0; index < int(m_table.size()); ++index) {
+        if (m_table[index].rename)
+            m_table[index].rename(m_pages->widget(index), *m_nomEglise);
+    }
+}
 
+void ShellFrame::buildPages(const QString& church)
+{
     m_pages = new QStackedWidget(m_content);
     m_pages->setObjectName(QStringLiteral("pageStack"));
-    const QString church = m_nomEglise.value_or(kNoChurch);
     for (const ShellPage& page : m_table)
         m_pages->addWidget(page.make(church));
     m_content->addWidget(m_pages);
@@ -222,7 +247,7 @@ QWidget* ShellFrame::_buildContentAppBar()
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setFixedHeight(kAppBarHeight);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(kRed700.name()));
+    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(m_style.appBar.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(0);
@@ -238,9 +263,9 @@ QWidget* ShellFrame::_buildContentAppBar()
     auto* logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("appBarLogout"));
     logout->setText(QStringLiteral("Se déconnecter"));
-    logout->setToolTip(QStringLiteral("Se déconnecter de l'AppBar"));
+    logout->setToolTip(m_style.logoutTooltip);
     logout->setAccessibleName(QStringLiteral("Se déconnecter"));
-    logout->setIcon(theme::icon(QStringLiteral("logout"), 24, Qt::white));
+    logout->setIcon(theme::icon(QStringLiteral("logout"), 24, m_style.logoutIcon));
     logout->setIconSize(QSize(24, 24));
     logout->setFixedSize(48, 48);
     logout->setCursor(Qt::PointingHandCursor);
@@ -257,9 +282,9 @@ QWidget* ShellFrame::_buildContentAppBar()
 
 QWidget* ShellFrame::_buildPermanentDrawer()
 {
-    auto* drawer = new Drawer(this);
+    auto* drawer = new Drawer(m_style.drawerTop, m_style.drawerBottom, this);
     drawer->setObjectName(QStringLiteral("sideMenu"));
-    drawer->setFixedWidth(kDrawerWidth);
+    drawer->setFixedWidth(m_style.drawerWidth);
     auto* column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -291,7 +316,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     brand->addStretch(1);
     headerColumn->addLayout(brand);
     headerColumn->addSpacing(8);
-    m_churchLabel = plainLabel(QString(), header);
+    m_churchLabel = plainLabel(m_style.churchPlaceholder, header);
     m_churchLabel->setObjectName(QStringLiteral("drawerChurch"));
     m_churchLabel->setWordWrap(true);
     m_churchLabel->setFont(theme::font(theme::kPoppins, 16));
@@ -434,8 +459,20 @@ void ShellFrame::_onTreasurySubItemTapped(int index, QWidget* dialogContent)
 void ShellFrame::_handleLogout()
 {
     core::diag(QStringLiteral("Déconnexion..."));
+    core::ui::LogoutWording wording;
+    if (!m_style.logoutTitle.isEmpty())
+        wording = {m_style.logoutTitle, m_style.logoutMessage};
     // "Déconnexion" clears the whole session; the next start goes through the login again.
-    core::ui::confirmLogout(this, [] { core::exitProcess(0); });
+    const QPointer<ShellFrame> self(this);
+    core::ui::confirmLogout(
+        this,
+        [self, after = m_style.afterLogout] {
+            if (!after)
+                core::exitProcess(0);
+            else if (self)
+                after(self);
+        },
+        wording);
 }
 
 // --- painting ---
@@ -467,8 +504,9 @@ void ShellFrame::showTitle()
 
 void ShellFrame::placeShadows()
 {
-    m_drawerShadow->setGeometry(kDrawerWidth, 0, 12, height());
-    m_appBarShadow->setGeometry(kDrawerWidth, kAppBarHeight, qMax(0, width() - kDrawerWidth), 6);
+    const int drawerWidth = m_style.drawerWidth;
+    m_drawerShadow->setGeometry(drawerWidth, 0, 12, height());
+    m_appBarShadow->setGeometry(drawerWidth, kAppBarHeight, qMax(0, width() - drawerWidth), 6);
     m_appBarShadow->raise();
     m_drawerShadow->raise();
 }

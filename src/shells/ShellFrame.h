@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -25,6 +26,29 @@ struct ShellPage {
     const char16_t* title;
     QWidget* (*make)(const QString& church);
     Place place = SideMenu;
+    // Tells a page built before the church was read the church name; null: the page keeps its own.
+    void (*rename)(QWidget* page, const QString& church) = nullptr;
+};
+
+// How a shell differs from the local church's: its colours, when it builds its pages, what its
+// menu header shows before the church is known, the logout question and what follows it.
+struct ShellStyle {
+    int drawerWidth = 250;
+    QColor drawerTop = QColor(0xFF0D47A1);
+    QColor drawerBottom = QColor(0xFF1976D2);
+    QColor appBar = QColor(0xFFD32F2F);
+    QColor logoutIcon = Qt::white;
+    QString logoutTooltip = QStringLiteral("Se déconnecter de l'AppBar");
+    // Built at once with `pendingChurch`, then told the church through ShellPage::rename; otherwise
+    // built once the church has been read, with "Non spécifié" when there is none.
+    bool buildAtOnce = false;
+    QString pendingChurch;
+    // The menu header while no church name is known.
+    QString churchPlaceholder;
+    QString logoutTitle;   // empty: the common wording of the logout question
+    QString logoutMessage; //
+    // After "Déconnexion" has cleared the session; null: the process ends.
+    void (*afterLogout)(QWidget* shell) = nullptr;
 };
 
 // What every administrator shell shares: a permanent side menu, an app bar titled after the page
@@ -46,6 +70,7 @@ public:
 protected:
     // `pages` must outlive the frame: shells hand over a static table.
     ShellFrame(std::span<const ShellPage> pages, QWidget* parent);
+    ShellFrame(std::span<const ShellPage> pages, const ShellStyle& style, QWidget* parent);
 
     // The app-bar title of `index` in `pages`; an index without a page has the product's name.
     static QString titleIn(std::span<const ShellPage> pages, int index);
@@ -60,6 +85,7 @@ protected:
 
 private:
     void _loadEgliseLocale();
+    void buildPages(const QString& church);
     QWidget* _buildContentAppBar();
     QWidget* _buildPermanentDrawer();
     DashboardMenuEntry* _buildDrawerItem(const QString& icon, const QString& title, int index);
@@ -72,6 +98,7 @@ private:
     void showTitle();
 
     const std::span<const ShellPage> m_table;
+    const ShellStyle m_style;
 
     // State.
     int m_selectedIndex = 0;

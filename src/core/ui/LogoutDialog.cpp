@@ -7,12 +7,13 @@
 
 namespace core::ui {
 
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
+                   const LogoutWording& wording)
 {
     AlertSpec alert;
-    alert.title = QStringLiteral("Confirmation");
+    alert.title = wording.title;
     alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    alert.message = wording.message;
     alert.messageFont = theme::font(theme::kMontserrat, 15);
     AlertAction cancel;
     cancel.label = QStringLiteral("Annuler");

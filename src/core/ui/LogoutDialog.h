@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -8,6 +10,11 @@ namespace core::ui {
 
 // The logout question of every shell: "Déconnexion" clears the session and runs `onLoggedOut`;
 // "Annuler" or a click beside the dialog leaves everything as it was.
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut);
+struct LogoutWording {
+    QString title = QStringLiteral("Confirmation");
+    QString message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+};
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
+                   const LogoutWording& wording = {});
 
 } // namespace core::ui
