@@ -44,6 +44,7 @@ const Family kFamilies[] = {
     {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
     {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
     {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
+    {registerNationalRoutes, seedDemoNational},
 };
 
 QString statusMessage(int status)

@@ -232,4 +232,9 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb);
 void registerCommitteeRoutes(Server::Impl& server);
 bool seedDemoCommittee(Server::Impl& server);
 
+// The two national bureaus: national figures, churches and their people, searches, worship head
+// counts and the bureaus' own members (national.cpp).
+void registerNationalRoutes(Server::Impl& server);
+bool seedDemoNational(Server::Impl& server);
+
 } // namespace standin
