@@ -757,7 +757,7 @@ bool seedDemoNational(Server::Impl& server)
                              .run(QStringLiteral("INSERT INTO comite_local (nom_prenom, poste, photo_path, "
                                                  "eglise_locale) "
                                                  "VALUES (?, ?, NULL, ?)"),
-                                  {name, QString::fromLatin1(posts[i]), church})
+                                  {name, QString::fromUtf8(posts[i]), church})
                              .ok)
                         return false;
                 }

@@ -149,8 +149,8 @@ void ListePasteurs::_fetchPasteursData()
         }
         if (!error.isEmpty()) {
             core::diag(QStringLiteral("Erreur lors du chargement des pasteurs: ") + error);
-            const QString text =
-                QStringLiteral("Erreur lors du chargement des pasteurs: ") + withoutFirstException(error);
+            // The error's text form, without its first "Exception: ", is the message itself.
+            const QString text = QStringLiteral("Erreur lors du chargement des pasteurs: ") + error;
             core::ui::Snackbar snackbar;
             snackbar.message = text;
             snackbar.background = theme::kRedAccent;

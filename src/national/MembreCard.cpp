@@ -39,13 +39,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
+        if (width() <= 0)
+            return;
+        // The lines' room, less a little for the words a wrap pushes down: cut once, no loop.
         const QFontMetrics metrics(font());
-        QString shown = m_full;
-        const int limit = metrics.lineSpacing() * m_lines;
-        while (shown.size() > 1 &&
-               metrics.boundingRect(QRect(0, 0, width(), 10000), Qt::TextWordWrap, shown).height() > limit)
-            shown = metrics.elidedText(shown, Qt::ElideRight,
-                                       qMax(1, metrics.horizontalAdvance(shown) - width() / 4));
+        const int room = width() * m_lines - metrics.averageCharWidth() * 4 * m_lines;
+        const QString shown =
+            metrics.elidedText(m_full, Qt::ElideRight, qMax(room, metrics.averageCharWidth()));
         if (shown != text())
             setText(shown);
     }

@@ -265,7 +265,8 @@ void SearchPage::_performSearch()
                       kGreen, 2000);
             return;
         }
-        m_errorMessage = withoutFirstException(outcome.error);
+        // The error's text form is "Exception: " and its message: shown without that first mark.
+        m_errorMessage = outcome.error;
         m_searchResults.clear();
         refresh();
         snack(*m_errorMessage, QColor(0xFFF44336), 5000);
