@@ -245,7 +245,7 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
     QWidget* form = m_bureau == api::Bureau::Ulmaro
                         ? static_cast<QWidget*>(new SaisieMembreBureauBN(onSuccess))
                         : new SaisieMembreBureauBN_YULMARO(onSuccess);
-    form->resize(600, qMin(800, qMax(500, window()->height() - 40)));
+    form->setFixedSize(600, qMin(800, qMax(480, window()->height() - 40)));
     core::ui::DialogOptions options;
     options.barrierDismissible = false;
     *holder = core::ui::OverlayDialog::show(this, form, options);

@@ -41,11 +41,9 @@ class StatsCard : public QWidget {
 public:
     StatsCard(QColor start, QColor end, QWidget* parent) : QWidget(parent), m_start(start), m_end(end)
     {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(120);
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(width / 2.5); }
-    QSize sizeHint() const override { return {300, 120}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -156,6 +154,15 @@ QWidget* TableauDeBordScreenBN::_buildStatCard(const QString& title, const QStri
     column->addWidget(value);
     m_values.append(value);
     return card;
+}
+
+void TableauDeBordScreenBN::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Two columns of cards 2.5 times as wide as high.
+    const int cardWidth = (width() - 16 * 3) / 2;
+    for (QWidget* card : findChildren<QWidget*>(QStringLiteral("statCard")))
+        card->setFixedHeight(qMax(80, int(cardWidth / 2.5)));
 }
 
 void TableauDeBordScreenBN::setChurchName(const QString& churchName)

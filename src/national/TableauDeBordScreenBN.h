@@ -41,6 +41,9 @@ public:
     // The eight values shown, in card order.
     QStringList shownValues() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void _fetchData();
     void show(const QString& uniform);
