@@ -23,27 +23,9 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     setObjectName(QStringLiteral("cardListBody"));
     addWidget(skeletonList(this));
 
-    auto* failure = new QWidget(this);
-    failure->setObjectName(QStringLiteral("errorView"));
-    auto* failureBox = new QVBoxLayout(failure);
-    failureBox->setContentsMargins(32, 0, 32, 0);
-    failureBox->addStretch(1);
-    m_failureIcon = new QLabel(failure);
-    failureBox->addWidget(m_failureIcon, 0, Qt::AlignHCenter);
-    m_failureText =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFD32F2F), failure);
-    m_failureText->setObjectName(QStringLiteral("errorMessage"));
-    m_failureText->setAlignment(Qt::AlignCenter);
-    m_failureText->setWordWrap(true);
-    failureBox->addWidget(m_failureText);
-    failureBox->addSpacing(16);
-    QPushButton* retry =
-        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kIndigo, failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &CardListBody::retryRequested);
-    failureBox->addWidget(retry, 0, Qt::AlignHCenter);
-    failureBox->addStretch(1);
-    addWidget(failure);
+    m_failure = new FailurePanel(kIndigo, QColor(0xFFD32F2F), this);
+    connect(m_failure, &FailurePanel::retryRequested, this, &CardListBody::retryRequested);
+    addWidget(m_failure);
 
     QPushButton* refresh =
         actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kIndigo, nullptr);
@@ -74,8 +56,7 @@ void CardListBody::showSkeleton()
 
 void CardListBody::showFailure(const QString& text, const QString& icon)
 {
-    m_failureIcon->setPixmap(theme::iconPixmap(icon, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
-    m_failureText->setText(m_failureLead + text);
+    m_failure->setFailure(icon, m_failureLead + text);
     setCurrentIndex(kCardFailure);
 }
 
@@ -108,7 +89,7 @@ QString CardListBody::state() const
 
 QString CardListBody::failureText() const
 {
-    return m_failureText->text();
+    return m_failure->text();
 }
 
 QString CardListBody::emptyText() const

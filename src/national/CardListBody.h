@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace national {
 
+class FailurePanel;
+
 class Fade;
 class StaggeredColumn;
 
@@ -39,8 +41,7 @@ signals:
 
 private:
     QString m_failureLead;
-    QLabel* m_failureIcon = nullptr;
-    QLabel* m_failureText = nullptr;
+    FailurePanel* m_failure = nullptr;
     QLabel* m_emptyText = nullptr;
     StaggeredColumn* m_column = nullptr;
     Fade* m_fade = nullptr;

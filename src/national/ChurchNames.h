@@ -4,11 +4,14 @@
 
 #include <QComboBox>
 #include <QObject>
+#include <QStackedWidget>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+
+class QLabel;
 
 namespace national {
 
@@ -50,6 +53,22 @@ signals:
 private:
     QString m_current;
     bool m_filling = false;
+};
+
+// What a page's bar shows of the church list: a small ring while it loads, "Erreur: " and the
+// failure, "Aucune église disponible", or the picker.
+class ChurchArea : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit ChurchArea(QWidget* parent = nullptr);
+    ChurchPicker* picker() const { return m_picker; }
+    void showState(bool loading, const std::optional<QString>& error, bool noChurch);
+    // The text shown in place of the picker; empty while the ring or the picker shows.
+    QString text() const;
+
+private:
+    QLabel* m_text = nullptr;
+    ChurchPicker* m_picker = nullptr;
 };
 
 } // namespace national

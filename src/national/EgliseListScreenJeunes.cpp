@@ -79,27 +79,9 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
 
-    auto* error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("errorView"));
-    auto* errorBox = new QVBoxLayout(error);
-    errorBox->setContentsMargins(32, 0, 32, 0);
-    errorBox->addStretch(1);
-    m_errorIcon = new QLabel(error);
-    errorBox->addWidget(m_errorIcon, 0, Qt::AlignHCenter);
-    m_errorText =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFD32F2F), error);
-    m_errorText->setObjectName(QStringLiteral("errorMessage"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorBox->addWidget(m_errorText);
-    QPushButton* retry =
-        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kDeepPurple, error);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &EgliseListScreenJeunes::_refreshEglises);
-    errorBox->addSpacing(16);
-    errorBox->addWidget(retry, 0, Qt::AlignHCenter);
-    errorBox->addStretch(1);
-    m_body->addWidget(error);
+    m_error = new FailurePanel(kDeepPurple, QColor(0xFFD32F2F), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
+    m_body->addWidget(m_error);
 
     QPushButton* again =
         actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kDeepPurple, nullptr);
@@ -137,7 +119,7 @@ QString EgliseListScreenJeunes::shownState() const
 
 QString EgliseListScreenJeunes::errorText() const
 {
-    return m_errorText->text();
+    return m_error->text();
 }
 
 void EgliseListScreenJeunes::_refreshEglises()
@@ -220,8 +202,7 @@ void EgliseListScreenJeunes::showFailure(FailureKind kind)
                    QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
         break;
     }
-    m_errorIcon->setPixmap(theme::iconPixmap(m_errorIconName, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
-    m_errorText->setText(text);
+    m_error->setFailure(m_errorIconName, text);
     m_body->setCurrentIndex(kYouthError);
 }
 

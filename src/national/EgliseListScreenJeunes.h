@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace national {
 
+class FailurePanel;
+
 class Fade;
 
 // One church with its youth head counts and its address.
@@ -49,9 +51,8 @@ private:
     core::ui::LatestRequest m_request;
     QList<EgliseJeunes> m_eglises;
     QStackedWidget* m_body = nullptr;
-    QLabel* m_errorIcon = nullptr;
     QString m_errorIconName;
-    QLabel* m_errorText = nullptr;
+    FailurePanel* m_error = nullptr;
     QWidget* m_listPage = nullptr;
     QVBoxLayout* m_list = nullptr;
     Fade* m_fade = nullptr;

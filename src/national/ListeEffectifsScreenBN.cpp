@@ -132,27 +132,9 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
 
-    auto* error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("errorView"));
-    auto* errorBox = new QVBoxLayout(error);
-    errorBox->setContentsMargins(32, 0, 32, 0);
-    errorBox->addStretch(1);
-    m_errorIcon = new QLabel(error);
-    errorBox->addWidget(m_errorIcon, 0, Qt::AlignHCenter);
-    m_errorText =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF424242), error);
-    m_errorText->setObjectName(QStringLiteral("errorMessage"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorBox->addWidget(m_errorText);
-    errorBox->addSpacing(16);
-    QPushButton* retry =
-        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kDeepPurple, error);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeEffectifsScreenBN::_fetchEffectifs);
-    errorBox->addWidget(retry, 0, Qt::AlignHCenter);
-    errorBox->addStretch(1);
-    m_body->addWidget(error);
+    m_error = new FailurePanel(kDeepPurple, QColor(0xFF424242), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
+    m_body->addWidget(m_error);
 
     QPushButton* other = actionButton(QStringLiteral("Rechercher d'autres effectifs"),
                                       QStringLiteral("search"), kDeepPurple, nullptr);
@@ -354,9 +336,7 @@ void ListeEffectifsScreenBN::refresh()
         m_errorIconName = m_errorMessage.contains(QStringLiteral("connexion est inactive"))
                               ? QStringLiteral("wifi_off")
                               : QStringLiteral("cloud_off");
-        m_errorIcon->setPixmap(
-            theme::iconPixmap(m_errorIconName, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
-        m_errorText->setText(m_errorMessage);
+        m_error->setFailure(m_errorIconName, m_errorMessage);
         m_body->setCurrentIndex(kAttendanceError);
         return;
     }

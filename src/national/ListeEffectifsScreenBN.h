@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace national {
 
+class FailurePanel;
+
 class ChurchPicker;
 class Fade;
 
@@ -64,8 +66,7 @@ private:
     QToolButton* m_clearDate = nullptr;
     ChurchPicker* m_picker = nullptr;
     QStackedWidget* m_body = nullptr;
-    QLabel* m_errorIcon = nullptr;
-    QLabel* m_errorText = nullptr;
+    FailurePanel* m_error = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     Fade* m_fade = nullptr;

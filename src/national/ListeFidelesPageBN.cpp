@@ -79,24 +79,12 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     column->setSpacing(0);
     auto* bar = new PageBar(QString(), kIndigo, false, this);
     bar->titleLabel()->hide();
-    m_churchArea = new QStackedWidget(bar);
-    m_churchArea->setFixedHeight(40);
-    auto* ring = new QWidget(m_churchArea);
-    auto* ringBox = new QHBoxLayout(ring);
-    ringBox->setContentsMargins(0, 0, 0, 0);
-    ringBox->addWidget(new core::ui::CircularProgress(Qt::white, 2, 20, ring), 0,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-    m_churchArea->addWidget(ring);
-    m_churchText = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), Qt::white, m_churchArea);
-    m_churchText->setObjectName(QStringLiteral("churchAreaText"));
-    m_churchText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_churchArea->addWidget(m_churchText);
-    m_picker = new ChurchPicker(m_churchArea);
+    m_churchArea = new ChurchArea(bar);
+    m_picker = m_churchArea->picker();
     connect(m_picker, &ChurchPicker::churchChosen, this, [this](const QString& name, bool again) {
         if (!again)
             chooseChurch(name);
     });
-    m_churchArea->addWidget(m_picker);
     bar->titleRow()->insertWidget(0, m_churchArea, 1);
     m_filterToggle =
         core::ui::roundIconButton(QStringLiteral("search"), Qt::white, QStringLiteral("Filtrer"), bar);
@@ -117,14 +105,7 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     m_filterBand = new QWidget(bar);
     auto* band = new QHBoxLayout(m_filterBand);
     band->setContentsMargins(0, 0, 0, 0);
-    m_filter = new QLineEdit(m_filterBand);
-    m_filter->setObjectName(QStringLiteral("filterField"));
-    m_filter->setPlaceholderText(QStringLiteral("Rechercher un fidèle..."));
-    m_filter->setAccessibleName(QStringLiteral("Rechercher un fidèle..."));
-    m_filter->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
-                        QLineEdit::LeadingPosition);
-    m_filter->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    m_filter = filterField(QStringLiteral("Rechercher un fidèle..."), m_filterBand);
     connect(m_filter, &QLineEdit::textChanged, this, &PersonListPage::_filterFideles);
     band->addWidget(m_filter);
     m_filterBand->hide();
@@ -143,26 +124,9 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     loadingBox->addStretch(1);
     m_body->addWidget(loading);
 
-    auto* error = new QWidget(m_body);
-    error->setObjectName(QStringLiteral("errorView"));
-    auto* errorBox = new QVBoxLayout(error);
-    errorBox->setContentsMargins(32, 0, 32, 0);
-    errorBox->addStretch(1);
-    m_errorIcon = new QLabel(error);
-    errorBox->addWidget(m_errorIcon, 0, Qt::AlignHCenter);
-    m_errorText =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFD32F2F), error);
-    m_errorText->setObjectName(QStringLiteral("errorMessage"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    errorBox->addWidget(m_errorText);
-    errorBox->addSpacing(16);
-    QPushButton* retry = actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kIndigo, error);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &PersonListPage::_initializePageData);
-    errorBox->addWidget(retry, 0, Qt::AlignHCenter);
-    errorBox->addStretch(1);
-    m_body->addWidget(error);
+    m_error = new FailurePanel(kIndigo, QColor(0xFFD32F2F), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &PersonListPage::_initializePageData);
+    m_body->addWidget(m_error);
 
     core::ui::EmptyStateLook none;
     none.icon = QStringLiteral("people");
@@ -331,31 +295,18 @@ void PersonListPage::_filterFideles()
 
 void PersonListPage::showChurchArea()
 {
-    if (m_isLoadingEglises) {
-        m_churchArea->setCurrentIndex(0);
-    } else if (m_errorMessage) {
-        m_churchText->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
-        m_churchArea->setCurrentIndex(1);
-    } else if (m_eglises.isEmpty()) {
-        m_churchText->setText(QStringLiteral("Aucune église disponible"));
-        m_churchArea->setCurrentIndex(1);
-    } else {
-        m_churchArea->setCurrentIndex(2);
-    }
+    m_churchArea->showState(m_isLoadingEglises, m_errorMessage, m_eglises.isEmpty());
 }
 
 QString PersonListPage::churchArea() const
 {
-    return m_churchArea->currentIndex() == 1 ? m_churchText->text() : QString();
+    return m_churchArea->text();
 }
 
 void PersonListPage::showList()
 {
     const auto showError = [this](const QString& text, bool connection) {
-        m_errorIcon->setPixmap(
-            theme::iconPixmap(connection ? QStringLiteral("wifi_off") : QStringLiteral("error"), 64,
-                              QColor(0xFFD32F2F), devicePixelRatioF()));
-        m_errorText->setText(text);
+        m_error->setFailure(connection ? QStringLiteral("wifi_off") : QStringLiteral("error"), text);
         m_body->setCurrentIndex(kPersonsError);
     };
     if (m_isLoadingEglises || m_persons.isLoading()) {
@@ -413,7 +364,7 @@ QString PersonListPage::listMessage() const
 {
     switch (m_body->currentIndex()) {
     case kPersonsError:
-        return m_errorText->text();
+        return m_error->text();
     case kPersonsNone:
         return m_noneText->text();
     case kPersonsNoMatch:

@@ -18,6 +18,9 @@ class QVBoxLayout;
 
 namespace national {
 
+class FailurePanel;
+
+class ChurchArea;
 class ChurchPicker;
 
 // The persons of a church that the national administrator picks, one card each, with a filter.
@@ -59,15 +62,13 @@ private:
     core::ui::LatestRequest m_churches;
     core::ui::LatestRequest m_persons;
 
-    QStackedWidget* m_churchArea = nullptr;
-    QLabel* m_churchText = nullptr;
+    ChurchArea* m_churchArea = nullptr;
     ChurchPicker* m_picker = nullptr;
     QToolButton* m_filterToggle = nullptr;
     QWidget* m_filterBand = nullptr;
     QLineEdit* m_filter = nullptr;
     QStackedWidget* m_body = nullptr;
-    QLabel* m_errorIcon = nullptr;
-    QLabel* m_errorText = nullptr;
+    FailurePanel* m_error = nullptr;
     QLabel* m_noneText = nullptr;
     QLabel* m_noMatchText = nullptr;
     QWidget* m_cards = nullptr;

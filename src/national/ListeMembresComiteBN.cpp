@@ -53,33 +53,14 @@ ListeMembresComiteBN::ListeMembresComiteBN(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     auto* bar = new PageBar(QString(), kIndigo, false, this);
     bar->titleLabel()->hide();
-    m_churchArea = new QStackedWidget(bar);
-    m_churchArea->setFixedHeight(40);
-    auto* ring = new QWidget(m_churchArea);
-    auto* ringBox = new QHBoxLayout(ring);
-    ringBox->setContentsMargins(0, 0, 0, 0);
-    ringBox->addWidget(new core::ui::CircularProgress(Qt::white, 2, 20, ring), 0,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-    m_churchArea->addWidget(ring);
-    m_churchText = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), Qt::white, m_churchArea);
-    m_churchText->setObjectName(QStringLiteral("churchAreaText"));
-    m_churchText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_churchArea->addWidget(m_churchText);
-    m_picker = new ChurchPicker(m_churchArea);
+    m_churchArea = new ChurchArea(bar);
+    m_picker = m_churchArea->picker();
     connect(m_picker, &ChurchPicker::churchChosen, this, [this](const QString& name, bool again) {
         if (!again)
             chooseChurch(name);
     });
-    m_churchArea->addWidget(m_picker);
     bar->titleRow()->insertWidget(0, m_churchArea, 5);
-    m_filter = new QLineEdit(bar);
-    m_filter->setObjectName(QStringLiteral("filterField"));
-    m_filter->setPlaceholderText(QStringLiteral("Rechercher..."));
-    m_filter->setAccessibleName(QStringLiteral("Rechercher..."));
-    m_filter->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
-                        QLineEdit::LeadingPosition);
-    m_filter->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    m_filter = filterField(QStringLiteral("Rechercher..."), bar);
     connect(m_filter, &QLineEdit::textChanged, this, &ListeMembresComiteBN::_filterMembres);
     bar->titleRow()->insertWidget(1, m_filter, 6);
     column->addWidget(bar);
@@ -234,22 +215,12 @@ void ListeMembresComiteBN::_filterMembres()
 
 void ListeMembresComiteBN::showChurchArea()
 {
-    if (m_isLoadingEglises) {
-        m_churchArea->setCurrentIndex(0);
-    } else if (m_errorMessage) {
-        m_churchText->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
-        m_churchArea->setCurrentIndex(1);
-    } else if (m_eglises.isEmpty()) {
-        m_churchText->setText(QStringLiteral("Aucune église disponible"));
-        m_churchArea->setCurrentIndex(1);
-    } else {
-        m_churchArea->setCurrentIndex(2);
-    }
+    m_churchArea->showState(m_isLoadingEglises, m_errorMessage, m_eglises.isEmpty());
 }
 
 QString ListeMembresComiteBN::churchArea() const
 {
-    return m_churchArea->currentIndex() == 1 ? m_churchText->text() : QString();
+    return m_churchArea->text();
 }
 
 void ListeMembresComiteBN::showBody(bool animate)

@@ -17,6 +17,7 @@ class QStackedWidget;
 namespace national {
 
 class CardListBody;
+class ChurchArea;
 class ChurchPicker;
 
 // A member of a church's local committee, as the national bureau sees it.
@@ -63,8 +64,7 @@ private:
     core::ui::LatestRequest m_churches;
     core::ui::LatestRequest m_members;
 
-    QStackedWidget* m_churchArea = nullptr;
-    QLabel* m_churchText = nullptr;
+    ChurchArea* m_churchArea = nullptr;
     ChurchPicker* m_picker = nullptr;
     QLineEdit* m_filter = nullptr;
     CardListBody* m_body = nullptr;

@@ -56,14 +56,7 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     auto* bar = new PageBar(QString(), kIndigo, false, this);
     m_title = bar->titleLabel();
     m_title->setTextFormat(Qt::RichText); // only the count is highlighted; names never reach it
-    m_filter = new QLineEdit(bar);
-    m_filter->setObjectName(QStringLiteral("filterField"));
-    m_filter->setPlaceholderText(QStringLiteral("Rechercher..."));
-    m_filter->setAccessibleName(QStringLiteral("Rechercher..."));
-    m_filter->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
-                        QLineEdit::LeadingPosition);
-    m_filter->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    m_filter = filterField(QStringLiteral("Rechercher..."), bar);
     connect(m_filter, &QLineEdit::textChanged, this, &ListeMembresDuBureau::_filterMembres);
     bar->column()->addWidget(m_filter);
     column->addWidget(bar);

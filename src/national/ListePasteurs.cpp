@@ -67,14 +67,7 @@ ListePasteurs::ListePasteurs(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PageBar(QStringLiteral("Liste des Pasteurs"), kIndigo, false, this);
-    m_filter = new QLineEdit(bar);
-    m_filter->setObjectName(QStringLiteral("filterField"));
-    m_filter->setPlaceholderText(QStringLiteral("Rechercher un pasteur..."));
-    m_filter->setAccessibleName(QStringLiteral("Rechercher un pasteur..."));
-    m_filter->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
-                        QLineEdit::LeadingPosition);
-    m_filter->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    m_filter = filterField(QStringLiteral("Rechercher un pasteur..."), bar);
     connect(m_filter, &QLineEdit::textChanged, this, &ListePasteurs::_filterPasteurs);
     bar->column()->addWidget(m_filter);
     column->addWidget(bar);

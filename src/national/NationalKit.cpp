@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -112,6 +113,53 @@ QWidget* statRow(const QString& icon, const QString& label, const QString& value
     shown->setObjectName(QStringLiteral("statValue"));
     layout->addWidget(shown);
     return row;
+}
+
+QLineEdit* filterField(const QString& hint, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("filterField"));
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(hint);
+    field->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
+                     QLineEdit::LeadingPosition);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    return field;
+}
+
+FailurePanel::FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("errorView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 0, 32, 0);
+    column->addStretch(1);
+    m_icon = new QLabel(this);
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_text = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), textColour, this);
+    m_text->setObjectName(QStringLiteral("errorMessage"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    column->addWidget(m_text);
+    column->addSpacing(16);
+    QPushButton* retry =
+        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), buttonColour, this);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &FailurePanel::retryRequested);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void FailurePanel::setFailure(const QString& icon, const QString& text)
+{
+    m_icon->setPixmap(theme::iconPixmap(icon, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
+    m_text->setText(text);
+}
+
+QString FailurePanel::text() const
+{
+    return m_text->text();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -69,6 +70,26 @@ QPushButton* actionButton(const QString& label, const QString& icon, const QColo
 // One line of a count card: the icon and "label:" on the left, the value at the right end.
 QWidget* statRow(const QString& icon, const QString& label, const QString& value, const QColor& colour,
                  QWidget* parent);
+
+// The filter field of a page's bar: white, rounded, a magnifier in front.
+QLineEdit* filterField(const QString& hint, QWidget* parent);
+
+// A failure in place of a list: a red icon over the text (named "errorMessage") and a "Réessayer"
+// button (named "retryButton") under it.
+class FailurePanel : public QWidget {
+    Q_OBJECT
+public:
+    FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent = nullptr);
+    void setFailure(const QString& icon, const QString& text);
+    QString text() const;
+
+signals:
+    void retryRequested();
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+};
 
 // Five placeholder cards: a grey circle beside a long and a short grey bar.
 QWidget* skeletonList(QWidget* parent, int circleDiameter = 50);
