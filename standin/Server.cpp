@@ -39,14 +39,21 @@ struct Family {
 
 // Every family of endpoints; a new one adds its line here.
 const Family kFamilies[] = {
-    {registerAccountRoutes, seedDemoAccounts},    {registerMediaRoutes, nullptr},
-    {registerSignupRoutes, seedDemoSignupEmails}, {registerMemberRoutes, seedDemoMembers},
-    {registerVisitorRoutes, seedDemoVisitors},    {registerCellRoutes, seedDemoCells},
-    {registerStatisticsRoutes, nullptr},          {registerProgrammeRoutes, seedDemoProgrammes},
-    {registerCommitteeRoutes, seedDemoCommittee}, {registerSummaryRoutes, seedDemoSummaries},
+    {registerAccountRoutes, seedDemoAccounts},
+    {registerMediaRoutes, nullptr},
+    {registerSignupRoutes, seedDemoSignupEmails},
+    {registerMemberRoutes, seedDemoMembers},
+    {registerVisitorRoutes, seedDemoVisitors},
+    {registerCellRoutes, seedDemoCells},
+    {registerStatisticsRoutes, nullptr},
+    {registerProgrammeRoutes, seedDemoProgrammes},
+    {registerCommitteeRoutes, seedDemoCommittee},
+    {registerSummaryRoutes, seedDemoSummaries},
     {registerIncomeRoutes, seedDemoIncomes},
-    {registerMeetingRoutes, seedDemoMeetings},    {registerAnnouncementRoutes, seedDemoAnnouncements},
+    {registerMeetingRoutes, seedDemoMeetings},
+    {registerAnnouncementRoutes, seedDemoAnnouncements},
     {registerYouthRoutes, seedDemoYouth},
+    {registerNationalRoutes, seedDemoNational},
 };
 
 QString statusMessage(int status)

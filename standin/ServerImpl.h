@@ -250,4 +250,9 @@ QByteArray meetingMinutesPdf(const QString& title);
 void registerAnnouncementRoutes(Server::Impl& server);
 bool seedDemoAnnouncements(Server::Impl& server);
 
+// The two national bureaus: national figures, churches and their people, searches, worship head
+// counts and the bureaus' own members (national.cpp).
+void registerNationalRoutes(Server::Impl& server);
+bool seedDemoNational(Server::Impl& server);
+
 } // namespace standin
