@@ -56,6 +56,7 @@ const Family kFamilies[] = {
     {registerExpenseRoutes, seedDemoExpenses},
     {registerSocialRoutes, seedDemoSocialCases},
     {registerBalanceRoutes, nullptr},
+    {registerNationalRoutes, seedDemoNational},
 };
 
 QString statusMessage(int status)

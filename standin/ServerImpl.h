@@ -260,4 +260,9 @@ bool seedDemoSocialCases(Server::Impl& server);
 // The general balance, summed from the stored income and expenses (balance.cpp).
 void registerBalanceRoutes(Server::Impl& server);
 
+// The two national bureaus: national figures, churches and their people, searches, worship head
+// counts and the bureaus' own members (national.cpp).
+void registerNationalRoutes(Server::Impl& server);
+bool seedDemoNational(Server::Impl& server);
+
 } // namespace standin

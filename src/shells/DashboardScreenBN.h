@@ -1,18 +1,20 @@
 #pragma once
 
-#include "core/ui/InterimShell.h"
+#include "shells/ShellFrame.h"
 
 namespace shells {
 
-// The association's national-bureau shell; its pages arrive with the national lists.
-class DashboardScreenBN : public core::ui::InterimShell {
+// The association's national bureau: its statistics, the churches' members, committees, pastors
+// and worship head counts, the two searches and the bureau's own members. Logout leads back to
+// the login.
+class DashboardScreenBN : public ShellFrame {
     Q_OBJECT
 public:
-    explicit DashboardScreenBN(QWidget* parent = nullptr)
-        : core::ui::InterimShell(QStringLiteral("Bureau National Ulmaro"), parent)
-    {
-        setObjectName(QStringLiteral("DashboardScreenBN"));
-    }
+    static constexpr int kPageCount = 9;
+
+    explicit DashboardScreenBN(QWidget* parent = nullptr);
+
+    static QString _getAppBarTitle(int index);
 };
 
 } // namespace shells

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "core/ui/InterimShell.h"
+#include "shells/ShellFrame.h"
 
 namespace shells {
 
-// The youth organisation's national-bureau shell; its pages arrive with the national lists.
-class DashboardScreenBN_YULMARO : public core::ui::InterimShell {
+// The youth organisation's national bureau: its statistics, the churches' youths and head counts,
+// the two searches and the bureau's own members. Logout ends the program.
+class DashboardScreenBN_YULMARO : public ShellFrame {
     Q_OBJECT
 public:
-    explicit DashboardScreenBN_YULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimShell(QStringLiteral("Bureau National Yulmaro"), parent)
-    {
-        setObjectName(QStringLiteral("DashboardScreenBN_YULMARO"));
-    }
+    static constexpr int kPageCount = 6;
+
+    explicit DashboardScreenBN_YULMARO(QWidget* parent = nullptr);
+
+    static QString _getAppBarTitle(int index);
 };
 
 } // namespace shells

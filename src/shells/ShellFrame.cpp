@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -479,7 +480,15 @@ void ShellFrame::_handleLogout()
 {
     core::diag(QStringLiteral("Déconnexion..."));
     // "Déconnexion" clears the whole session; the next start goes through the login again.
-    core::ui::confirmLogout(this, m_look.logoutTitle, m_look.logoutMessage, [] { core::exitProcess(0); });
+    const QPointer<ShellFrame> self(this);
+    core::ui::confirmLogout(this,
+                            [self, after = m_look.afterLogout] {
+                                if (!after)
+                                    core::exitProcess(0);
+                                else if (self)
+                                    after(self);
+                            },
+                            {m_look.logoutTitle, m_look.logoutMessage});
 }
 
 // --- painting ---

@@ -53,6 +53,8 @@ struct ShellLook {
     QString churchPlaceholder;      // the menu header's text while the church has not been read
     QString churchReadLine;         // printed before the church read, when not empty
     bool highlightTreasury = false; // "Trésorerie" lights up while one of its pages is selected
+    // After "Déconnexion" has cleared the session; null: the process ends.
+    void (*afterLogout)(QWidget* shell) = nullptr;
 };
 
 // What every administrator shell shares: a permanent side menu, an app bar titled after the page

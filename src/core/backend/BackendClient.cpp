@@ -389,6 +389,7 @@ Reply classifyReply(QNetworkReply* reply)
         result.failure = Failure::Protocol;
     } else if (status.isValid()) {
         result.status = status.toInt();
+        result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         result.body = reply->readAll();
         return result;
     } else {

@@ -30,6 +30,7 @@ enum class Failure {
 
 struct Reply {
     std::optional<int> status; // set when the server answered
+    QString reasonPhrase;      // the status line's words, when the server gave any
     QByteArray body;
     Failure failure = Failure::None;
     QString errorText; // the transport's description of the failure, empty on an answer

@@ -7,19 +7,13 @@
 
 namespace core::ui {
 
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut)
-{
-    confirmLogout(anyWidgetOfWindow, QStringLiteral("Confirmation"),
-                  QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?"), std::move(onLoggedOut));
-}
-
-void confirmLogout(QWidget* anyWidgetOfWindow, const QString& title, const QString& message,
-                   std::function<void()> onLoggedOut)
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
+                   const LogoutWording& wording)
 {
     AlertSpec alert;
-    alert.title = title;
+    alert.title = wording.title;
     alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    alert.message = message;
+    alert.message = wording.message;
     alert.messageFont = theme::font(theme::kMontserrat, 15);
     AlertAction cancel;
     cancel.label = QStringLiteral("Annuler");

@@ -1,0 +1,100 @@
+#include "national/CardListBody.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/Theme.h"
+#include "national/NationalKit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+enum CardListPage { kCardSkeleton, kCardFailure, kCardEmpty, kCardList };
+}
+
+CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead, QWidget* parent)
+    : QStackedWidget(parent), m_failureLead(failureLead)
+{
+    setObjectName(QStringLiteral("cardListBody"));
+    addWidget(skeletonList(this));
+
+    m_failure = new FailurePanel(kIndigo, QColor(0xFFD32F2F), this);
+    connect(m_failure, &FailurePanel::retryRequested, this, &CardListBody::retryRequested);
+    addWidget(m_failure);
+
+    QPushButton* refresh =
+        actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kIndigo, nullptr);
+    refresh->setObjectName(QStringLiteral("refreshListButton"));
+    connect(refresh, &QPushButton::clicked, this, &CardListBody::refreshRequested);
+    core::ui::EmptyStateLook look;
+    look.icon = emptyIcon;
+    look.font = theme::font(theme::kPoppins, 16);
+    look.textColor = QColor(0xFF616161);
+    addWidget(core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("cardScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_column = new StaggeredColumn(800);
+    m_column->setObjectName(QStringLiteral("cardColumn"));
+    scroll->setWidget(m_column);
+    addWidget(scroll);
+
+    m_fade = new Fade(this, 800, false, 0.0);
+}
+
+void CardListBody::showSkeleton()
+{
+    setCurrentIndex(kCardSkeleton);
+}
+
+void CardListBody::showFailure(const QString& text, const QString& icon)
+{
+    m_failure->setFailure(icon, m_failureLead + text);
+    setCurrentIndex(kCardFailure);
+}
+
+void CardListBody::showEmpty(const QString& message)
+{
+    m_column->setCards({});
+    m_emptyText->setText(message);
+    setCurrentIndex(kCardEmpty);
+}
+
+void CardListBody::showCards(const QList<QWidget*>& cards, bool animate)
+{
+    m_column->setCards(cards);
+    setCurrentIndex(kCardList);
+    if (animate)
+        m_column->play();
+}
+
+void CardListBody::fadeIn()
+{
+    m_fade->play();
+}
+
+QString CardListBody::state() const
+{
+    static const QString names[] = {QStringLiteral("skeleton"), QStringLiteral("failure"),
+                                    QStringLiteral("empty"), QStringLiteral("cards")};
+    return names[currentIndex()];
+}
+
+QString CardListBody::failureText() const
+{
+    return m_failure->text();
+}
+
+QString CardListBody::emptyText() const
+{
+    return m_emptyText->text();
+}
+
+} // namespace national

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QStackedWidget>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace national {
+
+class FailurePanel;
+
+class Fade;
+class StaggeredColumn;
+
+// The body of the national card lists: placeholder cards while loading, a failure with a button,
+// the empty state with "Actualiser la liste", or the cards. The whole body fades in (transparent
+// until the first load has ended), and the cards of a load slide in one after another.
+class CardListBody : public QStackedWidget {
+    Q_OBJECT
+public:
+    CardListBody(const QString& emptyIcon, const QString& failureLead, QWidget* parent = nullptr);
+
+    void showSkeleton();
+    void showFailure(const QString& text, const QString& icon = QStringLiteral("error"));
+    void showEmpty(const QString& message);
+    // Takes the cards over; `animate`: they slide in.
+    void showCards(const QList<QWidget*>& cards, bool animate);
+    // Runs the body's fade from transparent.
+    void fadeIn();
+
+    QString state() const; // "skeleton", "failure", "empty" or "cards"
+    QString failureText() const;
+    QString emptyText() const;
+    StaggeredColumn* column() const { return m_column; }
+
+signals:
+    void retryRequested();
+    void refreshRequested();
+
+private:
+    QString m_failureLead;
+    FailurePanel* m_failure = nullptr;
+    QLabel* m_emptyText = nullptr;
+    StaggeredColumn* m_column = nullptr;
+    Fade* m_fade = nullptr;
+};
+
+} // namespace national

@@ -1,0 +1,247 @@
+#include "national/EgliseListScreenJeunes.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "national/NationalApi.h"
+#include "national/NationalKit.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+enum YouthCountsPage { kYouthLoading, kYouthError, kYouthEmpty, kYouthList };
+
+qint64 youthCount(const QJsonObject& object, const QString& key)
+{
+    return core::intFromTextForm(object.value(key)).value_or(0);
+}
+
+} // namespace
+
+EgliseJeunes EgliseJeunes::fromJson(const QJsonObject& object)
+{
+    EgliseJeunes eglise;
+    eglise.nom_eglise = core::textForm(object.value(QStringLiteral("nom_eglise")))
+                            .value_or(QStringLiteral("Nom non spécifié"));
+    eglise.adresse_eglise = core::textForm(object.value(QStringLiteral("adresse_eglise")))
+                                .value_or(QStringLiteral("Adresse non spécifiée"));
+    // 25.5 is not a count.
+    const auto count = [&](const QString& key) {
+        const QJsonValue value = object.value(key);
+        if (value.isDouble() && value.toDouble() != double(qint64(value.toDouble())))
+            return qint64(0);
+        return youthCount(object, key);
+    };
+    eglise.total_membres = count(QStringLiteral("total_membres"));
+    eglise.total_hommes = count(QStringLiteral("total_hommes"));
+    eglise.total_femmes = count(QStringLiteral("total_femmes"));
+    eglise.total_enfants = count(QStringLiteral("total_enfants"));
+    return eglise;
+}
+
+EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EgliseListScreenJeunes"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageBar(QStringLiteral("Effectifs des Jeunes"), kDeepPurple, true, this);
+    QToolButton* refresh =
+        core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser"), bar);
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    connect(refresh, &QToolButton::clicked, this, &EgliseListScreenJeunes::_refreshEglises);
+    bar->addAction(refresh);
+    column->addWidget(bar);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, &EgliseListScreenJeunes::_refreshEglises);
+
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    auto* loadingBox = new QVBoxLayout(loading);
+    loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+
+    m_error = new FailurePanel(kDeepPurple, QColor(0xFFD32F2F), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
+    m_body->addWidget(m_error);
+
+    QPushButton* again =
+        actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kDeepPurple, nullptr);
+    again->setObjectName(QStringLiteral("refreshListButton"));
+    connect(again, &QPushButton::clicked, this, &EgliseListScreenJeunes::_refreshEglises);
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("church");
+    look.font = theme::font(theme::kPoppins, 16);
+    look.textColor = QColor(0xFF616161);
+    m_body->addWidget(core::ui::emptyStateView(
+        look, QStringLiteral("Aucune église n'a été trouvée pour le moment."), again, m_body));
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_listPage = new QWidget;
+    m_listPage->setObjectName(QStringLiteral("churchList"));
+    m_list = new QVBoxLayout(m_listPage);
+    m_list->setContentsMargins(16, 16, 16, 16);
+    m_list->setSpacing(12);
+    m_list->addStretch(1);
+    scroll->setWidget(m_listPage);
+    m_body->addWidget(scroll);
+    m_fade = new Fade(scroll, 600, true, 1.0);
+    column->addWidget(m_body, 1);
+    QTimer::singleShot(0, this, &EgliseListScreenJeunes::_refreshEglises);
+}
+
+QString EgliseListScreenJeunes::shownState() const
+{
+    static const QString names[] = {QStringLiteral("loading"), QStringLiteral("error"),
+                                    QStringLiteral("empty"), QStringLiteral("list")};
+    return names[m_body->currentIndex()];
+}
+
+QString EgliseListScreenJeunes::errorText() const
+{
+    return m_error->text();
+}
+
+void EgliseListScreenJeunes::_refreshEglises()
+{
+    m_body->setCurrentIndex(kYouthLoading);
+    const quint64 ticket = m_request.start();
+    api::effectifsJeunesParEglise(this, [this, ticket](const core::Reply& reply) {
+        if (!m_request.finish(ticket))
+            return;
+        if (!reply.answered()) {
+            showFailure(reply.failure == core::Failure::Protocol ? FailureKind::Server
+                                                                 : FailureKind::Connection);
+            return;
+        }
+        if (*reply.status != 200) {
+            core::diag(QStringLiteral("Échec du chargement des églises pour les jeunes: Statut ") +
+                           core::statusText(reply) + QStringLiteral(", Corps: "),
+                       reply.body);
+            showFailure(FailureKind::Server);
+            return;
+        }
+        QList<EgliseJeunes> eglises;
+        try {
+            const QJsonValue value = core::parseJson(reply.body);
+            const QJsonObject object = value.toObject();
+            const QJsonValue data = object.value(QStringLiteral("data"));
+            if (!value.isObject() || !core::isJsonTrue(object.value(QStringLiteral("success"))) ||
+                !data.isArray()) {
+                showFailure(FailureKind::General);
+                return;
+            }
+            for (const QJsonValue& element : data.toArray()) {
+                if (!element.isObject()) {
+                    showFailure(FailureKind::General);
+                    return;
+                }
+                eglises.append(EgliseJeunes::fromJson(element.toObject()));
+            }
+        } catch (const core::FormatError&) {
+            showFailure(FailureKind::Format);
+            return;
+        }
+        m_eglises = eglises;
+        while (m_list->count() > 1) {
+            QLayoutItem* item = m_list->takeAt(0);
+            delete item->widget();
+            delete item;
+        }
+        if (m_eglises.isEmpty()) {
+            m_body->setCurrentIndex(kYouthEmpty);
+            return;
+        }
+        for (const EgliseJeunes& eglise : std::as_const(m_eglises))
+            m_list->insertWidget(m_list->count() - 1, _buildEgliseCard(eglise));
+        m_body->setCurrentIndex(kYouthList);
+        m_fade->play();
+    });
+}
+
+void EgliseListScreenJeunes::showFailure(FailureKind kind)
+{
+    QString text;
+    switch (kind) {
+    case FailureKind::Connection:
+        m_errorIconName = QStringLiteral("wifi_off");
+        text = QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+        break;
+    case FailureKind::Server:
+        m_errorIconName = QStringLiteral("cloud_off");
+        text = QStringLiteral("Erreur serveur: Erreur HTTP lors du chargement des églises:");
+        break;
+    case FailureKind::Format:
+        m_errorIconName = QStringLiteral("sync_problem");
+        text = QStringLiteral("Les données reçues sont invalides. Veuillez contacter le support.");
+        break;
+    case FailureKind::General:
+        m_errorIconName = QStringLiteral("error_outline");
+        text = QStringLiteral("Une erreur inattendue est survenue: ") +
+               exceptionText(
+                   QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
+        break;
+    }
+    m_error->setFailure(m_errorIconName, text);
+    m_body->setCurrentIndex(kYouthError);
+}
+
+QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 8);
+    card->setObjectName(QStringLiteral("churchCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(16, 12, 16, 12));
+    auto* header = new QHBoxLayout;
+    auto* mark = new QLabel(card);
+    mark->setPixmap(theme::iconPixmap(QStringLiteral("church"), 32, kDeepPurple, devicePixelRatioF()));
+    header->addWidget(mark);
+    auto* names = new QVBoxLayout;
+    QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 17, QFont::Bold),
+                                        QColor(0xFF212121), card);
+    name->setObjectName(QStringLiteral("churchName"));
+    names->addWidget(name);
+    QFont italic = theme::font(theme::kPoppins, 13);
+    italic.setItalic(true);
+    QLabel* address = core::ui::plainLabel(eglise.adresse_eglise, italic, QColor(0xFF757575), card);
+    address->setObjectName(QStringLiteral("churchAddress"));
+    names->addWidget(address);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    column->addWidget(divider);
+    const auto number = [](qint64 n) { return QString::number(n); };
+    column->addWidget(statRow(QStringLiteral("people_alt"), QStringLiteral("Effectif Total"),
+                              number(eglise.total_membres), kDeepPurple, card));
+    column->addWidget(
+        statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes), kBlue, card));
+    column->addWidget(statRow(QStringLiteral("female"), QStringLiteral("Femmes"), number(eglise.total_femmes),
+                              kPink, card));
+    column->addWidget(statRow(QStringLiteral("child_care"), QStringLiteral("Enfants"),
+                              number(eglise.total_enfants), kGreen, card));
+    return card;
+}
+
+} // namespace national

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/ui/LatestRequest.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace national {
+
+class FailurePanel;
+
+class Fade;
+
+// One church with its youth head counts and its address.
+struct EgliseJeunes {
+    QString nom_eglise;
+    QString adresse_eglise;
+    qint64 total_membres = 0;
+    qint64 total_hommes = 0;
+    qint64 total_femmes = 0;
+    qint64 total_enfants = 0;
+
+    static EgliseJeunes fromJson(const QJsonObject& object);
+};
+
+// Every church with its youth counts; reloadable, with a message and an icon per kind of failure.
+class EgliseListScreenJeunes : public QWidget {
+    Q_OBJECT
+public:
+    enum class FailureKind { Connection, Server, Format, General };
+
+    explicit EgliseListScreenJeunes(QWidget* parent = nullptr);
+
+    QString shownState() const; // "loading", "error", "empty" or "list"
+    QString errorText() const;
+    QString errorIcon() const { return m_errorIconName; }
+    const QList<EgliseJeunes>& eglises() const { return m_eglises; }
+
+    void _refreshEglises();
+
+private:
+    void showFailure(FailureKind kind);
+    QWidget* _buildEgliseCard(const EgliseJeunes& eglise);
+
+    core::ui::LatestRequest m_request;
+    QList<EgliseJeunes> m_eglises;
+    QStackedWidget* m_body = nullptr;
+    QString m_errorIconName;
+    FailurePanel* m_error = nullptr;
+    QWidget* m_listPage = nullptr;
+    QVBoxLayout* m_list = nullptr;
+    Fade* m_fade = nullptr;
+};
+
+} // namespace national

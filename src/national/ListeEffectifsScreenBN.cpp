@@ -1,0 +1,421 @@
+#include "national/ListeEffectifsScreenBN.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/format/IsoDateTime.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "national/ChurchNames.h"
+#include "national/NationalApi.h"
+#include "national/NationalKit.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+enum AttendanceView { kAttendanceLoading, kAttendanceError, kAttendanceEmpty, kAttendanceList };
+
+std::optional<QString> attendanceSessionChurch()
+{
+    const core::SessionStore* session = core::app().session;
+    return session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+}
+
+// Opens the picker on a click anywhere on the read-only field.
+class AttendanceDateClick : public QObject {
+public:
+    AttendanceDateClick(QLineEdit* field, std::function<void()> open)
+        : QObject(field), m_open(std::move(open))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_open();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+QWidget* attendanceDetail(const QString& label, const QString& value, const QString& icon,
+                          const QColor& colour, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* circle = new QLabel(box);
+    circle->setFixedSize(44, 44);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;")
+                              .arg(core::ui::cssColour(theme::withOpacity(colour, 0.15))));
+    circle->setPixmap(theme::iconPixmap(icon, 24, colour, parent->devicePixelRatioF()));
+    column->addWidget(circle, 0, Qt::AlignHCenter);
+    column->addWidget(core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), QColor(0xFF616161), box),
+                      0, Qt::AlignHCenter);
+    QLabel* shown = core::ui::plainLabel(value, theme::font(theme::kPoppins, 16, QFont::Bold), colour, box);
+    shown->setObjectName(QStringLiteral("attendanceCount"));
+    column->addWidget(shown, 0, Qt::AlignHCenter);
+    return box;
+}
+
+} // namespace
+
+ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeEffectifsScreenBN"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageBar(QStringLiteral("Effectifs des Cultes"), kDeepPurple, true, this);
+    auto* band = new QHBoxLayout;
+    band->setSpacing(12);
+    m_dateField = new QLineEdit(bar);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    m_dateField->setReadOnly(true);
+    m_dateField->setFocusPolicy(Qt::NoFocus);
+    m_dateField->setPlaceholderText(QStringLiteral("Date"));
+    m_dateField->setAccessibleName(QStringLiteral("Date"));
+    m_dateField->addAction(theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple),
+                           QLineEdit::LeadingPosition);
+    m_dateField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    new AttendanceDateClick(m_dateField, [this] { _selectDate(); });
+    auto* dateBox = new QHBoxLayout;
+    dateBox->setSpacing(0);
+    dateBox->addWidget(m_dateField, 1);
+    m_clearDate = core::ui::roundIconButton(QStringLiteral("clear"), QColor(0xFFD32F2F),
+                                            QStringLiteral("Effacer la date"), bar);
+    m_clearDate->setObjectName(QStringLiteral("clearDate"));
+    connect(m_clearDate, &QToolButton::clicked, this, [this] { setDay(std::nullopt); });
+    dateBox->addWidget(m_clearDate);
+    band->addLayout(dateBox, 1);
+    m_picker = new ChurchPicker(bar);
+    m_picker->setPlaceholderText(QStringLiteral("Église locale"));
+    connect(m_picker, &ChurchPicker::churchChosen, this,
+            [this](const QString& name, bool) { chooseChurch(name); });
+    band->addWidget(m_picker, 1);
+    bar->column()->addLayout(band);
+    column->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    auto* loadingBox = new QVBoxLayout(loading);
+    loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+
+    m_error = new FailurePanel(kDeepPurple, QColor(0xFF424242), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
+    m_body->addWidget(m_error);
+
+    QPushButton* other = actionButton(QStringLiteral("Rechercher d'autres effectifs"),
+                                      QStringLiteral("search"), kDeepPurple, nullptr);
+    other->setObjectName(QStringLiteral("otherCountsButton"));
+    connect(other, &QPushButton::clicked, this, [this] { setDay(std::nullopt); });
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("people");
+    QFont italic = theme::font(theme::kPoppins, 16);
+    italic.setItalic(true);
+    look.font = italic;
+    look.textColor = QColor(0xFF616161);
+    m_body->addWidget(core::ui::emptyStateView(
+        look, QStringLiteral("Aucun effectif n'a été enregistré pour cette date ou église."), other, m_body));
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("attendanceCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(16, 12, 16, 12);
+    m_cardColumn->setSpacing(10);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    m_body->addWidget(scroll);
+    m_fade = new Fade(m_cards, 500, true, 0.0);
+    column->addWidget(m_body, 1);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, &ListeEffectifsScreenBN::_fetchEffectifs);
+
+    refresh();
+    QTimer::singleShot(0, this, &ListeEffectifsScreenBN::_fetchEglisesLocales);
+}
+
+QString ListeEffectifsScreenBN::dateText() const
+{
+    return m_dateField->text();
+}
+
+void ListeEffectifsScreenBN::_fetchEglisesLocales()
+{
+    api::getEglises(this, [this](const core::Reply& reply) {
+        if (!reply.answered()) {
+            m_errorMessage = QStringLiteral("Impossible de charger les églises: ") +
+                             transportText(core::readBody(reply).problem()) +
+                             QStringLiteral(". Vérifiez le format JSON.");
+        } else if (*reply.status != 200) {
+            m_errorMessage = QStringLiteral("Échec du chargement des églises. Statut: ") +
+                             core::statusText(reply) + QStringLiteral(".");
+        } else {
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                const QJsonValue data = object.value(QStringLiteral("data"));
+                if (core::isJsonTrue(object.value(QStringLiteral("success"))) && data.isArray()) {
+                    QStringList names;
+                    for (const QJsonValue& element : data.toArray()) {
+                        if (element.isString())
+                            names.append(element.toString());
+                        else if (element.isObject() &&
+                                 element.toObject().contains(QStringLiteral("nom_eglise")))
+                            names.append(
+                                core::textForm(element.toObject().value(QStringLiteral("nom_eglise")))
+                                    .value_or(QStringLiteral("null")));
+                    }
+                    m_eglisesLocales = names;
+                    if (!names.isEmpty()) {
+                        m_selectedEgliseLocale = pickChurch(names, attendanceSessionChurch());
+                        m_picker->setChurches(names, m_selectedEgliseLocale);
+                        _fetchEffectifs();
+                        return;
+                    }
+                    m_errorMessage = QStringLiteral("Aucune église locale trouvée.");
+                } else {
+                    m_errorMessage =
+                        core::optText(object, QStringLiteral("message"))
+                            .value_or(QStringLiteral("Réponse API des églises invalide ou vide."));
+                }
+            } catch (const core::Error& error) {
+                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") + error.detail() +
+                                 QStringLiteral(". Vérifiez le format JSON.");
+            }
+        }
+        m_isLoading = false;
+        refresh();
+    });
+}
+
+void ListeEffectifsScreenBN::chooseChurch(const QString& name)
+{
+    m_selectedEgliseLocale = name;
+    _fetchEffectifs();
+}
+
+void ListeEffectifsScreenBN::setDay(const std::optional<QDate>& day)
+{
+    m_selectedDate = day;
+    m_dateField->setText(day ? core::format::frenchDate(*day) : QString());
+    _fetchEffectifs();
+}
+
+void ListeEffectifsScreenBN::_selectDate()
+{
+    const QDate today = QDate::currentDate();
+    core::ui::DatePickerOptions options;
+    options.initialDate = m_selectedDate.value_or(today);
+    options.firstDate = QDate(today.year() - 5, 1, 1);
+    options.lastDate = today;
+    options.primary = kDeepPurple;
+    core::ui::showDatePicker(this, options,
+                             [self = QPointer<ListeEffectifsScreenBN>(this)](std::optional<QDate> day) {
+                                 if (self && day)
+                                     self->setDay(day);
+                             });
+}
+
+void ListeEffectifsScreenBN::_fetchEffectifs()
+{
+    m_isLoading = true;
+    m_errorMessage.clear();
+    m_effectifs = QJsonArray();
+    if (!m_selectedEgliseLocale || m_selectedEgliseLocale->isEmpty()) {
+        const std::optional<QString> session = attendanceSessionChurch();
+        if (!session || session->isEmpty()) {
+            m_request.cancel();
+            m_isLoading = false;
+            m_errorMessage = QStringLiteral("Veuillez sélectionner une église locale.");
+            refresh();
+            return;
+        }
+        m_selectedEgliseLocale = session;
+    }
+    refresh();
+    const quint64 ticket = m_request.start();
+    api::effectifsCulte(
+        *m_selectedEgliseLocale, m_selectedDate ? core::format::wireDate(*m_selectedDate) : QString(), this,
+        [this, ticket](const core::Reply& reply) {
+            if (!m_request.finish(ticket))
+                return;
+            m_isLoading = false;
+            if (!reply.answered()) {
+                if (reply.failure == core::Failure::Connection)
+                    m_errorMessage =
+                        QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");
+                else if (reply.failure == core::Failure::Protocol)
+                    m_errorMessage =
+                        QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
+                else
+                    m_errorMessage = QStringLiteral("Une erreur inattendue est survenue: ") +
+                                     transportText(core::readBody(reply).problem());
+            } else if (*reply.status != 200) {
+                m_errorMessage = QStringLiteral("Erreur du serveur: ") + core::statusText(reply) +
+                                 QStringLiteral(". Veuillez réessayer.");
+            } else {
+                try {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    const QJsonValue data = object.value(QStringLiteral("data"));
+                    if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
+                        !data.isNull()) {
+                        if (!data.isArray())
+                            throw core::DecodeError(QStringLiteral("« data » n'est pas une liste"));
+                        m_effectifs = data.toArray();
+                        for (const QJsonValue& element : std::as_const(m_effectifs)) {
+                            if (!element.isObject())
+                                throw core::DecodeError(QStringLiteral("un effectif n'est pas un objet"));
+                        }
+                    } else {
+                        m_errorMessage = core::optText(object, QStringLiteral("message"))
+                                             .value_or(QStringLiteral(
+                                                 "Aucun effectif trouvé pour les critères sélectionnés."));
+                    }
+                } catch (const core::Error&) {
+                    m_effectifs = QJsonArray();
+                    m_errorMessage =
+                        QStringLiteral("Erreur de décodage des données reçues. Veuillez réessayer.");
+                }
+            }
+            refresh();
+            if (m_errorMessage.isEmpty() && !m_effectifs.isEmpty())
+                m_fade->play();
+        });
+}
+
+QString ListeEffectifsScreenBN::state() const
+{
+    static const QString names[] = {QStringLiteral("loading"), QStringLiteral("error"),
+                                    QStringLiteral("empty"), QStringLiteral("list")};
+    return names[m_body->currentIndex()];
+}
+
+void ListeEffectifsScreenBN::refresh()
+{
+    m_clearDate->setVisible(!m_dateField->text().isEmpty());
+    if (m_isLoading) {
+        m_body->setCurrentIndex(kAttendanceLoading);
+        return;
+    }
+    if (!m_errorMessage.isEmpty()) {
+        m_errorIconName = m_errorMessage.contains(QStringLiteral("connexion est inactive"))
+                              ? QStringLiteral("wifi_off")
+                              : QStringLiteral("cloud_off");
+        m_error->setFailure(m_errorIconName, m_errorMessage);
+        m_body->setCurrentIndex(kAttendanceError);
+        return;
+    }
+    if (m_effectifs.isEmpty()) {
+        m_body->setCurrentIndex(kAttendanceEmpty);
+        return;
+    }
+    while (m_cardColumn->count() > 1) {
+        QLayoutItem* item = m_cardColumn->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (const QJsonValue& record : std::as_const(m_effectifs))
+        m_cardColumn->insertWidget(m_cardColumn->count() - 1, _buildEffectifItem(record.toObject()));
+    m_body->setCurrentIndex(kAttendanceList);
+}
+
+QString ListeEffectifsScreenBN::dayText(const QJsonValue& value)
+{
+    const std::optional<QDateTime> when =
+        value.isString() ? core::format::parseIsoDateTime(value.toString()) : std::nullopt;
+    if (!when)
+        return QStringLiteral("Date inconnue");
+    const QDate day = when->date();
+    return QStringLiteral("%1 %2 %3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(core::format::frenchMonth(day.month()))
+        .arg(day.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString ListeEffectifsScreenBN::countText(const QJsonValue& value)
+{
+    // A missing count shows the placeholder, never "null".
+    return core::textForm(value).value_or(QStringLiteral("N/A"));
+}
+
+QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const QJsonObject& record)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 6);
+    card->setObjectName(QStringLiteral("attendanceCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(14, 12, 14, 12));
+    auto* top = new QHBoxLayout;
+    auto* mark = new QLabel(card);
+    mark->setPixmap(
+        theme::iconPixmap(QStringLiteral("calendar_today"), 20, kDeepPurple, devicePixelRatioF()));
+    top->addWidget(mark);
+    QLabel* day =
+        core::ui::plainLabel(dayText(record.value(QStringLiteral("dateEffectif"))),
+                             theme::font(theme::kPoppins, 15, QFont::Bold), QColor(0xFF212121), card);
+    day->setObjectName(QStringLiteral("attendanceDay"));
+    top->addWidget(day, 1);
+    QLabel* church = core::ui::plainLabel(core::textForm(record.value(QStringLiteral("eglise_locale")))
+                                              .value_or(QStringLiteral("Église inconnue")),
+                                          theme::font(theme::kPoppins, 12), kDeepPurple, card);
+    church->setObjectName(QStringLiteral("attendanceChurch"));
+    church->setStyleSheet(church->styleSheet() +
+                          QStringLiteral("border: 1px solid #D1C4E9; border-radius: 6px; padding: 2px 8px;"));
+    top->addWidget(church);
+    column->addLayout(top);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    column->addWidget(divider);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(attendanceDetail(QStringLiteral("Hommes"),
+                                       countText(record.value(QStringLiteral("effectif_homme"))),
+                                       QStringLiteral("male"), kBlue, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Femmes"),
+                                       countText(record.value(QStringLiteral("effectif_femmes"))),
+                                       QStringLiteral("female"), kPink, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Enfants"),
+                                       countText(record.value(QStringLiteral("effectif_enfants"))),
+                                       QStringLiteral("child_care"), kOrange, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Visiteurs"),
+                                       countText(record.value(QStringLiteral("effectif_visiteurs"))),
+                                       QStringLiteral("person_outline"), kGreen, card));
+    column->addLayout(counts);
+    return card;
+}
+
+} // namespace national

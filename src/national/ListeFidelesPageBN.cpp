@@ -1,0 +1,432 @@
+#include "national/ListeFidelesPageBN.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "national/ChurchNames.h"
+#include "national/NationalApi.h"
+#include "national/NationalKit.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+enum PersonListView { kPersonsLoading, kPersonsError, kPersonsNone, kPersonsNoMatch, kPersonsList };
+const QString kPersonUnset = QStringLiteral("Non spécifié");
+
+std::optional<QString> personSession(const QString& key)
+{
+    const core::SessionStore* session = core::app().session;
+    return session ? session->value(key) : std::nullopt;
+}
+
+QWidget* personChip(const QString& icon, const QString& text, QWidget* parent)
+{
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QStringLiteral("personChip"));
+    chip->setStyleSheet(QStringLiteral("#personChip { border: 1px solid #C5CAE9; border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    auto* mark = new QLabel(chip);
+    mark->setPixmap(theme::iconPixmap(icon, 16, kIndigo, parent->devicePixelRatioF()));
+    row->addWidget(mark);
+    row->addWidget(core::ui::plainLabel(text, theme::font(theme::kPoppins, 12), QColor(0xFF424242), chip));
+    return chip;
+}
+
+QWidget* personInfoRow(const QString& icon, const QString& text, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* mark = new QLabel(line);
+    mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), parent->devicePixelRatioF()));
+    row->addWidget(mark);
+    QLabel* label = core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), line);
+    row->addWidget(label, 1);
+    return line;
+}
+
+} // namespace
+
+PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageBar(QString(), kIndigo, false, this);
+    bar->titleLabel()->hide();
+    m_churchArea = new ChurchArea(bar);
+    m_picker = m_churchArea->picker();
+    connect(m_picker, &ChurchPicker::churchChosen, this, [this](const QString& name, bool again) {
+        if (!again)
+            chooseChurch(name);
+    });
+    bar->titleRow()->insertWidget(0, m_churchArea, 1);
+    m_filterToggle =
+        core::ui::roundIconButton(QStringLiteral("search"), Qt::white, QStringLiteral("Filtrer"), bar);
+    m_filterToggle->setObjectName(QStringLiteral("filterToggle"));
+    connect(m_filterToggle, &QToolButton::clicked, this, [this] {
+        m_isSearching = !m_isSearching;
+        m_filterToggle->setIcon(
+            theme::icon(m_isSearching ? QStringLiteral("close") : QStringLiteral("search"), 24, Qt::white));
+        m_filterBand->setVisible(m_isSearching);
+        if (m_isSearching) {
+            m_filter->setFocus();
+        } else {
+            m_filter->clear();
+            _filterFideles();
+        }
+    });
+    bar->addAction(m_filterToggle);
+    m_filterBand = new QWidget(bar);
+    auto* band = new QHBoxLayout(m_filterBand);
+    band->setContentsMargins(0, 0, 0, 0);
+    m_filter = filterField(QStringLiteral("Rechercher un fidèle..."), m_filterBand);
+    connect(m_filter, &QLineEdit::textChanged, this, &PersonListPage::_filterFideles);
+    band->addWidget(m_filter);
+    m_filterBand->hide();
+    bar->column()->addWidget(m_filterBand);
+    column->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("personListBody"));
+    auto* loading = new QWidget(m_body);
+    auto* loadingBox = new QVBoxLayout(loading);
+    loadingBox->addStretch(1);
+    loadingBox->addWidget(new core::ui::CircularProgress(kIndigo, 4, 36, loading), 0, Qt::AlignHCenter);
+    loadingBox->addWidget(core::ui::plainLabel(QStringLiteral("Chargement des données..."),
+                                               theme::font(theme::kPoppins, 15), QColor(0xFF616161), loading),
+                          0, Qt::AlignHCenter);
+    loadingBox->addStretch(1);
+    m_body->addWidget(loading);
+
+    m_error = new FailurePanel(kIndigo, QColor(0xFFD32F2F), m_body);
+    connect(m_error, &FailurePanel::retryRequested, this, &PersonListPage::_initializePageData);
+    m_body->addWidget(m_error);
+
+    core::ui::EmptyStateLook none;
+    none.icon = QStringLiteral("people");
+    none.font = theme::font(theme::kPoppins, 16);
+    none.textColor = QColor(0xFF616161);
+    m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noneText));
+    none.icon = QStringLiteral("person_off");
+    m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noMatchText));
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("personCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(16, 12, 16, 12);
+    m_cardColumn->setSpacing(10);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    m_body->addWidget(scroll);
+    column->addWidget(m_body, 1);
+
+    // The refresh of the persons of the chosen church.
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (m_selectedEglise)
+            _loadFidelesForSelectedEglise(*m_selectedEglise);
+    });
+
+    showChurchArea();
+    showList();
+    QTimer::singleShot(0, this, &PersonListPage::_initializePageData);
+}
+
+void PersonListPage::_initializePageData()
+{
+    const std::optional<QString> session = personSession(core::SessionStore::kNomEglise);
+    m_isLoadingEglises = true;
+    m_errorMessage.reset();
+    m_persons.cancel();
+    showChurchArea();
+    showList();
+    const quint64 ticket = m_churches.start();
+    loadChurchNames(this, memberChurchTexts(),
+                    [this, ticket, session](const std::optional<QStringList>& names, const QString& error) {
+                        if (!m_churches.finish(ticket))
+                            return;
+                        m_isLoadingEglises = false;
+                        if (!names) {
+                            m_errorMessage = error;
+                            core::diag(QStringLiteral("Erreur lors du chargement des églises: ") + error);
+                        } else {
+                            m_eglises = *names;
+                            m_selectedEglise = pickChurch(m_eglises, session);
+                            m_picker->setChurches(m_eglises, m_selectedEglise);
+                            m_personError.reset();
+                            if (m_selectedEglise)
+                                _loadFidelesForSelectedEglise(*m_selectedEglise);
+                            else
+                                m_allFideles.clear(), m_filteredFideles.clear();
+                        }
+                        showChurchArea();
+                        showList();
+                    });
+}
+
+void PersonListPage::chooseChurch(const QString& name)
+{
+    m_selectedEglise = name;
+    m_picker->setChurches(m_eglises, m_selectedEglise);
+    _loadFidelesForSelectedEglise(name);
+}
+
+void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
+{
+    const QString typeAdmin = personSession(core::SessionStore::kTypeAdmin).value_or(QString());
+    const quint64 ticket = m_persons.start();
+    m_personError.reset();
+    showList();
+    const QString idKey = m_kind == Kind::Fideles ? QStringLiteral("ID_FIDELE") : QStringLiteral("ID_JEUNE");
+    const auto done = [this, ticket, nomEglise, idKey](const core::Reply& reply) {
+        if (!m_persons.finish(ticket))
+            return;
+        core::diag(QStringLiteral("Appel API Fidèles pour église: ") + nomEglise +
+                   QStringLiteral(" - URI: ") + reply.url.toString());
+        QString error;
+        if (!reply.answered()) {
+            if (reply.failure == core::Failure::Connection)
+                error =
+                    QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre accès internet.");
+            else if (reply.failure == core::Failure::Protocol)
+                error = QStringLiteral(
+                    "Impossible de contacter le serveur. Vérifiez l'URL de l'API des fidèles.");
+            else
+                error = QStringLiteral(
+                            "Une erreur inattendue est survenue lors de la récupération des fidèles: ") +
+                        transportText(core::readBody(reply).problem());
+        } else {
+            core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
+            if (*reply.status != 200) {
+                error = QStringLiteral(
+                            "Une erreur inattendue est survenue lors de la récupération des fidèles: ") +
+                        exceptionText(QStringLiteral("Erreur du serveur (") + core::statusText(reply) +
+                                      QStringLiteral("): ") + reply.text());
+            } else {
+                core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
+                QList<Fidele> persons;
+                if (!reply.body.trimmed().startsWith('[')) {
+                    core::diag(QStringLiteral(
+                                   "Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
+                                   "est vide. Corps: "),
+                               reply.body);
+                } else {
+                    try {
+                        const QJsonValue value = core::parseJson(reply.body);
+                        for (const QJsonValue& element : value.toArray()) {
+                            if (!element.isObject())
+                                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
+                            persons.append(Fidele::fromJson(element.toObject(), idKey));
+                        }
+                    } catch (const core::FormatError&) {
+                        error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
+                    } catch (const core::Error& failure) {
+                        error =
+                            QStringLiteral("Une erreur inattendue est survenue lors de la récupération des "
+                                           "fidèles: ") +
+                            failure.detail();
+                    }
+                }
+                if (error.isEmpty()) {
+                    m_allFideles = persons;
+                    core::diag(QStringLiteral("Chargement des fidèles pour ") + nomEglise +
+                               QStringLiteral(" terminé: ") + QString::number(persons.size()) +
+                               QStringLiteral(" fidèles."));
+                    _filterFideles();
+                    return;
+                }
+            }
+        }
+        core::diag(QStringLiteral("Erreur lors du chargement des fidèles pour ") + nomEglise +
+                   QStringLiteral(": ") + error);
+        // A failed load says so; the persons of another church are not left on screen.
+        m_personError = error;
+        m_allFideles.clear();
+        m_filteredFideles.clear();
+        showList();
+    };
+    if (m_kind == Kind::Fideles)
+        api::listeFideles(nomEglise, typeAdmin, this, done);
+    else
+        api::listeJeunes(nomEglise, typeAdmin, this, done);
+}
+
+void PersonListPage::_filterFideles()
+{
+    const QString text = m_filter->text().toLower();
+    m_filteredFideles.clear();
+    for (const Fidele& person : std::as_const(m_allFideles)) {
+        // An empty filter keeps everyone, also a person none of whose searched fields is known.
+        if (text.isEmpty() || person.matches(text))
+            m_filteredFideles.append(person);
+    }
+    showList();
+}
+
+void PersonListPage::showChurchArea()
+{
+    m_churchArea->showState(m_isLoadingEglises, m_errorMessage, m_eglises.isEmpty());
+}
+
+QString PersonListPage::churchArea() const
+{
+    return m_churchArea->text();
+}
+
+void PersonListPage::showList()
+{
+    const auto showError = [this](const QString& text, bool connection) {
+        m_error->setFailure(connection ? QStringLiteral("wifi_off") : QStringLiteral("error"), text);
+        m_body->setCurrentIndex(kPersonsError);
+    };
+    if (m_isLoadingEglises || m_persons.isLoading()) {
+        m_body->setCurrentIndex(kPersonsLoading);
+        return;
+    }
+    if (m_errorMessage || !m_selectedEglise) {
+        const QString message = m_errorMessage.value_or(QString());
+        if (!m_selectedEglise && m_eglises.isEmpty())
+            showError(QStringLiteral("Veuillez sélectionner une église ou aucune église disponible."),
+                      message.contains(QStringLiteral("connexion est inactive")));
+        else
+            showError(QStringLiteral("Erreur: ") + message,
+                      message.contains(QStringLiteral("connexion est inactive")));
+        return;
+    }
+    if (m_personError) {
+        showError(QStringLiteral("Erreur: ") + *m_personError,
+                  m_personError->contains(QStringLiteral("connexion est inactive")));
+        return;
+    }
+    if (m_allFideles.isEmpty()) {
+        m_noneText->setText(QStringLiteral("Aucun fidèle trouvé pour l'église \"") + *m_selectedEglise +
+                            QStringLiteral("\"."));
+        m_body->setCurrentIndex(kPersonsNone);
+        return;
+    }
+    if (m_filteredFideles.isEmpty() && !m_filter->text().isEmpty()) {
+        m_noMatchText->setText(QStringLiteral("Aucun fidèle ne correspond à votre recherche \"") +
+                               m_filter->text() + QStringLiteral("\"."));
+        m_body->setCurrentIndex(kPersonsNoMatch);
+        return;
+    }
+    m_cards->setUpdatesEnabled(false);
+    while (m_cardColumn->count() > 1) {
+        QLayoutItem* item = m_cardColumn->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (const Fidele& person : std::as_const(m_filteredFideles))
+        m_cardColumn->insertWidget(m_cardColumn->count() - 1, card(person));
+    m_cards->setUpdatesEnabled(true);
+    m_body->setCurrentIndex(kPersonsList);
+}
+
+QString PersonListPage::listState() const
+{
+    static const QString names[] = {QStringLiteral("loading"), QStringLiteral("error"),
+                                    QStringLiteral("none"), QStringLiteral("nomatch"),
+                                    QStringLiteral("list")};
+    return names[m_body->currentIndex()];
+}
+
+QString PersonListPage::listMessage() const
+{
+    switch (m_body->currentIndex()) {
+    case kPersonsError:
+        return m_error->text();
+    case kPersonsNone:
+        return m_noneText->text();
+    case kPersonsNoMatch:
+        return m_noMatchText->text();
+    default:
+        return {};
+    }
+}
+
+QWidget* PersonListPage::card(const Fidele& person)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 6);
+    card->setObjectName(QStringLiteral("personCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(14, 12, 14, 12));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(14);
+    core::ui::NetworkImage* avatar = avatarImage(60, card, kIndigo);
+    const QString initials = person.initials();
+    avatar->setFallback([initials](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kIndigo);
+        painter.drawEllipse(rect);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::font(theme::kPoppins, rect.height() * 0.36, QFont::Bold));
+        painter.drawText(rect, Qt::AlignCenter, initials);
+    });
+    const QString photo = person.photo.value_or(QString());
+    std::optional<QUrl> url;
+    if (photo.startsWith(QStringLiteral("http")))
+        url = core::app().backend->mediaUrl(photo);
+    else if (!photo.isEmpty())
+        core::diag(QStringLiteral("Avertissement: L'URL de la photo \"") + photo +
+                   QStringLiteral("\" n'est pas une URL absolue. Utilisation du fallback des initiales."));
+    if (url)
+        avatar->setUrl(*url);
+    top->addWidget(avatar, 0, Qt::AlignTop);
+    auto* info = new QVBoxLayout;
+    info->setSpacing(4);
+    QLabel* name = core::ui::plainLabel(
+        person.nom.value_or(QString()) + QStringLiteral(" ") + person.prenom.value_or(kPersonUnset),
+        theme::font(theme::kPoppins, 16, QFont::Black), QColor(0xFF212121), card);
+    name->setObjectName(QStringLiteral("personName"));
+    info->addWidget(name);
+    info->addWidget(personInfoRow(QStringLiteral("phone"), person.telephone.value_or(kPersonUnset), card));
+    info->addWidget(
+        personInfoRow(QStringLiteral("location_on"), person.domicile.value_or(kPersonUnset), card));
+    top->addLayout(info, 1);
+    column->addLayout(top);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    column->addWidget(divider);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(personChip(QStringLiteral("group"), person.responsabilite.value_or(kPersonUnset), card));
+    chips->addWidget(personChip(QStringLiteral("work"), person.profession.value_or(kPersonUnset), card));
+    chips->addWidget(personChip(QStringLiteral("water_drop"), person.baptise.value_or(kPersonUnset), card));
+    chips->addStretch(1);
+    column->addLayout(chips);
+    return card;
+}
+
+} // namespace national

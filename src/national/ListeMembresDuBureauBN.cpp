@@ -1,0 +1,316 @@
+#include "national/ListeMembresDuBureauBN.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "national/CardListBody.h"
+#include "national/MembreCard.h"
+#include "national/NationalKit.h"
+#include "national/SaisieMembreBureauBN.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+MembreBureau MembreBureau::fromJson(const QJsonObject& object, api::Bureau bureau)
+{
+    core::diag(QStringLiteral("DEBUG: JSON reçu par MembreComite.fromJson: ") +
+               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    const QString idKey =
+        bureau == api::Bureau::Ulmaro ? QStringLiteral("ID_BUREAU_ULMARO_NATIONAL") : QStringLiteral("ID");
+    MembreBureau membre;
+    membre.id = membreId(object.value(idKey),
+                         QStringLiteral("Champ '%1' absent ou nul dans le JSON: ").arg(idKey), object);
+    membre.nom_prenom =
+        core::optText(object, QStringLiteral("nom_prenom")).value_or(QStringLiteral("Nom Inconnu"));
+    membre.poste = core::optText(object, QStringLiteral("poste")).value_or(QStringLiteral("Poste Inconnu"));
+    membre.photo_path = core::optText(object, QStringLiteral("photo_path")).value_or(QString());
+    core::diag(QStringLiteral("DEBUG: ID parsé par fromJson: ") +
+               (membre.id ? QString::number(*membre.id) : QStringLiteral("null")) +
+               QStringLiteral(", Photo URL: ") + membre.photo_path);
+    return membre;
+}
+
+ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
+    : QWidget(parent), m_bureau(bureau)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageBar(QString(), kIndigo, false, this);
+    m_title = bar->titleLabel();
+    m_title->setTextFormat(Qt::RichText); // only the count is highlighted; names never reach it
+    m_filter = filterField(QStringLiteral("Rechercher..."), bar);
+    connect(m_filter, &QLineEdit::textChanged, this, &ListeMembresDuBureau::_filterMembres);
+    bar->column()->addWidget(m_filter);
+    column->addWidget(bar);
+    m_body = new CardListBody(QStringLiteral("people"), QString(), this);
+    connect(m_body, &CardListBody::retryRequested, this, [this] { _fetchData(); });
+    connect(m_body, &CardListBody::refreshRequested, this, [this] { _fetchData(); });
+    column->addWidget(m_body, 1);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { _fetchData(); });
+
+    core::ui::IconTextLook look;
+    look.background = kIndigo;
+    look.minimumHeight = 52;
+    look.radius = 16;
+    m_add =
+        core::ui::iconTextButton(QStringLiteral("Ajouter Membre"), QStringLiteral("person_add"), look, this);
+    m_add->setObjectName(QStringLiteral("addMembre"));
+    m_add->adjustSize();
+    connect(m_add, &QPushButton::clicked, this, &ListeMembresDuBureau::_navigateToAddMemberScreen);
+
+    m_isLoading = true;
+    showBody(false);
+    QTimer::singleShot(0, this, [this] { _fetchData(); });
+}
+
+QString ListeMembresDuBureau::title() const
+{
+    return QStringLiteral("Membres du Comité (") + QString::number(m_filteredMembres.size()) +
+           QStringLiteral(")");
+}
+
+void ListeMembresDuBureau::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_add->move(width() - m_add->width() - 24, height() - m_add->height() - 24);
+    m_add->raise();
+}
+
+void ListeMembresDuBureau::snack(const QString& message, const QColor& colour)
+{
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = colour;
+    if (auto* host = core::ui::SnackbarHost::of(this))
+        host->show(snackbar);
+}
+
+void ListeMembresDuBureau::_fetchData(std::function<void()> then)
+{
+    const quint64 ticket = m_request.start();
+    api::listeMembresBureau(m_bureau, this, [this, ticket, then](const core::Reply& reply) {
+        if (!m_request.finish(ticket))
+            return;
+        QString error;
+        if (!reply.answered()) {
+            error = reply.errorText;
+        } else {
+            core::diag(QStringLiteral("DEBUG: Code de statut de la réponse (fetchMembresComite) : ") +
+                       QString::number(*reply.status));
+            core::diag(QStringLiteral("DEBUG: Corps de la réponse (fetchMembresComite) : "), reply.body);
+            const QByteArray trimmed = reply.body.trimmed();
+            if (*reply.status != 200) {
+                error = exceptionText(
+                    QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+                    QString::number(*reply.status));
+            } else if (trimmed.isEmpty() || trimmed == "[]") {
+                m_membres.clear();
+            } else {
+                try {
+                    const QJsonValue value = core::parseJson(reply.body);
+                    if (!value.isArray())
+                        throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
+                    QList<MembreBureau> membres;
+                    for (const QJsonValue& element : value.toArray()) {
+                        if (!element.isObject())
+                            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet JSON"));
+                        membres.append(MembreBureau::fromJson(element.toObject(), m_bureau));
+                    }
+                    m_membres = membres;
+                } catch (const core::Error& failure) {
+                    core::diag(QStringLiteral("Erreur lors du décodage JSON (fetchMembresComite): ") +
+                               failure.detail());
+                    error = exceptionText(QStringLiteral("Erreur lors du décodage des données du serveur."));
+                }
+            }
+        }
+        const bool first = !m_firstLoadDone;
+        m_firstLoadDone = true;
+        m_isLoading = false;
+        m_loadError.reset();
+        if (!error.isEmpty()) {
+            core::diag(QStringLiteral("Erreur lors du chargement des membres: ") + error);
+            m_loadError = QStringLiteral("Erreur lors du chargement des membres: ") + error;
+            snack(*m_loadError, theme::kRedAccent);
+            m_membres.clear();
+        } else {
+            core::diag(QStringLiteral("DEBUG: Nombre de membres récupérés : ") +
+                       QString::number(m_membres.size()));
+        }
+        _filterMembres();
+        showBody(first);
+        if (first)
+            m_body->fadeIn();
+        if (then)
+            then();
+    });
+}
+
+void ListeMembresDuBureau::_filterMembres()
+{
+    const QString text = m_filter->text().toLower();
+    m_filteredMembres.clear();
+    for (const MembreBureau& membre : std::as_const(m_membres)) {
+        if (membre.nom_prenom.toLower().contains(text) || membre.poste.toLower().contains(text))
+            m_filteredMembres.append(membre);
+    }
+    if (!m_isLoading)
+        showBody(false);
+}
+
+void ListeMembresDuBureau::showBody(bool animate)
+{
+    m_title->setText(QStringLiteral("Membres du Comité (<span style=\"color:#FFD54F;\">%1</span>)")
+                         .arg(m_filteredMembres.size()));
+    m_title->setAccessibleName(title());
+    if (m_isLoading) {
+        m_body->showSkeleton();
+        return;
+    }
+    if (m_loadError) {
+        m_body->showFailure(*m_loadError);
+        return;
+    }
+    if (!m_filteredMembres.isEmpty()) {
+        QList<QWidget*> cards;
+        for (const MembreBureau& membre : std::as_const(m_filteredMembres)) {
+            MembreCardSpec spec;
+            spec.name = membre.nom_prenom;
+            spec.post = membre.poste;
+            spec.deletable = true;
+            if (!membre.photo_path.isEmpty())
+                spec.photo =
+                    core::app().backend->mediaUrl(membre.photo_path.startsWith(QStringLiteral("http"))
+                                                      ? membre.photo_path
+                                                      : api::photoFolder(m_bureau) + membre.photo_path);
+            QToolButton* remove = nullptr;
+            QWidget* card = membreCard(spec, nullptr, &remove);
+            connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
+            cards.append(card);
+        }
+        m_body->showCards(cards, animate);
+        return;
+    }
+    const QString filter = m_filter->text();
+    m_body->showEmpty(filter.isEmpty()
+                          ? QStringLiteral("Aucun membre du comité n'est enregistré pour le moment.")
+                          : QStringLiteral("Aucun membre trouvé pour \"") + filter + QStringLiteral("\"."));
+}
+
+void ListeMembresDuBureau::_navigateToAddMemberScreen()
+{
+    const QPointer<ListeMembresDuBureau> self(this);
+    auto holder = std::make_shared<QPointer<core::ui::OverlayDialog>>();
+    const auto onSuccess = [self, holder](bool saved) {
+        if (*holder)
+            (*holder)->finish();
+        if (!self)
+            return;
+        self->_fetchData();
+        if (saved && self->m_bureau == api::Bureau::Yulmaro) {
+            core::ui::Snackbar snackbar;
+            snackbar.message = QStringLiteral("Membre ajouté avec succès !");
+            snackbar.background = kGreen;
+            if (auto* host = core::ui::SnackbarHost::of(self))
+                host->show(snackbar);
+        }
+    };
+    QWidget* form = m_bureau == api::Bureau::Ulmaro
+                        ? static_cast<QWidget*>(new SaisieMembreBureauBN(onSuccess))
+                        : new SaisieMembreBureauBN_YULMARO(onSuccess);
+    form->setFixedSize(600, qMin(800, qMax(480, window()->height() - 40)));
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    *holder = core::ui::OverlayDialog::show(this, form, options);
+}
+
+void ListeMembresDuBureau::_confirmSuppression(const MembreBureau& membre)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleIcon = QStringLiteral("warning");
+    alert.titleIconColor = kOrange;
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                    QStringLiteral("\" (") + membre.poste +
+                    QStringLiteral(") ? Cette action est irréversible.");
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    alert.actions = core::ui::deleteConfirmationActions(QColor(0xFFD32F2F));
+    const std::optional<qint64> id = membre.id;
+    core::ui::confirmThenRun(
+        this, alert, [this, id](const core::ui::CloseConfirmation& close) { supprimerMembre(id, close); });
+}
+
+void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::function<void(bool)> finished)
+{
+    const auto end = [finished](bool ok) {
+        if (finished)
+            finished(ok);
+    };
+    if (!id) {
+        end(false);
+        snack(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu."),
+              QColor(0xFF323232));
+        return;
+    }
+    api::supprimerMembreBureau(m_bureau, *id, this, [this, end](const core::Reply& reply) {
+        if (!reply.answered()) {
+            core::diag(QStringLiteral("Erreur (supprimerMembre): ") + reply.errorText);
+            end(false);
+            snack(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."), QColor(0xFFF44336));
+            return;
+        }
+        core::diag(QStringLiteral("DEBUG: Réponse brute de l'API (supprimerMembre): "), reply.body);
+        if (*reply.status != 200) {
+            core::diag(QStringLiteral("Erreur lors de la requête HTTP (supprimerMembre): ") +
+                       QString::number(*reply.status));
+            core::diag(QStringLiteral("Corps de la réponse (Erreur HTTP): "), reply.body);
+            end(false);
+            snack(QStringLiteral("Erreur de communication avec le serveur."), QColor(0xFFF44336));
+            return;
+        }
+        QJsonObject object;
+        try {
+            object = core::parseJsonObject(reply.body);
+        } catch (const core::Error& error) {
+            core::diag(QStringLiteral("Erreur lors du décodage JSON (supprimerMembre): ") + error.detail());
+            end(false);
+            snack(QStringLiteral("Erreur lors du traitement de la réponse du serveur."), QColor(0xFFF44336));
+            return;
+        }
+        const QString message =
+            core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
+            core::diag(QStringLiteral("Erreur lors de la suppression du membre: ") + message);
+            end(false);
+            snack(QStringLiteral("Erreur lors de la suppression du membre: ") + message, theme::kRedAccent);
+            return;
+        }
+        core::diag(QStringLiteral("DEBUG: Membre supprimé avec succès: ") + message);
+        end(true);
+        // The reload comes first; the confirmation follows once the list shows it.
+        _fetchData([this] { snack(QStringLiteral("Membre supprimé avec succès."), kGreen); });
+    });
+}
+
+} // namespace national

@@ -1,0 +1,131 @@
+#include "national/MembreCard.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/Theme.h"
+#include "national/NationalKit.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+// A label that wraps on at most `lines` lines and cuts the rest with an ellipsis.
+class ClampedLabel : public QLabel {
+public:
+    ClampedLabel(const QString& text, const QFont& font, const QColor& colour, int lines, QWidget* parent)
+        : QLabel(parent), m_full(text), m_lines(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAccessibleName(text);
+        setText(text);
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (width() <= 0)
+            return;
+        // The lines' room, less a little for the words a wrap pushes down: cut once, no loop.
+        const QFontMetrics metrics(font());
+        const int room = width() * m_lines - metrics.averageCharWidth() * 4 * m_lines;
+        const QString shown =
+            metrics.elidedText(m_full, Qt::ElideRight, qMax(room, metrics.averageCharWidth()));
+        if (shown != text())
+            setText(shown);
+    }
+
+private:
+    QString m_full;
+    int m_lines;
+};
+
+} // namespace
+
+QWidget* membreCard(const MembreCardSpec& spec, QWidget* parent, QToolButton** deleteButton)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 6, parent);
+    card->setObjectName(QStringLiteral("membreCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(card->contentsMargins() + QMargins(14, 12, 14, 12));
+    row->setSpacing(14);
+    core::ui::NetworkImage* avatar = avatarImage(56, card);
+    if (spec.photo)
+        avatar->setUrl(*spec.photo);
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* name = new ClampedLabel(spec.name, theme::font(theme::kPoppins, 16, QFont::Bold),
+                                  QColor(0xFF212121), 2, card);
+    name->setObjectName(QStringLiteral("membreName"));
+    column->addWidget(name);
+    QFont italic = theme::font(theme::kPoppins, 14);
+    italic.setItalic(true);
+    auto* post = new ClampedLabel(spec.post, italic, QColor(0xFF616161), 2, card);
+    post->setObjectName(QStringLiteral("membrePost"));
+    column->addWidget(post);
+    for (const auto& [icon, text] : spec.details) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto* mark = new QLabel(card);
+        mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), card->devicePixelRatioF()));
+        line->addWidget(mark);
+        QLabel* label =
+            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), card);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(label, 1);
+        column->addLayout(line);
+    }
+    row->addLayout(column, 1);
+    if (spec.deletable) {
+        QToolButton* remove = core::ui::roundIconButton(QStringLiteral("delete"), QColor(0xFFD32F2F),
+                                                        QStringLiteral("Supprimer le membre"), card);
+        remove->setObjectName(QStringLiteral("deleteMembre"));
+        row->addWidget(remove, 0, Qt::AlignBottom);
+        if (deleteButton)
+            *deleteButton = remove;
+    }
+    return card;
+}
+
+std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLine, const QJsonObject& object)
+{
+    const QString objectText = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    if (value.isUndefined() || value.isNull()) {
+        core::diag(missingLine + objectText);
+        return std::nullopt;
+    }
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)))
+            return qint64(number);
+    } else if (value.isString()) {
+        bool ok = false;
+        const qint64 id = value.toString().toLongLong(&ok);
+        if (ok)
+            return id;
+        core::diag(QStringLiteral("Erreur de conversion de l'ID en int depuis String: ") + value.toString() +
+                   QStringLiteral(" - FormatException: Invalid radix-10 number"));
+        return std::nullopt;
+    }
+    core::diag(QStringLiteral("Type d'ID inattendu: ") + QString::fromLatin1(value.toVariant().typeName()) +
+               QStringLiteral(", valeur: ") + core::textForm(value).value_or(QString()));
+    return std::nullopt;
+}
+
+} // namespace national

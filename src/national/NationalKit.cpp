@@ -1,0 +1,326 @@
+#include "national/NationalKit.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/Theme.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace national {
+
+namespace theme = core::theme;
+
+QString exceptionText(const QString& message)
+{
+    return QStringLiteral("Exception: ") + message;
+}
+
+QString withoutFirstException(QString text)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
+    if (at >= 0)
+        text.remove(at, 11);
+    return text;
+}
+
+QString transportText(const core::Problem& problem)
+{
+    return problem.errorText.isEmpty() ? QStringLiteral("ClientException") : problem.errorText;
+}
+
+PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pageBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#pageBar { background: %1; }").arg(background.name()));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 8, 16, 8);
+    m_column->setSpacing(8);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(8);
+    m_title = core::ui::plainLabel(title, theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_title->setMinimumHeight(40);
+    if (centred) {
+        m_title->setAlignment(Qt::AlignCenter);
+        m_row->addWidget(m_title, 1);
+    } else {
+        m_row->addWidget(m_title, 1);
+    }
+    m_column->addLayout(m_row);
+}
+
+void PageBar::addAction(QWidget* action)
+{
+    action->setParent(this);
+    m_row->addWidget(action);
+}
+
+core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent, const QColor& background)
+{
+    auto* image = new core::ui::NetworkImage(parent);
+    image->setObjectName(QStringLiteral("avatar"));
+    image->setFixedSize(diameter, diameter);
+    image->setCircular(true);
+    image->setFallback([image, background](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawEllipse(rect);
+        // A photo that cannot be had leaves the plain background.
+        if (image->state() == core::ui::NetworkImage::State::Failed)
+            return;
+        const int side = int(rect.width() * 0.6);
+        const QPixmap icon = theme::iconPixmap(QStringLiteral("person"), side, QColor(0xFF757575),
+                                               painter.device()->devicePixelRatioF());
+        painter.drawPixmap(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side),
+                           icon, QRectF(icon.rect()));
+    });
+    return image;
+}
+
+QPushButton* actionButton(const QString& label, const QString& icon, const QColor& colour, QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = colour;
+    look.minimumHeight = 40;
+    return core::ui::iconTextButton(label, icon, look, parent);
+}
+
+QWidget* statRow(const QString& icon, const QString& label, const QString& value, const QColor& colour,
+                 QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
+    auto* mark = new QLabel(row);
+    mark->setPixmap(theme::iconPixmap(icon, 20, colour, row->devicePixelRatioF()));
+    layout->addWidget(mark);
+    layout->addWidget(core::ui::plainLabel(label + QStringLiteral(":"), theme::font(theme::kPoppins, 14),
+                                           QColor(0xFF424242), row),
+                      1);
+    QLabel* shown = core::ui::plainLabel(value, theme::font(theme::kPoppins, 15, QFont::Bold), colour, row);
+    shown->setObjectName(QStringLiteral("statValue"));
+    layout->addWidget(shown);
+    return row;
+}
+
+QLineEdit* filterField(const QString& hint, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("filterField"));
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(hint);
+    field->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
+                     QLineEdit::LeadingPosition);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
+    return field;
+}
+
+FailurePanel::FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("errorView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 0, 32, 0);
+    column->addStretch(1);
+    m_icon = new QLabel(this);
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_text = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), textColour, this);
+    m_text->setObjectName(QStringLiteral("errorMessage"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    column->addWidget(m_text);
+    column->addSpacing(16);
+    QPushButton* retry =
+        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), buttonColour, this);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &FailurePanel::retryRequested);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void FailurePanel::setFailure(const QString& icon, const QString& text)
+{
+    m_icon->setPixmap(theme::iconPixmap(icon, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
+    m_text->setText(text);
+}
+
+QString FailurePanel::text() const
+{
+    return m_text->text();
+}
+
+namespace {
+
+// One placeholder card.
+class SkeletonCard : public QWidget {
+public:
+    SkeletonCard(int circle, QWidget* parent) : QWidget(parent), m_circle(circle)
+    {
+        setFixedHeight(circle + 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 12, 12);
+        painter.setBrush(QColor(0xFFE0E0E0));
+        painter.drawEllipse(QRectF(16, 16, m_circle, m_circle));
+        const qreal left = 32 + m_circle;
+        const qreal free = width() - left - 16;
+        painter.drawRoundedRect(QRectF(left, height() / 2.0 - 16, free, 14), 4, 4);
+        painter.drawRoundedRect(QRectF(left, height() / 2.0 + 6, free * 0.4, 12), 4, 4);
+    }
+
+private:
+    int m_circle;
+};
+
+} // namespace
+
+QWidget* skeletonList(QWidget* parent, int circleDiameter)
+{
+    auto* list = new QWidget(parent);
+    list->setObjectName(QStringLiteral("skeletonList"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(8);
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new SkeletonCard(circleDiameter, list);
+        card->setObjectName(QStringLiteral("skeletonCard"));
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    return list;
+}
+
+StaggeredColumn::StaggeredColumn(int durationMs, QWidget* parent) : QWidget(parent)
+{
+    m_run = new QVariantAnimation(this);
+    m_run->setDuration(durationMs);
+    m_run->setStartValue(0.0);
+    m_run->setEndValue(1.0);
+    connect(m_run, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toReal();
+        place();
+    });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void StaggeredColumn::setCards(const QList<QWidget*>& cards)
+{
+    m_run->stop();
+    m_progress = 1;
+    qDeleteAll(m_cards);
+    m_cards = cards;
+    for (QWidget* card : m_cards) {
+        card->setParent(this);
+        card->show();
+    }
+    updateGeometry();
+    place();
+}
+
+void StaggeredColumn::play()
+{
+    m_run->stop();
+    m_progress = 0;
+    place();
+    m_run->start();
+}
+
+bool StaggeredColumn::isPlaying() const
+{
+    return m_run->state() == QAbstractAnimation::Running;
+}
+
+int StaggeredColumn::heightForWidth(int width) const
+{
+    int height = 8;
+    for (const QWidget* card : m_cards)
+        height +=
+            (card->hasHeightForWidth() ? card->heightForWidth(width - 32) : card->sizeHint().height()) + 8;
+    return height;
+}
+
+QSize StaggeredColumn::sizeHint() const
+{
+    return {400, heightForWidth(qMax(width(), 400))};
+}
+
+void StaggeredColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void StaggeredColumn::place()
+{
+    const int count = int(m_cards.size());
+    const int cardWidth = qMax(0, width() - 32);
+    static const QEasingCurve curve(QEasingCurve::OutCubic);
+    int y = 8;
+    for (int i = 0; i < count; ++i) {
+        QWidget* card = m_cards[i];
+        const int height =
+            card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height();
+        const qreal begin = qreal(i) / count;
+        const qreal local = m_progress <= begin ? 0 : qMin(1.0, (m_progress - begin) / (1 - begin));
+        const int shift = int((1 - curve.valueForProgress(local)) * cardWidth / 2);
+        card->setGeometry(16 + shift, y, cardWidth, height);
+        y += height + 8;
+    }
+    if (minimumHeight() != y)
+        setMinimumHeight(y);
+}
+
+Fade::Fade(QWidget* target, int durationMs, bool easeIn, qreal start) : QObject(target)
+{
+    m_effect = new QGraphicsOpacityEffect(target);
+    m_effect->setOpacity(start);
+    target->setGraphicsEffect(m_effect);
+    m_run = new QVariantAnimation(this);
+    m_run->setDuration(durationMs);
+    m_run->setStartValue(0.0);
+    m_run->setEndValue(1.0);
+    m_run->setEasingCurve(easeIn ? QEasingCurve::InQuad : QEasingCurve::OutQuad);
+    connect(m_run, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_effect->setOpacity(value.toReal()); });
+    // At rest the effect is left out of painting: a fully opaque body draws as if it had none.
+    connect(m_run, &QVariantAnimation::finished, this, [this] { m_effect->setEnabled(false); });
+}
+
+void Fade::play()
+{
+    m_run->stop();
+    m_effect->setEnabled(true);
+    m_effect->setOpacity(0);
+    m_run->start();
+}
+
+std::optional<QString> pickChurch(const QStringList& names, const std::optional<QString>& session)
+{
+    if (names.isEmpty())
+        return std::nullopt;
+    if (session && names.contains(*session))
+        return *session;
+    return names.first();
+}
+
+} // namespace national

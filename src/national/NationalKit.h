@@ -1,0 +1,140 @@
+#pragma once
+
+// What the national pages share: their own title band, avatars, the placeholder cards shown while
+// a list loads, the column whose cards slide in one after another, and the wording helpers of the
+// failures they nest.
+
+#include "core/backend/Outcome.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QVariantAnimation;
+class QGraphicsOpacityEffect;
+
+namespace core::ui {
+class NetworkImage;
+}
+
+namespace national {
+
+inline const QColor kIndigo = QColor(0xFF3F51B5);
+inline const QColor kDeepPurple = QColor(0xFF673AB7);
+inline const QColor kPink = QColor(0xFFE91E63);
+inline const QColor kGreen = QColor(0xFF4CAF50);
+inline const QColor kGreenDark = QColor(0xFF2E7D32);
+inline const QColor kLightGreen = QColor(0xFF8BC34A);
+inline const QColor kTeal = QColor(0xFF009688);
+inline const QColor kOrange = QColor(0xFFFF9800);
+inline const QColor kBlue = QColor(0xFF2196F3);
+
+// "Exception: " followed by the message: how an error raised with a message reads when nested.
+QString exceptionText(const QString& message);
+// `text` without its first "Exception: ".
+QString withoutFirstException(QString text);
+// What the transport said, as the text form of the failure it raised.
+QString transportText(const core::Problem& problem);
+
+// A page's own title band under the shell's app bar: a coloured bar with the title (centred or at
+// the start), room for actions at its end and, under it, an optional row (a field, a picker).
+class PageBar : public QWidget {
+    Q_OBJECT
+public:
+    PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent = nullptr);
+    QLabel* titleLabel() const { return m_title; }
+    QHBoxLayout* titleRow() const { return m_row; }
+    QVBoxLayout* column() const { return m_column; }
+    void addAction(QWidget* action);
+
+private:
+    QLabel* m_title = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QVBoxLayout* m_column = nullptr;
+};
+
+// A round photo: the person icon while there is no address, the picture once it has loaded, the
+// plain background when it cannot be had (or the person icon when `iconOnFailure`).
+core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent,
+                                    const QColor& background = QColor(0xFFE0E0E0));
+
+// A filled button with an icon before its label ("Réessayer", "Actualiser la liste").
+QPushButton* actionButton(const QString& label, const QString& icon, const QColor& colour, QWidget* parent);
+
+// One line of a count card: the icon and "label:" on the left, the value at the right end.
+QWidget* statRow(const QString& icon, const QString& label, const QString& value, const QColor& colour,
+                 QWidget* parent);
+
+// The filter field of a page's bar: white, rounded, a magnifier in front.
+QLineEdit* filterField(const QString& hint, QWidget* parent);
+
+// A failure in place of a list: a red icon over the text (named "errorMessage") and a "Réessayer"
+// button (named "retryButton") under it.
+class FailurePanel : public QWidget {
+    Q_OBJECT
+public:
+    FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent = nullptr);
+    void setFailure(const QString& icon, const QString& text);
+    QString text() const;
+
+signals:
+    void retryRequested();
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+};
+
+// Five placeholder cards: a grey circle beside a long and a short grey bar.
+QWidget* skeletonList(QWidget* parent, int circleDiameter = 50);
+
+// A column of cards that, when played, fades in and slides each card from half its width to the
+// right to its place, card i of n over the part of the run from i/n to the end (ease-out cubic).
+class StaggeredColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit StaggeredColumn(int durationMs, QWidget* parent = nullptr);
+    // Takes the cards over (the previous ones are deleted) and shows them at rest.
+    void setCards(const QList<QWidget*>& cards);
+    QList<QWidget*> cards() const { return m_cards; }
+    void play();
+    bool isPlaying() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QList<QWidget*> m_cards;
+    QVariantAnimation* m_run = nullptr;
+    qreal m_progress = 1;
+};
+
+// The fade of a page body from transparent to opaque, on one opacity effect.
+class Fade : public QObject {
+    Q_OBJECT
+public:
+    Fade(QWidget* target, int durationMs, bool easeIn, qreal start);
+    void play();
+
+private:
+    QGraphicsOpacityEffect* m_effect = nullptr;
+    QVariantAnimation* m_run = nullptr;
+};
+
+// The church picker rule: the session church when it is one of the names exactly, else the first
+// name; none without names.
+std::optional<QString> pickChurch(const QStringList& names, const std::optional<QString>& session);
+
+} // namespace national

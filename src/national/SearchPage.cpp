@@ -1,0 +1,412 @@
+#include "national/SearchPage.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "national/NationalApi.h"
+#include "national/NationalKit.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+enum SearchAreaView { kSearchNothing, kSearchText, kSearchLoading, kSearchList };
+
+// A text field of a result: its text, the default when missing or null; any other type throws.
+QString searchText(const QJsonObject& object, const QString& key, const QString& absent)
+{
+    return core::optText(object, key).value_or(absent);
+}
+
+void searchAccepts(const QJsonObject& object, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        core::optText(object, QString::fromLatin1(key));
+}
+
+struct SearchWords {
+    QString title;
+    QString hint;
+    QString noResult;
+    QString found;
+    QString prompt;
+    QColor barColour;
+    QColor noResultColour;
+};
+
+SearchWords searchWords(SearchPage::Kind kind)
+{
+    if (kind == SearchPage::Kind::Fidele)
+        return {QStringLiteral("Rechercher un fidèle"),
+                QStringLiteral("Nom ou prénom..."),
+                QStringLiteral("Aucun fidèle n'a ce nom dans la base de données."),
+                QStringLiteral(" fidèle(s) trouvé(s) pour : "),
+                QStringLiteral("Entrez un nom ou un prénom pour rechercher un fidèle."),
+                kIndigo,
+                kOrange};
+    return {QStringLiteral("Rechercher un Pasteur"),
+            QStringLiteral("Nom ou prénom du pasteur..."),
+            QStringLiteral("Aucun pasteur n'a ce nom dans la base de données."),
+            QStringLiteral(" pasteur(s) trouvé(s) pour : "),
+            QStringLiteral("Entrez un nom ou un prénom pour rechercher un pasteur."),
+            kGreenDark,
+            kLightGreen};
+}
+
+// Shows a snackbar "Clic sur …" when the card is clicked.
+class SearchResultCard : public core::ui::ElevatedCard {
+public:
+    SearchResultCard(std::function<void()> onClick, QWidget* parent)
+        : core::ui::ElevatedCard(core::ui::CardLook(), 6, parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_onClick && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+SearchResult fideleFromJson(const QJsonObject& object)
+{
+    SearchResult result;
+    const QJsonValue id = object.value(QStringLiteral("id_fidele"));
+    if (!id.isUndefined() && !id.isNull()) {
+        if (!id.isDouble() || id.toDouble() != double(qint64(id.toDouble())))
+            throw core::DecodeError(QStringLiteral("type 'String' is not a subtype of type 'int?'"));
+        result.id = qint64(id.toDouble());
+    }
+    result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
+    result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
+    result.eglise_locale =
+        searchText(object, QStringLiteral("eglise_locale"), QStringLiteral("Non spécifiée"));
+    result.telephone = searchText(object, QStringLiteral("telephone"), QStringLiteral("Non disponible"));
+    result.photo = core::optText(object, QStringLiteral("photo"));
+    searchAccepts(object, {"profession", "domicile", "responsabilite", "baptise"});
+    return result;
+}
+
+SearchResult pasteurFromJson(const QJsonObject& object)
+{
+    SearchResult result;
+    const QJsonValue id = object.value(QStringLiteral("id_pasteur"));
+    if (id.isDouble() && id.toDouble() == double(qint64(id.toDouble())))
+        result.id = qint64(id.toDouble());
+    else
+        result.id = core::textForm(id).value_or(QString()).toLongLong();
+    result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
+    result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
+    result.eglise_locale =
+        searchText(object, QStringLiteral("eglise_locale"), QStringLiteral("Non spécifiée"));
+    result.telephone = searchText(object, QStringLiteral("telephone"), QStringLiteral("Non disponible"));
+    result.responsabilite =
+        searchText(object, QStringLiteral("responsabilite"), QStringLiteral("Non spécifiée"));
+    result.photo = core::optText(object, QStringLiteral("photo"));
+    searchAccepts(object, {"profession", "domicile"});
+    return result;
+}
+
+SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    const SearchWords words = searchWords(kind);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageBar(words.title, words.barColour, false, this);
+    if (kind == Kind::Pasteur)
+        bar->titleLabel()->setFont(theme::font(theme::kPacifico, 24));
+    column->addWidget(bar);
+
+    auto* body = new QWidget(this);
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(16, 16, 16, 16);
+    content->setSpacing(12);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Bold),
+                                   QColor(0xFFD32F2F), body);
+    m_error->setObjectName(QStringLiteral("searchError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    content->addWidget(m_error);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_field = new QLineEdit(body);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setPlaceholderText(words.hint);
+    m_field->setAccessibleName(words.hint);
+    m_field->setClearButtonEnabled(true);
+    m_field->addAction(theme::icon(QStringLiteral("person_outline"), 20, words.barColour),
+                       QLineEdit::LeadingPosition);
+    m_field->setMinimumHeight(44);
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 10px; padding: 0 8px; "
+                       "font-size: 15px; background: white; }"));
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            m_errorMessage.reset();
+        else
+            m_searchResults.clear();
+        refresh();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (!m_isLoading)
+            _performSearch();
+    });
+    row->addWidget(m_field, 5);
+    core::ui::IconTextLook look;
+    look.background = words.barColour;
+    look.minimumHeight = 44;
+    m_button = core::ui::iconTextButton(QStringLiteral("Rechercher"), QStringLiteral("search"), look, body);
+    m_button->setObjectName(QStringLiteral("searchButton"));
+    connect(m_button, &QPushButton::clicked, this, &SearchPage::_performSearch);
+    row->addWidget(m_button, 2);
+    content->addLayout(row);
+    m_bar = new QProgressBar(body);
+    m_bar->setObjectName(QStringLiteral("searchProgress"));
+    m_bar->setRange(0, 0);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(4);
+    content->addWidget(m_bar);
+
+    m_area = new QStackedWidget(body);
+    m_area->setObjectName(QStringLiteral("resultArea"));
+    m_area->addWidget(new QWidget(m_area));
+    m_areaText =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF616161), m_area);
+    m_areaText->setObjectName(QStringLiteral("resultAreaText"));
+    m_areaText->setAlignment(Qt::AlignCenter);
+    m_areaText->setWordWrap(true);
+    m_area->addWidget(m_areaText);
+    auto* ring = new QWidget(m_area);
+    auto* ringBox = new QVBoxLayout(ring);
+    ringBox->addWidget(new core::ui::CircularProgress(words.barColour, 4, 36, ring), 0, Qt::AlignCenter);
+    m_area->addWidget(ring);
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("resultCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(8);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    m_area->addWidget(scroll);
+    content->addWidget(m_area, 1);
+    column->addWidget(body, 1);
+    refresh();
+}
+
+QString SearchPage::areaText() const
+{
+    return m_area->currentIndex() == kSearchText ? m_areaText->text() : QString();
+}
+
+void SearchPage::snack(const QString& message, const QColor& colour, int ms)
+{
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = colour;
+    snackbar.durationMs = ms;
+    if (auto* host = core::ui::SnackbarHost::of(this))
+        host->show(snackbar);
+}
+
+void SearchPage::_performSearch()
+{
+    const QString query = m_field->text().trimmed();
+    if (query.isEmpty()) {
+        m_errorMessage = QStringLiteral("Veuillez saisir un nom ou un prénom pour la recherche.");
+        m_searchResults.clear();
+        m_isLoading = false;
+        refresh();
+        return;
+    }
+    m_isLoading = true;
+    m_searchResults.clear();
+    m_errorMessage.reset();
+    refresh();
+    const auto done = [this, query](const core::Reply& reply) {
+        const Outcome outcome = read(reply);
+        m_isLoading = false;
+        const SearchWords words = searchWords(m_kind);
+        if (outcome.results) {
+            m_searchResults = *outcome.results;
+            refresh();
+            if (m_searchResults.isEmpty())
+                snack(words.noResult, words.noResultColour, 3000);
+            else
+                snack(QString::number(m_searchResults.size()) + words.found + QStringLiteral("\"") + query +
+                          QStringLiteral("\""),
+                      kGreen, 2000);
+            return;
+        }
+        // The error's text form is "Exception: " and its message: shown without that first mark.
+        m_errorMessage = outcome.error;
+        m_searchResults.clear();
+        refresh();
+        snack(*m_errorMessage, QColor(0xFFF44336), 5000);
+    };
+    if (m_kind == Kind::Fidele)
+        api::rechercheFidele(query, this, done);
+    else
+        api::recherchePasteur(query, this, done);
+}
+
+SearchPage::Outcome SearchPage::read(const core::Reply& reply) const
+{
+    const QString unexpected = QStringLiteral("Une erreur inattendue s'est produite: ");
+    if (!reply.answered()) {
+        if (reply.failure == core::Failure::Connection)
+            return {
+                std::nullopt,
+                QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.")};
+        return {std::nullopt, unexpected + transportText(core::readBody(reply).problem())};
+    }
+    if (*reply.status != 200) {
+        QString message = QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
+                          QStringLiteral(" - ") +
+                          (reply.reasonPhrase.isEmpty() ? QStringLiteral("null") : reply.reasonPhrase);
+        if (m_kind == Kind::Pasteur)
+            message += QStringLiteral(" - Corps: ") + reply.text();
+        return {std::nullopt, unexpected + exceptionText(message)};
+    }
+    const QByteArray trimmed = reply.body.trimmed();
+    if (m_kind == Kind::Pasteur && (trimmed.isEmpty() || trimmed == "[]"))
+        return {QList<SearchResult>(), QString()};
+    try {
+        const QJsonValue value = core::parseJson(reply.body);
+        // {"message":"no_data"} is the backend's "nobody has this name", in both searches.
+        if (value.isObject() &&
+            value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
+            return {QList<SearchResult>(), QString()};
+        if (!value.isArray()) {
+            if (m_kind == Kind::Fidele)
+                return {std::nullopt, unexpected + exceptionText(QStringLiteral("Réponse API inattendue: ") +
+                                                                 reply.text())};
+            return {std::nullopt,
+                    unexpected + QStringLiteral("type '_Map<String, dynamic>' is not a subtype of type "
+                                                "'List<dynamic>'")};
+        }
+        QList<SearchResult> results;
+        for (const QJsonValue& element : value.toArray()) {
+            if (!element.isObject())
+                throw core::DecodeError(QStringLiteral("un résultat n'est pas un objet JSON"));
+            results.append(m_kind == Kind::Fidele ? fideleFromJson(element.toObject())
+                                                  : pasteurFromJson(element.toObject()));
+        }
+        return {results, QString()};
+    } catch (const core::FormatError&) {
+        return {std::nullopt, QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.")};
+    } catch (const core::Error& error) {
+        return {std::nullopt, unexpected + error.detail()};
+    }
+}
+
+void SearchPage::refresh()
+{
+    const SearchWords words = searchWords(m_kind);
+    m_error->setVisible(m_errorMessage.has_value());
+    m_error->setText(m_errorMessage.value_or(QString()));
+    m_button->setEnabled(!m_isLoading);
+    m_button->setText(m_isLoading ? QString() : QStringLiteral("Rechercher"));
+    m_bar->setVisible(m_isLoading && m_kind == Kind::Fidele);
+    if (m_isLoading && m_searchResults.isEmpty()) {
+        m_area->setCurrentIndex(m_kind == Kind::Fidele ? kSearchNothing : kSearchLoading);
+    } else if (m_searchResults.isEmpty() && !m_field->text().isEmpty()) {
+        m_areaText->setText(words.noResult);
+        m_area->setCurrentIndex(kSearchText);
+    } else if (!m_searchResults.isEmpty()) {
+        while (m_cardColumn->count() > 1) {
+            QLayoutItem* item = m_cardColumn->takeAt(0);
+            delete item->widget();
+            delete item;
+        }
+        for (const SearchResult& result : std::as_const(m_searchResults))
+            m_cardColumn->insertWidget(m_cardColumn->count() - 1, card(result));
+        m_area->setCurrentIndex(kSearchList);
+    } else {
+        m_areaText->setText(words.prompt);
+        m_area->setCurrentIndex(kSearchText);
+    }
+}
+
+QWidget* SearchPage::card(const SearchResult& result)
+{
+    std::function<void()> onClick;
+    if (m_kind == Kind::Fidele) {
+        const QString message =
+            QStringLiteral("Clic sur ") + result.nom + QStringLiteral(" ") + result.prenom;
+        onClick = [this, message] {
+            core::ui::Snackbar snackbar;
+            snackbar.message = message;
+            snackbar.durationMs = 1000;
+            if (auto* host = core::ui::SnackbarHost::of(this))
+                host->show(snackbar);
+        };
+    }
+    auto* card = new SearchResultCard(onClick, nullptr);
+    card->setObjectName(QStringLiteral("resultCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(card->contentsMargins() + QMargins(12, 10, 12, 10));
+    row->setSpacing(12);
+    core::ui::NetworkImage* avatar = avatarImage(50, card);
+    if (result.photo && !result.photo->isEmpty()) {
+        if (const std::optional<QUrl> url = core::app().backend->mediaUrl(*result.photo))
+            avatar->setUrl(*url);
+    }
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    QLabel* name =
+        core::ui::plainLabel(result.nom + QStringLiteral(" ") + result.prenom,
+                             theme::font(theme::kPoppins, 16, QFont::Bold), QColor(0xFF212121), card);
+    name->setObjectName(QStringLiteral("resultName"));
+    column->addWidget(name);
+    const auto line = [&](const QString& icon, const QString& text, const QString& objectName) {
+        auto* box = new QHBoxLayout;
+        box->setSpacing(6);
+        auto* mark = new QLabel(card);
+        mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), devicePixelRatioF()));
+        box->addWidget(mark);
+        QLabel* label =
+            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), card);
+        label->setObjectName(objectName);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        box->addWidget(label, 1);
+        column->addLayout(box);
+    };
+    if (m_kind == Kind::Pasteur && !result.responsabilite.isEmpty())
+        line(QStringLiteral("supervised_user_circle"), result.responsabilite, QStringLiteral("resultRole"));
+    if (m_kind == Kind::Fidele || !result.eglise_locale.isEmpty())
+        line(QStringLiteral("church"), result.eglise_locale, QStringLiteral("resultChurch"));
+    line(QStringLiteral("phone"), result.telephone, QStringLiteral("resultPhone"));
+    row->addLayout(column, 1);
+    return card;
+}
+
+} // namespace national

@@ -1,0 +1,248 @@
+#include "national/TableauDeBordScreenBN.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Theme.h"
+#include "national/NationalApi.h"
+#include "national/NationalKit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace national {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QString kStatsLoading = QStringLiteral("Chargement...");
+
+qint64 statsTotal(const QJsonObject& data, const QString& key)
+{
+    const QJsonValue value = data.value(key);
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != double(qint64(number)))
+        throw core::DecodeError(QStringLiteral("« %1 » n'est pas un entier").arg(key));
+    return qint64(number);
+}
+
+// A card filled with its own gradient; the card keeps its 2.5 : 1 shape.
+class StatsCard : public QWidget {
+public:
+    StatsCard(QColor start, QColor end, QWidget* parent) : QWidget(parent), m_start(start), m_end(end)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, m_start);
+        gradient.setColorAt(1, m_end);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 15, 15);
+    }
+
+private:
+    QColor m_start;
+    QColor m_end;
+};
+
+struct StatsCardSpec {
+    const char16_t* title;
+    const char16_t* icon;
+    quint32 start;
+    quint32 end;
+};
+
+const StatsCardSpec kStatsCards[] = {
+    {u"Total Églises", u"home_work", 0xFF5C6BC0, 0xFF3949AB},
+    {u"Total Fidèles", u"group", 0xFF26A69A, 0xFF00796B},
+    {u"Total Hommes", u"male", 0xFF42A5F5, 0xFF1565C0},
+    {u"Total Femmes", u"female", 0xFFEC407A, 0xFFAD1457},
+    {u"Total Enfants", u"child_care", 0xFFFFA726, 0xFFEF6C00},
+    {u"Total Pasteurs", u"location_history", 0xFF8D6E63, 0xFF4E342E},
+    {u"Total Baptisés", u"water_drop", 0xFF29B6F6, 0xFF0277BD},
+    {u"Total Non-Baptisés", u"not_interested", 0xFF78909C, 0xFF37474F},
+};
+
+} // namespace
+
+BasicDashboardData BasicDashboardData::fromJson(const QJsonObject& reply)
+{
+    BasicDashboardData totals;
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
+        return totals;
+    if (!data.isObject())
+        throw core::DecodeError(QStringLiteral("« data » n'est pas un objet"));
+    const QJsonObject d = data.toObject();
+    totals.total_hommes = statsTotal(d, QStringLiteral("total_hommes"));
+    totals.total_femmes = statsTotal(d, QStringLiteral("total_femmes"));
+    totals.total_baptises = statsTotal(d, QStringLiteral("total_baptises"));
+    totals.total_non_baptises = statsTotal(d, QStringLiteral("total_non_baptises"));
+    totals.total_enfants = statsTotal(d, QStringLiteral("total_enfants"));
+    totals.total_pasteurs = statsTotal(d, QStringLiteral("total_pasteurs"));
+    totals.total_eglises = statsTotal(d, QStringLiteral("total_eglises"));
+    totals.total_fideles = statsTotal(d, QStringLiteral("total_fideles"));
+    return totals;
+}
+
+TableauDeBordScreenBN::TableauDeBordScreenBN(const QString& churchName, QWidget* parent)
+    : QWidget(parent), m_churchName(churchName)
+{
+    setObjectName(QStringLiteral("TableauDeBordScreenBN"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(16);
+    int index = 0;
+    for (const StatsCardSpec& spec : kStatsCards) {
+        grid->addWidget(_buildStatCard(QString::fromUtf16(spec.title), QString::fromUtf16(spec.icon),
+                                       theme::argb(spec.start), theme::argb(spec.end)),
+                        index / 2, index % 2);
+        ++index;
+    }
+    grid->setRowStretch(4, 1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+    // Before the first fetch has decided, every card reads 0.
+    show(QStringLiteral("0"));
+    QTimer::singleShot(0, this, &TableauDeBordScreenBN::_fetchData);
+}
+
+QWidget* TableauDeBordScreenBN::_buildStatCard(const QString& title, const QString& icon, const QColor& start,
+                                               const QColor& end)
+{
+    auto* card = new StatsCard(start, end, this);
+    card->setObjectName(QStringLiteral("statCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 16, 20, 16);
+    auto* row = new QHBoxLayout;
+    auto* mark = new QLabel(card);
+    mark->setPixmap(theme::iconPixmap(icon, 28, Qt::white, devicePixelRatioF()));
+    row->addWidget(mark);
+    QLabel* name =
+        core::ui::plainLabel(title, theme::font(theme::kPoppins, 16, QFont::Medium), Qt::white, card);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(name, 1);
+    column->addLayout(row);
+    column->addStretch(1);
+    QLabel* value =
+        core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 34, QFont::Bold), Qt::white, card);
+    value->setObjectName(QStringLiteral("statValue"));
+    column->addWidget(value);
+    m_values.append(value);
+    return card;
+}
+
+void TableauDeBordScreenBN::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Two columns of cards 2.5 times as wide as high.
+    const int cardWidth = (width() - 16 * 3) / 2;
+    for (QWidget* card : findChildren<QWidget*>(QStringLiteral("statCard")))
+        card->setFixedHeight(qMax(80, int(cardWidth / 2.5)));
+}
+
+void TableauDeBordScreenBN::setChurchName(const QString& churchName)
+{
+    if (churchName == m_churchName)
+        return;
+    m_churchName = churchName;
+    _fetchData();
+}
+
+QStringList TableauDeBordScreenBN::shownValues() const
+{
+    QStringList values;
+    for (const QLabel* label : m_values)
+        values.append(label->text());
+    return values;
+}
+
+void TableauDeBordScreenBN::show(const QString& uniform)
+{
+    for (QLabel* label : std::as_const(m_values))
+        label->setText(uniform);
+}
+
+void TableauDeBordScreenBN::show(const BasicDashboardData& d)
+{
+    const qint64 values[] = {d.total_eglises, d.total_fideles,  d.total_hommes,   d.total_femmes,
+                             d.total_enfants, d.total_pasteurs, d.total_baptises, d.total_non_baptises};
+    for (int i = 0; i < m_values.size(); ++i)
+        m_values[i]->setText(QString::number(values[i]));
+}
+
+void TableauDeBordScreenBN::_fetchData()
+{
+    const core::SessionStore* session = core::app().session;
+    const std::optional<QString> typeAdmin =
+        session ? session->value(core::SessionStore::kTypeAdmin) : std::nullopt;
+    const quint64 ticket = m_request.start();
+    if (m_churchName.isEmpty() || m_churchName == kStatsLoading || !typeAdmin) {
+        core::diag(QStringLiteral("DEBUG: churchName ou typeAdmin est vide ou en chargement. Utilisation des "
+                                  "valeurs par défaut."));
+        m_request.finish(ticket);
+        show(BasicDashboardData());
+        return;
+    }
+    show(QStringLiteral("..."));
+    api::tableauDeBordBn(m_churchName, *typeAdmin, this, [this, ticket](const core::Reply& reply) {
+        if (!m_request.finish(ticket))
+            return;
+        core::diag(QStringLiteral("DEBUG: Appel API Tableau de bord basique: ") + reply.url.toString());
+        QString error;
+        if (!reply.answered()) {
+            error = transportText(core::readBody(reply).problem());
+        } else if (*reply.status != 200) {
+            error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
+                                  core::statusText(reply) + QStringLiteral(". Corps: ") + reply.text());
+        } else {
+            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Statut: ") +
+                       core::statusText(reply) + QStringLiteral(")"));
+            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "), reply.body);
+            try {
+                const QJsonObject object = core::parseJsonObject(reply.body);
+                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                    show(BasicDashboardData::fromJson(object));
+                    return;
+                }
+                error =
+                    exceptionText(core::optText(object, QStringLiteral("message"))
+                                      .value_or(QStringLiteral("Erreur inconnue lors de la récupération des "
+                                                               "données du tableau de bord.")));
+            } catch (const core::Error& failure) {
+                error = failure.detail();
+            }
+        }
+        core::diag(QStringLiteral("Catch Error: ") + error);
+        const QString text =
+            QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ") + error;
+        core::diag(QStringLiteral("Dashboard data error: ") + exceptionText(text));
+        show(QStringLiteral("Err!"));
+    });
+}
+
+} // namespace national

@@ -1,0 +1,3 @@
+# The national bureaus: their two shells, and the pages of their stacks against the stand-in.
+taviro_add_test(tst_national_shells SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_national_shells.cpp LIBS taviro_app)
+taviro_add_test(tst_national SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_national.cpp LIBS taviro_app taviro_national)

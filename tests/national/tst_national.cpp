@@ -1,0 +1,1103 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "national/CardListBody.h"
+#include "national/EgliseListScreen.h"
+#include "national/EgliseListScreenJeunes.h"
+#include "national/ListeEffectifsScreenBN.h"
+#include "national/ListeFidelesPageBN.h"
+#include "national/ListeMembresComiteBN.h"
+#include "national/ListeMembresDuBureauBN.h"
+#include "national/ListePasteurs.h"
+#include "national/NationalKit.h"
+#include "national/SaisieMembreBureauBN.h"
+#include "national/SearchPage.h"
+#include "national/TableauDeBord.h"
+#include "national/TableauDeBordScreenBN.h"
+
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kSion = QStringLiteral("Église Locale de Sion");
+const QString kCanaan = QStringLiteral("Église Locale de Canaan");
+const QString kEglises = QStringLiteral("BN/getEglises.php");
+
+template <typename Page> struct Screen : PageDriver {
+    Page* page;
+
+    template <typename... Args>
+    explicit Screen(Args&&... args)
+        : PageDriver(std::make_unique<app::MainWindow>(new Page(std::forward<Args>(args)...))),
+          page(qobject_cast<Page*>(top()))
+    {
+    }
+};
+
+QString queryValue(const standin::RecordedRequest& request, const QString& name)
+{
+    for (const auto& [key, value] : request.query) {
+        if (key == name)
+            return value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+QStringList formNames(const standin::RecordedRequest& request)
+{
+    QStringList names;
+    for (const auto& [key, value] : request.form)
+        names.append(key);
+    return names;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList cardNames(QWidget* root, const QString& labelName)
+{
+    QStringList names;
+    for (auto* label : root->findChildren<QLabel*>(labelName))
+        names.append(label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+    return names;
+}
+
+} // namespace
+
+class NationalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- national statistics ---
+
+    void statisticsWaitForTheChurchAndTheType()
+    {
+        TestEnv env(true);
+        env.signIn(QStringLiteral("Bureau National Ulmaro"), QStringLiteral("BN-ULMARO"),
+                   QStringLiteral("3"));
+        Screen<national::TableauDeBordScreenBN> s(QStringLiteral("Chargement..."));
+        PageDriver::settle();
+        QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
+        QCOMPARE(env.requestCount(QStringLiteral("BN/tableau_de_bord_bn.php")), 0);
+        s.page->setChurchName(QStringLiteral("Bureau National Ulmaro"));
+        QTRY_COMPARE(s.page->shownValues().first(), QStringLiteral("6"));
+        const auto request = env.server().lastRequest(QStringLiteral("BN/tableau_de_bord_bn.php"));
+        QCOMPARE(request->rawQuery, QByteArray("church_name=Bureau+National+Ulmaro&typeAdmin=BN-ULMARO"));
+        // Counted from the stand-in's members: every card holds a number.
+        for (const QString& value : s.page->shownValues())
+            QVERIFY(value.toLongLong() >= 0 && value != QStringLiteral("Err!"));
+        const int before = env.requestsStarted();
+        s.page->setChurchName(QStringLiteral("Bureau National Ulmaro"));
+        QCOMPARE(env.requestsStarted(), before);
+    }
+
+    void statisticsReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList zerosBut12{"12", "0", "0", "0", "0", "0", "0", "0"};
+        QTest::newRow("one total") << 200 << QByteArray(R"({"success":true,"data":{"total_eglises":12}})")
+                                   << zerosBut12;
+        QTest::newRow("null data") << 200 << QByteArray(R"({"success":true,"data":null})")
+                                   << QStringList(8, QStringLiteral("0"));
+        QTest::newRow("quoted number")
+            << 200 << QByteArray(R"({"success":true,"data":{"total_fideles":"340"}})")
+            << QStringList(8, QStringLiteral("Err!"));
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"non"})")
+                                 << QStringList(8, QStringLiteral("Err!"));
+        QTest::newRow("status 500") << 500 << QByteArray("{}") << QStringList(8, QStringLiteral("Err!"));
+    }
+
+    void statisticsReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        TestEnv env;
+        env.signIn(QStringLiteral("BN"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(QStringLiteral("BN/tableau_de_bord_bn.php"),
+                                ScriptedReply::respond(status, body));
+        Screen<national::TableauDeBordScreenBN> s(QStringLiteral("BN"));
+        QTRY_COMPARE(s.page->shownValues(), shown);
+    }
+
+    void youthStatistics_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("two groups")
+            << QByteArray(R"({"effectif_homme":10,"effectif_femme":"20","effectif_enfant":0})")
+            << QStringList{"66.7%", "33.3%", "0.0%"} << QStringLiteral("Total général : 30") << true;
+        QTest::newRow("nothing") << QByteArray("{}") << QStringList{"0.0%", "0.0%", "0.0%"}
+                                 << QStringLiteral("Total général : 0") << false;
+        QTest::newRow("a fraction counts 0")
+            << QByteArray(R"({"effectif_homme":12.5,"effectif_femme":"12"})")
+            << QStringList{"100.0%", "0.0%", "0.0%"} << QStringLiteral("Total général : 12") << true;
+    }
+
+    void youthStatistics()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, total);
+        QFETCH(bool, chart);
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("get_dashboard_data_YULMARO.php"),
+                                ScriptedReply::respond(200, R"({"success":true,"data":)" + data + "}"));
+        Screen<national::TableauDeBord> s(QStringLiteral("Chargement..."));
+        QCOMPARE(s.page->title(), QStringLiteral("Tableau de Bord - Chargement..."));
+        QTRY_VERIFY(!s.page->isLoading());
+        QCOMPARE(s.page->errorMessage(), QString());
+        QCOMPARE(s.page->legendShares(), shares);
+        QCOMPARE(s.find<QLabel>(QStringLiteral("totalGeneral"))->text(), total);
+        QCOMPARE(s.page->hasChartData(), chart);
+        if (!chart)
+            QVERIFY(s.find<QLabel>(QStringLiteral("noChartData"))->isVisible());
+        s.page->setChurchName(QStringLiteral("Bureau"));
+        QCOMPARE(s.page->title(), QStringLiteral("Tableau de Bord - Bureau"));
+        QCOMPARE(env.requestCount(QStringLiteral("get_dashboard_data_YULMARO.php")), 1);
+    }
+
+    void youthStatisticsFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("null data") << 200 << QByteArray(R"({"success":true,"data":null})")
+                                   << QStringLiteral(
+                                          "Erreur lors de la récupération des données. Réponse non réussie.");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Refus"})")
+                                 << QStringLiteral("Refus");
+        QTest::newRow("status") << 503 << QByteArray("down")
+                                << QStringLiteral(
+                                       "Erreur serveur: 503. Veuillez réessayer plus tard. Réponse: down");
+    }
+
+    void youthStatisticsFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("get_dashboard_data_YULMARO.php"),
+                                ScriptedReply::respond(status, body));
+        Screen<national::TableauDeBord> s(QStringLiteral("Bureau"));
+        QTRY_COMPARE(s.page->errorMessage(), message);
+        // "Réessayer" asks again, this time with the stand-in's own figures.
+        s.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(!s.page->isLoading());
+        QCOMPARE(s.page->errorMessage(), QString());
+    }
+
+    // --- head counts per church ---
+
+    void memberCountsPerChurch()
+    {
+        TestEnv env(true);
+        Screen<national::EgliseListScreen> s;
+        QTRY_VERIFY(!s.page->isLoading());
+        QCOMPARE(s.page->errorText(), QString());
+        QCOMPARE(s.page->eglises().size(), 6);
+        qint64 total = 0;
+        for (const national::Eglise& eglise : s.page->eglises())
+            total += eglise.effectif_total;
+        QVERIFY(total > 0);
+    }
+
+    void memberCountsReplies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("firstName");
+        QTest::newRow("names") << QByteArray(R"({"success":true,"data":["A","B"]})") << QString()
+                               << QStringLiteral("A");
+        QTest::newRow("counts as text")
+            << QByteArray(R"({"success":true,"data":[{"total_hommes":"12","total_enfants":"xy"}]})")
+            << QString() << QStringLiteral("Nom non spécifié");
+        QTest::newRow("empty")
+            << QByteArray(R"({"success":true,"data":[]})")
+            << QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: "
+                              "Exception: Format de données inattendu dans la réponse de l'API d'églises.")
+            << QString();
+        QTest::newRow("refused")
+            << QByteArray(R"({"success":false})")
+            << QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: "
+                              "Exception: Réponse de l'API d'églises invalide (pas de \"success\" ou "
+                              "\"data\" n'est pas une liste)")
+            << QString();
+    }
+
+    void memberCountsReplies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(QString, firstName);
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("BN/efectif_des_eglise_ppar_eglise.php"),
+                                ScriptedReply::respond(200, body));
+        Screen<national::EgliseListScreen> s;
+        QTRY_VERIFY(!s.page->isLoading());
+        QCOMPARE(s.page->errorText(), error);
+        if (!firstName.isEmpty()) {
+            QCOMPARE(s.page->eglises().first().nom_eglise, firstName);
+            QCOMPARE(s.page->eglises().first().total_enfants.value_or(0), 0);
+        }
+        if (firstName == QLatin1String("Nom non spécifié"))
+            QCOMPARE(s.page->eglises().first().total_hommes, 12);
+    }
+
+    void youthCountsPerChurch_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("empty") << false << 200 << QByteArray(R"({"success":true,"data":[]})")
+                               << QStringLiteral("empty") << QString() << QString();
+        QTest::newRow("not json") << false << 200 << QByteArray("<html>") << QStringLiteral("error")
+                                  << QStringLiteral(
+                                         "Les données reçues sont invalides. Veuillez contacter le support.")
+                                  << QStringLiteral("sync_problem");
+        QTest::newRow("status") << false << 500 << QByteArray("{}") << QStringLiteral("error")
+                                << QStringLiteral(
+                                       "Erreur serveur: Erreur HTTP lors du chargement des églises:")
+                                << QStringLiteral("cloud_off");
+        QTest::newRow("refused")
+            << false << 200 << QByteArray(R"({"success":false})") << QStringLiteral("error")
+            << QStringLiteral("Une erreur inattendue est survenue: Exception: Erreur inattendue lors du "
+                              "chargement des églises pour les jeunes: ")
+            << QStringLiteral("error_outline");
+        QTest::newRow("no connection")
+            << true << 0 << QByteArray() << QStringLiteral("error")
+            << QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
+                              "internet.")
+            << QStringLiteral("wifi_off");
+    }
+
+    void youthCountsPerChurch()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        QFETCH(QString, icon);
+        TestEnv env(true);
+        env.server().scriptNext(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"),
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        Screen<national::EgliseListScreenJeunes> s;
+        QTRY_COMPARE(s.page->shownState(), state);
+        if (state == QLatin1String("error")) {
+            QCOMPARE(s.page->errorText(), text);
+            QCOMPARE(s.page->errorIcon(), icon);
+            s.click(QStringLiteral("retryButton"));
+        } else {
+            s.click(QStringLiteral("refreshListButton"));
+        }
+        // Asked again, the stand-in lists every church.
+        QTRY_COMPARE(s.page->shownState(), QStringLiteral("list"));
+        QCOMPARE(s.page->eglises().size(), 6);
+        QCOMPARE(s.page->eglises().first().adresse_eglise, QStringLiteral("Yamoussoukro"));
+    }
+
+    // The youths per church are the youth register's: the demo youths count under their church, and a
+    // youth saved through the youth register's own entry counts under the church it was saved with.
+    void youthCountsPerChurchReadTheYouthRegister()
+    {
+        TestEnv env(true);
+        const auto churchOf = [](const QList<national::EgliseJeunes>& eglises, const QString& name) {
+            for (const national::EgliseJeunes& eglise : eglises) {
+                if (eglise.nom_eglise == name)
+                    return eglise;
+            }
+            return national::EgliseJeunes();
+        };
+        QList<national::EgliseJeunes> before;
+        {
+            Screen<national::EgliseListScreenJeunes> s;
+            QTRY_COMPARE(s.page->shownState(), QStringLiteral("list"));
+            before = s.page->eglises();
+        }
+        QCOMPARE(churchOf(before, QStringLiteral("Église Locale de Bethel")).total_membres, 60);
+        QCOMPARE(churchOf(before, kSion).total_membres, 0);
+
+        const core::Fields fields = {{QStringLiteral("nom"), QStringLiteral("Koffi")},
+                                     {QStringLiteral("prenom"), QStringLiteral("Ama")},
+                                     {QStringLiteral("profession"), QString()},
+                                     {QStringLiteral("telephone"), QStringLiteral("0102030405")},
+                                     {QStringLiteral("domicile"), QString()},
+                                     {QStringLiteral("responsabilite"), QString()},
+                                     {QStringLiteral("baptise"), QStringLiteral("Oui")},
+                                     {QStringLiteral("civilite"), QStringLiteral("Femme")},
+                                     {QStringLiteral("eglise_locale"), kSion}};
+        std::optional<core::Reply> saved;
+        QObject context;
+        env.backend().postMultipart(QStringLiteral("YULMARO/Saisie_jeune.php"), fields, {}, &context,
+                                    [&saved](const core::Reply& r) { saved = r; });
+        QTRY_VERIFY(saved);
+        QCOMPARE(QJsonDocument::fromJson(saved->body).object().value(QStringLiteral("success")),
+                 QJsonValue(true));
+
+        Screen<national::EgliseListScreenJeunes> s;
+        QTRY_COMPARE(s.page->shownState(), QStringLiteral("list"));
+        const national::EgliseJeunes sion = churchOf(s.page->eglises(), kSion);
+        QCOMPARE(sion.total_membres, 1);
+        QCOMPARE(sion.total_femmes, 1);
+        QCOMPARE(sion.total_hommes, 0);
+        QCOMPARE(churchOf(s.page->eglises(), QStringLiteral("Église Locale de Bethel")).total_membres, 60);
+    }
+
+    // --- national member and youth lists ---
+
+    void memberListFollowsTheChurchPicker()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        Screen<national::ListeFidelesPageBN> s;
+        QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
+        QCOMPARE(s.page->selectedEglise(), kSion);
+        QCOMPARE(s.page->eglises().size(), 6);
+        auto request = env.server().lastRequest(QStringLiteral("BN/listeFidelesBN.php"));
+        QCOMPARE(request->rawQuery, QByteArray("nom_eglise=%C3%89glise+Locale+de+Sion&typeAdmin=BN-ULMARO"));
+        const int sion = int(s.page->filtered().size());
+        QVERIFY(sion > 0);
+        for (const national::Fidele& person : s.page->filtered())
+            QCOMPARE(person.eglise_locale, kSion);
+
+        auto* picker = s.find<QComboBox>(QStringLiteral("churchPicker"));
+        env.server().clearRequests();
+        picker->setCurrentIndex(picker->findText(kCanaan));
+        emit picker->activated(picker->currentIndex());
+        QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
+        QTRY_VERIFY(!s.page->filtered().isEmpty() && s.page->filtered().first().eglise_locale == kCanaan);
+        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("BN/listeFidelesBN.php")),
+                            QStringLiteral("nom_eglise")),
+                 kCanaan);
+        // Choosing the church already shown asks nothing.
+        const int before = env.requestsStarted();
+        emit picker->activated(picker->currentIndex());
+        QCOMPARE(env.requestsStarted(), before);
+
+        // The filter is local and ignores case.
+        s.click(QStringLiteral("filterToggle"));
+        const QString someone = *s.page->filtered().first().nom;
+        s.type(QStringLiteral("filterField"), someone.toLower());
+        QVERIFY(!s.page->filtered().isEmpty());
+        s.type(QStringLiteral("filterField"), QStringLiteral("zzz"));
+        QCOMPARE(s.page->listState(), QStringLiteral("nomatch"));
+        QCOMPARE(s.page->listMessage(), QStringLiteral("Aucun fidèle ne correspond à votre recherche \"") +
+                                            someone.toLower() + QStringLiteral("zzz\"."));
+        s.click(QStringLiteral("filterToggle"));
+        QCOMPARE(s.page->listState(), QStringLiteral("list"));
+        QCOMPARE(env.requestsStarted(), before);
+    }
+
+    void memberListFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("church status")
+            << kEglises << 500 << QByteArray("{}") << QStringLiteral("error")
+            << QStringLiteral("Veuillez sélectionner une église ou aucune église disponible.");
+        QTest::newRow("no church") << kEglises << 200 << QByteArray(R"({"success":true,"data":[]})")
+                                   << QStringLiteral("error")
+                                   << QStringLiteral(
+                                          "Veuillez sélectionner une église ou aucune église disponible.");
+        QTest::newRow("persons empty")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray("[]") << QStringLiteral("none")
+            << QStringLiteral("Aucun fidèle trouvé pour l'église \"Église Locale de Sion\".");
+        // A failed person load says so: it is not a church without members.
+        QTest::newRow("persons status")
+            << QStringLiteral("BN/listeFidelesBN.php") << 500 << QByteArray("boom") << QStringLiteral("error")
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Exception: Erreur du serveur (500): boom");
+        QTest::newRow("persons bad record")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"( [{"nom":5}])")
+            << QStringLiteral("error") << QString();
+    }
+
+    void memberListFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(path, ScriptedReply::respond(status, body));
+        Screen<national::ListeFidelesPageBN> s;
+        QTRY_COMPARE(s.page->listState(), state);
+        if (!message.isEmpty())
+            QCOMPARE(s.page->listMessage(), message);
+        if (path == kEglises && status == 500)
+            QCOMPARE(s.page->churchArea(),
+                     QStringLiteral(
+                         "Erreur: Une erreur inattendue est survenue lors de la récupération des églises: "
+                         "Exception: Erreur du serveur lors de la récupération des églises: 500"));
+        if (path == kEglises && status == 200) {
+            QCOMPARE(s.page->churchArea(), QStringLiteral("Aucune église disponible"));
+            QCOMPARE(env.requestCount(QStringLiteral("BN/listeFidelesBN.php")), 0);
+        }
+        // "Réessayer" loads the churches and the persons again.
+        if (state == QLatin1String("error")) {
+            s.click(QStringLiteral("retryButton"));
+            QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
+        }
+    }
+
+    void youthListUsesItsOwnEndpoint()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-YULMARO"), QStringLiteral("4"));
+        env.server().scriptNext(
+            QStringLiteral("BN_YULMARO/listeJeunesBN.php"),
+            ScriptedReply::respond(200, R"([{"ID_JEUNE":7,"nom":"ADOU","prenom":null,"photo":"x.png"}])"));
+        Screen<national::ListeJeunesPageBN> s;
+        QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
+        QCOMPARE(s.page->filtered().size(), 1);
+        QCOMPARE(*s.page->filtered().first().id, QStringLiteral("7"));
+        QCOMPARE(s.page->filtered().first().initials(), QStringLiteral("A"));
+        QCOMPARE(cardNames(s.page, QStringLiteral("personName")),
+                 QStringList{QStringLiteral("ADOU Non spécifié")});
+        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("BN_YULMARO/listeJeunesBN.php")),
+                            QStringLiteral("typeAdmin")),
+                 QStringLiteral("BN-YULMARO"));
+    }
+
+    // --- local committees ---
+
+    void committeesFollowTheChurchPicker()
+    {
+        TestEnv env(true);
+        env.signIn(QStringLiteral("Ailleurs"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        Screen<national::ListeMembresComiteBN> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        // A session church that is not among the names: the first name is chosen.
+        QCOMPARE(s.page->selectedEglise(), s.page->eglises().first());
+        QCOMPARE(s.page->filtered().size(), 4);
+        s.page->chooseChurch(kSion);
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("liste_des_membre_comite.php")),
+                            QStringLiteral("nom_eglise")),
+                 kSion);
+        s.find<QLineEdit>(QStringLiteral("filterField"))->setText(QStringLiteral("TRÉS"));
+        QCOMPARE(s.page->filtered().size(), 1);
+        s.type(QStringLiteral("filterField"), QStringLiteral("x"));
+        QCOMPARE(s.page->body()->emptyText(),
+                 QStringLiteral("Aucun membre trouvé pour \"TRÉSx\" dans ") + kSion + QStringLiteral("."));
+    }
+
+    void committeeFailures()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(QStringLiteral("liste_des_membre_comite.php"),
+                                ScriptedReply::respond(200, "[]"));
+        env.server().scriptNext(QStringLiteral("liste_des_membre_comite.php"),
+                                ScriptedReply::respond(404, "{}"));
+        Screen<national::ListeMembresComiteBN> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("empty"));
+        QCOMPARE(s.page->body()->emptyText(),
+                 QStringLiteral("Aucun membre du comité n'est enregistré pour l'église \"") + kSion +
+                     QStringLiteral("\"."));
+        s.click(QStringLiteral("refreshListButton"));
+        const QString text =
+            QStringLiteral("Erreur lors du chargement des membres pour ") + kSion +
+            QStringLiteral(": Impossible de récupérer les membres du comité depuis l'API. Statut: 404");
+        QVERIFY(s.waitForSnackbar(text));
+        QCOMPARE(s.page->body()->state(), QStringLiteral("failure"));
+        QCOMPARE(s.page->body()->failureText(), text);
+    }
+
+    // --- worship head counts ---
+
+    void attendanceByChurchAndDay()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        Screen<national::ListeEffectifsScreenBN> s;
+        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+        QCOMPARE(s.page->effectifs().size(), 10);
+        auto request = env.server().lastRequest(QStringLiteral("BN/liste_effectifs_culteBN.php"));
+        QCOMPARE(formNames(*request), QStringList{QStringLiteral("eglise_locale")});
+        QCOMPARE(request->field(QStringLiteral("eglise_locale")), kSion);
+        const QString day =
+            s.page->effectifs().first().toObject().value(QStringLiteral("dateEffectif")).toString();
+        s.page->setDay(QDate::fromString(day, Qt::ISODate));
+        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+        QCOMPARE(s.page->effectifs().size(), 1);
+        request = env.server().lastRequest(QStringLiteral("BN/liste_effectifs_culteBN.php"));
+        QCOMPARE(formNames(*request), (QStringList{"eglise_locale", "startDate", "endDate"}));
+        QCOMPARE(request->field(QStringLiteral("startDate")), day);
+        QCOMPARE(request->field(QStringLiteral("endDate")), day);
+        QCOMPARE(s.page->dateText(),
+                 QDate::fromString(day, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")));
+        s.click(QStringLiteral("clearDate"));
+        QTRY_COMPARE(s.page->effectifs().size(), 10);
+        QCOMPARE(formNames(*env.server().lastRequest(QStringLiteral("BN/liste_effectifs_culteBN.php"))),
+                 QStringList{QStringLiteral("eglise_locale")});
+    }
+
+    void attendanceCardTexts()
+    {
+        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("2024-03-05")),
+                 QStringLiteral("05 mars 2024"));
+        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("2024-03-05 10:00:00")),
+                 QStringLiteral("05 mars 2024"));
+        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("05/03/2024")),
+                 QStringLiteral("Date inconnue"));
+        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QJsonValue()), QStringLiteral("Date inconnue"));
+        QCOMPARE(national::ListeEffectifsScreenBN::countText(12), QStringLiteral("12"));
+        QCOMPARE(national::ListeEffectifsScreenBN::countText(QStringLiteral("7")), QStringLiteral("7"));
+        // A missing count never reads "null".
+        QCOMPARE(national::ListeEffectifsScreenBN::countText(QJsonValue()), QStringLiteral("N/A"));
+        QCOMPARE(national::ListeEffectifsScreenBN::countText(QJsonValue(QJsonValue::Null)),
+                 QStringLiteral("N/A"));
+    }
+
+    void attendanceFailures_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("empty") << false << 200 << QByteArray(R"({"success":true,"data":[]})")
+                               << QStringLiteral("empty") << QString() << QString();
+        QTest::newRow("refused") << false << 200 << QByteArray(R"({"success":false,"message":"Rien ici"})")
+                                 << QStringLiteral("error") << QStringLiteral("Rien ici")
+                                 << QStringLiteral("cloud_off");
+        QTest::newRow("status") << false << 500 << QByteArray("{}") << QStringLiteral("error")
+                                << QStringLiteral("Erreur du serveur: 500. Veuillez réessayer.")
+                                << QStringLiteral("cloud_off");
+        QTest::newRow("not json") << false << 200 << QByteArray("oops") << QStringLiteral("error")
+                                  << QStringLiteral(
+                                         "Erreur de décodage des données reçues. Veuillez réessayer.")
+                                  << QStringLiteral("cloud_off");
+        QTest::newRow("connection") << true << 0 << QByteArray() << QStringLiteral("error")
+                                    << QStringLiteral(
+                                           "Votre connexion est inactive. Veuillez vérifier votre réseau.")
+                                    << QStringLiteral("wifi_off");
+    }
+
+    void attendanceFailures()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        QFETCH(QString, icon);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(QStringLiteral("BN/liste_effectifs_culteBN.php"),
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        Screen<national::ListeEffectifsScreenBN> s;
+        QTRY_COMPARE(s.page->state(), state);
+        QCOMPARE(s.page->errorMessage(), message);
+        QCOMPARE(s.page->errorIcon(), icon);
+        s.click(state == QLatin1String("empty") ? QStringLiteral("otherCountsButton")
+                                                : QStringLiteral("retryButton"));
+        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+    }
+
+    void attendanceChurchObjectsAndNoChurch()
+    {
+        TestEnv env(true);
+        env.server().scriptNext(
+            kEglises,
+            ScriptedReply::respond(200, R"({"success":true,"data":["A",{"nom_eglise":"B"},3,{"x":1}]})"));
+        Screen<national::ListeEffectifsScreenBN> s;
+        QTRY_COMPARE(s.page->eglises(), (QStringList{"A", "B"}));
+        QTRY_COMPARE(s.page->state(), QStringLiteral("empty"));
+
+        TestEnv none;
+        none.server().scriptNext(kEglises, ScriptedReply::respond(200, R"({"success":true,"data":[]})"));
+        Screen<national::ListeEffectifsScreenBN> t;
+        QTRY_COMPARE(t.page->errorMessage(), QStringLiteral("Aucune église locale trouvée."));
+        QCOMPARE(none.requestCount(QStringLiteral("BN/liste_effectifs_culteBN.php")), 0);
+    }
+
+    // --- pastors ---
+
+    void pastorsAreThoseWhoseProfessionIsPastor()
+    {
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("BN/liste_des_pasteurs.php"),
+                                ScriptedReply::respond(200, R"({"success":true,"data":[
+            {"id_fidele":1,"nom":"A","prenom":"Un","profession":"Pasteur","photo":"p/a.png"},
+            {"id_fidele":"2","prenom":"Deux","profession":"PASTEUR"},
+            {"id_fidele":"x3","nom":"C","profession":"pasteur "},
+            {"id_fidele":4,"nom":"D","profession":"pasteure"},
+            {"id_fidele":5,"nom":"E"}]})"));
+        Screen<national::ListePasteurs> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        QCOMPARE(s.page->filtered().size(), 2);
+        QCOMPARE(s.page->filtered()[0].displayName, QStringLiteral("A Un"));
+        QCOMPARE(s.page->filtered()[1].displayName, QStringLiteral("Deux"));
+        QCOMPARE(*s.page->filtered()[1].id, 2);
+        s.type(QStringLiteral("filterField"), QStringLiteral("deu"));
+        QCOMPARE(s.page->filtered().size(), 1);
+        s.type(QStringLiteral("filterField"), QStringLiteral("z"));
+        QCOMPARE(s.page->body()->emptyText(), QStringLiteral("Aucun pasteur trouvé pour \"deuz\"."));
+    }
+
+    void pastorFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("404")
+            << 404 << QByteArray("{}")
+            << QStringLiteral("Erreur lors du chargement des pasteurs: Une erreur inattendue est survenue "
+                              "lors de la récupération des fidèles: Exception: Erreur du serveur lors de "
+                              "la récupération des fidèles: 404");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Non"})")
+                                 << QStringLiteral(
+                                        "Erreur lors du chargement des pasteurs: Une erreur inattendue est "
+                                        "survenue lors de la récupération des fidèles: Exception: Non");
+        QTest::newRow("bare array")
+            << 200 << QByteArray("[]")
+            << QStringLiteral("Erreur lors du chargement des pasteurs: Une erreur inattendue est "
+                              "survenue lors de la récupération des fidèles: ");
+    }
+
+    void pastorFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("BN/liste_des_pasteurs.php"),
+                                ScriptedReply::respond(status, body));
+        Screen<national::ListePasteurs> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("failure"));
+        QVERIFY(s.page->body()->failureText().startsWith(text));
+        QVERIFY(s.snackbar().startsWith(text));
+        // Asked again, the stand-in has no pastor.
+        s.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("empty"));
+        QCOMPARE(s.page->body()->emptyText(), QStringLiteral("Aucun pasteur n'est enregistré."));
+    }
+
+    // --- searches ---
+
+    void searchesEncodeTheName_data()
+    {
+        QTest::addColumn<bool>("pastor");
+        QTest::newRow("members") << false;
+        QTest::newRow("pastors") << true;
+    }
+
+    void searchesEncodeTheName()
+    {
+        QFETCH(bool, pastor);
+        TestEnv env(true);
+        const QString path =
+            pastor ? QStringLiteral("recherchePasteur.php") : QStringLiteral("rechercheFidele.php");
+        PageDriver s(pastor ? static_cast<QWidget*>(new national::SearchPasteurDialog)
+                            : new national::SearchFideleDialog);
+        auto* page = qobject_cast<national::SearchPage*>(s.top());
+        // Blanks alone are no search.
+        s.type(QStringLiteral("searchField"), QStringLiteral("   "));
+        s.click(QStringLiteral("searchButton"));
+        QCOMPARE(page->errorMessage(),
+                 QStringLiteral("Veuillez saisir un nom ou un prénom pour la recherche."));
+        QCOMPARE(env.requestCount(path), 0);
+        s.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        s.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("\tÉlo d&a+b "));
+        QVERIFY(!page->hasError());
+        QCOMPARE(page->areaText(), pastor
+                                       ? QStringLiteral("Aucun pasteur n'a ce nom dans la base de données.")
+                                       : QStringLiteral("Aucun fidèle n'a ce nom dans la base de données."));
+        QTest::keyClick(s.find<QLineEdit>(QStringLiteral("searchField")), Qt::Key_Return);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(env.server().lastRequest(path)->rawQuery, QByteArray("nom=%C3%89lo%20d%26a%2Bb"));
+        QCOMPARE(queryValue(*env.server().lastRequest(path), QStringLiteral("nom")),
+                 QStringLiteral("Élo d&a+b"));
+        // Nobody has that name: {"message":"no_data"} for members, [] for pastors, both an empty result.
+        QVERIFY(page->results().isEmpty());
+        QVERIFY(!page->hasError());
+        QVERIFY(s.waitForSnackbar(pastor
+                                      ? QStringLiteral("Aucun pasteur n'a ce nom dans la base de données.")
+                                      : QStringLiteral("Aucun fidèle n'a ce nom dans la base de données.")));
+    }
+
+    void searchFindsAndFails_data()
+    {
+        QTest::addColumn<bool>("pastor");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("member no_data")
+            << false << 200 << QByteArray(R"({"message":"no_data"})") << 0 << QString();
+        QTest::newRow("pastor no_data")
+            << true << 200 << QByteArray(R"({"message":"no_data"})") << 0 << QString();
+        QTest::newRow("pastor blank list") << true << 200 << QByteArray(" [ ]\n") << 0 << QString();
+        QTest::newRow("member other object")
+            << false << 200 << QByteArray(R"({"message":"x"})") << 0
+            << QStringLiteral("Une erreur inattendue s'est produite: Exception: Réponse API inattendue: "
+                              "{\"message\":\"x\"}");
+        QTest::newRow("member empty body")
+            << false << 200 << QByteArray() << 0
+            << QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.");
+        QTest::newRow("member id as text")
+            << false << 200 << QByteArray(R"([{"id_fidele":"4","nom":"A"}])") << 0
+            << QStringLiteral(
+                   "Une erreur inattendue s'est produite: type 'String' is not a subtype of type 'int?'");
+        QTest::newRow("member status")
+            << false << 500 << QByteArray("{}") << 0
+            << QStringLiteral("Une erreur inattendue s'est produite: Exception: Erreur serveur: "
+                              "500 - Internal Server Error");
+        QTest::newRow("pastor status")
+            << true << 404 << QByteArray("nope") << 0
+            << QStringLiteral("Une erreur inattendue s'est produite: Exception: Erreur serveur: "
+                              "404 - Not Found - Corps: nope");
+        QTest::newRow("pastor id as text")
+            << true << 200 << QByteArray(R"([{"id_pasteur":"12","nom":"P","responsabilite":null}])") << 1
+            << QString();
+    }
+
+    void searchFindsAndFails()
+    {
+        QFETCH(bool, pastor);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, found);
+        QFETCH(QString, error);
+        TestEnv env;
+        const QString path =
+            pastor ? QStringLiteral("recherchePasteur.php") : QStringLiteral("rechercheFidele.php");
+        env.server().scriptNext(path, ScriptedReply::respond(status, body));
+        PageDriver s(pastor ? static_cast<QWidget*>(new national::SearchPasteurDialog)
+                            : new national::SearchFideleDialog);
+        auto* page = qobject_cast<national::SearchPage*>(s.top());
+        s.type(QStringLiteral("searchField"), QStringLiteral("a"));
+        s.click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(page->errorMessage(), error);
+        QCOMPARE(int(page->results().size()), found);
+        if (!error.isEmpty())
+            QVERIFY(s.waitForSnackbar(error));
+        if (found) {
+            QCOMPARE(page->results().first().id, 12);
+            QCOMPARE(page->results().first().responsabilite, QStringLiteral("Non spécifiée"));
+            QVERIFY(s.waitForSnackbar(QStringLiteral("1 pasteur(s) trouvé(s) pour : \"a\"")));
+        }
+    }
+
+    // --- the bureaus' members ---
+
+    void bureauListAndDeletion()
+    {
+        TestEnv env(true);
+        Screen<national::ListeMembresDuBureauBN> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        QCOMPARE(s.page->title(), QStringLiteral("Membres du Comité (5)"));
+        QVERIFY(s.page->filtered().first().photo_path.size() > 0);
+        s.find<QLineEdit>(QStringLiteral("filterField"))->setText(QStringLiteral("secrétaire"));
+        QCOMPARE(s.page->title(), QStringLiteral("Membres du Comité (1)"));
+        s.find<QLineEdit>(QStringLiteral("filterField"))->clear();
+
+        auto* remove = s.page->findChild<QToolButton*>(QStringLiteral("deleteMembre"));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        auto* dialog = s.dialog();
+        QVERIFY(dialog);
+        QStringList texts;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Voulez-vous vraiment supprimer \"Révérend Joseph AMANI\" "
+                                              "(Président National) ? Cette action est "
+                                              "irréversible.")));
+        QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        QPushButton* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) {
+            return b->text() == QStringLiteral("Supprimer");
+        });
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(s.waitForSnackbar(QStringLiteral("Membre supprimé avec succès.")));
+        QCOMPARE(s.page->title(), QStringLiteral("Membres du Comité (4)"));
+        QCOMPARE(env.server().lastRequest(QStringLiteral("BN/supprimeMembreBureauBN.php"))->rawQuery,
+                 QByteArray("id=1"));
+    }
+
+    void bureauDeletionFailures_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << false << 200 << QByteArray(R"({"success":"true"})")
+                                 << QStringLiteral("Erreur lors de la suppression du membre: null");
+        QTest::newRow("not json") << false << 200 << QByteArray("ok")
+                                  << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+        QTest::newRow("status") << false << 500 << QByteArray("{}")
+                                << QStringLiteral("Erreur de communication avec le serveur.");
+        QTest::newRow("connection") << true << 0 << QByteArray()
+                                    << QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+    }
+
+    void bureauDeletionFailures()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.server().scriptNext(
+            QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php"),
+            ScriptedReply::respond(200, R"([{"ID":"9","nom_prenom":"A","poste":"P","photo_path":"a.png"},
+                                                             {"ID":"x","nom_prenom":"B","poste":"Q"}])"));
+        Screen<national::ListeMembresDuBureauBN_YULMARO> s;
+        QTRY_COMPARE(s.page->filtered().size(), 2);
+        QCOMPARE(*s.page->filtered().first().id, 9);
+        QVERIFY(!s.page->filtered().last().id);
+        // A member without an id is never sent for deletion.
+        const int before = env.requestsStarted();
+        s.page->supprimerMembre(std::nullopt);
+        QCOMPARE(env.requestsStarted(), before);
+        QVERIFY(
+            s.waitForSnackbar(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu.")));
+        env.server().scriptNext(QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php"),
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        s.page->supprimerMembre(9);
+        QVERIFY(s.waitForSnackbar(text));
+        QCOMPARE(s.page->filtered().size(), 2);
+    }
+
+    void bureauListFailureIsNoEmptyList()
+    {
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("BN/liste_membre_bureau_BN.php"),
+                                ScriptedReply::respond(200, "{}"));
+        Screen<national::ListeMembresDuBureauBN> s;
+        const QString text =
+            QStringLiteral("Erreur lors du chargement des membres: Exception: Erreur lors du décodage des "
+                           "données du serveur.");
+        QVERIFY(s.waitForSnackbar(text));
+        QCOMPARE(s.page->body()->state(), QStringLiteral("failure"));
+        s.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("empty"));
+        QCOMPARE(s.page->body()->emptyText(),
+                 QStringLiteral("Aucun membre du comité n'est enregistré pour le moment."));
+    }
+
+    // The save sends exactly the name, the post and the photo; the youth list thanks only after a save.
+    void bureauMemberSave_data()
+    {
+        QTest::addColumn<bool>("youth");
+        QTest::addColumn<bool>("withPhoto");
+        QTest::newRow("association, photo") << false << true;
+        QTest::newRow("youth, no photo") << true << false;
+    }
+
+    void bureauMemberSave()
+    {
+        QFETCH(bool, youth);
+        QFETCH(bool, withPhoto);
+        TestEnv env;
+        env.signIn(QStringLiteral("Bureau"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("portrait.png"));
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes());
+        file.close();
+        ScopedImagePicker picker;
+        PageDriver s(youth ? static_cast<QWidget*>(new national::ListeMembresDuBureauBN_YULMARO)
+                           : new national::ListeMembresDuBureauBN);
+        auto* list = qobject_cast<national::ListeMembresDuBureau*>(s.top());
+        QTRY_COMPARE(list->body()->state(), QStringLiteral("empty"));
+        s.click(QStringLiteral("addMembre"));
+        auto* form = s.find<national::SaisieMembreBureau>();
+        QVERIFY(form);
+        // Empty fields: both messages, nothing sent.
+        const int before = env.requestsStarted();
+        s.click(QStringLiteral("saveButton"));
+        QCOMPARE(env.requestsStarted(), before);
+        QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->errorText(),
+                 QStringLiteral("Veuillez entrer le nom et prénom"));
+        QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->errorText(),
+                 QStringLiteral("Veuillez entrer le poste occupé"));
+        QVERIFY(s.waitForSnackbar(QStringLiteral("Veuillez remplir tous les champs.")));
+        if (withPhoto) {
+            picker.nextPath = photo;
+            s.click(QStringLiteral("photoPanel"));
+            QTRY_COMPARE(form->photoPath(), photo);
+        }
+        s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))
+            ->setText(QStringLiteral(" Ama KOFFI "));
+        s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->setText(QStringLiteral("Trésorière"));
+        s.click(QStringLiteral("saveButton"));
+        QTRY_VERIFY(s.find<QPushButton>(QStringLiteral("successOk")));
+        const QString path = youth ? QStringLiteral("BN_YULMARO/saisie_membre_bureau.php")
+                                   : QStringLiteral("BN/saisie_membre_comite.php");
+        const auto request = env.server().lastRequest(path);
+        QVERIFY(request);
+        QCOMPARE(formNames(*request), (QStringList{"nom_prenom", "poste"}));
+        QCOMPARE(request->field(QStringLiteral("nom_prenom")), QStringLiteral(" Ama KOFFI "));
+        QCOMPARE(request->parts.size(), withPhoto ? 3 : 2);
+        if (withPhoto) {
+            QCOMPARE(request->parts.last().name, QStringLiteral("photo"));
+            QCOMPARE(request->parts.last().fileName, QStringLiteral("portrait.png"));
+            QCOMPARE(request->parts.last().contentType, QStringLiteral("application/octet-stream"));
+        }
+        s.click(QStringLiteral("successOk"));
+        QTRY_VERIFY(!s.find<national::SaisieMembreBureau>());
+        QTRY_COMPARE(list->filtered().size(), 1);
+        if (youth)
+            QVERIFY(s.waitForSnackbar(QStringLiteral("Membre ajouté avec succès !")));
+        if (withPhoto) {
+            // Stored under a name of the stand-in's own, in the bureau's folder.
+            const QString stored = list->filtered().first().photo_path;
+            QVERIFY(stored.endsWith(QStringLiteral(".png")) && stored != QStringLiteral("portrait.png"));
+        }
+        // Leaving without saving brings no thanks and sends nothing.
+        s.click(QStringLiteral("addMembre"));
+        const int sent = env.requestCount(path);
+        s.click(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!s.find<national::SaisieMembreBureau>());
+        QCOMPARE(env.requestCount(path), sent);
+    }
+
+    // A save counts only when the backend kept it.
+    void bureauMemberSaveReplies_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("201 with message") << false << 201 << QByteArray(R"({"message":"Bien reçu"})")
+                                          << QStringLiteral("Bien reçu") << true;
+        QTest::newRow("200 without message")
+            << false << 200 << QByteArray("{}") << QStringLiteral("Membre du comité enregistré avec succès !")
+            << true;
+        QTest::newRow("success false")
+            << false << 200 << QByteArray(R"({"success":false,"message":"Doublon"})")
+            << QStringLiteral("Doublon") << false;
+        QTest::newRow("status error")
+            << false << 200 << QByteArray(R"({"status":"error","message":"Refusé"})")
+            << QStringLiteral("Refusé") << false;
+        QTest::newRow("200 not json") << false << 200 << QByteArray("<html>")
+                                      << QStringLiteral("Réponse serveur invalide ou vide.") << false;
+        QTest::newRow("500 html") << false << 500 << QByteArray("<html>")
+                                  << QStringLiteral("Réponse serveur invalide ou vide.") << false;
+        QTest::newRow("204") << false << 204 << QByteArray()
+                             << QStringLiteral("Réponse serveur invalide ou vide.") << false;
+        QTest::newRow("500 object") << false << 500 << QByteArray("{}")
+                                    << QStringLiteral("Une erreur est survenue lors de l'enregistrement.")
+                                    << false;
+        QTest::newRow("connection") << true << 0 << QByteArray()
+                                    << QStringLiteral(
+                                           "Impossible de contacter le serveur. Vérifiez votre connexion "
+                                           "Internet.")
+                                    << false;
+    }
+
+    void bureauMemberSaveReplies()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(bool, saved);
+        TestEnv env;
+        env.signIn(QStringLiteral("Bureau"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(QStringLiteral("BN/saisie_membre_comite.php"),
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        std::optional<bool> closed;
+        PageDriver s(new national::SaisieMembreBureauBN([&closed](bool ok) { closed = ok; }));
+        s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("A"));
+        s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->setText(QStringLiteral("B"));
+        s.click(QStringLiteral("saveButton"));
+        if (saved) {
+            QTRY_VERIFY(s.find<QPushButton>(QStringLiteral("successOk")));
+            QStringList texts;
+            for (auto* label : s.dialog()->findChildren<QLabel*>())
+                texts.append(label->text());
+            QVERIFY(texts.contains(shown));
+            s.click(QStringLiteral("successOk"));
+            QCOMPARE(closed, std::optional<bool>(true));
+        } else {
+            QVERIFY(s.waitForSnackbar(shown));
+            QVERIFY(!closed);
+            QVERIFY(!s.find<QPushButton>(QStringLiteral("successOk")));
+            // The form keeps what was typed, ready for another try.
+            QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->text(),
+                     QStringLiteral("A"));
+            QTRY_VERIFY(!qobject_cast<national::SaisieMembreBureau*>(s.top())->isLoading());
+        }
+    }
+
+    void standinRefusesABadPhotoAndStoresNothing()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Bureau"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        QTemporaryDir dir;
+        const QString fake = dir.filePath(QStringLiteral("fake.png"));
+        QFile file(fake);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image at all");
+        file.close();
+        core::BackendClient& backend = env.backend();
+        std::optional<core::Reply> answer;
+        backend.postMultipart(QStringLiteral("BN/saisie_membre_comite.php"),
+                              {{QStringLiteral("nom_prenom"), QStringLiteral("A")},
+                               {QStringLiteral("poste"), QStringLiteral("B")}},
+                              {{QStringLiteral("photo"), QStringLiteral("../../x.png"),
+                                QStringLiteral("application/octet-stream"), QByteArray("not an image")}},
+                              &backend, [&answer](const core::Reply& reply) { answer = reply; });
+        QTRY_VERIFY(answer);
+        QCOMPARE(QJsonDocument::fromJson(answer->body).object().value(QStringLiteral("success")).toBool(true),
+                 false);
+        answer.reset();
+        backend.get(backend.url(QStringLiteral("BN/liste_membre_bureau_BN.php")), &backend,
+                    [&answer](const core::Reply& reply) { answer = reply; });
+        QTRY_VERIFY(answer);
+        QCOMPARE(answer->body, QByteArray("[]"));
+    }
+};
+
+QTEST_MAIN(NationalTest)
+#include "tst_national.moc"

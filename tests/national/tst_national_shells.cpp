@@ -1,0 +1,232 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "shells/DashboardMenuEntry.h"
+#include "shells/DashboardScreenBN.h"
+#include "shells/DashboardScreenBN_YULMARO.h"
+
+#include "accounts/ConnexionPage.h"
+#include "core/AppContext.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "national/SearchPage.h"
+#include "national/TableauDeBord.h"
+#include "national/TableauDeBordScreenBN.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using shells::DashboardMenuEntry;
+
+namespace {
+
+const QString kBureau = QStringLiteral("Bureau National Ulmaro");
+
+template <typename ShellType> struct NationalShell : PageDriver {
+    ShellType* shell;
+
+    NationalShell()
+        : PageDriver(std::make_unique<app::MainWindow>(new ShellType)), shell(qobject_cast<ShellType*>(top()))
+    {
+    }
+    void choose(int index) const
+    {
+        auto* entry = find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(index));
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+    }
+    QStringList labels() const
+    {
+        QStringList names;
+        for (int i = 0;; ++i) {
+            auto* entry = find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(i));
+            if (!entry)
+                return names;
+            names.append(entry->text());
+        }
+    }
+    QString header() const
+    {
+        return shell->template findChild<QLabel*>(QStringLiteral("drawerChurch"))->text();
+    }
+    QList<core::ui::OverlayDialog*> dialogs() const { return core::ui::OverlayDialog::openDialogs(shell); }
+    void logoutThen(const QString& button) const
+    {
+        QTest::mouseClick(window()->findChild<QAbstractButton*>(QStringLiteral("appBarLogout")),
+                          Qt::LeftButton);
+        QCOMPARE(dialogs().size(), 1);
+        core::ui::OverlayDialog* dialog = dialogs().first();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class NationalShellsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    void bureauMenuTitlesAndPages()
+    {
+        TestEnv env(true);
+        env.signIn(kBureau, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        NationalShell<shells::DashboardScreenBN> s;
+        QCOMPARE(s.labels(),
+                 (QStringList{"Tableau de Bord", "Les Fidèles", "Comités locaux", "Les pasteurs",
+                              "Effectifs cultes/Eglise", "Effectifs Fidèles/Eglise", "Rechercher fidèle",
+                              "Rechercher pasteur", "Membres du Bureau National"}));
+        const QStringList titles{"Tableau de Bord Principal",
+                                 "Gestion des Fidèles",
+                                 "Gestion des Membres du Comité",
+                                 "Liste des Pasteurs",
+                                 "Effectifs de Cultes/Église",
+                                 "Effectifs Fidèles par Église",
+                                 "Rechercher un Fidèle",
+                                 "Rechercher un Pasteur",
+                                 "Gestion des Membres du Bureau National"};
+        const QStringList classes{
+            "TableauDeBordScreenBN", "ListeFidelesPageBN",     "ListeMembresComiteBN",
+            "ListePasteurs",         "ListeEffectifsScreenBN", "EgliseListScreen",
+            "SearchFideleDialog",    "SearchPasteurDialog",    "ListeMembresDuBureauBN"};
+        for (int i = 0; i < titles.size(); ++i) {
+            s.choose(i);
+            QCOMPARE(s.shell->appBarTitle(), titles[i]);
+            QCOMPARE(s.shell->currentPage()->objectName(), classes[i]);
+        }
+        auto* logout = s.window()->findChild<QToolButton*>(QStringLiteral("appBarLogout"));
+        QCOMPARE(logout->toolTip(), QStringLiteral("Se déconnecter"));
+    }
+
+    void youthBureauMenuAndPages()
+    {
+        TestEnv env(true);
+        env.signIn(QStringLiteral("Bureau National Yulmaro"), QStringLiteral("BN-YULMARO"),
+                   QStringLiteral("4"));
+        NationalShell<shells::DashboardScreenBN_YULMARO> s;
+        QCOMPARE(s.labels(),
+                 (QStringList{"Tableau de Bord", "Les Jeunes", "Effectifs Junes/Eglise", "Rechercher fidèle",
+                              "Rechercher pasteur", "Membres du Bureau National"}));
+        const QStringList classes{"TableauDeBord",          "ListeJeunesPageBN",
+                                  "EgliseListScreenJeunes", "SearchFideleDialog",
+                                  "SearchPasteurDialog",    "ListeMembresDuBureauBN_YULMARO"};
+        for (int i = 0; i < classes.size(); ++i) {
+            s.choose(i);
+            QCOMPARE(s.shell->currentPage()->objectName(), classes[i]);
+        }
+        s.choose(2);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Effectifs Fidèles par Église"));
+        s.choose(1);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Fidèles"));
+    }
+
+    // The pages exist from the first frame with "Chargement..."; the church read then reaches the
+    // statistics page and the menu header.
+    void churchNameArrivesAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("church");
+        QTest::newRow("stored") << true << kBureau;
+        QTest::newRow("empty") << true << QString();
+        QTest::newRow("absent") << false << QString();
+    }
+
+    void churchNameArrivesAfterTheFirstFrame()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, church);
+        TestEnv env(true);
+        if (stored)
+            env.signIn(church, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        NationalShell<shells::DashboardScreenBN> s;
+        auto* stats = qobject_cast<national::TableauDeBordScreenBN*>(s.shell->page(0));
+        QVERIFY(stats);
+        QCOMPARE(stats->churchName(), QStringLiteral("Chargement..."));
+        QCOMPARE(s.header(), QStringLiteral("Nom de l'Église"));
+        PageDriver::settle();
+        QCOMPARE(stats->churchName(), stored ? church : QStringLiteral("Chargement..."));
+        QCOMPARE(s.header(), stored ? church : QStringLiteral("Nom de l'Église"));
+    }
+
+    // A page of the stack keeps what it holds while another is shown.
+    void pagesKeepTheirState()
+    {
+        TestEnv env(true);
+        env.signIn(kBureau, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        NationalShell<shells::DashboardScreenBN> s;
+        s.choose(6);
+        auto* field = s.shell->currentPage()->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(field, QStringLiteral("KON"));
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* search = qobject_cast<national::SearchFideleDialog*>(s.shell->currentPage());
+        QTRY_VERIFY(!search->results().isEmpty());
+        const int found = int(search->results().size());
+        s.choose(1);
+        s.choose(6);
+        QCOMPARE(field->text(), QStringLiteral("KON"));
+        QCOMPARE(int(search->results().size()), found);
+    }
+
+    void bureauLogoutReturnsToTheLogin()
+    {
+        TestEnv env(true);
+        env.signIn(kBureau, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        QList<int> exits;
+        core::app().exitProcess = [&exits](int code) { exits.append(code); };
+        NationalShell<shells::DashboardScreenBN> s;
+        PageDriver::settle();
+        s.logoutThen(QStringLiteral("logoutCancel"));
+        QCOMPARE(env.session().value(core::SessionStore::kNomEglise), kBureau);
+        QCOMPARE(s.topName(), QStringLiteral("DashboardScreenBN"));
+        auto* title = s.dialogs().isEmpty() ? nullptr : s.dialogs().first();
+        QVERIFY(!title);
+
+        QTest::mouseClick(s.window()->findChild<QAbstractButton*>(QStringLiteral("menuLogout")),
+                          Qt::LeftButton);
+        QCOMPARE(s.dialogs().size(), 1);
+        QStringList texts;
+        for (auto* label : s.dialogs().first()->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Confirmation de déconnexion")));
+        QVERIFY(texts.contains(
+            QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?")));
+        QTest::mouseClick(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutConfirm")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(s.topName(), QStringLiteral("ConnexionPage"));
+        QCOMPARE(s.navigator()->depth(), 1);
+        QVERIFY(s.waitForSnackbar(QStringLiteral("Déconnexion réussie!")));
+        QVERIFY(exits.isEmpty());
+        for (const QString& key :
+             {core::SessionStore::kNomEglise, core::SessionStore::kTypeAdmin, core::SessionStore::kIdAdmin})
+            QVERIFY(!env.session().value(key));
+        core::app().exitProcess = {};
+    }
+
+    void youthBureauLogoutEndsTheProgram()
+    {
+        TestEnv env(true);
+        env.signIn(QStringLiteral("Bureau National Yulmaro"), QStringLiteral("BN-YULMARO"),
+                   QStringLiteral("4"));
+        QList<int> exits;
+        core::app().exitProcess = [&exits](int code) { exits.append(code); };
+        NationalShell<shells::DashboardScreenBN_YULMARO> s;
+        PageDriver::settle();
+        s.logoutThen(QStringLiteral("logoutCancel"));
+        QVERIFY(exits.isEmpty());
+        QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("BN-YULMARO"));
+        s.logoutThen(QStringLiteral("logoutConfirm"));
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!core::SessionStore().value(core::SessionStore::kTypeAdmin));
+        core::app().exitProcess = {};
+    }
+};
+
+QTEST_MAIN(NationalShellsTest)
+#include "tst_national_shells.moc"
