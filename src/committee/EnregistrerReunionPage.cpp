@@ -38,12 +38,12 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kReunionFormPurple(0xFF673AB7);      // deep purple
-const QColor kReunionFormPurpleLight(0xFF9575CD); // deep purple 300
-const QColor kReunionFormWash(0xFFEDE7F6);        // deep purple 50
-const QColor kReunionFormBorder(0xFFD1C4E9);      // deep purple 100
-const QColor kReunionFormInk(0xFF4527A0);         // deep purple 800
-const QColor kReunionFormOrange(0xFFFF6E40);      // deep orange accent
+const QColor kReunionFormPurple = core::theme::kDeepPurple;
+const QColor kReunionFormPurpleLight = core::theme::kDeepPurple300;
+const QColor kReunionFormWash = core::theme::kDeepPurple50;
+const QColor kReunionFormBorder = core::theme::kDeepPurple100;
+const QColor kReunionFormInk = core::theme::kDeepPurple800;
+const QColor kReunionFormOrange = core::theme::kDeepOrangeAccent;
 const QString kReunionFormNoChurch =
     QStringLiteral("Le nom de l'église n'est pas disponible. Veuillez vous reconnecter.");
 const QString kReunionFormConnection =

@@ -2,12 +2,13 @@
 
 #include "core/format/DateText.h"
 #include "core/format/Money.h"
+#include "core/ui/Theme.h"
 
 namespace finances {
 
 namespace {
 
-const QColor kCasReportPurple = QColor(0xFF673AB7);
+const QColor kCasReportPurple = core::theme::kDeepPurple;
 
 } // namespace
 

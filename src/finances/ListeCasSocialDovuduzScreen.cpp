@@ -46,7 +46,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kCasPurple = QColor(0xFF673AB7);
+const QColor kCasPurple = core::theme::kDeepPurple;
 const QColor kCasBlue = QColor(0xFF2196F3);
 constexpr int kCasActionsColumn = 4;
 constexpr int kCasSummaryColumn = 3;
@@ -231,7 +231,7 @@ ListeCasSocialDovuduzScreen::ListeCasSocialDovuduzScreen(QWidget* parent) : QWid
     style.rowHeight = 60;
     style.headingFont = theme::font(theme::kRoboto, 14, QFont::Bold);
     style.headingColor = kCasPurple;
-    style.headingBackground = QColor(0xFFEDE7F6);
+    style.headingBackground = core::theme::kDeepPurple50;
     style.cellFont = theme::font(theme::kRoboto, 14);
     m_table->setTableStyle(style);
     m_table->setColumns({{QStringLiteral("Personne Assistée"), 1.0, 0},

@@ -40,7 +40,7 @@ using core::ui::plainLabel;
 namespace {
 
 const QColor kCollectesDarkBlue(0xFF0D47A1);
-const QColor kCollectesPurple(0xFF673AB7);
+const QColor kCollectesPurple = core::theme::kDeepPurple;
 const QColor kCollectesLabel(0xFF455A64);
 const QString kCollectesFCFA = QStringLiteral("FCFA");
 constexpr int kCollecteCardBase = 132;

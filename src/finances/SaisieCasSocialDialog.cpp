@@ -35,7 +35,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kCasDialogPurple = QColor(0xFF673AB7);
+const QColor kCasDialogPurple = core::theme::kDeepPurple;
 
 // A whole decimal number with an optional sign, blanks around it allowed, that fits 64 bits.
 std::optional<qint64> casWholeNumber(const QString& text)

@@ -240,12 +240,12 @@ void ListeMembresComiteBN::showBody(bool animate)
     if (m_selectedEglise && !m_filteredMembres.isEmpty()) {
         QList<QWidget*> cards;
         for (const MembreComiteLocal& membre : std::as_const(m_filteredMembres)) {
-            MembreCardSpec spec;
-            spec.name = membre.nom_prenom;
-            spec.post = membre.poste;
+            MembreCardContent content;
+            content.name = membre.nom_prenom;
+            content.post = membre.poste;
             if (!membre.photo_path.isEmpty())
-                spec.photo = core::app().backend->mediaUrl(membre.photo_path);
-            cards.append(membreCard(spec, nullptr));
+                content.photo = core::app().backend->mediaUrl(membre.photo_path);
+            cards.append(membreCard(content, nullptr));
         }
         m_body->showCards(cards, animate);
         return;

@@ -194,17 +194,17 @@ void ListeMembresDuBureau::showBody(bool animate)
     if (!m_filteredMembres.isEmpty()) {
         QList<QWidget*> cards;
         for (const MembreBureau& membre : std::as_const(m_filteredMembres)) {
-            MembreCardSpec spec;
-            spec.name = membre.nom_prenom;
-            spec.post = membre.poste;
-            spec.deletable = true;
+            MembreCardContent content;
+            content.name = membre.nom_prenom;
+            content.post = membre.poste;
+            content.deletable = true;
             if (!membre.photo_path.isEmpty())
-                spec.photo =
+                content.photo =
                     core::app().backend->mediaUrl(membre.photo_path.startsWith(QStringLiteral("http"))
                                                       ? membre.photo_path
                                                       : api::photoFolder(m_bureau) + membre.photo_path);
             QToolButton* remove = nullptr;
-            QWidget* card = membreCard(spec, nullptr, &remove);
+            QWidget* card = membreCard(content, nullptr, &remove);
             connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
             cards.append(card);
         }

@@ -182,14 +182,14 @@ void ListePasteurs::showBody(bool animate)
     if (!m_filteredPasteurs.isEmpty()) {
         QList<QWidget*> cards;
         for (const Membre& membre : std::as_const(m_filteredPasteurs)) {
-            MembreCardSpec spec;
-            spec.name = membre.displayName;
-            spec.post = membre.profession;
-            spec.details = {{QStringLiteral("phone"), membre.telephone},
-                            {QStringLiteral("home"), membre.domicile}};
+            MembreCardContent content;
+            content.name = membre.displayName;
+            content.post = membre.profession;
+            content.details = {{QStringLiteral("phone"), membre.telephone},
+                               {QStringLiteral("home"), membre.domicile}};
             if (!membre.photo.isEmpty())
-                spec.photo = core::app().backend->mediaUrl(membre.photo);
-            cards.append(membreCard(spec, nullptr));
+                content.photo = core::app().backend->mediaUrl(membre.photo);
+            cards.append(membreCard(content, nullptr));
         }
         m_body->showCards(cards, animate);
         return;

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-QWidget* membreCard(const MembreCardSpec& spec, QWidget* parent, QToolButton** deleteButton)
+QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButton** deleteButton)
 {
     auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 6, parent);
     card->setObjectName(QStringLiteral("membreCard"));
@@ -65,21 +65,21 @@ QWidget* membreCard(const MembreCardSpec& spec, QWidget* parent, QToolButton** d
     row->setContentsMargins(card->contentsMargins() + QMargins(14, 12, 14, 12));
     row->setSpacing(14);
     core::ui::NetworkImage* avatar = avatarImage(56, card);
-    if (spec.photo)
-        avatar->setUrl(*spec.photo);
+    if (content.photo)
+        avatar->setUrl(*content.photo);
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = new ClampedLabel(spec.name, theme::font(theme::kPoppins, 16, QFont::Bold),
+    auto* name = new ClampedLabel(content.name, theme::font(theme::kPoppins, 16, QFont::Bold),
                                   QColor(0xFF212121), 2, card);
     name->setObjectName(QStringLiteral("membreName"));
     column->addWidget(name);
     QFont italic = theme::font(theme::kPoppins, 14);
     italic.setItalic(true);
-    auto* post = new ClampedLabel(spec.post, italic, QColor(0xFF616161), 2, card);
+    auto* post = new ClampedLabel(content.post, italic, QColor(0xFF616161), 2, card);
     post->setObjectName(QStringLiteral("membrePost"));
     column->addWidget(post);
-    for (const auto& [icon, text] : spec.details) {
+    for (const auto& [icon, text] : content.details) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         auto* mark = new QLabel(card);
@@ -92,7 +92,7 @@ QWidget* membreCard(const MembreCardSpec& spec, QWidget* parent, QToolButton** d
         column->addLayout(line);
     }
     row->addLayout(column, 1);
-    if (spec.deletable) {
+    if (content.deletable) {
         QToolButton* remove = core::ui::roundIconButton(QStringLiteral("delete"), QColor(0xFFD32F2F),
                                                         QStringLiteral("Supprimer le membre"), card);
         remove->setObjectName(QStringLiteral("deleteMembre"));

@@ -17,7 +17,7 @@ namespace national {
 // The card of a person of the national card lists: the round photo (or the person icon), the
 // name in bold and the post in italics, each on at most two lines, then optional detail lines and
 // an optional delete button.
-struct MembreCardSpec {
+struct MembreCardContent {
     QString name;
     QString post;
     std::optional<QUrl> photo;
@@ -25,7 +25,7 @@ struct MembreCardSpec {
     bool deletable = false;
 };
 
-QWidget* membreCard(const MembreCardSpec& spec, QWidget* parent, QToolButton** deleteButton = nullptr);
+QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButton** deleteButton = nullptr);
 
 // A record's id read as the Parts read them: a JSON integer as it is, a text holding a decimal
 // integer, else none (with the Parts' diagnostic lines).

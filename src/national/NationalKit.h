@@ -5,6 +5,7 @@
 // failures they nest.
 
 #include "core/backend/Outcome.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QList>
@@ -26,7 +27,7 @@ class NetworkImage;
 namespace national {
 
 inline const QColor kIndigo = QColor(0xFF3F51B5);
-inline const QColor kDeepPurple = QColor(0xFF673AB7);
+inline const QColor kDeepPurple = core::theme::kDeepPurple;
 inline const QColor kPink = QColor(0xFFE91E63);
 inline const QColor kGreen = QColor(0xFF4CAF50);
 inline const QColor kGreenDark = QColor(0xFF2E7D32);

@@ -63,14 +63,14 @@ private:
     QColor m_end;
 };
 
-struct StatsCardSpec {
+struct StatsCardLook {
     const char16_t* title;
     const char16_t* icon;
     quint32 start;
     quint32 end;
 };
 
-const StatsCardSpec kStatsCards[] = {
+const StatsCardLook kStatsCards[] = {
     {u"Total Églises", u"home_work", 0xFF5C6BC0, 0xFF3949AB},
     {u"Total Fidèles", u"group", 0xFF26A69A, 0xFF00796B},
     {u"Total Hommes", u"male", 0xFF42A5F5, 0xFF1565C0},
@@ -117,9 +117,9 @@ TableauDeBordScreenBN::TableauDeBordScreenBN(const QString& churchName, QWidget*
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(16);
     int index = 0;
-    for (const StatsCardSpec& spec : kStatsCards) {
-        grid->addWidget(_buildStatCard(QString::fromUtf16(spec.title), QString::fromUtf16(spec.icon),
-                                       theme::argb(spec.start), theme::argb(spec.end)),
+    for (const StatsCardLook& card : kStatsCards) {
+        grid->addWidget(_buildStatCard(QString::fromUtf16(card.title), QString::fromUtf16(card.icon),
+                                       theme::argb(card.start), theme::argb(card.end)),
                         index / 2, index % 2);
         ++index;
     }

@@ -24,7 +24,7 @@ namespace youth {
 namespace theme = core::theme;
 
 // One card's title, icon and the two shades of its gradient.
-struct StatsCardSpec {
+struct StatsCardLook {
     const char16_t* title;
     const char16_t* icon;
     QRgb light;
@@ -39,7 +39,7 @@ const QString kStatsConnect =
 constexpr int kStatsGap = 30;
 
 // Blue, green, red, amber, purple, cyan: each from its 300 shade to its 800 shade.
-const StatsCardSpec kStatsCards[] = {
+const StatsCardLook kStatsCards[] = {
     {u"Total Jeunes", u"people_alt", 0xFF64B5F6, 0xFF1565C0},
     {u"Total Hommes", u"male", 0xFF81C784, 0xFF2E7D32},
     {u"Total Femmes", u"female", 0xFFE57373, 0xFFC62828},
@@ -67,7 +67,7 @@ qint64 statsCount(const QJsonObject& object, const QString& key)
 // One coloured card: icon and title at the top, the count in large figures at the bottom.
 class TableauDeBordStatCardYULMARO : public QWidget {
 public:
-    TableauDeBordStatCardYULMARO(const StatsCardSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec)
+    TableauDeBordStatCardYULMARO(const StatsCardLook& look, QWidget* parent) : QWidget(parent), m_look(look)
     {
         setObjectName(QStringLiteral("statCard"));
         auto* column = new QVBoxLayout(this);
@@ -75,9 +75,9 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(10);
         auto* icon = new QLabel(this);
-        icon->setPixmap(theme::iconPixmap(QString::fromUtf16(spec.icon), 32, Qt::white, devicePixelRatioF()));
+        icon->setPixmap(theme::iconPixmap(QString::fromUtf16(look.icon), 32, Qt::white, devicePixelRatioF()));
         top->addWidget(icon);
-        m_title = core::ui::plainLabel(QString::fromUtf16(spec.title),
+        m_title = core::ui::plainLabel(QString::fromUtf16(look.title),
                                        theme::font(theme::kPoppins, 18, QFont::DemiBold), Qt::white, this);
         m_title->setObjectName(QStringLiteral("statTitle"));
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -106,19 +106,19 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(2, 2, -4, -6);
         QPainterPath shadow;
         shadow.addRoundedRect(box.translated(2, 4), 16, 16);
-        QColor shade = QColor::fromRgba(m_spec.dark);
+        QColor shade = QColor::fromRgba(m_look.dark);
         shade.setAlpha(70);
         painter.fillPath(shadow, shade);
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, QColor::fromRgba(m_spec.light));
-        gradient.setColorAt(1, QColor::fromRgba(m_spec.dark));
+        gradient.setColorAt(0, QColor::fromRgba(m_look.light));
+        gradient.setColorAt(1, QColor::fromRgba(m_look.dark));
         QPainterPath card;
         card.addRoundedRect(box, 16, 16);
         painter.fillPath(card, gradient);
     }
 
 private:
-    StatsCardSpec m_spec;
+    StatsCardLook m_look;
     QLabel* m_title = nullptr;
     QLabel* m_value = nullptr;
 };
@@ -206,8 +206,8 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName
     column->addWidget(m_error);
     m_grid = new QWidget(body);
     m_grid->setObjectName(QStringLiteral("statGrid"));
-    for (const StatsCardSpec& spec : kStatsCards)
-        m_cards.append(new TableauDeBordStatCardYULMARO(spec, m_grid));
+    for (const StatsCardLook& look : kStatsCards)
+        m_cards.append(new TableauDeBordStatCardYULMARO(look, m_grid));
     column->addWidget(m_grid);
     column->addStretch(1);
     scroll->setWidget(body);
