@@ -57,6 +57,7 @@ const Family kFamilies[] = {
     {registerSocialRoutes, seedDemoSocialCases},
     {registerBalanceRoutes, nullptr},
     {registerNationalRoutes, seedDemoNational},
+    {registerYouthActivityRoutes, seedDemoYouthActivities},
 };
 
 QString statusMessage(int status)

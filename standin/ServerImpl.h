@@ -264,5 +264,9 @@ void registerBalanceRoutes(Server::Impl& server);
 // counts and the bureaus' own members (national.cpp).
 void registerNationalRoutes(Server::Impl& server);
 bool seedDemoNational(Server::Impl& server);
+// The youth activities, their attendance sheets (YULMARO/lister_jeunes_yulmaro.php by POST) and the
+// yearly youth programmes (youth_activities.cpp).
+void registerYouthActivityRoutes(Server::Impl& server);
+bool seedDemoYouthActivities(Server::Impl& server);
 
 } // namespace standin
