@@ -1,0 +1,212 @@
+#include "youth/ActivityParts.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+class ActivityTitleBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), theme::kDeepPurple);
+    }
+};
+
+class ActivityDialogCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 24, 24);
+        painter.fillPath(path, QColor(0xFFF7F2FA));
+    }
+};
+
+class ActivityClickFilter : public QObject {
+public:
+    ActivityClickFilter(std::function<void()> onClick, QObject* parent)
+        : QObject(parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_onClick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+core::ui::FieldStyle activityFieldStyle()
+{
+    core::ui::FieldStyle style;
+    style.labelFont = theme::font(theme::kPoppins, 14);
+    style.labelColor = theme::kDeepPurple;
+    style.textFont = theme::font(theme::kPoppins, 15);
+    style.fill = Qt::white;
+    style.radius = 15;
+    style.focusedBorder = theme::kDeepPurple;
+    style.focusedBorderWidth = 2;
+    style.iconColor = theme::kDeepPurple;
+    style.errorColor = theme::kRed;
+    style.errorFont = theme::font(theme::kPoppins, 12);
+    return style;
+}
+
+} // namespace
+
+QStringList youthActivityTypes()
+{
+    return {QStringLiteral("Culte"),
+            QStringLiteral("Répétition Chorale"),
+            QStringLiteral("Réunion de Jeunesse"),
+            QStringLiteral("Évangélisation"),
+            QStringLiteral("Visite aux malades"),
+            QStringLiteral("Travaux Manuels"),
+            QStringLiteral("Autre")};
+}
+
+QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString& title)
+{
+    auto* bar = new ActivityTitleBar(page);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setFixedHeight(60);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->setSpacing(8);
+    auto* heading =
+        core::ui::plainLabel(title, theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    row->addStretch(1);
+    row->addWidget(heading);
+    row->addStretch(1);
+    column->addWidget(bar);
+    return row;
+}
+
+core::ui::FilledTextField* activityField(const QString& label, const QString& icon, const QString& hint,
+                                         QWidget* parent)
+{
+    auto* field = new core::ui::FilledTextField(label, icon, activityFieldStyle(), parent);
+    field->edit()->setPlaceholderText(hint);
+    return field;
+}
+
+core::ui::ChoiceField* activityChoice(const QString& label, const QString& icon, const QStringList& choices,
+                                      const QString& hint, QWidget* parent)
+{
+    core::ui::ChoiceFieldLook look;
+    look.style = activityFieldStyle();
+    look.arrowColor = theme::kDeepPurple;
+    look.labelAlwaysAbove = true;
+    return new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(choices), look, hint,
+                                     parent);
+}
+
+void openOnClick(core::ui::FilledTextField* field, std::function<void()> onClick)
+{
+    field->edit()->setReadOnly(true);
+    field->edit()->setCursor(Qt::PointingHandCursor);
+    field->edit()->installEventFilter(new ActivityClickFilter(std::move(onClick), field));
+}
+
+core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& title, QWidget* form,
+                                                qreal widthFraction, qreal heightFraction,
+                                                const QColor& cancelColor)
+{
+    auto* card = new ActivityDialogCard;
+    card->setObjectName(QStringLiteral("formDialog"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 12);
+    column->setSpacing(12);
+    auto* heading = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::DemiBold),
+                                         theme::kOnSurface, card);
+    heading->setObjectName(QStringLiteral("formDialogTitle"));
+    column->addWidget(heading);
+    const QWidget* window = from->window();
+    auto* scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(form);
+    scroll->setFixedSize(qMax(320, int(window->width() * widthFraction)),
+                         qMax(240, int(window->height() * heightFraction) - 120));
+    column->addWidget(scroll);
+    auto* cancel = core::ui::linkButton(QStringLiteral("Annuler"),
+                                        theme::font(theme::kPoppins, 14, QFont::Medium), cancelColor, card);
+    cancel->setObjectName(QStringLiteral("cancelFormDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, card, [card] {
+        if (auto* dialog = core::ui::OverlayDialog::of(card))
+            dialog->finish(false);
+    });
+    column->addWidget(cancel, 0, Qt::AlignRight);
+    return core::ui::OverlayDialog::show(from, card);
+}
+
+QLabel* activityText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    QLabel* label = core::ui::plainLabel(text, font, color, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QString& label,
+                         const QString& value, bool summary, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("infoRow"));
+    row->setAccessibleName(label + value);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 3, 0, 3);
+    line->setSpacing(8);
+    if (!icon.isEmpty()) {
+        auto* mark = new QLabel(row);
+        mark->setPixmap(theme::iconPixmap(icon, 18, iconColor, row->devicePixelRatioF()));
+        line->addWidget(mark, 0, Qt::AlignTop);
+    }
+    auto* head = core::ui::plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold),
+                                      QColor(0xFF37474F), row);
+    line->addWidget(head, 0, Qt::AlignTop);
+    QFont valueFont = theme::font(theme::kPoppins, 14);
+    valueFont.setItalic(summary);
+    auto* shown = activityText(value, valueFont, summary ? QColor(0xDD000000) : theme::kGrey700, row);
+    shown->setObjectName(QStringLiteral("infoValue"));
+    line->addWidget(shown, 1);
+    return row;
+}
+
+} // namespace youth

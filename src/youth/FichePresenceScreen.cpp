@@ -1,0 +1,492 @@
+#include "youth/FichePresenceScreen.h"
+
+#include "youth/ActivitesApi.h"
+#include "youth/ActivityParts.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kFicheOrange(0xFFFF9800);
+
+void printFicheReply(const QString& script, const core::Reply& reply)
+{
+    core::diag(QStringLiteral("Statut de la réponse (") + script + QStringLiteral("): ") +
+               (reply.status ? QString::number(*reply.status) : reply.errorText));
+    core::diag(QStringLiteral("Réponse brute (") + script + QStringLiteral("): "), reply.body);
+}
+
+} // namespace
+
+FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FichePresenceScreen"));
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
+    setPalette(ground);
+
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
+    card->setCardInsets(QMargins(6, 6, 6, 8));
+    card->setMaximumSize(750, 850);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    column->setSpacing(14);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    auto* close =
+        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), card);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (auto* navigator = core::ui::Navigator::of(this))
+            navigator->pop();
+    });
+    closeRow->addWidget(close);
+    column->addLayout(closeRow);
+    auto* title =
+        core::ui::plainLabel(QStringLiteral("Fiche de Présence"),
+                             theme::font(theme::kPoppins, 24, QFont::Bold), theme::kDeepPurple, card);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* inputs = new QFrame(card);
+    inputs->setObjectName(QStringLiteral("inputsCard"));
+    inputs->setStyleSheet(QStringLiteral("#inputsCard { background: #F7F2FA; border-radius: 12px; }"));
+    auto* inputColumn = new QVBoxLayout(inputs);
+    inputColumn->setContentsMargins(16, 16, 16, 16);
+    inputColumn->setSpacing(12);
+    inputColumn->addWidget(core::ui::plainLabel(QStringLiteral("Enregistrer la présence aux activités"),
+                                                theme::font(theme::kPoppins, 17, QFont::DemiBold),
+                                                theme::kOnSurface, inputs));
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    m_dateField = activityField(QStringLiteral("Date de l'activité"), QStringLiteral("calendar_today"),
+                                QString(), inputs);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    openOnClick(m_dateField, [this] { _selectDateActivite(); });
+    m_typeField =
+        activityField(QStringLiteral("Type d'activité"), QStringLiteral("category"), QString(), inputs);
+    m_typeField->setObjectName(QStringLiteral("typeField"));
+    pair->addWidget(m_dateField, 1);
+    pair->addWidget(m_typeField, 1);
+    inputColumn->addLayout(pair);
+    m_searchField = activityField(QStringLiteral("Rechercher un jeune"), QStringLiteral("search"),
+                                  QStringLiteral("Tapez le nom ou le prénom"), inputs);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    connect(m_searchField->edit(), &QLineEdit::textChanged, this, &FichePresenceScreen::_filterJeunes);
+    inputColumn->addWidget(m_searchField);
+    column->addWidget(inputs);
+
+    m_count = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium),
+                                   theme::kOnSurface, card);
+    m_count->setObjectName(QStringLiteral("countLine"));
+    column->addWidget(m_count);
+
+    m_area = new QStackedWidget(card);
+    m_loadingView = new QWidget(m_area);
+    auto* loadingColumn = new QVBoxLayout(m_loadingView);
+    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
+                             Qt::AlignCenter);
+    m_errorView = new QWidget(m_area);
+    m_errorView->setObjectName(QStringLiteral("errorView"));
+    auto* errorColumn = new QVBoxLayout(m_errorView);
+    auto* errorIcon = new QLabel(m_errorView);
+    errorIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("error_outline"), 48, theme::kError, devicePixelRatioF()));
+    errorColumn->addWidget(errorIcon, 0, Qt::AlignCenter);
+    m_errorLabel = activityText(QString(), theme::font(theme::kPoppins, 15), theme::kError, m_errorView);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    errorColumn->addWidget(m_errorLabel);
+    core::ui::IconTextLook retryLook;
+    retryLook.background = theme::kDeepPurple;
+    retryLook.minimumHeight = 38;
+    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
+                                           m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &FichePresenceScreen::_fetchJeunes);
+    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
+    m_emptyView = new QWidget(m_area);
+    auto* emptyColumn = new QVBoxLayout(m_emptyView);
+    auto* emptyIcon = new QLabel(m_emptyView);
+    emptyIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("person_off"), 56, theme::kGrey500, devicePixelRatioF()));
+    emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
+    m_emptyTitle = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Medium),
+                                        theme::kGrey700, m_emptyView);
+    m_emptyTitle->setObjectName(QStringLiteral("emptyMessage"));
+    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignCenter);
+    m_emptyHint =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey600, m_emptyView);
+    m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
+    emptyColumn->addWidget(m_emptyHint, 0, Qt::AlignCenter);
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(350);
+    m_listView = scroll;
+    auto* rowsHolder = new QWidget;
+    m_rows = new QVBoxLayout(rowsHolder);
+    m_rows->setContentsMargins(4, 4, 4, 4);
+    m_rows->setSpacing(2);
+    m_rows->addStretch(1);
+    scroll->setWidget(rowsHolder);
+    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
+        m_area->addWidget(view);
+    m_area->setMaximumHeight(360);
+    column->addWidget(m_area, 1);
+
+    m_submitArea = new QStackedWidget(card);
+    core::ui::IconTextLook submitLook;
+    submitLook.background = theme::kDeepPurple;
+    submitLook.minimumHeight = 48;
+    m_submit = core::ui::iconTextButton(QStringLiteral("Valider la présence"), QStringLiteral("check"),
+                                        submitLook, m_submitArea);
+    m_submit->setObjectName(QStringLiteral("submitPresence"));
+    connect(m_submit, &QPushButton::clicked, this, &FichePresenceScreen::_submitPresence);
+    m_submitArea->addWidget(m_submit);
+    m_submitArea->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_submitArea));
+    m_submitArea->setFixedHeight(52);
+    column->addWidget(m_submitArea);
+
+    QScrollArea* body = core::ui::centredScrollBody(card, 750, QMargins(16, 16, 16, 16), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body);
+
+    _loadEgliseLocaleAndFetchJeunes();
+}
+
+QString FichePresenceScreen::shownView() const
+{
+    QWidget* shown = m_area->currentWidget();
+    if (shown == m_loadingView)
+        return QStringLiteral("loading");
+    if (shown == m_errorView)
+        return QStringLiteral("error");
+    if (shown == m_emptyView)
+        return QStringLiteral("empty");
+    return QStringLiteral("list");
+}
+
+QStringList FichePresenceScreen::shownNames() const
+{
+    QStringList names;
+    for (const QJsonObject& jeune : m_filtered)
+        names.append(jeune.value(QStringLiteral("nom_prenom_combine")).toString());
+    return names;
+}
+
+QStringList FichePresenceScreen::checkedNames() const
+{
+    QStringList names;
+    for (const QString& name : m_order) {
+        if (m_present.value(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QString FichePresenceScreen::countText() const
+{
+    return m_count->text();
+}
+
+void FichePresenceScreen::_loadEgliseLocaleAndFetchJeunes()
+{
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    // A placeholder or an empty church is never sent (RULINGS F8).
+    if (church && core::isUsableChurchName(*church))
+        m_church = church;
+    _fetchJeunes();
+}
+
+void FichePresenceScreen::_fetchJeunes()
+{
+    if (!m_church) {
+        ++m_loadTicket;
+        m_loading = false;
+        m_error = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        render();
+        return;
+    }
+    const quint64 ticket = ++m_loadTicket;
+    m_loading = true;
+    m_error.reset();
+    render();
+    activites::listerJeunes(*m_church, this, [this, ticket](const core::Reply& reply) {
+        printFicheReply(QStringLiteral("lister_jeunes"), reply);
+        if (ticket != m_loadTicket)
+            return;
+        m_loading = false;
+        if (!reply.answered()) {
+            m_error = QStringLiteral("Impossible de se connecter au serveur (lister_jeunes).");
+        } else if (*reply.status != 200) {
+            m_error = QStringLiteral("Erreur de connexion au serveur (lister_jeunes).");
+        } else {
+            try {
+                const QJsonObject answer = core::parseJsonObject(reply.body);
+                const QJsonValue flag = answer.value(QStringLiteral("success"));
+                if (!flag.isBool())
+                    throw core::DecodeError(QStringLiteral("success"));
+                if (!flag.toBool()) {
+                    m_error = core::optText(answer, QStringLiteral("message"))
+                                  .value_or(QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
+                } else {
+                    const QJsonValue list = answer.value(QStringLiteral("jeunes"));
+                    if (!list.isUndefined() && !list.isArray())
+                        throw core::DecodeError(QStringLiteral("jeunes"));
+                    QList<QJsonObject> jeunes;
+                    QStringList order;
+                    QHash<QString, bool> present;
+                    for (const QJsonValue& item : list.toArray()) {
+                        QJsonObject jeune = item.toObject();
+                        const QString name =
+                            (core::textForm(jeune.value(QStringLiteral("nom"))).value_or(QString()) +
+                             QLatin1Char(' ') +
+                             core::textForm(jeune.value(QStringLiteral("prenom"))).value_or(QString()))
+                                .trimmed();
+                        if (name.isEmpty()) {
+                            core::diag(QStringLiteral("Jeune ignoré (nom et prénom vides): "),
+                                       QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+                            continue;
+                        }
+                        if (!present.contains(name)) {
+                            order.append(name);
+                            present.insert(name, false);
+                        }
+                        jeune.insert(QStringLiteral("nom_prenom_combine"), name);
+                        jeunes.append(jeune);
+                    }
+                    m_jeunes = jeunes;
+                    m_order = order;
+                    m_present = present;
+                    m_filtered = m_jeunes;
+                }
+            } catch (const core::Error&) {
+                m_error = QStringLiteral("Impossible de se connecter au serveur (lister_jeunes).");
+            }
+        }
+        render();
+    });
+}
+
+void FichePresenceScreen::_filterJeunes()
+{
+    const QString query = m_searchField->text().trimmed().toLower();
+    m_filtered.clear();
+    for (const QJsonObject& jeune : m_jeunes) {
+        if (jeune.value(QStringLiteral("nom_prenom_combine")).toString().toLower().contains(query))
+            m_filtered.append(jeune);
+    }
+    render();
+}
+
+void FichePresenceScreen::_updateCheckedCount()
+{
+    m_checkedCount = int(checkedNames().size());
+    m_count->setText(
+        QStringLiteral("Marquez les jeunes présents : (%1 / %2)").arg(m_checkedCount).arg(m_jeunes.size()));
+}
+
+void FichePresenceScreen::setPresent(const QString& name, bool present)
+{
+    if (!m_present.contains(name))
+        return;
+    m_present[name] = present;
+    _updateCheckedCount();
+    for (QCheckBox* box : m_listView->findChildren<QCheckBox*>(QStringLiteral("presenceCheck"))) {
+        if (box->text() == name && box->isChecked() != present) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(present);
+        }
+    }
+}
+
+void FichePresenceScreen::render()
+{
+    _updateCheckedCount();
+    m_submitArea->setCurrentIndex(m_loading || m_saving ? 1 : 0);
+    if (m_loading || m_saving) {
+        m_area->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_error) {
+        m_errorLabel->setText(*m_error);
+        m_area->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_filtered.isEmpty()) {
+        const bool searching = !m_searchField->text().isEmpty();
+        m_emptyTitle->setText(searching ? QStringLiteral("Aucun jeune ne correspond à votre recherche.")
+                                        : QStringLiteral("Aucun jeune trouvé pour cette église."));
+        m_emptyHint->setText(searching ? QStringLiteral("Vérifiez l'orthographe ou essayez un autre terme.")
+                                       : QStringLiteral("Vérifiez l'orthographe ou ajoutez des jeunes."));
+        m_area->setCurrentWidget(m_emptyView);
+        return;
+    }
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    QWidget* holder = m_rows->parentWidget();
+    for (int i = 0; i < m_filtered.size(); ++i) {
+        const QString name = m_filtered.at(i).value(QStringLiteral("nom_prenom_combine")).toString();
+        // The name is shown as it is: QCheckBox never reads markup.
+        auto* box = new QCheckBox(name, holder);
+        box->setObjectName(QStringLiteral("presenceCheck"));
+        box->setFont(theme::font(theme::kPoppins, 15));
+        box->setChecked(m_present.value(name));
+        connect(box, &QCheckBox::toggled, this, [this, name](bool checked) { setPresent(name, checked); });
+        m_rows->insertWidget(i, box);
+    }
+    m_area->setCurrentWidget(m_listView);
+}
+
+void FichePresenceScreen::_selectDateActivite()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = m_date.value_or(QDate::currentDate());
+    options.firstDate = QDate(2000, 1, 1);
+    // Every picker reaches 2101-01-01 (RULINGS F11).
+    options.lastDate = QDate(2101, 1, 1);
+    options.helpText = QStringLiteral("Sélectionner la date de l'activité");
+    options.confirmText = QStringLiteral("Confirmer");
+    QPointer<FichePresenceScreen> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        self->m_date = *picked;
+        self->m_dateField->setText(core::format::wireDate(*picked));
+    });
+}
+
+void FichePresenceScreen::_showResultDialog(const QString& title, const QString& message, const QColor& color)
+{
+    core::ui::AlertSpec alert;
+    alert.title = title;
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.titleColor = color;
+    alert.titleIcon = color == theme::kGreen  ? QStringLiteral("check")
+                      : color == theme::kRed  ? QStringLiteral("error")
+                      : color == kFicheOrange ? QStringLiteral("warning")
+                                              : QStringLiteral("info");
+    alert.titleIconColor = color;
+    alert.message = message;
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    core::ui::AlertAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.result = true;
+    ok.font = theme::font(theme::kPoppins, 14, QFont::Medium);
+    ok.objectName = QStringLiteral("resultOk");
+    alert.actions = {ok};
+    core::ui::showAlert(this, alert);
+}
+
+void FichePresenceScreen::resetSheet()
+{
+    m_typeField->setText(QString());
+    m_dateField->setText(QString());
+    m_date.reset();
+    for (const QString& name : m_order)
+        m_present[name] = false;
+    m_searchField->edit()->blockSignals(true);
+    m_searchField->setText(QString());
+    m_searchField->edit()->blockSignals(false);
+    m_filtered = m_jeunes;
+    render();
+}
+
+void FichePresenceScreen::_submitPresence()
+{
+    if (m_loading || m_saving)
+        return;
+    if (!m_date || m_typeField->text().isEmpty() || !m_church) {
+        _showResultDialog(QStringLiteral("Champs manquants"),
+                          QStringLiteral("Veuillez remplir la date, le type d'activité et l'église locale."),
+                          kFicheOrange);
+        return;
+    }
+    const QStringList presents = checkedNames();
+    if (presents.isEmpty()) {
+        _showResultDialog(QStringLiteral("Aucun jeune coché"),
+                          QStringLiteral("Veuillez cocher au moins un jeune présent."), kFicheOrange);
+        return;
+    }
+    m_saving = true;
+    render();
+    const QByteArray body =
+        activites::presenceBody(core::format::wireDate(*m_date), m_typeField->text(), *m_church, presents);
+    core::diag(QStringLiteral("Corps envoyé (enregistrer_presence): "), body);
+    activites::enregistrerPresence(body, this, [this](const core::Reply& reply) {
+        printFicheReply(QStringLiteral("enregistrer_presence"), reply);
+        m_saving = false;
+        if (!reply.answered()) {
+            _showResultDialog(QStringLiteral("Erreur Réseau"),
+                              QStringLiteral("Impossible de se connecter au serveur: ") + reply.errorText,
+                              theme::kRed);
+        } else if (*reply.status != 200) {
+            _showResultDialog(QStringLiteral("Erreur Serveur"),
+                              QStringLiteral("Erreur de serveur: ") + QString::number(*reply.status),
+                              theme::kRed);
+        } else {
+            try {
+                const QJsonObject answer = core::parseJsonObject(reply.body);
+                const QJsonValue flag = answer.value(QStringLiteral("success"));
+                if (!flag.isBool())
+                    throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
+                const std::optional<QString> message = core::optText(answer, QStringLiteral("message"));
+                if (flag.toBool()) {
+                    _showResultDialog(QStringLiteral("Succès"),
+                                      message.value_or(QStringLiteral("Présence enregistrée avec succès!")),
+                                      theme::kGreen);
+                    resetSheet();
+                    return;
+                }
+                _showResultDialog(
+                    QStringLiteral("Erreur"),
+                    message.value_or(QStringLiteral("Échec de l'enregistrement de la présence.")),
+                    theme::kRed);
+            } catch (const core::Error& error) {
+                _showResultDialog(QStringLiteral("Erreur Réseau"),
+                                  QStringLiteral("Impossible de se connecter au serveur: ") + error.detail(),
+                                  theme::kRed);
+            }
+        }
+        render();
+    });
+}
+
+} // namespace youth

@@ -1,0 +1,633 @@
+#include "youth/ListeFichesPresenceScreen.h"
+
+#include "youth/ActivitesApi.h"
+#include "youth/ActivityParts.h"
+#include "youth/FichePresenceScreen.h"
+#include "youth/YouthUi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/format/DateText.h"
+#include "core/format/IsoDateTime.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/CardGrid.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QString kFichesNoChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+
+std::optional<QDate> attendanceDay(const QString& text, QString* error = nullptr)
+{
+    const std::optional<QDateTime> moment = core::format::parseIsoDateTime(text, error);
+    if (!moment)
+        return std::nullopt;
+    return moment->date();
+}
+
+void printFichesExchange(const QString& script, const QByteArray& body, const core::Reply& reply)
+{
+    core::diag(QStringLiteral("Corps envoyé (") + script + QStringLiteral("): "), body);
+    core::diag(QStringLiteral("Statut de la réponse (") + script + QStringLiteral("): ") +
+               (reply.status ? QString::number(*reply.status) : reply.errorText));
+    core::diag(QStringLiteral("Réponse brute (") + script + QStringLiteral("): "), reply.body);
+}
+
+// The card of one activity; a click anywhere on it but its buttons opens the details.
+class AttendanceCard : public core::ui::ElevatedCard {
+public:
+    AttendanceCard(std::function<void()> onOpen, QWidget* parent = nullptr)
+        : core::ui::ElevatedCard(core::ui::CardLook{}, 14, parent), m_onOpen(std::move(onOpen))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onOpen();
+    }
+
+private:
+    std::function<void()> m_onOpen;
+};
+
+} // namespace
+
+QList<ActivityGroup> groupAttendanceRows(const QJsonArray& rows)
+{
+    QList<ActivityGroup> groups;
+    QHash<QString, qsizetype> index;
+    for (const QJsonValue& item : rows) {
+        const QJsonObject row = item.toObject();
+        const QString date = core::textForm(row.value(QStringLiteral("dateActivite")))
+                                 .value_or(QStringLiteral("Date Inconnue"));
+        const QString type = core::textForm(row.value(QStringLiteral("type_actibvite")))
+                                 .value_or(QStringLiteral("Type Inconnu"));
+        // The key joins both texts; the pair itself tells groups apart, so that "a-b" + "c" and
+        // "a" + "b-c" stay two activities.
+        const QString key = date + QChar(0x1F) + type;
+        auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            found = index.insert(key, groups.size());
+            groups.append({date, type, {}});
+        }
+        if (const std::optional<QString> name = core::textForm(row.value(QStringLiteral("nom_prenom"))))
+            groups[*found].presentJeunes.append(*name);
+    }
+    // Unread dates come last; a strict order, so that sorting stays defined whatever the texts.
+    QList<std::optional<QDate>> days;
+    for (const ActivityGroup& group : groups) {
+        QString error;
+        days.append(attendanceDay(group.dateActivite, &error));
+        if (!days.last())
+            core::diag(QStringLiteral("Erreur lors du tri des dates: ") + error);
+    }
+    QList<qsizetype> order(groups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&days](qsizetype a, qsizetype b) {
+        if (!days.at(a) || !days.at(b))
+            return days.at(a).has_value() && !days.at(b).has_value();
+        return *days.at(a) > *days.at(b);
+    });
+    QList<ActivityGroup> sorted;
+    for (qsizetype i : order)
+        sorted.append(groups.at(i));
+    return sorted;
+}
+
+QString attendanceCardDate(const QString& text)
+{
+    const std::optional<QDate> day = attendanceDay(text);
+    return day ? core::format::frenchLongDate(*day) : text;
+}
+
+QString attendanceDetailsDate(const QString& text)
+{
+    QString error;
+    const std::optional<QDate> day = attendanceDay(text, &error);
+    if (!day) {
+        core::diag(QStringLiteral("Erreur de formatage de date: ") + error);
+        return text;
+    }
+    return core::format::frenchWeekdayLongDate(*day);
+}
+
+ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeFichesPresenceScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    activityTitleBar(this, column, QStringLiteral("Activités de Présence"));
+
+    auto* inner = new QWidget(this);
+    auto* innerColumn = new QVBoxLayout(inner);
+    innerColumn->setContentsMargins(16, 16, 16, 8);
+    innerColumn->setSpacing(12);
+    auto* filters = new QFrame(inner);
+    filters->setObjectName(QStringLiteral("filtersCard"));
+    filters->setStyleSheet(QStringLiteral("#filtersCard { background: #F7F2FA; border-radius: 12px; }"));
+    auto* filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(16, 12, 16, 12);
+    filterColumn->addWidget(core::ui::plainLabel(QStringLiteral("Filtres des activités"),
+                                                 theme::font(theme::kPoppins, 16, QFont::DemiBold),
+                                                 theme::kOnSurface, filters));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setSpacing(12);
+    m_startField =
+        activityField(QStringLiteral("Date de début"), QStringLiteral("calendar_today"), QString(), filters);
+    m_startField->setObjectName(QStringLiteral("startDateField"));
+    openOnClick(m_startField, [this] { _selectDate(true); });
+    m_endField =
+        activityField(QStringLiteral("Date de fin"), QStringLiteral("calendar_today"), QString(), filters);
+    m_endField->setObjectName(QStringLiteral("endDateField"));
+    openOnClick(m_endField, [this] { _selectDate(false); });
+    filterRow->addWidget(m_startField, 1);
+    filterRow->addWidget(m_endField, 1);
+    core::ui::IconTextLook look;
+    look.background = theme::kDeepPurple;
+    look.minimumHeight = 44;
+    auto* refresh =
+        core::ui::iconTextButton(QStringLiteral("Rafraîchir"), QStringLiteral("refresh"), look, filters);
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    connect(refresh, &QPushButton::clicked, this, &ListeFichesPresenceScreen::_fetchFichesPresence);
+    filterRow->addWidget(refresh);
+    core::ui::IconTextLook newLook = look;
+    newLook.background = theme::kGreen;
+    auto* sheet =
+        core::ui::iconTextButton(QStringLiteral("Nouvelle fiche"), QStringLiteral("add"), newLook, filters);
+    sheet->setObjectName(QStringLiteral("newSheetButton"));
+    connect(sheet, &QPushButton::clicked, this, &ListeFichesPresenceScreen::openSheet);
+    filterRow->addWidget(sheet);
+    filterColumn->addLayout(filterRow);
+    innerColumn->addWidget(filters);
+    innerColumn->addWidget(core::ui::plainLabel(QStringLiteral("Activités enregistrées :"),
+                                                theme::font(theme::kPoppins, 18, QFont::DemiBold),
+                                                theme::kOnSurface, inner));
+
+    m_body = new QStackedWidget(inner);
+    m_loadingView = new QWidget(m_body);
+    auto* loadingColumn = new QVBoxLayout(m_loadingView);
+    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
+                             Qt::AlignCenter);
+    m_errorView = new QWidget(m_body);
+    m_errorView->setObjectName(QStringLiteral("errorView"));
+    auto* errorColumn = new QVBoxLayout(m_errorView);
+    errorColumn->addStretch(1);
+    auto* errorIcon = new QLabel(m_errorView);
+    errorIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kError, devicePixelRatioF()));
+    errorColumn->addWidget(errorIcon, 0, Qt::AlignCenter);
+    m_errorLabel = activityText(QString(), theme::font(theme::kPoppins, 16), theme::kError, m_errorView);
+    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    errorColumn->addWidget(m_errorLabel);
+    auto* retry =
+        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &ListeFichesPresenceScreen::_fetchFichesPresence);
+    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
+    errorColumn->addStretch(1);
+    m_emptyView = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(m_emptyView);
+    emptyColumn->addStretch(1);
+    auto* emptyIcon = new QLabel(m_emptyView);
+    emptyIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("event_busy"), 72, theme::kGrey500, devicePixelRatioF()));
+    emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
+    auto* emptyText = activityText(
+        QStringLiteral("Aucune activité de présence trouvée pour cette église ou cette période."),
+        theme::font(theme::kPoppins, 17, QFont::Medium), theme::kGrey700, m_emptyView);
+    emptyText->setObjectName(QStringLiteral("emptyMessage"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyText);
+    auto* emptyHint =
+        activityText(QStringLiteral("Essayez de sélectionner une autre période ou assurez-vous que des "
+                                    "activités ont été enregistrées."),
+                     theme::font(theme::kPoppins, 14), theme::kGrey600, m_emptyView);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyHint);
+    emptyColumn->addStretch(1);
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_listView = scroll;
+    core::ui::CardGridLook gridLook;
+    gridLook.maxCellWidth = 400;
+    gridLook.gap = 20;
+    gridLook.aspect = 1.5;
+    gridLook.margin = 4;
+    m_grid = new core::ui::CardGrid(gridLook);
+    scroll->setWidget(m_grid);
+    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
+        m_body->addWidget(view);
+    innerColumn->addWidget(m_body, 1);
+    column->addWidget(inner, 1);
+
+    _loadEgliseLocaleAndFetchFiches();
+}
+
+QString ListeFichesPresenceScreen::shownView() const
+{
+    QWidget* shown = m_body->currentWidget();
+    if (shown == m_loadingView)
+        return QStringLiteral("loading");
+    if (shown == m_errorView)
+        return QStringLiteral("error");
+    if (shown == m_emptyView)
+        return QStringLiteral("empty");
+    return QStringLiteral("list");
+}
+
+void ListeFichesPresenceScreen::_loadEgliseLocaleAndFetchFiches()
+{
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    // A placeholder or an empty church is never sent (RULINGS F8).
+    if (church && core::isUsableChurchName(*church))
+        m_church = church;
+    _fetchFichesPresence();
+}
+
+void ListeFichesPresenceScreen::_fetchFichesPresence()
+{
+    if (!m_church) {
+        m_load.cancel();
+        m_error = kFichesNoChurch;
+        render();
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_error.reset();
+    m_groups.clear();
+    render();
+    const QByteArray body =
+        activites::fichesBody(*m_church, m_start ? core::format::wireDate(*m_start) : QString(),
+                              m_end ? core::format::wireDate(*m_end) : QString());
+    activites::listerFiches(body, this, [this, ticket, body](const core::Reply& reply) {
+        printFichesExchange(QStringLiteral("lister_fiches_presence"), body, reply);
+        // Only the latest load is applied (RULINGS F4).
+        if (!m_load.finish(ticket))
+            return;
+        if (!reply.answered()) {
+            m_error = QStringLiteral("Impossible de se connecter au serveur.");
+        } else if (*reply.status != 200) {
+            m_error = QStringLiteral("Erreur de connexion au serveur (lister_fiches_presence): ") +
+                      QString::number(*reply.status);
+        } else {
+            try {
+                const QJsonObject answer = core::parseJsonObject(reply.body);
+                const QJsonValue flag = answer.value(QStringLiteral("success"));
+                if (!flag.isBool())
+                    throw core::DecodeError(QStringLiteral("success"));
+                if (flag.toBool()) {
+                    const QJsonValue rows = answer.value(QStringLiteral("fiches_presence"));
+                    if (!rows.isUndefined() && !rows.isArray())
+                        throw core::DecodeError(QStringLiteral("fiches_presence"));
+                    for (const QJsonValue& row : rows.toArray()) {
+                        if (!row.isObject())
+                            throw core::DecodeError(QStringLiteral("fiches_presence"));
+                    }
+                    m_groups = groupAttendanceRows(rows.toArray());
+                } else {
+                    m_error = core::optText(answer, QStringLiteral("message"))
+                                  .value_or(QStringLiteral(
+                                      "Erreur inconnue lors du chargement des fiches de présence."));
+                }
+            } catch (const core::Error&) {
+                m_error = QStringLiteral("Impossible de se connecter au serveur.");
+            }
+        }
+        render();
+    });
+}
+
+void ListeFichesPresenceScreen::render()
+{
+    if (m_load.isLoading() || m_deleting) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_error) {
+        m_errorLabel->setText(*m_error);
+        m_body->setCurrentWidget(m_errorView);
+        return;
+    }
+    if (m_groups.isEmpty()) {
+        m_body->setCurrentWidget(m_emptyView);
+        return;
+    }
+    QList<QWidget*> cards;
+    for (const ActivityGroup& group : m_groups)
+        cards.append(buildCard(group));
+    m_grid->setCards(cards);
+    m_body->setCurrentWidget(m_listView);
+}
+
+QWidget* ListeFichesPresenceScreen::buildCard(const ActivityGroup& group)
+{
+    auto* card = new AttendanceCard([this, group] { openDetails(group); });
+    card->setObjectName(QStringLiteral("attendanceCard"));
+    card->setCardInsets(QMargins(4, 4, 4, 6));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    column->setSpacing(6);
+    auto* type = activityText(group.typeActivite, theme::font(theme::kPoppins, 18, QFont::Bold),
+                              theme::kPrimary, card);
+    type->setObjectName(QStringLiteral("cardType"));
+    type->setMaximumHeight(type->fontMetrics().lineSpacing() * 2 + 2);
+    column->addWidget(type);
+    auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceCardDate(group.dateActivite),
+                                      theme::font(theme::kPoppins, 14), theme::kGrey700, card);
+    date->setObjectName(QStringLiteral("cardDate"));
+    column->addWidget(date);
+    auto* countRow = new QHBoxLayout;
+    auto* groupIcon = new QLabel(card);
+    groupIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("group"), 20, theme::kGrey700, devicePixelRatioF()));
+    countRow->addWidget(groupIcon);
+    auto* count = core::ui::plainLabel(QString::number(group.presentJeunes.size()) +
+                                           QStringLiteral(" jeune(s) présent(s)"),
+                                       theme::font(theme::kPoppins, 14), theme::kGrey700, card);
+    count->setObjectName(QStringLiteral("cardCount"));
+    countRow->addWidget(count, 1);
+    column->addLayout(countRow);
+    column->addStretch(1);
+    auto* actions = new QHBoxLayout;
+    auto* details =
+        core::ui::linkButton(QStringLiteral("Voir Détails"), theme::font(theme::kPoppins, 14, QFont::Medium),
+                             theme::kPrimary, card);
+    details->setObjectName(QStringLiteral("detailsButton"));
+    connect(details, &QPushButton::clicked, this, [this, group] { openDetails(group); });
+    actions->addWidget(details);
+    actions->addStretch(1);
+    auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kError,
+                                             QStringLiteral("Supprimer cette activité de présence"), card);
+    remove->setObjectName(QStringLiteral("deleteSheet"));
+    connect(remove, &QToolButton::clicked, this,
+            [this, group] { _confirmAndDeleteFiche(group.dateActivite, group.typeActivite); });
+    actions->addWidget(remove);
+    column->addLayout(actions);
+    return card;
+}
+
+void ListeFichesPresenceScreen::_selectDate(bool start)
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = (start ? m_start : m_end).value_or(QDate::currentDate());
+    options.firstDate = QDate(2000, 1, 1);
+    // Every picker reaches 2101-01-01 (RULINGS F11).
+    options.lastDate = QDate(2101, 1, 1);
+    options.helpText = start ? QStringLiteral("Sélectionner la date de début")
+                             : QStringLiteral("Sélectionner la date de fin");
+    options.confirmText = QStringLiteral("Confirmer");
+    QPointer<ListeFichesPresenceScreen> self(this);
+    core::ui::showDatePicker(this, options, [self, start](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        (start ? self->m_start : self->m_end) = *picked;
+        (start ? self->m_startField : self->m_endField)->setText(core::format::wireDate(*picked));
+        self->_fetchFichesPresence();
+    });
+}
+
+void ListeFichesPresenceScreen::openSheet()
+{
+    core::ui::Navigator* navigator = core::ui::Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ListeFichesPresenceScreen> self(this);
+    navigator->push(new FichePresenceScreen, [self](const QVariant&) {
+        if (self)
+            self->_fetchFichesPresence();
+    });
+}
+
+void ListeFichesPresenceScreen::openDetails(const ActivityGroup& group)
+{
+    core::ui::Navigator* navigator = core::ui::Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ListeFichesPresenceScreen> self(this);
+    navigator->push(new DetailsPresenceActiviteScreen(group.dateActivite, group.typeActivite,
+                                                      m_church.value_or(QString()), group.presentJeunes),
+                    [self](const QVariant&) {
+                        if (self)
+                            self->_fetchFichesPresence();
+                    });
+}
+
+void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, const QString& type)
+{
+    if (!m_church)
+        return;
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.titleColor = theme::kRed;
+    alert.message =
+        QStringLiteral("Voulez-vous vraiment supprimer toutes les entrées de présence pour l'activité \"") +
+        type + QStringLiteral("\" du ") + date + QStringLiteral(" ? Cette action est irréversible.");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<ListeFichesPresenceScreen> self(this);
+    const QString church = *m_church;
+    core::ui::confirmThenRun(
+        this, alert, [self, date, type, church](const core::ui::CloseConfirmation& close) {
+            if (!self)
+                return;
+            self->m_deleting = true;
+            self->render();
+            const QByteArray body = activites::ficheBody(date, type, church);
+            activites::supprimerFiche(body, self, [self, close, body](const core::Reply& reply) {
+                printFichesExchange(QStringLiteral("supprimer_fiche_presence"), body, reply);
+                self->m_deleting = false;
+                QString text;
+                bool done = false;
+                if (!reply.answered()) {
+                    text = QStringLiteral("Erreur lors de la suppression de l'activité de présence: ") +
+                           reply.errorText;
+                } else if (*reply.status != 200) {
+                    text = QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
+                           QString::number(*reply.status);
+                } else {
+                    try {
+                        const QJsonObject answer = core::parseJsonObject(reply.body);
+                        const QJsonValue flag = answer.value(QStringLiteral("success"));
+                        if (!flag.isBool())
+                            throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
+                        const std::optional<QString> message =
+                            core::optText(answer, QStringLiteral("message"));
+                        done = flag.toBool();
+                        text = done ? message.value_or(
+                                          QStringLiteral("Activité de présence supprimée avec succès."))
+                                    : message.value_or(QStringLiteral(
+                                          "Échec de la suppression de l'activité de présence."));
+                    } catch (const core::Error& error) {
+                        text = QStringLiteral("Erreur lors de la suppression de l'activité de présence: ") +
+                               error.detail();
+                    }
+                }
+                close(done);
+                plainSnackBar(self, text, done ? kSnackGreen : kSnackRed);
+                if (done)
+                    self->_fetchFichesPresence();
+                else
+                    self->render();
+            });
+        });
+}
+
+DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& dateActivite,
+                                                             const QString& typeActivite,
+                                                             const QString& eglise,
+                                                             const QStringList& presentJeunes,
+                                                             QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DetailsPresenceActiviteScreen"));
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
+    setPalette(ground);
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
+    card->setCardInsets(QMargins(6, 6, 6, 8));
+    card->setMaximumSize(850, 950);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    column->setSpacing(14);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    auto* close =
+        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), card);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (auto* navigator = core::ui::Navigator::of(this))
+            navigator->pop();
+    });
+    closeRow->addWidget(close);
+    column->addLayout(closeRow);
+    auto* title =
+        core::ui::plainLabel(QStringLiteral("Détails de Présence"),
+                             theme::font(theme::kPoppins, 24, QFont::Bold), theme::kDeepPurple, card);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* info = new QFrame(card);
+    info->setObjectName(QStringLiteral("infoCard"));
+    info->setStyleSheet(QStringLiteral("#infoCard { background: #F7F2FA; border-radius: 12px; }"));
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(16, 14, 16, 14);
+    auto* head = new QHBoxLayout;
+    auto* event = new QLabel(info);
+    event->setPixmap(theme::iconPixmap(QStringLiteral("event"), 28, theme::kDeepPurple, devicePixelRatioF()));
+    head->addWidget(event);
+    auto* type =
+        activityText(typeActivite, theme::font(theme::kPoppins, 20, QFont::Bold), theme::kOnSurface, info);
+    type->setObjectName(QStringLiteral("detailsType"));
+    type->setMaximumHeight(type->fontMetrics().lineSpacing() * 2 + 2);
+    head->addWidget(type, 1);
+    infoColumn->addLayout(head);
+    auto* rule = new QFrame(info);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #D1C4E9;"));
+    infoColumn->addWidget(rule);
+    auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceDetailsDate(dateActivite),
+                                      theme::font(theme::kPoppins, 15), theme::kOnSurface, info);
+    date->setObjectName(QStringLiteral("detailsDate"));
+    infoColumn->addWidget(date);
+    auto* church = core::ui::plainLabel(QStringLiteral("Église: ") + eglise, theme::font(theme::kPoppins, 15),
+                                        theme::kOnSurface, info);
+    church->setObjectName(QStringLiteral("detailsChurch"));
+    infoColumn->addWidget(church);
+    column->addWidget(info);
+    auto* heading = core::ui::plainLabel(
+        QStringLiteral("Jeunes présents (") + QString::number(presentJeunes.size()) + QStringLiteral(") :"),
+        theme::font(theme::kPoppins, 18, QFont::DemiBold), theme::kOnSurface, card);
+    heading->setObjectName(QStringLiteral("detailsHeading"));
+    column->addWidget(heading);
+    if (presentJeunes.isEmpty()) {
+        auto* none = new QFrame(card);
+        none->setObjectName(QStringLiteral("noYouthCard"));
+        none->setStyleSheet(QStringLiteral("#noYouthCard { background: #FAFAFA; border-radius: 12px; }"));
+        auto* noneRow = new QHBoxLayout(none);
+        auto* icon = new QLabel(none);
+        icon->setPixmap(
+            theme::iconPixmap(QStringLiteral("person_off"), 28, theme::kGrey500, devicePixelRatioF()));
+        noneRow->addWidget(icon);
+        auto* text = core::ui::plainLabel(QStringLiteral("Aucun jeune enregistré pour cette activité."),
+                                          theme::font(theme::kPoppins, 15), theme::kGrey700, none);
+        text->setObjectName(QStringLiteral("noYouthMessage"));
+        noneRow->addWidget(text, 1);
+        column->addWidget(none);
+    } else {
+        auto* scroll = new QScrollArea(card);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setMaximumHeight(400);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 8, 0);
+        rows->setSpacing(6);
+        for (const QString& name : presentJeunes) {
+            auto* row = new QFrame(list);
+            row->setObjectName(QStringLiteral("youthRow"));
+            row->setStyleSheet(QStringLiteral("#youthRow { background: white; border: 1px solid #EDE7F6; "
+                                              "border-radius: 10px; }"));
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(12, 8, 12, 8);
+            auto* icon = new QLabel(row);
+            icon->setPixmap(
+                theme::iconPixmap(QStringLiteral("person"), 22, theme::kDeepPurple, devicePixelRatioF()));
+            line->addWidget(icon);
+            auto* label =
+                core::ui::plainLabel(name, theme::font(theme::kPoppins, 15), theme::kOnSurface, row);
+            label->setObjectName(QStringLiteral("youthName"));
+            line->addWidget(label, 1);
+            rows->addWidget(row);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(list);
+        column->addWidget(scroll);
+    }
+    column->addStretch(1);
+    QScrollArea* body = core::ui::centredScrollBody(card, 850, QMargins(16, 16, 16, 16), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body);
+}
+
+} // namespace youth

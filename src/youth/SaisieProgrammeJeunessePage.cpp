@@ -1,0 +1,297 @@
+#include "youth/SaisieProgrammeJeunessePage.h"
+
+#include "youth/ActivitesApi.h"
+#include "youth/ActivityParts.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "core/ui/TimePicker.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+std::optional<qint64> programmeYearValue(const QString& text)
+{
+    bool ok = false;
+    const qint64 year = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(year) : std::nullopt;
+}
+
+} // namespace
+
+SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminType,
+                                                         std::function<void()> onSaved, QWidget* parent)
+    : QWidget(parent), m_adminType(adminType), m_onSaved(std::move(onSaved))
+{
+    setObjectName(QStringLiteral("SaisieProgrammeJeunessePage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(m_stack);
+    auto* busy = new QWidget(m_stack);
+    auto* busyColumn = new QVBoxLayout(busy);
+    busyColumn->addStretch(1);
+    busyColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, busy), 0,
+                          Qt::AlignCenter);
+    busyColumn->addStretch(1);
+    m_stack->addWidget(busy);
+
+    auto* page = new QWidget(m_stack);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(4, 4, 4, 4);
+    pageColumn->setSpacing(12);
+    m_banner = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::DemiBold),
+                                    theme::kDeepPurple, page);
+    m_banner->setObjectName(QStringLiteral("churchBanner"));
+    m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setStyleSheet(QStringLiteral("background: #EDE7F6; border-radius: 12px; padding: 10px;"));
+    m_banner->hide();
+    pageColumn->addWidget(m_banner);
+
+    core::ui::CardLook look;
+    look.radius = 25;
+    auto* card = new core::ui::ElevatedCard(look, 20, page);
+    card->setCardInsets(QMargins(6, 6, 6, 8));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    column->setSpacing(14);
+    m_dateField = activityField(QStringLiteral("Date de l'activité"), QStringLiteral("event"),
+                                QStringLiteral("Sélectionnez la date"), card);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    openOnClick(m_dateField, [this] { _selectDate(); });
+    column->addWidget(m_dateField);
+    m_type = activityChoice(QStringLiteral("Type d'Activité"), QStringLiteral("category"),
+                            youthActivityTypes(), QStringLiteral("Sélectionnez un type"), card);
+    m_type->setObjectName(QStringLiteral("typeField"));
+    column->addWidget(m_type);
+    m_place = activityField(QStringLiteral("Lieu de l'activité"), QStringLiteral("place"), QString(), card);
+    m_place->setObjectName(QStringLiteral("placeField"));
+    column->addWidget(m_place);
+    m_leader = activityField(QStringLiteral("Nom du Dirigeant"), QStringLiteral("person"), QString(), card);
+    m_leader->setObjectName(QStringLiteral("leaderField"));
+    column->addWidget(m_leader);
+    m_speaker = activityField(QStringLiteral("Nom de l'Orateur"), QStringLiteral("mic"), QString(), card);
+    m_speaker->setObjectName(QStringLiteral("speakerField"));
+    column->addWidget(m_speaker);
+    auto* times = new QHBoxLayout;
+    times->setSpacing(12);
+    m_startField = activityField(QStringLiteral("Heure de Début"), QStringLiteral("access_time"),
+                                 QStringLiteral("HH:MM:SS"), card);
+    m_startField->setObjectName(QStringLiteral("startTimeField"));
+    openOnClick(m_startField, [this] { _selectTime(m_startField); });
+    m_endField = activityField(QStringLiteral("Heure de Fin"), QStringLiteral("access_time"),
+                               QStringLiteral("HH:MM:SS"), card);
+    m_endField->setObjectName(QStringLiteral("endTimeField"));
+    openOnClick(m_endField, [this] { _selectTime(m_endField); });
+    times->addWidget(m_startField, 1);
+    times->addWidget(m_endField, 1);
+    column->addLayout(times);
+    m_year = activityField(QStringLiteral("Année du programme"), QStringLiteral("date_range"),
+                           QStringLiteral("Ex: 2024"), card);
+    m_year->setObjectName(QStringLiteral("yearField"));
+    m_year->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_year->setText(QString::number(QDate::currentDate().year()));
+    column->addWidget(m_year);
+    core::ui::IconTextLook buttonLook;
+    buttonLook.background = theme::kDeepPurple;
+    buttonLook.minimumHeight = 50;
+    m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer le programme"), QStringLiteral("save"),
+                                      buttonLook, card);
+    m_save->setObjectName(QStringLiteral("saveProgramme"));
+    connect(m_save, &QPushButton::clicked, this, &SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse);
+    column->addWidget(m_save);
+    pageColumn->addWidget(card);
+    pageColumn->addStretch(1);
+    m_stack->addWidget(page);
+    m_stack->setCurrentIndex(1);
+
+    // The card fades in once as the form opens.
+    auto* fade = new QGraphicsOpacityEffect(card);
+    card->setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", this);
+    animation->setDuration(700);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QPropertyAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+
+    _loadNomEglise();
+}
+
+void SaisieProgrammeJeunessePage::_loadNomEglise()
+{
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    // A placeholder or an empty church is never sent (RULINGS F8).
+    if (!church || !core::isUsableChurchName(*church))
+        return;
+    m_church = church;
+    m_banner->setText(*church);
+    m_banner->show();
+}
+
+void SaisieProgrammeJeunessePage::render()
+{
+    m_stack->setCurrentIndex(m_busy ? 0 : 1);
+    m_save->setEnabled(!m_busy);
+}
+
+void SaisieProgrammeJeunessePage::_selectDate()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = QDate::currentDate();
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate(2101, 1, 1);
+    QPointer<SaisieProgrammeJeunessePage> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        self->m_dateField->setText(core::format::wireDate(*picked));
+        self->m_year->setText(QString::number(picked->year()));
+    });
+}
+
+void SaisieProgrammeJeunessePage::_selectTime(core::ui::FilledTextField* field)
+{
+    core::ui::TimePickerOptions options;
+    options.initialTime = QTime::currentTime();
+    QPointer<SaisieProgrammeJeunessePage> self(this);
+    core::ui::showTimePicker(this, options, [self, field](std::optional<QTime> picked) {
+        if (!self || !picked)
+            return;
+        field->setText(core::ui::frenchTimeOfDay(*picked) + QStringLiteral(":00"));
+    });
+}
+
+void SaisieProgrammeJeunessePage::_showSnackBar(const QString& message, const QColor& color)
+{
+    auto* host = core::ui::SnackbarHost::of(this);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.font = theme::font(theme::kPoppins, 14, QFont::Bold);
+    snackbar.floating = true;
+    snackbar.radius = 12;
+    snackbar.durationMs = 4000;
+    host->show(snackbar);
+}
+
+void SaisieProgrammeJeunessePage::_clearForm()
+{
+    for (core::ui::FilledTextField* field :
+         {m_dateField, m_place, m_leader, m_speaker, m_year, m_startField, m_endField}) {
+        field->setText(QString());
+        field->setErrorText(QString());
+    }
+    m_type->setValue(std::nullopt);
+    m_type->setErrorText(QString());
+}
+
+void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
+{
+    if (m_busy)
+        return;
+    using core::ui::required;
+    using core::ui::textOf;
+    core::ui::FormRules rules;
+    rules.add(m_dateField, textOf(m_dateField), {required(QStringLiteral("La date est requise"))})
+        .add(m_type, core::ui::choiceOf(m_type), {required(QStringLiteral("Le type d'activité est requis."))})
+        .add(m_place, textOf(m_place), {required(QStringLiteral("Le lieu est requis"))})
+        .add(m_leader, textOf(m_leader), {required(QStringLiteral("Le nom du dirigeant est requis"))})
+        .add(m_speaker, textOf(m_speaker), {required(QStringLiteral("Le nom de l'orateur est requis"))})
+        .add(m_startField, textOf(m_startField), {required(QStringLiteral("Heure de début requise"))})
+        .add(m_endField, textOf(m_endField), {required(QStringLiteral("Heure de fin requise"))})
+        .add(m_year, textOf(m_year),
+             {required(QStringLiteral("L'année est requise")),
+              core::ui::rule([](const QString& text) { return programmeYearValue(text).has_value(); },
+                             QStringLiteral("Veuillez entrer une année valide"))});
+    if (!rules.run()) {
+        _showSnackBar(QStringLiteral("Veuillez corriger les erreurs avant d'enregistrer."),
+                      theme::kRedBright);
+        return;
+    }
+    if (!m_church) {
+        _showSnackBar(QStringLiteral("Erreur: Nom de l'église non trouvé. Impossible d'enregistrer."),
+                      theme::kRedBright);
+        return;
+    }
+    m_busy = true;
+    render();
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("date"), m_dateField->text())
+                                .add(QStringLiteral("lieu"), m_place->text())
+                                .add(QStringLiteral("dirigeant"), m_leader->text())
+                                .add(QStringLiteral("orateur"), m_speaker->text())
+                                .add(QStringLiteral("type_activite"), m_type->value().value_or(QString()))
+                                .add(QStringLiteral("annee"), *programmeYearValue(m_year->text()))
+                                .add(QStringLiteral("heureDebut"), m_startField->text())
+                                .add(QStringLiteral("heureFin"), m_endField->text())
+                                .add(QStringLiteral("eglise_locale"), *m_church)
+                                .add(QStringLiteral("type_admin"), m_adminType)
+                                .toJson();
+    activites::enregistrerProgramme(body, this, [this](const core::Reply& reply) {
+        m_busy = false;
+        render();
+        if (reply.answered() && *reply.status != 200) {
+            _showSnackBar(QStringLiteral("Erreur serveur: Code ") + QString::number(*reply.status) +
+                              QStringLiteral(". Réessayez plus tard."),
+                          theme::kRedBright);
+            core::diag(QStringLiteral("Erreur serveur: "), reply.body);
+            return;
+        }
+        try {
+            if (!reply.answered())
+                throw core::Error(reply.errorText);
+            const QJsonObject answer = core::parseJsonObject(reply.body);
+            const QJsonValue flag = answer.value(QStringLiteral("success"));
+            if (!flag.isBool())
+                throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
+            if (flag.toBool()) {
+                _showSnackBar(QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+                _clearForm();
+                if (m_onSaved)
+                    m_onSaved();
+                return;
+            }
+            _showSnackBar(QStringLiteral("Échec de l'enregistrement: ") +
+                              core::textForm(answer.value(QStringLiteral("message"))).value_or(QString()),
+                          theme::kRedBright);
+        } catch (const core::Error& error) {
+            _showSnackBar(
+                QStringLiteral(
+                    "Erreur de connexion: Impossible de joindre le serveur. Vérifiez votre connexion."),
+                theme::kRedBright);
+            core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + error.detail());
+        }
+    });
+}
+
+} // namespace youth

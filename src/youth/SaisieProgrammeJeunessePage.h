@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace core::ui {
+class ChoiceField;
+class FilledTextField;
+} // namespace core::ui
+
+namespace youth {
+
+// Records one entry of the session church's yearly youth programme. Shown in the programme list's
+// dialog; calls `onSaved` once after a saved entry, then starts again empty. A failed save keeps
+// everything entered.
+class SaisieProgrammeJeunessePage : public QWidget {
+    Q_OBJECT
+public:
+    SaisieProgrammeJeunessePage(const QString& adminType, std::function<void()> onSaved,
+                                QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    void _enregistrerProgrammeJeunesse();
+
+private:
+    void _loadNomEglise();
+    void _selectDate();
+    void _selectTime(core::ui::FilledTextField* field);
+    void _clearForm();
+    void _showSnackBar(const QString& message, const QColor& color);
+    void render();
+
+    QString m_adminType;
+    std::function<void()> m_onSaved;
+    std::optional<QString> m_church;
+    bool m_busy = false;
+
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_banner = nullptr;
+    core::ui::FilledTextField* m_dateField = nullptr;
+    core::ui::ChoiceField* m_type = nullptr;
+    core::ui::FilledTextField* m_place = nullptr;
+    core::ui::FilledTextField* m_leader = nullptr;
+    core::ui::FilledTextField* m_speaker = nullptr;
+    core::ui::FilledTextField* m_startField = nullptr;
+    core::ui::FilledTextField* m_endField = nullptr;
+    core::ui::FilledTextField* m_year = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+} // namespace youth
