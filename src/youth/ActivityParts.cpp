@@ -20,15 +20,23 @@ namespace theme = core::theme;
 
 namespace {
 
+// The title stays in the middle of the bar, whatever the actions at its right take.
 class ActivityTitleBar : public QWidget {
 public:
     using QWidget::QWidget;
+    QLabel* heading = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), theme::kDeepPurple);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (heading)
+            heading->setGeometry(rect());
     }
 };
 
@@ -45,6 +53,25 @@ protected:
         path.addRoundedRect(QRectF(rect()), 24, 24);
         painter.fillPath(path, QColor(0xFFF7F2FA));
     }
+};
+
+// The hint shows only while the field has the focus: the label stands in the empty field otherwise.
+class ActivityHintFilter : public QObject {
+public:
+    ActivityHintFilter(QString hint, QObject* parent) : QObject(parent), m_hint(std::move(hint)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                edit->setPlaceholderText(event->type() == QEvent::FocusIn ? m_hint : QString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_hint;
 };
 
 class ActivityClickFilter : public QObject {
@@ -76,6 +103,8 @@ core::ui::FieldStyle activityFieldStyle()
     style.textFont = theme::font(theme::kPoppins, 15);
     style.fill = Qt::white;
     style.radius = 15;
+    // A thin rim keeps the white box visible on the white form card.
+    style.enabledBorder = theme::kGrey300;
     style.focusedBorder = theme::kDeepPurple;
     style.focusedBorderWidth = 2;
     style.iconColor = theme::kDeepPurple;
@@ -109,8 +138,9 @@ QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString&
         core::ui::plainLabel(title, theme::font(theme::kPoppins, 20, QFont::DemiBold), Qt::white, bar);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setAlignment(Qt::AlignCenter);
-    row->addStretch(1);
-    row->addWidget(heading);
+    heading->setAttribute(Qt::WA_TransparentForMouseEvents);
+    heading->lower();
+    bar->heading = heading;
     row->addStretch(1);
     column->addWidget(bar);
     return row;
@@ -120,7 +150,8 @@ core::ui::FilledTextField* activityField(const QString& label, const QString& ic
                                          QWidget* parent)
 {
     auto* field = new core::ui::FilledTextField(label, icon, activityFieldStyle(), parent);
-    field->edit()->setPlaceholderText(hint);
+    if (!hint.isEmpty())
+        field->edit()->installEventFilter(new ActivityHintFilter(hint, field));
     return field;
 }
 
@@ -156,12 +187,7 @@ core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& ti
     heading->setObjectName(QStringLiteral("formDialogTitle"));
     column->addWidget(heading);
     const QWidget* window = from->window();
-    auto* scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("formScroll"), card);
     scroll->setWidget(form);
     scroll->setFixedSize(qMax(320, int(window->width() * widthFraction)),
                          qMax(240, int(window->height() * heightFraction) - 120));

@@ -163,6 +163,7 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     scroll->setWidget(rowsHolder);
     for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
         m_area->addWidget(view);
+    m_area->setMinimumHeight(260);
     m_area->setMaximumHeight(360);
     column->addWidget(m_area, 1);
 

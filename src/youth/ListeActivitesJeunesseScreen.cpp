@@ -93,7 +93,11 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     openOnClick(m_endField, [this] { _selectDate(false); });
     filterRow->addWidget(m_startField, 1);
     filterRow->addWidget(m_endField, 1);
-    column->addWidget(filters, 0, Qt::AlignHCenter);
+    auto* filterHolder = new QHBoxLayout;
+    filterHolder->addStretch(1);
+    filterHolder->addWidget(filters, 100);
+    filterHolder->addStretch(1);
+    column->addLayout(filterHolder);
 
     m_body = new QStackedWidget(this);
     m_loadingView = new QWidget(m_body);
@@ -124,11 +128,7 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     emptyHint->setObjectName(QStringLiteral("emptyHint"));
     emptyColumn->addWidget(emptyHint, 0, Qt::AlignCenter);
     emptyColumn->addStretch(1);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("listScroll"), m_body);
     m_listView = scroll;
     auto* holder = new QWidget;
     auto* holderRow = new QHBoxLayout(holder);
@@ -139,7 +139,9 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(12);
     m_cards->addStretch(1);
-    holderRow->addWidget(cardsColumn, 1, Qt::AlignHCenter);
+    holderRow->addStretch(1);
+    holderRow->addWidget(cardsColumn, 100);
+    holderRow->addStretch(1);
     scroll->setWidget(holder);
     for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
         m_body->addWidget(view);

@@ -239,11 +239,7 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyHint);
     emptyColumn->addStretch(1);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("listScroll"), m_body);
     m_listView = scroll;
     core::ui::CardGridLook gridLook;
     gridLook.maxCellWidth = 400;

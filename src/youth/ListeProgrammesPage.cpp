@@ -127,7 +127,11 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     m_yearBox->setCurrentIndex(int(m_years.indexOf(m_year)));
     connect(m_yearBox, &QComboBox::activated, this, [this](int index) { _onYearChanged(m_years.at(index)); });
     yearColumn->addWidget(m_yearBox);
-    column->addWidget(yearHolder, 0, Qt::AlignHCenter);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addStretch(1);
+    yearRow->addWidget(yearHolder, 100);
+    yearRow->addStretch(1);
+    column->addLayout(yearRow);
 
     m_body = new QStackedWidget(this);
     m_body->setMaximumWidth(900);
@@ -160,11 +164,7 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
     emptyColumn->addStretch(1);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("listScroll"), m_body);
     m_listView = scroll;
     auto* holder = new QWidget;
     m_cards = new QVBoxLayout(holder);
@@ -175,7 +175,9 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     for (QWidget* view : {m_noChurchView, m_loadingView, m_errorView, m_emptyView, m_listView})
         m_body->addWidget(view);
     auto* bodyRow = new QHBoxLayout;
-    bodyRow->addWidget(m_body, 1, Qt::AlignHCenter);
+    bodyRow->addStretch(1);
+    bodyRow->addWidget(m_body, 100);
+    bodyRow->addStretch(1);
     column->addLayout(bodyRow, 1);
 
     _loadNomEgliseAndFetchPrograms();
@@ -317,7 +319,6 @@ QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
     auto* card = new core::ui::ElevatedCard(look, 16);
     card->setObjectName(QStringLiteral("programmeCard"));
     card->setCardInsets(QMargins(4, 4, 4, 6));
-    card->setMinimumWidth(560);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(card->contentMargins() + card->contentsMargins());
     column->setSpacing(4);
