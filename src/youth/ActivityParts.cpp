@@ -1,8 +1,14 @@
 #include "youth/ActivityParts.h"
 
+#include "core/AppContext.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
@@ -12,6 +18,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace youth {
@@ -233,6 +241,120 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
     shown->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(shown, 1);
     return row;
+}
+
+std::optional<QString> usableSessionChurch()
+{
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    if (church && core::isUsableChurchName(*church))
+        return church;
+    return std::nullopt;
+}
+
+QWidget* activityLoadingView(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, view), 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QString activityShownView(const QStackedWidget* stack, const QWidget* loading, const QWidget* error,
+                          const QWidget* empty)
+{
+    const QWidget* shown = stack->currentWidget();
+    if (shown == loading)
+        return QStringLiteral("loading");
+    if (shown == error)
+        return QStringLiteral("error");
+    if (shown == empty)
+        return QStringLiteral("empty");
+    return QStringLiteral("list");
+}
+
+void clearActivityCards(QBoxLayout* cards)
+{
+    while (cards->count() > 1) {
+        QLayoutItem* item = cards->takeAt(0);
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+}
+
+QWidget* activityCard(const QString& objectName, const QString& title, const QString& titleName,
+                      QVBoxLayout** column)
+{
+    core::ui::CardLook look;
+    look.radius = 15;
+    auto* card = new core::ui::ElevatedCard(look, 16);
+    card->setObjectName(objectName);
+    card->setCardInsets(QMargins(4, 4, 4, 6));
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    rows->setSpacing(4);
+    QLabel* heading =
+        activityText(title, theme::font(theme::kPoppins, 20, QFont::Bold), theme::kDeepPurple, card);
+    heading->setObjectName(titleName);
+    rows->addWidget(heading);
+    auto* rule = new QFrame(card);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    rows->addWidget(rule);
+    *column = rows;
+    return card;
+}
+
+QVBoxLayout* fullPageCard(QWidget* page, const QString& title, QSize maxSize)
+{
+    page->setAutoFillBackground(true);
+    QPalette ground = page->palette();
+    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
+    page->setPalette(ground);
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
+    card->setCardInsets(QMargins(6, 6, 6, 8));
+    card->setMaximumSize(maxSize);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+    column->setSpacing(14);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    auto* close =
+        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), card);
+    close->setObjectName(QStringLiteral("closeButton"));
+    QObject::connect(close, &QToolButton::clicked, page, [page] {
+        if (auto* navigator = core::ui::Navigator::of(page))
+            navigator->pop();
+    });
+    closeRow->addWidget(close);
+    column->addLayout(closeRow);
+    QLabel* heading =
+        core::ui::plainLabel(title, theme::font(theme::kPoppins, 24, QFont::Bold), theme::kDeepPurple, card);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    QScrollArea* body = core::ui::centredScrollBody(card, maxSize.width(), QMargins(16, 16, 16, 16), page);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body);
+    return column;
+}
+
+void boldSnackBar(QWidget* from, const QString& message, const QColor& color)
+{
+    auto* host = core::ui::SnackbarHost::of(from);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = color;
+    snackbar.foreground = Qt::white;
+    snackbar.font = theme::font(theme::kPoppins, 14, QFont::Bold);
+    snackbar.floating = true;
+    snackbar.radius = 12;
+    snackbar.durationMs = 4000;
+    host->show(snackbar);
 }
 
 } // namespace youth

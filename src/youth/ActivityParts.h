@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <QSize>
 
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
 class QHBoxLayout;
+class QStackedWidget;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -51,5 +56,29 @@ QLabel* activityText(const QString& text, const QFont& font, const QColor& color
 // accessible name is the label followed by the value.
 QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QString& label,
                          const QString& value, bool summary, QWidget* parent);
+
+// The session church when it is one a request may name: a placeholder or an empty name counts as
+// none (RULINGS F8).
+std::optional<QString> usableSessionChurch();
+
+// A centred deep purple progress ring, alone in its view.
+QWidget* activityLoadingView(QWidget* parent);
+// "loading", "error", "empty" or "list" after the view the stack shows.
+QString activityShownView(const QStackedWidget* stack, const QWidget* loading, const QWidget* error,
+                          const QWidget* empty);
+// Removes the cards of a column whose last item is its stretch.
+void clearActivityCards(QBoxLayout* cards);
+
+// A white rounded card of a list, its bold deep purple title (named `titleName`) and a rule under
+// it; the rows go in `column`.
+QWidget* activityCard(const QString& objectName, const QString& title, const QString& titleName,
+                      QVBoxLayout** column);
+
+// A page pushed over the whole window: a centred card at most `maxSize`, a close button (it pops
+// the page) and the title. The content goes in the column returned.
+QVBoxLayout* fullPageCard(QWidget* page, const QString& title, QSize maxSize);
+
+// The floating snackbar of the programme pages: white bold text on `color`, corners of 12.
+void boldSnackBar(QWidget* from, const QString& message, const QColor& color);
 
 } // namespace youth

@@ -51,33 +51,8 @@ void printFicheReply(const QString& script, const core::Reply& reply)
 FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FichePresenceScreen"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
-    setPalette(ground);
-
-    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
-    card->setCardInsets(QMargins(6, 6, 6, 8));
-    card->setMaximumSize(750, 850);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
-    column->setSpacing(14);
-    auto* closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    auto* close =
-        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), card);
-    close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (auto* navigator = core::ui::Navigator::of(this))
-            navigator->pop();
-    });
-    closeRow->addWidget(close);
-    column->addLayout(closeRow);
-    auto* title =
-        core::ui::plainLabel(QStringLiteral("Fiche de Présence"),
-                             theme::font(theme::kPoppins, 24, QFont::Bold), theme::kDeepPurple, card);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    QVBoxLayout* column = fullPageCard(this, QStringLiteral("Fiche de Présence"), QSize(750, 850));
+    QWidget* card = column->parentWidget();
 
     auto* inputs = new QFrame(card);
     inputs->setObjectName(QStringLiteral("inputsCard"));
@@ -113,10 +88,7 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     column->addWidget(m_count);
 
     m_area = new QStackedWidget(card);
-    m_loadingView = new QWidget(m_area);
-    auto* loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
-                             Qt::AlignCenter);
+    m_loadingView = activityLoadingView(m_area);
     m_errorView = new QWidget(m_area);
     m_errorView->setObjectName(QStringLiteral("errorView"));
     auto* errorColumn = new QVBoxLayout(m_errorView);
@@ -180,24 +152,12 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     m_submitArea->setFixedHeight(52);
     column->addWidget(m_submitArea);
 
-    QScrollArea* body = core::ui::centredScrollBody(card, 750, QMargins(16, 16, 16, 16), this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body);
-
     _loadEgliseLocaleAndFetchJeunes();
 }
 
 QString FichePresenceScreen::shownView() const
 {
-    QWidget* shown = m_area->currentWidget();
-    if (shown == m_loadingView)
-        return QStringLiteral("loading");
-    if (shown == m_errorView)
-        return QStringLiteral("error");
-    if (shown == m_emptyView)
-        return QStringLiteral("empty");
-    return QStringLiteral("list");
+    return activityShownView(m_area, m_loadingView, m_errorView, m_emptyView);
 }
 
 QStringList FichePresenceScreen::shownNames() const
@@ -225,10 +185,7 @@ QString FichePresenceScreen::countText() const
 
 void FichePresenceScreen::_loadEgliseLocaleAndFetchJeunes()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
-    if (church && core::isUsableChurchName(*church))
-        m_church = church;
+    m_church = usableSessionChurch();
     _fetchJeunes();
 }
 

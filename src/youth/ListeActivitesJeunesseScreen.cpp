@@ -100,10 +100,7 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     column->addLayout(filterHolder);
 
     m_body = new QStackedWidget(this);
-    m_loadingView = new QWidget(m_body);
-    auto* loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
-                             Qt::AlignCenter);
+    m_loadingView = activityLoadingView(m_body);
     m_errorView = new QWidget(m_body);
     auto* errorColumn = new QVBoxLayout(m_errorView);
     m_errorLabel =
@@ -152,21 +149,13 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
 
 QString ListeActivitesJeunesseScreen::shownView() const
 {
-    QWidget* shown = m_body->currentWidget();
-    if (shown == m_loadingView)
-        return QStringLiteral("loading");
-    if (shown == m_errorView)
-        return QStringLiteral("error");
-    if (shown == m_emptyView)
-        return QStringLiteral("empty");
-    return QStringLiteral("list");
+    return activityShownView(m_body, m_loadingView, m_errorView, m_emptyView);
 }
 
 void ListeActivitesJeunesseScreen::_loadEgliseLocaleAndFetchActivites()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
-    if (!church || !core::isUsableChurchName(*church)) {
+    const std::optional<QString> church = usableSessionChurch();
+    if (!church) {
         m_error = kActivitiesNoChurch;
         render();
         return;
@@ -237,12 +226,7 @@ void ListeActivitesJeunesseScreen::render()
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    while (m_cards->count() > 1) {
-        QLayoutItem* item = m_cards->takeAt(0);
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearActivityCards(m_cards);
     for (int i = 0; i < m_activities.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_activities.at(i)));
     m_body->setCurrentWidget(m_listView);
@@ -250,24 +234,12 @@ void ListeActivitesJeunesseScreen::render()
 
 QWidget* ListeActivitesJeunesseScreen::buildCard(const QJsonObject& activity)
 {
-    core::ui::CardLook look;
-    look.radius = 15;
-    auto* card = new core::ui::ElevatedCard(look, 16);
-    card->setObjectName(QStringLiteral("activityCard"));
-    card->setCardInsets(QMargins(4, 4, 4, 6));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
-    column->setSpacing(4);
     const std::optional<QString> type = activityValue(activity, QStringLiteral("type_activite"));
-    auto* title =
-        activityText(type && !type->isEmpty() ? *type : QStringLiteral("Type d'activité non spécifié"),
-                     theme::font(theme::kPoppins, 20, QFont::Bold), theme::kDeepPurple, card);
-    title->setObjectName(QStringLiteral("activityTitle"));
-    column->addWidget(title);
-    auto* rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-    column->addWidget(rule);
+    QVBoxLayout* column = nullptr;
+    QWidget* card =
+        activityCard(QStringLiteral("activityCard"),
+                     type && !type->isEmpty() ? *type : QStringLiteral("Type d'activité non spécifié"),
+                     QStringLiteral("activityTitle"), &column);
     const QColor iconColor = theme::kDeepPurple;
     const auto row = [&](const QString& icon, const QString& label, const QString& value) {
         column->addWidget(activityInfoRow(icon, iconColor, label, value, false, card));

@@ -197,10 +197,7 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
                                                 theme::kOnSurface, inner));
 
     m_body = new QStackedWidget(inner);
-    m_loadingView = new QWidget(m_body);
-    auto* loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
-                             Qt::AlignCenter);
+    m_loadingView = activityLoadingView(m_body);
     m_errorView = new QWidget(m_body);
     m_errorView->setObjectName(QStringLiteral("errorView"));
     auto* errorColumn = new QVBoxLayout(m_errorView);
@@ -258,22 +255,12 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
 
 QString ListeFichesPresenceScreen::shownView() const
 {
-    QWidget* shown = m_body->currentWidget();
-    if (shown == m_loadingView)
-        return QStringLiteral("loading");
-    if (shown == m_errorView)
-        return QStringLiteral("error");
-    if (shown == m_emptyView)
-        return QStringLiteral("empty");
-    return QStringLiteral("list");
+    return activityShownView(m_body, m_loadingView, m_errorView, m_emptyView);
 }
 
 void ListeFichesPresenceScreen::_loadEgliseLocaleAndFetchFiches()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
-    if (church && core::isUsableChurchName(*church))
-        m_church = church;
+    m_church = usableSessionChurch();
     _fetchFichesPresence();
 }
 
@@ -514,32 +501,8 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DetailsPresenceActiviteScreen"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
-    setPalette(ground);
-    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
-    card->setCardInsets(QMargins(6, 6, 6, 8));
-    card->setMaximumSize(850, 950);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
-    column->setSpacing(14);
-    auto* closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    auto* close =
-        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), card);
-    close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (auto* navigator = core::ui::Navigator::of(this))
-            navigator->pop();
-    });
-    closeRow->addWidget(close);
-    column->addLayout(closeRow);
-    auto* title =
-        core::ui::plainLabel(QStringLiteral("Détails de Présence"),
-                             theme::font(theme::kPoppins, 24, QFont::Bold), theme::kDeepPurple, card);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    QVBoxLayout* column = fullPageCard(this, QStringLiteral("Détails de Présence"), QSize(850, 950));
+    QWidget* card = column->parentWidget();
 
     auto* info = new QFrame(card);
     info->setObjectName(QStringLiteral("infoCard"));
@@ -620,10 +583,6 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
         column->addWidget(scroll);
     }
     column->addStretch(1);
-    QScrollArea* body = core::ui::centredScrollBody(card, 850, QMargins(16, 16, 16, 16), this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body);
 }
 
 } // namespace youth

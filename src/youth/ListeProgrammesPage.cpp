@@ -145,10 +145,7 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
         return std::pair{view, label};
     };
     m_noChurchView = centredText(kProgrammesNoChurch, theme::kRed, QStringLiteral("noChurchMessage")).first;
-    m_loadingView = new QWidget(m_body);
-    auto* loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, m_loadingView), 0,
-                             Qt::AlignCenter);
+    m_loadingView = activityLoadingView(m_body);
     std::tie(m_errorView, m_errorLabel) = centredText(QString(), theme::kRed, QStringLiteral("errorMessage"));
     m_emptyView = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
@@ -204,9 +201,7 @@ QString ListeProgrammesPage::errorText() const
 
 void ListeProgrammesPage::_loadNomEgliseAndFetchPrograms()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
-    m_church = church && core::isUsableChurchName(*church) ? church : std::nullopt;
+    m_church = usableSessionChurch();
     if (m_church)
         _fetchProgrammes();
     else
@@ -301,12 +296,7 @@ void ListeProgrammesPage::render()
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    while (m_cards->count() > 1) {
-        QLayoutItem* item = m_cards->takeAt(0);
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearActivityCards(m_cards);
     for (int i = 0; i < m_programmes.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_programmes.at(i)));
     m_body->setCurrentWidget(m_listView);
@@ -314,22 +304,9 @@ void ListeProgrammesPage::render()
 
 QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
 {
-    core::ui::CardLook look;
-    look.radius = 15;
-    auto* card = new core::ui::ElevatedCard(look, 16);
-    card->setObjectName(QStringLiteral("programmeCard"));
-    card->setCardInsets(QMargins(4, 4, 4, 6));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentMargins() + card->contentsMargins());
-    column->setSpacing(4);
-    QLabel* title = activityText(programme.type_activite, theme::font(theme::kPoppins, 20, QFont::Bold),
-                                 theme::kDeepPurple, card);
-    title->setObjectName(QStringLiteral("programmeTitle"));
-    column->addWidget(title);
-    auto* rule = new QFrame(card);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-    column->addWidget(rule);
+    QVBoxLayout* column = nullptr;
+    QWidget* card = activityCard(QStringLiteral("programmeCard"), programme.type_activite,
+                                 QStringLiteral("programmeTitle"), &column);
     const auto row = [&](const QString& icon, const QString& label, const QString& value) {
         // _buildInfoRow: the label in bold, a blank, the value.
         column->addWidget(
@@ -356,18 +333,7 @@ QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
 
 void ListeProgrammesPage::_showSnackBar(const QString& text, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = text;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.font = theme::font(theme::kPoppins, 14, QFont::Bold);
-    snackbar.floating = true;
-    snackbar.radius = 12;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    boldSnackBar(this, text, color);
 }
 
 void ListeProgrammesPage::_deleteProgramme(qint64 id)

@@ -40,12 +40,7 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack);
 
-    auto* busy = new QWidget(m_stack);
-    auto* busyColumn = new QVBoxLayout(busy);
-    busyColumn->addStretch(1);
-    busyColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, busy), 0,
-                          Qt::AlignCenter);
-    busyColumn->addStretch(1);
+    QWidget* busy = activityLoadingView(m_stack);
     busy->setObjectName(QStringLiteral("busyView"));
     m_stack->addWidget(busy);
 

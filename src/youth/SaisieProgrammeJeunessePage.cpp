@@ -53,12 +53,7 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack);
-    auto* busy = new QWidget(m_stack);
-    auto* busyColumn = new QVBoxLayout(busy);
-    busyColumn->addStretch(1);
-    busyColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, busy), 0,
-                          Qt::AlignCenter);
-    busyColumn->addStretch(1);
+    QWidget* busy = activityLoadingView(m_stack);
     m_stack->addWidget(busy);
 
     auto* page = new QWidget(m_stack);
@@ -190,18 +185,7 @@ void SaisieProgrammeJeunessePage::_selectTime(core::ui::FilledTextField* field)
 
 void SaisieProgrammeJeunessePage::_showSnackBar(const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
-    snackbar.font = theme::font(theme::kPoppins, 14, QFont::Bold);
-    snackbar.floating = true;
-    snackbar.radius = 12;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    boldSnackBar(this, message, color);
 }
 
 void SaisieProgrammeJeunessePage::_clearForm()
