@@ -103,6 +103,20 @@ void replyDone(Exchange& exchange, const QString& message)
                    JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("message"), message));
 }
 
+// The answer to a DELETE: 500 when it failed, a refusal when it removed nothing.
+void replyRemoved(Exchange& exchange, const SqlResult& removed, const QString& nothing, const QString& done)
+{
+    if (!removed.ok) {
+        exchange.fail(500, kInternalError);
+        return;
+    }
+    if (removed.changes == 0) {
+        exchange.reply(200, JsonReply::failure(nothing));
+        return;
+    }
+    replyDone(exchange, done);
+}
+
 QJsonValue activityText(const QVariant& value)
 {
     return value.isNull() ? QJsonValue(QString()) : QJsonValue(value.toString());
@@ -171,15 +185,8 @@ void supprimerActiviteJeunesse(Exchange& exchange)
     }
     const SqlResult removed = exchange.server.db.run(
         QStringLiteral("DELETE FROM activites_jeunesse WHERE ID_ACTIVITE_JEUNESSE = ?"), {id});
-    if (!removed.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    if (removed.changes == 0) {
-        exchange.reply(200, JsonReply::failure(QStringLiteral("Activité introuvable.")));
-        return;
-    }
-    replyDone(exchange, QStringLiteral("Activité supprimée avec succès."));
+    replyRemoved(exchange, removed, QStringLiteral("Activité introuvable."),
+                 QStringLiteral("Activité supprimée avec succès."));
 }
 
 void saisieActiviteJeunesse(Exchange& exchange)
@@ -454,15 +461,8 @@ void supprimerProgramme(Exchange& exchange)
     }
     const SqlResult removed = exchange.server.db.run(
         QStringLiteral("DELETE FROM programmes_jeunesse WHERE ID_PROG_JEUNESSE = ?"), {qint64(number)});
-    if (!removed.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    if (removed.changes == 0) {
-        exchange.reply(200, JsonReply::failure(QStringLiteral("Programme introuvable.")));
-        return;
-    }
-    replyDone(exchange, QStringLiteral("Programme supprimé avec succès."));
+    replyRemoved(exchange, removed, QStringLiteral("Programme introuvable."),
+                 QStringLiteral("Programme supprimé avec succès."));
 }
 
 void enregistrerProgrammeJeunesse(Exchange& exchange)
