@@ -487,6 +487,23 @@ private slots:
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
     }
 
+    void onlyTheLatestProgrammeLoadIsShown()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().holdNext(kProgrammes);
+        PageDriver p(new youth::ListeProgrammesPage(QStringLiteral("admin")));
+        auto* page = p.find<youth::ListeProgrammesPage>();
+        QTRY_COMPARE(env.server().heldCount(kProgrammes), 1);
+        page->_onYearChanged(QDate::currentDate().year() + 3);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("empty"));
+        QVERIFY(env.server().release(kProgrammes));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QCOMPARE(page->shownView(), QStringLiteral("empty"));
+        QVERIFY(page->programmes().isEmpty());
+    }
+
     void programmeListFailures_data()
     {
         QTest::addColumn<int>("status");
