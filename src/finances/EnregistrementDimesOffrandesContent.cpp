@@ -44,6 +44,7 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
     m_date = new FinanceField(QStringLiteral("Date (AAAA-MM-JJ)"), QStringLiteral("calendar_today"),
                               kDimesFormBlue, this);
     m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setIconAtEnd();
     m_date->setActivation([this] { _selectDate(); });
     column->addWidget(m_date);
 
@@ -52,6 +53,7 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
                          this, new core::ui::AmountField(core::ui::AmountDecimals::None));
     m_dimes->setObjectName(QStringLiteral("dimesField"));
     m_dimes->setPrefix(QStringLiteral("FCFA "));
+    m_dimes->setIconAtEnd();
     column->addWidget(m_dimes);
 
     m_offrandes =
@@ -59,6 +61,7 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
                          this, new core::ui::AmountField(core::ui::AmountDecimals::None));
     m_offrandes->setObjectName(QStringLiteral("offrandesField"));
     m_offrandes->setPrefix(QStringLiteral("FCFA "));
+    m_offrandes->setIconAtEnd();
     column->addWidget(m_offrandes);
 
     core::ui::FilledButtonLook look;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -42,9 +43,10 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
     auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
-    auto* iconLabel = new QLabel(m_box);
-    iconLabel->setPixmap(theme::iconPixmap(icon, 22, accent, devicePixelRatioF()));
-    row->addWidget(iconLabel, 0, lines > 1 ? Qt::AlignTop : Qt::AlignVCenter);
+    m_icon = new QLabel(m_box);
+    m_icon->setObjectName(QStringLiteral("fieldIcon"));
+    m_icon->setPixmap(theme::iconPixmap(icon, 22, accent, devicePixelRatioF()));
+    row->addWidget(m_icon, 0, lines > 1 ? Qt::AlignTop : Qt::AlignVCenter);
     m_prefix = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF0D47A1), m_box);
     m_prefix->hide();
     row->addWidget(m_prefix);
@@ -91,6 +93,14 @@ void FinanceField::setPrefix(const QString& prefix)
 {
     m_prefix->setText(prefix);
     m_prefix->setVisible(!prefix.isEmpty());
+}
+
+void FinanceField::setIconAtEnd()
+{
+    auto* row = static_cast<QHBoxLayout*>(m_box->layout());
+    const Qt::Alignment alignment = row->itemAt(row->indexOf(m_icon))->alignment();
+    row->removeWidget(m_icon);
+    row->addWidget(m_icon, 0, alignment);
 }
 
 void FinanceField::setLabelColor(const QColor& colour)
@@ -173,6 +183,13 @@ void FinanceHeader::foldBy(int scrolled)
     setFixedHeight(std::max(56, m_fullHeight - std::max(0, scrolled)));
 }
 
+void FinanceHeader::setDecorations(const QString& topLeft, const QString& bottomRight)
+{
+    m_topLeftIcon = topLeft;
+    m_bottomRightIcon = bottomRight;
+    update();
+}
+
 void FinanceHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -180,7 +197,19 @@ void FinanceHeader::paintEvent(QPaintEvent*)
     QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
     gradient.setColorAt(0, m_from);
     gradient.setColorAt(1, m_to);
-    painter.fillPath(core::ui::bottomRoundedPath(rect(), 24), gradient);
+    const QPainterPath band = core::ui::bottomRoundedPath(rect(), 24);
+    painter.fillPath(band, gradient);
+    if (m_topLeftIcon.isEmpty() && m_bottomRightIcon.isEmpty())
+        return;
+    // The icons keep their size while the band folds: the band cuts them instead.
+    painter.setClipPath(band);
+    const QColor faint = theme::withOpacity(Qt::white, 0.1);
+    const qreal ratio = devicePixelRatioF();
+    if (!m_topLeftIcon.isEmpty())
+        painter.drawPixmap(-20, -30, theme::iconPixmap(m_topLeftIcon, 100, faint, ratio));
+    if (!m_bottomRightIcon.isEmpty())
+        painter.drawPixmap(width() - 110, height() - 70,
+                           theme::iconPixmap(m_bottomRightIcon, 120, faint, ratio));
 }
 
 core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, QWidget* parent)

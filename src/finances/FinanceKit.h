@@ -28,7 +28,8 @@ class LoadView;
 namespace finances {
 
 // A form field: its label above a white rounded box holding an icon, an optional prefix ("FCFA ")
-// and the input; the error line under it shows only while an error text is set.
+// and the input; the error line under it shows only while an error text is set. The icon leads the
+// box unless the field puts it at the end.
 class FinanceField : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     void setText(const QString& text);
     QString label() const { return m_label; }
     void setPrefix(const QString& prefix);
+    // Moves the icon behind the input, at the box's far end.
+    void setIconAtEnd();
     // The label's colour, for a field on a dark band.
     void setLabelColor(const QColor& colour);
     void setHint(const QString& hint);
@@ -61,6 +64,7 @@ private:
     QPlainTextEdit* m_area = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_prefix = nullptr;
+    QLabel* m_icon = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_box = nullptr;
     std::function<void()> m_activate;
@@ -78,6 +82,9 @@ public:
     QLabel* titleLabel() const { return m_title; }
     // Folds the band by `scrolled` pixels, never below the toolbar's 56.
     void foldBy(int scrolled);
+    // Two large, faint icons in the band's corners, behind the title: `topLeft` rises from the
+    // upper left corner, `bottomRight` sinks into the lower right one.
+    void setDecorations(const QString& topLeft, const QString& bottomRight);
 
 signals:
     void refreshRequested();
@@ -89,6 +96,8 @@ private:
     QColor m_from;
     QColor m_to;
     int m_fullHeight;
+    QString m_topLeftIcon;
+    QString m_bottomRightIcon;
     QLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
 };

@@ -115,6 +115,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
 
     m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue, kDimesBlue,
                                  120, this);
+    m_header->setDecorations(QStringLiteral("volunteer_activism"), QStringLiteral("savings"));
     connect(m_header, &FinanceHeader::refreshRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     column->addWidget(m_header);

@@ -140,6 +140,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
         new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
     m_debutField->setObjectName(QStringLiteral("debutField"));
     m_debutField->setFixedWidth(190);
+    m_debutField->setIconAtEnd();
     m_debutField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
         pickFinanceDate(this, kDonsIndigo, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
@@ -153,6 +154,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
         new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
     m_finField->setObjectName(QStringLiteral("finField"));
     m_finField->setFixedWidth(190);
+    m_finField->setIconAtEnd();
     m_finField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
         pickFinanceDate(this, kDonsIndigo, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),

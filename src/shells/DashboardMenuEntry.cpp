@@ -14,12 +14,13 @@ constexpr int kPaddingV = 12;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 8;
 constexpr qreal kRadius = 8;
+constexpr int kChevronSize = 20;
 
 } // namespace
 
 DashboardMenuEntry::DashboardMenuEntry(const QString& icon, const QString& label, int pageIndex,
-                                       QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_pageIndex(pageIndex)
+                                       QWidget* parent, const MenuEntryLook& look)
+    : QAbstractButton(parent), m_icon(icon), m_pageIndex(pageIndex), m_look(look)
 {
     setText(label);
     setAccessibleName(label);
@@ -40,14 +41,16 @@ void DashboardMenuEntry::setHighlighted(bool highlighted)
 
 QFont DashboardMenuEntry::labelFont() const
 {
-    return core::theme::font(core::theme::kPoppins, 16, m_highlighted ? QFont::DemiBold : QFont::Medium);
+    return core::theme::font(core::theme::kPoppins, 16,
+                             m_highlighted ? m_look.highlightWeight : QFont::Medium);
 }
 
 QSize DashboardMenuEntry::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
     const int height = qMax(kIconSize, metrics.height()) + 2 * kPaddingV;
-    return {2 * kPaddingH + kIconSize + kIconGap + metrics.horizontalAdvance(text()), height};
+    const int chevron = m_highlighted && m_look.highlightChevron ? kIconGap + kChevronSize : 0;
+    return {2 * kPaddingH + kIconSize + kIconGap + metrics.horizontalAdvance(text()) + chevron, height};
 }
 
 QSize DashboardMenuEntry::minimumSizeHint() const
@@ -75,8 +78,14 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    if (m_highlighted)
-        painter.fillPath(shape, QColor(255, 235, 59, 77)); // yellow at 30 %
+    if (m_highlighted) {
+        painter.fillPath(shape, m_look.highlightFill);
+        if (m_look.highlightBorder.isValid()) {
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+            painter.strokePath(outline, QPen(m_look.highlightBorder, 1));
+        }
+    }
     if (isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 46));
     else if (m_hovered)
@@ -84,12 +93,25 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
 
     const QRect content = rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
     const QRect iconRect(content.left(), content.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
-    painter.drawPixmap(iconRect, core::theme::iconPixmap(m_icon, kIconSize, Qt::white, devicePixelRatioF()));
+    const QColor iconColour = m_highlighted ? m_look.highlightIcon : QColor(Qt::white);
+    painter.drawPixmap(
+        iconRect, m_look.outlinedIcons
+                      ? core::theme::outlinedIconPixmap(m_icon, kIconSize, iconColour, devicePixelRatioF())
+                      : core::theme::iconPixmap(m_icon, kIconSize, iconColour, devicePixelRatioF()));
+
+    int chevronRoom = 0;
+    if (m_highlighted && m_look.highlightChevron) {
+        chevronRoom = kIconGap + kChevronSize;
+        const QRect chevronRect(content.right() - kChevronSize + 1,
+                                content.center().y() - kChevronSize / 2 + 1, kChevronSize, kChevronSize);
+        painter.drawPixmap(chevronRect, core::theme::iconPixmap(QStringLiteral("chevron_right"), kChevronSize,
+                                                                m_look.highlightIcon, devicePixelRatioF()));
+    }
 
     const QFont font = labelFont();
     painter.setFont(font);
-    painter.setPen(m_highlighted ? QColor(Qt::black) : QColor(255, 255, 255, 217));
-    const QRect textRect = content.adjusted(kIconSize + kIconGap, 0, 0, 0);
+    painter.setPen(m_highlighted ? m_look.highlightLabel : QColor(255, 255, 255, 217));
+    const QRect textRect = content.adjusted(kIconSize + kIconGap, 0, -chevronRoom, 0);
     const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }

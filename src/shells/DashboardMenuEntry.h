@@ -1,16 +1,31 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QFont>
 
 namespace shells {
 
-// One entry of the local church's side menu or treasury dialog: a white icon and a label on the
-// blue menu; the entry of the page shown is filled with pale yellow and its label turns black.
+// How the entries of a shell's menu look. The defaults are the local church's: white icons, and the
+// entry of the page shown filled with pale yellow, its label in black.
+struct MenuEntryLook {
+    bool outlinedIcons = false;
+    QColor highlightFill = QColor(255, 235, 59, 77); // yellow at 30 %
+    QColor highlightBorder;                          // invalid: no border
+    QColor highlightIcon = Qt::white;
+    QColor highlightLabel = Qt::black;
+    int highlightWeight = QFont::DemiBold;
+    bool highlightChevron = false; // a chevron at the end of the highlighted entry
+};
+
+// One entry of a shell's side menu or treasury dialog: an icon and a label on the menu's colour;
+// the entry of the page shown stands out as its look says.
 class DashboardMenuEntry : public QAbstractButton {
     Q_OBJECT
 public:
     // `pageIndex`: the page it shows, or -1 for an action ("Trésorerie", "Se déconnecter").
-    DashboardMenuEntry(const QString& icon, const QString& label, int pageIndex, QWidget* parent = nullptr);
+    DashboardMenuEntry(const QString& icon, const QString& label, int pageIndex, QWidget* parent = nullptr,
+                       const MenuEntryLook& look = {});
 
     int pageIndex() const { return m_pageIndex; }
     void setHighlighted(bool highlighted);
@@ -29,6 +44,7 @@ private:
 
     QString m_icon;
     int m_pageIndex;
+    MenuEntryLook m_look;
     bool m_highlighted = false;
     bool m_hovered = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 #include "youth/BilanGeneralScreen.h"
 #include "youth/GroupListPage.h"
 #include "youth/ListeActivitesJeunesseScreen.h"
@@ -103,6 +104,13 @@ ShellLook youthLook()
     look.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     look.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
     look.highlightTreasury = true;
+    look.menuEntry.outlinedIcons = true;
+    look.menuEntry.highlightFill = core::theme::withOpacity(Qt::white, 0.15);
+    look.menuEntry.highlightBorder = core::theme::withOpacity(Qt::white, 0.3);
+    look.menuEntry.highlightIcon = QColor(0xFFFFE082); // amber 200
+    look.menuEntry.highlightLabel = Qt::white;
+    look.menuEntry.highlightWeight = QFont::Bold;
+    look.menuEntry.highlightChevron = true;
     look.buildAtOnce = true;
     look.pendingChurch = QStringLiteral("Chargement...");
     look.churchPlaceholder = QStringLiteral("Nom de l'Église");

@@ -373,7 +373,8 @@ QWidget* ShellFrame::_buildPermanentDrawer()
             hasTreasury = true;
     }
     if (hasTreasury) {
-        auto* treasury = new DashboardMenuEntry(m_look.treasuryIcon, QStringLiteral("Trésorerie"), -1);
+        auto* treasury = new DashboardMenuEntry(m_look.treasuryIcon, QStringLiteral("Trésorerie"), -1,
+                                                nullptr, m_look.menuEntry);
         treasury->setObjectName(QStringLiteral("menuTresorerie"));
         m_treasury = treasury;
         connect(treasury, &QAbstractButton::clicked, this, &ShellFrame::_showTreasuryDialog);
@@ -394,8 +395,8 @@ QWidget* ShellFrame::_buildPermanentDrawer()
 
     auto* logoutBox = new QVBoxLayout;
     logoutBox->setContentsMargins(16, 4, 16, 4);
-    auto* logout =
-        new DashboardMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), -1, drawer);
+    auto* logout = new DashboardMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), -1,
+                                          drawer, m_look.menuEntry);
     logout->setObjectName(QStringLiteral("menuLogout"));
     connect(logout, &QAbstractButton::clicked, this, &ShellFrame::_handleLogout);
     logoutBox->addWidget(logout);
@@ -406,7 +407,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
 
 DashboardMenuEntry* ShellFrame::_buildDrawerItem(const QString& icon, const QString& title, int index)
 {
-    auto* entry = new DashboardMenuEntry(icon, title, index);
+    auto* entry = new DashboardMenuEntry(icon, title, index, nullptr, m_look.menuEntry);
     entry->setObjectName(QStringLiteral("menuEntry%1").arg(index));
     connect(entry, &QAbstractButton::clicked, this, [this, index] { _onItemTapped(index); });
     m_entries.append(entry);
@@ -458,7 +459,10 @@ void ShellFrame::_showTreasuryDialog()
 DashboardMenuEntry* ShellFrame::_buildPopupItem(const QString& icon, const QString& title, int index,
                                                 QWidget* parent)
 {
-    auto* entry = new DashboardMenuEntry(icon, title, index, parent);
+    // The dialog's icons keep their filled form.
+    MenuEntryLook look = m_look.menuEntry;
+    look.outlinedIcons = false;
+    auto* entry = new DashboardMenuEntry(icon, title, index, parent, look);
     entry->setObjectName(QStringLiteral("treasuryEntry%1").arg(index));
     connect(entry, &QAbstractButton::clicked, this,
             [this, index, parent] { _onTreasurySubItemTapped(index, parent); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shells/DashboardMenuEntry.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -12,8 +14,6 @@ class QLabel;
 class QStackedWidget;
 
 namespace shells {
-
-class DashboardMenuEntry;
 
 // One page of a shell, as its menu shows it: the entry's label and Material icon, the app-bar title
 // while it is shown, and how to build it from the church name (or "Non spécifié"). A page sits in
@@ -53,6 +53,7 @@ struct ShellLook {
     QString churchPlaceholder;      // the menu header's text while the church has not been read
     QString churchReadLine;         // printed before the church read, when not empty
     bool highlightTreasury = false; // "Trésorerie" lights up while one of its pages is selected
+    MenuEntryLook menuEntry;        // the side menu's entries, the treasury dialog's too
     // After "Déconnexion" has cleared the session; null: the process ends.
     void (*afterLogout)(QWidget* shell) = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/ScaleBox.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -88,7 +89,8 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer"), QStringLiteral("save"), look, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, &GroupeRegistrationForm::_submitForm);
-    card->addWidget(m_save);
+    m_saveScale = new core::ui::ScaleBox(m_save, this);
+    card->addWidget(m_saveScale);
     auto* cancel = core::ui::linkButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 14),
                                         kRegistrationAccent, this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -125,8 +127,9 @@ void GroupeRegistrationForm::close()
 void GroupeRegistrationForm::setBusy(bool busy)
 {
     m_busy = busy;
-    // While a save runs the button is grey and takes no click.
+    // While a save runs the button is grey, takes no click and stands pressed in.
     m_save->setEnabled(!busy);
+    m_saveScale->animateTo(busy ? 0.95 : 1.0);
 }
 
 void GroupeRegistrationForm::_submitForm()

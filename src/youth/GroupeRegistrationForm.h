@@ -8,7 +8,8 @@ class QPushButton;
 
 namespace core::ui {
 class FilledTextField;
-}
+class ScaleBox;
+} // namespace core::ui
 
 namespace youth {
 
@@ -37,6 +38,7 @@ private:
     bool m_busy = false;
     core::ui::FilledTextField* m_nom = nullptr;
     QPushButton* m_save = nullptr;
+    core::ui::ScaleBox* m_saveScale = nullptr;
 };
 
 } // namespace youth

@@ -15,6 +15,7 @@
 #include "core/ui/NetworkImage.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -663,14 +664,13 @@ void ListeJeunesPageYULMARO::refresh()
                               m_egliseLocale.value_or(QStringLiteral("cette église")) + QStringLiteral("."));
     }
     if (view == m_skeleton && m_content->currentWidget() != m_skeleton) {
-        // The skeleton fades in over a second.
         auto* fade = new QGraphicsOpacityEffect(m_skeleton);
         m_skeleton->setGraphicsEffect(fade);
         auto* animation = new QPropertyAnimation(fade, "opacity", fade);
-        animation->setDuration(1000);
+        animation->setDuration(core::ui::interval(core::ui::Interval::SkeletonFade));
         animation->setStartValue(0.0);
         animation->setEndValue(1.0);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setEasingCurve(core::ui::easeOut());
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     m_content->setCurrentWidget(view);

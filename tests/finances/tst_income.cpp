@@ -73,6 +73,28 @@ QString pdfText(const QByteArray& pdf, bool layout = false)
     return layout ? text : text.simplified();
 }
 
+// The text maps (ToUnicode) of a document's fonts, which say what character each drawn glyph is.
+QString pdfTextMaps(const QByteArray& pdf)
+{
+    QString maps;
+    static const QByteArray kStart("stream\n");
+    for (qsizetype at = pdf.indexOf(kStart); at >= 0; at = pdf.indexOf(kStart, at + 1)) {
+        const qsizetype begin = at + kStart.size();
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        QByteArray text = pdf.mid(begin, end - begin);
+        if (!text.contains("begincmap")) {
+            // Flate data as qUncompress takes it: behind a big-endian size limit.
+            text.prepend(QByteArray("\x01\0\0\0", 4));
+            text = qUncompress(text);
+        }
+        if (text.contains("beginbfrange") || text.contains("beginbfchar"))
+            maps += QString::fromLatin1(text);
+    }
+    return maps;
+}
+
 int pdfPages(const QByteArray& pdf)
 {
     return int(pdfText(pdf, true).count(u'\f'));
@@ -422,8 +444,13 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Rapport Dîmes & Offrandes Église Locale: ") + kBethel +
                                QStringLiteral(" Période: Début - 31 mars 2024")),
                  qPrintable(text));
-        // The grouping reads back as a blank: the bundled typefaces have no narrow no-break space.
         QVERIFY(text.contains(QStringLiteral("02 janv. 2024 2 500 F 500 F")));
+        // The grouping space is the narrow no-break one in the document too: its glyph reads back as
+        // U+202F, not as a plain blank. (pdftotext itself turns every Unicode space into a word break
+        // and writes a plain blank there, so the document's own text map is what shows it.)
+        // It comes from the bundled face, whatever the machine's own fonts hold.
+        QVERIFY(pdfTextMaps(printer.lastPdf).contains(QStringLiteral("<202F>")));
+        QVERIFY(printer.lastPdf.contains("/BaseFont /DejaVuNarrowSpace"));
         QVERIFY(text.contains(QStringLiteral(
             "Total Dîmes: 150 000 FCFA Total Offrandes: 30 000 FCFA Total Général: 180 000 FCFA")));
         // Sixty rows run onto further pages, each under the heading row again.

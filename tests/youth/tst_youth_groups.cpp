@@ -11,6 +11,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/ScaleBox.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -165,6 +166,31 @@ private slots:
         QCOMPARE(added, 1);
         QCOMPARE(env.server().lastRequest(kCreate)->body,
                  QStringLiteral(R"({"nom":"  ","eglise_locale":"Église Locale de Bethel"})").toUtf8());
+    }
+
+    void creationHoldsTheButtonPressedInWhileSaving()
+    {
+        TestEnv env;
+        PageDriver p(new youth::GroupeRegistrationForm(kChurch, [] {}));
+        p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->setText(QStringLiteral("Alpha"));
+        auto* box = p.find<core::ui::ScaleBox>(QString());
+        auto* save = p.find<QPushButton>(QStringLiteral("saveButton"));
+        const QSize full = save->size();
+        env.server().scriptNext(kCreate, reply(201, "{}"));
+        env.server().holdNext(kCreate);
+        p.click(QStringLiteral("saveButton"));
+        QTRY_COMPARE(env.server().heldCount(kCreate), 1);
+        QTRY_COMPARE(box->scale(), 0.95);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(save->size(), (QSizeF(full) * 0.95).toSize());
+        // Shrunk about its centre, not towards a corner.
+        QVERIFY((save->geometry().center() - box->rect().center()).manhattanLength() <= 2);
+        // The button comes back whatever the outcome.
+        QVERIFY(env.server().release(kCreate));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Erreur serveur: 201. Corps: {}")));
+        QTRY_COMPARE(box->scale(), 1.0);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(save->size(), full);
     }
 
     void creationFailures_data()

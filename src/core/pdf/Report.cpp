@@ -448,6 +448,8 @@ QFont fontFor(const TextStyle& style, const QPaintDevice* device)
 {
     theme::registerFonts();
     QFont font(style.family);
+    // Grouped amounts hold U+202F, which the report faces lack.
+    font.setFamilies({style.family, theme::kNarrowSpace});
     font.setWeight(QFont::Weight(style.weight));
     font.setPointSizeF(deviceFontSize(style.size, device));
     // Metrics must scale linearly with the size for the layout to hold on every device.

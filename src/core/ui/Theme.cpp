@@ -49,6 +49,8 @@ FontFile* fontFiles(qsizetype* count)
         {kPacifico, ":/assets/fonts/Pacifico-Regular.ttf"},
         {kPressStart, ":/assets/fonts/PressStart2P-Regular.ttf"},
         {kMaterialIcons, ":/assets/fonts/MaterialIcons-Regular.ttf"},
+        {kMaterialIconsOutlined, ":/assets/fonts/MaterialIconsOutlined-Regular.otf"},
+        {kNarrowSpace, ":/assets/fonts/DejaVuNarrowSpace.ttf"},
     };
     *count = qsizetype(std::size(files));
     return files;
@@ -103,12 +105,15 @@ QFont font(const QString& family, qreal pixelSize, int weight)
     return f;
 }
 
-QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio)
+namespace {
+
+QPixmap iconInFamily(const QString& family, const QString& name, int pixelSize, const QColor& color,
+                     qreal devicePixelRatio)
 {
     // Icons are drawn often (every list row); the font shaping of a ligature is not free.
     static QHash<QString, QPixmap> cache;
-    const QString key = name + QLatin1Char('|') + QString::number(pixelSize) + QLatin1Char('|') +
-                        QString::number(color.rgba(), 16) + QLatin1Char('|') +
+    const QString key = family + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(pixelSize) +
+                        QLatin1Char('|') + QString::number(color.rgba(), 16) + QLatin1Char('|') +
                         QString::number(devicePixelRatio);
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
@@ -119,7 +124,7 @@ QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qrea
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(kMaterialIcons);
+    QFont f(family);
     f.setPixelSize(pixelSize);
     painter.setFont(f);
     painter.setPen(color);
@@ -127,6 +132,18 @@ QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qrea
     painter.end();
     cache.insert(key, pixmap);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio)
+{
+    return iconInFamily(kMaterialIcons, name, pixelSize, color, devicePixelRatio);
+}
+
+QPixmap outlinedIconPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio)
+{
+    return iconInFamily(kMaterialIconsOutlined, name, pixelSize, color, devicePixelRatio);
 }
 
 QIcon icon(const QString& name, int pixelSize, const QColor& color)

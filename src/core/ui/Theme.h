@@ -19,6 +19,10 @@ inline const QString kRoboto = QStringLiteral("Roboto");
 inline const QString kOpenSans = QStringLiteral("Open Sans");
 inline const QString kPressStart = QStringLiteral("Press Start 2P");
 inline const QString kMaterialIcons = QStringLiteral("Material Icons");
+inline const QString kMaterialIconsOutlined = QStringLiteral("Material Icons Outlined");
+// Holds the narrow no-break space (U+202F) alone: the bundled text faces lack it, and text that
+// falls back on it keeps that character (a copied or extracted "1 500" still holds U+202F).
+inline const QString kNarrowSpace = QStringLiteral("DejaVu Narrow Space");
 
 // Registers the bundled typefaces. Safe to call more than once; returns false when one failed.
 bool registerFonts();
@@ -85,6 +89,9 @@ inline QColor withOpacity(QColor color, qreal opacity)
 
 // An icon of the Material Icons font, drawn from its ligature name ("error_outline").
 QPixmap iconPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio = 1.0);
+// The same icon in its outlined form.
+QPixmap outlinedIconPixmap(const QString& name, int pixelSize, const QColor& color,
+                           qreal devicePixelRatio = 1.0);
 QIcon icon(const QString& name, int pixelSize, const QColor& color);
 
 // The one keyboard-focus look of every button: a ring of the focus blue with a white line inside

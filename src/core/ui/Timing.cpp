@@ -1,5 +1,7 @@
 #include "core/ui/Timing.h"
 
+#include <QPointF>
+
 #include <array>
 #include <cstddef>
 
@@ -7,12 +9,14 @@ namespace core::ui {
 
 namespace {
 
-std::array<int, 3>& intervals()
+std::array<int, 5>& intervals()
 {
-    static std::array<int, 3> values{
+    static std::array<int, 5> values{
         4000,  // SplashDelay
         500,   // SearchDebounce
         20000, // BalanceTimeout
+        150,   // PressScale
+        1000,  // SkeletonFade
     };
     return values;
 }
@@ -27,6 +31,13 @@ int& slot(Interval which)
 int interval(Interval which)
 {
     return slot(which);
+}
+
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
 }
 
 ScopedInterval::ScopedInterval(Interval which, int milliseconds) : m_which(which), m_previous(slot(which))

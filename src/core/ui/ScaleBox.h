@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace core::ui {
+
+// Holds one widget and shows it scaled about its own centre: a widget cannot be scaled itself, so
+// the box keeps the room of the widget's full size and lays the widget out smaller inside it. The
+// widget stays live (clicks, focus, accessibility) at every scale.
+class ScaleBox : public QWidget {
+    Q_OBJECT
+public:
+    ScaleBox(QWidget* child, QWidget* parent);
+
+    QWidget* child() const { return m_child; }
+    qreal scale() const { return m_scale; }
+    // Runs the scale from where it stands to `target` over Interval::PressScale, easing out.
+    void animateTo(qreal target);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* m_child;
+    qreal m_scale = 1.0;
+    QVariantAnimation* m_animation;
+};
+
+} // namespace core::ui
