@@ -4,6 +4,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "core/pages/BoardMemberApi.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -19,15 +20,11 @@ namespace committee::api {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// liste_des_membre_comite.php: the committee of one church, in the reply's order. A body that is
-// not a JSON array, or an element that does not read as a member, is a Shape or NotJson problem.
-void listMembresComite(const QString& nomEglise, QObject* context, Done<QList<MembreComite>> done);
-// supprimeComite.php?id=: the reply object when `success` is JSON true.
-void deleteMembre(qint64 id, QObject* context, Done<QJsonObject> done);
-// SaisieNouveau_MembreComite.php, multipart: the reply object when the status is 200 or 201 and
-// `success` is JSON true.
-void saveMembre(const core::Fields& fields, const QList<core::FilePart>& files, QObject* context,
-                Done<QJsonObject> done);
+// The committee's list (liste_des_membre_comite.php), deletion (supprimeComite.php?id=) and entry
+// (SaisieNouveau_MembreComite.php, multipart; kept on 200 or 201 with `success` JSON true), as the
+// shared board pages use them.
+const core::pages::BoardMemberRoutes& comiteRoutes();
+
 // modifComitelocal.php, form-encoded: read like the entry.
 void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
 

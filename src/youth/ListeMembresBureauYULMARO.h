@@ -1,18 +1,15 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/BoardMemberListPage.h"
 
 namespace youth {
 
-// The youth bureau's members; the page arrives with the youth administration.
-class ListeMembresBureauYULMARO : public core::ui::InterimPage {
+// The youth bureau of the session church as a grid of cards: search by name or post, add, delete
+// after a confirmation, and a PDF report of the members shown. Members are not changed here.
+class ListeMembresBureauYULMARO : public core::pages::BoardMemberListPage {
     Q_OBJECT
 public:
-    explicit ListeMembresBureauYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Membres du Bureau de Jeunesse"), parent)
-    {
-        setObjectName(QStringLiteral("ListeMembresBureauYULMARO"));
-    }
+    explicit ListeMembresBureauYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

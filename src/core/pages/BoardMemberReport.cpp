@@ -1,4 +1,4 @@
-#include "committee/ComiteReport.h"
+#include "core/pages/BoardMemberReport.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/ui/NetworkImage.h"
@@ -10,18 +10,18 @@
 
 #include <memory>
 
-namespace committee {
+namespace core::pages {
 
 namespace {
 
-const QColor kComiteReportBlue = core::theme::kBlueDeep;
-const QColor kComiteReportHeading = core::theme::kBlueDark;
-const QColor kComiteReportGrid = core::theme::kGrey600;
-const QColor kComiteReportTotal = core::theme::kGrey700;
-const QColor kComiteReportPlaceholder = core::theme::kGrey300;
-constexpr qreal kComiteReportPhoto = 40;
+const QColor kBoardReportBlue = core::theme::kBlueDeep;
+const QColor kBoardReportHeading = core::theme::kBlueDark;
+const QColor kBoardReportGrid = core::theme::kGrey600;
+const QColor kBoardReportTotal = core::theme::kGrey700;
+const QColor kBoardReportPlaceholder = core::theme::kGrey300;
+constexpr qreal kBoardReportPhoto = 40;
 
-void paintComitePhoto(QPainter& painter, const QRectF& box, const QImage& photo)
+void paintBoardPhoto(QPainter& painter, const QRectF& box, const QImage& photo)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -29,9 +29,9 @@ void paintComitePhoto(QPainter& painter, const QRectF& box, const QImage& photo)
     QPainterPath circle;
     circle.addEllipse(box);
     if (photo.isNull()) {
-        painter.fillPath(circle, kComiteReportPlaceholder);
+        painter.fillPath(circle, kBoardReportPlaceholder);
         const QRectF icon(box.center() - QPointF(12, 12), QSizeF(24, 24));
-        painter.drawPixmap(icon, core::theme::iconPixmap(QStringLiteral("person"), 96, kComiteReportGrid),
+        painter.drawPixmap(icon, core::theme::iconPixmap(QStringLiteral("person"), 96, kBoardReportGrid),
                            QRectF(0, 0, 96, 96));
     } else {
         // Scaled to cover the circle, centred.
@@ -44,9 +44,9 @@ void paintComitePhoto(QPainter& painter, const QRectF& box, const QImage& photo)
 }
 
 // Fetches the photo at `index` and the ones after it, then hands the whole list over.
-void fetchComitePhotoFrom(std::shared_ptr<QList<QImage>> photos, std::shared_ptr<QList<MembreComite>> membres,
-                          int index, QPointer<QObject> context,
-                          std::shared_ptr<std::function<void(const QList<QImage>&)>> done)
+void fetchBoardPhotoFrom(std::shared_ptr<QList<QImage>> photos, std::shared_ptr<QList<BoardMember>> membres,
+                         int index, QPointer<QObject> context,
+                         std::shared_ptr<std::function<void(const QList<QImage>&)>> done)
 {
     if (!context)
         return;
@@ -64,16 +64,16 @@ void fetchComitePhotoFrom(std::shared_ptr<QList<QImage>> photos, std::shared_ptr
             if (image.isNull())
                 core::diag(QStringLiteral("Error loading image from ") + url);
             photos->append(image);
-            fetchComitePhotoFrom(photos, membres, index + 1, context, done);
+            fetchBoardPhotoFrom(photos, membres, index + 1, context, done);
         });
 }
 
 } // namespace
 
-ComiteReportContent makeComiteReport(const std::optional<QString>& church, const QList<MembreComite>& membres,
-                                     const QList<QImage>& photos)
+BoardReportContent makeBoardReport(const std::optional<QString>& church, const QList<BoardMember>& membres,
+                                   const QList<QImage>& photos)
 {
-    ComiteReportContent content;
+    BoardReportContent content;
     content.title = QStringLiteral("Liste des Membres du Comité - ") +
                     (church && !church->isEmpty() ? *church : QStringLiteral("Non spécifié"));
     content.membres = membres;
@@ -82,7 +82,7 @@ ComiteReportContent makeComiteReport(const std::optional<QString>& church, const
     return content;
 }
 
-core::pdf::Report buildComiteReport(const ComiteReportContent& content)
+core::pdf::Report buildBoardReport(const BoardReportContent& content)
 {
     using namespace core::pdf;
     Report report;
@@ -92,7 +92,7 @@ core::pdf::Report buildComiteReport(const ComiteReportContent& content)
     TextStyle title;
     title.size = 24;
     title.weight = QFont::Bold;
-    title.color = kComiteReportBlue;
+    title.color = kBoardReportBlue;
     title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     report.body.append(Paragraph{content.title, title});
     report.body.append(Spacing{20});
@@ -111,21 +111,21 @@ core::pdf::Report buildComiteReport(const ComiteReportContent& content)
     table.headingStyle.size = 12;
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
-    table.headingBackground = kComiteReportHeading;
+    table.headingBackground = kBoardReportHeading;
     table.cellStyle.size = 10;
-    table.gridColor = kComiteReportGrid;
+    table.gridColor = kBoardReportGrid;
     table.gridWidth = 1;
     table.padding = 5;
     table.repeatHeading = false;
     table.rowCount = int(content.membres.size());
-    const QList<MembreComite> membres = content.membres;
+    const QList<BoardMember> membres = content.membres;
     const QList<QImage> photos = content.photos;
     table.row = [membres, photos](int row) {
         const QImage image = photos.value(row);
         Cell photoCell;
         photoCell.box =
-            CellBox{QSizeF(kComiteReportPhoto, kComiteReportPhoto),
-                    [image](QPainter& painter, const QRectF& box) { paintComitePhoto(painter, box, image); }};
+            CellBox{QSizeF(kBoardReportPhoto, kBoardReportPhoto),
+                    [image](QPainter& painter, const QRectF& box) { paintBoardPhoto(painter, box, image); }};
         Cell nameCell;
         nameCell.text = membres.at(row).nom_prenom;
         Cell postCell;
@@ -138,27 +138,27 @@ core::pdf::Report buildComiteReport(const ComiteReportContent& content)
     TextStyle total;
     total.size = 12;
     total.weight = QFont::Bold;
-    total.color = kComiteReportTotal;
+    total.color = kBoardReportTotal;
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     report.body.append(Paragraph{content.total, total});
     return report;
 }
 
-void fetchComitePhotos(const QList<MembreComite>& membres, QObject* context,
-                       std::function<void(const QList<QImage>& photos)> done)
+void fetchBoardPhotos(const QList<BoardMember>& membres, QObject* context,
+                      std::function<void(const QList<QImage>& photos)> done)
 {
-    fetchComitePhotoFrom(std::make_shared<QList<QImage>>(), std::make_shared<QList<MembreComite>>(membres), 0,
-                         context,
-                         std::make_shared<std::function<void(const QList<QImage>&)>>(std::move(done)));
+    fetchBoardPhotoFrom(std::make_shared<QList<QImage>>(), std::make_shared<QList<BoardMember>>(membres), 0,
+                        context,
+                        std::make_shared<std::function<void(const QList<QImage>&)>>(std::move(done)));
 }
 
-void printComiteReport(QWidget* anyWidget, const ComiteReportContent& content, core::Printer::Done done)
+void printBoardReport(QWidget* anyWidget, const BoardReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildComiteReport(content));
+    auto report = std::make_shared<core::pdf::Report>(buildBoardReport(content));
     core::printer().print(
         anyWidget,
         [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
         std::move(done));
 }
 
-} // namespace committee
+} // namespace core::pages

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "committee/MembreComite.h"
+#include "core/pages/BoardMember.h"
 
 #include "core/pdf/Report.h"
 #include "core/platform/Printer.h"
@@ -15,28 +15,28 @@
 
 class QWidget;
 
-namespace committee {
+namespace core::pages {
 
-// What the committee report says, worked out before anything is painted.
-struct ComiteReportContent {
+// What a board report says, worked out before anything is painted.
+struct BoardReportContent {
     QString title; // "Liste des Membres du Comité - <église>"
-    QList<MembreComite> membres;
+    QList<BoardMember> membres;
     QList<QImage> photos; // one per member, in order; a null image draws the grey placeholder
     QString total;        // "Total: N membres"
 };
 
-ComiteReportContent makeComiteReport(const std::optional<QString>& church, const QList<MembreComite>& membres,
-                                     const QList<QImage>& photos);
+BoardReportContent makeBoardReport(const std::optional<QString>& church, const QList<BoardMember>& membres,
+                                   const QList<QImage>& photos);
 
 // The A4 portrait report: title, the table of photos (40-pt circles), names and posts, the total.
-core::pdf::Report buildComiteReport(const ComiteReportContent& content);
+core::pdf::Report buildBoardReport(const BoardReportContent& content);
 
 // The photo of every member, fetched one after the other; a member without a photo, or whose photo
 // cannot be had, gets a null image. `done` runs once while `context` lives.
-void fetchComitePhotos(const QList<MembreComite>& membres, QObject* context,
-                       std::function<void(const QList<QImage>& photos)> done);
+void fetchBoardPhotos(const QList<BoardMember>& membres, QObject* context,
+                      std::function<void(const QList<QImage>& photos)> done);
 
 // Hands the report to the print dialog of the window of `anyWidget`; `done` runs once it has closed.
-void printComiteReport(QWidget* anyWidget, const ComiteReportContent& content, core::Printer::Done done);
+void printBoardReport(QWidget* anyWidget, const BoardReportContent& content, core::Printer::Done done);
 
-} // namespace committee
+} // namespace core::pages

@@ -1,0 +1,32 @@
+#include "youth/NouveauMembreBureauYULMARO.h"
+
+#include "youth/BureauApi.h"
+
+namespace youth {
+
+namespace {
+
+core::pages::BoardEntrySetup bureauEntrySetup()
+{
+    core::pages::BoardEntrySetup setup;
+    setup.objectName = QStringLiteral("NouveauMembreBureauYULMARO");
+    setup.title = QStringLiteral("Ajouter un Membre du bureau");
+    setup.intro = QStringLiteral("Entrez les détails du nouveau membre du bureau.");
+    setup.nameHint = QStringLiteral("Ex: Marc Kouadio");
+    setup.nameIcon = QStringLiteral("person_outline");
+    setup.postIcon = QStringLiteral("assignment_ind");
+    setup.incomplete = QStringLiteral("Veuillez remplir tous les champs obligatoires.");
+    setup.routes = api::bureauRoutes();
+    setup.confirmInDialog = true;
+    setup.statusWithMessage = true;
+    return setup;
+}
+
+} // namespace
+
+NouveauMembreBureauYULMARO::NouveauMembreBureauYULMARO(QWidget* parent)
+    : core::pages::BoardMemberEntryForm(bureauEntrySetup(), parent)
+{
+}
+
+} // namespace youth
