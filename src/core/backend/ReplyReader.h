@@ -52,10 +52,11 @@ Problem notJsonProblem(const Reply& reply, const QString& description);
 // naming the key when it is not a string.
 Outcome<std::optional<QString>> readText(const QJsonObject& object, const QString& key);
 
-// Each element of `list` through T::fromJson. An element that is not an object is a Shape problem
-// described by `notAnObject`; a DecodeError of fromJson is a Shape problem with its description.
-template <typename T>
-Outcome<QList<T>> readRecords(const Reply& reply, const QJsonArray& list, const QString& notAnObject)
+// Each element of `list` through `decode`. An element that is not an object is a Shape problem
+// described by `notAnObject`; a DecodeError of `decode` is a Shape problem with its description.
+template <typename T, typename Decode>
+Outcome<QList<T>> readRecordsWith(const Reply& reply, const QJsonArray& list, const QString& notAnObject,
+                                  Decode&& decode)
 {
     QList<T> records;
     records.reserve(list.size());
@@ -63,12 +64,20 @@ Outcome<QList<T>> readRecords(const Reply& reply, const QJsonArray& list, const 
         if (!element.isObject())
             return shapeProblem(reply, notAnObject);
         try {
-            records.append(T::fromJson(element.toObject()));
+            records.append(decode(element.toObject()));
         } catch (const DecodeError& error) {
             return shapeProblem(reply, error.description());
         }
     }
     return records;
+}
+
+// Each element of `list` through T::fromJson.
+template <typename T>
+Outcome<QList<T>> readRecords(const Reply& reply, const QJsonArray& list, const QString& notAnObject)
+{
+    return readRecordsWith<T>(reply, list, notAnObject,
+                              [](const QJsonObject& json) { return T::fromJson(json); });
 }
 
 } // namespace core

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/pages/SocialCaseEntryDialog.h"
+
+namespace youth {
+
+// Records one social case of the youth organisation.
+class SaisieCasSocialDialogYULMARO : public core::pages::SocialCaseEntryDialog {
+    Q_OBJECT
+public:
+    explicit SaisieCasSocialDialogYULMARO(std::function<void()> onSuccess, QWidget* parent = nullptr)
+        : core::pages::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialogYULMARO"),
+                                             QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php"),
+                                             std::move(onSuccess), parent)
+    {
+    }
+};
+
+} // namespace youth
