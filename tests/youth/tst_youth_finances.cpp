@@ -1,4 +1,6 @@
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 #include "youth/ListeDepensesScreenYULMARO.h"
+#include "youth/SaisieCasSocialDialogYULMARO.h"
 #include "youth/SaisieDepenseScreenYULMARO.h"
 
 #include "YouthFixture.h"
@@ -6,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "core/format/DateText.h"
+#include "core/pages/PageKit.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
@@ -21,6 +24,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace youthtest;
@@ -32,6 +36,9 @@ const QString kSupprimerDepense = QStringLiteral("YULMARO/supprimer_depenseYULMA
 const QString kAjouterDepense = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
 const QString kListeTypes = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php");
 const QString kAjouterType = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php");
+const QString kListeCas = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php");
+const QString kSupprimeCas = QStringLiteral("YULMARO/supprimeCasSociauxYULMARO.php");
+const QString kSaisieCas = QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php");
 
 // Posts through the stand-in's own endpoint, as another client would have; the reply's text.
 QString post(TestEnv& env, const QString& path, const QByteArray& json)
@@ -84,6 +91,17 @@ struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
         for (const auto& d : page->depenses())
             shown.append(d.typeDepense);
         return shown;
+    }
+};
+
+struct CasScreen : Screen<youth::ListeCasSocialDovuduzScreenYULMARO> {
+    QString view() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    QStringList people() const
+    {
+        QStringList names;
+        for (const auto& cas : page->filteredCases())
+            names.append(cas.personne_assistee);
+        return names;
     }
 };
 
@@ -369,6 +387,156 @@ private slots:
         QVERIFY2(text.contains(refusal), qPrintable(text));
         const QString listed = post(env, kListeDepenses, R"({"eglise_locale":"E"})");
         QVERIFY2(listed.contains(QStringLiteral(R"("depenses":[])")), qPrintable(listed));
+    }
+    // --- youth social cases ---
+
+    // A case recorded through the youth dialog reaches the youth list (its own table and id key),
+    // with the amount as a JSON integer; the church goes encoded, and the delete by id in the query.
+    void socialCaseRequests()
+    {
+        const QString church = QStringLiteral("Église A&B + C");
+        TestEnv env;
+        env.signIn(church, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        auto request = env.server().lastRequest(kListeCas);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(request->query, (QList<QPair<QString, QString>>{{QStringLiteral("eglise_locale"), church}}));
+
+        screen.click(QStringLiteral("ajouterButton"));
+        youth::SaisieCasSocialDialogYULMARO* dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.find<youth::SaisieCasSocialDialogYULMARO>()) != nullptr);
+        PageDriver::settle();
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
+                         QStringLiteral(" Kossi "));
+        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))
+            ->setText(QStringLiteral(" -150 "));
+        dialog->findChild<core::pages::TextAreaField*>()->setText(QStringLiteral(" BAC "));
+        screen.click(QStringLiteral("ajouterCasButton"));
+        const auto saved = env.waitForRequest(kSaisieCas);
+        QVERIFY(saved);
+        QCOMPARE(
+            saved->body,
+            QStringLiteral(
+                R"({"personne_assistee":"Kossi","dateCas":"%1","valeur_assistance":-150,"resume":"BAC","eglise_locale":"%2"})")
+                .arg(core::format::wireDate(QDate::currentDate()), church)
+                .toUtf8());
+        // The stand-in refuses a negative amount; the dialog stays with what was typed.
+        QTRY_VERIFY(!dialog->isBusy());
+        QVERIFY(screen.find<youth::SaisieCasSocialDialogYULMARO>());
+        QCOMPARE(dialog->message(),
+                 QStringLiteral("La valeur de l'assistance doit être un nombre entier de francs, positif."));
+        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))->setText(QStringLiteral("2500"));
+        screen.click(QStringLiteral("ajouterCasButton"));
+        QTRY_VERIFY(!screen.find<youth::SaisieCasSocialDialogYULMARO>());
+        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Kossi")});
+        const qint64 id = screen.page->filteredCases().first().ID_CAS_SOCIAUX;
+
+        env.server().clearRequests();
+        QTRY_VERIFY(screen.find<QToolButton>(QStringLiteral("supprimerCas")));
+        screen.click(QStringLiteral("supprimerCas"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        request = env.waitForRequest(kSupprimeCas);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("DELETE"));
+        QCOMPARE(request->rawQuery, QStringLiteral("id=%1").arg(id).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Cas social supprimé avec succès !")));
+        QTRY_VERIFY(screen.page->allCases().isEmpty());
+    }
+
+    void socialCaseListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("local id key")
+            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":3}])")
+            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
+               "CasSocial: Clé ID_CAS_SOCIAUX_YULMARO manquante ou nulle dans les "
+               "données JSON.";
+        QTest::newRow("id not a number")
+            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX_YULMARO":"x1"}])")
+            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: "
+               "ID_CAS_SOCIAUX_YULMARO \"x1\" n'est pas un entier valide.";
+        QTest::newRow("503") << 503 << QByteArray("[]")
+                             << "Erreur de connexion au serveur: 503. Veuillez réessayer.";
+    }
+
+    void socialCaseListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCas, reply(status, body));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        // "Réessayer" loads again, and a digit string reads as the id.
+        env.server().scriptNext(
+            kListeCas,
+            reply(200,
+                  R"([{"ID_CAS_SOCIAUX_YULMARO":"12","personne_assistee":"Afi","dateCas":"2024-03-10"}])"));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Afi")});
+        QCOMPARE(screen.page->filteredCases().first().ID_CAS_SOCIAUX, 12);
+        QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
+    }
+
+    // The demo youth church has its own cases, each day of the table's bounds included.
+    void socialCaseDateFilters_data()
+    {
+        QTest::addColumn<QDate>("debut");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no bound") << QDate() << QDate() << QStringList{"C", "B", "A", "N"};
+        QTest::newRow("start day included") << QDate(2024, 3, 1) << QDate() << QStringList{"C", "B"};
+        QTest::newRow("end day included") << QDate() << QDate(2024, 3, 1) << QStringList{"B", "A"};
+        QTest::newRow("one day") << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QStringList{"A"};
+        QTest::newRow("start after end") << QDate(2024, 3, 10) << QDate(2024, 3, 1) << QStringList{};
+    }
+
+    void socialCaseDateFilters()
+    {
+        QFETCH(QDate, debut);
+        QFETCH(QDate, fin);
+        QFETCH(QStringList, expected);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeCas,
+            reply(200, R"([{"ID_CAS_SOCIAUX_YULMARO":4,"personne_assistee":"C","dateCas":"2024-03-10"},
+                           {"ID_CAS_SOCIAUX_YULMARO":3,"personne_assistee":"B","dateCas":"2024-03-01"},
+                           {"ID_CAS_SOCIAUX_YULMARO":2,"personne_assistee":"A","dateCas":"2024-02-29"},
+                           {"ID_CAS_SOCIAUX_YULMARO":1,"personne_assistee":"N"}])"));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.page->setDates(debut.isValid() ? std::optional<QDate>(debut) : std::nullopt,
+                              fin.isValid() ? std::optional<QDate>(fin) : std::nullopt);
+        QCOMPARE(screen.people(), expected);
+    }
+
+    void socialCaseReport()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        ScopedPrinter printer;
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QVERIFY(!screen.page->allCases().isEmpty());
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        const QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.startsWith(QStringLiteral("Rapport des Cas Sociaux de %1").arg(kChurch)),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.contains(screen.page->allCases().first().personne_assistee));
+        QVERIFY(text.contains(QStringLiteral("Total Cas Sociaux: %1").arg(screen.page->allCases().size())));
+        // The youth demo data is not the local church's.
+        QVERIFY(!text.contains(QStringLiteral("Veuve Ama Kouassi")));
     }
 };
 
