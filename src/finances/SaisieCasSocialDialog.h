@@ -3,6 +3,7 @@
 #include "finances/DepenseKit.h"
 
 #include "core/pages/SocialCaseEntryDialog.h"
+#include "core/ui/Theme.h"
 
 namespace finances {
 
@@ -11,9 +12,9 @@ class SaisieCasSocialDialog : public core::pages::SocialCaseEntryDialog {
     Q_OBJECT
 public:
     explicit SaisieCasSocialDialog(std::function<void()> onSuccess, QWidget* parent = nullptr)
-        : core::pages::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialog"),
-                                             QStringLiteral("saisie_cas_social.php"), std::move(onSuccess),
-                                             parent)
+        : core::pages::SocialCaseEntryDialog(
+              QStringLiteral("SaisieCasSocialDialog"), QStringLiteral("saisie_cas_social.php"),
+              QStringLiteral("Quitter"), core::theme::kPoppins, std::move(onSuccess), parent)
     {
     }
 };

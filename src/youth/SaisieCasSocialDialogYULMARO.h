@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pages/SocialCaseEntryDialog.h"
+#include "core/ui/Theme.h"
 
 namespace youth {
 
@@ -11,6 +12,7 @@ public:
     explicit SaisieCasSocialDialogYULMARO(std::function<void()> onSuccess, QWidget* parent = nullptr)
         : core::pages::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialogYULMARO"),
                                              QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php"),
+                                             QStringLiteral("Annuler"), core::theme::kMontserrat,
                                              std::move(onSuccess), parent)
     {
     }

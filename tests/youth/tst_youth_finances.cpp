@@ -408,6 +408,8 @@ private slots:
         youth::SaisieCasSocialDialogYULMARO* dialog = nullptr;
         QTRY_VERIFY((dialog = screen.find<youth::SaisieCasSocialDialogYULMARO>()) != nullptr);
         PageDriver::settle();
+        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterButton"))->text(),
+                 QStringLiteral("Annuler"));
         QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
                          QStringLiteral(" Kossi "));
         screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))

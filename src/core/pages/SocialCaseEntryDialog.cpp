@@ -51,6 +51,7 @@ std::optional<qint64> casWholeNumber(const QString& text)
 } // namespace
 
 SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QString& savePath,
+                                             const QString& cancelLabel, const QString& titleFont,
                                              std::function<void()> onSuccess, QWidget* parent)
     : QWidget(parent), m_savePath(savePath), m_onSuccess(std::move(onSuccess))
 {
@@ -60,7 +61,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
     auto* title = core::ui::plainLabel(QStringLiteral("Ajouter un Cas Social"),
-                                       theme::font(theme::kPoppins, 22, QFont::Bold), kCasDialogPurple, this);
+                                       theme::font(titleFont, 22, QFont::Bold), kCasDialogPurple, this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     core::ui::OutlinedFieldStyle style;
@@ -93,8 +94,8 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* quitter = core::ui::makeTextButton(
-        QStringLiteral("Quitter"), theme::font(theme::kRoboto, 14, QFont::Medium), kCasDialogPurple, this);
+    auto* quitter = core::ui::makeTextButton(cancelLabel, theme::font(theme::kRoboto, 14, QFont::Medium),
+                                             kCasDialogPurple, this);
     quitter->setObjectName(QStringLiteral("quitterButton"));
     connect(quitter, &QPushButton::clicked, this, [this] {
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))

@@ -24,9 +24,10 @@ namespace core::pages {
 class SocialCaseEntryDialog : public QWidget {
     Q_OBJECT
 public:
-    // `savePath`: the family's endpoint that records a case.
-    SocialCaseEntryDialog(const QString& objectName, const QString& savePath, std::function<void()> onSuccess,
-                          QWidget* parent);
+    // `savePath`: the family's endpoint that records a case; `cancelLabel`: the words of the button
+    // that closes without saving; `titleFont`: the family's typeface for the title.
+    SocialCaseEntryDialog(const QString& objectName, const QString& savePath, const QString& cancelLabel,
+                          const QString& titleFont, std::function<void()> onSuccess, QWidget* parent);
 
     bool isBusy() const { return m_isLoading; }
     QString message() const { return m_message; }
