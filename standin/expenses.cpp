@@ -26,7 +26,44 @@ CREATE TABLE IF NOT EXISTS depenses (
     eglise_locale TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS depenses_eglise ON depenses (eglise_locale, dateDepense);
+CREATE TABLE IF NOT EXISTS types_depense_yulmaro (
+    id INTEGER PRIMARY KEY,
+    libelle TEXT NOT NULL,
+    eglise_locale TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS types_depense_yulmaro_eglise ON types_depense_yulmaro (eglise_locale);
+CREATE TABLE IF NOT EXISTS depenses_yulmaro (
+    ID_DEPENSE INTEGER PRIMARY KEY,
+    montant_centimes INTEGER NOT NULL,
+    dateDepense TEXT NOT NULL,
+    typeDepense TEXT NOT NULL,
+    commentaire TEXT NOT NULL,
+    eglise_locale TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS depenses_yulmaro_eglise ON depenses_yulmaro (eglise_locale, dateDepense);
 )");
+
+// The local church and the youth organisation keep their expenses in tables of their own and speak
+// to them through endpoints of their own; the rules are the same. Table names come from here only.
+struct ExpenseBook {
+    QString folder; // "" or "YULMARO/"
+    QString suffix; // "" or "YULMARO"
+    QString typesTable;
+    QString expensesTable;
+    QByteArray idKey; // the key of an expense's id in the list reply
+    bool typeDeleteNamesChurch;
+
+    QString path(const QString& name) const { return folder + name + suffix + QStringLiteral(".php"); }
+};
+
+const ExpenseBook kChurchExpenses{
+    QString(), QString(), QStringLiteral("types_depense"), QStringLiteral("depenses"), "ID_DEPENSE", true};
+const ExpenseBook kYouthExpenses{QStringLiteral("YULMARO/"),
+                                 QStringLiteral("YULMARO"),
+                                 QStringLiteral("types_depense_yulmaro"),
+                                 QStringLiteral("depenses_yulmaro"),
+                                 "idDepense",
+                                 false};
 
 // No church spends a thousand billion francs at once; every sum stays far inside 64 bits.
 constexpr qint64 kExpenseMaxFrancs = 1000000000000LL;
@@ -98,7 +135,7 @@ void deleteExpenseRow(Exchange& exchange, const std::optional<QString>& idText, 
 
 // --- categories ---
 
-void ajouterTypeDepense(Exchange& exchange)
+void ajouterTypeDepense(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
@@ -112,12 +149,12 @@ void ajouterTypeDepense(Exchange& exchange)
         return;
     }
     const SqlResult result = exchange.server.db.run(
-        QStringLiteral("INSERT INTO types_depense (libelle, eglise_locale) VALUES (?, ?)"),
+        QStringLiteral("INSERT INTO %1 (libelle, eglise_locale) VALUES (?, ?)").arg(book.typesTable),
         {*libelle, *church});
     exchange.replyInserted(result, QStringLiteral("Type de dépense ajouté avec succès."));
 }
 
-void listerTypeDepense(Exchange& exchange)
+void listerTypeDepense(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
@@ -127,7 +164,8 @@ void listerTypeDepense(Exchange& exchange)
         return;
     const std::optional<QByteArray> list = jsonRows(
         exchange.server.db,
-        QStringLiteral("SELECT id, libelle FROM types_depense WHERE eglise_locale = ? ORDER BY libelle, id"),
+        QStringLiteral("SELECT id, libelle FROM %1 WHERE eglise_locale = ? ORDER BY libelle, id")
+            .arg(book.typesTable),
         {*church}, R"({"success":true,"types_depense":[)", "]}", [](QByteArray& out, const SqlRow& row) {
             out.append(R"({"id":)");
             out.append(QByteArray::number(row.integer(0)));
@@ -138,23 +176,29 @@ void listerTypeDepense(Exchange& exchange)
     exchange.replyList(list);
 }
 
-void supprimerTypeDepense(Exchange& exchange)
+void supprimerTypeDepense(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
         return;
-    const std::optional<QString> church = expenseChurch(exchange, *body);
-    if (!church)
-        return;
-    deleteExpenseRow(exchange, expenseText(*body, QStringLiteral("id_type_depense")),
-                     QStringLiteral("DELETE FROM types_depense WHERE id = ? AND eglise_locale = ?"),
-                     {*church}, QStringLiteral("Type de dépense introuvable."),
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(book.typesTable);
+    QVariantList params;
+    // The youth form names no church: the id alone picks the category.
+    if (book.typeDeleteNamesChurch) {
+        const std::optional<QString> church = expenseChurch(exchange, *body);
+        if (!church)
+            return;
+        sql += QStringLiteral(" AND eglise_locale = ?");
+        params.append(*church);
+    }
+    deleteExpenseRow(exchange, expenseText(*body, QStringLiteral("id_type_depense")), sql, params,
+                     QStringLiteral("Type de dépense introuvable."),
                      QStringLiteral("Type de dépense supprimé avec succès."));
 }
 
 // --- expenses ---
 
-void ajouterDepense(Exchange& exchange)
+void ajouterDepense(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
@@ -187,13 +231,14 @@ void ajouterDepense(Exchange& exchange)
         return;
     }
     const SqlResult result = exchange.server.db.run(
-        QStringLiteral("INSERT INTO depenses (montant_centimes, dateDepense, typeDepense, commentaire, "
-                       "eglise_locale) VALUES (?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO %1 (montant_centimes, dateDepense, typeDepense, commentaire, "
+                       "eglise_locale) VALUES (?, ?, ?, ?, ?)")
+            .arg(book.expensesTable),
         {*hundredths, day->toString(QStringLiteral("yyyy-MM-dd")), *type, comment.toString(), *church});
     exchange.replyInserted(result, QStringLiteral("Dépense ajoutée avec succès."));
 }
 
-void listerDepenses(Exchange& exchange)
+void listerDepenses(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
@@ -218,8 +263,10 @@ void listerDepenses(Exchange& exchange)
         where += QStringLiteral(" AND dateDepense") + comparison;
         params.append(day->toString(QStringLiteral("yyyy-MM-dd")));
     }
-    const SqlResult total = exchange.server.db.run(
-        QStringLiteral("SELECT COALESCE(SUM(montant_centimes), 0) AS total FROM depenses") + where, params);
+    const SqlResult total =
+        exchange.server.db.run(QStringLiteral("SELECT COALESCE(SUM(montant_centimes), 0) AS total FROM ") +
+                                   book.expensesTable + where,
+                               params);
     if (!total.ok) {
         exchange.fail(500, kInternalError);
         return;
@@ -231,10 +278,10 @@ void listerDepenses(Exchange& exchange)
         exchange.server.db,
         QStringLiteral(
             "SELECT ID_DEPENSE, montant_centimes, dateDepense, typeDepense, commentaire, eglise_locale "
-            "FROM depenses") +
-            where + QStringLiteral(" ORDER BY dateDepense DESC, ID_DEPENSE DESC"),
-        params, R"({"success":true,"depenses":[)", close, [](QByteArray& out, const SqlRow& row) {
-            out.append(R"({"ID_DEPENSE":)");
+            "FROM ") +
+            book.expensesTable + where + QStringLiteral(" ORDER BY dateDepense DESC, ID_DEPENSE DESC"),
+        params, R"({"success":true,"depenses":[)", close, [&book](QByteArray& out, const SqlRow& row) {
+            out.append("{\"" + book.idKey + "\":");
             out.append(QByteArray::number(row.integer(0)));
             out.append(R"(,"montant":)");
             out.append(expenseAmountJson(row.integer(1)));
@@ -245,13 +292,13 @@ void listerDepenses(Exchange& exchange)
     exchange.replyList(list);
 }
 
-void supprimerDepense(Exchange& exchange)
+void supprimerDepense(Exchange& exchange, const ExpenseBook& book)
 {
     const std::optional<QJsonObject> body = exchange.requireJsonObject();
     if (!body)
         return;
     deleteExpenseRow(exchange, expenseText(*body, QStringLiteral("id_depense")),
-                     QStringLiteral("DELETE FROM depenses WHERE ID_DEPENSE = ?"), {},
+                     QStringLiteral("DELETE FROM %1 WHERE ID_DEPENSE = ?").arg(book.expensesTable), {},
                      QStringLiteral("Dépense introuvable."),
                      QStringLiteral("Dépense supprimée avec succès."));
 }
@@ -275,62 +322,100 @@ QByteArray expenseAmountJson(qint64 hundredths)
 void registerExpenseRoutes(Server::Impl& server)
 {
     server.createTables(kExpensesSchema);
-    server.router.post(QStringLiteral("ajouter_type_depense.php"), ajouterTypeDepense);
-    server.router.post(QStringLiteral("lister_type_depense.php"), listerTypeDepense);
-    server.router.post(QStringLiteral("supprimer_type_depense.php"), supprimerTypeDepense);
-    server.router.post(QStringLiteral("ajouter_depense.php"), ajouterDepense);
-    server.router.post(QStringLiteral("lister_depenses.php"), listerDepenses);
-    server.router.post(QStringLiteral("supprimer_depense.php"), supprimerDepense);
+    for (const ExpenseBook* book : {&kChurchExpenses, &kYouthExpenses}) {
+        for (const auto& [name, handler] :
+             {std::pair{QStringLiteral("ajouter_type_depense"), &ajouterTypeDepense},
+              std::pair{QStringLiteral("lister_type_depense"), &listerTypeDepense},
+              std::pair{QStringLiteral("supprimer_type_depense"), &supprimerTypeDepense},
+              std::pair{QStringLiteral("ajouter_depense"), &ajouterDepense},
+              std::pair{QStringLiteral("lister_depenses"), &listerDepenses},
+              std::pair{QStringLiteral("supprimer_depense"), &supprimerDepense}})
+            server.router.post(book->path(name),
+                               [book, handler](Exchange& exchange) { handler(exchange, *book); });
+    }
 }
 
-bool seedDemoExpenses(Server::Impl& server)
+namespace {
+
+// What a book's demo church spends: its categories, a monthly charge on the 1st (none when 0) and
+// a scale for the running costs of its Mondays and Thursdays.
+struct ExpenseDemo {
+    QList<const char*> types;
+    QList<const char*> comments;
+    qint64 monthlyFrancs;
+    qint64 runningBase;
+    int runningSteps;
+};
+
+bool seedExpenseBook(Server::Impl& server, const ExpenseBook& book, const ExpenseDemo& demo)
 {
-    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM types_depense"));
+    const SqlResult existing =
+        server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(book.typesTable));
     if (!existing.ok)
         return false;
     if (existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
         return true; // a data folder reused across runs keeps what it holds
     const QString church = QStringLiteral("Église Locale de Bethel");
-    static const char* const kTypes[] = {
-        "Loyer",        "Électricité",       "Eau", "Entretien du temple", "Transport",
-        "Sonorisation", "Achats de matériel"};
-    static const char* const kComments[] = {
-        "", "Facture du mois", "", "Réparation des bancs", "Mission d'évangélisation", ""};
     return server.db.transaction([&] {
-        for (const char* type : kTypes) {
+        for (const char* type : demo.types) {
             if (!server.db
-                     .run(QStringLiteral("INSERT INTO types_depense (libelle, eglise_locale) VALUES (?, ?)"),
+                     .run(QStringLiteral("INSERT INTO %1 (libelle, eglise_locale) VALUES (?, ?)")
+                              .arg(book.typesTable),
                           {QString::fromUtf8(type), church})
                      .ok)
                 return false;
         }
-        // Two years of expenses, about a third of what the demo income brings in over the same days:
-        // rent at each month's start, a few running costs a week, some with centimes.
+        // Two years of expenses: the monthly charge at each month's start, a few running costs a
+        // week, some with centimes.
         const QDate today = QDate::currentDate();
+        const int runningTypes = int(demo.types.size()) - (demo.monthlyFrancs > 0 ? 1 : 0);
+        const int firstRunning = demo.monthlyFrancs > 0 ? 1 : 0;
         for (int day = 0, n = 0; day < 730; ++day) {
             const QDate date = today.addDays(-day);
             const QString wire = date.toString(QStringLiteral("yyyy-MM-dd"));
             QList<std::pair<qint64, int>> spent; // hundredths, type
-            if (date.day() == 1)
-                spent.append({qint64(150000) * 100, 0});
+            if (date.day() == 1 && demo.monthlyFrancs > 0)
+                spent.append({demo.monthlyFrancs * 100, 0});
             if (date.dayOfWeek() == 1 || date.dayOfWeek() == 4) {
                 ++n;
-                spent.append({qint64(15000 + (n * 7717 % 120) * 1000) * 100 + (n % 5 == 0 ? 75 : 0),
-                              1 + n % (int(std::size(kTypes)) - 1)});
+                spent.append(
+                    {(demo.runningBase + (n * 7717 % demo.runningSteps) * 1000) * 100 + (n % 5 == 0 ? 75 : 0),
+                     firstRunning + n % runningTypes});
             }
             for (const auto& [hundredths, type] : spent) {
                 if (!server.db
-                         .run(QStringLiteral(
-                                  "INSERT INTO depenses (montant_centimes, dateDepense, typeDepense, "
-                                  "commentaire, eglise_locale) VALUES (?, ?, ?, ?, ?)"),
-                              {hundredths, wire, QString::fromUtf8(kTypes[type]),
-                               QString::fromUtf8(kComments[(day + type) % std::size(kComments)]), church})
+                         .run(QStringLiteral("INSERT INTO %1 (montant_centimes, dateDepense, typeDepense, "
+                                             "commentaire, eglise_locale) VALUES (?, ?, ?, ?, ?)")
+                                  .arg(book.expensesTable),
+                              {hundredths, wire, QString::fromUtf8(demo.types[type]),
+                               QString::fromUtf8(demo.comments[(day + type) % demo.comments.size()]), church})
                          .ok)
                     return false;
             }
         }
         return true;
     });
+}
+
+} // namespace
+
+bool seedDemoExpenses(Server::Impl& server)
+{
+    // About a third of what the demo income brings in over the same days.
+    const ExpenseDemo church{
+        {"Loyer", "Électricité", "Eau", "Entretien du temple", "Transport", "Sonorisation",
+         "Achats de matériel"},
+        {"", "Facture du mois", "", "Réparation des bancs", "Mission d'évangélisation", ""},
+        150000,
+        15000,
+        120};
+    const ExpenseDemo youth{{"Sorties et excursions", "Camp de jeunesse", "Rafraîchissements", "Transport",
+                             "Matériel de sport", "Sonorisation"},
+                            {"", "Sortie du groupe", "", "Tournoi inter-groupes", "Veillée de prière", ""},
+                            0,
+                            5000,
+                            40};
+    return seedExpenseBook(server, kChurchExpenses, church) && seedExpenseBook(server, kYouthExpenses, youth);
 }
 
 } // namespace standin

@@ -1,35 +1,12 @@
 #pragma once
 
-#include "core/format/Money.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QJsonObject>
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "core/pages/SocialCase.h"
 
 namespace finances {
 
-// One social case of the list reply.
-struct CasSocial {
-    qint64 ID_CAS_SOCIAUX = 0;
-    QString personne_assistee;
-    std::optional<QDateTime> dateCas; // unknown when missing or unreadable
-    core::format::Money valeur_assistance;
-    QString resume_assistance;
-
-    // Throws core::DecodeError when the id is missing or not a whole number.
-    static CasSocial fromJson(const QJsonObject& json);
-};
-
-// The cases that pass a search text (lower-cased, then trimmed, on the person or the summary) and a
-// range of calendar days; a case of unknown day passes only when no bound is set.
-QList<CasSocial> filterCasSociaux(const QList<CasSocial>& cases, const QString& search,
-                                  const std::optional<QDate>& debut, const std::optional<QDate>& fin);
-// The summary as the table shows it: whole up to 50 characters, else its first 47 and "...".
-QString shortResume(const QString& resume);
-core::format::Money totalValeur(const QList<CasSocial>& cases);
+using core::pages::CasSocial;
+using core::pages::filterCasSociaux;
+using core::pages::shortResume;
+using core::pages::totalValeur;
 
 } // namespace finances

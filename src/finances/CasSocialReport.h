@@ -1,29 +1,11 @@
 #pragma once
 
-#include "finances/CasSocial.h"
-
-#include "core/pdf/Report.h"
-
-#include <QDate>
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "core/pages/SocialCaseReport.h"
 
 namespace finances {
 
-// What the social-case report shows besides its rows.
-struct CasSocialReportFilters {
-    std::optional<QString> church; // the title's " de <church>" when not empty
-    QString search;                // as typed
-    std::optional<QDate> debut;
-    std::optional<QDate> fin;
-    QDate today;
-};
-
-// "Filtres appliqués: " and the parts present, or empty when no filter is set.
-QString casSocialFiltersLine(const CasSocialReportFilters& filters);
-// A4 landscape, 2 cm margins: title, report date, filters, the table of the cases, count and total.
-core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasSocialReportFilters& filters);
+using core::pages::buildCasSocialReport;
+using core::pages::casSocialFiltersLine;
+using core::pages::CasSocialReportFilters;
 
 } // namespace finances

@@ -1,56 +1,17 @@
 #pragma once
 
-// Small pieces the expense, category, social-case and balance pages share.
+// The expense, category, social-case and balance pages' small pieces live with the page bodies the
+// youth pages share; the finance pages keep calling them by their family names.
 
-#include "core/backend/BackendClient.h"
-#include "core/backend/Outcome.h"
-
-#include "core/ui/AlertCard.h"
-
-#include <QColor>
-#include <QJsonObject>
-#include <QString>
-#include <QWidget>
-
-#include <optional>
-
-class QLabel;
-class QPlainTextEdit;
+#include "core/pages/PageKit.h"
 
 namespace finances {
 
-// The toolkit's plain snackbar at the bottom of the window, queued behind the one on screen; an
-// invalid colour keeps the snackbar's default background.
-void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background = QColor(),
-                       int durationMs = 4000);
-// The floating snackbar with rounded corners that replaces the one on screen.
-void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs);
-
-// "Annuler" (false) and "Supprimer" in red (true), named annulerButton and supprimerButton.
-QList<core::ui::AlertAction> redDeleteActions();
-
-// The session church, none when it is missing, empty or a placeholder.
-std::optional<QString> sessionChurch();
-
-// A reply's `message` when it is text; none when it is missing or null; a Shape problem when it is
-// any other type (a reply that breaks the contract).
-core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
-
-// A labelled multi-line text with an error line under it, for FormRules.
-class TextAreaField : public QWidget {
-    Q_OBJECT
-public:
-    TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,
-                  QWidget* parent = nullptr);
-    QPlainTextEdit* edit() const { return m_edit; }
-    QString text() const;
-    void setText(const QString& text);
-    void setErrorText(const QString& error);
-    QString errorText() const;
-
-private:
-    QPlainTextEdit* m_edit = nullptr;
-    QLabel* m_error = nullptr;
-};
+using core::pages::redDeleteActions;
+using core::pages::replyMessage;
+using core::pages::sessionChurch;
+using core::pages::showPlainSnackBar;
+using core::pages::showRoundedSnackBar;
+using core::pages::TextAreaField;
 
 } // namespace finances

@@ -1,58 +1,22 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
-#include <QWidget>
+#include "finances/DepenseKit.h"
 
-#include <functional>
-#include <optional>
-
-class QLabel;
-class QPushButton;
-
-namespace core::ui {
-class CircularProgress;
-class OutlinedField;
-} // namespace core::ui
+#include "core/pages/SocialCaseEntryDialog.h"
+#include "core/ui/Theme.h"
 
 namespace finances {
 
-class TextAreaField;
-
-// Records one social case of the session church; after a save that succeeds it closes itself and
-// calls onSuccess.
-class SaisieCasSocialDialog : public QWidget {
+// Records one social case of the local church.
+class SaisieCasSocialDialog : public core::pages::SocialCaseEntryDialog {
     Q_OBJECT
 public:
-    explicit SaisieCasSocialDialog(std::function<void()> onSuccess, QWidget* parent = nullptr);
-
-    bool isBusy() const { return m_isLoading; }
-    QString message() const { return m_message; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void _loadEgliseLocale();
-    void _selectDate();
-    void _submitForm();
-    void _showSnackBar(const QString& message, const QColor& colour);
-    void setBusy(bool busy);
-    void setMessage(const QString& message);
-
-    std::function<void()> m_onSuccess;
-    core::ui::OutlinedField* m_personneController = nullptr;
-    core::ui::OutlinedField* m_dateController = nullptr;
-    core::ui::OutlinedField* m_valeurController = nullptr;
-    TextAreaField* m_resumeController = nullptr;
-    QDate m_selectedDate;
-    bool m_isLoading = false;
-    QString m_message;
-    std::optional<QString> m_egliseLocale;
-    QLabel* m_messageLabel = nullptr;
-    QPushButton* m_ajouter = nullptr;
-    core::ui::CircularProgress* m_ring = nullptr;
+    explicit SaisieCasSocialDialog(std::function<void()> onSuccess, QWidget* parent = nullptr)
+        : core::pages::SocialCaseEntryDialog(
+              QStringLiteral("SaisieCasSocialDialog"), QStringLiteral("saisie_cas_social.php"),
+              QStringLiteral("Quitter"), core::theme::kPoppins, std::move(onSuccess), parent)
+    {
+    }
 };
 
 } // namespace finances

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/SocialCaseListPage.h"
 
 namespace youth {
 
-// The youth social cases; the page arrives with the youth administration.
-class ListeCasSocialDovuduzScreenYULMARO : public core::ui::InterimPage {
+// The youth organisation's social cases.
+class ListeCasSocialDovuduzScreenYULMARO : public core::pages::SocialCaseListPage {
     Q_OBJECT
 public:
-    explicit ListeCasSocialDovuduzScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Cas Sociaux"), parent)
-    {
-        setObjectName(QStringLiteral("ListeCasSocialDovuduzScreenYULMARO"));
-    }
+    explicit ListeCasSocialDovuduzScreenYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

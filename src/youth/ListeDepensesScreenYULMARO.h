@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/ExpenseListPage.h"
 
 namespace youth {
 
-// The youth expenses; the page arrives with the youth administration.
-class ListeDepensesScreenYULMARO : public core::ui::InterimPage {
+// The youth organisation's expenses.
+class ListeDepensesScreenYULMARO : public core::pages::ExpenseListPage {
     Q_OBJECT
 public:
-    explicit ListeDepensesScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Dépenses"), parent)
-    {
-        setObjectName(QStringLiteral("ListeDepensesScreenYULMARO"));
-    }
+    explicit ListeDepensesScreenYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

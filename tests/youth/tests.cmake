@@ -5,3 +5,4 @@ taviro_add_test(tst_youth_groups SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_gro
 taviro_add_test(tst_youth_activities SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_activities.cpp LIBS taviro_app taviro_youth)
 taviro_add_test(tst_youth_attendance SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_attendance.cpp LIBS taviro_app taviro_youth)
 taviro_add_test(tst_youth_bureau SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_bureau.cpp LIBS taviro_app taviro_youth)
+taviro_add_test(tst_youth_finances SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_finances.cpp LIBS taviro_app taviro_youth)

@@ -1,4 +1,4 @@
-#include "finances/DepenseReport.h"
+#include "core/pages/ExpenseReport.h"
 
 #include "core/format/DateText.h"
 
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace finances {
+namespace core::pages {
 
 QString depensePeriodLine(const std::optional<QDate>& debut, const std::optional<QDate>& fin)
 {
@@ -116,4 +116,4 @@ void printDepenseReport(QWidget* anyWidget, const core::pdf::Report& report, cor
         std::move(done));
 }
 
-} // namespace finances
+} // namespace core::pages

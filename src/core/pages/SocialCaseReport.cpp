@@ -1,10 +1,10 @@
-#include "finances/CasSocialReport.h"
+#include "core/pages/SocialCaseReport.h"
 
 #include "core/format/DateText.h"
 #include "core/format/Money.h"
 #include "core/ui/Theme.h"
 
-namespace finances {
+namespace core::pages {
 
 namespace {
 
@@ -105,4 +105,4 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     return report;
 }
 
-} // namespace finances
+} // namespace core::pages

@@ -1,4 +1,4 @@
-#include "finances/DepenseKit.h"
+#include "core/pages/PageKit.h"
 
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace finances {
+namespace core::pages {
 
 void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
 {
@@ -128,4 +128,4 @@ QString TextAreaField::errorText() const
     return m_error->text();
 }
 
-} // namespace finances
+} // namespace core::pages

@@ -1,16 +1,16 @@
-#include "finances/Depense.h"
+#include "core/pages/Expense.h"
 
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
-namespace finances {
+namespace core::pages {
 
-Depense Depense::fromJson(const QJsonObject& json)
+Depense Depense::fromJson(const QJsonObject& json, const QString& idKey)
 {
     Depense depense;
-    depense.ID_DEPENSE = core::textForm(json.value(QStringLiteral("ID_DEPENSE"))).value_or(QString());
+    depense.ID_DEPENSE = core::textForm(json.value(idKey)).value_or(QString());
     const QJsonValue montant = json.value(QStringLiteral("montant"));
     if (!montant.isUndefined() && !montant.isNull()) {
         if (!montant.isDouble())
@@ -32,4 +32,4 @@ QString depenseCardDate(const Depense& depense)
                                : QStringLiteral("N/A");
 }
 
-} // namespace finances
+} // namespace core::pages

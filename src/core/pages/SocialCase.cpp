@@ -1,21 +1,21 @@
-#include "finances/CasSocial.h"
+#include "core/pages/SocialCase.h"
 
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
 #include "core/format/IsoDateTime.h"
 
-namespace finances {
+namespace core::pages {
 
-CasSocial CasSocial::fromJson(const QJsonObject& json)
+CasSocial CasSocial::fromJson(const QJsonObject& json, const QString& idKey)
 {
     CasSocial cas;
-    const QJsonValue id = json.value(QStringLiteral("ID_CAS_SOCIAUX"));
+    const QJsonValue id = json.value(idKey);
     if (id.isUndefined() || id.isNull())
-        throw core::DecodeError(
-            QStringLiteral("Clé ID_CAS_SOCIAUX manquante ou nulle dans les données JSON."));
+        throw core::DecodeError(QStringLiteral("Clé ") + idKey +
+                                QStringLiteral(" manquante ou nulle dans les données JSON."));
     const std::optional<qint64> parsed = core::intFromTextForm(id);
     if (!parsed)
-        throw core::DecodeError(QStringLiteral("ID_CAS_SOCIAUX \"") + core::textForm(id).value_or(QString()) +
+        throw core::DecodeError(idKey + QStringLiteral(" \"") + core::textForm(id).value_or(QString()) +
                                 QStringLiteral("\" n'est pas un entier valide."));
     cas.ID_CAS_SOCIAUX = *parsed;
     cas.personne_assistee =
@@ -69,4 +69,4 @@ core::format::Money totalValeur(const QList<CasSocial>& cases)
     return total;
 }
 
-} // namespace finances
+} // namespace core::pages

@@ -1,6 +1,6 @@
-#include "finances/SaisieCasSocialDialog.h"
+#include "core/pages/SocialCaseEntryDialog.h"
 
-#include "finances/DepenseKit.h"
+#include "core/pages/PageKit.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Json.h"
@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace finances {
+namespace core::pages {
 
 namespace theme = core::theme;
 
@@ -50,16 +50,18 @@ std::optional<qint64> casWholeNumber(const QString& text)
 
 } // namespace
 
-SaisieCasSocialDialog::SaisieCasSocialDialog(std::function<void()> onSuccess, QWidget* parent)
-    : QWidget(parent), m_onSuccess(std::move(onSuccess))
+SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QString& savePath,
+                                             const QString& cancelLabel, const QString& titleFont,
+                                             std::function<void()> onSuccess, QWidget* parent)
+    : QWidget(parent), m_savePath(savePath), m_onSuccess(std::move(onSuccess))
 {
-    setObjectName(QStringLiteral("SaisieCasSocialDialog"));
+    setObjectName(objectName);
     setFixedWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
     auto* title = core::ui::plainLabel(QStringLiteral("Ajouter un Cas Social"),
-                                       theme::font(theme::kPoppins, 22, QFont::Bold), kCasDialogPurple, this);
+                                       theme::font(titleFont, 22, QFont::Bold), kCasDialogPurple, this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     core::ui::OutlinedFieldStyle style;
@@ -92,8 +94,8 @@ SaisieCasSocialDialog::SaisieCasSocialDialog(std::function<void()> onSuccess, QW
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* quitter = core::ui::makeTextButton(
-        QStringLiteral("Quitter"), theme::font(theme::kRoboto, 14, QFont::Medium), kCasDialogPurple, this);
+    auto* quitter = core::ui::makeTextButton(cancelLabel, theme::font(theme::kRoboto, 14, QFont::Medium),
+                                             kCasDialogPurple, this);
     quitter->setObjectName(QStringLiteral("quitterButton"));
     connect(quitter, &QPushButton::clicked, this, [this] {
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
@@ -105,7 +107,7 @@ SaisieCasSocialDialog::SaisieCasSocialDialog(std::function<void()> onSuccess, QW
     look.minimumHeight = 40;
     m_ajouter = core::ui::iconTextButton(QStringLiteral("Ajouter"), QString(), look, this);
     m_ajouter->setObjectName(QStringLiteral("ajouterCasButton"));
-    connect(m_ajouter, &QPushButton::clicked, this, &SaisieCasSocialDialog::_submitForm);
+    connect(m_ajouter, &QPushButton::clicked, this, &SocialCaseEntryDialog::_submitForm);
     auto* ringRow = new QHBoxLayout(m_ajouter);
     m_ring = new core::ui::CircularProgress(Qt::white, 2, 18, m_ajouter);
     ringRow->addWidget(m_ring, 0, Qt::AlignCenter);
@@ -115,10 +117,10 @@ SaisieCasSocialDialog::SaisieCasSocialDialog(std::function<void()> onSuccess, QW
 
     m_selectedDate = QDate::currentDate();
     m_dateController->setText(core::format::frenchDate(m_selectedDate));
-    QTimer::singleShot(0, this, &SaisieCasSocialDialog::_loadEgliseLocale);
+    QTimer::singleShot(0, this, &SocialCaseEntryDialog::_loadEgliseLocale);
 }
 
-void SaisieCasSocialDialog::paintEvent(QPaintEvent*)
+void SocialCaseEntryDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -127,7 +129,7 @@ void SaisieCasSocialDialog::paintEvent(QPaintEvent*)
     painter.fillPath(shape, Qt::white);
 }
 
-bool SaisieCasSocialDialog::eventFilter(QObject* watched, QEvent* event)
+bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
         _selectDate();
@@ -136,7 +138,7 @@ bool SaisieCasSocialDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SaisieCasSocialDialog::_loadEgliseLocale()
+void SocialCaseEntryDialog::_loadEgliseLocale()
 {
     m_egliseLocale = sessionChurch();
     if (!m_egliseLocale)
@@ -144,14 +146,14 @@ void SaisieCasSocialDialog::_loadEgliseLocale()
                       theme::kRed);
 }
 
-void SaisieCasSocialDialog::_selectDate()
+void SocialCaseEntryDialog::_selectDate()
 {
     core::ui::DatePickerOptions options;
     options.initialDate = m_selectedDate;
     options.firstDate = QDate(2000, 1, 1);
     options.lastDate = QDate::currentDate().addDays(365);
     options.primary = kCasDialogPurple;
-    QPointer<SaisieCasSocialDialog> self(this);
+    QPointer<SocialCaseEntryDialog> self(this);
     core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
         if (!self || !picked || *picked == self->m_selectedDate)
             return;
@@ -160,7 +162,7 @@ void SaisieCasSocialDialog::_selectDate()
     });
 }
 
-void SaisieCasSocialDialog::setBusy(bool busy)
+void SocialCaseEntryDialog::setBusy(bool busy)
 {
     m_isLoading = busy;
     m_ajouter->setEnabled(!busy);
@@ -168,14 +170,14 @@ void SaisieCasSocialDialog::setBusy(bool busy)
     m_ring->setVisible(busy);
 }
 
-void SaisieCasSocialDialog::setMessage(const QString& message)
+void SocialCaseEntryDialog::setMessage(const QString& message)
 {
     m_message = message;
     m_messageLabel->setText(message);
     m_messageLabel->setVisible(!message.isEmpty());
 }
 
-void SaisieCasSocialDialog::_submitForm()
+void SocialCaseEntryDialog::_submitForm()
 {
     core::ui::FormRules rules;
     rules.add(m_personneController, core::ui::textOf(m_personneController),
@@ -206,49 +208,48 @@ void SaisieCasSocialDialog::_submitForm()
             .add(QStringLiteral("resume"), m_resumeController->text().trimmed())
             .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
             .toJson();
-    QPointer<SaisieCasSocialDialog> self(this);
-    core::app().backend->postJson(
-        QStringLiteral("saisie_cas_social.php"), body, this, [self](const core::Reply& reply) {
-            if (!self)
-                return;
-            self->setBusy(false);
-            if (reply.answered() && reply.status != 200 && reply.status != 201) {
-                self->setMessage(QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
-                                 QStringLiteral(". ") + reply.text());
-                self->_showSnackBar(self->m_message, theme::kRed);
-                return;
-            }
-            const auto read =
-                core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
-                    return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                        return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                            std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-                    });
+    QPointer<SocialCaseEntryDialog> self(this);
+    core::app().backend->postJson(m_savePath, body, this, [self](const core::Reply& reply) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        if (reply.answered() && reply.status != 200 && reply.status != 201) {
+            self->setMessage(QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
+                             QStringLiteral(". ") + reply.text());
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        const auto read =
+            core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
+                return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+                    return core::Outcome<std::pair<bool, std::optional<QString>>>(
+                        std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
                 });
-            if (!read) {
-                const core::Problem& p = read.problem();
-                self->setMessage(QStringLiteral("Erreur de connexion: ") +
-                                 (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
-                self->_showSnackBar(self->m_message, theme::kRed);
-                return;
-            }
-            if (!read.value().first) {
-                self->setMessage(read.value().second.value_or(QStringLiteral("Erreur inconnue du serveur.")));
-                self->_showSnackBar(self->m_message, theme::kRed);
-                return;
-            }
-            self->_showSnackBar(QStringLiteral("Cas social enregistré avec succès !"), theme::kGreen);
-            const std::function<void()> onSuccess = self->m_onSuccess;
-            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
-                dialog->finish(QVariant(true));
-            if (onSuccess)
-                onSuccess();
-        });
+            });
+        if (!read) {
+            const core::Problem& p = read.problem();
+            self->setMessage(QStringLiteral("Erreur de connexion: ") +
+                             (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        if (!read.value().first) {
+            self->setMessage(read.value().second.value_or(QStringLiteral("Erreur inconnue du serveur.")));
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        self->_showSnackBar(QStringLiteral("Cas social enregistré avec succès !"), theme::kGreen);
+        const std::function<void()> onSuccess = self->m_onSuccess;
+        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
+            dialog->finish(QVariant(true));
+        if (onSuccess)
+            onSuccess();
+    });
 }
 
-void SaisieCasSocialDialog::_showSnackBar(const QString& message, const QColor& colour)
+void SocialCaseEntryDialog::_showSnackBar(const QString& message, const QColor& colour)
 {
     core::ui::showFloatingSnackBar(this, message, colour);
 }
 
-} // namespace finances
+} // namespace core::pages

@@ -1,0 +1,22 @@
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+
+#include "youth/SaisieCasSocialDialogYULMARO.h"
+
+namespace youth {
+
+ListeCasSocialDovuduzScreenYULMARO::ListeCasSocialDovuduzScreenYULMARO(QWidget* parent)
+    : core::pages::SocialCaseListPage(
+          {
+              .objectName = QStringLiteral("ListeCasSocialDovuduzScreenYULMARO"),
+              .listPath = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
+              .deletePath = QStringLiteral("YULMARO/supprimeCasSociauxYULMARO.php"),
+              .idKey = QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
+              .makeEntryDialog = [](std::function<void()> onSuccess) -> QWidget* {
+                  return new SaisieCasSocialDialogYULMARO(std::move(onSuccess));
+              },
+          },
+          parent)
+{
+}
+
+} // namespace youth

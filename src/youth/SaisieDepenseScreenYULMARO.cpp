@@ -1,0 +1,18 @@
+#include "youth/SaisieDepenseScreenYULMARO.h"
+
+namespace youth {
+
+SaisieDepenseScreenYULMARO::SaisieDepenseScreenYULMARO(QWidget* parent)
+    : core::pages::ExpenseEntryPage(
+          {
+              .objectName = QStringLiteral("SaisieDepenseScreenYULMARO"),
+              .typesPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
+              .savePath = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php"),
+              .commentLines = 5,
+              .noChurchOnSave = QStringLiteral("Erreur: Nom d'église locale manquant."),
+          },
+          parent)
+{
+}
+
+} // namespace youth

@@ -1,0 +1,546 @@
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+#include "youth/ListeDepensesScreenYULMARO.h"
+#include "youth/SaisieCasSocialDialogYULMARO.h"
+#include "youth/SaisieDepenseScreenYULMARO.h"
+
+#include "YouthFixture.h"
+
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "core/format/DateText.h"
+#include "core/pages/PageKit.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/OutlinedField.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace youthtest;
+
+namespace {
+
+const QString kListeDepenses = QStringLiteral("YULMARO/lister_depensesYULMARO.php");
+const QString kSupprimerDepense = QStringLiteral("YULMARO/supprimer_depenseYULMARO.php");
+const QString kAjouterDepense = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
+const QString kListeTypes = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php");
+const QString kAjouterType = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php");
+const QString kListeCas = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php");
+const QString kSupprimeCas = QStringLiteral("YULMARO/supprimeCasSociauxYULMARO.php");
+const QString kSaisieCas = QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php");
+
+// Posts through the stand-in's own endpoint, as another client would have; the reply's text.
+QString post(TestEnv& env, const QString& path, const QByteArray& json)
+{
+    QString text;
+    bool done = false;
+    QObject context;
+    env.backend().postJson(path, json, &context, [&](const core::Reply& reply) {
+        text = reply.text();
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return QStringLiteral("no reply");
+    return text;
+}
+
+void seedDepense(TestEnv& env, const QString& montant, const QString& date, const QString& type,
+                 const QString& comment = QString())
+{
+    const QString text = post(
+        env, kAjouterDepense,
+        QStringLiteral(
+            R"({"eglise_locale":"%1","montant":"%2","date_depense":"%3","commentaire":"%4","type_depense":"%5"})")
+            .arg(kChurch, montant, date, comment, type)
+            .toUtf8());
+    QVERIFY2(text.contains(QStringLiteral("\"success\":true")), qPrintable(text));
+}
+
+template <typename Page> struct Screen : PageDriver {
+    Page* page;
+    Screen() : PageDriver(std::make_unique<app::MainWindow>(new Page)), page(qobject_cast<Page*>(top())) {}
+};
+
+struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
+    QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    QString total() const { return find<QLabel>(QStringLiteral("totalLabel"))->text(); }
+    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
+    void pickDate(const QString& field, const QDate& day) const
+    {
+        QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
+        picker->calendar()->setSelectedDate(day);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
+    }
+    QStringList types() const
+    {
+        QStringList shown;
+        for (const auto& d : page->depenses())
+            shown.append(d.typeDepense);
+        return shown;
+    }
+};
+
+struct CasScreen : Screen<youth::ListeCasSocialDovuduzScreenYULMARO> {
+    QString view() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
+    QStringList people() const
+    {
+        QStringList names;
+        for (const auto& cas : page->filteredCases())
+            names.append(cas.personne_assistee);
+        return names;
+    }
+};
+
+} // namespace
+
+class YouthFinancesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- youth expenses ---
+
+    // The youth pages speak to their own endpoints and tables: an expense saved through the youth
+    // form reaches the youth list with its own id key, and the delete sends that id as text.
+    void expenseRequests()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QVERIFY(post(env, kAjouterType,
+                     QStringLiteral(R"({"libelle":"Camp","eglise_locale":"%1"})").arg(kChurch).toUtf8())
+                    .contains(QStringLiteral("\"success\":true")));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        auto request = env.server().lastRequest(kListeDepenses);
+        QVERIFY(request);
+        QCOMPARE(request->body, QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8());
+
+        screen.click(QStringLiteral("addDepenseFab"));
+        youth::SaisieDepenseScreenYULMARO* form = nullptr;
+        QTRY_VERIFY((form = screen.find<youth::SaisieDepenseScreenYULMARO>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(env.server().lastRequest(kListeTypes)->body,
+                 QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8());
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
+                         QStringLiteral("12500,5"));
+        auto* type = screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"));
+        type->combo()->setCurrentIndex(type->combo()->findText(QStringLiteral("Camp")));
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        const auto saved = env.waitForRequest(kAjouterDepense);
+        QVERIFY(saved);
+        QCOMPARE(
+            saved->body,
+            QStringLiteral(
+                R"({"eglise_locale":"%1","montant":"12500.5","date_depense":"%2","commentaire":"","type_depense":"Camp"})")
+                .arg(kChurch, core::format::wireDate(QDate::currentDate()))
+                .toUtf8());
+        QTRY_VERIFY(!screen.find<youth::SaisieDepenseScreenYULMARO>());
+        QTRY_COMPARE(screen.page->depenses().size(), 1);
+        QCOMPARE(screen.total(), QStringLiteral("12\u202F501\u00A0F"));
+        const QString id = screen.page->depenses().first().ID_DEPENSE;
+        QVERIFY(!id.isEmpty());
+        // The local church's list does not see the youth expense.
+        QVERIFY(post(env, QStringLiteral("lister_depenses.php"),
+                     QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8())
+                    .contains(QStringLiteral(R"("depenses":[])")));
+
+        env.server().clearRequests();
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
+                          screen.page->deleteButtonRect(0).center());
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        request = env.waitForRequest(kSupprimerDepense);
+        QVERIFY(request);
+        QCOMPARE(request->body, QStringLiteral(R"({"id_depense":"%1"})").arg(id).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Dépense supprimée avec succès.")));
+        QTRY_VERIFY(screen.page->depenses().isEmpty() && !screen.page->isLoading());
+    }
+
+    void expenseWithoutIdIsNotDeleted()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDepenses,
+            reply(200,
+                  R"({"success":true,"depenses":[{"ID_DEPENSE":4,"montant":300}],"total_depenses":300})"));
+        DepensesScreen screen;
+        QTRY_COMPARE(screen.page->depenses().size(), 1);
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        const int before = env.requestsStarted();
+        QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
+                          screen.page->deleteButtonRect(0).center());
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide.")));
+        QVERIFY(!screen.dialog());
+        QCOMPARE(env.requestsStarted(), before);
+    }
+
+    void expenseListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Erreur serveur: 500";
+        QTest::newRow("empty body") << 200 << QByteArray()
+                                    << "Réponse vide du serveur. Aucune donnée de dépense.";
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << "Erreur de format JSON: ";
+        QTest::newRow("array") << 200 << QByteArray("[]") << "Erreur lors du traitement des données: ";
+        QTest::newRow("amount as text")
+            << 200 << QByteArray(R"({"success":true,"depenses":[{"idDepense":1,"montant":"250"}]})")
+            << "Erreur lors du traitement des données: ";
+        QTest::newRow("total as text")
+            << 200 << QByteArray(R"({"success":true,"depenses":[],"total_depenses":"5"})")
+            << "Erreur lors du traitement des données: ";
+        QTest::newRow("refused, no message")
+            << 200 << QByteArray(R"({"success":false})") << "Aucune dépense trouvée.";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
+                                 << "Église inconnue";
+    }
+
+    void expenseListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDepenses, reply(status, body));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.body(), QStringLiteral("errorView"));
+        QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
+        QVERIFY(screen.page->depenses().isEmpty());
+        QCOMPARE(screen.total(), QStringLiteral("0\u00A0F"));
+        if (text.startsWith(QStringLiteral("Erreur de format JSON: ")))
+            QVERIFY2(screen.error().endsWith(QStringLiteral(". Réponse: <html>")),
+                     qPrintable(screen.error()));
+    }
+
+    // Both bounds take in their own day; a start after the end lets nothing through.
+    void expenseDateFilters_data()
+    {
+        QTest::addColumn<QDate>("debut");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no bound") << QDate() << QDate() << QStringList{"Mars 10", "Mars 1", "Février 28"};
+        QTest::newRow("start day included")
+            << QDate(2024, 3, 1) << QDate() << QStringList{"Mars 10", "Mars 1"};
+        QTest::newRow("end day included")
+            << QDate() << QDate(2024, 3, 1) << QStringList{"Mars 1", "Février 28"};
+        QTest::newRow("one day") << QDate(2024, 2, 28) << QDate(2024, 2, 28) << QStringList{"Février 28"};
+        QTest::newRow("leap day between") << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QStringList{};
+        QTest::newRow("start after end") << QDate(2024, 3, 10) << QDate(2024, 3, 1) << QStringList{};
+    }
+
+    void expenseDateFilters()
+    {
+        QFETCH(QDate, debut);
+        QFETCH(QDate, fin);
+        QFETCH(QStringList, expected);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        seedDepense(env, QStringLiteral("100"), QStringLiteral("2024-02-28"), QStringLiteral("Février 28"));
+        seedDepense(env, QStringLiteral("200"), QStringLiteral("2024-03-01"), QStringLiteral("Mars 1"));
+        seedDepense(env, QStringLiteral("300"), QStringLiteral("2024-03-10"), QStringLiteral("Mars 10"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        if (debut.isValid()) {
+            screen.pickDate(QStringLiteral("dateDebutField"), debut);
+            QTRY_VERIFY(!screen.page->isLoading());
+        }
+        if (fin.isValid()) {
+            env.server().clearRequests();
+            screen.pickDate(QStringLiteral("dateFinField"), fin);
+            QVERIFY(env.waitForRequest(kListeDepenses));
+            QTRY_VERIFY(!screen.page->isLoading());
+        }
+        const auto request = env.server().lastRequest(kListeDepenses);
+        QCOMPARE(jsonBody(*request).value(QStringLiteral("date_debut")).toString(),
+                 debut.isValid() ? core::format::wireDate(debut) : QString());
+        QCOMPARE(jsonBody(*request).value(QStringLiteral("date_fin")).toString(),
+                 fin.isValid() ? core::format::wireDate(fin) : QString());
+        QCOMPARE(screen.types(), expected);
+    }
+
+    void expenseReport()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        ScopedPrinter printer;
+        seedDepense(env, QStringLiteral("12500.5"), QStringLiteral("2024-03-05"), QStringLiteral("Camp"));
+        seedDepense(env, QStringLiteral("100.25"), QStringLiteral("2024-03-06"), QStringLiteral("Sortie"),
+                    QStringLiteral("Car"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1));
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        const QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.startsWith(QStringLiteral("Liste des Dépenses Période: 01/03/2024 - Fin")),
+                 qPrintable(text.left(200)));
+        QVERIFY2(text.contains(QStringLiteral("Camp 12 501 FCFA 05/03/2024 -")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Sortie 100 FCFA 06/03/2024 Car")));
+        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 601 FCFA")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Page 1 sur 1")));
+    }
+
+    void expenseEntryFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Montant refusé"})")
+                                 << "Montant refusé";
+        QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
+        QTest::newRow("not json") << 200 << QByteArray("x") << "Erreur lors de la communication avec l'API:";
+    }
+
+    void expenseEntryFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        post(env, kAjouterType,
+             QStringLiteral(R"({"libelle":"Camp","eglise_locale":"%1"})").arg(kChurch).toUtf8());
+        PageDriver screen(std::make_unique<app::MainWindow>(new youth::SaisieDepenseScreenYULMARO));
+        auto* form = screen.find<youth::SaisieDepenseScreenYULMARO>();
+        QTRY_VERIFY(!form->isBusy());
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
+                         QStringLiteral("150"));
+        screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->combo()->setCurrentIndex(0);
+        env.server().scriptNext(kAjouterDepense, reply(status, body));
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QVERIFY(screen.waitForSnackbar(text));
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
+                 QStringLiteral("150"));
+    }
+
+    void expenseEntryWithoutChurch()
+    {
+        TestEnv env;
+        PageDriver screen(std::make_unique<app::MainWindow>(new youth::SaisieDepenseScreenYULMARO));
+        auto* form = screen.find<youth::SaisieDepenseScreenYULMARO>();
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter.")));
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(env.requestCount(kListeTypes), 0);
+    }
+
+    // Bad input reaches the stand-in's youth endpoints as it would a real backend: a clean JSON
+    // refusal, and nothing stored.
+    void standinRefusesBadExpenses_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("amount with comma")
+            << QByteArray(
+                   R"({"eglise_locale":"E","montant":"12,5","date_depense":"2024-03-01","type_depense":"T"})")
+            << "Le montant doit être";
+        QTest::newRow("amount as number")
+            << QByteArray(
+                   R"({"eglise_locale":"E","montant":125,"date_depense":"2024-03-01","type_depense":"T"})")
+            << "Le montant doit être";
+        QTest::newRow("bad date")
+            << QByteArray(
+                   R"({"eglise_locale":"E","montant":"12","date_depense":"2024-02-30","type_depense":"T"})")
+            << "La date de la dépense";
+        QTest::newRow("no church")
+            << QByteArray(R"({"montant":"12","date_depense":"2024-03-01","type_depense":"T"})")
+            << "Le champ « eglise_locale » est obligatoire.";
+        QTest::newRow("sql in type")
+            << QByteArray(
+                   R"({"eglise_locale":"E","montant":"12","date_depense":"2024-03-01","type_depense":"","commentaire":"x DROP TABLE depenses_yulmaro"})")
+            << "Le type de dépense est obligatoire.";
+        QTest::newRow("not an object") << QByteArray("[1]") << QString();
+    }
+
+    void standinRefusesBadExpenses()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        const QString text = post(env, kAjouterDepense, json);
+        const QJsonObject answer = QJsonDocument::fromJson(text.toUtf8()).object();
+        QVERIFY2(!answer.isEmpty(), qPrintable(text));
+        QVERIFY(answer.value(QStringLiteral("success")) != QJsonValue(true));
+        QVERIFY2(text.contains(refusal), qPrintable(text));
+        const QString listed = post(env, kListeDepenses, R"({"eglise_locale":"E"})");
+        QVERIFY2(listed.contains(QStringLiteral(R"("depenses":[])")), qPrintable(listed));
+    }
+    // --- youth social cases ---
+
+    // A case recorded through the youth dialog reaches the youth list (its own table and id key),
+    // with the amount as a JSON integer; the church goes encoded, and the delete by id in the query.
+    void socialCaseRequests()
+    {
+        const QString church = QStringLiteral("Église A&B + C");
+        TestEnv env;
+        env.signIn(church, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        auto request = env.server().lastRequest(kListeCas);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("GET"));
+        QCOMPARE(request->query, (QList<QPair<QString, QString>>{{QStringLiteral("eglise_locale"), church}}));
+
+        screen.click(QStringLiteral("ajouterButton"));
+        youth::SaisieCasSocialDialogYULMARO* dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.find<youth::SaisieCasSocialDialogYULMARO>()) != nullptr);
+        PageDriver::settle();
+        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterButton"))->text(),
+                 QStringLiteral("Annuler"));
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
+                         QStringLiteral(" Kossi "));
+        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))
+            ->setText(QStringLiteral(" -150 "));
+        dialog->findChild<core::pages::TextAreaField*>()->setText(QStringLiteral(" BAC "));
+        screen.click(QStringLiteral("ajouterCasButton"));
+        const auto saved = env.waitForRequest(kSaisieCas);
+        QVERIFY(saved);
+        QCOMPARE(
+            saved->body,
+            QStringLiteral(
+                R"({"personne_assistee":"Kossi","dateCas":"%1","valeur_assistance":-150,"resume":"BAC","eglise_locale":"%2"})")
+                .arg(core::format::wireDate(QDate::currentDate()), church)
+                .toUtf8());
+        // The stand-in refuses a negative amount; the dialog stays with what was typed.
+        QTRY_VERIFY(!dialog->isBusy());
+        QVERIFY(screen.find<youth::SaisieCasSocialDialogYULMARO>());
+        QCOMPARE(dialog->message(),
+                 QStringLiteral("La valeur de l'assistance doit être un nombre entier de francs, positif."));
+        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))->setText(QStringLiteral("2500"));
+        screen.click(QStringLiteral("ajouterCasButton"));
+        QTRY_VERIFY(!screen.find<youth::SaisieCasSocialDialogYULMARO>());
+        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Kossi")});
+        const qint64 id = screen.page->filteredCases().first().ID_CAS_SOCIAUX;
+
+        env.server().clearRequests();
+        QTRY_VERIFY(screen.find<QToolButton>(QStringLiteral("supprimerCas")));
+        screen.click(QStringLiteral("supprimerCas"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        request = env.waitForRequest(kSupprimeCas);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("DELETE"));
+        QCOMPARE(request->rawQuery, QStringLiteral("id=%1").arg(id).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Cas social supprimé avec succès !")));
+        QTRY_VERIFY(screen.page->allCases().isEmpty());
+    }
+
+    void socialCaseListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("local id key")
+            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":3}])")
+            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
+               "CasSocial: Clé ID_CAS_SOCIAUX_YULMARO manquante ou nulle dans les "
+               "données JSON.";
+        QTest::newRow("id not a number")
+            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX_YULMARO":"x1"}])")
+            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: "
+               "ID_CAS_SOCIAUX_YULMARO \"x1\" n'est pas un entier valide.";
+        QTest::newRow("503") << 503 << QByteArray("[]")
+                             << "Erreur de connexion au serveur: 503. Veuillez réessayer.";
+    }
+
+    void socialCaseListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCas, reply(status, body));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        // "Réessayer" loads again, and a digit string reads as the id.
+        env.server().scriptNext(
+            kListeCas,
+            reply(200,
+                  R"([{"ID_CAS_SOCIAUX_YULMARO":"12","personne_assistee":"Afi","dateCas":"2024-03-10"}])"));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Afi")});
+        QCOMPARE(screen.page->filteredCases().first().ID_CAS_SOCIAUX, 12);
+        QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
+    }
+
+    // The demo youth church has its own cases, each day of the table's bounds included.
+    void socialCaseDateFilters_data()
+    {
+        QTest::addColumn<QDate>("debut");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no bound") << QDate() << QDate() << QStringList{"C", "B", "A", "N"};
+        QTest::newRow("start day included") << QDate(2024, 3, 1) << QDate() << QStringList{"C", "B"};
+        QTest::newRow("end day included") << QDate() << QDate(2024, 3, 1) << QStringList{"B", "A"};
+        QTest::newRow("one day") << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QStringList{"A"};
+        QTest::newRow("start after end") << QDate(2024, 3, 10) << QDate(2024, 3, 1) << QStringList{};
+    }
+
+    void socialCaseDateFilters()
+    {
+        QFETCH(QDate, debut);
+        QFETCH(QDate, fin);
+        QFETCH(QStringList, expected);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeCas,
+            reply(200, R"([{"ID_CAS_SOCIAUX_YULMARO":4,"personne_assistee":"C","dateCas":"2024-03-10"},
+                           {"ID_CAS_SOCIAUX_YULMARO":3,"personne_assistee":"B","dateCas":"2024-03-01"},
+                           {"ID_CAS_SOCIAUX_YULMARO":2,"personne_assistee":"A","dateCas":"2024-02-29"},
+                           {"ID_CAS_SOCIAUX_YULMARO":1,"personne_assistee":"N"}])"));
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.page->setDates(debut.isValid() ? std::optional<QDate>(debut) : std::nullopt,
+                              fin.isValid() ? std::optional<QDate>(fin) : std::nullopt);
+        QCOMPARE(screen.people(), expected);
+    }
+
+    void socialCaseReport()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        ScopedPrinter printer;
+        CasScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QVERIFY(!screen.page->allCases().isEmpty());
+        screen.click(QStringLiteral("imprimerButton"));
+        QTRY_COMPARE(printer.dialogs, 1);
+        const QString text = pdfText(printer.lastPdf);
+        QVERIFY2(text.startsWith(QStringLiteral("Rapport des Cas Sociaux de %1").arg(kChurch)),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.contains(screen.page->allCases().first().personne_assistee));
+        QVERIFY(text.contains(QStringLiteral("Total Cas Sociaux: %1").arg(screen.page->allCases().size())));
+        // The youth demo data is not the local church's.
+        QVERIFY(!text.contains(QStringLiteral("Veuve Ama Kouassi")));
+    }
+};
+
+QTEST_MAIN(YouthFinancesTest)
+#include "tst_youth_finances.moc"
