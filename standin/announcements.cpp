@@ -9,30 +9,58 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <span>
 
 namespace standin {
 
 namespace {
 
-const QString kAnnouncementSchema = QStringLiteral(R"(
-CREATE TABLE IF NOT EXISTS publication (
+// One organisation's announcements: its tables, the folder its images are stored in below /taviro/,
+// and its endpoints.
+struct AnnouncementFlavour {
+    QString table;
+    QString imageTable;
+    QString folder;
+    QString list;
+    QString remove;
+    QString publish;
+};
+
+const AnnouncementFlavour kLocalAnnouncements{QStringLiteral("publication"),
+                                              QStringLiteral("publication_image"),
+                                              QStringLiteral("annonce"),
+                                              QStringLiteral("listePublication.php"),
+                                              QStringLiteral("supprimerPublication.php"),
+                                              QStringLiteral("publicationAnnonce.php")};
+const AnnouncementFlavour kYouthAnnouncements{QStringLiteral("publication_yulmaro"),
+                                              QStringLiteral("publication_image_yulmaro"),
+                                              QStringLiteral("YULMARO/annonce_YULMARO"),
+                                              QStringLiteral("YULMARO/listePublicationYULMARO.php"),
+                                              QStringLiteral("YULMARO/supprimerPublicationYULMARO.php"),
+                                              QStringLiteral("YULMARO/publicationAnnonceYULMARO.php")};
+
+QString announcementSchema(const AnnouncementFlavour& flavour)
+{
+    return QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS %1 (
     id_publication INTEGER PRIMARY KEY,
     titre TEXT NOT NULL,
     description TEXT NOT NULL,
     datePublication TEXT NOT NULL,
     eglise_locale TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS publication_eglise ON publication (eglise_locale, datePublication);
-CREATE TABLE IF NOT EXISTS publication_image (
+CREATE INDEX IF NOT EXISTS %1_eglise ON %1 (eglise_locale, datePublication);
+CREATE TABLE IF NOT EXISTS %2 (
     id_image INTEGER PRIMARY KEY,
-    id_publication INTEGER NOT NULL REFERENCES publication (id_publication) ON DELETE CASCADE,
+    id_publication INTEGER NOT NULL REFERENCES %1 (id_publication) ON DELETE CASCADE,
     position INTEGER NOT NULL,
     path TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS publication_image_publication ON publication_image (id_publication, position);
-)");
+CREATE INDEX IF NOT EXISTS %2_publication ON %2 (id_publication, position);
+)")
+        .arg(flavour.table, flavour.imageTable);
+}
 
-const QString kAnnouncementFolder = QStringLiteral("annonce");
 constexpr int kMaxAnnouncementImages = 5;
 constexpr qsizetype kMaxAnnouncementImageBytes = 5 * 1024 * 1024;
 
@@ -62,7 +90,7 @@ JsonReply announcementFailure(const QString& message)
         .add(QStringLiteral("message"), message);
 }
 
-void listePublication(Exchange& exchange)
+void listePublication(const AnnouncementFlavour& flavour, Exchange& exchange)
 {
     const std::optional<QString> church =
         announcementQueryValue(exchange.request, QStringLiteral("nom_eglise"));
@@ -77,14 +105,14 @@ void listePublication(Exchange& exchange)
     }
     Database& db = exchange.server.db;
     const SqlResult rows =
-        day ? db.run(QStringLiteral(
-                         "SELECT id_publication, titre, description, datePublication FROM publication "
-                         "WHERE eglise_locale = ? AND substr(datePublication, 1, 10) = ? "
-                         "ORDER BY datePublication, id_publication"),
+        day ? db.run(QStringLiteral("SELECT id_publication, titre, description, datePublication FROM %1 "
+                                    "WHERE eglise_locale = ? AND substr(datePublication, 1, 10) = ? "
+                                    "ORDER BY datePublication, id_publication")
+                         .arg(flavour.table),
                      {*church, *day})
-            : db.run(QStringLiteral(
-                         "SELECT id_publication, titre, description, datePublication FROM publication "
-                         "WHERE eglise_locale = ? ORDER BY datePublication, id_publication"),
+            : db.run(QStringLiteral("SELECT id_publication, titre, description, datePublication FROM %1 "
+                                    "WHERE eglise_locale = ? ORDER BY datePublication, id_publication")
+                         .arg(flavour.table),
                      {*church});
     if (!rows.ok) {
         exchange.fail(500, kInternalError);
@@ -93,9 +121,10 @@ void listePublication(Exchange& exchange)
     QByteArray body = "[";
     for (const QVariantMap& row : rows.rows) {
         const qint64 id = row.value(QStringLiteral("id_publication")).toLongLong();
-        const SqlResult images = db.run(
-            QStringLiteral("SELECT path FROM publication_image WHERE id_publication = ? ORDER BY position"),
-            {id});
+        const SqlResult images =
+            db.run(QStringLiteral("SELECT path FROM %1 WHERE id_publication = ? ORDER BY position")
+                       .arg(flavour.imageTable),
+                   {id});
         if (!images.ok) {
             exchange.fail(500, kInternalError);
             return;
@@ -118,7 +147,7 @@ void listePublication(Exchange& exchange)
     exchange.replyBytes(200, body, "application/json; charset=utf-8");
 }
 
-void supprimerPublication(Exchange& exchange)
+void supprimerPublication(const AnnouncementFlavour& flavour, Exchange& exchange)
 {
     bool ok = false;
     const QString text = announcementQueryValue(exchange.request, QStringLiteral("id")).value_or(QString());
@@ -131,15 +160,16 @@ void supprimerPublication(Exchange& exchange)
     QStringList paths;
     SqlResult removed;
     const bool done = db.transaction([&] {
-        const SqlResult images =
-            db.run(QStringLiteral("SELECT path FROM publication_image WHERE id_publication = ?"), {id});
+        const SqlResult images = db.run(
+            QStringLiteral("SELECT path FROM %1 WHERE id_publication = ?").arg(flavour.imageTable), {id});
         if (!images.ok)
             return false;
         for (const QVariantMap& image : images.rows)
             paths.append(image.value(QStringLiteral("path")).toString());
-        if (!db.run(QStringLiteral("DELETE FROM publication_image WHERE id_publication = ?"), {id}).ok)
+        if (!db.run(QStringLiteral("DELETE FROM %1 WHERE id_publication = ?").arg(flavour.imageTable), {id})
+                 .ok)
             return false;
-        removed = db.run(QStringLiteral("DELETE FROM publication WHERE id_publication = ?"), {id});
+        removed = db.run(QStringLiteral("DELETE FROM %1 WHERE id_publication = ?").arg(flavour.table), {id});
         return removed.ok;
     });
     if (!done) {
@@ -164,21 +194,23 @@ struct AnnouncementImage {
 };
 
 // Stores one announcement and its images; false, with nothing left behind, when it cannot.
-bool storeAnnouncement(Server::Impl& server, const QString& titre, const QString& description,
-                       const QString& when, const QString& church, const QList<AnnouncementImage>& images)
+bool storeAnnouncement(Server::Impl& server, const AnnouncementFlavour& flavour, const QString& titre,
+                       const QString& description, const QString& when, const QString& church,
+                       const QList<AnnouncementImage>& images)
 {
     QStringList written;
     const bool stored = server.db.transaction([&] {
         const SqlResult inserted = server.db.run(
-            QStringLiteral("INSERT INTO publication (titre, description, datePublication, eglise_locale) "
-                           "VALUES (?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO %1 (titre, description, datePublication, eglise_locale) "
+                           "VALUES (?, ?, ?, ?)")
+                .arg(flavour.table),
             {titre, description, when, church});
         if (!inserted.ok)
             return false;
         for (qsizetype i = 0; i < images.size(); ++i) {
             if (!server.db
-                     .run(QStringLiteral("INSERT INTO publication_image (id_publication, position, path) "
-                                         "VALUES (?, ?, ?)"),
+                     .run(QStringLiteral("INSERT INTO %1 (id_publication, position, path) VALUES (?, ?, ?)")
+                              .arg(flavour.imageTable),
                           {inserted.lastInsertId, qint64(i), images.at(i).path})
                      .ok)
                 return false;
@@ -195,7 +227,7 @@ bool storeAnnouncement(Server::Impl& server, const QString& titre, const QString
     return stored;
 }
 
-void publicationAnnonce(Exchange& exchange)
+void publicationAnnonce(const AnnouncementFlavour& flavour, Exchange& exchange)
 {
     const QStringList names{QStringLiteral("titre"), QStringLiteral("description"),
                             QStringLiteral("eglise_locale")};
@@ -228,7 +260,7 @@ void publicationAnnonce(Exchange& exchange)
                                     QStringLiteral("Chaque image doit être une image PNG, JPEG ou GIF.")));
             return;
         }
-        const std::optional<QString> path = freshMediaPath(kAnnouncementFolder, part.content);
+        const std::optional<QString> path = freshMediaPath(flavour.folder, part.content);
         if (!path) {
             exchange.fail(500, kInternalError);
             return;
@@ -240,7 +272,7 @@ void publicationAnnonce(Exchange& exchange)
         return;
     }
     const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!storeAnnouncement(exchange.server, r.field(QStringLiteral("titre")),
+    if (!storeAnnouncement(exchange.server, flavour, r.field(QStringLiteral("titre")),
                            r.field(QStringLiteral("description")), when,
                            r.field(QStringLiteral("eglise_locale")), images)) {
         exchange.fail(500, kInternalError);
@@ -276,69 +308,96 @@ QByteArray announcementPicture(int number, quint32 from, quint32 to)
     return png;
 }
 
-} // namespace
+struct DemoAnnouncement {
+    int daysAgo;
+    const char* titre;
+    const char* description;
+    int images;
+};
 
-void registerAnnouncementRoutes(Server::Impl& server)
-{
-    server.createTables(kAnnouncementSchema);
-    server.router.get(QStringLiteral("listePublication.php"), listePublication);
-    server.router.get(QStringLiteral("supprimerPublication.php"), supprimerPublication);
-    server.router.post(QStringLiteral("publicationAnnonce.php"), publicationAnnonce);
-}
+const DemoAnnouncement kLocalDemoAnnouncements[] = {
+    {40, "Culte spécial de Pâques", "Culte de résurrection à 8 h, suivi d'un petit-déjeuner fraternel.", 1},
+    {25, "Retraite des jeunes",
+     "Trois jours de louange, d'enseignement et de partage au centre de Bingerville. Départ le vendredi "
+     "à 16 h "
+     "devant le temple, retour le dimanche soir. Prévoir une Bible, un sac de couchage, des vêtements "
+     "chauds et "
+     "une participation de 15 000 FCFA à remettre au responsable des jeunes avant le 10 du mois.",
+     2},
+    {12, "Concert de la chorale", "La chorale présente son nouveau répertoire. Entrée libre.", 3},
+    {5, "Journée de nettoyage du temple", "Rendez-vous samedi à 7 h avec vos outils. Collation offerte.", 4},
+    {1, "Campagne d'évangélisation", "Une semaine de prière et de visites dans les quartiers.", 5},
+};
 
-bool seedDemoAnnouncements(Server::Impl& server)
+const DemoAnnouncement kYouthDemoAnnouncements[] = {
+    {30, "Tournoi de football des jeunes", "Inscriptions par équipe de sept auprès du bureau de jeunesse.",
+     2},
+    {14, "Soirée de louange",
+     "Une soirée de chants, de témoignages et de prière animée par le groupe musical des jeunes, suivie d'un "
+     "repas partagé. Chaque groupe apporte un plat et invite au moins un ami qui ne connaît pas encore "
+     "l'église. Les répétitions ont lieu le mercredi à 17 h dans la salle annexe.",
+     3},
+    {3, "Camp de vacances", "Dix jours au bord du lac : enseignements, jeux et veillées.", 5},
+};
+
+bool seedAnnouncements(Server::Impl& server, const AnnouncementFlavour& flavour,
+                       std::span<const DemoAnnouncement> demo, int firstColour)
 {
-    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM publication"));
+    const SqlResult existing =
+        server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(flavour.table));
     if (!existing.ok)
         return false;
     if (existing.first() && existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
         return true;
-    struct DemoAnnouncement {
-        int daysAgo;
-        const char* titre;
-        const char* description;
-        int images;
-    };
-    const DemoAnnouncement demo[] = {
-        {40, "Culte spécial de Pâques", "Culte de résurrection à 8 h, suivi d'un petit-déjeuner fraternel.",
-         1},
-        {25, "Retraite des jeunes",
-         "Trois jours de louange, d'enseignement et de partage au centre de Bingerville. Départ le vendredi "
-         "à 16 h "
-         "devant le temple, retour le dimanche soir. Prévoir une Bible, un sac de couchage, des vêtements "
-         "chauds et "
-         "une participation de 15 000 FCFA à remettre au responsable des jeunes avant le 10 du mois.",
-         2},
-        {12, "Concert de la chorale", "La chorale présente son nouveau répertoire. Entrée libre.", 3},
-        {5, "Journée de nettoyage du temple", "Rendez-vous samedi à 7 h avec vos outils. Collation offerte.",
-         4},
-        {1, "Campagne d'évangélisation", "Une semaine de prière et de visites dans les quartiers.", 5},
-    };
     const quint32 colours[][2] = {{0x1E88E5, 0x8E24AA},
                                   {0x43A047, 0x00897B},
                                   {0xF4511E, 0xFDD835},
                                   {0x3949AB, 0x00ACC1},
                                   {0x6D4C41, 0xE53935}};
     const QString church = QStringLiteral("Église Locale de Bethel");
-    int n = 0;
+    int n = firstColour;
     for (const DemoAnnouncement& announcement : demo) {
         QList<AnnouncementImage> images;
         for (int i = 0; i < announcement.images; ++i) {
             const QByteArray content =
                 announcementPicture(i + 1, colours[(n + i) % 5][0], colours[(n + i) % 5][1]);
-            const std::optional<QString> path = freshMediaPath(kAnnouncementFolder, content);
+            const std::optional<QString> path = freshMediaPath(flavour.folder, content);
             if (!path)
                 return false;
             images.append({*path, content});
         }
         const QString when = QDateTime(QDate::currentDate().addDays(-announcement.daysAgo), QTime(10, 30))
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!storeAnnouncement(server, QString::fromUtf8(announcement.titre),
+        if (!storeAnnouncement(server, flavour, QString::fromUtf8(announcement.titre),
                                QString::fromUtf8(announcement.description), when, church, images))
             return false;
         ++n;
     }
     return true;
+}
+
+void routeAnnouncements(Server::Impl& server, const AnnouncementFlavour& flavour)
+{
+    server.createTables(announcementSchema(flavour));
+    server.router.get(flavour.list, [&flavour](Exchange& exchange) { listePublication(flavour, exchange); });
+    server.router.get(flavour.remove,
+                      [&flavour](Exchange& exchange) { supprimerPublication(flavour, exchange); });
+    server.router.post(flavour.publish,
+                       [&flavour](Exchange& exchange) { publicationAnnonce(flavour, exchange); });
+}
+
+} // namespace
+
+void registerAnnouncementRoutes(Server::Impl& server)
+{
+    routeAnnouncements(server, kLocalAnnouncements);
+    routeAnnouncements(server, kYouthAnnouncements);
+}
+
+bool seedDemoAnnouncements(Server::Impl& server)
+{
+    return seedAnnouncements(server, kLocalAnnouncements, kLocalDemoAnnouncements, 0) &&
+           seedAnnouncements(server, kYouthAnnouncements, kYouthDemoAnnouncements, 2);
 }
 
 } // namespace standin

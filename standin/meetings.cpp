@@ -5,14 +5,42 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace standin {
 
 namespace {
 
-const QString kMeetingSchema = QStringLiteral(R"(
-CREATE TABLE IF NOT EXISTS reunion (
-    ID_REUNION INTEGER PRIMARY KEY,
+// One organisation's meetings: its table, the key of its ids, the folder its attachments are served
+// from below /taviro/ (a row names the file inside that folder), its endpoints and its demo church.
+struct MeetingFlavour {
+    QString table;
+    QString idColumn;
+    QString folder;
+    QString list;
+    QString remove;
+    QString save;
+};
+
+const MeetingFlavour kLocalMeetings{QStringLiteral("reunion"),
+                                    QStringLiteral("ID_REUNION"),
+                                    QStringLiteral("reunion"),
+                                    QStringLiteral("listeReunions.php"),
+                                    QStringLiteral("supprimerReunion.php"),
+                                    QStringLiteral("enregistrer_reunion.php")};
+const MeetingFlavour kYouthMeetings{QStringLiteral("reunion_yulmaro"),
+                                    QStringLiteral("ID_REUNION_YULMARO"),
+                                    QStringLiteral("YULMARO/reunion_YULMARO"),
+                                    QStringLiteral("YULMARO/listeReunionsYULMARO.php"),
+                                    QStringLiteral("YULMARO/supprimerReunionYULMARO.php"),
+                                    QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php")};
+
+QString meetingSchema(const MeetingFlavour& flavour)
+{
+    return QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS %1 (
+    %2 INTEGER PRIMARY KEY,
     date_reunion TEXT NOT NULL,
     heure_debut TEXT NOT NULL,
     heure_fin TEXT NOT NULL,
@@ -21,11 +49,18 @@ CREATE TABLE IF NOT EXISTS reunion (
     fichier_joint TEXT,
     eglise_locale TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS reunion_eglise ON reunion (eglise_locale, date_reunion);
-)");
+CREATE INDEX IF NOT EXISTS %1_eglise ON %1 (eglise_locale, date_reunion);
+)")
+        .arg(flavour.table, flavour.idColumn);
+}
 
-// The attachments are served below /taviro/reunion/; a row names the file inside that folder.
-const QString kMeetingFolder = QStringLiteral("reunion");
+QString insertMeetingSql(const MeetingFlavour& flavour)
+{
+    return QStringLiteral("INSERT INTO %1 (date_reunion, heure_debut, heure_fin, ordre_du_jour, "
+                          "nombre_participant, fichier_joint, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .arg(flavour.table);
+}
+
 constexpr qsizetype kMaxMeetingPdfBytes = 10 * 1024 * 1024;
 
 std::optional<QString> meetingQueryValue(const RecordedRequest& request, const QString& name)
@@ -44,7 +79,7 @@ std::optional<qint64> meetingPositiveInteger(const QString& text)
     return value;
 }
 
-void listeReunions(Exchange& exchange)
+void listeReunions(const MeetingFlavour& flavour, Exchange& exchange)
 {
     const std::optional<QString> church = meetingQueryValue(exchange.request, QStringLiteral("nom_eglise"));
     if (!church) {
@@ -53,12 +88,13 @@ void listeReunions(Exchange& exchange)
     }
     const std::optional<QByteArray> body = jsonRows(
         exchange.server.db,
-        QStringLiteral(
-            "SELECT ID_REUNION, date_reunion, heure_debut, heure_fin, ordre_du_jour, nombre_participant, "
-            "fichier_joint, eglise_locale FROM reunion WHERE eglise_locale = ? "
-            "ORDER BY date_reunion DESC, ID_REUNION DESC"),
-        {*church}, "[", "]", [](QByteArray& out, const SqlRow& row) {
-            out.append(R"({"ID_REUNION":)");
+        QStringLiteral("SELECT %1, date_reunion, heure_debut, heure_fin, ordre_du_jour, nombre_participant, "
+                       "fichier_joint, eglise_locale FROM %2 WHERE eglise_locale = ? "
+                       "ORDER BY date_reunion DESC, %1 DESC")
+            .arg(flavour.idColumn, flavour.table),
+        {*church}, "[", "]",
+        [idKey = "{\"" + flavour.idColumn.toLatin1() + "\":"](QByteArray& out, const SqlRow& row) {
+            out.append(idKey);
             out.append(QByteArray::number(row.integer(0)));
             appendTextColumns(out, row, 1, {"date_reunion", "heure_debut", "heure_fin", "ordre_du_jour"});
             out.append(R"(,"nombre_participant":)");
@@ -75,13 +111,13 @@ void listeReunions(Exchange& exchange)
     exchange.replyList(body);
 }
 
-void dropMeetingFile(Server::Impl& server, const QVariant& fichier)
+void dropMeetingFile(const MeetingFlavour& flavour, Server::Impl& server, const QVariant& fichier)
 {
     if (!fichier.isNull() && !fichier.toString().isEmpty())
-        removeMedia(server, kMeetingFolder + QLatin1Char('/') + fichier.toString());
+        removeMedia(server, flavour.folder + QLatin1Char('/') + fichier.toString());
 }
 
-void supprimerReunion(Exchange& exchange)
+void supprimerReunion(const MeetingFlavour& flavour, Exchange& exchange)
 {
     const std::optional<qint64> id =
         meetingPositiveInteger(meetingQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()));
@@ -93,13 +129,15 @@ void supprimerReunion(Exchange& exchange)
     QVariant fichier;
     SqlResult removed;
     const bool done = db.transaction([&] {
-        const SqlResult found =
-            db.run(QStringLiteral("SELECT fichier_joint FROM reunion WHERE ID_REUNION = ?"), {*id});
+        const SqlResult found = db.run(
+            QStringLiteral("SELECT fichier_joint FROM %1 WHERE %2 = ?").arg(flavour.table, flavour.idColumn),
+            {*id});
         if (!found.ok)
             return false;
         if (found.first())
             fichier = found.first()->value(QStringLiteral("fichier_joint"));
-        removed = db.run(QStringLiteral("DELETE FROM reunion WHERE ID_REUNION = ?"), {*id});
+        removed =
+            db.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(flavour.table, flavour.idColumn), {*id});
         return removed.ok;
     });
     if (!done) {
@@ -110,7 +148,7 @@ void supprimerReunion(Exchange& exchange)
         exchange.reply(200, JsonReply::failure(QStringLiteral("Réunion introuvable.")));
         return;
     }
-    dropMeetingFile(exchange.server, fichier);
+    dropMeetingFile(flavour, exchange.server, fichier);
     exchange.reply(200,
                    JsonReply()
                        .add(QStringLiteral("success"), true)
@@ -119,7 +157,7 @@ void supprimerReunion(Exchange& exchange)
 
 // The attachment part, checked: a PDF by its first bytes, within the size limit. None sent leaves
 // `path` empty. A refusal is answered here and false returned.
-bool takeMeetingPdf(Exchange& exchange, QString* path, QByteArray* content)
+bool takeMeetingPdf(const MeetingFlavour& flavour, Exchange& exchange, QString* path, QByteArray* content)
 {
     for (const RecordedPart& part : exchange.request.parts) {
         if (part.name != QLatin1String("fichier_joint") ||
@@ -135,7 +173,7 @@ bool takeMeetingPdf(Exchange& exchange, QString* path, QByteArray* content)
                            JsonReply::failure(QStringLiteral("Le fichier joint doit être un document PDF.")));
             return false;
         }
-        const std::optional<QString> fresh = freshMediaPath(kMeetingFolder, part.content);
+        const std::optional<QString> fresh = freshMediaPath(flavour.folder, part.content);
         if (!fresh) {
             exchange.fail(500, QStringLiteral("Le fichier n'a pas pu être enregistré."));
             return false;
@@ -147,7 +185,7 @@ bool takeMeetingPdf(Exchange& exchange, QString* path, QByteArray* content)
     return true;
 }
 
-void enregistrerReunion(Exchange& exchange)
+void enregistrerReunion(const MeetingFlavour& flavour, Exchange& exchange)
 {
     const QStringList names{QStringLiteral("date_reunion"),       QStringLiteral("heure_debut"),
                             QStringLiteral("heure_fin"),          QStringLiteral("ordre_du_jour"),
@@ -179,16 +217,14 @@ void enregistrerReunion(Exchange& exchange)
     }
     QString path;
     QByteArray content;
-    if (!takeMeetingPdf(exchange, &path, &content))
+    if (!takeMeetingPdf(flavour, exchange, &path, &content))
         return;
     const QString fichier = path.isEmpty() ? QString() : path.section(QLatin1Char('/'), -1);
     bool written = false;
     const bool stored = exchange.server.db.transaction([&] {
         const bool inserted =
             exchange.server.db
-                .run(QStringLiteral(
-                         "INSERT INTO reunion (date_reunion, heure_debut, heure_fin, ordre_du_jour, "
-                         "nombre_participant, fichier_joint, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                .run(insertMeetingSql(flavour),
                      {day, r.field(QStringLiteral("heure_debut")), r.field(QStringLiteral("heure_fin")),
                       r.field(QStringLiteral("ordre_du_jour")), *participants,
                       fichier.isEmpty() ? QVariant() : QVariant(fichier),
@@ -209,6 +245,82 @@ void enregistrerReunion(Exchange& exchange)
                    JsonReply()
                        .add(QStringLiteral("success"), true)
                        .add(QStringLiteral("message"), QStringLiteral("Réunion enregistrée avec succès.")));
+}
+
+struct DemoMeeting {
+    int daysFromToday;
+    const char* debut;
+    const char* fin;
+    const char* ordre;
+    int participants;
+    bool minutes;
+};
+
+const DemoMeeting kLocalDemoMeetings[] = {
+    {-75, "18:00", "20:00", "Bilan du trimestre et préparation de la convention", 14, true},
+    {-60, "09:30", "11:00", "Organisation du culte de baptême", 9, false},
+    {-41, "17:30", "19:30", "Budget des travaux du temple", 12, true},
+    {-27, "18:00", "19:00", "Accueil des nouveaux fidèles", 7, false},
+    {-13, "16:00", "18:30",
+     "Préparation de la fête de Noël : chorale, décoration, repas partagé et invitations", 18, true},
+    {-3, "18:00", "20:00", "Point sur les cellules de quartier", 11, false},
+    {6, "10:00", "12:00", "Programme des cultes du mois prochain", 10, false},
+    {15, "18:30", "20:30", "Visite pastorale et calendrier des jeunes", 8, false},
+};
+
+const DemoMeeting kYouthDemoMeetings[] = {
+    {-52, "15:00", "17:00", "Bilan du camp de jeunesse et comptes de la sortie", 23, true},
+    {-34, "16:00", "18:00", "Répétition de la chorale des jeunes", 17, false},
+    {-19, "15:30", "17:30", "Préparation de la soirée de louange : musique, accueil et collation", 21, true},
+    {-6, "16:00", "17:30", "Accueil des nouveaux jeunes et parrainage", 12, false},
+    {9, "15:00", "17:00", "Programme des activités des vacances", 19, false},
+};
+
+bool seedMeetings(Server::Impl& server, const MeetingFlavour& flavour, const DemoMeeting* demo,
+                  qsizetype count)
+{
+    const SqlResult existing =
+        server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(flavour.table));
+    if (!existing.ok)
+        return false;
+    if (existing.first() && existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
+        return true;
+    const QString church = QStringLiteral("Église Locale de Bethel");
+    const QDate today = QDate::currentDate();
+    return server.db.transaction([&] {
+        for (const DemoMeeting& meeting : std::span(demo, count)) {
+            const QString ordre = QString::fromUtf8(meeting.ordre);
+            QString path;
+            QByteArray content;
+            if (meeting.minutes) {
+                content = meetingMinutesPdf(
+                    QStringLiteral("Reunion du ") +
+                    today.addDays(meeting.daysFromToday).toString(QStringLiteral("dd/MM/yyyy")));
+                path = freshMediaPath(flavour.folder, content).value_or(QString());
+                if (path.isEmpty())
+                    return false;
+            }
+            const SqlResult inserted = server.db.run(
+                insertMeetingSql(flavour),
+                {today.addDays(meeting.daysFromToday).toString(QStringLiteral("yyyy-MM-dd")),
+                 QString::fromLatin1(meeting.debut), QString::fromLatin1(meeting.fin), ordre,
+                 meeting.participants,
+                 path.isEmpty() ? QVariant() : QVariant(path.section(QLatin1Char('/'), -1)), church});
+            if (!inserted.ok || (!path.isEmpty() && !writeMedia(server, path, content)))
+                return false;
+        }
+        return true;
+    });
+}
+
+void routeMeetings(Server::Impl& server, const MeetingFlavour& flavour)
+{
+    server.createTables(meetingSchema(flavour));
+    server.router.get(flavour.list, [&flavour](Exchange& exchange) { listeReunions(flavour, exchange); });
+    server.router.get(flavour.remove,
+                      [&flavour](Exchange& exchange) { supprimerReunion(flavour, exchange); });
+    server.router.post(flavour.save,
+                       [&flavour](Exchange& exchange) { enregistrerReunion(flavour, exchange); });
 }
 
 } // namespace
@@ -246,66 +358,14 @@ QByteArray meetingMinutesPdf(const QString& title)
 
 void registerMeetingRoutes(Server::Impl& server)
 {
-    server.createTables(kMeetingSchema);
-    server.router.get(QStringLiteral("listeReunions.php"), listeReunions);
-    server.router.get(QStringLiteral("supprimerReunion.php"), supprimerReunion);
-    server.router.post(QStringLiteral("enregistrer_reunion.php"), enregistrerReunion);
+    routeMeetings(server, kLocalMeetings);
+    routeMeetings(server, kYouthMeetings);
 }
 
 bool seedDemoMeetings(Server::Impl& server)
 {
-    const SqlResult existing = server.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM reunion"));
-    if (!existing.ok)
-        return false;
-    if (existing.first() && existing.first()->value(QStringLiteral("n")).toLongLong() > 0)
-        return true;
-    struct DemoMeeting {
-        int daysFromToday;
-        const char* debut;
-        const char* fin;
-        const char* ordre;
-        int participants;
-        bool minutes;
-    };
-    const DemoMeeting demo[] = {
-        {-75, "18:00", "20:00", "Bilan du trimestre et préparation de la convention", 14, true},
-        {-60, "09:30", "11:00", "Organisation du culte de baptême", 9, false},
-        {-41, "17:30", "19:30", "Budget des travaux du temple", 12, true},
-        {-27, "18:00", "19:00", "Accueil des nouveaux fidèles", 7, false},
-        {-13, "16:00", "18:30",
-         "Préparation de la fête de Noël : chorale, décoration, repas partagé et invitations", 18, true},
-        {-3, "18:00", "20:00", "Point sur les cellules de quartier", 11, false},
-        {6, "10:00", "12:00", "Programme des cultes du mois prochain", 10, false},
-        {15, "18:30", "20:30", "Visite pastorale et calendrier des jeunes", 8, false},
-    };
-    const QString church = QStringLiteral("Église Locale de Bethel");
-    const QDate today = QDate::currentDate();
-    return server.db.transaction([&] {
-        for (const DemoMeeting& meeting : demo) {
-            const QString ordre = QString::fromUtf8(meeting.ordre);
-            QString path;
-            QByteArray content;
-            if (meeting.minutes) {
-                content = meetingMinutesPdf(
-                    QStringLiteral("Reunion du ") +
-                    today.addDays(meeting.daysFromToday).toString(QStringLiteral("dd/MM/yyyy")));
-                path = freshMediaPath(kMeetingFolder, content).value_or(QString());
-                if (path.isEmpty())
-                    return false;
-            }
-            const SqlResult inserted = server.db.run(
-                QStringLiteral(
-                    "INSERT INTO reunion (date_reunion, heure_debut, heure_fin, ordre_du_jour, "
-                    "nombre_participant, fichier_joint, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {today.addDays(meeting.daysFromToday).toString(QStringLiteral("yyyy-MM-dd")),
-                 QString::fromLatin1(meeting.debut), QString::fromLatin1(meeting.fin), ordre,
-                 meeting.participants,
-                 path.isEmpty() ? QVariant() : QVariant(path.section(QLatin1Char('/'), -1)), church});
-            if (!inserted.ok || (!path.isEmpty() && !writeMedia(server, path, content)))
-                return false;
-        }
-        return true;
-    });
+    return seedMeetings(server, kLocalMeetings, kLocalDemoMeetings, std::size(kLocalDemoMeetings)) &&
+           seedMeetings(server, kYouthMeetings, kYouthDemoMeetings, std::size(kYouthDemoMeetings));
 }
 
 } // namespace standin

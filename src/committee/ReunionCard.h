@@ -2,38 +2,18 @@
 
 #include "committee/ReunionApi.h"
 
-#include <QWidget>
-
-#include <functional>
-#include <optional>
+#include "core/pages/MeetingCard.h"
 
 namespace committee {
 
-// One meeting of the meeting list: its day, times, agenda, participants and attachment, with a
-// button that opens the attachment in the document viewer and one that asks for its deletion.
-class ReunionCard : public QWidget {
+// The local church's meeting card: its attachments below the local meeting folder, opened in the
+// document viewer page with "Voir le PDF".
+class ReunionCard : public core::pages::MeetingCard {
     Q_OBJECT
 public:
-    using DeleteCallback = std::function<void(std::optional<qint64> id)>;
-
     ReunionCard(const Reunion& reunion, DeleteCallback onDelete, QWidget* parent = nullptr);
 
-    const Reunion& reunion() const { return m_reunion; }
-    // The day as the card shows it: "05/03/2024", or "Date non spécifiée".
-    static QString dateText(const std::optional<QString>& dateReunion);
-    // The attachment's address, none when the meeting has none (or one that cannot be fetched).
-    std::optional<QUrl> attachmentUrl() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QWidget* _buildInfoRow(const QString& icon, const QColor& color, const QString& label,
-                           const QString& value, const QFont& valueFont, bool isMultiline = false);
-    void openAttachment();
-
-    Reunion m_reunion;
-    DeleteCallback m_onDelete;
+    static const core::pages::MeetingCardSetup& setup();
 };
 
 } // namespace committee

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/AnnouncementListPage.h"
 
 namespace youth {
 
-// The youth announcements; the page arrives with the youth administration.
-class ListePublicationsDovuduzScreenYULMARO : public core::ui::InterimPage {
+// The youth organisation's announcements below YULMARO/, their chips dated to the minute.
+class ListePublicationsDovuduzScreenYULMARO : public core::pages::AnnouncementListPage {
     Q_OBJECT
 public:
-    explicit ListePublicationsDovuduzScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Publications"), parent)
-    {
-        setObjectName(QStringLiteral("ListePublicationsDovuduzScreenYULMARO"));
-    }
+    explicit ListePublicationsDovuduzScreenYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/MeetingListPage.h"
 
 namespace youth {
 
-// The youth meetings; the page arrives with the youth administration.
-class ListeReunionsDovuduzScreenYULMARO : public core::ui::InterimPage {
+// The youth organisation's meetings: the meeting list below YULMARO/, its cards reading the
+// attachment with "Lire le fichier" and offering a change still to come.
+class ListeReunionsDovuduzScreenYULMARO : public core::pages::MeetingListPage {
     Q_OBJECT
 public:
-    explicit ListeReunionsDovuduzScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Réunions"), parent)
-    {
-        setObjectName(QStringLiteral("ListeReunionsDovuduzScreenYULMARO"));
-    }
+    explicit ListeReunionsDovuduzScreenYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

@@ -14,7 +14,7 @@ class LoadView;
 } // namespace core::ui
 
 // What the meeting and announcement lists build alike around their load view.
-namespace committee {
+namespace core::pages {
 
 // The "Réessayer" button of a card list's failure view: on `background`, padded 10 by 20 px.
 std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& background);
@@ -24,4 +24,4 @@ std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& b
 core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,
                                        const QString& gridName, int maxCellWidth, qreal aspect);
 
-} // namespace committee
+} // namespace core::pages

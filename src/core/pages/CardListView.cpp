@@ -1,4 +1,4 @@
-#include "committee/CardListView.h"
+#include "core/pages/CardListView.h"
 
 #include "core/ui/CardGrid.h"
 #include "core/ui/Controls.h"
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-namespace committee {
+namespace core::pages {
 
 std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& background)
 {
@@ -36,4 +36,4 @@ core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& 
     return grid;
 }
 
-} // namespace committee
+} // namespace core::pages

@@ -1,0 +1,27 @@
+#include "youth/EnregistrerReunionPage.h"
+
+#include "youth/ReunionApiYULMARO.h"
+
+namespace youth {
+
+namespace {
+
+core::pages::MeetingEntrySetup youthReunionEntry()
+{
+    core::pages::MeetingEntrySetup setup;
+    setup.endpoints = youthReunions();
+    setup.quitButton = false;
+    setup.wholeParticipants = true;
+    setup.errorColor = QColor(0xFFF44336);
+    setup.successColor = QColor(0xFF4CAF50);
+    return setup;
+}
+
+} // namespace
+
+EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QWidget* parent)
+    : core::pages::MeetingEntryPage(youthReunionEntry(), std::move(onSaved), parent)
+{
+}
+
+} // namespace youth

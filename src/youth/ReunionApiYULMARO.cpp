@@ -1,0 +1,17 @@
+#include "youth/ReunionApiYULMARO.h"
+
+namespace youth {
+
+const core::pages::ReunionEndpoints& youthReunions()
+{
+    static const core::pages::ReunionEndpoints endpoints{
+        QStringLiteral("YULMARO/listeReunionsYULMARO.php"),
+        QStringLiteral("YULMARO/supprimerReunionYULMARO.php"),
+        QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"),
+        QStringLiteral("YULMARO/reunion_YULMARO/"),
+        QStringLiteral("ID_REUNION_YULMARO"),
+    };
+    return endpoints;
+}
+
+} // namespace youth

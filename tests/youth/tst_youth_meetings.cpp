@@ -1,0 +1,597 @@
+#include "youth/EnregistrerReunionPage.h"
+#include "youth/ListePublicationsDovuduzScreenYULMARO.h"
+#include "youth/ListeReunionsDovuduzScreenYULMARO.h"
+#include "youth/PublicationAnnonceDialogYULMARO.h"
+
+#include "YouthFixture.h"
+
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/SnackbarHost.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+#include "viewer/PdfWebViewPage.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace youthtest;
+using core::pages::MeetingCard;
+using core::pages::Reunion;
+using standin::ScriptedReply;
+
+namespace {
+
+const QString kMeetings = QStringLiteral("YULMARO/listeReunionsYULMARO.php");
+const QString kDeleteMeeting = QStringLiteral("YULMARO/supprimerReunionYULMARO.php");
+const QString kSaveMeeting = QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php");
+const QByteArray kMeetingPdf = QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+
+// Youth meetings keyed by their own id: a plain day, a day with a time, one without a date, one
+// written day first, and one without an id whose attachment is a complete address.
+QByteArray youthMeetingsReply()
+{
+    return QByteArray(
+        R"([{"ID_REUNION_YULMARO":31,"date_reunion":"2024-03-05","heure_debut":"15:00","heure_fin":"17:00",)"
+        R"("ordre_du_jour":"Camp","nombre_participant":"23","fichier_joint":"pv camp.pdf"},)"
+        R"({"ID_REUNION_YULMARO":"32","date_reunion":"2024-03-05 16:00:00","ordre_du_jour":"Chorale"},)"
+        R"({"ID_REUNION_YULMARO":33,"ordre_du_jour":"Sans date"},)"
+        R"({"ID_REUNION_YULMARO":34,"date_reunion":"06/03/2024","ordre_du_jour":"Jour en tête"},)"
+        R"({"ID_REUNION":35,"date_reunion":"2024-03-07","ordre_du_jour":"Clé locale",)"
+        R"("fichier_joint":"https://docs.example.org/v.pdf"}])");
+}
+
+// A multipart POST as a client of the stand-in would send it: the text fields, then one file part.
+std::unique_ptr<QNetworkReply> postParts(QNetworkAccessManager& network, const QString& url,
+                                         const QList<QPair<QString, QString>>& fields,
+                                         const QString& fileField, const QByteArray& fileBody)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"../x.pdf\"").arg(fileField));
+    file.setBody(fileBody);
+    multipart->append(file);
+    std::unique_ptr<QNetworkReply> reply(network.post(QNetworkRequest(QUrl(url)), multipart));
+    multipart->setParent(reply.get());
+    (void)QTest::qWaitFor([&] { return reply->isFinished(); });
+    return reply;
+}
+
+struct YouthMeetings : PageDriver {
+    youth::ListeReunionsDovuduzScreenYULMARO* page;
+
+    YouthMeetings()
+        : PageDriver(std::make_unique<app::MainWindow>(new youth::ListeReunionsDovuduzScreenYULMARO)),
+          page(qobject_cast<youth::ListeReunionsDovuduzScreenYULMARO*>(top()))
+    {
+    }
+    bool loaded() const { return page->loadState() != core::pages::MeetingListPage::LoadState::Pending; }
+    QStringList agendas() const
+    {
+        QStringList shown;
+        for (const Reunion& reunion : page->shownReunions())
+            shown.append(reunion.ordreDuJour.value_or(QString()));
+        return shown;
+    }
+    MeetingCard* card(const QString& agenda) const
+    {
+        for (MeetingCard* card : findAll<MeetingCard>())
+            if (card->reunion().ordreDuJour == agenda)
+                return card;
+        return nullptr;
+    }
+    youth::EnregistrerReunionPage* openForm() const
+    {
+        click(QStringLiteral("ajouterReunionButton"));
+        auto* form = find<youth::EnregistrerReunionPage>(QStringLiteral("EnregistrerReunionPage"));
+        if (form)
+            (void)QTest::qWaitFor([form] {
+                return form->churchState() != core::pages::MeetingEntryPage::ChurchState::Reading;
+            });
+        return form;
+    }
+    static void fill(youth::EnregistrerReunionPage* form, const QStringList& values)
+    {
+        const QStringList fields{QStringLiteral("dateField"), QStringLiteral("heureDebutField"),
+                                 QStringLiteral("heureFinField")};
+        for (int i = 0; i < fields.size(); ++i)
+            form->findChild<core::ui::FilledTextField*>(fields.at(i))->setText(values.at(i));
+        form->findChild<QPlainTextEdit*>(QStringLiteral("ordreDuJourField"))->setPlainText(values.at(3));
+        form->findChild<core::ui::FilledTextField*>(QStringLiteral("participantsField"))
+            ->setText(values.at(4));
+    }
+    static void save(youth::EnregistrerReunionPage* form)
+    {
+        form->findChild<QPushButton*>(QStringLiteral("enregistrerReunionButton"))->click();
+    }
+};
+
+const QString kAnnouncements = QStringLiteral("YULMARO/listePublicationYULMARO.php");
+const QString kDeleteAnnouncement = QStringLiteral("YULMARO/supprimerPublicationYULMARO.php");
+const QString kPublish = QStringLiteral("YULMARO/publicationAnnonceYULMARO.php");
+
+struct YouthAnnouncements : PageDriver {
+    youth::ListePublicationsDovuduzScreenYULMARO* page;
+
+    YouthAnnouncements()
+        : PageDriver(std::make_unique<app::MainWindow>(new youth::ListePublicationsDovuduzScreenYULMARO)),
+          page(qobject_cast<youth::ListePublicationsDovuduzScreenYULMARO*>(top()))
+    {
+    }
+    bool loaded() const { return page->loadState() != core::pages::AnnouncementListPage::LoadState::Pending; }
+    core::pages::AnnouncementCard* card(const QString& titre) const
+    {
+        for (auto* card : findAll<core::pages::AnnouncementCard>())
+            if (card->findChild<QLabel*>(QStringLiteral("publicationTitre"))->text() == titre)
+                return card;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class YouthMeetingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- the meeting list ---
+
+    void loadsTheYouthMeetingsByTheirOwnIds()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
+        YouthMeetings screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        const auto request = env.server().lastRequest(kMeetings);
+        QVERIFY(request);
+        QCOMPARE(request->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
+                                                 {QStringLiteral("typeAdmin"), QStringLiteral("YULMARO")}}));
+        QCOMPARE(screen.page->shownReunions().size(), 5);
+        // The local church's key names no youth meeting: that row has no id, so no change and no deletion.
+        QCOMPARE(screen.card(QStringLiteral("Camp"))->reunion().id, std::optional<qint64>(31));
+        QCOMPARE(screen.card(QStringLiteral("Chorale"))->reunion().id, std::optional<qint64>(32));
+        MeetingCard* local = screen.card(QStringLiteral("Clé locale"));
+        QVERIFY(!local->reunion().id);
+        QVERIFY(!local->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
+        QVERIFY(!local->findChild<QToolButton*>(QStringLiteral("modifierReunionButton")));
+
+        // Attachments below the youth folder, each segment encoded; complete addresses unchanged.
+        MeetingCard* camp = screen.card(QStringLiteral("Camp"));
+        QCOMPARE(camp->attachmentUrl()->toString(QUrl::FullyEncoded),
+                 env.server().rootUrl() + QStringLiteral("YULMARO/reunion_YULMARO/pv%20camp.pdf"));
+        QCOMPARE(local->attachmentUrl()->toString(), QStringLiteral("https://docs.example.org/v.pdf"));
+        auto* lire = camp->findChild<QPushButton*>(QStringLiteral("voirPdfButton"));
+        QCOMPARE(lire->text(), QStringLiteral("Lire le fichier"));
+        QVERIFY(!screen.card(QStringLiteral("Sans date"))
+                     ->findChild<QPushButton*>(QStringLiteral("voirPdfButton")));
+
+        // The change is still to come: the page says so, naming the meeting.
+        camp->findChild<QToolButton*>(QStringLiteral("modifierReunionButton"))->click();
+        QVERIFY(screen.waitForSnackbar(
+            QStringLiteral("Fonctionnalité de modification à venir pour la réunion 31.")));
+
+        ScopedUrlLauncher launcher;
+        lire->click();
+        QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
+    }
+
+    void filtersByDay_data()
+    {
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QStringList>("shown");
+        // Without a bound the meetings with a time, no date or another order of fields show too.
+        QTest::newRow("no bound") << QString() << QString()
+                                  << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale"),
+                                                 QStringLiteral("Sans date"), QStringLiteral("Jour en tête"),
+                                                 QStringLiteral("Clé locale")};
+        // Calendar days: the meeting with a time counts on its day; unreadable dates leave.
+        QTest::newRow("that day") << "2024-03-05"
+                                  << "2024-03-05"
+                                  << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
+        QTest::newRow("from the next day")
+            << "2024-03-06" << QString() << QStringList{QStringLiteral("Clé locale")};
+        QTest::newRow("up to the day")
+            << QString() << "2024-03-05" << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
+        QTest::newRow("up to the day before") << QString() << "2024-03-04" << QStringList{};
+        QTest::newRow("last day included") << "2024-03-06"
+                                           << "2024-03-07" << QStringList{QStringLiteral("Clé locale")};
+        QTest::newRow("start after end") << "2024-03-07"
+                                         << "2024-03-05" << QStringList{};
+    }
+
+    void filtersByDay()
+    {
+        QFETCH(QString, debut);
+        QFETCH(QString, fin);
+        QFETCH(QStringList, shown);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
+        YouthMeetings screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(debut);
+        screen.find<QLineEdit>(QStringLiteral("dateFinField"))->setText(fin);
+        QCOMPARE(screen.agendas(), shown);
+    }
+
+    void failuresAndDeletionSpeakOfMeetings()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
+        YouthMeetings screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        env.server().scriptNext(kMeetings, reply(500, "{}"));
+        screen.click(QStringLiteral("actualiserReunionsButton"));
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: "
+                                                  "Erreur de connexion lors du chargement des réunions")));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(screen.page->shownReunions().size(), 5);
+
+        // The deletion names the youth meeting by its own id, on the youth endpoint.
+        env.server().scriptNext(kDeleteMeeting, reply(200, R"({"success":false})"));
+        screen.card(QStringLiteral("Chorale"))
+            ->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))
+            ->click();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la réunion.")));
+        const auto request = env.server().lastRequest(kDeleteMeeting);
+        QVERIFY(request);
+        QCOMPARE(request->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("32")}}));
+        QCOMPARE(env.requestCount(QStringLiteral("supprimerReunion.php")), 0);
+    }
+
+    // --- the entry form ---
+
+    void savesBelowTheYouthFolder()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthMeetings screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        const qsizetype before = screen.page->reunions().size();
+        QVERIFY(before > 0);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("compte rendu.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kMeetingPdf) == kMeetingPdf.size());
+        file.close();
+        ScopedFilePicker picker;
+        picker.nextPath = path;
+        auto* form = screen.openForm();
+        QVERIFY(form);
+        // The dialog's "Annuler" is the only way out: the form has no "Quitter" of its own.
+        QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("quitterButton"))->isVisible());
+        screen.click(QStringLiteral("choisirPdfButton"));
+        QTRY_COMPARE(form->pickedFilePath(), std::optional<QString>(path));
+        YouthMeetings::fill(form,
+                            {QStringLiteral("2024-03-05"), QStringLiteral("15:00"), QStringLiteral("17:00"),
+                             QStringLiteral("Sortie au lac"), QStringLiteral("19")});
+        YouthMeetings::save(form);
+        const auto request = env.waitForRequest(kSaveMeeting);
+        QVERIFY(request);
+        const QStringList names{QStringLiteral("date_reunion"),       QStringLiteral("heure_debut"),
+                                QStringLiteral("heure_fin"),          QStringLiteral("ordre_du_jour"),
+                                QStringLiteral("nombre_participant"), QStringLiteral("eglise_locale"),
+                                QStringLiteral("fichier_joint")};
+        QCOMPARE(request->parts.size(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(request->parts.at(i).name, names.at(i));
+        QCOMPARE(request->parts.at(5).content, kChurch.toUtf8());
+        QCOMPARE(request->parts.at(6).contentType, QStringLiteral("application/pdf"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Nouvelle réunion enregistrée avec succès!")));
+        QTRY_COMPARE(screen.page->reunions().size(), before + 1);
+
+        // Stored under a name of the stand-in's own, served below the youth folder alone.
+        std::optional<Reunion> saved;
+        for (const Reunion& reunion : screen.page->reunions())
+            if (reunion.ordreDuJour == QStringLiteral("Sortie au lac"))
+                saved = reunion;
+        QVERIFY(saved && saved->id && saved->fichierJoint);
+        QVERIFY(!saved->fichierJoint->contains(QStringLiteral("compte")));
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(
+            env.server().rootUrl() + QStringLiteral("YULMARO/reunion_YULMARO/") + *saved->fichierJoint))));
+        QTRY_VERIFY(served->isFinished());
+        QCOMPARE(served->readAll(), kMeetingPdf);
+        std::unique_ptr<QNetworkReply> local(network.get(QNetworkRequest(
+            QUrl(env.server().rootUrl() + QStringLiteral("reunion/") + *saved->fichierJoint))));
+        QTRY_VERIFY(local->isFinished());
+        QVERIFY(local->readAll() != kMeetingPdf);
+        // The local church's meetings do not hold it.
+        std::unique_ptr<QNetworkReply> localList(network.get(
+            QNetworkRequest(QUrl(env.server().rootUrl() + QStringLiteral("listeReunions.php?nom_eglise=") +
+                                 QUrl::toPercentEncoding(kChurch)))));
+        QTRY_VERIFY(localList->isFinished());
+        QVERIFY(!localList->readAll().contains("Sortie au lac"));
+    }
+
+    void participantsMustBeAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("participants");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("whole") << QStringLiteral("12") << true;
+        QTest::newRow("none came") << QStringLiteral("0") << true;
+        QTest::newRow("words") << QStringLiteral("douze") << false;
+        QTest::newRow("with a unit") << QStringLiteral("12 personnes") << false;
+        QTest::newRow("a fraction") << QStringLiteral("1.5") << false;
+        QTest::newRow("negative") << QStringLiteral("-3") << false;
+        QTest::newRow("blanks") << QStringLiteral("  ") << false;
+    }
+
+    void participantsMustBeAWholeNumber()
+    {
+        QFETCH(QString, participants);
+        QFETCH(bool, sent);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kMeetings, reply(200, "[]"));
+        YouthMeetings screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        auto* form = screen.openForm();
+        QVERIFY(form);
+        const QStringList typed{QStringLiteral("2024-03-05"), QStringLiteral("15:00"),
+                                QStringLiteral("17:00"), QStringLiteral("Camp"), participants};
+        YouthMeetings::fill(form, typed);
+        env.server().scriptNext(kSaveMeeting, reply(200, R"({"success":false,"message":"Refusée."})"));
+        YouthMeetings::save(form);
+        if (sent) {
+            const auto request = env.waitForRequest(kSaveMeeting);
+            QVERIFY(request);
+            QCOMPARE(request->parts.at(4).content, participants.toUtf8());
+            QTRY_COMPARE(form->snackbars()->currentMessage(), QStringLiteral("Refusée."));
+            return;
+        }
+        QCOMPARE(form->snackbars()->currentMessage(),
+                 QStringLiteral("Veuillez entrer un nombre entier de participants."));
+        PageDriver::settle();
+        QCOMPARE(env.requestCount(kSaveMeeting), 0);
+        QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("participantsField"))->text(),
+                 participants);
+    }
+
+    // --- the stand-in ---
+
+    void theStandinRefusesABadAttachment()
+    {
+        TestEnv env(true);
+        QNetworkAccessManager network;
+        const auto youthList = [&] {
+            std::unique_ptr<QNetworkReply> list(network.get(
+                QNetworkRequest(QUrl(env.server().rootUrl() + kMeetings + QStringLiteral("?nom_eglise=") +
+                                     QUrl::toPercentEncoding(kChurch)))));
+            (void)QTest::qWaitFor([&] { return list->isFinished(); });
+            return QJsonDocument::fromJson(list->readAll()).array();
+        };
+        const QJsonArray demo = youthList();
+        QVERIFY(!demo.isEmpty());
+        // The demo youth meetings carry their own ids and minutes below the youth folder.
+        bool minutesServed = false;
+        for (const QJsonValue& row : demo) {
+            QVERIFY(row.toObject().contains(QStringLiteral("ID_REUNION_YULMARO")));
+            const QString fichier = row.toObject().value(QStringLiteral("fichier_joint")).toString();
+            if (fichier.isEmpty())
+                continue;
+            std::unique_ptr<QNetworkReply> pdf(network.get(QNetworkRequest(
+                QUrl(env.server().rootUrl() + QStringLiteral("YULMARO/reunion_YULMARO/") + fichier))));
+            QTRY_VERIFY(pdf->isFinished());
+            minutesServed = pdf->readAll().startsWith("%PDF-");
+        }
+        QVERIFY(minutesServed);
+
+        std::unique_ptr<QNetworkReply> answer =
+            postParts(network, env.server().rootUrl() + kSaveMeeting,
+                      {{QStringLiteral("date_reunion"), QStringLiteral("2024-03-05")},
+                       {QStringLiteral("heure_debut"), QStringLiteral("15:00")},
+                       {QStringLiteral("heure_fin"), QStringLiteral("17:00")},
+                       {QStringLiteral("ordre_du_jour"), QStringLiteral("x")},
+                       {QStringLiteral("nombre_participant"), QStringLiteral("3")},
+                       {QStringLiteral("eglise_locale"), kChurch}},
+                      QStringLiteral("fichier_joint"), pngBytes());
+        const QJsonObject refused = QJsonDocument::fromJson(answer->readAll()).object();
+        QCOMPARE(refused.value(QStringLiteral("success")), QJsonValue(false));
+        QCOMPARE(refused.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Le fichier joint doit être un document PDF."));
+        QCOMPARE(youthList().size(), demo.size());
+    }
+
+    // --- the announcement list ---
+
+    void chipsShowTheTimeOfPublication_data()
+    {
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<QString>("chip"); // empty: no chip
+        QTest::newRow("blank between")
+            << QByteArray(R"("2024-03-05 14:07:00")") << QStringLiteral("Publié le 05/03/2024 14:07");
+        QTest::newRow("T between") << QByteArray(R"("2024-03-05T09:30:00")")
+                                   << QStringLiteral("Publié le 05/03/2024 09:30");
+        QTest::newRow("day alone") << QByteArray(R"("2024-03-05")")
+                                   << QStringLiteral("Publié le 05/03/2024 00:00");
+        QTest::newRow("day first") << QByteArray(R"("05/03/2024 14:07")")
+                                   << QStringLiteral("Publié le Date invalide");
+        QTest::newRow("null") << QByteArray("null") << QString();
+    }
+
+    void chipsShowTheTimeOfPublication()
+    {
+        QFETCH(QByteArray, date);
+        QFETCH(QString, chip);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAnnouncements,
+            reply(200, R"([{"id_publication":4,"titre":"Camp","datePublication":)" + date + "}]"));
+        YouthAnnouncements screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        core::pages::AnnouncementCard* card = screen.card(QStringLiteral("Camp"));
+        QVERIFY(card);
+        auto* shown = card->findChild<QLabel*>(QStringLiteral("publicationDate"));
+        QCOMPARE(shown ? shown->text() : QString(), chip);
+    }
+
+    void loadsFiltersAndDeletesBelowTheYouthFolder()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
+        YouthAnnouncements screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(
+            env.server().lastRequest(kAnnouncements)->query,
+            (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")}}));
+        env.server().scriptNext(kAnnouncements, reply(200, "[]"));
+        screen.page->selectDay(QDate(2024, 3, 5));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(env.server().lastRequest(kAnnouncements)->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
+                                                 {QStringLiteral("date"), QStringLiteral("2024-03-05")}}));
+
+        // A failed load shows the page's error text, never an empty list.
+        env.server().scriptNext(kAnnouncements, reply(404, "absent"));
+        screen.page->_refreshPublications();
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(
+            screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("Oops ! Une erreur s'est produite : \nException: Error fetching publications"));
+
+        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
+        screen.page->_refreshPublications();
+        QTRY_VERIFY(screen.loaded() && screen.card(QStringLiteral("Camp")));
+        env.server().scriptNext(kDeleteAnnouncement, reply(200, R"({"success":"true"})"));
+        screen.card(QStringLiteral("Camp"))
+            ->findChild<QToolButton*>(QStringLiteral("supprimerPublicationButton"))
+            ->click();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la publication.")));
+        QCOMPARE(env.server().lastRequest(kDeleteAnnouncement)->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("7")}}));
+        QCOMPARE(env.requestCount(QStringLiteral("supprimerPublication.php")), 0);
+    }
+
+    // --- the announcement dialog ---
+
+    void publishesBelowTheYouthFolder()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthAnnouncements screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        const qsizetype before = screen.page->publications().size();
+        QVERIFY(before > 0);
+        QTemporaryDir folder;
+        const QString jpeg = pngFile(folder, QStringLiteral("affiche.JPEG"));
+        const QString png = pngFile(folder, QStringLiteral("plan.png"));
+        ScopedImagePicker picker;
+        picker.nextPaths = QStringList{jpeg, png};
+        screen.click(QStringLiteral("ajouterPublicationButton"));
+        auto* dialog = screen.find<youth::PublicationAnnonceDialogYULMARO>(
+            QStringLiteral("PublicationAnnonceDialogYULMARO"));
+        QVERIFY(dialog);
+        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterAnnonceButton"))->text(),
+                 QStringLiteral("Annuler"));
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages(), (QStringList{jpeg, png}));
+        screen.find<QLineEdit>(QStringLiteral("titreField"))->setText(QStringLiteral("Soirée jeunes"));
+        screen.find<QPlainTextEdit>(QStringLiteral("descriptionField"))
+            ->setPlainText(QStringLiteral("À 18 h"));
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        const auto request = env.waitForRequest(kPublish);
+        QVERIFY(request);
+        const QStringList names{QStringLiteral("titre"), QStringLiteral("description"),
+                                QStringLiteral("eglise_locale"), QStringLiteral("images[]"),
+                                QStringLiteral("images[]")};
+        QCOMPARE(request->parts.size(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(request->parts.at(i).name, names.at(i));
+        QCOMPARE(request->parts.at(2).content, kChurch.toUtf8());
+        QCOMPARE(request->parts.at(3).contentType, QStringLiteral("image/jpeg"));
+        QCOMPARE(request->parts.at(4).contentType, QStringLiteral("image/png"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Annonce publiée avec succès !")));
+        QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
+
+        // Its images are the stand-in's own copies, below the youth folder; the local list does not hold it.
+        const QJsonArray images =
+            screen.page->publications().last().value(QStringLiteral("images")).toArray();
+        QCOMPARE(images.size(), 2);
+        QNetworkAccessManager network;
+        for (const QJsonValue& image : images) {
+            QVERIFY(image.toString().contains(QStringLiteral("/taviro/YULMARO/annonce_YULMARO/")));
+            QVERIFY(!image.toString().contains(QStringLiteral("affiche")));
+            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(image.toString()))));
+            QTRY_VERIFY(served->isFinished());
+            QCOMPARE(served->readAll(), pngBytes());
+        }
+        std::unique_ptr<QNetworkReply> local(network.get(
+            QNetworkRequest(QUrl(env.server().rootUrl() + QStringLiteral("listePublication.php?nom_eglise=") +
+                                 QUrl::toPercentEncoding(kChurch)))));
+        QTRY_VERIFY(local->isFinished());
+        QVERIFY(!local->readAll().contains("Soirée jeunes"));
+    }
+
+    void theStandinRefusesAnImageThatIsNone()
+    {
+        TestEnv env(true);
+        QNetworkAccessManager network;
+        const auto youthList = [&] {
+            std::unique_ptr<QNetworkReply> list(network.get(
+                QNetworkRequest(QUrl(env.server().rootUrl() + kAnnouncements +
+                                     QStringLiteral("?nom_eglise=") + QUrl::toPercentEncoding(kChurch)))));
+            (void)QTest::qWaitFor([&] { return list->isFinished(); });
+            return QJsonDocument::fromJson(list->readAll()).array();
+        };
+        const QJsonArray demo = youthList();
+        QVERIFY(!demo.isEmpty());
+        for (const QJsonValue& row : demo)
+            QVERIFY(!row.toObject().value(QStringLiteral("images")).toArray().isEmpty());
+
+        std::unique_ptr<QNetworkReply> answer =
+            postParts(network, env.server().rootUrl() + kPublish,
+                      {{QStringLiteral("titre"), QStringLiteral("x")},
+                       {QStringLiteral("description"), QStringLiteral("y")},
+                       {QStringLiteral("eglise_locale"), kChurch}},
+                      QStringLiteral("images[]"), kMeetingPdf);
+        const QJsonObject refused = QJsonDocument::fromJson(answer->readAll()).object();
+        QCOMPARE(refused.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
+        QCOMPARE(refused.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Chaque image doit être une image PNG, JPEG ou GIF."));
+        QCOMPARE(youthList().size(), demo.size());
+    }
+};
+
+QTEST_MAIN(YouthMeetingsTest)
+#include "tst_youth_meetings.moc"
