@@ -75,6 +75,14 @@ void CardListBody::showCards(const QList<QWidget*>& cards, bool animate)
         m_column->play();
 }
 
+void CardListBody::showRows(int count, const std::function<QWidget*(int row)>& build, bool animate)
+{
+    m_column->setRows(count, build);
+    setCurrentIndex(kCardList);
+    if (animate)
+        m_column->play();
+}
+
 void CardListBody::fadeIn()
 {
     m_fade->play();

@@ -4,6 +4,8 @@
 #include <QStackedWidget>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -27,6 +29,8 @@ public:
     void showEmpty(const QString& message);
     // Takes the cards over; `animate`: they slide in.
     void showCards(const QList<QWidget*>& cards, bool animate);
+    // `count` cards that `build` makes as they come into view; `animate`: they slide in.
+    void showRows(int count, const std::function<QWidget*(int row)>& build, bool animate);
     // Runs the body's fade from transparent.
     void fadeIn();
 

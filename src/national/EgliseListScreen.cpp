@@ -90,13 +90,10 @@ EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("churchList"));
-    m_list = new QVBoxLayout(list);
-    m_list->setContentsMargins(16, 16, 16, 16);
-    m_list->setSpacing(12);
-    m_list->addStretch(1);
-    scroll->setWidget(list);
+    m_list = new StaggeredColumn(0);
+    m_list->setObjectName(QStringLiteral("churchList"));
+    m_list->setMargins(16, 16, 12);
+    scroll->setWidget(m_list);
     m_body->addWidget(scroll);
     column->addWidget(m_body, 1);
     QTimer::singleShot(0, this, &EgliseListScreen::fetchEglises);
@@ -150,8 +147,8 @@ void EgliseListScreen::fetchEglises()
                     QStringLiteral("Format de données inattendu dans la réponse de l'API d'églises."));
             }
             m_eglises = eglises;
-            for (const Eglise& eglise : std::as_const(m_eglises))
-                m_list->insertWidget(m_list->count() - 1, card(eglise));
+            // Cards are made as they come into view: the association counts hundreds of churches.
+            m_list->setRows(int(eglises.size()), [this, eglises](int row) { return card(eglises.at(row)); });
             m_body->setCurrentIndex(2);
             return;
         } catch (const core::AppError& failure) {

@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace national {
 
+class StaggeredColumn;
+
 // One church of the association with its member head counts.
 struct Eglise {
     QString nom_eglise;
@@ -46,7 +48,7 @@ private:
     QList<Eglise> m_eglises;
     QStackedWidget* m_body = nullptr;
     QLabel* m_error = nullptr;
-    QVBoxLayout* m_list = nullptr;
+    StaggeredColumn* m_list = nullptr;
 };
 
 } // namespace national

@@ -97,13 +97,10 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_listPage = new QWidget;
-    m_listPage->setObjectName(QStringLiteral("churchList"));
-    m_list = new QVBoxLayout(m_listPage);
-    m_list->setContentsMargins(16, 16, 16, 16);
-    m_list->setSpacing(12);
-    m_list->addStretch(1);
-    scroll->setWidget(m_listPage);
+    m_list = new StaggeredColumn(0);
+    m_list->setObjectName(QStringLiteral("churchList"));
+    m_list->setMargins(16, 16, 12);
+    scroll->setWidget(m_list);
     m_body->addWidget(scroll);
     m_fade = new Fade(scroll, 600, true, 1.0);
     column->addWidget(m_body, 1);
@@ -163,17 +160,14 @@ void EgliseListScreenJeunes::_refreshEglises()
             return;
         }
         m_eglises = eglises;
-        while (m_list->count() > 1) {
-            QLayoutItem* item = m_list->takeAt(0);
-            delete item->widget();
-            delete item;
-        }
+        m_list->setRows(0, {});
         if (m_eglises.isEmpty()) {
             m_body->setCurrentIndex(kYouthEmpty);
             return;
         }
-        for (const EgliseJeunes& eglise : std::as_const(m_eglises))
-            m_list->insertWidget(m_list->count() - 1, _buildEgliseCard(eglise));
+        // Cards are made as they come into view: the association counts hundreds of churches.
+        m_list->setRows(int(eglises.size()),
+                        [this, eglises](int row) { return _buildEgliseCard(eglises.at(row)); });
         m_body->setCurrentIndex(kYouthList);
         m_fade->play();
     });

@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace national {
 
+class StaggeredColumn;
+
 class FailurePanel;
 
 class Fade;
@@ -53,8 +55,7 @@ private:
     QStackedWidget* m_body = nullptr;
     QString m_errorIconName;
     FailurePanel* m_error = nullptr;
-    QWidget* m_listPage = nullptr;
-    QVBoxLayout* m_list = nullptr;
+    StaggeredColumn* m_list = nullptr;
     Fade* m_fade = nullptr;
 };
 

@@ -139,12 +139,9 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_cards = new QWidget;
+    m_cards = new StaggeredColumn(0);
     m_cards->setObjectName(QStringLiteral("personCards"));
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(16, 12, 16, 12);
-    m_cardColumn->setSpacing(10);
-    m_cardColumn->addStretch(1);
+    m_cards->setMargins(16, 12, 10);
     scroll->setWidget(m_cards);
     m_body->addWidget(scroll);
     column->addWidget(m_body, 1);
@@ -340,15 +337,9 @@ void PersonListPage::showList()
         m_body->setCurrentIndex(kPersonsNoMatch);
         return;
     }
-    m_cards->setUpdatesEnabled(false);
-    while (m_cardColumn->count() > 1) {
-        QLayoutItem* item = m_cardColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    for (const Fidele& person : std::as_const(m_filteredFideles))
-        m_cardColumn->insertWidget(m_cardColumn->count() - 1, card(person));
-    m_cards->setUpdatesEnabled(true);
+    // A church can have hundreds of members: cards are made as they come into view.
+    const QList<Fidele> shown = m_filteredFideles;
+    m_cards->setRows(int(shown.size()), [this, shown](int row) { return card(shown.at(row)); });
     m_body->setCurrentIndex(kPersonsList);
 }
 

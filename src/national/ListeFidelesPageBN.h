@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace national {
 
 class FailurePanel;
+class StaggeredColumn;
 
 class ChurchArea;
 class ChurchPicker;
@@ -71,8 +72,7 @@ private:
     FailurePanel* m_error = nullptr;
     QLabel* m_noneText = nullptr;
     QLabel* m_noMatchText = nullptr;
-    QWidget* m_cards = nullptr;
-    QVBoxLayout* m_cardColumn = nullptr;
+    StaggeredColumn* m_cards = nullptr;
 };
 
 class ListeFidelesPageBN : public PersonListPage {

@@ -10,6 +10,7 @@
 #include "national/MembreCard.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
+#include "national/ParallelRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,14 +117,16 @@ void ListePasteurs::_fetchPasteursData()
                     const QJsonObject object = core::parseJsonObject(reply.body);
                     const QJsonValue data = object.value(QStringLiteral("data"));
                     if (core::isJsonTrue(object.value(QStringLiteral("success"))) && data.isArray()) {
-                        QList<Membre> pasteurs;
-                        for (const QJsonValue& element : data.toArray()) {
-                            if (!element.isObject())
-                                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
-                            const Membre membre = Membre::fromJson(element.toObject());
-                            if (membre.profession.toLower() == QLatin1String("pasteur"))
-                                pasteurs.append(membre);
-                        }
+                        const QList<Membre> pasteurs = readInParallel<Membre>(
+                            data.toArray(), [](const QJsonValue& element) -> std::optional<Membre> {
+                                if (!element.isObject())
+                                    throw core::DecodeError(
+                                        QStringLiteral("un fidèle n'est pas un objet JSON"));
+                                Membre membre = Membre::fromJson(element.toObject());
+                                if (membre.profession.toLower() != QLatin1String("pasteur"))
+                                    return std::nullopt;
+                                return membre;
+                            });
                         m_allPasteurs = pasteurs;
                         core::diag(QStringLiteral("Nombre de pasteurs récupérés : ") +
                                    QString::number(pasteurs.size()));
@@ -180,18 +183,22 @@ void ListePasteurs::showBody(bool animate)
         return;
     }
     if (!m_filteredPasteurs.isEmpty()) {
-        QList<QWidget*> cards;
-        for (const Membre& membre : std::as_const(m_filteredPasteurs)) {
-            MembreCardContent content;
-            content.name = membre.displayName;
-            content.post = membre.profession;
-            content.details = {{QStringLiteral("phone"), membre.telephone},
-                               {QStringLiteral("home"), membre.domicile}};
-            if (!membre.photo.isEmpty())
-                content.photo = core::app().backend->mediaUrl(membre.photo);
-            cards.append(membreCard(content, nullptr));
-        }
-        m_body->showCards(cards, animate);
+        // Cards are made as they come into view: a country has hundreds of pastors.
+        const QList<Membre> shown = m_filteredPasteurs;
+        m_body->showRows(
+            int(shown.size()),
+            [shown](int row) {
+                const Membre& membre = shown.at(row);
+                MembreCardContent content;
+                content.name = membre.displayName;
+                content.post = membre.profession;
+                content.details = {{QStringLiteral("phone"), membre.telephone},
+                                   {QStringLiteral("home"), membre.domicile}};
+                if (!membre.photo.isEmpty())
+                    content.photo = core::app().backend->mediaUrl(membre.photo);
+                return membreCard(content, nullptr);
+            },
+            animate);
         return;
     }
     const QString filter = m_filter->text();

@@ -105,9 +105,9 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
 
 std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLine, const QJsonObject& object)
 {
-    const QString objectText = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (value.isUndefined() || value.isNull()) {
-        core::diag(missingLine + objectText);
+        // Written out only for this line: a national list reads tens of thousands of objects.
+        core::diag(missingLine + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
         return std::nullopt;
     }
     if (value.isDouble()) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -95,15 +97,25 @@ private:
 // Five placeholder cards: a grey circle beside a long and a short grey bar.
 QWidget* skeletonList(QWidget* parent, int circleDiameter = 50);
 
-// A column of cards that, when played, fades in and slides each card from half its width to the
-// right to its place, card i of n over the part of the run from i/n to the end (ease-out cubic).
+// A column of cards that, when played, slides each card from half its width to the right to its
+// place, card i of n over the part of the run from i/n to the end (ease-out cubic). Inside a scroll
+// area it builds a row's card only once the row comes into view, so a list of thousands shows as
+// fast as its first screen; every row is as high as the first one's card.
 class StaggeredColumn : public QWidget {
     Q_OBJECT
 public:
+    using Build = std::function<QWidget*(int row)>;
+
     explicit StaggeredColumn(int durationMs, QWidget* parent = nullptr);
     // Takes the cards over (the previous ones are deleted) and shows them at rest.
     void setCards(const QList<QWidget*>& cards);
-    QList<QWidget*> cards() const { return m_cards; }
+    // `count` rows whose cards `build` makes when they come into view (the previous ones are deleted).
+    void setRows(int count, Build build);
+    // The margins at the sides and at the top and bottom, and the space between two cards.
+    void setMargins(int side, int top, int spacing);
+    int count() const { return m_count; }
+    // The cards built so far, in row order.
+    QList<QWidget*> cards() const;
     void play();
     bool isPlaying() const;
     QSize sizeHint() const override;
@@ -113,11 +125,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void reset(int count, Build build);
     void place();
+    QWidget* cardAt(int row);
+    int rowHeight(int cardWidth);
 
-    QList<QWidget*> m_cards;
+    int m_count = 0;
+    Build m_build;
+    QList<QWidget*> m_built; // by row; null until built
+    int m_side = 16;
+    int m_top = 8;
+    int m_spacing = 8;
+    int m_measuredWidth = -1;
+    int m_rowHeight = 0;
     QVariantAnimation* m_run = nullptr;
     qreal m_progress = 1;
 };

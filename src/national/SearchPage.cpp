@@ -208,12 +208,9 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     auto* scroll = new QScrollArea(m_area);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_cards = new QWidget;
+    m_cards = new StaggeredColumn(0);
     m_cards->setObjectName(QStringLiteral("resultCards"));
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(8);
-    m_cardColumn->addStretch(1);
+    m_cards->setMargins(0, 0, 8);
     scroll->setWidget(m_cards);
     m_area->addWidget(scroll);
     content->addWidget(m_area, 1);
@@ -341,13 +338,9 @@ void SearchPage::refresh()
         m_areaText->setText(words.noResult);
         m_area->setCurrentIndex(kSearchText);
     } else if (!m_searchResults.isEmpty()) {
-        while (m_cardColumn->count() > 1) {
-            QLayoutItem* item = m_cardColumn->takeAt(0);
-            delete item->widget();
-            delete item;
-        }
-        for (const SearchResult& result : std::as_const(m_searchResults))
-            m_cardColumn->insertWidget(m_cardColumn->count() - 1, card(result));
+        // A search may find hundreds: cards are made as they come into view.
+        const QList<SearchResult> shown = m_searchResults;
+        m_cards->setRows(int(shown.size()), [this, shown](int row) { return card(shown.at(row)); });
         m_area->setCurrentIndex(kSearchList);
     } else {
         m_areaText->setText(words.prompt);

@@ -21,6 +21,8 @@ struct Reply;
 
 namespace national {
 
+class StaggeredColumn;
+
 // One result of a national search by name: a member or a pastor.
 struct SearchResult {
     qint64 id = 0;
@@ -75,8 +77,7 @@ private:
     QProgressBar* m_bar = nullptr;
     QStackedWidget* m_area = nullptr;
     QLabel* m_areaText = nullptr;
-    QWidget* m_cards = nullptr;
-    QVBoxLayout* m_cardColumn = nullptr;
+    StaggeredColumn* m_cards = nullptr;
 };
 
 // The member search of both national bureaus.

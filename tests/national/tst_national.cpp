@@ -9,11 +9,14 @@
 #include "national/ListeMembresDuBureauBN.h"
 #include "national/ListePasteurs.h"
 #include "national/NationalKit.h"
+#include "national/ParallelRead.h"
 #include "national/SaisieMembreBureauBN.h"
 #include "national/SearchPage.h"
 #include "national/TableauDeBord.h"
 #include "national/TableauDeBordScreenBN.h"
 
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
@@ -33,6 +36,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 using standin::ScriptedReply;
 
@@ -68,6 +75,24 @@ QStringList formNames(const standin::RecordedRequest& request)
     for (const auto& [key, value] : request.form)
         names.append(key);
     return names;
+}
+
+// What `print` writes to standard output; empty when it could not be caught.
+QByteArray printedBy(const std::function<void()>& print)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    if (saved < 0 || ::dup2(capture.handle(), STDOUT_FILENO) < 0)
+        return {};
+    print();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
 }
 
 QByteArray pngBytes()
@@ -680,6 +705,124 @@ private slots:
         QCOMPARE(s.page->filtered().size(), 1);
         s.type(QStringLiteral("filterField"), QStringLiteral("z"));
         QCOMPARE(s.page->body()->emptyText(), QStringLiteral("Aucun pasteur trouvé pour \"deuz\"."));
+    }
+
+    // A list of the whole country is read on every core: what it keeps, what it prints and where it
+    // stops are those of a reading one element after the other.
+    void parallelReadingKeepsTheOrderOfOneReading_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("failAt"); // -1: none
+        QTest::newRow("short, read whole") << 7 << -1;
+        QTest::newRow("long, read whole") << 20011 << -1;
+        QTest::newRow("long, fails first") << 20011 << 0;
+        QTest::newRow("long, fails inside") << 20011 << 13337;
+        QTest::newRow("long, fails last") << 20011 << 20010;
+    }
+
+    void parallelReadingKeepsTheOrderOfOneReading()
+    {
+        QFETCH(int, size);
+        QFETCH(int, failAt);
+        QJsonArray array;
+        for (int i = 0; i < size; ++i)
+            array.append(i == failAt ? QJsonValue(QStringLiteral("pas un objet"))
+                                     : QJsonValue(QJsonObject{{"n", i}}));
+        const auto read = [](const QJsonValue& element) -> std::optional<int> {
+            if (!element.isObject())
+                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
+            const int n = element.toObject().value(QStringLiteral("n")).toInt();
+            core::diag(QStringLiteral("lu ") + QString::number(n));
+            if (n % 3 != 0)
+                return std::nullopt;
+            return n;
+        };
+        QList<int> kept;
+        QString failure;
+        const QByteArray printed = printedBy([&] {
+            try {
+                kept = national::readInParallel<int>(array, read);
+            } catch (const core::DecodeError& error) {
+                failure = error.detail();
+            }
+        });
+        const int readUpTo = failAt < 0 ? size : failAt;
+        QByteArray expected;
+        QList<int> expectedKept;
+        for (int n = 0; n < readUpTo; ++n) {
+            expected += "lu " + QByteArray::number(n) + '\n';
+            if (n % 3 == 0)
+                expectedKept.append(n);
+        }
+        QCOMPARE(printed, expected);
+        if (failAt < 0) {
+            QVERIFY(failure.isEmpty());
+            QCOMPARE(kept, expectedKept);
+        } else {
+            QCOMPARE(failure, QStringLiteral("un fidèle n'est pas un objet JSON"));
+            QVERIFY(kept.isEmpty());
+        }
+    }
+
+    // Lines gathered by a batch come out whole and in order when it ends; a kept batch hands them over.
+    void diagnosticBatchesKeepTheLines()
+    {
+        const QByteArray body("corps\n\x01");
+        const auto print = [&] {
+            core::diag(QStringLiteral("un"));
+            core::diag(QStringLiteral("deux: "), body);
+            core::diag(QStringLiteral("trois"));
+        };
+        const QByteArray oneByOne = printedBy(print);
+        QCOMPARE(oneByOne, QByteArray("un\ndeux: corps\\n\\x01\ntrois\n"));
+        QCOMPARE(printedBy([&] {
+                     const core::DiagBatch batch;
+                     print();
+                 }),
+                 oneByOne);
+        QByteArray kept;
+        QCOMPARE(printedBy([&] {
+                     core::DiagBatch batch(core::DiagBatch::Mode::Keep);
+                     print();
+                     kept = batch.take();
+                 }),
+                 QByteArray());
+        QCOMPARE(kept, oneByOne);
+        QCOMPARE(printedBy([&] { core::diagLines(kept); }), oneByOne);
+    }
+
+    // The country's persons, most of them not pastors: the page keeps the pastors in reply order.
+    void pastorsOfTheWholeCountry()
+    {
+        TestEnv env;
+        QJsonArray persons;
+        QStringList pastors;
+        for (int i = 0; i < 6000; ++i) {
+            const bool pastor = i % 97 == 5;
+            const QString nom = QStringLiteral("NOM%1").arg(i);
+            persons.append(
+                QJsonObject{{"id_fidele", i},
+                            {"nom", nom},
+                            {"prenom", QStringLiteral("Éloi")},
+                            {"profession", pastor ? QStringLiteral("Pasteur") : QStringLiteral("Maçon")}});
+            if (pastor)
+                pastors.append(nom + QStringLiteral(" Éloi"));
+        }
+        env.server().scriptNext(
+            QStringLiteral("BN/liste_des_pasteurs.php"),
+            ScriptedReply::respond(
+                200, QJsonDocument(QJsonObject{{"success", true}, {"data", persons}}).toJson()));
+        Screen<national::ListePasteurs> s;
+        QTRY_COMPARE_WITH_TIMEOUT(s.page->body()->state(), QStringLiteral("cards"), 20000);
+        QStringList shown;
+        for (const national::Membre& membre : s.page->filtered())
+            shown.append(membre.displayName);
+        QCOMPARE(shown, pastors);
+        // The cards in view are those of the first pastors.
+        const QList<QWidget*> cards = s.page->body()->column()->cards();
+        QVERIFY(!cards.isEmpty());
+        QCOMPARE(s.page->body()->column()->count(), int(pastors.size()));
+        QCOMPARE(cardNames(cards.first(), QStringLiteral("membreName")), QStringList{pastors.first()});
     }
 
     void pastorFailures_data()

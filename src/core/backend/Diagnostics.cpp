@@ -3,13 +3,41 @@
 #include "core/backend/Encoding.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace core {
 
 namespace {
 
+// The lines of this thread's DiagBatch, while one lives, and whether they are kept rather than written.
+thread_local QByteArray* t_diagBatch = nullptr;
+thread_local bool t_diagKeep = false;
+constexpr qsizetype kDiagBatchSpill = 256 * 1024;
+
+void spillDiagBatch()
+{
+    std::fwrite(t_diagBatch->constData(), 1, static_cast<size_t>(t_diagBatch->size()), stdout);
+    std::fflush(stdout);
+    t_diagBatch->resize(0);
+}
+
+// Part of a line, written by the line's end.
+void writePiece(const QByteArray& bytes)
+{
+    if (t_diagBatch)
+        t_diagBatch->append(bytes);
+    else
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
 void writeLine(const QByteArray& bytes)
 {
+    if (t_diagBatch) {
+        t_diagBatch->append(bytes);
+        if (!t_diagKeep && t_diagBatch->size() >= kDiagBatchSpill)
+            spillDiagBatch();
+        return;
+    }
     // One write per line keeps lines whole when several threads print.
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
@@ -102,7 +130,7 @@ void diag(const QString& head, QByteArrayView outside)
         if (!continues(cut))
             end = cut;
         appendEscaped(bytes, outside.sliced(at, end - at));
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        writePiece(bytes);
         bytes.resize(0);
         at = end;
     }
@@ -110,6 +138,36 @@ void diag(const QString& head, QByteArrayView outside)
     bytes.append('\n');
     writeLine(bytes);
     funlockfile(stdout);
+}
+
+DiagBatch::DiagBatch(Mode mode) : m_mode(mode)
+{
+    if (!t_diagBatch) {
+        t_diagBatch = &m_bytes;
+        t_diagKeep = mode == Mode::Keep;
+        m_owner = true;
+    }
+}
+
+DiagBatch::~DiagBatch()
+{
+    if (!m_owner)
+        return;
+    if (m_mode == Mode::Write && !m_bytes.isEmpty())
+        spillDiagBatch();
+    t_diagBatch = nullptr;
+    t_diagKeep = false;
+}
+
+QByteArray DiagBatch::take()
+{
+    return std::exchange(m_bytes, QByteArray());
+}
+
+void diagLines(const QByteArray& lines)
+{
+    if (!lines.isEmpty())
+        writeLine(lines);
 }
 
 QByteArray escapedForLog(QByteArrayView outside)

@@ -14,6 +14,31 @@ void diag(const QString& line);
 // as written by escapedForLog, on one line.
 void diag(const QString& head, QByteArrayView outside);
 
+// While one lives, the diagnostic lines of its thread are gathered instead of written one by one, in
+// the same order and bytes: a reply of tens of thousands of objects prints a line or two per object,
+// and a write per line would cost more than reading them. `Write` writes them when it ends (and every
+// few hundred kilobytes); `Keep` holds them for take(), so that a worker thread's lines can be
+// printed later in their place among others. One made inside another changes nothing.
+class DiagBatch {
+public:
+    enum class Mode { Write, Keep };
+    explicit DiagBatch(Mode mode = Mode::Write);
+    ~DiagBatch();
+    DiagBatch(const DiagBatch&) = delete;
+    DiagBatch& operator=(const DiagBatch&) = delete;
+
+    // Keep: the lines gathered so far, handed over.
+    QByteArray take();
+
+private:
+    QByteArray m_bytes;
+    Mode m_mode;
+    bool m_owner = false;
+};
+
+// Whole lines gathered by a `Keep` batch, printed now.
+void diagLines(const QByteArray& lines);
+
 // Outside bytes made safe for one line of a terminal or a log: UTF-8 text stays as it is; control
 // characters become \n, \r, \t or \xNN (C1 controls \u0080 to \u009F), and bytes that are not UTF-8
 // become \xNN.

@@ -1,0 +1,436 @@
+// The national bureaus' pages over a country-sized stand-in: 200 churches, 50,000 members, 20,000
+// youths, their committees, a year of Sunday head counts and some 400 pastors, in a database file
+// served by the stand-in in this process. Each figure runs from the moment the page's reply arrived
+// (the network manager's "finished") to the window painted with what it brought: every statistics
+// page, a church's member list, and both searches. Medians of the repetitions, with the worst case.
+#include "DemoNames.h"
+#include "national/EgliseListScreen.h"
+#include "national/EgliseListScreenJeunes.h"
+#include "national/ListeEffectifsScreenBN.h"
+#include "national/ListeFidelesPageBN.h"
+#include "national/ListeMembresComiteBN.h"
+#include "national/ListePasteurs.h"
+#include "national/SearchPage.h"
+#include "national/TableauDeBord.h"
+#include "national/TableauDeBordScreenBN.h"
+
+#include "StandinServer.h"
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "national/CardListBody.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChurches = 200;
+constexpr int kMembers = 50000;
+constexpr int kYouths = 20000;
+constexpr int kCommitteePerChurch = 8;
+constexpr int kSundays = 52;
+// One member in this many is a pastor: two or three a church.
+constexpr int kPastorEvery = 125;
+constexpr int kRepeats = 7;
+FILE* g_out = stdout;
+
+QElapsedTimer g_clock;
+qint64 g_arrivedNs = 0; // when the last reply arrived
+int g_arrivals = 0;
+
+struct Stats {
+    QList<double> values;
+    void add(double ms) { values.append(ms); }
+    double median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    double worst() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+std::string churchName(int i)
+{
+    return QStringLiteral("Église Locale n°%1 de %2")
+        .arg(i + 1, 3, 10, QLatin1Char('0'))
+        .arg(QString::fromUtf8(bench::kVilles[i % 6]))
+        .toStdString();
+}
+
+bool natExec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "seeding: %s\n", message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+
+// One INSERT per row, with the values `row(i)` gives (every value a text; an empty optional: NULL).
+bool natInsert(sqlite3* db, const char* sql, int count,
+               const std::function<std::vector<std::optional<std::string>>(int)>& row)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "seeding: %s\n", sqlite3_errmsg(db));
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; ok && i < count; ++i) {
+        const std::vector<std::optional<std::string>> values = row(i);
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            if (values[c])
+                sqlite3_bind_text(statement, int(c) + 1, values[c]->c_str(), int(values[c]->size()),
+                                  SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(statement, int(c) + 1);
+        }
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+// The country: the stand-in's own tables, filled as its endpoints read them. No photos, so that no
+// image download competes with the pages.
+bool seedCountry(const QString& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db, 5000);
+    const auto n = [](int i) { return std::to_string(i); };
+    const auto civilite = [](int i) {
+        return std::string(i % 7 == 6 ? "Enfant" : (i % 2 ? "Femme" : "Homme"));
+    };
+    bool ok = natExec(db, "BEGIN");
+    ok = ok && natInsert(db, "INSERT INTO eglises (nom_eglise, adresse_eglise) VALUES (?, ?)", kChurches,
+                         [&](int i) -> std::vector<std::optional<std::string>> {
+                             return {churchName(i), std::string(bench::kVilles[(i + 3) % 6]) + ", Abidjan"};
+                         });
+    ok =
+        ok && natInsert(db,
+                        "INSERT INTO fideles (nom, prenom, telephone, domicile, responsabilite, profession, "
+                        "baptise, eglise_locale, photo, civilite) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        kMembers, [&](int i) -> std::vector<std::optional<std::string>> {
+                            const bool pastor = i % kPastorEvery == 0;
+                            return {std::string(bench::kNoms[i % 15]) + n(i % 97),
+                                    std::string(bench::kPrenoms[i % 13]),
+                                    "+225 07 " + n(10000000 + i * 37 % 89999999),
+                                    std::string(bench::kVilles[i % 6]),
+                                    std::string(pastor ? "Pasteur principal" : (i % 5 ? "Membre" : "Diacre")),
+                                    pastor ? std::string("Pasteur") : "Profession " + n(i % 40),
+                                    std::string(i % 3 ? "Oui" : "Non"),
+                                    churchName(i % kChurches),
+                                    std::nullopt,
+                                    civilite(i)};
+                        });
+    ok = ok &&
+         natInsert(db,
+                   "INSERT INTO jeunes (nom, prenom, civilite, telephone, domicile, profession, "
+                   "responsabilite, baptise, photo, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   kYouths, [&](int i) -> std::vector<std::optional<std::string>> {
+                       return {std::string(bench::kNoms[(i + 4) % 15]) + n(i % 89),
+                               std::string(bench::kPrenoms[(i + 2) % 13]),
+                               civilite(i),
+                               "+225 05 " + n(20000000 + i * 41 % 79999999),
+                               std::string(bench::kVilles[(i + 1) % 6]),
+                               std::string("Étudiant"),
+                               std::string("Membre"),
+                               std::string(i % 4 ? "Oui" : "Non"),
+                               std::nullopt,
+                               churchName(i % kChurches)};
+                   });
+    const char* const posts[] = {"Pasteur",    "Secrétaire", "Trésorier",  "Diacre",
+                                 "Diaconesse", "Ancien",     "Conseiller", "Responsable des jeunes"};
+    ok = ok &&
+         natInsert(db,
+                   "INSERT INTO comite_local (nom_prenom, poste, photo_path, eglise_locale) "
+                   "VALUES (?, ?, ?, ?)",
+                   kChurches * kCommitteePerChurch, [&](int i) -> std::vector<std::optional<std::string>> {
+                       return {std::string(bench::kPrenoms[i % 13]) + " " + bench::kNoms[(i / 3) % 15],
+                               std::string(posts[i % kCommitteePerChurch]), std::nullopt,
+                               churchName(i / kCommitteePerChurch)};
+                   });
+    const QDate lastSunday = QDate::currentDate().addDays(-(QDate::currentDate().dayOfWeek() % 7));
+    ok = ok && natInsert(db,
+                         "INSERT INTO effectifs_culte (dateEffectif, eglise_locale, effectif_homme, "
+                         "effectif_femmes, effectif_enfants, effectif_visiteurs) VALUES (?, ?, ?, ?, ?, ?)",
+                         kChurches * kSundays, [&](int i) -> std::vector<std::optional<std::string>> {
+                             const int week = i % kSundays;
+                             return {lastSunday.addDays(-7 * week).toString(Qt::ISODate).toStdString(),
+                                     churchName(i / kSundays),
+                                     n(20 + (week * 7 + i) % 25),
+                                     n(30 + (week * 5 + i) % 30),
+                                     n(10 + (week * 3 + i) % 15),
+                                     n((week + i) % 6)};
+                         });
+    ok = ok && natExec(db, "COMMIT");
+    sqlite3_close(db);
+    return ok;
+}
+
+// A window as the shells give their pages: the route stack, the snackbar area above it.
+struct Window {
+    QWidget widget;
+    core::ui::Navigator* navigator = nullptr;
+    Window()
+    {
+        auto* layout = new QVBoxLayout(&widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new core::ui::Navigator(&widget);
+        layout->addWidget(navigator);
+        new core::ui::SnackbarHost(&widget);
+        widget.resize(1200, 800);
+        widget.show();
+    }
+};
+
+// Runs the event loop until `ready`, at most 30 s; false on time-out.
+bool waitFor(const std::function<bool()>& ready)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (!ready()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (wait.elapsed() > 30000)
+            return false;
+    }
+    return true;
+}
+
+// From the last reply's arrival to the window painted, once `ready` says the page shows it.
+std::optional<double> arrivalToPaint(Window& window, int arrivalsBefore, const std::function<bool()>& ready)
+{
+    if (!waitFor([&] { return g_arrivals > arrivalsBefore && ready(); }))
+        return std::nullopt;
+    window.widget.repaint();
+    return double(g_clock.nsecsElapsed() - g_arrivedNs) / 1e6;
+}
+
+void report(const char* what, const Stats& stats, int limitMs)
+{
+    std::fprintf(g_out, "%-48s %7.1f ms (median), %7.1f ms (worst); limit %d ms%s\n", what, stats.median(),
+                 stats.worst(), limitMs, stats.median() < limitMs ? "" : "  MISSED");
+    std::fflush(g_out);
+}
+
+// A page that loads once, on its own: a new one each repetition, pushed over the previous one's place.
+template <typename Page>
+bool measureFresh(Window& window, const char* what, int limitMs, const std::function<Page*()>& make,
+                  const std::function<bool(Page*)>& ready)
+{
+    Stats stats;
+    for (int i = 0; i <= kRepeats; ++i) {
+        const int before = g_arrivals;
+        Page* page = make();
+        window.navigator->resetTo(page);
+        const std::optional<double> ms = arrivalToPaint(window, before, [&] { return ready(page); });
+        if (!ms) {
+            std::fprintf(stderr, "%s: no answer\n", what);
+            return false;
+        }
+        if (i > 0) // the first one warms the caches
+            stats.add(*ms);
+    }
+    report(what, stats, limitMs);
+    return true;
+}
+
+// A page with a church picker: its first load, then one church after another.
+template <typename Page>
+bool measurePicked(Window& window, const char* what, int limitMs, const std::function<bool(Page*)>& ready)
+{
+    auto* page = new Page;
+    window.navigator->resetTo(page);
+    if (!waitFor([&] { return page->eglises().size() == kChurches && ready(page); })) {
+        std::fprintf(stderr, "%s: no first load\n", what);
+        return false;
+    }
+    Stats stats;
+    for (int i = 0; i <= kRepeats; ++i) {
+        const int before = g_arrivals;
+        page->chooseChurch(QString::fromStdString(churchName(17 + i * 23)));
+        const std::optional<double> ms = arrivalToPaint(window, before, [&] { return ready(page); });
+        if (!ms) {
+            std::fprintf(stderr, "%s: no answer\n", what);
+            return false;
+        }
+        if (i > 0)
+            stats.add(*ms);
+    }
+    report(what, stats, limitMs);
+    return true;
+}
+
+template <typename Page> bool measureSearch(Window& window, const char* what, const QStringList& names)
+{
+    auto* page = new Page;
+    window.navigator->resetTo(page);
+    auto* field = page->template findChild<QLineEdit*>(QStringLiteral("searchField"));
+    Stats stats;
+    int shown = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& name : names) {
+            field->setText(name);
+            const int before = g_arrivals;
+            page->_performSearch();
+            const std::optional<double> ms =
+                arrivalToPaint(window, before, [&] { return !page->isLoading(); });
+            if (!ms || page->hasError()) {
+                std::fprintf(stderr, "%s: no answer (%s)\n", what, qPrintable(page->errorMessage()));
+                return false;
+            }
+            shown = std::max(shown, int(page->results().size()));
+            stats.add(*ms);
+        }
+    }
+    report(what, stats, 100);
+    std::fprintf(g_out, "  (up to %d results shown)\n", shown);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    g_out = fdopen(dup(STDOUT_FILENO), "w");
+    if (!freopen("/dev/null", "w", stdout)) // the pages' diagnostic lines, reply bodies among them
+        return 1;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    core::theme::applyApplicationTheme();
+    g_clock.start();
+
+    QTemporaryDir data;
+    standin::Options options;
+    options.record = false;
+    options.databasePath = data.filePath(QStringLiteral("taviro.sqlite"));
+    options.mediaDir = data.filePath(QStringLiteral("media"));
+    standin::Server server(options);
+    QElapsedTimer seeding;
+    seeding.start();
+    if (!server.errorString().isEmpty() || !seedCountry(options.databasePath) || !server.start()) {
+        std::fprintf(stderr, "stand-in did not start: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    std::fprintf(g_out,
+                 "stand-in: %d churches, %d members (%d pastors), %d youths, %d committee members, %d head "
+                 "counts; seeded in %.1f s\n",
+                 kChurches, kMembers, (kMembers + kPastorEvery - 1) / kPastorEvery, kYouths,
+                 kChurches * kCommitteePerChurch, kChurches * kSundays, double(seeding.elapsed()) / 1e3);
+
+    core::BackendClient backend{QUrl(server.rootUrl())};
+    QObject::connect(backend.network(), &QNetworkAccessManager::finished, &application, [] {
+        g_arrivedNs = g_clock.nsecsElapsed();
+        ++g_arrivals;
+    });
+    core::SessionStore session;
+    core::app().backend = &backend;
+    core::app().session = &session;
+    session.clear();
+    const QString bureau = QStringLiteral("Bureau National Ulmaro");
+    session.setValue(core::SessionStore::kNomEglise, bureau);
+    session.setValue(core::SessionStore::kTypeAdmin, QStringLiteral("BN-ULMARO"));
+
+    Window window;
+    bool ok = true;
+    const QString churches = QString::number(kChurches);
+    ok = ok &&
+         measureFresh<national::TableauDeBordScreenBN>(
+             window, "national statistics", 200, [&] { return new national::TableauDeBordScreenBN(bureau); },
+             [&](national::TableauDeBordScreenBN* page) { return page->shownValues().first() == churches; });
+    ok = ok && measureFresh<national::TableauDeBord>(
+                   window, "national youth statistics (ring chart)", 200,
+                   [&] { return new national::TableauDeBord(bureau); },
+                   [](national::TableauDeBord* page) { return !page->isLoading() && page->hasChartData(); });
+    ok = ok && measureFresh<national::EgliseListScreen>(
+                   window, "members per church", 200, [] { return new national::EgliseListScreen; },
+                   [](national::EgliseListScreen* page) {
+                       return !page->isLoading() && page->eglises().size() == kChurches;
+                   });
+    ok = ok && measureFresh<national::EgliseListScreenJeunes>(
+                   window, "youths per church", 200, [] { return new national::EgliseListScreenJeunes; },
+                   [](national::EgliseListScreenJeunes* page) {
+                       return page->shownState() == QLatin1String("list");
+                   });
+    ok = ok && measureFresh<national::ListePasteurs>(
+                   window, "pastors (every person sent, pastors kept)", 200,
+                   [] { return new national::ListePasteurs; },
+                   [](national::ListePasteurs* page) {
+                       return !page->isLoading() && page->body()->state() == QLatin1String("cards");
+                   });
+    if (ok) {
+        // The floor of the pastors' figure: their reply, every person of the country, parsed alone.
+        QByteArray body;
+        bool done = false;
+        backend.get(QStringLiteral("BN/liste_des_pasteurs.php"), {}, &application,
+                    [&](const core::Reply& reply) {
+                        body = reply.body;
+                        done = true;
+                    });
+        ok = waitFor([&] { return done; });
+        Stats parse;
+        for (int i = 0; i < kRepeats; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const QJsonDocument document = QJsonDocument::fromJson(body);
+            parse.add(double(timer.nsecsElapsed()) / 1e6);
+            ok = ok && document.isObject();
+        }
+        std::fprintf(g_out, "  floor: its reply (%.1f MB) parsed alone %.1f ms (median)\n", body.size() / 1e6,
+                     parse.median());
+    }
+    ok =
+        ok && measurePicked<national::ListeMembresComiteBN>(
+                  window, "committees by church (one church)", 200, [](national::ListeMembresComiteBN* page) {
+                      return !page->isLoading() && page->body()->state() == QLatin1String("cards");
+                  });
+    ok = ok &&
+         measurePicked<national::ListeEffectifsScreenBN>(
+             window, "attendance per church (one church)", 200,
+             [](national::ListeEffectifsScreenBN* page) { return page->state() == QLatin1String("list"); });
+    ok = ok &&
+         measurePicked<national::ListeFidelesPageBN>(
+             window, "member list of one church (250 members)", 150,
+             [](national::ListeFidelesPageBN* page) { return page->listState() == QLatin1String("list"); });
+    ok = ok &&
+         measurePicked<national::ListeJeunesPageBN>(
+             window, "youth list of one church (100 youths)", 150,
+             [](national::ListeJeunesPageBN* page) { return page->listState() == QLatin1String("list"); });
+    const QStringList names = {QStringLiteral("KOUASSI"), QStringLiteral("a"), QStringLiteral("N'GUESSAN1"),
+                               QStringLiteral("Grâce"), QStringLiteral("zadi 4")};
+    ok = ok && measureSearch<national::SearchFideleDialog>(window, "member search", names);
+    ok = ok && measureSearch<national::SearchPasteurDialog>(window, "pastor search", names);
+
+    window.navigator->resetTo(new QWidget);
+    core::app() = {};
+    std::fflush(g_out);
+    server.stop();
+    return ok ? 0 : 1;
+}
