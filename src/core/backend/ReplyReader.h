@@ -58,11 +58,6 @@ Outcome<std::optional<QString>> readText(const QJsonObject& object, const QStrin
 template <typename T, typename Read>
 Outcome<QList<T>> readRecordsWith(const Reply& reply, const QJsonArray& list, const QString& notAnObject,
                                   Read read)
-// Each element of `list` through `decode`. An element that is not an object is a Shape problem
-// described by `notAnObject`; a DecodeError of `decode` is a Shape problem with its description.
-template <typename T, typename Decode>
-Outcome<QList<T>> readRecordsWith(const Reply& reply, const QJsonArray& list, const QString& notAnObject,
-                                  Decode&& decode)
 {
     QList<T> records;
     records.reserve(list.size());
@@ -71,7 +66,6 @@ Outcome<QList<T>> readRecordsWith(const Reply& reply, const QJsonArray& list, co
             return shapeProblem(reply, notAnObject);
         try {
             records.append(read(element.toObject()));
-            records.append(decode(element.toObject()));
         } catch (const DecodeError& error) {
             return shapeProblem(reply, error.description());
         }
@@ -80,13 +74,11 @@ Outcome<QList<T>> readRecordsWith(const Reply& reply, const QJsonArray& list, co
 }
 
 // Each element of `list` through T::fromJson, as readRecordsWith reads them.
-// Each element of `list` through T::fromJson.
 template <typename T>
 Outcome<QList<T>> readRecords(const Reply& reply, const QJsonArray& list, const QString& notAnObject)
 {
     return readRecordsWith<T>(reply, list, notAnObject,
                               [](const QJsonObject& object) { return T::fromJson(object); });
-                              [](const QJsonObject& json) { return T::fromJson(json); });
 }
 
 } // namespace core
