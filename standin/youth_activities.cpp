@@ -595,16 +595,21 @@ bool seedDemoYouthActivities(Server::Impl& server)
                         return false;
                     if (index % 4 == 3)
                         continue;
+                    // One statement per sheet keeps the start of a demo stand-in short.
+                    QStringList rows;
+                    QVariantList values;
                     for (int k = 0; k < present && !names.isEmpty(); ++k) {
-                        const QString& name = names.at((index * 5 + k * 3) % names.size());
-                        if (!server.db
-                                 .run(QStringLiteral(
-                                          "INSERT INTO fiches_presence (dateActivite, type_actibvite, "
-                                          "nom_prenom, eglise_locale) VALUES (?, ?, ?, ?)"),
-                                      {date, type, name, church})
-                                 .ok)
-                            return false;
+                        rows.append(QStringLiteral("(?, ?, ?, ?)"));
+                        values << date << type << names.at((index * 5 + k * 3) % names.size()) << church;
                     }
+                    if (!rows.isEmpty() &&
+                        !server.db
+                             .run(QStringLiteral("INSERT INTO fiches_presence (dateActivite, type_actibvite, "
+                                                 "nom_prenom, eglise_locale) VALUES ") +
+                                      rows.join(QStringLiteral(", ")),
+                                  values)
+                             .ok)
+                        return false;
                 }
                 // The programme of each month: its first Saturday.
                 QDate saturday(year, month, 1);
