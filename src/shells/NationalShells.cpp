@@ -64,6 +64,7 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     style.churchReadLine = QStringLiteral("DashboardScreen - Nom de l'église récupéré: ");
     style.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     style.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
+    style.logoutFilled = true;
     style.afterLogout = afterLogout;
     return style;
 }

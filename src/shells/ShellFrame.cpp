@@ -492,7 +492,7 @@ void ShellFrame::_handleLogout()
                                 else if (self)
                                     after(self);
                             },
-                            {m_look.logoutTitle, m_look.logoutMessage});
+                            {m_look.logoutTitle, m_look.logoutMessage, m_look.logoutFilled});
 }
 
 // --- painting ---

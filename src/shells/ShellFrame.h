@@ -46,6 +46,7 @@ struct ShellLook {
     QColor treasuryCard = QColor(0xFF0D47A1);
     QString logoutTitle = QStringLiteral("Confirmation");
     QString logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    bool logoutFilled = false; // the dialog's "Déconnexion" on a red fill
     // Build every page at once with `pendingChurch` and hand them the church when it has been read
     // (through ShellPage::setChurch); otherwise a progress ring shows until the pages are built.
     bool buildAtOnce = false;

@@ -197,8 +197,11 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Confirmation de déconnexion")));
         QVERIFY(texts.contains(
             QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?")));
-        QTest::mouseClick(s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutConfirm")),
-                          Qt::LeftButton);
+        // "Déconnexion" is a red button, white on red.
+        auto* confirm = s.dialogs().first()->findChild<QPushButton*>(QStringLiteral("logoutConfirm"));
+        QVERIFY(confirm->styleSheet().contains(QStringLiteral("background: #ffd32f2f")));
+        QVERIFY(confirm->styleSheet().contains(QStringLiteral("color: #ffffffff")));
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(s.topName(), QStringLiteral("ConnexionPage"));
         QCOMPARE(s.navigator()->depth(), 1);
         QVERIFY(s.waitForSnackbar(QStringLiteral("Déconnexion réussie!")));

@@ -23,6 +23,11 @@ void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut
     confirm.label = QStringLiteral("Déconnexion");
     confirm.result = true;
     confirm.color = QColor(0xFFD32F2F);
+    if (wording.filledConfirm) {
+        confirm.filled = true;
+        confirm.fill = confirm.color;
+        confirm.color = Qt::white;
+    }
     confirm.objectName = QStringLiteral("logoutConfirm");
     alert.actions = {cancel, confirm};
     showAlert(anyWidgetOfWindow, alert, [onLoggedOut](const std::optional<QVariant>& result) {

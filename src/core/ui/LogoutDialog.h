@@ -13,6 +13,7 @@ namespace core::ui {
 struct LogoutWording {
     QString title = QStringLiteral("Confirmation");
     QString message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
+    bool filledConfirm = false; // "Déconnexion" in white on red, not in red letters
 };
 void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
                    const LogoutWording& wording = {});
