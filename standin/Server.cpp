@@ -57,6 +57,7 @@ const Family kFamilies[] = {
     {registerSocialRoutes, seedDemoSocialCases},
     {registerBalanceRoutes, nullptr},
     {registerNationalRoutes, seedDemoNational},
+    {registerYouthDuesRoutes, seedDemoYouthDues},
 };
 
 QString statusMessage(int status)
