@@ -283,7 +283,9 @@ void ListeCotisationsScreen::render()
         m_view->showEmpty();
         return;
     }
-    m_model->removeRows(0, m_model->rowCount());
+    // The rows are written into a new model before the table sees it: one reset in place of a
+    // signal per row, each of which would rebuild the page's buttons.
+    auto* model = new QStandardItemModel(0, 7, this);
     for (const cotisations::Cotisation& due : m_cotisations) {
         QList<QStandardItem*> cells;
         for (const QString& text :
@@ -294,8 +296,11 @@ void ListeCotisationsScreen::render()
             item->setEditable(false);
             cells.append(item);
         }
-        m_model->appendRow(cells);
+        model->appendRow(cells);
     }
+    m_table->setModel(model);
+    m_model->deleteLater();
+    m_model = model;
     m_view->showContent();
 }
 
