@@ -58,6 +58,7 @@ const Family kFamilies[] = {
     {registerBalanceRoutes, nullptr},
     {registerNationalRoutes, seedDemoNational},
     {registerYouthActivityRoutes, seedDemoYouthActivities},
+    {registerYouthDuesRoutes, seedDemoYouthDues},
 };
 
 QString statusMessage(int status)

@@ -235,6 +235,10 @@ bool seedDemoIncomes(Server::Impl& server);
 // (youth.cpp).
 void registerYouthRoutes(Server::Impl& server);
 bool seedDemoYouth(Server::Impl& server);
+// The youth dues, their due types and the youth balance of dues against youth expenses
+// (youth_dues.cpp); seeded after the youth register, whose youths pay the demo dues.
+void registerYouthDuesRoutes(Server::Impl& server);
+bool seedDemoYouthDues(Server::Impl& server);
 
 // The local church's committee: list, entry, change and deletion (committee.cpp).
 void registerCommitteeRoutes(Server::Impl& server);

@@ -1,23 +1,70 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/format/Money.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace core::ui {
+class LoadView;
+}
 
 namespace youth {
 
-// The youth general balance of a church, shown in a dialog; it arrives with the dues and activities.
-class BilanGeneralScreen : public core::ui::InterimPage {
+// "Bilan Général": the dues collected, the youth expenses and what remains, for a year and either one
+// month or the whole year, in a dialog of its own.
+class BilanGeneralScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BilanGeneralScreen(const QString& egliseLocale, QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Bilan Général"), parent), m_egliseLocale(egliseLocale)
-    {
-        setObjectName(QStringLiteral("BilanGeneralScreen"));
-    }
+    explicit BilanGeneralScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+
     QString egliseLocale() const { return m_egliseLocale; }
-    void setEgliseLocale(const QString& egliseLocale) { m_egliseLocale = egliseLocale; }
+
+    void _fetchBilanData();
+    void selectYear(int year);
+    // A month name, or none for the whole year.
+    void selectMonth(const std::optional<QString>& month);
+
+    // What the dialog shows, for its tests: "loading", "error" or "figures".
+    QString shownView() const;
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    QList<int> years() const { return m_years; }
+    // The colour of "Solde Restant": the error colour while the balance is below zero.
+    QColor soldeColour() const { return m_soldeColour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void render();
+
     QString m_egliseLocale;
+    core::ui::LatestRequest m_load;
+    std::optional<QString> m_errorMessage;
+    core::format::Money m_totalCotisations;
+    core::format::Money m_totalDepenses;
+    core::format::Money m_soldeRestant;
+    QColor m_soldeColour;
+    int m_selectedYear = 0;
+    std::optional<QString> m_selectedMonth;
+    QList<int> m_years;
+
+    QComboBox* m_year = nullptr;
+    QComboBox* m_month = nullptr;
+    core::ui::LoadView* m_view = nullptr;
+    QLabel* m_cotisationsLabel = nullptr;
+    QLabel* m_depensesLabel = nullptr;
+    QLabel* m_soldeLabel = nullptr;
+    QLabel* m_soldeTitle = nullptr;
+    QLabel* m_soldeIcon = nullptr;
 };
 
 } // namespace youth

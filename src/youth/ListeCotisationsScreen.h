@@ -1,24 +1,72 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "youth/CotisationsApi.h"
+
+#include "core/format/Money.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QStandardItemModel;
+
+namespace core::ui {
+class LoadView;
+class PaginatedTable;
+} // namespace core::ui
 
 namespace youth {
 
-// The youth dues of a church; the page arrives with the dues and activities.
-class ListeCotisationsScreen : public core::ui::InterimPage {
+// "Liste des Cotisations": the dues of the church the shell names, for a year and a month, with
+// their total, their deletion and the dues entry. Loads for a real church only, and again when the
+// shell names another one.
+class ListeCotisationsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeCotisationsScreen(const QString& egliseLocale, QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Gestion des Cotisations"), parent),
-          m_egliseLocale(egliseLocale)
-    {
-        setObjectName(QStringLiteral("ListeCotisationsScreen"));
-    }
+    explicit ListeCotisationsScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+
+    // The shell's rebuild with a church name.
+    void setEgliseLocale(const QString& egliseLocale);
     QString egliseLocale() const { return m_egliseLocale; }
-    void setEgliseLocale(const QString& egliseLocale) { m_egliseLocale = egliseLocale; }
+
+    void _fetchCotisations();
+    void selectYear(int year);
+    // "Tous les mois" or a month name.
+    void selectMonth(const QString& month);
+
+    // What the page shows, for its tests: "loading", "error", "empty" or "table".
+    QString shownView() const;
+    const QList<cotisations::Cotisation>& cotisationsShown() const { return m_cotisations; }
+    core::format::Money total() const { return m_total; }
+    int selectedYear() const { return m_selectedYear; }
+    std::optional<QString> selectedMonth() const { return m_selectedMonth; }
 
 private:
+    void _calculateTotalMontant();
+    void _deleteCotisation(qint64 id);
+    void _openEntry();
+    void render();
+
     QString m_egliseLocale;
+    QList<cotisations::Cotisation> m_cotisations;
+    core::format::Money m_total;
+    core::ui::LatestRequest m_load;
+    bool m_reloadAfterDelete = false;
+    std::optional<QString> m_error;
+    int m_selectedYear = 0;
+    std::optional<QString> m_selectedMonth;
+
+    QComboBox* m_year = nullptr;
+    QComboBox* m_month = nullptr;
+    QLabel* m_totalLabel = nullptr;
+    core::ui::LoadView* m_view = nullptr;
+    core::ui::PaginatedTable* m_table = nullptr;
+    QStandardItemModel* m_model = nullptr;
 };
 
 } // namespace youth

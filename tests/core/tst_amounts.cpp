@@ -341,6 +341,39 @@ private slots:
         QCOMPARE(amount.realText(), real);
     }
 
+    void moneyWithCents_data()
+    {
+        QTest::addColumn<qint64>("hundredths");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("text"); // "_": U+202F, "~": U+00A0
+
+        QTest::newRow("grouped, two zero decimals") << qint64(1250000) << "F"
+                                                    << "12_500,00~F";
+        QTest::newRow("a half") << qint64(75050) << "F"
+                                << "750,50~F";
+        QTest::newRow("cents only") << qint64(5) << "F CFA"
+                                    << "0,05~F CFA";
+        QTest::newRow("zero") << qint64(0) << "F CFA"
+                              << "0,00~F CFA";
+        QTest::newRow("negative keeps its sign") << qint64(-125000) << "F CFA"
+                                                 << "-1_250,00~F CFA";
+        QTest::newRow("negative cents") << qint64(-7) << "F"
+                                        << "-0,07~F";
+        QTest::newRow("millions") << qint64(123456789012) << "F"
+                                  << "1_234_567_890,12~F";
+        QTest::newRow("no symbol") << qint64(100) << ""
+                                   << "1,00";
+    }
+
+    void moneyWithCents()
+    {
+        QFETCH(qint64, hundredths);
+        QFETCH(QString, symbol);
+        QFETCH(QString, text);
+        QCOMPARE(core::format::currencyAmountWithCents(Money::fromHundredths(hundredths), symbol),
+                 grouped(text).replace(u'~', QChar(0x00A0)));
+    }
+
     void amountsReadByValue_data()
     {
         QTest::addColumn<QJsonValue>("value");

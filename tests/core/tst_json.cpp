@@ -1,5 +1,6 @@
 #include "core/backend/FlatJson.h"
 #include "core/backend/Json.h"
+#include "core/format/Money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -218,6 +219,19 @@ void TestJson::writer_data()
         << QByteArray(R"({"zeta":1,"alpha":"a","mu":true})");
     QTest::newRow("numbers") << JsonObjectWriter().add("n", 12.0).add("d", 2.5).add("m", -0.1).toJson()
                              << QByteArray(R"({"n":12,"d":2.5,"m":-0.1})");
+    // A real keeps its fraction part: a backend that reads reals gets 500.0, not 500.
+    QTest::newRow("reals keep a fraction part")
+        << JsonObjectWriter()
+               .add("id", 7)
+               .addReal("whole", core::format::Money::fromUnits(500))
+               .addReal("half", core::format::Money::fromHundredths(25050))
+               .addReal("cents", core::format::Money::fromHundredths(5))
+               .addReal("negative", core::format::Money::fromUnits(-3))
+               .addReal("zero", core::format::Money())
+               .add("after", "x")
+               .toJson()
+        << QByteArray(
+               R"({"id":7,"whole":500.0,"half":250.5,"cents":0.05,"negative":-3.0,"zero":0.0,"after":"x"})");
     QTest::newRow("null") << JsonObjectWriter().add("x", QJsonValue()).toJson()
                           << QByteArray(R"({"x":null})");
     QTest::newRow("quote and backslash")

@@ -7,3 +7,4 @@ taviro_add_test(tst_youth_attendance SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth
 taviro_add_test(tst_youth_bureau SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_bureau.cpp LIBS taviro_app taviro_youth)
 taviro_add_test(tst_youth_finances SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_finances.cpp LIBS taviro_app taviro_youth)
 taviro_add_test(tst_youth_meetings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_meetings.cpp LIBS taviro_app taviro_youth)
+taviro_add_test(tst_youth_dues SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_youth_dues.cpp LIBS taviro_app taviro_youth)

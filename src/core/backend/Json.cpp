@@ -1,5 +1,7 @@
 #include "core/backend/Json.h"
 
+#include "core/format/Money.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -52,6 +54,12 @@ JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& va
 JsonObjectWriter& JsonObjectWriter::add(const QString& key, const JsonObjectWriter& nested)
 {
     m_entries.append({key, nested.toJson()});
+    return *this;
+}
+
+JsonObjectWriter& JsonObjectWriter::addReal(const QString& key, const format::Money& amount)
+{
+    m_entries.append({key, amount.realText().toLatin1()});
     return *this;
 }
 

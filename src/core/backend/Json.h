@@ -14,11 +14,18 @@
 
 namespace core {
 
+namespace format {
+class Money;
+}
+
 // A JSON object written with its keys in the order they were added (QJsonObject sorts them).
 class JsonObjectWriter {
 public:
     JsonObjectWriter& add(const QString& key, const QJsonValue& value);
     JsonObjectWriter& add(const QString& key, const JsonObjectWriter& nested);
+    // An amount written as a JSON real that always keeps a fraction part, as a backend that reads
+    // reals expects it: 500 goes as 500.0, 250.5 as 250.5 (QJsonValue would write 500).
+    JsonObjectWriter& addReal(const QString& key, const format::Money& amount);
     bool isEmpty() const { return m_entries.isEmpty(); }
     QByteArray toJson() const; // compact
 

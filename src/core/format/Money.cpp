@@ -157,4 +157,13 @@ QString currencyAmount(Money amount, const QString& symbol)
     return symbol.isEmpty() ? grouped : grouped + kNoBreakSpace + symbol;
 }
 
+QString currencyAmountWithCents(Money amount, const QString& symbol)
+{
+    const MoneyParts parts = moneyParts(amount.hundredths());
+    QString text = parts.negative ? QStringLiteral("-") : QString();
+    text += groupDigits(QString::number(parts.units)) + QLatin1Char(',') +
+            QStringLiteral("%1").arg(parts.cents, 2, 10, QLatin1Char('0'));
+    return symbol.isEmpty() ? text : text + kNoBreakSpace + symbol;
+}
+
 } // namespace core::format

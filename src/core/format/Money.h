@@ -66,4 +66,10 @@ QString groupedAmount(qint64 units);
 // the grouped amount alone.
 QString currencyAmount(Money amount, const QString& symbol);
 
+// The amount with its centimes as the French currency format writes them: digits grouped by three
+// with U+202F, a decimal comma and exactly two decimals, a no-break space (U+00A0) and the symbol;
+// a negative amount keeps its "-". 12500 with "F" gives "12 500,00 F", -1250 with "F CFA"
+// gives "-1 250,00 F CFA".
+QString currencyAmountWithCents(Money amount, const QString& symbol);
+
 } // namespace core::format

@@ -1,0 +1,327 @@
+#include "youth/BilanGeneralScreen.h"
+
+#include "youth/CotisationsApi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+using core::format::Money;
+
+namespace {
+
+const QColor kBilanGreen(0xFF388E3C);
+const QColor kBilanRed(0xFFD32F2F);
+const QString kBilanAllMonths = QStringLiteral("Tous les mois");
+
+struct BilanCard {
+    QLabel* icon;
+    QLabel* title;
+    QLabel* amount;
+};
+
+BilanCard bilanCard(QVBoxLayout* cards, QWidget* parent, const QColor& colour, const QString& icon,
+                    const QString& title, const QString& name)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{12, 6}, 0, parent);
+    card->setObjectName(name);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    auto* iconLabel = new QLabel(card);
+    iconLabel->setPixmap(theme::iconPixmap(icon, 28, colour, card->devicePixelRatioF()));
+    head->addWidget(iconLabel);
+    auto* titleLabel =
+        core::ui::plainLabel(title, theme::font(theme::kPoppins, 18, QFont::DemiBold), colour, card);
+    head->addWidget(titleLabel, 1);
+    column->addLayout(head);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    column->addWidget(divider);
+    auto* amount =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 28, QFont::Black), colour, card);
+    amount->setObjectName(name + QStringLiteral("Amount"));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(amount);
+    cards->addWidget(card);
+    return {iconLabel, titleLabel, amount};
+}
+
+// An amount of the reply: a JSON number, 0 when absent or null; none for anything else.
+std::optional<Money> bilanAmount(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return Money();
+    if (!value.isDouble())
+        return std::nullopt;
+    return core::format::amountByValue(value);
+}
+
+QString bilanMessage(const QJsonObject& object, const QString& fallback)
+{
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    return message.isString() ? message.toString() : fallback;
+}
+
+} // namespace
+
+BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale), m_selectedYear(QDate::currentDate().year())
+{
+    setObjectName(QStringLiteral("BilanGeneralScreen"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMaximumSize(800, 700);
+    for (int year = m_selectedYear - 2; year <= m_selectedYear + 2; ++year)
+        m_years.append(year);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("bilanScroll"), this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 12, 24, 24);
+    column->setSpacing(16);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    auto* close = new QToolButton(content);
+    close->setObjectName(QStringLiteral("closeBilan"));
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFont(theme::font(theme::kPoppins, 30));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (auto* dialog = core::ui::OverlayDialog::of(this))
+            dialog->finish();
+    });
+    closeRow->addWidget(close);
+    column->addLayout(closeRow);
+    auto* title =
+        core::ui::plainLabel(QStringLiteral("Bilan Général"), theme::font(theme::kPoppins, 28, QFont::Bold),
+                             theme::kPrimary, content);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* filters = new core::ui::ElevatedCard(core::ui::CardLook{12, 6}, 0, content);
+    auto* filterRow = new QHBoxLayout(filters);
+    filterRow->setContentsMargins(16, 12, 16, 12);
+    filterRow->setSpacing(16);
+    const auto labelled = [filters, filterRow](const QString& label, QComboBox* combo) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(4);
+        box->addWidget(
+            core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kGrey700, filters));
+        box->addWidget(combo);
+        filterRow->addLayout(box, 1);
+    };
+    m_year = new QComboBox(filters);
+    m_year->setObjectName(QStringLiteral("yearFilter"));
+    for (int year : m_years)
+        m_year->addItem(QString::number(year), year);
+    m_year->setCurrentIndex(m_year->findData(m_selectedYear));
+    connect(m_year, &QComboBox::activated, this,
+            [this](int index) { selectYear(m_year->itemData(index).toInt()); });
+    labelled(QStringLiteral("Année"), m_year);
+    m_month = new QComboBox(filters);
+    m_month->setObjectName(QStringLiteral("monthFilter"));
+    m_month->addItem(kBilanAllMonths);
+    m_month->addItems(cotisations::frenchMonths());
+    connect(m_month, &QComboBox::activated, this, [this](int index) {
+        selectMonth(index <= 0 ? std::nullopt : std::optional<QString>(m_month->itemText(index)));
+    });
+    labelled(QStringLiteral("Mois"), m_month);
+    column->addWidget(filters);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = theme::kPrimary;
+    look.failureIconColor = theme::kError;
+    look.failureFont = theme::font(theme::kPoppins, 16, QFont::Bold);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
+    look.failureMargins = QMargins(24, 24, 24, 24);
+    look.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retry;
+        retry.background = theme::kPrimary;
+        retry.minimumHeight = 40;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
+                                        parent);
+    };
+    m_view = new core::ui::LoadView(look, content);
+    m_view->setObjectName(QStringLiteral("bilanContent"));
+    connect(m_view, &core::ui::LoadView::retryRequested, this, &BilanGeneralScreen::_fetchBilanData);
+    auto* figures = new QWidget(content);
+    auto* cards = new QVBoxLayout(figures);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    m_cotisationsLabel = bilanCard(cards, figures, kBilanGreen, QStringLiteral("attach_money"),
+                                   QStringLiteral("Total Cotisé"), QStringLiteral("totalCotise"))
+                             .amount;
+    m_depensesLabel = bilanCard(cards, figures, kBilanRed, QStringLiteral("money_off"),
+                                QStringLiteral("Total Dépenses"), QStringLiteral("totalDepenses"))
+                          .amount;
+    const BilanCard solde =
+        bilanCard(cards, figures, theme::kPrimary, QStringLiteral("account_balance_wallet"),
+                  QStringLiteral("Solde Restant"), QStringLiteral("soldeRestant"));
+    m_soldeLabel = solde.amount;
+    m_soldeTitle = solde.title;
+    m_soldeIcon = solde.icon;
+    m_view->setContent(figures);
+    m_view->setEmpty(new QWidget(content));
+    column->addWidget(m_view, 1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    _fetchBilanData();
+}
+
+void BilanGeneralScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 20, 20);
+    painter.fillPath(card, QColor(0xFFFAFAFA));
+}
+
+void BilanGeneralScreen::selectYear(int year)
+{
+    m_selectedYear = year;
+    m_year->setCurrentIndex(m_year->findData(year));
+    _fetchBilanData();
+}
+
+void BilanGeneralScreen::selectMonth(const std::optional<QString>& month)
+{
+    m_selectedMonth = month;
+    m_month->setCurrentIndex(month ? m_month->findText(*month) : 0);
+    _fetchBilanData();
+}
+
+void BilanGeneralScreen::_fetchBilanData()
+{
+    const quint64 ticket = m_load.start();
+    m_errorMessage.reset();
+    render();
+    QUrl url;
+    cotisations::bilanParPeriode(
+        m_egliseLocale, m_selectedYear, m_selectedMonth, this,
+        [this, ticket](const core::Reply& reply) {
+            if (reply.answered())
+                core::diag(QStringLiteral("Réponse Bilan par Période (Code: ") +
+                               QString::number(*reply.status) + QStringLiteral("): "),
+                           reply.body);
+            // The figures of the latest year and month are the ones shown.
+            if (!m_load.finish(ticket))
+                return;
+            const QString prefix = QStringLiteral("Erreur de chargement du bilan: ");
+            if (!reply.answered()) {
+                m_errorMessage = prefix + reply.errorText;
+                render();
+                return;
+            }
+            const QString status = QString::number(*reply.status);
+            const QString wrongShape = prefix +
+                                       QStringLiteral("Exception: Réponse de l'API invalide - Statut: ") +
+                                       status + QStringLiteral(", Corps: ") + reply.text();
+            QJsonValue value;
+            try {
+                value = core::parseJson(reply.body);
+            } catch (const core::FormatError&) {
+                m_errorMessage =
+                    prefix + QStringLiteral("Exception: Réponse de l'API invalide (non JSON) - Statut: ") +
+                    status + QStringLiteral(", Corps: ") + reply.text();
+                render();
+                return;
+            }
+            if (!value.isObject()) {
+                m_errorMessage = wrongShape;
+                render();
+                return;
+            }
+            const QJsonObject object = value.toObject();
+            const QJsonValue success = object.value(QStringLiteral("success"));
+            if (*reply.status == 200 && success.isBool() && !success.toBool()) {
+                m_errorMessage =
+                    prefix + QStringLiteral("Exception: ") +
+                    bilanMessage(object,
+                                 QStringLiteral("Opération échouée (succès faux dans la réponse API)."));
+            } else if (!core::isJsonTrue(success)) {
+                m_errorMessage =
+                    prefix + QStringLiteral("Exception: ") +
+                    bilanMessage(object, QStringLiteral("Échec de la récupération du bilan par période."));
+            } else {
+                const std::optional<Money> cotisations =
+                    bilanAmount(object, QStringLiteral("total_cotisations"));
+                const std::optional<Money> depenses = bilanAmount(object, QStringLiteral("total_depenses"));
+                const std::optional<Money> solde = bilanAmount(object, QStringLiteral("solde_restant"));
+                if (!cotisations || !depenses || !solde) {
+                    // Figures that are not numbers are not shown as if they were the balance.
+                    m_errorMessage = wrongShape;
+                } else {
+                    m_totalCotisations = *cotisations;
+                    m_totalDepenses = *depenses;
+                    m_soldeRestant = *solde;
+                }
+            }
+            render();
+        },
+        &url);
+    core::diag(QStringLiteral("Requête Bilan par Période à : ") + url.toString(QUrl::FullyEncoded));
+}
+
+QString BilanGeneralScreen::shownView() const
+{
+    if (m_view->currentWidget() == m_view->loadingView())
+        return QStringLiteral("loading");
+    if (m_view->currentWidget() == m_view->failureView())
+        return QStringLiteral("error");
+    return QStringLiteral("figures");
+}
+
+void BilanGeneralScreen::render()
+{
+    if (m_load.isLoading()) {
+        m_view->showLoading();
+        return;
+    }
+    if (m_errorMessage) {
+        m_view->showFailure(*m_errorMessage);
+        return;
+    }
+    const QString symbol = QStringLiteral("F CFA");
+    m_cotisationsLabel->setText(core::format::currencyAmountWithCents(m_totalCotisations, symbol));
+    m_depensesLabel->setText(core::format::currencyAmountWithCents(m_totalDepenses, symbol));
+    m_soldeLabel->setText(core::format::currencyAmountWithCents(m_soldeRestant, symbol));
+    m_soldeColour = m_soldeRestant.hundredths() < 0 ? theme::kError : theme::kPrimary;
+    const QString sheet = QStringLiteral("color: %1; background: transparent;").arg(m_soldeColour.name());
+    m_soldeLabel->setStyleSheet(sheet);
+    m_soldeTitle->setStyleSheet(sheet);
+    m_soldeIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("account_balance_wallet"), 28, m_soldeColour, devicePixelRatioF()));
+    m_view->showContent();
+}
+
+} // namespace youth

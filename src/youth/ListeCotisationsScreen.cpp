@@ -1,0 +1,350 @@
+#include "youth/ListeCotisationsScreen.h"
+
+#include "youth/SaisieCotisationJeuneScreen.h"
+#include "youth/YouthUi.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/PaginatedTable.h"
+#include "core/ui/Theme.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+using core::format::currencyAmountWithCents;
+
+namespace {
+
+const QColor kDuesAccent = core::theme::kPrimary;
+const QColor kDuesSecondary(0xFF625B71);
+const QString kDuesAllMonths = QStringLiteral("Tous les mois");
+constexpr int kDuesActionsColumn = 6;
+
+QLabel* duesFilterLabel(const QString& text, QWidget* parent)
+{
+    return core::ui::plainLabel(text, theme::font(theme::kPoppins, 14, QFont::Medium), theme::kGrey700,
+                                parent);
+}
+
+} // namespace
+
+ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale), m_selectedYear(QDate::currentDate().year())
+{
+    setObjectName(QStringLiteral("ListeCotisationsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("duesBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#duesBar { background: %1; }").arg(kDuesAccent.name()));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(20, 10, 12, 10);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Cotisations"),
+                                           theme::font(theme::kPoppins, 20, QFont::Bold), Qt::white, bar),
+                      1);
+    core::ui::IconTextLook addLook;
+    addLook.background = kDuesSecondary;
+    addLook.minimumHeight = 38;
+    QPushButton* add = core::ui::iconTextButton(QStringLiteral("Ajouter une cotisation"),
+                                                QStringLiteral("add_box"), addLook, bar);
+    add->setObjectName(QStringLiteral("addCotisationButton"));
+    connect(add, &QPushButton::clicked, this, &ListeCotisationsScreen::_openEntry);
+    barRow->addWidget(add);
+    column->addWidget(bar);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    auto* panel = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
+    panel->setObjectName(QStringLiteral("duesFilters"));
+    panel->setFixedWidth(250);
+    auto* filters = new QVBoxLayout(panel);
+    filters->setContentsMargins(16, 16, 16, 16);
+    filters->setSpacing(8);
+    filters->addWidget(core::ui::plainLabel(
+        QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel));
+    filters->addWidget(duesFilterLabel(QStringLiteral("Année"), panel));
+    m_year = new QComboBox(panel);
+    m_year->setObjectName(QStringLiteral("yearFilter"));
+    for (int year = m_selectedYear - 5; year <= m_selectedYear + 4; ++year)
+        m_year->addItem(QString::number(year), year);
+    m_year->setCurrentIndex(m_year->findData(m_selectedYear));
+    connect(m_year, &QComboBox::activated, this,
+            [this](int index) { selectYear(m_year->itemData(index).toInt()); });
+    filters->addWidget(m_year);
+    filters->addWidget(duesFilterLabel(QStringLiteral("Mois"), panel));
+    m_month = new QComboBox(panel);
+    m_month->setObjectName(QStringLiteral("monthFilter"));
+    m_month->addItem(kDuesAllMonths);
+    m_month->addItems(cotisations::frenchMonths());
+    m_month->setCurrentIndex(-1);
+    connect(m_month, &QComboBox::activated, this,
+            [this](int index) { selectMonth(m_month->itemText(index)); });
+    filters->addWidget(m_month);
+    core::ui::IconTextLook refreshLook;
+    refreshLook.background = kDuesAccent;
+    refreshLook.minimumHeight = 40;
+    QPushButton* refresh =
+        core::ui::iconTextButton(QStringLiteral("Actualiser"), QStringLiteral("refresh"), refreshLook, panel);
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QPushButton::clicked, this, &ListeCotisationsScreen::_fetchCotisations);
+    filters->addSpacing(8);
+    filters->addWidget(refresh);
+    filters->addSpacing(12);
+    auto* totalCard = new QWidget(panel);
+    totalCard->setObjectName(QStringLiteral("totalCard"));
+    totalCard->setAttribute(Qt::WA_StyledBackground);
+    totalCard->setStyleSheet(QStringLiteral("#totalCard { background: %1; border-radius: 12px; }")
+                                 .arg(core::ui::cssColour(theme::withOpacity(kDuesAccent, 0.08))));
+    auto* totalColumn = new QVBoxLayout(totalCard);
+    totalColumn->setContentsMargins(12, 12, 12, 12);
+    totalColumn->addWidget(core::ui::plainLabel(QStringLiteral("Montant Total :"),
+                                                theme::font(theme::kPoppins, 15, QFont::Medium),
+                                                theme::kOnSurface, totalCard));
+    m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 22, QFont::Bold), kDuesAccent,
+                                        totalCard);
+    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    m_totalLabel->setWordWrap(true);
+    totalColumn->addWidget(m_totalLabel);
+    filters->addWidget(totalCard);
+    filters->addStretch(1);
+    row->addWidget(panel);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kDuesAccent;
+    look.failureIconColor = theme::kError;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
+    look.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retry;
+        retry.background = kDuesAccent;
+        retry.minimumHeight = 40;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
+                                        parent);
+    };
+    m_view = new core::ui::LoadView(look, this);
+    m_view->setObjectName(QStringLiteral("duesContent"));
+    connect(m_view, &core::ui::LoadView::retryRequested, this, &ListeCotisationsScreen::_fetchCotisations);
+    auto* empty =
+        core::ui::plainLabel(QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."),
+                             theme::font(theme::kPoppins, 16), theme::kGrey600, this);
+    empty->setObjectName(QStringLiteral("emptyMessage"));
+    empty->setAlignment(Qt::AlignCenter);
+    m_view->setEmpty(empty);
+
+    auto* tableCard = new core::ui::ElevatedCard(core::ui::CardLook{16, 8}, 0, this);
+    auto* tableColumn = new QVBoxLayout(tableCard);
+    tableColumn->setContentsMargins(16, 12, 16, 8);
+    tableColumn->addWidget(core::ui::plainLabel(
+        QStringLiteral("Données"), theme::font(theme::kPoppins, 18, QFont::Bold), kDuesAccent, tableCard));
+    m_model = new QStandardItemModel(0, 7, this);
+    m_table = new core::ui::PaginatedTable(tableCard);
+    m_table->setObjectName(QStringLiteral("duesTable"));
+    QList<core::ui::TableColumn> columns;
+    for (const QString& heading :
+         {QStringLiteral("Nom Jeune"), QStringLiteral("Type de Cotisation"), QStringLiteral("Montant"),
+          QStringLiteral("Mois"), QStringLiteral("Année"), QStringLiteral("Date de Paiement")})
+        columns.append({heading, 1.0});
+    columns.append({QStringLiteral("Actions"), 0, 56});
+    m_table->setColumns(columns);
+    core::ui::TableStyle style;
+    style.headingFont = theme::font(theme::kPoppins, 14, QFont::Bold);
+    style.cellFont = theme::font(theme::kPoppins, 14);
+    style.footerFont = theme::font(theme::kPoppins, 13);
+    style.columnSpacing = 24;
+    style.minimumWidth = 860;
+    m_table->setTableStyle(style);
+    m_table->setRowsPerPage(10);
+    m_table->setShowFirstLastButtons(true);
+    m_table->setFillLastPage(false);
+    m_table->setModel(m_model);
+    m_table->setCellWidgetFactory([this](int sourceRow, int column, QWidget* parent) -> QWidget* {
+        if (column != kDuesActionsColumn || sourceRow < 0 || sourceRow >= m_cotisations.size())
+            return nullptr;
+        auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kError,
+                                                 QStringLiteral("Supprimer"), parent);
+        remove->setObjectName(QStringLiteral("deleteCotisation"));
+        const qint64 id = m_cotisations.at(sourceRow).id;
+        connect(remove, &QToolButton::clicked, this, [this, id] { _deleteCotisation(id); });
+        return remove;
+    });
+    tableColumn->addWidget(m_table, 1);
+    m_view->setContent(tableCard);
+    row->addWidget(m_view, 1);
+    column->addLayout(row, 1);
+
+    render();
+    if (core::isUsableChurchName(m_egliseLocale))
+        _fetchCotisations();
+}
+
+void ListeCotisationsScreen::setEgliseLocale(const QString& egliseLocale)
+{
+    if (egliseLocale == m_egliseLocale)
+        return;
+    m_egliseLocale = egliseLocale;
+    if (core::isUsableChurchName(egliseLocale))
+        _fetchCotisations();
+}
+
+void ListeCotisationsScreen::selectYear(int year)
+{
+    m_selectedYear = year;
+    m_year->setCurrentIndex(m_year->findData(year));
+    _fetchCotisations();
+}
+
+void ListeCotisationsScreen::selectMonth(const QString& month)
+{
+    m_selectedMonth = month;
+    m_month->setCurrentIndex(m_month->findText(month));
+    _fetchCotisations();
+}
+
+void ListeCotisationsScreen::_fetchCotisations()
+{
+    // A placeholder or an empty church is never sent (RULINGS F8).
+    if (!core::isUsableChurchName(m_egliseLocale))
+        return;
+    const quint64 ticket = m_load.start();
+    m_error.reset();
+    m_total = core::format::Money();
+    render();
+    const std::optional<QString> month =
+        m_selectedMonth && *m_selectedMonth != kDuesAllMonths ? m_selectedMonth : std::nullopt;
+    cotisations::getCotisations(
+        m_selectedYear, m_egliseLocale, month, this,
+        [this, ticket](const cotisations::Result<QList<cotisations::Cotisation>>& result) {
+            // A later load (other filters) owns the page now.
+            if (!m_load.finish(ticket))
+                return;
+            m_reloadAfterDelete = false;
+            if (result.ok()) {
+                m_cotisations = *result.value;
+                _calculateTotalMontant();
+            } else {
+                // The dues of other filters never stay on screen as if they were these.
+                m_cotisations.clear();
+                m_error = QStringLiteral("Erreur de chargement des cotisations.");
+            }
+            render();
+        });
+}
+
+void ListeCotisationsScreen::_calculateTotalMontant()
+{
+    m_total = core::format::Money();
+    for (const cotisations::Cotisation& due : m_cotisations)
+        m_total += due.montant;
+}
+
+QString ListeCotisationsScreen::shownView() const
+{
+    if (m_view->currentWidget() == m_view->loadingView())
+        return QStringLiteral("loading");
+    if (m_view->currentWidget() == m_view->failureView())
+        return QStringLiteral("error");
+    return m_cotisations.isEmpty() ? QStringLiteral("empty") : QStringLiteral("table");
+}
+
+void ListeCotisationsScreen::render()
+{
+    m_totalLabel->setText(currencyAmountWithCents(m_total, QStringLiteral("F")));
+    if (m_load.isLoading() && !m_reloadAfterDelete) {
+        m_view->showLoading();
+        return;
+    }
+    if (m_error) {
+        m_view->showFailure(*m_error);
+        return;
+    }
+    if (m_cotisations.isEmpty()) {
+        m_view->showEmpty();
+        return;
+    }
+    // The rows are written into a new model before the table sees it: one reset in place of a
+    // signal per row, each of which would rebuild the page's buttons.
+    auto* model = new QStandardItemModel(0, 7, this);
+    for (const cotisations::Cotisation& due : m_cotisations) {
+        QList<QStandardItem*> cells;
+        for (const QString& text :
+             {due.nom + QLatin1Char(' ') + due.prenom, due.typeCotisation,
+              currencyAmountWithCents(due.montant, QStringLiteral("F")), due.mois, QString::number(due.annee),
+              core::format::frenchDate(due.datePaiement.date()), QString()}) {
+            auto* item = new QStandardItem(text);
+            item->setEditable(false);
+            cells.append(item);
+        }
+        model->appendRow(cells);
+    }
+    m_table->setModel(model);
+    m_model->deleteLater();
+    m_model = model;
+    m_view->showContent();
+}
+
+void ListeCotisationsScreen::_deleteCotisation(qint64 id)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<ListeCotisationsScreen> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        self->m_view->showLoading();
+        cotisations::deleteCotisation(
+            id, self, [self, close](const cotisations::Result<cotisations::Nothing>& result) {
+                close(result.ok());
+                if (result.ok()) {
+                    plainSnackBar(self, QStringLiteral("Cotisation supprimée avec succès !"));
+                    // The rows stay in view, the deleted one with them, until the reload answers.
+                    self->m_reloadAfterDelete = true;
+                    self->_fetchCotisations();
+                    return;
+                }
+                self->render();
+                plainSnackBar(self, QStringLiteral("Erreur de suppression: ") + result.errorText());
+            });
+    });
+}
+
+void ListeCotisationsScreen::_openEntry()
+{
+    core::diag(QStringLiteral("Valeur de userEgliseLocale avant affichage du dialogue: ") + m_egliseLocale);
+    auto* entry = new SaisieCotisationJeuneScreen(m_egliseLocale);
+    const QWidget* window = this->window();
+    entry->setFixedSize(qMax(600, int(window->width() * 0.7)), qMax(500, int(window->height() * 0.8)));
+    QPointer<ListeCotisationsScreen> self(this);
+    core::ui::OverlayDialog::show(this, entry, {}, [self](const std::optional<QVariant>&) {
+        // Whatever was added, the list shows what the backend holds now.
+        if (self)
+            self->_fetchCotisations();
+    });
+}
+
+} // namespace youth

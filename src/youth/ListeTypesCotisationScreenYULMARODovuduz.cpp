@@ -1,0 +1,505 @@
+#include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
+
+#include "youth/CotisationsApi.h"
+#include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
+#include "youth/YouthUi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/format/Money.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kTypesAccent = core::theme::kPrimary;
+
+[[noreturn]] void typesRowFault(const QString& key)
+{
+    throw core::DecodeError(QStringLiteral("champ « %1 » invalide").arg(key));
+}
+
+qint64 typesInteger(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    const std::optional<qint64> number = value.isDouble() ? core::intFromTextForm(value) : std::nullopt;
+    if (!number)
+        typesRowFault(key);
+    return *number;
+}
+
+QString typesString(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        typesRowFault(key);
+    return value.toString();
+}
+
+// A due type's card: a click beside its delete button tells its label.
+class TypeCotisationCard : public core::ui::ElevatedCard {
+public:
+    TypeCotisationCard(const TypeCotisation& type, std::function<void()> onDelete, QWidget* parent)
+        : core::ui::ElevatedCard(core::ui::CardLook{}, 0, parent), m_libelle(type.libelle)
+    {
+        setObjectName(QStringLiteral("typeCotisationCard"));
+        setCursor(Qt::PointingHandCursor);
+        setCardInsets({4, 2, 4, 6});
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 12, 8, 12);
+        row->setSpacing(16);
+        auto* avatar = new QLabel(this);
+        avatar->setObjectName(QStringLiteral("typeIcon"));
+        const QString icon = typeCotisationIcon(type.libelle);
+        avatar->setProperty("iconName", icon);
+        avatar->setFixedSize(48, 48);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;")
+                                  .arg(core::ui::cssColour(theme::withOpacity(kTypesAccent, 0.12))));
+        avatar->setPixmap(theme::iconPixmap(icon, 26, kTypesAccent, devicePixelRatioF()));
+        row->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        auto* label = core::ui::plainLabel(type.libelle, theme::font(theme::kPoppins, 18, QFont::Bold),
+                                           theme::kOnSurface, this);
+        label->setObjectName(QStringLiteral("typeLibelle"));
+        texts->addWidget(label);
+        auto* amount =
+            core::ui::plainLabel(core::format::currencyAmount(core::format::Money::fromUnits(type.montant),
+                                                              QStringLiteral("FCFA")),
+                                 theme::font(theme::kPoppins, 15), theme::kGrey700, this);
+        amount->setObjectName(QStringLiteral("typeMontant"));
+        texts->addWidget(amount);
+        auto* yearRow = new QHBoxLayout;
+        yearRow->setSpacing(6);
+        auto* calendar = new QLabel(this);
+        calendar->setPixmap(
+            theme::iconPixmap(QStringLiteral("calendar_today"), 16, theme::kGrey600, devicePixelRatioF()));
+        yearRow->addWidget(calendar);
+        auto* year = core::ui::plainLabel(QString::number(type.annee), theme::font(theme::kPoppins, 14),
+                                          theme::kGrey600, this);
+        year->setObjectName(QStringLiteral("typeAnnee"));
+        yearRow->addWidget(year);
+        yearRow->addStretch(1);
+        texts->addLayout(yearRow);
+        row->addLayout(texts, 1);
+        auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kError,
+                                                 QStringLiteral("Supprimer"), this);
+        remove->setObjectName(QStringLiteral("deleteType"));
+        connect(remove, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
+        row->addWidget(remove);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            plainSnackBar(this, QStringLiteral("Détails de \"") + m_libelle + QLatin1Char('"'));
+        core::ui::ElevatedCard::mouseReleaseEvent(event);
+    }
+
+private:
+    QString m_libelle;
+};
+
+} // namespace
+
+TypeCotisation TypeCotisation::fromJson(const QJsonObject& object)
+{
+    TypeCotisation type;
+    type.idTypeCotisation = typesInteger(object, QStringLiteral("ID_TYPE_COTISATION"));
+    type.libelle = typesString(object, QStringLiteral("libelle"));
+    type.montant = typesInteger(object, QStringLiteral("montant"));
+    type.egliseLocale = typesString(object, QStringLiteral("eglise_locale"));
+    type.annee = typesInteger(object, QStringLiteral("annee"));
+    return type;
+}
+
+QString typeCotisationIcon(const QString& libelle)
+{
+    static const QList<QPair<QString, QString>> kKeywords = {
+        {QStringLiteral("dîme"), QStringLiteral("handshake")},
+        {QStringLiteral("dime"), QStringLiteral("handshake")},
+        {QStringLiteral("offrande"), QStringLiteral("volunteer_activism")},
+        {QStringLiteral("offrandes"), QStringLiteral("volunteer_activism")},
+        {QStringLiteral("semence"), QStringLiteral("eco")},
+        {QStringLiteral("graines"), QStringLiteral("eco")},
+        {QStringLiteral("mission"), QStringLiteral("travel_explore")},
+        {QStringLiteral("missions"), QStringLiteral("travel_explore")},
+        {QStringLiteral("projet"), QStringLiteral("lightbulb")},
+        {QStringLiteral("projets"), QStringLiteral("lightbulb")},
+        {QStringLiteral("construction"), QStringLiteral("apartment")},
+        {QStringLiteral("bâtiment"), QStringLiteral("apartment")},
+        {QStringLiteral("fonds"), QStringLiteral("account_balance_wallet")},
+        {QStringLiteral("caisse"), QStringLiteral("account_balance_wallet")},
+        {QStringLiteral("soutien"), QStringLiteral("favorite")},
+        {QStringLiteral("membre"), QStringLiteral("group")},
+        {QStringLiteral("cotisation"), QStringLiteral("group")},
+    };
+    const QString lower = libelle.toLower();
+    for (const auto& [keyword, icon] : kKeywords) {
+        if (lower.contains(keyword))
+            return icon;
+    }
+    return QStringLiteral("payments");
+}
+
+ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovuduz(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ListeTypesCotisationScreenYULMARODovuduz"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("typesBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#typesBar { background: %1; }").arg(kTypesAccent.name()));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(20, 10, 12, 10);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Types de Cotisation "),
+                                           theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar),
+                      1);
+    core::ui::IconTextLook addLook;
+    addLook.background = QColor(255, 255, 255, 40);
+    addLook.minimumHeight = 38;
+    QPushButton* add =
+        core::ui::iconTextButton(QStringLiteral("Ajouter Type"), QStringLiteral("add"), addLook, bar);
+    add->setObjectName(QStringLiteral("addTypeButton"));
+    connect(add, &QPushButton::clicked, this,
+            &ListeTypesCotisationScreenYULMARODovuduz::_navigateToAddTypeCotisation);
+    barRow->addWidget(add);
+    column->addWidget(bar);
+
+    auto* filter = new QWidget(this);
+    filter->setObjectName(QStringLiteral("typesFilter"));
+    filter->setMaximumWidth(800);
+    auto* filterRow = new QHBoxLayout(filter);
+    filterRow->setContentsMargins(16, 12, 16, 4);
+    filterRow->setSpacing(10);
+    auto* calendar = new QLabel(filter);
+    calendar->setPixmap(
+        theme::iconPixmap(QStringLiteral("calendar_today"), 22, kTypesAccent, devicePixelRatioF()));
+    filterRow->addWidget(calendar);
+    filterRow->addWidget(core::ui::plainLabel(QStringLiteral("Année:"),
+                                              theme::font(theme::kPoppins, 16, QFont::Medium),
+                                              theme::kOnSurface, filter));
+    m_year = new QComboBox(filter);
+    m_year->setObjectName(QStringLiteral("yearFilter"));
+    m_year->setPlaceholderText(QStringLiteral("Sélectionner"));
+    m_year->setMinimumWidth(140);
+    connect(m_year, &QComboBox::activated, this,
+            [this](int index) { selectYear(m_year->itemData(index).toInt()); });
+    filterRow->addWidget(m_year);
+    auto* clear = core::ui::roundIconButton(QStringLiteral("clear"), theme::kGrey700,
+                                            QStringLiteral("Effacer le filtre d'année"), filter);
+    clear->setObjectName(QStringLiteral("clearYearButton"));
+    connect(clear, &QToolButton::clicked, this, [this] { selectYear(std::nullopt); });
+    filterRow->addWidget(clear);
+    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), kTypesAccent,
+                                              QStringLiteral("Actualiser la liste"), filter);
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QToolButton::clicked, this,
+            &ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation);
+    filterRow->addWidget(refresh);
+    filterRow->addStretch(1);
+    column->addWidget(filter, 0, Qt::AlignHCenter);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kTypesAccent;
+    look.failureIconColor = theme::kError;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retry;
+        retry.background = kTypesAccent;
+        retry.minimumHeight = 40;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
+                                        parent);
+    };
+    m_view = new core::ui::LoadView(look, this);
+    m_view->setObjectName(QStringLiteral("typesContent"));
+    connect(m_view, &core::ui::LoadView::retryRequested, this,
+            &ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation);
+    core::ui::IconTextLook emptyButtonLook;
+    emptyButtonLook.background = kTypesAccent;
+    emptyButtonLook.minimumHeight = 40;
+    QPushButton* emptyRefresh = core::ui::iconTextButton(QStringLiteral("Actualiser"),
+                                                         QStringLiteral("refresh"), emptyButtonLook, this);
+    emptyRefresh->setObjectName(QStringLiteral("emptyRefreshButton"));
+    connect(emptyRefresh, &QPushButton::clicked, this,
+            &ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("inbox");
+    emptyLook.font = theme::font(theme::kPoppins, 16);
+    emptyLook.textColor = theme::kGrey600;
+    m_view->setEmpty(core::ui::emptyStateView(
+        emptyLook, QStringLiteral("Aucun type de cotisation enregistré pour l'année sélectionnée."),
+        emptyRefresh, this));
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("typesScroll"), this);
+    m_cardsHost = new QWidget;
+    auto* hostRow = new QHBoxLayout(m_cardsHost);
+    hostRow->setContentsMargins(16, 8, 16, 16);
+    auto* cardsColumn = new QWidget(m_cardsHost);
+    cardsColumn->setMaximumWidth(800);
+    m_cards = new QVBoxLayout(cardsColumn);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(8);
+    m_cards->addStretch(1);
+    hostRow->addWidget(cardsColumn);
+    scroll->setWidget(m_cardsHost);
+    m_view->setContent(scroll);
+    column->addWidget(m_view, 1);
+
+    m_selectedYear = QDate::currentDate().year();
+    fillYears();
+    m_load.start(); // the first frame shows the progress indicator
+    render();
+    QMetaObject::invokeMethod(this, &ListeTypesCotisationScreenYULMARODovuduz::_loadEgliseLocaleAndFetchTypes,
+                              Qt::QueuedConnection);
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::fillYears()
+{
+    const int current = QDate::currentDate().year();
+    m_year->clear();
+    for (int offset = 2; offset >= -2; --offset)
+        m_year->addItem(QString::number(current + offset), current + offset);
+    m_year->setCurrentIndex(m_selectedYear ? m_year->findData(*m_selectedYear) : -1);
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::selectYear(const std::optional<int>& year)
+{
+    m_selectedYear = year;
+    fillYears();
+    _fetchTypesCotisation();
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::_loadEgliseLocaleAndFetchTypes()
+{
+    m_egliseLocale = core::app().session->value(core::SessionStore::kNomEglise);
+    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+        m_load.cancel();
+        m_message = QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter.");
+        render();
+        return;
+    }
+    _fetchTypesCotisation();
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
+{
+    const quint64 ticket = m_load.start();
+    m_message.reset();
+    m_types.clear();
+    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+        m_load.finish(ticket);
+        m_message = QStringLiteral("Nom d'église locale manquant pour récupérer les types de cotisation.");
+        render();
+        return;
+    }
+    render();
+    cotisations::listTypesCotisation(
+        *m_egliseLocale, m_selectedYear, this, [this, ticket](const core::Reply& reply) {
+            // A later load (another year) owns the page now.
+            if (!m_load.finish(ticket))
+                return;
+            try {
+                if (!reply.answered())
+                    throw core::FormatError(reply.errorText);
+                if (*reply.status != 200) {
+                    m_message = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
+                                QStringLiteral(". Réponse: ") + reply.text();
+                } else {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
+                    if (core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()) {
+                        QList<TypeCotisation> types;
+                        for (const QJsonValue& row : list.toArray()) {
+                            if (!row.isObject())
+                                throw core::DecodeError(
+                                    QStringLiteral("un type de cotisation n'est pas un objet"));
+                            types.append(TypeCotisation::fromJson(row.toObject()));
+                        }
+                        m_types = types;
+                    } else {
+                        m_message = core::optText(object, QStringLiteral("message"))
+                                        .value_or(QStringLiteral("Aucun type de cotisation trouvé."));
+                    }
+                }
+            } catch (const core::Error& error) {
+                core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +
+                           error.detail());
+                m_types.clear();
+                m_message = QStringLiteral("Erreur réseau ou inattendue.");
+            }
+            render();
+        });
+}
+
+QString ListeTypesCotisationScreenYULMARODovuduz::shownView() const
+{
+    if (m_view->currentWidget() == m_view->loadingView())
+        return QStringLiteral("loading");
+    if (m_view->currentWidget() == m_view->failureView())
+        return QStringLiteral("error");
+    return m_types.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::render()
+{
+    if (m_load.isLoading()) {
+        m_view->showLoading();
+        return;
+    }
+    if (m_message) {
+        m_view->showFailure(*m_message);
+        return;
+    }
+    if (m_types.isEmpty()) {
+        m_view->showEmpty();
+        return;
+    }
+    while (m_cards->count() > 1) {
+        QLayoutItem* item = m_cards->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < m_types.size(); ++i) {
+        const qint64 id = m_types.at(i).idTypeCotisation;
+        m_cards->insertWidget(
+            i, new TypeCotisationCard(
+                   m_types.at(i), [this, id] { _supprimerTypeCotisation(id); }, m_cards->parentWidget()));
+    }
+    m_view->showContent();
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 id)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de cotisation ?");
+    alert.messageFont = theme::font(theme::kPoppins, 14);
+    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    QPointer<ListeTypesCotisationScreenYULMARODovuduz> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        // The list shows the progress indicator while the deletion runs.
+        self->m_view->showLoading();
+        cotisations::deleteTypeCotisation(id, self, [self, close](const core::Reply& reply) {
+            QString failure;
+            std::optional<QString> done;
+            try {
+                if (!reply.answered())
+                    throw core::FormatError(reply.errorText);
+                if (*reply.status != 200) {
+                    failure = QStringLiteral("Erreur serveur lors de la suppression: ") +
+                              QString::number(*reply.status);
+                } else {
+                    const QJsonObject object = core::parseJsonObject(reply.body);
+                    const std::optional<QString> message = core::optText(object, QStringLiteral("message"));
+                    if (core::isJsonTrue(object.value(QStringLiteral("success"))))
+                        done = message.value_or(
+                            QStringLiteral("Le type de cotisation a été supprimé avec succès."));
+                    else
+                        failure = message.value_or(QStringLiteral("Échec de la suppression."));
+                }
+            } catch (const core::Error& error) {
+                core::diag(QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
+                           error.detail());
+                failure = QStringLiteral("Erreur réseau lors de la suppression.");
+            }
+            close(done.has_value());
+            self->render();
+            if (!done) {
+                plainSnackBar(self, failure);
+                return;
+            }
+            core::ui::AlertSpec success;
+            success.title = QStringLiteral("Suppression Réussie");
+            success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+            success.message = *done;
+            success.messageFont = theme::font(theme::kPoppins, 14);
+            core::ui::AlertAction ok;
+            ok.label = QStringLiteral("OK");
+            ok.result = true;
+            ok.color = kTypesAccent;
+            ok.objectName = QStringLiteral("deletedOk");
+            success.actions = {ok};
+            success.barrierDismissible = false;
+            core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
+                if (self)
+                    self->_fetchTypesCotisation();
+            });
+        });
+    });
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::_navigateToAddTypeCotisation()
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("typeEntryDialog"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("#typeEntryDialog { background: white; border-radius: 16px; }"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(16, 12, 16, 16);
+    auto* header = new QHBoxLayout;
+    header->addWidget(core::ui::plainLabel(QStringLiteral("Saisie Types Cotisation"),
+                                           theme::font(theme::kPoppins, 20, QFont::DemiBold),
+                                           theme::kOnSurface, frame),
+                      1);
+    auto* cross =
+        core::ui::roundIconButton(QStringLiteral("close"), theme::kGrey700, QStringLiteral("Fermer"), frame);
+    cross->setObjectName(QStringLiteral("closeTypeEntry"));
+    header->addWidget(cross);
+    column->addLayout(header);
+    auto* form = new SaisieTypeCotisationScreenYULMARODovuduz(frame);
+    column->addWidget(form, 1);
+    const QWidget* window = this->window();
+    frame->setFixedSize(qMax(420, int(window->width() * 0.4)), qMax(480, int(window->height() * 0.5)));
+    // A type saved in the dialog shows in the list once the dialog has closed.
+    auto savedSome = std::make_shared<bool>(false);
+    connect(form, &SaisieTypeCotisationScreenYULMARODovuduz::saved, frame,
+            [savedSome] { *savedSome = true; });
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    QPointer<ListeTypesCotisationScreenYULMARODovuduz> self(this);
+    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+        this, frame, options, [self, savedSome](const std::optional<QVariant>& result) {
+            const bool closedWithTrue = result && result->typeId() == QMetaType::Bool && result->toBool();
+            if (self && (closedWithTrue || *savedSome))
+                self->_fetchTypesCotisation();
+        });
+    connect(cross, &QToolButton::clicked, dialog, [dialog] { dialog->finish(false); });
+}
+
+} // namespace youth

@@ -1,0 +1,547 @@
+#include "youth/SaisieCotisationJeuneScreen.h"
+
+#include "core/backend/Diagnostics.h"
+#include "core/format/DateText.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/FormLook.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEasingCurve>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace youth {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kEntryAccent = core::theme::kPrimary;
+const QColor kEntrySecondary(0xFF625B71);
+const QColor kEntryOrange(0xFFFF9800);
+const QColor kEntryGreen(0xFF4CAF50);
+const QColor kEntryRed(0xFFF44336);
+const QColor kEntryTeal(0xFF009688);
+
+// The amount as the entry writes it: the shortest decimal that keeps a fraction part, no grouping.
+QString entryAmountText(const core::format::Money& amount)
+{
+    return amount.realText();
+}
+
+QString entryCurrentMonth()
+{
+    return cotisations::frenchMonths().at(QDate::currentDate().month() - 1);
+}
+
+// The header card, drawn at the scale the entry's animation gives it; it keeps its place at any scale.
+class EntryHeaderCard : public QWidget {
+public:
+    EntryHeaderCard(const QString& church, const qreal* scale, QWidget* parent)
+        : QWidget(parent), m_church(church), m_scale(scale)
+    {
+        setObjectName(QStringLiteral("entryHeader"));
+        setFixedHeight(170);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (*m_scale <= 0.001)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(*m_scale, *m_scale);
+        painter.translate(-width() / 2.0, -height() / 2.0);
+        const QRect card = rect().adjusted(8, 4, -8, -8);
+        core::ui::paintCard(painter, card, core::ui::CardLook{});
+        painter.drawPixmap(QPoint(card.center().x() - 35, card.top() + 10),
+                           theme::iconPixmap(QStringLiteral("account_balance_wallet"), 70, kEntrySecondary,
+                                             devicePixelRatioF()));
+        painter.setPen(theme::kOnSurface);
+        painter.setFont(theme::font(theme::kPoppins, 22, QFont::ExtraBold));
+        painter.drawText(QRect(card.left(), card.top() + 84, card.width(), 34), Qt::AlignCenter,
+                         QStringLiteral("Enregistrer une nouvelle cotisation"));
+        QFont italic = theme::font(theme::kPoppins, 15);
+        italic.setItalic(true);
+        painter.setFont(italic);
+        painter.setPen(theme::kGrey600);
+        painter.drawText(QRect(card.left(), card.top() + 120, card.width(), 26), Qt::AlignCenter,
+                         QStringLiteral("Église : ") + m_church);
+    }
+
+private:
+    QString m_church;
+    const qreal* m_scale;
+};
+
+core::ui::OutlinedField* entryField(const QString& label, const QString& icon, const QString& name,
+                                    QWidget* parent)
+{
+    auto* field = new core::ui::OutlinedField(label, QString(), icon, {}, parent);
+    field->setObjectName(name);
+    field->setFixedWidth(350);
+    field->edit()->setReadOnly(true);
+    return field;
+}
+
+} // namespace
+
+SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeunes, QWidget* parent)
+    : QWidget(parent), m_jeunes(jeunes), m_shown(jeunes)
+{
+    setObjectName(QStringLiteral("SelectionJeuneDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#SelectionJeuneDialog { background: white; border-radius: 20px; }"));
+    setFixedSize(600, 700);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(12);
+    auto* title = core::ui::plainLabel(QStringLiteral("Sélectionner un Jeune"),
+                                       theme::font(theme::kPoppins, 22, QFont::Bold), kEntryAccent, this);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* search =
+        new core::ui::OutlinedField(QStringLiteral("Rechercher un jeune"), QStringLiteral("Nom ou Prénom"),
+                                    QStringLiteral("search"), {}, this);
+    m_search = search->edit();
+    m_search->setObjectName(QStringLiteral("searchField"));
+    connect(m_search, &QLineEdit::textChanged, this, &SelectionJeuneDialog::_filterJeunes);
+    column->addWidget(search);
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("jeunesScroll"), this);
+    m_list = new QWidget;
+    m_cards = new QVBoxLayout(m_list);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(6);
+    m_cards->addStretch(1);
+    scroll->setWidget(m_list);
+    column->addWidget(scroll, 1);
+    m_none = core::ui::plainLabel(QStringLiteral("Aucun jeune trouvé."), theme::font(theme::kPoppins, 16),
+                                  theme::kGrey600, this);
+    m_none->setObjectName(QStringLiteral("noJeune"));
+    m_none->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_none, 1);
+    auto* cancel = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
+                                            theme::kError, this);
+    cancel->setObjectName(QStringLiteral("cancelPicker"));
+    connect(cancel, &QPushButton::clicked, this, &SelectionJeuneDialog::cancelled);
+    column->addWidget(cancel, 0, Qt::AlignRight);
+    render();
+}
+
+void SelectionJeuneDialog::_filterJeunes()
+{
+    const QString query = m_search->text().toLower();
+    m_shown.clear();
+    for (const cotisations::Jeune& jeune : m_jeunes) {
+        if (jeune.nom.toLower().contains(query) || jeune.prenom.toLower().contains(query))
+            m_shown.append(jeune);
+    }
+    render();
+}
+
+void SelectionJeuneDialog::render()
+{
+    while (m_cards->count() > 1) {
+        QLayoutItem* item = m_cards->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const cotisations::Jeune jeune = m_shown.at(i);
+        auto* card = new QPushButton(m_list);
+        card->setObjectName(QStringLiteral("jeuneCard"));
+        card->setCursor(Qt::PointingHandCursor);
+        card->setMinimumHeight(64);
+        card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E0E0E0; "
+                                           "border-radius: 10px; text-align: left; }"
+                                           "QPushButton:hover { background: #F3E5F5; }"));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(12);
+        // A surname without letters shows an empty disc.
+        auto* avatar = core::ui::plainLabel(jeune.nom.isEmpty() ? QString() : jeune.nom.left(1).toUpper(),
+                                            theme::font(theme::kPoppins, 18, QFont::Bold), Qt::white, card);
+        avatar->setObjectName(QStringLiteral("jeuneInitial"));
+        avatar->setFixedSize(40, 40);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 20px; color: white;").arg(kEntryAccent.name()));
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name =
+            core::ui::plainLabel(jeune.nom + QLatin1Char(' ') + jeune.prenom,
+                                 theme::font(theme::kPoppins, 15, QFont::Bold), theme::kOnSurface, card);
+        name->setObjectName(QStringLiteral("jeuneName"));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(name);
+        auto* id = core::ui::plainLabel(QStringLiteral("ID: ") + QString::number(jeune.id),
+                                        theme::font(theme::kPoppins, 13), theme::kGrey600, card);
+        id->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(id);
+        row->addLayout(texts, 1);
+        connect(card, &QPushButton::clicked, this, [this, jeune] { emit chosen(jeune); });
+        m_cards->insertWidget(i, card);
+    }
+    m_list->parentWidget()->parentWidget()->setVisible(!m_shown.isEmpty());
+    m_none->setVisible(m_shown.isEmpty());
+}
+
+SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLocale, QWidget* parent)
+    : QWidget(parent), m_egliseLocale(egliseLocale)
+{
+    setObjectName(QStringLiteral("SaisieCotisationJeuneScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("entryBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#entryBar { background: %1; border-top-left-radius: 12px; "
+                                      "border-top-right-radius: 12px; }")
+                           .arg(kEntryAccent.name()));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    auto* back =
+        core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (auto* dialog = core::ui::OverlayDialog::of(this))
+            dialog->finish();
+    });
+    barRow->addWidget(back);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Saisie Cotisation Jeune"),
+                                           theme::font(theme::kPoppins, 20, QFont::Bold), Qt::white, bar),
+                      1);
+    column->addWidget(bar);
+
+    m_firstLoad = new QWidget(this);
+    auto* waiting = new QVBoxLayout(m_firstLoad);
+    waiting->addWidget(new core::ui::CircularProgress(kEntryAccent, 4, 36, m_firstLoad), 0, Qt::AlignCenter);
+    column->addWidget(m_firstLoad, 1);
+
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("entryScroll"), this);
+    m_body = scroll;
+    auto* content = new QWidget;
+    auto* centred = new QHBoxLayout(content);
+    centred->setContentsMargins(16, 16, 16, 16);
+    auto* inner = new QWidget(content);
+    inner->setFixedWidth(800);
+    auto* stack = new QVBoxLayout(inner);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(16);
+    m_header = new EntryHeaderCard(egliseLocale, &m_scale, inner);
+    stack->addWidget(m_header);
+    auto* formCard = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, inner);
+    auto* grid = new QGridLayout(formCard);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(20);
+    m_jeune = entryField(QStringLiteral("Sélectionner le Jeune"), QStringLiteral("person"),
+                         QStringLiteral("jeuneField"), formCard);
+    core::ui::runOnPress(m_jeune->edit(), [this] { _selectJeune(); });
+    grid->addWidget(m_jeune, 0, 0);
+    const core::ui::ChoiceFieldLook look = core::ui::registerChoiceLook();
+    m_type = new core::ui::ChoiceField(QStringLiteral("Type de Cotisation"), QStringLiteral("price_change"),
+                                       {}, look, QString(), formCard);
+    m_type->setObjectName(QStringLiteral("typeField"));
+    m_type->setFixedWidth(350);
+    connect(m_type->combo(), &QComboBox::activated, this, [this](int index) {
+        const qint64 id = m_type->combo()->itemData(index).toLongLong();
+        for (const cotisations::CotisationType& type : m_types) {
+            if (type.id == id) {
+                m_selectedType = type;
+                m_type->setValue(QString::number(id));
+                m_montant->setText(entryAmountText(type.montant));
+            }
+        }
+    });
+    grid->addWidget(m_type, 0, 1);
+    m_montant = entryField(QStringLiteral("Montant (F CFA)"), QStringLiteral("attach_money"),
+                           QStringLiteral("montantField"), formCard);
+    grid->addWidget(m_montant, 1, 0);
+    m_mois = new core::ui::ChoiceField(
+        QStringLiteral("Mois de la cotisation"), QStringLiteral("calendar_month"),
+        core::ui::ChoiceField::sameValues(cotisations::frenchMonths()), look, QString(), formCard);
+    m_mois->setObjectName(QStringLiteral("moisField"));
+    m_mois->setFixedWidth(350);
+    grid->addWidget(m_mois, 1, 1);
+    m_annee = entryField(QStringLiteral("Année de la cotisation"), QStringLiteral("date_range"),
+                         QStringLiteral("anneeField"), formCard);
+    grid->addWidget(m_annee, 2, 0);
+    m_date = entryField(QStringLiteral("Date de Paiement"), QStringLiteral("calendar_today"),
+                        QStringLiteral("dateField"), formCard);
+    core::ui::runOnPress(m_date->edit(), [this] { _selectDatePaiement(); });
+    grid->addWidget(m_date, 2, 1);
+    stack->addWidget(formCard);
+    core::ui::IconTextLook submitLook;
+    submitLook.background = kEntryAccent;
+    submitLook.minimumHeight = 48;
+    m_submit = core::ui::iconTextButton(QStringLiteral("Ajouter la cotisation"), QStringLiteral("add"),
+                                        submitLook, inner);
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    connect(m_submit, &QPushButton::clicked, this, &SaisieCotisationJeuneScreen::_submitCotisation);
+    stack->addWidget(m_submit);
+    m_submitting = new core::ui::CircularProgress(kEntryAccent, 4, 36, inner);
+    m_submitting->setObjectName(QStringLiteral("submitProgress"));
+    stack->addWidget(m_submitting, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    centred->addWidget(inner, 0, Qt::AlignHCenter);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(500);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_scale = value.toReal();
+        m_header->update();
+    });
+
+    resetForm();
+    _fetchInitialData();
+}
+
+void SaisieCotisationJeuneScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFF7F2FA));
+    painter.drawRoundedRect(rect(), 12, 12);
+}
+
+void SaisieCotisationJeuneScreen::resetForm()
+{
+    m_selectedType.reset();
+    m_selectedJeune.reset();
+    m_jeune->setText(QString());
+    m_montant->setText(QString());
+    m_annee->setText(QString::number(QDate::currentDate().year()));
+    m_date->setText(core::format::wireDate(QDate::currentDate()));
+    m_mois->setValue(entryCurrentMonth());
+    fillTypes();
+    for (core::ui::OutlinedField* field : {m_jeune, m_montant, m_annee, m_date})
+        field->setErrorText(QString());
+    m_type->setErrorText(QString());
+    m_mois->setErrorText(QString());
+}
+
+void SaisieCotisationJeuneScreen::fillTypes()
+{
+    QComboBox* combo = m_type->combo();
+    combo->clear();
+    for (const cotisations::CotisationType& type : m_types)
+        combo->addItem(type.libelle + QStringLiteral(" (") + entryAmountText(type.montant) +
+                           QStringLiteral(" F CFA)"),
+                       QString::number(type.id));
+    // The chosen type is found again among the new entries by its identifier.
+    combo->setCurrentIndex(m_selectedType ? combo->findData(QString::number(m_selectedType->id)) : -1);
+    m_type->setValue(m_selectedType ? std::optional<QString>(QString::number(m_selectedType->id))
+                                    : std::nullopt);
+}
+
+void SaisieCotisationJeuneScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_firstLoad->setVisible(busy && m_types.isEmpty() && m_jeunes.isEmpty());
+    m_body->setVisible(!m_firstLoad->isVisible());
+    m_submit->setVisible(!busy);
+    m_submitting->setVisible(busy);
+    m_animation->stop();
+    m_animation->setStartValue(m_scale);
+    m_animation->setEndValue(busy ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+void SaisieCotisationJeuneScreen::_fetchInitialData()
+{
+    setBusy(true);
+    QPointer<SaisieCotisationJeuneScreen> self(this);
+    const auto failed = [self] {
+        self->_showResultDialog(QStringLiteral("Erreur de chargement"),
+                                QStringLiteral("Impossible de charger les données initiales."), kEntryRed);
+        self->setBusy(false);
+    };
+    cotisations::getCotisationTypes(
+        m_egliseLocale, this,
+        [self, failed](const cotisations::Result<QList<cotisations::CotisationType>>& types) {
+            if (!types.ok()) {
+                failed();
+                return;
+            }
+            cotisations::getJeunes(
+                self->m_egliseLocale, self,
+                [self, failed, types](const cotisations::Result<QList<cotisations::Jeune>>& jeunes) {
+                    if (!jeunes.ok()) {
+                        failed();
+                        return;
+                    }
+                    self->m_types = *types.value;
+                    self->m_jeunes = *jeunes.value;
+                    self->fillTypes();
+                    self->setBusy(false);
+                });
+        });
+}
+
+void SaisieCotisationJeuneScreen::selectJeune(const cotisations::Jeune& jeune)
+{
+    m_selectedJeune = jeune;
+    m_jeune->setText(jeune.nom + QLatin1Char(' ') + jeune.prenom);
+}
+
+void SaisieCotisationJeuneScreen::_selectJeune()
+{
+    auto* picker = new SelectionJeuneDialog(m_jeunes);
+    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, picker);
+    QPointer<SaisieCotisationJeuneScreen> self(this);
+    connect(picker, &SelectionJeuneDialog::chosen, dialog, [self, dialog](const cotisations::Jeune& jeune) {
+        if (self)
+            self->selectJeune(jeune);
+        dialog->finish(true);
+    });
+    connect(picker, &SelectionJeuneDialog::cancelled, dialog, [dialog] { dialog->finish(); });
+}
+
+void SaisieCotisationJeuneScreen::_selectDatePaiement()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = QDate::currentDate();
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate(2101, 1, 1);
+    options.helpText = QStringLiteral("Sélectionner la date de paiement");
+    options.confirmText = QStringLiteral("Confirmer");
+    options.primary = kEntryAccent;
+    QPointer<SaisieCotisationJeuneScreen> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> day) {
+        if (self && day)
+            self->m_date->setText(core::format::wireDate(*day));
+    });
+}
+
+void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const QString& message,
+                                                    const QColor& colour)
+{
+    core::ui::AlertSpec alert;
+    alert.title = title;
+    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
+    alert.titleColor = colour;
+    alert.titleIcon = colour == kEntryGreen    ? QStringLiteral("check_circle")
+                      : colour == kEntryRed    ? QStringLiteral("error")
+                      : colour == kEntryOrange ? QStringLiteral("warning")
+                                               : QStringLiteral("info");
+    alert.titleIconSize = 28;
+    alert.titleIconColor = colour;
+    alert.message = message;
+    alert.messageFont = theme::font(theme::kPoppins, 15);
+    alert.radius = 15;
+    core::ui::AlertAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.result = true;
+    ok.color = kEntryTeal;
+    ok.objectName = QStringLiteral("resultOk");
+    alert.actions = {ok};
+    core::ui::showAlert(this, alert);
+}
+
+void SaisieCotisationJeuneScreen::_submitCotisation()
+{
+    if (m_busy)
+        return;
+    core::ui::FormRules rules;
+    rules
+        .add(m_jeune, [this] { return m_selectedJeune ? QString::number(m_selectedJeune->id) : QString(); },
+             {core::ui::required(QStringLiteral("Veuillez sélectionner un jeune."))})
+        .add(m_type, core::ui::choiceOf(m_type),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner un type de cotisation."))})
+        .add(m_mois, core::ui::choiceOf(m_mois),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner un mois."))})
+        .add(m_annee, core::ui::textOf(m_annee),
+             {core::ui::required(QStringLiteral("Veuillez entrer l'année."))})
+        .add(m_date, core::ui::textOf(m_date),
+             {core::ui::required(QStringLiteral("Veuillez sélectionner une date de paiement."))});
+    if (!rules.run() || !m_selectedType) {
+        _showResultDialog(QStringLiteral("Champs manquants"),
+                          QStringLiteral("Veuillez remplir tous les champs requis."), kEntryOrange);
+        return;
+    }
+    setBusy(true);
+    cotisations::NewCotisation due;
+    due.annee = m_annee->text().toInt();
+    due.datePaiement = core::format::parseWireDate(m_date->text()).value_or(QDate());
+    due.church = m_egliseLocale;
+    due.idJeune = m_selectedJeune->id;
+    due.mois = *m_mois->value();
+    due.montant = m_selectedType->montant;
+    due.nom = m_selectedJeune->nom;
+    due.prenom = m_selectedJeune->prenom;
+    due.typeCotisation = m_selectedType->libelle;
+    QPointer<SaisieCotisationJeuneScreen> self(this);
+    const auto failed = [self](const QString& message) {
+        self->_showResultDialog(QStringLiteral("Erreur"),
+                                QStringLiteral("Erreur lors de l'enregistrement: ") + message, kEntryRed);
+        self->setBusy(false);
+    };
+    cotisations::checkCotisationExists(
+        due.annee, due.idJeune, m_selectedType->id, due.mois, this,
+        [self, due, failed](const cotisations::Result<cotisations::Existence>& check) {
+            if (!check.ok()) {
+                // Without a clear answer nothing is added: the same due is never recorded twice.
+                failed(check.message);
+                return;
+            }
+            if (check.value->exists) {
+                self->_showResultDialog(
+                    QStringLiteral("Cotisation existante"),
+                    check.value->message.value_or(
+                        QStringLiteral("Cette cotisation existe déjà pour ce jeune, ce type et ce mois.")),
+                    kEntryOrange);
+                self->setBusy(false);
+                return;
+            }
+            cotisations::addCotisation(
+                due, self, [self, failed](const cotisations::Result<QJsonObject>& added) {
+                    if (!added.ok()) {
+                        // The form keeps what was chosen, so that the user can send it again.
+                        failed(added.message);
+                        return;
+                    }
+                    const QJsonValue message = added.value->value(QStringLiteral("message"));
+                    self->_showResultDialog(QStringLiteral("Succès"),
+                                            message.isString()
+                                                ? message.toString()
+                                                : QStringLiteral("Cotisation enregistrée avec succès!"),
+                                            kEntryGreen);
+                    self->resetForm();
+                    self->_fetchInitialData();
+                    // The form takes the next due while the lists load again.
+                    self->setBusy(false);
+                });
+        });
+}
+
+} // namespace youth

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "youth/CotisationsApi.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace core::ui {
+class ChoiceField;
+class OutlinedField;
+class CircularProgress;
+} // namespace core::ui
+
+namespace youth {
+
+// The youth picker: a search over the surnames and first names, one card per youth; a card closes the
+// dialog with that youth, "Annuler" or a click beside it with none.
+class SelectionJeuneDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectionJeuneDialog(const QList<cotisations::Jeune>& jeunes, QWidget* parent = nullptr);
+
+    const QList<cotisations::Jeune>& shownJeunes() const { return m_shown; }
+
+signals:
+    void chosen(const youth::cotisations::Jeune& jeune);
+    void cancelled();
+
+private:
+    void _filterJeunes();
+    void render();
+
+    QList<cotisations::Jeune> m_jeunes;
+    QList<cotisations::Jeune> m_shown;
+    QLineEdit* m_search = nullptr;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_cards = nullptr;
+    QLabel* m_none = nullptr;
+};
+
+// "Saisie Cotisation Jeune": the payment of a due by one youth, checked against the dues already
+// recorded before it is added. It stays open after an addition, ready for the next due.
+class SaisieCotisationJeuneScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaisieCotisationJeuneScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    const QList<cotisations::CotisationType>& types() const { return m_types; }
+    const QList<cotisations::Jeune>& jeunes() const { return m_jeunes; }
+    std::optional<cotisations::Jeune> selectedJeune() const { return m_selectedJeune; }
+    std::optional<cotisations::CotisationType> selectedType() const { return m_selectedType; }
+    // The header card's scale, 0 at rest and 1 while work runs.
+    qreal headerScale() const { return m_scale; }
+
+    void selectJeune(const cotisations::Jeune& jeune);
+    void _submitCotisation();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _fetchInitialData();
+    void _selectJeune();
+    void _selectDatePaiement();
+    void _showResultDialog(const QString& title, const QString& message, const QColor& colour);
+    void setBusy(bool busy);
+    void fillTypes();
+    void resetForm();
+
+    QString m_egliseLocale;
+    QList<cotisations::CotisationType> m_types;
+    QList<cotisations::Jeune> m_jeunes;
+    std::optional<cotisations::CotisationType> m_selectedType;
+    std::optional<cotisations::Jeune> m_selectedJeune;
+    bool m_busy = false;
+    qreal m_scale = 0;
+
+    QWidget* m_firstLoad = nullptr;
+    QWidget* m_body = nullptr;
+    QWidget* m_header = nullptr;
+    QVariantAnimation* m_animation = nullptr;
+    core::ui::OutlinedField* m_jeune = nullptr;
+    core::ui::ChoiceField* m_type = nullptr;
+    core::ui::OutlinedField* m_montant = nullptr;
+    core::ui::ChoiceField* m_mois = nullptr;
+    core::ui::OutlinedField* m_annee = nullptr;
+    core::ui::OutlinedField* m_date = nullptr;
+    QPushButton* m_submit = nullptr;
+    core::ui::CircularProgress* m_submitting = nullptr;
+};
+
+} // namespace youth
