@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1346,7 +1347,10 @@ void StandinTest::executableServesLogsAndStopsOnSigterm()
     const QRegularExpression banner(
         QStringLiteral("TAVIRO stand-in: http://127\\.0\\.0\\.1:(\\d+)/taviro/\n"));
     QRegularExpressionMatch match;
-    for (int i = 0; i < 100 && !match.hasMatch(); ++i) {
+    // Seeding every family's demo data takes a few seconds on a loaded or sanitized build; the wait
+    // only bounds a stand-in that never comes up.
+    const QDeadlineTimer startup(60000);
+    while (!match.hasMatch() && !startup.hasExpired()) {
         process.waitForReadyRead(100);
         output += process.readAllStandardOutput();
         match = banner.match(QString::fromUtf8(output));
