@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace core::ui {
+class OutlinedField;
+} // namespace core::ui
+
+namespace core::pages {
+
+// What tells one family's category form from another's: its endpoint and its words.
+struct ExpenseCategoryEntrySetup {
+    QString objectName = {};
+    QString addPath = {};
+    QString title = {};
+    QString hint = {};
+    QString emptyLabelText = {};
+    // A label of blanks passes the form's check (the backend then answers for it).
+    bool blanksPass = false;
+    // Shown beside the field's own message when the label is empty; none shows only the field's.
+    std::optional<QString> emptyLabelSnack = {};
+    QString saveText = {};
+    QString saveIcon = {};
+    // Offers an "Annuler" button under the save button.
+    bool cancelButton = false;
+    bool defaultSnackbars = false;
+    QString noChurchText = {};
+    QString saveWithoutChurchText = {};
+    // The words of a reply with a status other than 200, and of a reply that could not be read.
+    std::function<QString(const core::Reply&)> statusFailureText = {};
+    std::function<QString(const core::Problem&)> failureText = {};
+};
+
+// Adds one expense category for the session church; the whole content of the dialog the category
+// list opens. A save that succeeds closes the dialog with true; one that fails keeps the label.
+class ExpenseCategoryEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent);
+
+    bool isBusy() const { return m_isLoading; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _recupererEgliseLocale();
+    void _ajouterTypeDepense();
+    void _showSnackBar(const QString& message, const QColor& colour);
+    void setBusy(bool busy);
+
+    ExpenseCategoryEntrySetup m_setup;
+    core::ui::OutlinedField* m_libelleController = nullptr;
+    std::optional<QString> m_egliseLocale;
+    bool m_isLoading = false;
+    QStackedWidget* m_action = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+} // namespace core::pages

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/backend/Outcome.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace core::pages {
+
+// What tells one family's expense categories from another's: the endpoints, the words of its views
+// and failures, and the entry form it opens.
+struct ExpenseCategoryListSetup {
+    QString objectName = {};
+    QString listPath = {};
+    QString deletePath = {};
+    // Whether the delete request names the church beside the category's id.
+    bool deleteNamesChurch = true;
+    // Whether each load starts from an empty list, so that a failed load shows none.
+    bool emptyBeforeLoad = false;
+    // Snackbars in the toolkit's default colour and duration instead of green and red for 3 s.
+    bool defaultSnackbars = false;
+    QString noChurchText = {};
+    QString loadWithoutChurchText = {};
+    QString deleteWithoutChurchText = {};
+    QString emptyText = {};
+    std::function<QString(const QString& search)> noResultText = {};
+    QString emptyAddText = {};
+    QString unknownLibelle = {};
+    QString confirmText = {};
+    QString loadRefusedText = {};
+    // Shown when a successful reply's list is not a list; none words it as an unreadable reply.
+    std::optional<QString> notListText = {};
+    std::function<QString(const core::Problem&)> loadFailureText = {};
+    std::function<QString(const core::Problem&)> deleteFailureText = {};
+    std::function<QWidget*()> makeEntryForm = {};
+};
+
+// The expense categories of the session church: searched as the user types, deleted after
+// confirmation, added through the entry form in a dialog.
+class ExpenseCategoryListPage : public QWidget {
+    Q_OBJECT
+public:
+    ExpenseCategoryListPage(ExpenseCategoryListSetup setup, QWidget* parent);
+
+    const QList<QJsonObject>& typesDepense() const { return m_typesDepense; }
+    QList<QJsonObject> _filteredTypesDepense() const;
+    bool isBusy() const { return m_isLoading; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _recupererEgliseLocaleEtChargerTypesDepense();
+    void _chargerTypesDepense();
+    void _supprimerTypeDepense(const QString& id);
+    void _navigateToAddTypeDepense();
+    void _showSnackBar(const QString& message, const QColor& colour);
+    void setBusy(bool busy);
+    void render();
+    QWidget* buildCard(const QJsonObject& type, QWidget* parent);
+
+    ExpenseCategoryListSetup m_setup;
+    QList<QJsonObject> m_typesDepense;
+    std::optional<QString> m_egliseLocale;
+    QLineEdit* m_searchController = nullptr;
+    QString m_searchText;
+    bool m_isLoading = true;
+
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_cards = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QPushButton* m_emptyAdd = nullptr;
+    QPushButton* m_fab = nullptr;
+};
+
+} // namespace core::pages
