@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/ui/InterimPage.h"
+#include "core/pages/ExpenseCategoryListPage.h"
 
 namespace youth {
 
-// The youth expense categories; the page arrives with the youth administration.
-class ListeTypeDepenseScreenYULMARO : public core::ui::InterimPage {
+// The youth organisation's expense categories.
+class ListeTypeDepenseScreenYULMARO : public core::pages::ExpenseCategoryListPage {
     Q_OBJECT
 public:
-    explicit ListeTypeDepenseScreenYULMARO(QWidget* parent = nullptr)
-        : core::ui::InterimPage(QStringLiteral("Catégories de Dépenses"), parent)
-    {
-        setObjectName(QStringLiteral("ListeTypeDepenseScreenYULMARO"));
-    }
+    explicit ListeTypeDepenseScreenYULMARO(QWidget* parent = nullptr);
 };
 
 } // namespace youth

@@ -1,12 +1,15 @@
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 #include "youth/ListeDepensesScreenYULMARO.h"
+#include "youth/ListeTypeDepenseScreenYULMARO.h"
 #include "youth/SaisieCasSocialDialogYULMARO.h"
 #include "youth/SaisieDepenseScreenYULMARO.h"
+#include "youth/SaisieTypeDepenseScreenYULMARO.h"
 
 #include "YouthFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "core/backend/Json.h"
 #include "core/format/DateText.h"
 #include "core/pages/PageKit.h"
 #include "core/ui/ChoiceField.h"
@@ -36,6 +39,7 @@ const QString kSupprimerDepense = QStringLiteral("YULMARO/supprimer_depenseYULMA
 const QString kAjouterDepense = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
 const QString kListeTypes = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php");
 const QString kAjouterType = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php");
+const QString kSupprimerType = QStringLiteral("YULMARO/supprimer_type_depenseYULMARO.php");
 const QString kListeCas = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php");
 const QString kSupprimeCas = QStringLiteral("YULMARO/supprimeCasSociauxYULMARO.php");
 const QString kSaisieCas = QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php");
@@ -91,6 +95,33 @@ struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
         for (const auto& d : page->depenses())
             shown.append(d.typeDepense);
         return shown;
+    }
+};
+
+struct TypesScreen : Screen<youth::ListeTypeDepenseScreenYULMARO> {
+    QStringList shown() const
+    {
+        QStringList names;
+        for (QLabel* label : findAll<QLabel>(QStringLiteral("typeLibelle")))
+            names.append(label->text());
+        names.sort();
+        return names;
+    }
+    QString emptyText() const { return find<QLabel>(QStringLiteral("emptyMessage"))->text(); }
+    youth::SaisieTypeDepenseScreenYULMARO* openForm() const
+    {
+        click(QStringLiteral("addTypeFab"));
+        youth::SaisieTypeDepenseScreenYULMARO* form = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (form = find<youth::SaisieTypeDepenseScreenYULMARO>()) != nullptr; }))
+            return nullptr;
+        // The form reads the church once its first event turn has run.
+        PageDriver::settle();
+        return form;
+    }
+    core::ui::OutlinedField* libelle() const
+    {
+        return find<core::ui::OutlinedField>(QStringLiteral("libelleField"));
     }
 };
 
@@ -388,6 +419,233 @@ private slots:
         const QString listed = post(env, kListeDepenses, R"({"eglise_locale":"E"})");
         QVERIFY2(listed.contains(QStringLiteral(R"("depenses":[])")), qPrintable(listed));
     }
+
+    // --- youth expense categories ---
+
+    // The youth categories have their own endpoints and table: the list names the church, the form
+    // sends the label as typed, the delete names only the id, as text.
+    void categoryRequests()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(env.server().lastRequest(kListeTypes)->body,
+                 QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8());
+        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun type de dépense trouvé."));
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isVisible());
+
+        // Blanks pass the form's check; the stand-in refuses them and the form keeps them.
+        auto* form = screen.openForm();
+        QVERIFY(form);
+        QTest::keyClicks(screen.libelle()->edit(), QStringLiteral("  "));
+        screen.click(QStringLiteral("enregistrerButton"));
+        auto saved = env.waitForRequest(kAjouterType);
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":"  ","eglise_locale":"%1"})").arg(kChurch).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Le libellé est obligatoire.")));
+        QTRY_VERIFY(!form->isBusy());
+        QVERIFY(screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
+        QCOMPARE(screen.libelle()->text(), QStringLiteral("  "));
+
+        screen.libelle()->setText(QStringLiteral("Camp "));
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        saved = env.waitForRequest(kAjouterType);
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":"Camp ","eglise_locale":"%1"})").arg(kChurch).toUtf8());
+        QTRY_VERIFY(!screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Camp ")});
+        // The local church's categories do not see it.
+        QVERIFY(post(env, QStringLiteral("lister_type_depense.php"),
+                     QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8())
+                    .contains(QStringLiteral(R"("types_depense":[])")));
+
+        const QString id =
+            core::textForm(screen.page->typesDepense().first().value(QStringLiteral("id"))).value();
+        env.server().clearRequests();
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        QCOMPARE(
+            screen.find<QLabel>(QStringLiteral("alertMessage"))->text(),
+            QStringLiteral(
+                "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."));
+        screen.click(QStringLiteral("supprimerButton"));
+        const auto removed = env.waitForRequest(kSupprimerType);
+        QVERIFY(removed);
+        QCOMPARE(removed->body, QStringLiteral(R"({"id_type_depense":"%1"})").arg(id).toUtf8());
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Type de dépense supprimé avec succès.")));
+        QTRY_COMPARE(screen.shown(), QStringList{});
+    }
+
+    void categorySearchAndUnknownLabel()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes,
+            reply(200, R"({"success":true,"types_depense":[{"id":7},{"id":8,"libelle":"Loyer"}]})"));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(),
+                     (QStringList{QStringLiteral("Libellé inconnu"), QStringLiteral("Loyer")}));
+        auto* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        search->setText(QStringLiteral("LOY"));
+        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
+        search->setText(QStringLiteral("inconnu"));
+        QCOMPARE(screen.shown(), QStringList{});
+        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun résultat pour \"inconnu\"."));
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isHidden());
+    }
+
+    void categoryListFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Erreur de connexion au serveur: Code 500";
+        QTest::newRow("empty body") << 200 << QByteArray()
+                                    << "Réponse vide du serveur. Pas de données de types de dépense.";
+        QTest::newRow("not json") << 200 << QByteArray("<html>")
+                                  << "Erreur: La réponse du serveur n'est pas un JSON valide.";
+        QTest::newRow("array") << 200 << QByteArray("[]")
+                               << "Erreur lors du traitement des données du serveur.";
+        QTest::newRow("list not a list") << 200 << QByteArray(R"({"success":true,"types_depense":{"id":1}})")
+                                         << "Erreur: Format de données des types de dépense inattendu.";
+        QTest::newRow("refused, no message")
+            << 200 << QByteArray(R"({"success":false})") << "Erreur lors du chargement des types de dépense.";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
+                                 << "Église inconnue";
+    }
+
+    // Every load starts from an empty list, so a failed reload leaves none on screen.
+    void categoryListFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QVERIFY(post(env, kAjouterType,
+                     QStringLiteral(R"({"libelle":"Camp","eglise_locale":"%1"})").arg(kChurch).toUtf8())
+                    .contains(QStringLiteral("\"success\":true")));
+        QVERIFY(post(env, kAjouterType,
+                     QStringLiteral(R"({"libelle":"Sono","eglise_locale":"%1"})").arg(kChurch).toUtf8())
+                    .contains(QStringLiteral("\"success\":true")));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), (QStringList{QStringLiteral("Camp"), QStringLiteral("Sono")}));
+        env.server().scriptNext(kListeTypes, reply(status, body));
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(screen.waitForSnackbar(text));
+        QTRY_VERIFY(!screen.page->isBusy());
+        QVERIFY(screen.page->typesDepense().isEmpty());
+        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun type de dépense trouvé."));
+    }
+
+    void categoryDeleteFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Erreur serveur lors de la suppression: 500";
+        QTest::newRow("not json") << 200 << QByteArray("oops")
+                                  << "Erreur réseau ou inattendue lors de la suppression.";
+        QTest::newRow("refused, no message")
+            << 200 << QByteArray(R"({"success":false})") << "Échec de la suppression du type de dépense.";
+    }
+
+    // A failed delete keeps the list as it was and does not reload it.
+    void categoryDeleteFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":3,"libelle":"Camp"}]})"));
+        env.server().scriptNext(kSupprimerType, reply(status, body));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Camp")});
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(screen.waitForSnackbar(text));
+        PageDriver::settle();
+        QCOMPARE(env.requestCount(kListeTypes), 1);
+        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Camp")});
+    }
+
+    void categoryEntryFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Erreur serveur: Code 500";
+        QTest::newRow("not json") << 200 << QByteArray("oops")
+                                  << "Erreur réseau ou inattendue lors de l'ajout.";
+        QTest::newRow("refused, no message")
+            << 200 << QByteArray(R"({"success":false})") << "Échec de l'ajout du type de dépense.";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Déjà là"})")
+                                 << "Déjà là";
+    }
+
+    // A failed save keeps the dialog open with the label typed; the list is not reloaded.
+    void categoryEntryFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        auto* form = screen.openForm();
+        QVERIFY(form);
+        env.server().scriptNext(kAjouterType, reply(status, body));
+        screen.libelle()->setText(QStringLiteral("Camp"));
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(screen.waitForSnackbar(text));
+        QTRY_VERIFY(!form->isBusy());
+        QVERIFY(screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
+        QCOMPARE(screen.libelle()->text(), QStringLiteral("Camp"));
+        QCOMPARE(env.requestCount(kListeTypes), 1);
+    }
+
+    void categoryEntryRefusalsBeforeSending()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QVERIFY(screen.openForm());
+        const int before = env.requestsStarted();
+        screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_COMPARE(screen.libelle()->errorText(), QStringLiteral("Veuillez entrer un libellé"));
+        screen.click(QStringLiteral("annulerButton"));
+        QTRY_VERIFY(!screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), before);
+    }
+
+    void categoriesWithoutChurch()
+    {
+        TestEnv env;
+        TypesScreen screen;
+        QVERIFY(screen.waitForSnackbar(QStringLiteral(
+            "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.")));
+        QTRY_VERIFY(!screen.page->isBusy());
+        QVERIFY(screen.openForm());
+        screen.libelle()->setText(QStringLiteral("Camp"));
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Impossible d'ajouter: Nom d'église manquant.")));
+        QVERIFY(screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
+        QCOMPARE(env.requestCount(kAjouterType), 0);
+    }
+
     // --- youth social cases ---
 
     // A case recorded through the youth dialog reaches the youth list (its own table and id key),

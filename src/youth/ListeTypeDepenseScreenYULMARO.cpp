@@ -1,0 +1,68 @@
+#include "youth/ListeTypeDepenseScreenYULMARO.h"
+
+#include "youth/SaisieTypeDepenseScreenYULMARO.h"
+
+namespace youth {
+
+namespace {
+
+QString youthTypesLoadFailureText(const core::Problem& p)
+{
+    switch (p.kind) {
+    case core::ProblemKind::Status:
+        return QStringLiteral("Erreur de connexion au serveur: Code ") + p.statusText();
+    case core::ProblemKind::NotJson:
+        return p.body.isEmpty()
+                   ? QStringLiteral("Réponse vide du serveur. Pas de données de types de dépense.")
+                   : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide.");
+    case core::ProblemKind::Shape:
+    case core::ProblemKind::Refused:
+        return QStringLiteral("Erreur lors du traitement des données du serveur.");
+    case core::ProblemKind::Transport:
+        break;
+    }
+    return QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
+}
+
+QString youthTypesDeleteFailureText(const core::Problem& p)
+{
+    if (p.kind == core::ProblemKind::Status)
+        return QStringLiteral("Erreur serveur lors de la suppression: ") + p.statusText();
+    return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+}
+
+} // namespace
+
+ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
+    : core::pages::ExpenseCategoryListPage(
+          {
+              .objectName = QStringLiteral("ListeTypeDepenseScreenYULMARO"),
+              .listPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
+              .deletePath = QStringLiteral("YULMARO/supprimer_type_depenseYULMARO.php"),
+              .deleteNamesChurch = false,
+              .emptyBeforeLoad = true,
+              .defaultSnackbars = true,
+              .noChurchText = QStringLiteral(
+                  "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale."),
+              .loadWithoutChurchText =
+                  QStringLiteral("Impossible de charger les types de dépense : nom d'église manquant."),
+              .emptyText = QStringLiteral("Aucun type de dépense trouvé."),
+              .noResultText =
+                  [](const QString& search) {
+                      return QStringLiteral("Aucun résultat pour \"") + search + QStringLiteral("\".");
+                  },
+              .emptyAddText = QStringLiteral("Ajouter un type de dépense"),
+              .unknownLibelle = QStringLiteral("Libellé inconnu"),
+              .confirmText = QStringLiteral(
+                  "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."),
+              .loadRefusedText = QStringLiteral("Erreur lors du chargement des types de dépense."),
+              .notListText = QStringLiteral("Erreur: Format de données des types de dépense inattendu."),
+              .loadFailureText = &youthTypesLoadFailureText,
+              .deleteFailureText = &youthTypesDeleteFailureText,
+              .makeEntryForm = [] { return new SaisieTypeDepenseScreenYULMARO; },
+          },
+          parent)
+{
+}
+
+} // namespace youth

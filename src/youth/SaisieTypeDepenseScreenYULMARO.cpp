@@ -1,0 +1,35 @@
+#include "youth/SaisieTypeDepenseScreenYULMARO.h"
+
+#include "core/backend/ReplyReader.h"
+
+namespace youth {
+
+SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
+    : core::pages::ExpenseCategoryEntryPage(
+          {
+              .objectName = QStringLiteral("SaisieTypeDepenseScreenYULMARO"),
+              .addPath = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php"),
+              .title = QStringLiteral("Ajouter un nouveau type de dépense"),
+              .hint = QStringLiteral("Ex: Loyer, Nourriture, Transport..."),
+              .emptyLabelText = QStringLiteral("Veuillez entrer un libellé"),
+              .blanksPass = true,
+              .saveText = QStringLiteral("Enregistrer le type de dépense"),
+              .saveIcon = QStringLiteral("save"),
+              .cancelButton = true,
+              .defaultSnackbars = true,
+              .noChurchText = QStringLiteral("Erreur: Le nom de l'église locale n'est pas configuré."),
+              .saveWithoutChurchText = QStringLiteral("Impossible d'ajouter: Nom d'église manquant."),
+              .statusFailureText =
+                  [](const core::Reply& reply) {
+                      return QStringLiteral("Erreur serveur: Code ") + core::statusText(reply);
+                  },
+              .failureText =
+                  [](const core::Problem&) {
+                      return QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.");
+                  },
+          },
+          parent)
+{
+}
+
+} // namespace youth
