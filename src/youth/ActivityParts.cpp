@@ -276,6 +276,20 @@ core::ui::LoadViewLook activityLoadLook(const QFont& errorFont, const QColor& er
     return look;
 }
 
+bool showActivityState(core::ui::LoadView* view, bool loading, const std::optional<QString>& error,
+                       bool empty)
+{
+    if (loading)
+        view->showLoading();
+    else if (error)
+        view->showFailure(*error);
+    else if (empty)
+        view->showEmpty();
+    else
+        return false;
+    return true;
+}
+
 QString activityShownView(const core::ui::LoadView* view, const QWidget* empty)
 {
     const QWidget* shown = view->currentWidget();

@@ -70,6 +70,10 @@ QWidget* activityLoadingView(QWidget* parent);
 core::ui::LoadViewLook activityLoadLook(const QFont& errorFont, const QColor& errorColor);
 // "loading", "error", "empty" or "list" after the state the view shows.
 QString activityShownView(const core::ui::LoadView* view, const QWidget* empty);
+// Shows loading, the failure or the empty state, in that order of precedence; false when the
+// content is due, which the page then fills and shows.
+bool showActivityState(core::ui::LoadView* view, bool loading, const std::optional<QString>& error,
+                       bool empty);
 // Removes the cards of a column whose last item is its stretch.
 void clearActivityCards(QBoxLayout* cards);
 

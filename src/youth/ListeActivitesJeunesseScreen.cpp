@@ -209,18 +209,8 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
 
 void ListeActivitesJeunesseScreen::render()
 {
-    if (m_load.isLoading()) {
-        m_body->showLoading();
+    if (showActivityState(m_body, m_load.isLoading(), m_error, m_activities.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_body->showFailure(*m_error);
-        return;
-    }
-    if (m_activities.isEmpty()) {
-        m_body->showEmpty();
-        return;
-    }
     clearActivityCards(m_cards);
     for (int i = 0; i < m_activities.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_activities.at(i)));

@@ -308,18 +308,8 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
 
 void ListeFichesPresenceScreen::render()
 {
-    if (m_load.isLoading() || m_deleting) {
-        m_body->showLoading();
+    if (showActivityState(m_body, m_load.isLoading() || m_deleting, m_error, m_groups.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_body->showFailure(*m_error);
-        return;
-    }
-    if (m_groups.isEmpty()) {
-        m_body->showEmpty();
-        return;
-    }
     QList<QWidget*> cards;
     for (const ActivityGroup& group : m_groups)
         cards.append(buildCard(group));

@@ -283,18 +283,8 @@ void ListeProgrammesPage::render()
         m_body->setCurrentWidget(m_noChurchView);
         return;
     }
-    if (m_load.isLoading()) {
-        m_body->showLoading();
+    if (showActivityState(m_body, m_load.isLoading(), m_error, m_programmes.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_body->showFailure(*m_error);
-        return;
-    }
-    if (m_programmes.isEmpty()) {
-        m_body->showEmpty();
-        return;
-    }
     clearActivityCards(m_cards);
     for (int i = 0; i < m_programmes.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_programmes.at(i)));
