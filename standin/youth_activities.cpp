@@ -122,6 +122,47 @@ QJsonValue activityText(const QVariant& value)
     return value.isNull() ? QJsonValue(QString()) : QJsonValue(value.toString());
 }
 
+// How a column of a listed row goes over the wire.
+enum class RowCell { Text, NumberText, Number };
+
+struct RowColumn {
+    const char* key;
+    RowCell cell = RowCell::Text;
+};
+
+// The answer to a list: 500 when the query failed, else "success" and the rows under `listKey`,
+// each with the given columns in their order.
+void replyRows(Exchange& exchange, const QString& sql, const QVariantList& params, const QString& listKey,
+               std::initializer_list<RowColumn> columns)
+{
+    const SqlResult rows = exchange.server.db.run(sql, params);
+    if (!rows.ok) {
+        exchange.fail(500, kInternalError);
+        return;
+    }
+    QList<JsonReply> items;
+    for (const QVariantMap& row : rows.rows) {
+        JsonReply item;
+        for (const RowColumn& column : columns) {
+            const QString key = QLatin1String(column.key);
+            const QVariant value = row.value(key);
+            switch (column.cell) {
+            case RowCell::Text:
+                item.add(key, activityText(value));
+                break;
+            case RowCell::NumberText:
+                item.add(key, QString::number(value.toLongLong()));
+                break;
+            case RowCell::Number:
+                item.add(key, value.toLongLong());
+                break;
+            }
+        }
+        items.append(item);
+    }
+    exchange.reply(200, JsonReply().add(QStringLiteral("success"), true).add(listKey, items));
+}
+
 // --- activities ---
 
 void listerActivitesJeunesse(Exchange& exchange)
@@ -152,23 +193,16 @@ void listerActivitesJeunesse(Exchange& exchange)
         params.append(bound.toString());
     }
     sql += QStringLiteral(" ORDER BY date DESC, heureDebut DESC, ID_ACTIVITE_JEUNESSE DESC");
-    const SqlResult rows = exchange.server.db.run(sql, params);
-    if (!rows.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    QList<JsonReply> activites;
-    for (const QVariantMap& row : rows.rows) {
-        JsonReply activite;
-        activite.add(QStringLiteral("ID_ACTIVITE_JEUNESSE"),
-                     QString::number(row.value(QStringLiteral("ID_ACTIVITE_JEUNESSE")).toLongLong()));
-        for (const char* key : {"type_activite", "date", "dirigeant", "heureDebut", "heureFin",
-                                "nbre_participant", "lieu", "resume"})
-            activite.add(QLatin1String(key), activityText(row.value(QLatin1String(key))));
-        activites.append(activite);
-    }
-    exchange.reply(
-        200, JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("activites"), activites));
+    replyRows(exchange, sql, params, QStringLiteral("activites"),
+              {{"ID_ACTIVITE_JEUNESSE", RowCell::NumberText},
+               {"type_activite"},
+               {"date"},
+               {"dirigeant"},
+               {"heureDebut"},
+               {"heureFin"},
+               {"nbre_participant"},
+               {"lieu"},
+               {"resume"}});
 }
 
 void supprimerActiviteJeunesse(Exchange& exchange)
@@ -351,20 +385,8 @@ void listerFichesPresence(Exchange& exchange)
         params.append(values->at(i));
     }
     sql += QStringLiteral(" ORDER BY dateActivite DESC, type_actibvite, ID_FICHE");
-    const SqlResult rows = exchange.server.db.run(sql, params);
-    if (!rows.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    QList<JsonReply> fiches;
-    for (const QVariantMap& row : rows.rows) {
-        JsonReply fiche;
-        for (const char* key : {"dateActivite", "type_actibvite", "nom_prenom"})
-            fiche.add(QLatin1String(key), activityText(row.value(QLatin1String(key))));
-        fiches.append(fiche);
-    }
-    exchange.reply(
-        200, JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("fiches_presence"), fiches));
+    replyRows(exchange, sql, params, QStringLiteral("fiches_presence"),
+              {{"dateActivite"}, {"type_actibvite"}, {"nom_prenom"}});
 }
 
 void supprimerFichePresence(Exchange& exchange)
@@ -381,16 +403,8 @@ void supprimerFichePresence(Exchange& exchange)
         exchange.server.db.run(QStringLiteral("DELETE FROM fiches_presence WHERE dateActivite = ? AND "
                                               "type_actibvite = ? AND eglise_locale = ?"),
                                {values->at(0), values->at(1), values->at(2)});
-    if (!removed.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    if (removed.changes == 0) {
-        exchange.reply(200,
-                       JsonReply::failure(QStringLiteral("Aucune fiche de présence pour cette activité.")));
-        return;
-    }
-    replyDone(exchange, QStringLiteral("Fiche de présence supprimée (%1 entrée(s)).").arg(removed.changes));
+    replyRemoved(exchange, removed, QStringLiteral("Aucune fiche de présence pour cette activité."),
+                 QStringLiteral("Fiche de présence supprimée (%1 entrée(s)).").arg(removed.changes));
 }
 
 // --- programmes ---
@@ -428,24 +442,17 @@ void listerProgrammes(Exchange& exchange)
         params.append(annee);
     }
     sql += QStringLiteral(" ORDER BY date, heureDebut, ID_PROG_JEUNESSE");
-    const SqlResult rows = exchange.server.db.run(sql, params);
-    if (!rows.ok) {
-        exchange.fail(500, kInternalError);
-        return;
-    }
-    QList<JsonReply> data;
-    for (const QVariantMap& row : rows.rows) {
-        JsonReply programme;
-        programme.add(QStringLiteral("ID_PROG_JEUNESSE"),
-                      row.value(QStringLiteral("ID_PROG_JEUNESSE")).toLongLong());
-        for (const char* key : {"date", "lieu", "dirigeant", "orateur", "type_activite"})
-            programme.add(QLatin1String(key), activityText(row.value(QLatin1String(key))));
-        programme.add(QStringLiteral("annee"), row.value(QStringLiteral("annee")).toLongLong());
-        for (const char* key : {"heureDebut", "heureFin", "eglise_locale"})
-            programme.add(QLatin1String(key), activityText(row.value(QLatin1String(key))));
-        data.append(programme);
-    }
-    exchange.reply(200, JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), data));
+    replyRows(exchange, sql, params, QStringLiteral("data"),
+              {{"ID_PROG_JEUNESSE", RowCell::Number},
+               {"date"},
+               {"lieu"},
+               {"dirigeant"},
+               {"orateur"},
+               {"type_activite"},
+               {"annee", RowCell::Number},
+               {"heureDebut"},
+               {"heureFin"},
+               {"eglise_locale"}});
 }
 
 void supprimerProgramme(Exchange& exchange)

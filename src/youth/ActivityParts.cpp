@@ -5,6 +5,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
@@ -261,13 +262,40 @@ QWidget* activityLoadingView(QWidget* parent)
     return view;
 }
 
-QString activityShownView(const QStackedWidget* stack, const QWidget* loading, const QWidget* error,
-                          const QWidget* empty)
+core::ui::LoadViewLook activityLoadLook(const QFont& errorFont, const QColor& errorColor)
 {
-    const QWidget* shown = stack->currentWidget();
-    if (shown == loading)
+    core::ui::LoadViewLook look;
+    look.ringColor = theme::kDeepPurple;
+    look.failureFont = errorFont;
+    look.failureStyle =
+        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(errorColor));
+    look.failureStyleMargins = true;
+    look.failureSpacing = -1;
+    look.iconGap = 0;
+    look.retryGap = 0;
+    return look;
+}
+
+bool showActivityState(core::ui::LoadView* view, bool loading, const std::optional<QString>& error,
+                       bool empty)
+{
+    if (loading)
+        view->showLoading();
+    else if (error)
+        view->showFailure(*error);
+    else if (empty)
+        view->showEmpty();
+    else
+        return false;
+    return true;
+}
+
+QString activityShownView(const core::ui::LoadView* view, const QWidget* empty)
+{
+    const QWidget* shown = view->currentWidget();
+    if (shown == view->loadingView())
         return QStringLiteral("loading");
-    if (shown == error)
+    if (shown == view->failureView())
         return QStringLiteral("error");
     if (shown == empty)
         return QStringLiteral("empty");

@@ -21,6 +21,8 @@ class QVBoxLayout;
 class QWidget;
 
 namespace core::ui {
+class LoadView;
+struct LoadViewLook;
 class OverlayDialog;
 } // namespace core::ui
 
@@ -63,9 +65,15 @@ std::optional<QString> usableSessionChurch();
 
 // A centred deep purple progress ring, alone in its view.
 QWidget* activityLoadingView(QWidget* parent);
-// "loading", "error", "empty" or "list" after the view the stack shows.
-QString activityShownView(const QStackedWidget* stack, const QWidget* loading, const QWidget* error,
-                          const QWidget* empty);
+// The load view of the list pages: the deep purple ring while loading; a failure shows its text in
+// `errorFont` and `errorColor`, with the style's margins and spacing between its parts.
+core::ui::LoadViewLook activityLoadLook(const QFont& errorFont, const QColor& errorColor);
+// "loading", "error", "empty" or "list" after the state the view shows.
+QString activityShownView(const core::ui::LoadView* view, const QWidget* empty);
+// Shows loading, the failure or the empty state, in that order of precedence; false when the
+// content is due, which the page then fills and shows.
+bool showActivityState(core::ui::LoadView* view, bool loading, const std::optional<QString>& error,
+                       bool empty);
 // Removes the cards of a column whose last item is its stretch.
 void clearActivityCards(QBoxLayout* cards);
 

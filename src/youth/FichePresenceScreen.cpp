@@ -14,6 +14,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -87,27 +88,19 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     m_count->setObjectName(QStringLiteral("countLine"));
     column->addWidget(m_count);
 
-    m_area = new QStackedWidget(card);
-    m_loadingView = activityLoadingView(m_area);
-    m_errorView = new QWidget(m_area);
-    m_errorView->setObjectName(QStringLiteral("errorView"));
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    auto* errorIcon = new QLabel(m_errorView);
-    errorIcon->setPixmap(
-        theme::iconPixmap(QStringLiteral("error_outline"), 48, theme::kError, devicePixelRatioF()));
-    errorColumn->addWidget(errorIcon, 0, Qt::AlignCenter);
-    m_errorLabel = activityText(QString(), theme::font(theme::kPoppins, 15), theme::kError, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_errorLabel);
-    core::ui::IconTextLook retryLook;
-    retryLook.background = theme::kDeepPurple;
-    retryLook.minimumHeight = 38;
-    auto* retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
-                                           m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &FichePresenceScreen::_fetchJeunes);
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
+    core::ui::LoadViewLook areaLook = activityLoadLook(theme::font(theme::kPoppins, 15), theme::kError);
+    areaLook.failureIconSize = 48;
+    areaLook.failureIconColor = theme::kError;
+    areaLook.failureStretched = false;
+    areaLook.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retryLook;
+        retryLook.background = theme::kDeepPurple;
+        retryLook.minimumHeight = 38;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
+                                        parent);
+    };
+    m_area = new core::ui::LoadView(areaLook, card);
+    connect(m_area, &core::ui::LoadView::retryRequested, this, &FichePresenceScreen::_fetchJeunes);
     m_emptyView = new QWidget(m_area);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
     auto* emptyIcon = new QLabel(m_emptyView);
@@ -133,8 +126,8 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     m_rows->setSpacing(2);
     m_rows->addStretch(1);
     scroll->setWidget(rowsHolder);
-    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_area->addWidget(view);
+    m_area->setEmpty(m_emptyView);
+    m_area->setContent(m_listView);
     m_area->setMinimumHeight(260);
     m_area->setMaximumHeight(360);
     column->addWidget(m_area, 1);
@@ -157,7 +150,7 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
 
 QString FichePresenceScreen::shownView() const
 {
-    return activityShownView(m_area, m_loadingView, m_errorView, m_emptyView);
+    return activityShownView(m_area, m_emptyView);
 }
 
 QStringList FichePresenceScreen::shownNames() const
@@ -296,12 +289,11 @@ void FichePresenceScreen::render()
     _updateCheckedCount();
     m_submitArea->setCurrentIndex(m_loading || m_saving ? 1 : 0);
     if (m_loading || m_saving) {
-        m_area->setCurrentWidget(m_loadingView);
+        m_area->showLoading();
         return;
     }
     if (m_error) {
-        m_errorLabel->setText(*m_error);
-        m_area->setCurrentWidget(m_errorView);
+        m_area->showFailure(*m_error);
         return;
     }
     if (m_filtered.isEmpty()) {
@@ -310,7 +302,7 @@ void FichePresenceScreen::render()
                                         : QStringLiteral("Aucun jeune trouvé pour cette église."));
         m_emptyHint->setText(searching ? QStringLiteral("Vérifiez l'orthographe ou essayez un autre terme.")
                                        : QStringLiteral("Vérifiez l'orthographe ou ajoutez des jeunes."));
-        m_area->setCurrentWidget(m_emptyView);
+        m_area->showEmpty();
         return;
     }
     while (m_rows->count() > 1) {
@@ -330,7 +322,7 @@ void FichePresenceScreen::render()
         connect(box, &QCheckBox::toggled, this, [this, name](bool checked) { setPresent(name, checked); });
         m_rows->insertWidget(i, box);
     }
-    m_area->setCurrentWidget(m_listView);
+    m_area->showContent();
 }
 
 void FichePresenceScreen::_selectDateActivite()

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace core::ui {
 class FilledTextField;
+class LoadView;
 } // namespace core::ui
 
 namespace youth {
@@ -71,10 +72,7 @@ private:
     core::ui::FilledTextField* m_typeField = nullptr;
     core::ui::FilledTextField* m_searchField = nullptr;
     QLabel* m_count = nullptr;
-    QStackedWidget* m_area = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_area = nullptr;
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyHint = nullptr;

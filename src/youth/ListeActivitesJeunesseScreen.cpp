@@ -16,6 +16,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,15 +99,11 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     filterHolder->addStretch(1);
     column->addLayout(filterHolder);
 
-    m_body = new QStackedWidget(this);
-    m_loadingView = activityLoadingView(m_body);
-    m_errorView = new QWidget(m_body);
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    m_errorLabel =
-        activityText(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), theme::kRed, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_errorLabel, 0, Qt::AlignCenter);
+    core::ui::LoadViewLook bodyLook =
+        activityLoadLook(theme::font(theme::kPoppins, 16, QFont::Bold), theme::kRed);
+    bodyLook.failureIconShown = false;
+    bodyLook.retryShown = false;
+    m_body = new core::ui::LoadView(bodyLook, this);
     m_emptyView = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
     emptyColumn->addStretch(1);
@@ -140,8 +136,8 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     holderRow->addWidget(cardsColumn, 100);
     holderRow->addStretch(1);
     scroll->setWidget(holder);
-    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_body->addWidget(view);
+    m_body->setEmpty(m_emptyView);
+    m_body->setContent(m_listView);
     column->addWidget(m_body, 1);
 
     _loadEgliseLocaleAndFetchActivites();
@@ -149,7 +145,7 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
 
 QString ListeActivitesJeunesseScreen::shownView() const
 {
-    return activityShownView(m_body, m_loadingView, m_errorView, m_emptyView);
+    return activityShownView(m_body, m_emptyView);
 }
 
 void ListeActivitesJeunesseScreen::_loadEgliseLocaleAndFetchActivites()
@@ -213,23 +209,12 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
 
 void ListeActivitesJeunesseScreen::render()
 {
-    if (m_load.isLoading()) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showActivityState(m_body, m_load.isLoading(), m_error, m_activities.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_errorLabel->setText(*m_error);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    if (m_activities.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyView);
-        return;
-    }
     clearActivityCards(m_cards);
     for (int i = 0; i < m_activities.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_activities.at(i)));
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 QWidget* ListeActivitesJeunesseScreen::buildCard(const QJsonObject& activity)

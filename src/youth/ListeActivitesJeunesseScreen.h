@@ -9,12 +9,12 @@
 
 #include <optional>
 
-class QStackedWidget;
 class QVBoxLayout;
 class QLabel;
 
 namespace core::ui {
 class FilledTextField;
+class LoadView;
 } // namespace core::ui
 
 namespace youth {
@@ -57,10 +57,7 @@ private:
 
     core::ui::FilledTextField* m_startField = nullptr;
     core::ui::FilledTextField* m_endField = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QWidget* m_emptyView = nullptr;
     QWidget* m_listView = nullptr;
     QVBoxLayout* m_cards = nullptr;

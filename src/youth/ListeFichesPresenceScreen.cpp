@@ -19,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -30,7 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,26 +196,15 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
                                                 theme::font(theme::kPoppins, 18, QFont::DemiBold),
                                                 theme::kOnSurface, inner));
 
-    m_body = new QStackedWidget(inner);
-    m_loadingView = activityLoadingView(m_body);
-    m_errorView = new QWidget(m_body);
-    m_errorView->setObjectName(QStringLiteral("errorView"));
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    auto* errorIcon = new QLabel(m_errorView);
-    errorIcon->setPixmap(
-        theme::iconPixmap(QStringLiteral("error_outline"), 56, theme::kError, devicePixelRatioF()));
-    errorColumn->addWidget(errorIcon, 0, Qt::AlignCenter);
-    m_errorLabel = activityText(QString(), theme::font(theme::kPoppins, 16), theme::kError, m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_errorLabel);
-    auto* retry =
-        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeFichesPresenceScreen::_fetchFichesPresence);
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch(1);
+    core::ui::LoadViewLook bodyLook = activityLoadLook(theme::font(theme::kPoppins, 16), theme::kError);
+    bodyLook.failureIconSize = 56;
+    bodyLook.failureIconColor = theme::kError;
+    bodyLook.retryButton = [look](QWidget* parent) {
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, parent);
+    };
+    m_body = new core::ui::LoadView(bodyLook, inner);
+    connect(m_body, &core::ui::LoadView::retryRequested, this,
+            &ListeFichesPresenceScreen::_fetchFichesPresence);
     m_emptyView = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
     emptyColumn->addStretch(1);
@@ -245,8 +234,8 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     gridLook.margin = 4;
     m_grid = new core::ui::CardGrid(gridLook);
     scroll->setWidget(m_grid);
-    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_body->addWidget(view);
+    m_body->setEmpty(m_emptyView);
+    m_body->setContent(m_listView);
     innerColumn->addWidget(m_body, 1);
     column->addWidget(inner, 1);
 
@@ -255,7 +244,7 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
 
 QString ListeFichesPresenceScreen::shownView() const
 {
-    return activityShownView(m_body, m_loadingView, m_errorView, m_emptyView);
+    return activityShownView(m_body, m_emptyView);
 }
 
 void ListeFichesPresenceScreen::_loadEgliseLocaleAndFetchFiches()
@@ -319,24 +308,13 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
 
 void ListeFichesPresenceScreen::render()
 {
-    if (m_load.isLoading() || m_deleting) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showActivityState(m_body, m_load.isLoading() || m_deleting, m_error, m_groups.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_errorLabel->setText(*m_error);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    if (m_groups.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyView);
-        return;
-    }
     QList<QWidget*> cards;
     for (const ActivityGroup& group : m_groups)
         cards.append(buildCard(group));
     m_grid->setCards(cards);
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 QWidget* ListeFichesPresenceScreen::buildCard(const ActivityGroup& group)

@@ -11,11 +11,11 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
 
 namespace core::ui {
 class CardGrid;
 class FilledTextField;
+class LoadView;
 } // namespace core::ui
 
 namespace youth {
@@ -71,10 +71,7 @@ private:
 
     core::ui::FilledTextField* m_startField = nullptr;
     core::ui::FilledTextField* m_endField = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QWidget* m_emptyView = nullptr;
     QWidget* m_listView = nullptr;
     core::ui::CardGrid* m_grid = nullptr;

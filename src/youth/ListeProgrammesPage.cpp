@@ -14,6 +14,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,20 +133,19 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     yearRow->addStretch(1);
     column->addLayout(yearRow);
 
-    m_body = new QStackedWidget(this);
+    const QFont messageFont = theme::font(theme::kPoppins, 16, QFont::Medium);
+    core::ui::LoadViewLook bodyLook = activityLoadLook(messageFont, theme::kRed);
+    bodyLook.failureIconShown = false;
+    bodyLook.retryShown = false;
+    m_body = new core::ui::LoadView(bodyLook, this);
     m_body->setMaximumWidth(900);
-    const auto centredText = [this](const QString& text, const QColor& color, const QString& name) {
-        auto* view = new QWidget(m_body);
-        auto* viewColumn = new QVBoxLayout(view);
-        QLabel* label = activityText(text, theme::font(theme::kPoppins, 16, QFont::Medium), color, view);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        viewColumn->addWidget(label, 0, Qt::AlignCenter);
-        return std::pair{view, label};
-    };
-    m_noChurchView = centredText(kProgrammesNoChurch, theme::kRed, QStringLiteral("noChurchMessage")).first;
-    m_loadingView = activityLoadingView(m_body);
-    std::tie(m_errorView, m_errorLabel) = centredText(QString(), theme::kRed, QStringLiteral("errorMessage"));
+    // Without a church nothing loads: a state of its own, beside the load view's.
+    m_noChurchView = new QWidget(m_body);
+    auto* noChurchColumn = new QVBoxLayout(m_noChurchView);
+    QLabel* noChurch = activityText(kProgrammesNoChurch, messageFont, theme::kRed, m_noChurchView);
+    noChurch->setObjectName(QStringLiteral("noChurchMessage"));
+    noChurch->setAlignment(Qt::AlignCenter);
+    noChurchColumn->addWidget(noChurch, 0, Qt::AlignCenter);
     m_emptyView = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
     emptyColumn->addStretch(1);
@@ -169,8 +168,9 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     m_cards->setSpacing(12);
     m_cards->addStretch(1);
     scroll->setWidget(holder);
-    for (QWidget* view : {m_noChurchView, m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_body->addWidget(view);
+    m_body->addWidget(m_noChurchView);
+    m_body->setEmpty(m_emptyView);
+    m_body->setContent(m_listView);
     auto* bodyRow = new QHBoxLayout;
     bodyRow->addStretch(1);
     bodyRow->addWidget(m_body, 100);
@@ -185,9 +185,9 @@ QString ListeProgrammesPage::shownView() const
     QWidget* shown = m_body->currentWidget();
     if (shown == m_noChurchView)
         return QStringLiteral("nochurch");
-    if (shown == m_loadingView)
+    if (shown == m_body->loadingView())
         return QStringLiteral("loading");
-    if (shown == m_errorView)
+    if (shown == m_body->failureView())
         return QStringLiteral("error");
     if (shown == m_emptyView)
         return QStringLiteral("empty");
@@ -196,7 +196,7 @@ QString ListeProgrammesPage::shownView() const
 
 QString ListeProgrammesPage::errorText() const
 {
-    return m_errorLabel->text();
+    return m_body->failureLabel()->text();
 }
 
 void ListeProgrammesPage::_loadNomEgliseAndFetchPrograms()
@@ -283,23 +283,12 @@ void ListeProgrammesPage::render()
         m_body->setCurrentWidget(m_noChurchView);
         return;
     }
-    if (m_load.isLoading()) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showActivityState(m_body, m_load.isLoading(), m_error, m_programmes.isEmpty()))
         return;
-    }
-    if (m_error) {
-        m_errorLabel->setText(*m_error);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    if (m_programmes.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyView);
-        return;
-    }
     clearActivityCards(m_cards);
     for (int i = 0; i < m_programmes.size(); ++i)
         m_cards->insertWidget(i, buildCard(m_programmes.at(i)));
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 QWidget* ListeProgrammesPage::buildCard(const Programme& programme)

@@ -10,8 +10,11 @@
 
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
+
+namespace core::ui {
+class LoadView;
+} // namespace core::ui
 
 namespace youth {
 
@@ -74,11 +77,8 @@ private:
     core::ui::LatestRequest m_load;
 
     QComboBox* m_yearBox = nullptr;
-    QStackedWidget* m_body = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QWidget* m_noChurchView = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
     QWidget* m_emptyView = nullptr;
     QWidget* m_listView = nullptr;
     QVBoxLayout* m_cards = nullptr;

@@ -33,16 +33,22 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     m_failure = new QWidget(this);
     m_failure->setObjectName(look.failureName);
     auto* column = new QVBoxLayout(m_failure);
-    column->setContentsMargins(look.failureMargins);
+    if (!look.failureStyleMargins)
+        column->setContentsMargins(look.failureMargins);
     column->setSpacing(look.failureSpacing);
-    column->addStretch(1);
+    if (look.failureStretched)
+        column->addStretch(1);
     auto* icon = new QLabel(m_failure);
     m_failureIcon = icon;
     icon->setPixmap(core::theme::iconPixmap(look.failureIcon, look.failureIconSize, look.failureIconColor,
                                             devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    column->addSpacing(look.iconGap);
+    if (look.failureIconShown) {
+        column->addWidget(icon);
+        column->addSpacing(look.iconGap);
+    } else {
+        icon->hide();
+    }
     m_failureText = plainLabel(QString(), m_failure);
     m_failureText->setObjectName(look.failureTextName);
     m_failureText->setWordWrap(true);
@@ -50,14 +56,19 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     m_failureText->setFont(look.failureFont);
     m_failureText->setStyleSheet(look.failureStyle);
     column->addWidget(m_failureText);
-    column->addSpacing(look.retryGap);
+    if (look.retryShown)
+        column->addSpacing(look.retryGap);
     m_retry = look.retryButton ? look.retryButton(m_failure)
                                : new QPushButton(QStringLiteral("Réessayer"), m_failure);
     m_retry->setParent(m_failure);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     connect(m_retry, &QPushButton::clicked, this, &LoadView::retryRequested);
-    column->addWidget(m_retry, 0, Qt::AlignCenter);
-    column->addStretch(1);
+    if (look.retryShown)
+        column->addWidget(m_retry, 0, Qt::AlignCenter);
+    else
+        m_retry->hide();
+    if (look.failureStretched)
+        column->addStretch(1);
     addWidget(m_failure);
 }
 

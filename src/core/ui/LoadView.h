@@ -38,6 +38,14 @@ struct LoadViewLook {
     int failureSpacing = 0;
     // Builds the page's own "Réessayer" button (named "retryButton" by the view).
     std::function<QPushButton*(QWidget* parent)> retryButton;
+    // A page whose failure is its text alone leaves out the icon and the button (the button is
+    // then kept hidden, out of the layout).
+    bool failureIconShown = true;
+    bool retryShown = true;
+    // The failure keeps the style's layout margins instead of `failureMargins`.
+    bool failureStyleMargins = false;
+    // Without stretches the layout spreads the failure's parts over the view's height.
+    bool failureStretched = true;
 };
 
 // The four states of a page that loads a list or figures: loading, failure (with "Réessayer"),
