@@ -37,7 +37,11 @@ struct BoardTable {
     // The youth bureau's entry answers {status, message} where the committee's answers {success, message}.
     bool statusReply = false;
 
-    QString sql(const char* pattern) const { return QString::fromLatin1(pattern).arg(table, idColumn); }
+    QString sql(const char* pattern) const
+    {
+        const QString text = QString::fromLatin1(pattern);
+        return text.contains(QLatin1String("%2")) ? text.arg(table, idColumn) : text.arg(table);
+    }
 };
 
 const BoardTable kCommitteeTable{QStringLiteral("comite_local"), QStringLiteral("ID_COMITE_LOCAL"),

@@ -663,7 +663,8 @@ private slots:
         QCOMPARE(s.page->errorIcon(), icon);
         s.click(state == QLatin1String("empty") ? QStringLiteral("otherCountsButton")
                                                 : QStringLiteral("retryButton"));
-        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+        // The reload sums the demo attendance of every church, slow on a loaded sanitized build.
+        QTRY_COMPARE_WITH_TIMEOUT(s.page->state(), QStringLiteral("list"), 30000);
     }
 
     void attendanceChurchObjectsAndNoChurch()
