@@ -32,8 +32,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kCollecteFormBlue(0xFF0D47A1);
-
 bool collecteAmountReads(const QString& text)
 {
     return core::ui::decimalAmount(text).has_value();
@@ -64,7 +62,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     auto* loading = new QWidget(m_stack);
     auto* loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new core::ui::CircularProgress(kCollecteFormBlue, 4, 36, loading), 0,
+    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kBlueDeep, 4, 36, loading), 0,
                              Qt::AlignHCenter);
     QLabel* loadingText =
         core::ui::plainLabel(QStringLiteral("Chargement des informations de l'église locale..."),
@@ -96,7 +94,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     fields->addWidget(m_commentaire);
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
-    look.background = kCollecteFormBlue;
+    look.background = theme::kBlueDeep;
     look.radius = 12;
     look.fixedHeight = 50;
     look.icon = QStringLiteral("add");
@@ -153,7 +151,7 @@ void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
 void AjouterCollecteSpecialeScreen::_selectDate()
 {
     QPointer<AjouterCollecteSpecialeScreen> self(this);
-    pickFinanceDate(this, kCollecteFormBlue, m_selectedDate, QDate(2000, 1, 1), [self](const QDate& day) {
+    pickFinanceDate(this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), [self](const QDate& day) {
         if (self && day != self->m_selectedDate)
             self->setDate(day);
     });

@@ -1,6 +1,7 @@
 #include "finances/DimesOffrandesReport.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/Theme.h"
 #include "finances/FinanceKit.h"
 
 namespace finances {
@@ -9,8 +10,6 @@ namespace {
 
 using core::format::groupedAmount;
 using core::format::Money;
-
-const QColor kDimesReportBlue(0xFF0D47A1);
 
 core::pdf::TextStyle dimesReportStyle(qreal size, int weight, const QColor& color, Qt::Alignment alignment)
 {
@@ -48,8 +47,9 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     Report report;
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = QStringLiteral("Rapport Dîmes & Offrandes");
-    report.body.append(Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
-                                 dimesReportStyle(24, QFont::Bold, kDimesReportBlue, Qt::AlignHCenter)});
+    report.body.append(
+        Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
+                  dimesReportStyle(24, QFont::Bold, core::theme::kBlueDeep, Qt::AlignHCenter)});
     report.body.append(Spacing{10});
     report.body.append(
         Paragraph{content.church, dimesReportStyle(14, QFont::Bold, Qt::black, Qt::AlignHCenter)});
@@ -66,7 +66,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
         table.columns.append(column);
     }
     table.headingStyle = dimesReportStyle(10, QFont::Bold, Qt::white, Qt::AlignHCenter);
-    table.headingBackground = kDimesReportBlue;
+    table.headingBackground = core::theme::kBlueDeep;
     table.cellStyle = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
     table.gridColor = QColor(0xFF757575);
     table.padding = 8;

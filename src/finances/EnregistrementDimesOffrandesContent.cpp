@@ -23,7 +23,6 @@ namespace finances {
 
 namespace {
 
-const QColor kDimesFormBlue(0xFF1976D2);
 const QString kDimesFormMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
@@ -42,23 +41,23 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
     column->setSpacing(14);
 
     m_date = new FinanceField(QStringLiteral("Date (AAAA-MM-JJ)"), QStringLiteral("calendar_today"),
-                              kDimesFormBlue, this);
+                              core::theme::kBlueDark, this);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setIconAtEnd();
     m_date->setActivation([this] { _selectDate(); });
     column->addWidget(m_date);
 
-    m_dimes =
-        new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"), kDimesFormBlue,
-                         this, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_dimes = new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"),
+                               core::theme::kBlueDark, this,
+                               new core::ui::AmountField(core::ui::AmountDecimals::None));
     m_dimes->setObjectName(QStringLiteral("dimesField"));
     m_dimes->setPrefix(QStringLiteral("FCFA "));
     m_dimes->setIconAtEnd();
     column->addWidget(m_dimes);
 
-    m_offrandes =
-        new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"), kDimesFormBlue,
-                         this, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_offrandes = new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"),
+                                   core::theme::kBlueDark, this,
+                                   new core::ui::AmountField(core::ui::AmountDecimals::None));
     m_offrandes->setObjectName(QStringLiteral("offrandesField"));
     m_offrandes->setPrefix(QStringLiteral("FCFA "));
     m_offrandes->setIconAtEnd();

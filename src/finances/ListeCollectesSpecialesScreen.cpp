@@ -39,7 +39,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kCollectesDarkBlue(0xFF0D47A1);
 const QColor kCollectesPurple = core::theme::kDeepPurple;
 const QColor kCollectesLabel(0xFF455A64);
 const QString kCollectesFCFA = QStringLiteral("FCFA");
@@ -268,7 +267,7 @@ void ListeCollectesSpecialesScreen::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0xFFF3F0FA));
     const QRect bar = m_appBar->geometry();
     QLinearGradient gradient(bar.topLeft(), bar.bottomRight());
-    gradient.setColorAt(0, kCollectesDarkBlue);
+    gradient.setColorAt(0, theme::kBlueDeep);
     gradient.setColorAt(1, QColor(0xFF512DA8));
     painter.fillPath(core::ui::bottomRoundedPath(bar, 24), gradient);
 }

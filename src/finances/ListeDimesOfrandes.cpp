@@ -38,7 +38,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kDimesGreen(0xFF4CAF50);
 const QColor kDimesOrange(0xFFFB8C00);
 const QColor kDimesBlue(0xFF1976D2);
 const QColor kDimesDarkBlue(0xFF0D47A1);
@@ -75,7 +74,7 @@ public:
         top->addWidget(m_delete);
         column->addLayout(top);
         column->addWidget(financeDivider(this));
-        m_dimes = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), kDimesGreen, this);
+        m_dimes = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), theme::kGreen, this);
         m_dimes->setObjectName(QStringLiteral("dimeDimes"));
         column->addWidget(m_dimes);
         m_offrandes =
@@ -160,7 +159,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_imprimer = financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDimesBlue, this);
     m_imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(m_imprimer, &QPushButton::clicked, this, &ListeDimesOfrandes::_genererRapportPDF);
-    m_ajouter = financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kDimesGreen, this);
+    m_ajouter = financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, this);
     m_ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(m_ajouter, &QPushButton::clicked, this, &ListeDimesOfrandes::_ouvrirSaisie);
 
@@ -193,7 +192,7 @@ QWidget* ListeDimesOfrandes::buildTotalsCard()
         return amount;
     };
     m_totalDimesLabel =
-        totalRow(QStringLiteral("Total Dîmes :"), kDimesGreen, 16, 18, QStringLiteral("totalDimes"));
+        totalRow(QStringLiteral("Total Dîmes :"), theme::kGreen, 16, 18, QStringLiteral("totalDimes"));
     m_totalOffrandesLabel =
         totalRow(QStringLiteral("Total Offrandes :"), kDimesOrange, 16, 18, QStringLiteral("totalOffrandes"));
     m_totalGeneralLabel =
