@@ -4,6 +4,7 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
@@ -11,13 +12,16 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/PieChart.h"
+#include "core/ui/Progress.h"
 #include "core/ui/SearchDebounce.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -230,6 +234,151 @@ private slots:
         QVERIFY(text.isEnabled());
         QCOMPARE(text.text(), QStringLiteral("Enregistrer"));
         QVERIFY(!text.icon().isNull());
+    }
+
+    // The ring alone takes the place of both the icon and the label, and the button keeps the room
+    // it had: the layout around it does not jump while the request runs.
+    void busyRingButtonKeepsItsRoom()
+    {
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        core::ui::FilledButtonLook look;
+        look.background = Qt::darkBlue;
+        look.fullWidth = false;
+        look.icon = QStringLiteral("save");
+        look.iconSize = 20;
+        look.ringDiameter = 20;
+        auto* button = new core::ui::FilledButton(QStringLiteral("Enregistrer"), look, &window);
+        row->addWidget(button);
+        row->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize idle = button->size();
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->ring()->isVisible());
+
+        button->setBusy(true);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QString());
+        QVERIFY(button->icon().isNull());
+        QVERIFY(button->ring()->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(button->size(), idle);
+        QVERIFY(button->rect().contains(button->ring()->geometry()));
+
+        button->setBusy(false);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("Enregistrer"));
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->ring()->isVisible());
+    }
+
+    // The snackbar's action hides it at once and lets the next one show; a snackbar without an
+    // action shows no button.
+    void snackbarActionDismisses()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* host = new core::ui::SnackbarHost(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        core::ui::Snackbar first;
+        first.message = QStringLiteral("Programme supprimé avec succès!");
+        first.action = QStringLiteral("OK");
+        first.durationMs = 60000;
+        core::ui::Snackbar second;
+        second.message = QStringLiteral("Suivant");
+        second.durationMs = 60000;
+        host->show(first);
+        host->show(second);
+        auto* action = host->findChild<QPushButton*>(QStringLiteral("snackbarAction"));
+        QVERIFY(action);
+        QVERIFY(action->isVisible());
+        QCOMPARE(action->text(), QStringLiteral("OK"));
+        QVERIFY(host->geometry().contains(action->mapTo(&window, action->rect().center())));
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(host->currentMessage(), QStringLiteral("Suivant"));
+        QVERIFY(!action->isVisible());
+        host->hideCurrent();
+        QVERIFY(!host->isShowing());
+    }
+
+    // The suffix shows only once the label has left the box, and the typed text stops before it.
+    void outlinedFieldSuffix()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        auto* field = new core::ui::OutlinedField(QStringLiteral("Montant (F CFA)"), QString(),
+                                                  QStringLiteral("attach_money"));
+        field->setSuffixText(QStringLiteral("F CFA"));
+        column->addWidget(field);
+        window.resize(350, 160);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        elsewhere->setFocus();
+        QVERIFY(!field->isSuffixTextShown());
+        // The focus alone lifts the label, and brings the suffix.
+        field->edit()->setFocus();
+        QVERIFY(field->isSuffixTextShown());
+        elsewhere->setFocus();
+        const int wholeWidth = field->edit()->width();
+        field->setText(QStringLiteral("500.0"));
+        QVERIFY(field->isSuffixTextShown());
+        const int suffixWidth = field->edit()->fontMetrics().horizontalAdvance(QStringLiteral("F CFA"));
+        QVERIFY(field->edit()->width() <= wholeWidth - suffixWidth);
+        field->setText(QString());
+        QVERIFY(!field->isSuffixTextShown());
+        QCOMPARE(field->edit()->width(), wholeWidth);
+    }
+
+    // Items of 350 with gaps of 20 wrap to the width there is, never overlap, never leave the area,
+    // and are narrowed only when one line cannot hold even one of them.
+    void flowLayoutWraps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<int>("itemWidth");
+        QTest::newRow("wide: two a line") << 752 << 2 << 350;
+        QTest::newRow("very wide: three") << 1100 << 3 << 350;
+        QTest::newRow("just under two") << 719 << 1 << 350;
+        QTest::newRow("narrow: one, narrowed") << 300 << 1 << 300;
+    }
+
+    void flowLayoutWraps()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        QFETCH(int, itemWidth);
+        QWidget host;
+        auto* flow = new core::ui::FlowLayout(350, 20, &host);
+        flow->setContentsMargins(0, 0, 0, 0);
+        QList<QWidget*> items;
+        for (int i = 0; i < 6; ++i) {
+            auto* item = new QWidget(&host);
+            item->setMinimumSize(100, 40 + (i == 1 ? 20 : 0)); // a taller one: its line grows
+            flow->addWidget(item);
+            items.append(item);
+        }
+        const int height = flow->heightForWidth(width);
+        host.resize(width, height);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(host.size(), QSize(width, height));
+        flow->activate();
+        for (int i = 0; i < items.size(); ++i) {
+            const QRect r = items.at(i)->geometry();
+            QCOMPARE(r.width(), itemWidth);
+            QVERIFY(QRect(0, 0, width, height).contains(r));
+            QCOMPARE(r.top() == items.first()->geometry().top(), i < perLine);
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!r.intersects(items.at(j)->geometry()));
+        }
+        const int lines = (items.size() + perLine - 1) / perLine;
+        const int expected = lines * 40 + 20 + (lines - 1) * 20;
+        QCOMPARE(height, expected);
     }
 
     // Every kind of button of the kit shows the one focus ring while the keyboard has brought the

@@ -29,6 +29,7 @@ constexpr int kIconLeft = 12;
 constexpr int kToggleSize = 40;
 constexpr qreal kFloatingLabelPx = 12;
 constexpr int kErrorGap = 4;
+constexpr int kSuffixGap = 8;
 
 } // namespace
 
@@ -60,6 +61,9 @@ OutlinedField::OutlinedField(const QString& label, const QString& hint, const QS
     setFocusProxy(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         updatePlaceholder();
+        // The suffix comes and goes with the text.
+        if (!m_suffixText.isEmpty())
+            layoutChildren();
         update();
     });
 
@@ -121,6 +125,37 @@ void OutlinedField::updateToggleIcon()
                                   kIconSize, kOnSurfaceVariant));
     m_toggle->setAccessibleName(masked ? QStringLiteral("Afficher le mot de passe")
                                        : QStringLiteral("Masquer le mot de passe"));
+}
+
+void OutlinedField::setSuffixText(const QString& suffix)
+{
+    m_suffixText = suffix;
+    layoutChildren();
+    update();
+}
+
+bool OutlinedField::isSuffixTextShown() const
+{
+    return !m_suffixText.isEmpty() && (m_edit->hasFocus() || !m_edit->text().isEmpty());
+}
+
+void OutlinedField::setSuffixIcon(const QString& icon)
+{
+    m_suffixIcon = icon;
+    layoutChildren();
+    update();
+}
+
+int OutlinedField::textRightInset() const
+{
+    int right = m_style.paddingH;
+    if (m_toggle)
+        right = 8 + kToggleSize + 4;
+    else if (!m_suffixIcon.isEmpty())
+        right = kIconLeft + kIconSize + 16;
+    if (isSuffixTextShown())
+        right += QFontMetrics(m_style.textFont).horizontalAdvance(m_suffixText) + kSuffixGap;
+    return right;
 }
 
 void OutlinedField::setErrorText(const QString& error)
@@ -187,11 +222,9 @@ void OutlinedField::layoutChildren()
     const int top = boxTop();
     const int h = boxHeight();
     const int left = textLeft();
-    int right = m_style.paddingH;
-    if (m_toggle) {
+    const int right = textRightInset();
+    if (m_toggle)
         m_toggle->move(width() - 8 - kToggleSize, top + (h - kToggleSize) / 2);
-        right = 8 + kToggleSize + 4;
-    }
     const int lineHeight = QFontMetrics(m_style.textFont).height() + 4;
     m_edit->setGeometry(left, top + (h - lineHeight) / 2, qMax(10, width() - left - right), lineHeight);
     if (!m_error->isHidden()) {
@@ -211,6 +244,8 @@ bool OutlinedField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         updatePlaceholder();
+        if (!m_suffixText.isEmpty())
+            layoutChildren();
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -279,6 +314,19 @@ void OutlinedField::paintEvent(QPaintEvent*)
             theme::iconPixmap(m_prefixIcon, kIconSize, kOnSurfaceVariant, devicePixelRatioF()));
     }
 
+    const int end = width() - textRightInset();
+    if (!m_suffixIcon.isEmpty()) {
+        painter.drawPixmap(
+            width() - kIconLeft - kIconSize, top + (boxHeight() - kIconSize) / 2,
+            theme::iconPixmap(m_suffixIcon, kIconSize, kOnSurfaceVariant, devicePixelRatioF()));
+    }
+    if (isSuffixTextShown()) {
+        painter.setPen(kOnSurfaceVariant);
+        painter.setFont(m_style.textFont);
+        painter.drawText(QRect(end + kSuffixGap, top, width(), boxHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_suffixText);
+    }
+
     painter.setPen(labelColour);
     if (floating) {
         painter.setFont(floatFont);
@@ -287,8 +335,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
         painter.setFont(m_style.labelFont);
         const QFontMetrics metrics(m_style.labelFont);
         const int left = textLeft();
-        const int right = m_toggle ? 8 + kToggleSize + 4 : m_style.paddingH;
-        const QRectF area(left, top, width() - left - right, boxHeight());
+        const QRectF area(left, top, end - left, boxHeight());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(m_label, Qt::ElideRight, int(area.width())));
     }
@@ -332,10 +379,32 @@ FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QW
     m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, look.ringDiameter, this);
     m_progress->hide();
     core::theme::setFocusRingShape(this, look.radius);
-    if (busyTextLook())
+    if (busyTextLook()) {
         setBusy(false);
-    else
+    } else {
         setStyleSheet(styleSheetFor(false));
+        setIcon(idleIcon());
+    }
+}
+
+QIcon FilledButton::idleIcon() const
+{
+    if (m_look.icon.isEmpty())
+        return QIcon();
+    return core::theme::icon(m_look.icon, m_look.iconSize > 0 ? m_look.iconSize : iconSize().width(),
+                             m_look.foreground);
+}
+
+QSize FilledButton::sizeHint() const
+{
+    const QSize hint = QPushButton::sizeHint();
+    return m_busy ? hint.expandedTo(m_idleHint) : hint;
+}
+
+QSize FilledButton::minimumSizeHint() const
+{
+    const QSize hint = QPushButton::minimumSizeHint();
+    return m_busy ? hint.expandedTo(m_idleMinimumHint) : hint;
 }
 
 QString FilledButton::styleSheetFor(bool busy) const
@@ -368,18 +437,21 @@ QString FilledButton::styleSheetFor(bool busy) const
 
 void FilledButton::setBusy(bool busy)
 {
+    if (busy && !m_busy) {
+        m_idleHint = QPushButton::sizeHint();
+        m_idleMinimumHint = QPushButton::minimumSizeHint();
+    }
     m_busy = busy;
     setEnabled(!busy);
+    setIcon(busy ? QIcon() : idleIcon());
     if (busyTextLook()) {
         setText(busy ? m_look.busyText : m_label);
-        setIcon(busy || m_look.icon.isEmpty()
-                    ? QIcon()
-                    : core::theme::icon(m_look.icon, m_look.iconSize, m_look.foreground));
         setStyleSheet(styleSheetFor(busy));
     } else {
         setText(busy ? QString() : m_label);
         setAccessibleName(m_label);
     }
+    updateGeometry();
     m_progress->setVisible(busy);
     placeRing();
 }

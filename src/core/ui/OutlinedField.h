@@ -48,6 +48,14 @@ public:
     void enableVisibilityToggle();
     QToolButton* visibilityToggle() const { return m_toggle; }
 
+    // A text after the typed one ("F CFA"). Like the hint it shares the box with the resting label,
+    // so it shows only while the label sits on the outline (a focused or filled field).
+    void setSuffixText(const QString& suffix);
+    QString suffixText() const { return m_suffixText; }
+    bool isSuffixTextShown() const;
+    // An icon at the end of the box (the magnifier of a field that opens a search).
+    void setSuffixIcon(const QString& icon);
+
     void setErrorText(const QString& error);
     QString errorText() const;
 
@@ -65,6 +73,9 @@ private:
     int boxTop() const;
     int boxHeight() const;
     int textLeft() const;
+    // From the right edge of the box to the end of the typed text: the toggle, the suffix icon and
+    // the suffix text while shown.
+    int textRightInset() const;
     void layoutChildren();
     void updateToggleIcon();
     void updatePlaceholder();
@@ -72,6 +83,8 @@ private:
     QString m_label;
     QString m_hint;
     QString m_prefixIcon;
+    QString m_suffixIcon;
+    QString m_suffixText;
     OutlinedFieldStyle m_style;
     QLineEdit* m_edit = nullptr;
     QToolButton* m_toggle = nullptr;
@@ -98,7 +111,7 @@ struct FilledButtonLook {
 
     // The second look, for a save that says what it does while it runs: an icon before the label,
     // and while busy `busyText` with a small ring before it in place of both. Empty: the ring alone
-    // replaces the label.
+    // replaces the label and its icon.
     QString busyText;
     QString icon;
     int iconSize = 0;
@@ -109,7 +122,8 @@ struct FilledButtonLook {
 };
 
 // A filled button. While busy it is disabled and shows a progress ring in place of its label; its
-// accessible name stays the label.
+// accessible name stays the label, and it asks for no less room than it had, so that the layout
+// around it does not move while the request runs.
 class FilledButton : public QPushButton {
     Q_OBJECT
 public:
@@ -119,6 +133,11 @@ public:
                  qreal radius, int height, QWidget* parent = nullptr);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // The ring shown while busy.
+    CircularProgress* ring() const { return m_progress; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -127,10 +146,13 @@ private:
     bool busyTextLook() const { return !m_look.busyText.isEmpty(); }
     QString styleSheetFor(bool busy) const;
     void placeRing();
+    QIcon idleIcon() const;
 
     FilledButtonLook m_look;
     QString m_label;
     bool m_busy = false;
+    QSize m_idleHint;
+    QSize m_idleMinimumHint;
     core::ui::CircularProgress* m_progress = nullptr;
 };
 

@@ -17,7 +17,6 @@ ScaleBox::ScaleBox(QWidget* child, QWidget* parent)
     m_child->setMinimumSize(0, 0);
     m_child->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setFocusProxy(m_child);
-    m_animation->setEasingCurve(easeOut());
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_scale = value.toReal();
         place();
@@ -26,11 +25,24 @@ ScaleBox::ScaleBox(QWidget* child, QWidget* parent)
 
 void ScaleBox::animateTo(qreal target)
 {
+    animateTo(target, interval(Interval::PressScale), easeOut());
+}
+
+void ScaleBox::animateTo(qreal target, int durationMs, const QEasingCurve& curve)
+{
     m_animation->stop();
-    m_animation->setDuration(interval(Interval::PressScale));
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(curve);
     m_animation->setStartValue(m_scale);
     m_animation->setEndValue(target);
     m_animation->start();
+}
+
+void ScaleBox::setScale(qreal scale)
+{
+    m_animation->stop();
+    m_scale = scale;
+    place();
 }
 
 QSize ScaleBox::sizeHint() const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QEasingCurve;
 class QVariantAnimation;
 
 namespace core::ui {
@@ -18,6 +19,10 @@ public:
     qreal scale() const { return m_scale; }
     // Runs the scale from where it stands to `target` over Interval::PressScale, easing out.
     void animateTo(qreal target);
+    // The same over `durationMs` along `curve` (an entrance that takes its time).
+    void animateTo(qreal target, int durationMs, const QEasingCurve& curve);
+    // Puts the scale at `scale` at once, stopping a running animation.
+    void setScale(qreal scale);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTimer>
 
 namespace core::ui {
@@ -38,8 +39,16 @@ void SnackbarHost::build()
     m_text->setObjectName(QStringLiteral("snackbarText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
+    m_action = new QPushButton(this);
+    m_action->setObjectName(QStringLiteral("snackbarAction"));
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setFlat(true);
+    m_action->setFocusPolicy(Qt::NoFocus);
+    m_action->hide();
+    connect(m_action, &QPushButton::clicked, this, &SnackbarHost::hideCurrent);
     layout->addWidget(m_icon);
     layout->addWidget(m_text, 1);
+    layout->addWidget(m_action);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
@@ -103,6 +112,20 @@ void SnackbarHost::showNext()
     } else {
         m_icon->setPixmap(theme::iconPixmap(m_current.icon, 24, m_current.foreground, devicePixelRatioF()));
         m_icon->show();
+    }
+    if (m_current.action.isEmpty()) {
+        m_action->hide();
+    } else {
+        const QColor actionColor =
+            m_current.actionColor.isValid() ? m_current.actionColor : m_current.foreground;
+        m_action->setText(m_current.action);
+        m_action->setFont(theme::font(theme::kRoboto, 14, QFont::Medium));
+        m_action->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                           " padding: 4px 8px; border-radius: 4px; }"
+                           "QPushButton:hover { background: rgba(255,255,255,30); }")
+                .arg(actionColor.name(QColor::HexArgb)));
+        m_action->show();
     }
     layout()->setSpacing(m_current.iconGap);
     reposition();

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace core::ui {
@@ -26,6 +27,10 @@ struct Snackbar {
     int margin = 16;
     int radius = 4;
     Behaviour behaviour = Behaviour::Queue;
+    // A text button at the end ("OK") that hides the snackbar at once; none while empty. Its text
+    // takes `actionColor`, or `foreground` while that is invalid.
+    QString action;
+    QColor actionColor;
 };
 
 // The one snackbar area of a window, at its bottom, above dialogs and their barriers.
@@ -60,6 +65,7 @@ private:
     bool m_showing = false;
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;
+    QPushButton* m_action = nullptr;
     QTimer* m_timer = nullptr;
 };
 
