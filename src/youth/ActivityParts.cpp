@@ -382,6 +382,7 @@ void boldSnackBar(QWidget* from, const QString& message, const QColor& color)
     snackbar.floating = true;
     snackbar.radius = 12;
     snackbar.durationMs = 4000;
+    snackbar.action = QStringLiteral("OK");
     host->show(snackbar);
 }
 

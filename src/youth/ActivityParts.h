@@ -86,7 +86,8 @@ QWidget* activityCard(const QString& objectName, const QString& title, const QSt
 // the page) and the title. The content goes in the column returned.
 QVBoxLayout* fullPageCard(QWidget* page, const QString& title, QSize maxSize);
 
-// The floating snackbar of the programme pages: white bold text on `color`, corners of 12.
+// The floating snackbar of the programme pages: white bold text on `color`, corners of 12, and an
+// action "OK" that hides it at once.
 void boldSnackBar(QWidget* from, const QString& message, const QColor& color);
 
 } // namespace youth

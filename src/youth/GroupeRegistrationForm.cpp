@@ -8,6 +8,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/ScaleBox.h"
 #include "core/ui/SnackbarHost.h"
@@ -32,6 +33,24 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kRegistrationAccent(0xFF3F51B5);
+
+// While a save runs the button turns grey and a small white ring takes the place of its icon and label.
+core::ui::FilledButtonLook registrationSaveLook()
+{
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
+    look.background = kRegistrationAccent;
+    look.hover = kRegistrationAccent.darker(110);
+    look.disabled = QColor(0, 0, 0, 31);
+    look.radius = 10;
+    look.paddingH = 20;
+    look.minimumSize = QSize(0, 46);
+    look.icon = QStringLiteral("save");
+    look.iconSize = 20;
+    look.ringDiameter = 20;
+    look.ringStroke = 2;
+    return look;
+}
 
 } // namespace
 
@@ -83,10 +102,7 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     church->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     place->addWidget(church, 1);
     card->addLayout(place);
-    core::ui::IconTextLook look;
-    look.background = kRegistrationAccent;
-    look.minimumHeight = 46;
-    m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer"), QStringLiteral("save"), look, this);
+    m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), registrationSaveLook(), this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, &GroupeRegistrationForm::_submitForm);
     m_saveScale = new core::ui::ScaleBox(m_save, this);
@@ -127,8 +143,8 @@ void GroupeRegistrationForm::close()
 void GroupeRegistrationForm::setBusy(bool busy)
 {
     m_busy = busy;
-    // While a save runs the button is grey, takes no click and stands pressed in.
-    m_save->setEnabled(!busy);
+    // While a save runs the button takes no click and stands pressed in.
+    m_save->setBusy(busy);
     m_saveScale->animateTo(busy ? 0.95 : 1.0);
 }
 

@@ -4,9 +4,8 @@
 
 #include <functional>
 
-class QPushButton;
-
 namespace core::ui {
+class FilledButton;
 class FilledTextField;
 class ScaleBox;
 } // namespace core::ui
@@ -37,7 +36,7 @@ private:
     std::function<void()> m_onGroupAdded;
     bool m_busy = false;
     core::ui::FilledTextField* m_nom = nullptr;
-    QPushButton* m_save = nullptr;
+    core::ui::FilledButton* m_save = nullptr;
     core::ui::ScaleBox* m_saveScale = nullptr;
 };
 

@@ -197,8 +197,8 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     column->addWidget(bar);
 
     auto* filter = new QWidget(this);
+    m_filter = filter;
     filter->setObjectName(QStringLiteral("typesFilter"));
-    filter->setMaximumWidth(800);
     auto* filterRow = new QHBoxLayout(filter);
     filterRow->setContentsMargins(16, 12, 16, 4);
     filterRow->setSpacing(10);
@@ -266,14 +266,14 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     auto* scroll = core::ui::transparentScrollArea(QStringLiteral("typesScroll"), this);
     m_cardsHost = new QWidget;
     auto* hostRow = new QHBoxLayout(m_cardsHost);
-    hostRow->setContentsMargins(16, 8, 16, 16);
+    hostRow->setContentsMargins(0, 8, 0, 16);
     auto* cardsColumn = new QWidget(m_cardsHost);
-    cardsColumn->setMaximumWidth(800);
+    m_cardsColumn = cardsColumn;
     m_cards = new QVBoxLayout(cardsColumn);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
     m_cards->addStretch(1);
-    hostRow->addWidget(cardsColumn);
+    hostRow->addWidget(cardsColumn, 0, Qt::AlignHCenter);
     scroll->setWidget(m_cardsHost);
     m_view->setContent(scroll);
     column->addWidget(m_view, 1);
@@ -284,6 +284,17 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     render();
     QMetaObject::invokeMethod(this, &ListeTypesCotisationScreenYULMARODovuduz::_loadEgliseLocaleAndFetchTypes,
                               Qt::QueuedConnection);
+}
+
+void ListeTypesCotisationScreenYULMARODovuduz::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The filter bar and the cards: at most 800 wide in a window wider than 900, else 95 % of the
+    // window; never wider than the page itself.
+    const int windowWidth = window()->width();
+    const int band = qMin(windowWidth > 900 ? 800 : int(windowWidth * 0.95), width());
+    m_filter->setFixedWidth(band);
+    m_cardsColumn->setFixedWidth(band);
 }
 
 void ListeTypesCotisationScreenYULMARODovuduz::fillYears()

@@ -50,6 +50,9 @@ public:
     std::optional<int> selectedYear() const { return m_selectedYear; }
     void selectYear(const std::optional<int>& year);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void _loadEgliseLocaleAndFetchTypes();
     void _supprimerTypeCotisation(qint64 id);
@@ -65,7 +68,9 @@ private:
 
     QComboBox* m_year = nullptr;
     core::ui::LoadView* m_view = nullptr;
+    QWidget* m_filter = nullptr;
     QWidget* m_cardsHost = nullptr;
+    QWidget* m_cardsColumn = nullptr;
     QVBoxLayout* m_cards = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FlowLayout.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEasingCurve>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +100,6 @@ core::ui::OutlinedField* entryField(const QString& label, const QString& icon, c
 {
     auto* field = new core::ui::OutlinedField(label, QString(), icon, {}, parent);
     field->setObjectName(name);
-    field->setFixedWidth(350);
     field->edit()->setReadOnly(true);
     return field;
 }
@@ -249,26 +248,26 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     auto* centred = new QHBoxLayout(content);
     centred->setContentsMargins(16, 16, 16, 16);
     auto* inner = new QWidget(content);
-    inner->setFixedWidth(800);
+    // 800 wide, or the window's width when it is narrower; the fields wrap to the width there is.
+    inner->setMaximumWidth(800);
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
     m_header = new EntryHeaderCard(egliseLocale, &m_scale, inner);
     stack->addWidget(m_header);
     auto* formCard = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, inner);
-    auto* grid = new QGridLayout(formCard);
-    grid->setContentsMargins(24, 24, 24, 24);
-    grid->setHorizontalSpacing(20);
-    grid->setVerticalSpacing(20);
+    auto* flow = new core::ui::FlowLayout(350, 20, formCard);
+    flow->setContentsMargins(24, 24, 24, 24);
     m_jeune = entryField(QStringLiteral("Sélectionner le Jeune"), QStringLiteral("person"),
                          QStringLiteral("jeuneField"), formCard);
+    m_jeune->setSuffixIcon(QStringLiteral("search"));
     core::ui::runOnPress(m_jeune->edit(), [this] { _selectJeune(); });
-    grid->addWidget(m_jeune, 0, 0);
+    flow->addWidget(m_jeune);
     const core::ui::ChoiceFieldLook look = core::ui::registerChoiceLook();
     m_type = new core::ui::ChoiceField(QStringLiteral("Type de Cotisation"), QStringLiteral("price_change"),
                                        {}, look, QString(), formCard);
     m_type->setObjectName(QStringLiteral("typeField"));
-    m_type->setFixedWidth(350);
     connect(m_type->combo(), &QComboBox::activated, this, [this](int index) {
         const qint64 id = m_type->combo()->itemData(index).toLongLong();
         for (const cotisations::CotisationType& type : m_types) {
@@ -279,23 +278,23 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
             }
         }
     });
-    grid->addWidget(m_type, 0, 1);
+    flow->addWidget(m_type);
     m_montant = entryField(QStringLiteral("Montant (F CFA)"), QStringLiteral("attach_money"),
                            QStringLiteral("montantField"), formCard);
-    grid->addWidget(m_montant, 1, 0);
+    m_montant->setSuffixText(QStringLiteral("F CFA"));
+    flow->addWidget(m_montant);
     m_mois = new core::ui::ChoiceField(
         QStringLiteral("Mois de la cotisation"), QStringLiteral("calendar_month"),
         core::ui::ChoiceField::sameValues(cotisations::frenchMonths()), look, QString(), formCard);
     m_mois->setObjectName(QStringLiteral("moisField"));
-    m_mois->setFixedWidth(350);
-    grid->addWidget(m_mois, 1, 1);
+    flow->addWidget(m_mois);
     m_annee = entryField(QStringLiteral("Année de la cotisation"), QStringLiteral("date_range"),
                          QStringLiteral("anneeField"), formCard);
-    grid->addWidget(m_annee, 2, 0);
+    flow->addWidget(m_annee);
     m_date = entryField(QStringLiteral("Date de Paiement"), QStringLiteral("calendar_today"),
                         QStringLiteral("dateField"), formCard);
     core::ui::runOnPress(m_date->edit(), [this] { _selectDatePaiement(); });
-    grid->addWidget(m_date, 2, 1);
+    flow->addWidget(m_date);
     stack->addWidget(formCard);
     core::ui::IconTextLook submitLook;
     submitLook.background = kEntryAccent;

@@ -15,6 +15,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/Progress.h"
+#include "core/ui/ScaleBox.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
@@ -34,6 +35,8 @@ namespace youth {
 namespace theme = core::theme;
 
 namespace {
+
+constexpr int kProgrammeEntranceMs = 700;
 
 std::optional<qint64> programmeYearValue(const QString& text)
 {
@@ -120,23 +123,32 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     m_save->setObjectName(QStringLiteral("saveProgramme"));
     connect(m_save, &QPushButton::clicked, this, &SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse);
     column->addWidget(m_save);
-    pageColumn->addWidget(card);
+    m_cardScale = new core::ui::ScaleBox(card, page);
+    m_cardScale->setObjectName(QStringLiteral("programmeCardScale"));
+    pageColumn->addWidget(m_cardScale);
     pageColumn->addStretch(1);
     m_stack->addWidget(page);
     m_stack->setCurrentIndex(1);
 
-    // The card fades in once as the form opens.
+    // The card fades in and grows from 95 % to its full size once, as the form opens.
     auto* fade = new QGraphicsOpacityEffect(card);
     card->setGraphicsEffect(fade);
     auto* animation = new QPropertyAnimation(fade, "opacity", this);
-    animation->setDuration(700);
+    animation->setDuration(kProgrammeEntranceMs);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation, &QPropertyAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_cardScale->setScale(0.95);
+    m_cardScale->animateTo(1.0, kProgrammeEntranceMs, QEasingCurve::OutCubic);
 
     _loadNomEglise();
+}
+
+qreal SaisieProgrammeJeunessePage::cardScale() const
+{
+    return m_cardScale->scale();
 }
 
 void SaisieProgrammeJeunessePage::_loadNomEglise()

@@ -12,6 +12,7 @@ class QStackedWidget;
 namespace core::ui {
 class ChoiceField;
 class FilledTextField;
+class ScaleBox;
 } // namespace core::ui
 
 namespace youth {
@@ -26,6 +27,8 @@ public:
                                 QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
+    // The form card's scale: 0.95 as the form opens, growing to 1.
+    qreal cardScale() const;
     void _enregistrerProgrammeJeunesse();
 
 private:
@@ -52,6 +55,7 @@ private:
     core::ui::FilledTextField* m_endField = nullptr;
     core::ui::FilledTextField* m_year = nullptr;
     QPushButton* m_save = nullptr;
+    core::ui::ScaleBox* m_cardScale = nullptr;
 };
 
 } // namespace youth

@@ -32,6 +32,28 @@ namespace {
 
 const QColor kTypeEntryAccent = core::theme::kPrimary;
 
+// While a save runs the button takes no click and says so: a small white ring before "Ajout en cours...".
+core::ui::FilledButtonLook typeEntrySaveLook()
+{
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
+    look.background = kTypeEntryAccent;
+    look.hover = kTypeEntryAccent.darker(110);
+    // A lighter fill, so that the white ring and text still read on the disabled button.
+    look.disabled = kTypeEntryAccent.lighter(140);
+    look.radius = 10;
+    look.minimumSize = QSize(0, 48);
+    look.padding = QMargins(20, 0, 20, 0);
+    look.icon = QStringLiteral("add");
+    look.iconSize = 20;
+    look.busyText = QStringLiteral("Ajout en cours...");
+    look.ringDiameter = 20;
+    look.ringStroke = 2;
+    look.ringGap = 10;
+    look.busyIndent = 30; // the ring and the text together stand in the middle
+    return look;
+}
+
 std::optional<qint64> typeEntryWholeNumber(const QString& text)
 {
     bool ok = false;
@@ -86,11 +108,8 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     m_annee->edit()->setFocusPolicy(Qt::NoFocus);
     core::ui::runOnPress(m_annee->edit(), [this] { _selectYear(); });
     fields->addWidget(m_annee);
-    core::ui::IconTextLook look;
-    look.background = kTypeEntryAccent;
-    look.minimumHeight = 48;
-    m_save = core::ui::iconTextButton(QStringLiteral("Ajouter le type de cotisation"), QStringLiteral("add"),
-                                      look, card);
+    m_save = new core::ui::FilledButton(QStringLiteral("Ajouter le type de cotisation"), typeEntrySaveLook(),
+                                        card);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this,
             &SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation);
@@ -140,9 +159,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::setBusy(bool busy)
 {
     m_busy = busy;
     // A second click cannot send the same type twice.
-    m_save->setEnabled(!busy);
-    m_save->setText(busy ? QStringLiteral("Ajout en cours...")
-                         : QStringLiteral("Ajouter le type de cotisation"));
+    m_save->setBusy(busy);
     showMessage();
 }
 

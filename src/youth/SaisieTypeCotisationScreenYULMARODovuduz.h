@@ -5,11 +5,11 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
 
 namespace core::ui {
+class FilledButton;
 class OutlinedField;
-}
+} // namespace core::ui
 
 namespace youth {
 
@@ -35,7 +35,7 @@ private:
     core::ui::OutlinedField* m_libelle = nullptr;
     core::ui::OutlinedField* m_montant = nullptr;
     core::ui::OutlinedField* m_annee = nullptr;
-    QPushButton* m_save = nullptr;
+    core::ui::FilledButton* m_save = nullptr;
     QLabel* m_message = nullptr;
     bool m_busy = false;
     std::optional<QString> m_errorMessage;

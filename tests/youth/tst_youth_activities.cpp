@@ -9,6 +9,7 @@
 #include "core/backend/Errors.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/ScaleBox.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -634,6 +635,12 @@ private slots:
         setField(p, QStringLiteral("yearField"), QString());
         p.click(QStringLiteral("saveProgramme"));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Veuillez corriger les erreurs avant d'enregistrer.")));
+        // Its "OK" hides it at once.
+        auto* ok = p.find<QPushButton>(QStringLiteral("snackbarAction"));
+        QVERIFY(ok && ok->isVisible());
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(p.snackbar(), QString());
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("dateField"), QStringLiteral("La date est requise")},
             {QStringLiteral("placeField"), QStringLiteral("Le lieu est requis")},
@@ -652,6 +659,18 @@ private slots:
                  QStringLiteral("Veuillez entrer une année valide"));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kSaveProgramme), 0);
+    }
+
+    // The form card opens at 95 % of its size and grows to the full size.
+    void programmeFormCardGrowsIn()
+    {
+        TestEnv env;
+        auto* form = new youth::SaisieProgrammeJeunessePage(QStringLiteral("admin"), {});
+        QCOMPARE(form->cardScale(), 0.95);
+        PageDriver p(form);
+        QTRY_COMPARE(form->cardScale(), 1.0);
+        auto* box = p.find<core::ui::ScaleBox>(QStringLiteral("programmeCardScale"));
+        QCOMPARE(box->child()->size(), box->size());
     }
 
     void programmeFormSendsTheYearAsAnInteger()

@@ -12,6 +12,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
 #include "support/PageDriver.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -468,14 +470,57 @@ private slots:
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(), QString());
         QComboBox* types = p.find<core::ui::ChoiceField>(QStringLiteral("typeField"))->combo();
         QCOMPARE(types->itemText(0), QStringLiteral("Cotisation mensuelle (1000.0 F CFA)"));
+        QVERIFY(!p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->isSuffixTextShown());
         chooseFirstType(p);
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
                  QStringLiteral("1000.0"));
+        QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->suffixText(),
+                 QStringLiteral("F CFA"));
+        QVERIFY(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->isSuffixTextShown());
         // The lists were asked one after the other, by GET with the church.
         QCOMPARE(env.server().lastRequest(kTypes)->rawQuery, kChurchQuery);
         QCOMPARE(env.server().lastRequest(kJeunes)->rawQuery, kChurchQuery);
         // At rest the header card is scaled to nothing.
         QTRY_COMPARE(entry->headerScale(), 0.0);
+    }
+
+    // The six fields flow in lines as wide as the window allows: two a line in a wide window, one in a
+    // narrow one, never cut by its edge nor laid over each other.
+    void entryFieldsWrapToTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("400") << 400 << 1;
+        QTest::newRow("500") << 500 << 1;
+        QTest::newRow("1100") << 1100 << 2;
+    }
+
+    void entryFieldsWrapToTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        TestEnv env;
+        scriptEntryLists(env);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch), QSize(width, 800));
+        auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
+        QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
+        QApplication::processEvents();
+        const QStringList names{QStringLiteral("jeuneField"),   QStringLiteral("typeField"),
+                                QStringLiteral("montantField"), QStringLiteral("moisField"),
+                                QStringLiteral("anneeField"),   QStringLiteral("dateField")};
+        const QWidget* viewport = p.find<QScrollArea>(QStringLiteral("entryScroll"))->viewport();
+        QList<QRect> placed;
+        for (const QString& name : names) {
+            auto* field = p.find<QWidget>(name);
+            const QRect r(field->mapTo(viewport, QPoint(0, 0)), field->size());
+            QVERIFY2(r.left() >= 0 && r.right() < viewport->width(), qPrintable(name));
+            QVERIFY2(r.width() <= 350, qPrintable(name));
+            for (const QRect& other : std::as_const(placed))
+                QVERIFY2(!r.intersects(other), qPrintable(name));
+            placed.append(r);
+        }
+        QCOMPARE(placed.at(1).top() == placed.at(0).top(), perLine == 2);
+        QVERIFY(placed.at(2).top() > placed.at(0).top());
     }
 
     void entryRefusesMissingFields()
@@ -1115,6 +1160,44 @@ private slots:
                  saved ? QString() : QStringLiteral("-500"));
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->text(),
                  QStringLiteral("2025"));
+    }
+
+    // While the save runs the button takes no press and shows a small ring before "Ajout en cours...";
+    // its icon and label come back with the reply.
+    void typeEntryShowsARingWhileSaving()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::SaisieTypeCotisationScreenYULMARODovuduz);
+        auto* save = p.find<core::ui::FilledButton>(QStringLiteral("saveButton"));
+        QCOMPARE(save->text(), QStringLiteral("Ajouter le type de cotisation"));
+        QVERIFY(!save->icon().isNull());
+        QVERIFY(!save->ring()->isVisible());
+        p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Dîme"));
+        p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->setText(QStringLiteral("500"));
+        env.server().holdNext(kAddType);
+        p.click(QStringLiteral("saveButton"));
+        QTRY_COMPARE(env.server().heldCount(kAddType), 1);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(save->ring()->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Ajout en cours..."));
+        QVERIFY(save->icon().isNull());
+        // The ring stands before the text, inside the button.
+        QVERIFY(save->rect().contains(save->ring()->geometry()));
+        const int textLeft = (save->width() - save->fontMetrics().horizontalAdvance(save->text())) / 2;
+        QVERIFY(save->ring()->geometry().right() < textLeft + 15);
+        const int started = env.requestsStarted();
+        p.click(QStringLiteral("saveButton"));
+        QCOMPARE(env.requestsStarted(), started);
+
+        QVERIFY(env.server().release(kAddType));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Type de cotisation ajouté avec succès.")));
+        QVERIFY(save->isEnabled());
+        QVERIFY(!save->ring()->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Ajouter le type de cotisation"));
+        QVERIFY(!save->icon().isNull());
+        QCOMPARE(env.requestsStarted(), started);
+        QCOMPARE(env.requestCount(kAddType), 1);
     }
 
     void typeEntryWithoutChurch()

@@ -10,7 +10,9 @@
 #include "core/backend/Errors.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
 #include "core/ui/ScaleBox.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
@@ -174,23 +176,36 @@ private slots:
         PageDriver p(new youth::GroupeRegistrationForm(kChurch, [] {}));
         p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->setText(QStringLiteral("Alpha"));
         auto* box = p.find<core::ui::ScaleBox>(QString());
-        auto* save = p.find<QPushButton>(QStringLiteral("saveButton"));
+        auto* save = p.find<core::ui::FilledButton>(QStringLiteral("saveButton"));
         const QSize full = save->size();
+        QVERIFY(!save->icon().isNull());
         env.server().scriptNext(kCreate, reply(201, "{}"));
         env.server().holdNext(kCreate);
         p.click(QStringLiteral("saveButton"));
         QTRY_COMPARE(env.server().heldCount(kCreate), 1);
         QTRY_COMPARE(box->scale(), 0.95);
         QVERIFY(!save->isEnabled());
+        // A small ring in place of the icon and the label.
+        QVERIFY(save->ring()->isVisible());
+        QCOMPARE(save->text(), QString());
+        QVERIFY(save->icon().isNull());
         QCOMPARE(save->size(), (QSizeF(full) * 0.95).toSize());
         // Shrunk about its centre, not towards a corner.
         QVERIFY((save->geometry().center() - box->rect().center()).manhattanLength() <= 2);
+        // A second press sends nothing.
+        const int started = env.requestsStarted();
+        p.click(QStringLiteral("saveButton"));
+        QCOMPARE(env.requestsStarted(), started);
         // The button comes back whatever the outcome.
         QVERIFY(env.server().release(kCreate));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Erreur serveur: 201. Corps: {}")));
         QTRY_COMPARE(box->scale(), 1.0);
         QVERIFY(save->isEnabled());
+        QVERIFY(!save->ring()->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Enregistrer"));
+        QVERIFY(!save->icon().isNull());
         QCOMPARE(save->size(), full);
+        QCOMPARE(env.requestsStarted(), started);
     }
 
     void creationFailures_data()
