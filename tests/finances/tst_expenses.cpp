@@ -84,6 +84,15 @@ template <typename Page> struct Screen : PageDriver {
 };
 
 struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
+    // Opens the entry form by the floating button, once the form has read the session church.
+    bool openForm() const
+    {
+        click(QStringLiteral("addTypeFab"));
+        if (!QTest::qWaitFor([&] { return find<finances::SaisieTypeDepenseScreen>() != nullptr; }))
+            return false;
+        PageDriver::settle();
+        return true;
+    }
     QStringList shown() const
     {
         QStringList names;
@@ -272,9 +281,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
-        screen.click(QStringLiteral("addTypeFab"));
-        QTRY_VERIFY(screen.find<finances::SaisieTypeDepenseScreen>());
-        PageDriver::settle();
+        QVERIFY(screen.openForm());
         auto* save = screen.find<QPushButton>(QStringLiteral("enregistrerButton"));
         auto* ring = screen.find<QWidget>(QStringLiteral("saveProgress"));
         QVERIFY(save->isVisible());
@@ -311,9 +318,7 @@ private slots:
         env.server().holdNext(kListeTypes);
         TypesScreen screen;
         QVERIFY(env.waitForRequest(kListeTypes));
-        screen.click(QStringLiteral("addTypeFab"));
-        QTRY_VERIFY(screen.find<finances::SaisieTypeDepenseScreen>());
-        PageDriver::settle();
+        QVERIFY(screen.openForm());
         screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Sono"));
         screen.click(QStringLiteral("enregistrerButton"));
         QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
@@ -343,8 +348,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
-        screen.click(QStringLiteral("addTypeFab"));
-        QTRY_VERIFY(screen.find<finances::SaisieTypeDepenseScreen>());
+        QVERIFY(screen.openForm());
         screen.window()->resize(window);
         QTRY_COMPARE(screen.find<finances::SaisieTypeDepenseScreen>()->size(), dialog);
     }
@@ -360,9 +364,7 @@ private slots:
         screen.window()->resize(500, 800);
         QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
         const int narrowCard = screen.find<QLabel>(QStringLiteral("typeLibelle"))->font().pixelSize();
-        screen.click(QStringLiteral("addTypeFab"));
-        QTRY_VERIFY(screen.find<finances::SaisieTypeDepenseScreen>());
-        PageDriver::settle();
+        QVERIFY(screen.openForm());
         auto* save = screen.find<QPushButton>(QStringLiteral("enregistrerButton"));
         const int narrowButton = save->font().pixelSize();
         QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->edit(),

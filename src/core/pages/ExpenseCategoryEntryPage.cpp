@@ -18,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,11 +131,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
 
 void ExpenseCategoryEntryPage::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(shape, Qt::white);
+    paintRoundedSheet(this, 16);
 }
 
 QSize ExpenseCategoryEntryPage::sizeHint() const
@@ -253,12 +247,7 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
             self->_showSnackBar(self->m_setup.statusFailureText(reply), theme::kRed);
             return;
         }
-        const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
-            return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                    std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-            });
-        });
+        const core::Outcome<ActionReply> read = readActionReply(reply);
         if (!read) {
             self->_showSnackBar(self->m_setup.failureText(read.problem()), theme::kRed);
             return;

@@ -379,22 +379,17 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         core::app().backend->postJson(self->m_setup.deletePath, body, self, [self](const core::Reply& reply) {
             if (!self)
                 return;
-            const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
-                return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                    return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                        std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-                });
-            });
+            const core::Outcome<ActionReply> read = readActionReply(reply);
             self->setDeleting(false);
             if (!read) {
                 self->_showSnackBar(self->m_setup.deleteFailureText(read.problem()), theme::kRed);
-            } else if (read.value().first) {
+            } else if (read.value().success) {
                 self->_showSnackBar(
-                    read.value().second.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
+                    read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
                     theme::kGreen);
                 self->_chargerTypesDepense();
             } else {
-                self->_showSnackBar(read.value().second.value_or(
+                self->_showSnackBar(read.value().message.value_or(
                                         QStringLiteral("Échec de la suppression du type de dépense.")),
                                     theme::kRed);
             }
