@@ -23,6 +23,8 @@ ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
               .objectName = QStringLiteral("ListeTypeDepenseScreen"),
               .listPath = QStringLiteral("lister_type_depense.php"),
               .deletePath = QStringLiteral("supprimer_type_depense.php"),
+              .widensWithWindow = true,
+              .dialogFollowsWindow = true,
               .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
               .deleteWithoutChurchText = QStringLiteral("Nom de l'église locale manquant."),
               .emptyText = QStringLiteral("Aucun type de dépense enregistré."),

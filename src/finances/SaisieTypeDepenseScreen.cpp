@@ -15,6 +15,9 @@ SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
               .emptyLabelSnack = QStringLiteral("Veuillez saisir le libellé du type de dépense."),
               .saveText = QStringLiteral("Enregistrer"),
               .saveIcon = QStringLiteral("add"),
+              .formCard = true,
+              .widensWithWindow = true,
+              .scaleSwap = true,
               .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
               .saveWithoutChurchText = QStringLiteral("Impossible d'ajouter : nom d'église locale manquant."),
               .statusFailureText =

@@ -42,6 +42,10 @@ ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
               .deleteNamesChurch = false,
               .emptyBeforeLoad = true,
               .defaultSnackbars = true,
+              .busyWhileDeleting = false,
+              .refreshAction = true,
+              .bottomBar = true,
+              .noResultIcon = QStringLiteral("search_off"),
               .noChurchText = QStringLiteral(
                   "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale."),
               .loadWithoutChurchText =

@@ -32,6 +32,7 @@ namespace {
 
 const QString kBethel = QStringLiteral("Église Locale de Bethel");
 const QString kListeTypes = QStringLiteral("lister_type_depense.php");
+const QString kAjouterType = QStringLiteral("ajouter_type_depense.php");
 const QString kListeDepenses = QStringLiteral("lister_depenses.php");
 
 // Stores a record through the stand-in's own endpoint, as another client would have.
@@ -83,6 +84,15 @@ template <typename Page> struct Screen : PageDriver {
 };
 
 struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
+    // Opens the entry form by the floating button, once the form has read the session church.
+    bool openForm() const
+    {
+        click(QStringLiteral("addTypeFab"));
+        if (!QTest::qWaitFor([&] { return find<finances::SaisieTypeDepenseScreen>() != nullptr; }))
+            return false;
+        PageDriver::settle();
+        return true;
+    }
     QStringList shown() const
     {
         QStringList names;
@@ -261,6 +271,117 @@ private slots:
         QCOMPARE(env.requestCount(kListeTypes), 0);
         QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
                  QStringLiteral("Aucun type de dépense enregistré."));
+    }
+
+    // While the save runs the ring stands in the button's place and a second press sends nothing;
+    // a refused save brings the button back with the text kept.
+    void categorySaveSwapsButtonAndRing()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QVERIFY(screen.openForm());
+        auto* save = screen.find<QPushButton>(QStringLiteral("enregistrerButton"));
+        auto* ring = screen.find<QWidget>(QStringLiteral("saveProgress"));
+        QVERIFY(save->isVisible());
+        QVERIFY(!ring->isVisible());
+
+        env.server().scriptNext(kAjouterType, ScriptedReply::respond(200, R"({"success":false})"));
+        env.server().holdNext(kAjouterType);
+        screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Sono"));
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(env.waitForRequest(kAjouterType));
+        QVERIFY(!save->isEnabled());
+        save->click();
+        QTRY_VERIFY(ring->isVisible() && !save->isVisible());
+        QVERIFY(screen.find<finances::SaisieTypeDepenseScreen>()->isBusy());
+        PageDriver::settle();
+        QCOMPARE(env.requestCount(kAjouterType), 1);
+
+        QVERIFY(env.server().release(kAjouterType));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de l'ajout du type de dépense.")));
+        QTRY_VERIFY(save->isVisible() && save->isEnabled() && !ring->isVisible());
+        QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->text(),
+                 QStringLiteral("Sono"));
+    }
+
+    // A save made while the first load is still out reloads the list; the first reply, arriving
+    // last, neither replaces that list nor holds the page busy.
+    void categoryListAppliesOnlyItsLatestLoad()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes,
+            ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));
+        env.server().holdNext(kListeTypes);
+        TypesScreen screen;
+        QVERIFY(env.waitForRequest(kListeTypes));
+        QVERIFY(screen.openForm());
+        screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Sono"));
+        screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
+        QVERIFY(!screen.page->isBusy());
+        QVERIFY(env.server().release(kListeTypes));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
+        QVERIFY(!screen.page->isBusy());
+    }
+
+    // The add dialog takes the largest size its bounds and the window allow.
+    void categoryDialogFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("dialog");
+        QTest::newRow("wide") << QSize(1200, 800) << QSize(700, 450);
+        QTest::newRow("wide, low") << QSize(700, 420) << QSize(620, 372);
+        QTest::newRow("narrow") << QSize(500, 800) << QSize(420, 640);
+    }
+
+    void categoryDialogFollowsTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QSize, dialog);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        TypesScreen screen;
+        QTRY_VERIFY(!screen.page->isBusy());
+        QVERIFY(screen.openForm());
+        screen.window()->resize(window);
+        QTRY_COMPARE(screen.find<finances::SaisieTypeDepenseScreen>()->size(), dialog);
+    }
+
+    // Above 600 px the list and the form use larger text; the form keeps what was typed when the
+    // window crosses that width while it is open.
+    void categoryPagesWidenWithTheWindow()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedType(env, QStringLiteral("Loyer"));
+        TypesScreen screen;
+        screen.window()->resize(500, 800);
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
+        const int narrowCard = screen.find<QLabel>(QStringLiteral("typeLibelle"))->font().pixelSize();
+        QVERIFY(screen.openForm());
+        auto* save = screen.find<QPushButton>(QStringLiteral("enregistrerButton"));
+        const int narrowButton = save->font().pixelSize();
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->edit(),
+                         QStringLiteral("Sono"));
+
+        screen.window()->resize(1000, 800);
+        QTRY_VERIFY(save->font().pixelSize() > narrowButton);
+        auto* field = screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"));
+        QCOMPARE(field->text(), QStringLiteral("Sono"));
+        QVERIFY(field->edit()->font().pixelSize() > 16);
+        QVERIFY(screen.find<QLabel>(QStringLiteral("typeLibelle"))->font().pixelSize() > narrowCard);
+        env.server().clearRequests();
+        screen.click(QStringLiteral("enregistrerButton"));
+        const auto saved = env.waitForRequest(kAjouterType);
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":"Sono","eglise_locale":"%1"})").arg(kBethel).toUtf8());
     }
 
     // --- the expense form ---

@@ -15,6 +15,7 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/Theme.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -108,6 +109,16 @@ struct TypesScreen : Screen<youth::ListeTypeDepenseScreenYULMARO> {
         return names;
     }
     QString emptyText() const { return find<QLabel>(QStringLiteral("emptyMessage"))->text(); }
+    // Whether the empty view shows the grey Material icon of that name.
+    bool emptyIconIs(const QString& name) const
+    {
+        const QLabel* icon = find<QLabel>(QStringLiteral("emptyIcon"));
+        return icon->isVisible() &&
+               icon->pixmap().toImage() ==
+                   core::theme::iconPixmap(name, icon->pixmap().width() / icon->pixmap().devicePixelRatio(),
+                                           QColor(0xFFBDBDBD), icon->pixmap().devicePixelRatio())
+                       .toImage();
+    }
     youth::SaisieTypeDepenseScreenYULMARO* openForm() const
     {
         click(QStringLiteral("addTypeFab"));
@@ -433,6 +444,7 @@ private slots:
         QCOMPARE(env.server().lastRequest(kListeTypes)->body,
                  QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8());
         QCOMPARE(screen.emptyText(), QStringLiteral("Aucun type de dépense trouvé."));
+        QVERIFY(screen.emptyIconIs(QStringLiteral("category")));
         QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isVisible());
 
         // Blanks pass the form's check; the stand-in refuses them and the form keeps them.
@@ -496,7 +508,78 @@ private slots:
         search->setText(QStringLiteral("inconnu"));
         QCOMPARE(screen.shown(), QStringList{});
         QCOMPARE(screen.emptyText(), QStringLiteral("Aucun résultat pour \"inconnu\"."));
+        QVERIFY(screen.emptyIconIs(QStringLiteral("search_off")));
+        QVERIFY(!screen.emptyIconIs(QStringLiteral("category")));
         QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isHidden());
+        search->clear();
+        QCOMPARE(screen.shown(), (QStringList{QStringLiteral("Libellé inconnu"), QStringLiteral("Loyer")}));
+    }
+
+    // The refresh button and F5 load again, in place of the pull-to-refresh gesture.
+    void categoryRefreshActions()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Camp"}]})"));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Camp")});
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("bottomBar"))->text(), QStringLiteral("TAVIRO"));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":2,"libelle":"Sono"}]})"));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":3,"libelle":"Loyer"}]})"));
+        QTest::keyClick(screen.window(), Qt::Key_F5);
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
+        QCOMPARE(env.requestCount(kListeTypes), 3);
+    }
+
+    // A refresh while the first load is still out: the first reply, arriving last, neither
+    // replaces the newer list nor holds the page busy.
+    void categoryListAppliesOnlyItsLatestLoad()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));
+        env.server().holdNext(kListeTypes);
+        TypesScreen screen;
+        QVERIFY(env.waitForRequest(kListeTypes));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":2,"libelle":"Nouveau"}]})"));
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Nouveau")});
+        QVERIFY(!screen.page->isBusy());
+        QVERIFY(env.server().release(kListeTypes));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Nouveau")});
+        QVERIFY(!screen.page->isBusy());
+    }
+
+    // A deletion under way leaves the list on screen; its success reloads it.
+    void categoryDeleteKeepsTheListWhileItRuns()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":3,"libelle":"Camp"}]})"));
+        env.server().scriptNext(kSupprimerType, reply(200, R"({"success":true})"));
+        env.server().holdNext(kSupprimerType);
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Camp")});
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        QVERIFY(env.waitForRequest(kSupprimerType));
+        PageDriver::settle();
+        QVERIFY(!screen.page->isBusy());
+        QVERIFY(screen.find<QLabel>(QStringLiteral("typeLibelle"))->isVisible());
+        QVERIFY(env.server().release(kSupprimerType));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Type de dépense supprimé avec succès.")));
+        QTRY_COMPARE(env.requestCount(kListeTypes), 2);
     }
 
     void categoryListFailures_data()

@@ -9,11 +9,14 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QLabel;
 class QPushButton;
-class QStackedWidget;
+class QScrollArea;
 
 namespace core::ui {
 class OutlinedField;
+class ScaleSwitch;
 } // namespace core::ui
 
 namespace core::pages {
@@ -33,6 +36,12 @@ struct ExpenseCategoryEntrySetup {
     QString saveIcon = {};
     // Offers an "Annuler" button under the save button.
     bool cancelButton = false;
+    // The field and the button sit on a raised card.
+    bool formCard = false;
+    // Above 600 px of window width: larger text and spacing.
+    bool widensWithWindow = false;
+    // The progress indicator and the save button trade places with a scale animation.
+    bool scaleSwap = false;
     bool defaultSnackbars = false;
     QString noChurchText = {};
     QString saveWithoutChurchText = {};
@@ -49,21 +58,32 @@ public:
     ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent);
 
     bool isBusy() const { return m_isLoading; }
+    // As tall as the title bar and the whole form, which scrolls when given less.
+    QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _recupererEgliseLocale();
     void _ajouterTypeDepense();
     void _showSnackBar(const QString& message, const QColor& colour);
     void setBusy(bool busy);
+    void applyWidth();
+    void buildLibelleField(bool wide);
 
     ExpenseCategoryEntrySetup m_setup;
     core::ui::OutlinedField* m_libelleController = nullptr;
     std::optional<QString> m_egliseLocale;
     bool m_isLoading = false;
-    QStackedWidget* m_action = nullptr;
+    std::optional<bool> m_wide; // the look in place, none before the first show
+    QWidget* m_bar = nullptr;
+    QLabel* m_title = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QBoxLayout* m_fields = nullptr;
+    core::ui::ScaleSwitch* m_action = nullptr;
     QPushButton* m_save = nullptr;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,6 +41,36 @@ QString typeLibelle(const QJsonObject& type)
     return libelle.isString() ? libelle.toString() : QString();
 }
 
+// The add dialog's content: the entry form, sized from the window the dialog stands in each time
+// the dialog places it, so that it follows the window while open.
+class ExpenseCategoryDialogBox : public QWidget {
+public:
+    ExpenseCategoryDialogBox(QWidget* form, bool followsWindow)
+        : QWidget(nullptr), m_form(form), m_followsWindow(followsWindow)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(form);
+    }
+
+    QSize sizeHint() const override
+    {
+        // The dialog keeps 40 px from the window's sides and 24 px from its top and bottom.
+        const QWidget* w = window();
+        const QSize room = w != this ? w->size() : QSize(800, 600);
+        const int width = room.width() - 80;
+        if (!m_followsWindow)
+            return {qBound(280, width, 560), m_form->sizeHint().height()};
+        if (room.width() > 600)
+            return {qBound(500, width, 700), qBound(350, room.height() - 48, 450)};
+        return {qMax(280, width), qMax(250, int(room.height() * 0.8))};
+    }
+
+private:
+    QWidget* m_form;
+    bool m_followsWindow;
+};
+
 } // namespace
 
 ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup, QWidget* parent)
@@ -51,31 +82,35 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("typesBar"));
-    bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("#typesBar { background: #1976D2; }"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 16, 0);
-    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Types de Dépense"),
-                                           theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar));
-    column->addWidget(bar);
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("typesBar"));
+    m_bar->setStyleSheet(QStringLiteral("#typesBar { background: #1976D2; }"));
+    auto* barRow = new QHBoxLayout(m_bar);
+    barRow->setContentsMargins(16, 0, 8, 0);
+    m_title = core::ui::plainLabel(QStringLiteral("Types de Dépense"), QFont(), Qt::white, m_bar);
+    barRow->addWidget(m_title, 1);
+    if (m_setup.refreshAction) {
+        auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                                  QStringLiteral("Actualiser"), m_bar);
+        refresh->setObjectName(QStringLiteral("refreshButton"));
+        refresh->setShortcut(QKeySequence(Qt::Key_F5));
+        connect(refresh, &QToolButton::clicked, this, &ExpenseCategoryListPage::_chargerTypesDepense);
+        barRow->addWidget(refresh);
+    }
+    column->addWidget(m_bar);
 
     m_searchController = new QLineEdit(this);
     m_searchController->setObjectName(QStringLiteral("searchField"));
     m_searchController->setPlaceholderText(QStringLiteral("Rechercher un type de dépense..."));
     m_searchController->setAccessibleName(m_searchController->placeholderText());
-    m_searchController->setFont(theme::font(theme::kRoboto, 16));
-    m_searchController->setFixedHeight(50);
     m_searchController->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: 1px solid #BDBDBD;"
                        " border-radius: 12px; padding: 0 10px; }"));
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kTypesBlue),
                                   QLineEdit::LeadingPosition);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(16, 16, 16, 8);
-    searchRow->addWidget(m_searchController);
-    column->addLayout(searchRow);
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->addWidget(m_searchController);
+    column->addLayout(m_searchRow);
     connect(m_searchController, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;
         render();
@@ -95,9 +130,10 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     connect(m_emptyAdd, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
     core::ui::EmptyStateLook emptyLook;
     emptyLook.icon = QStringLiteral("category");
-    emptyLook.font = theme::font(theme::kRoboto, 18);
     emptyLook.textColor = theme::kGrey600;
-    m_content->addWidget(core::ui::emptyStateView(emptyLook, QString(), m_emptyAdd, m_content, &m_emptyText));
+    QWidget* emptyView = core::ui::emptyStateView(emptyLook, QString(), m_emptyAdd, m_content, &m_emptyText);
+    m_emptyIcon = emptyView->findChild<QLabel*>(QStringLiteral("emptyIcon"));
+    m_content->addWidget(emptyView);
 
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
@@ -105,12 +141,20 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     m_cards = new QWidget(scroll);
     m_cards->setObjectName(QStringLiteral("typeCards"));
     m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(16, 8, 16, 88);
-    m_cardColumn->setSpacing(8);
     m_cardColumn->addStretch(1);
     scroll->setWidget(m_cards);
     m_content->addWidget(scroll);
     column->addWidget(m_content, 1);
+    if (m_setup.bottomBar) {
+        auto* bottom = core::ui::plainLabel(QStringLiteral("TAVIRO"),
+                                            theme::font(theme::kPoppins, 14, QFont::Bold), Qt::white, this);
+        bottom->setObjectName(QStringLiteral("bottomBar"));
+        bottom->setAlignment(Qt::AlignCenter);
+        bottom->setFixedHeight(48);
+        bottom->setStyleSheet(QStringLiteral("#bottomBar { background: #1976D2; color: white; }"));
+        column->addWidget(bottom);
+        m_bottomBar = bottom;
+    }
 
     m_fab = new QPushButton(this);
     m_fab->setObjectName(QStringLiteral("addTypeFab"));
@@ -125,15 +169,39 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
                        "QPushButton:hover { background: #1565C0; }"));
     connect(m_fab, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
 
-    render();
+    applyWidth();
     QTimer::singleShot(0, this, &ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense);
 }
 
 void ExpenseCategoryListPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    applyWidth();
+    // The floating button stands above the bottom bar.
+    const int bottom = m_bottomBar ? m_bottomBar->height() : 0;
+    m_fab->move(width() - m_fab->width() - 16, height() - bottom - m_fab->height() - 16);
     m_fab->raise();
+}
+
+void ExpenseCategoryListPage::applyWidth()
+{
+    const bool wide = m_setup.widensWithWindow && window() != this && window()->width() > 600;
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    m_bar->setFixedHeight(wide ? 64 : 56);
+    m_title->setFont(theme::font(theme::kPoppins, wide ? 24 : 20, QFont::Medium));
+    m_searchController->setFont(theme::font(theme::kRoboto, wide ? 19 : 16));
+    m_searchController->setFixedHeight(wide ? 58 : 50);
+    const int side = wide ? 24 : 16;
+    m_searchRow->setContentsMargins(side, wide ? 24 : 16, side, wide ? 12 : 8);
+    m_cardColumn->setContentsMargins(side, 8, side, 88);
+    m_cardColumn->setSpacing(wide ? 12 : 8);
+    m_emptyText->setFont(theme::font(theme::kRoboto, wide ? 21 : 18));
+    m_emptyAdd->setFont(theme::font(theme::kPoppins, wide ? 16 : 14, QFont::Medium));
+    m_emptyAdd->setIconSize(wide ? QSize(24, 24) : QSize(20, 20));
+    m_emptyAdd->setIcon(theme::icon(QStringLiteral("add"), wide ? 24 : 20, Qt::white));
+    render();
 }
 
 QList<QJsonObject> ExpenseCategoryListPage::_filteredTypesDepense() const
@@ -151,24 +219,32 @@ QList<QJsonObject> ExpenseCategoryListPage::_filteredTypesDepense() const
 
 QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* parent)
 {
+    const bool wide = m_wide.value_or(false);
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("typeCard"));
     card->setStyleSheet(QStringLiteral("#typeCard { background: white; border-radius: 12px;"
                                        " border: 1px solid #E0E0E0; }"));
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 8, 10);
+    row->setContentsMargins(wide ? 20 : 16, wide ? 14 : 10, 8, wide ? 14 : 10);
+    row->setSpacing(wide ? 16 : 6);
     auto* glyph = new QLabel(card);
-    glyph->setPixmap(theme::iconPixmap(QStringLiteral("label"), 24, kTypesBlue, devicePixelRatioF()));
+    glyph->setPixmap(
+        theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, kTypesBlue, devicePixelRatioF()));
     row->addWidget(glyph);
     const QJsonValue libelle = type.value(QStringLiteral("libelle"));
-    auto* name =
-        core::ui::plainLabel(libelle.isString() ? libelle.toString() : m_setup.unknownLibelle,
-                             theme::font(theme::kRoboto, 17, QFont::Medium), QColor(0xFF212121), card);
+    auto* name = core::ui::plainLabel(libelle.isString() ? libelle.toString() : m_setup.unknownLibelle,
+                                      theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
+                                      QColor(0xFF212121), card);
     name->setObjectName(QStringLiteral("typeLibelle"));
     row->addWidget(name, 1);
     auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce type de dépense"), card);
     remove->setObjectName(QStringLiteral("supprimerType"));
+    if (wide) {
+        remove->setFixedSize(48, 48);
+        remove->setIconSize(QSize(30, 30));
+        remove->setIcon(theme::icon(QStringLiteral("delete"), 30, theme::kRed));
+    }
     const QJsonValue id = type.value(QStringLiteral("id"));
     connect(remove, &QToolButton::clicked, this, [this, id] {
         const std::optional<QString> text = core::textForm(id);
@@ -189,14 +265,18 @@ void ExpenseCategoryListPage::render()
         delete item->widget();
         delete item;
     }
-    if (m_isLoading) {
+    if (isBusy()) {
         m_content->setCurrentIndex(0);
         return;
     }
     const QList<QJsonObject> shown = _filteredTypesDepense();
     if (shown.isEmpty()) {
-        m_emptyText->setText(m_searchText.isEmpty() ? m_setup.emptyText : m_setup.noResultText(m_searchText));
-        m_emptyAdd->setVisible(m_searchText.isEmpty());
+        const bool searching = !m_searchText.isEmpty();
+        m_emptyText->setText(searching ? m_setup.noResultText(m_searchText) : m_setup.emptyText);
+        m_emptyIcon->setPixmap(
+            theme::iconPixmap(searching ? m_setup.noResultIcon : QStringLiteral("category"),
+                              m_wide.value_or(false) ? 100 : 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+        m_emptyAdd->setVisible(!searching);
         m_content->setCurrentIndex(1);
         return;
     }
@@ -206,9 +286,9 @@ void ExpenseCategoryListPage::render()
     m_content->setCurrentIndex(2);
 }
 
-void ExpenseCategoryListPage::setBusy(bool busy)
+void ExpenseCategoryListPage::setDeleting(bool deleting)
 {
-    m_isLoading = busy;
+    m_deleting = deleting && m_setup.busyWhileDeleting;
     render();
 }
 
@@ -220,7 +300,8 @@ void ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense()
         return;
     }
     _showSnackBar(m_setup.noChurchText, theme::kRed);
-    setBusy(false);
+    m_isLoading = false;
+    render();
 }
 
 void ExpenseCategoryListPage::_chargerTypesDepense()
@@ -228,17 +309,22 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
     if (m_setup.emptyBeforeLoad)
         m_typesDepense.clear();
     if (!m_egliseLocale) {
+        m_load.cancel();
         if (!m_setup.loadWithoutChurchText.isEmpty())
             _showSnackBar(m_setup.loadWithoutChurchText, theme::kRed);
-        setBusy(false);
+        m_isLoading = false;
+        render();
         return;
     }
-    setBusy(true);
+    const quint64 ticket = m_load.start();
+    m_isLoading = true;
+    render();
     const QByteArray body =
         core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), *m_egliseLocale).toJson();
     QPointer<ExpenseCategoryListPage> self(this);
-    core::app().backend->postJson(m_setup.listPath, body, this, [self](const core::Reply& reply) {
-        if (!self)
+    core::app().backend->postJson(m_setup.listPath, body, this, [self, ticket](const core::Reply& reply) {
+        // A load started since then answers for the page.
+        if (!self || !self->m_load.finish(ticket))
             return;
         const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
             return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
@@ -265,7 +351,8 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
             self->m_typesDepense = *read.value().first;
         else
             self->_showSnackBar(read.value().second.value_or(self->m_setup.loadRefusedText), theme::kRed);
-        self->setBusy(false);
+        self->m_isLoading = false;
+        self->render();
     });
 }
 
@@ -283,7 +370,7 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
     core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())
             return;
-        self->setBusy(true);
+        self->setDeleting(true);
         core::JsonObjectWriter writer;
         writer.add(QStringLiteral("id_type_depense"), id);
         if (self->m_setup.deleteNamesChurch)
@@ -292,22 +379,17 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         core::app().backend->postJson(self->m_setup.deletePath, body, self, [self](const core::Reply& reply) {
             if (!self)
                 return;
-            const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
-                return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                    return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                        std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-                });
-            });
-            self->setBusy(false);
+            const core::Outcome<ActionReply> read = readActionReply(reply);
+            self->setDeleting(false);
             if (!read) {
                 self->_showSnackBar(self->m_setup.deleteFailureText(read.problem()), theme::kRed);
-            } else if (read.value().first) {
+            } else if (read.value().success) {
                 self->_showSnackBar(
-                    read.value().second.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
+                    read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
                     theme::kGreen);
                 self->_chargerTypesDepense();
             } else {
-                self->_showSnackBar(read.value().second.value_or(
+                self->_showSnackBar(read.value().message.value_or(
                                         QStringLiteral("Échec de la suppression du type de dépense.")),
                                     theme::kRed);
             }
@@ -317,16 +399,9 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
 
 void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 {
-    QWidget* form = m_setup.makeEntryForm();
-    const QSize window = this->window()->size();
-    if (window.width() > 600)
-        form->setFixedSize(std::clamp(int(window.width() * 0.6), 500, 700),
-                           std::clamp(int(window.height() * 0.5), 350, 450));
-    else
-        form->setFixedSize(std::max(280, int(window.width() * 0.9)),
-                           std::min(std::max(250, int(window.height() * 0.5)), int(window.height() * 0.8)));
+    auto* box = new ExpenseCategoryDialogBox(m_setup.makeEntryForm(), m_setup.dialogFollowsWindow);
     QPointer<ExpenseCategoryListPage> self(this);
-    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+    core::ui::OverlayDialog::show(this, box, {}, [self](const std::optional<QVariant>& result) {
         if (self && result && result->toBool())
             self->_chargerTypesDepense();
     });

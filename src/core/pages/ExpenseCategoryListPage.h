@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/Outcome.h"
+#include "core/ui/LatestRequest.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +33,19 @@ struct ExpenseCategoryListSetup {
     bool emptyBeforeLoad = false;
     // Snackbars in the toolkit's default colour and duration instead of green and red for 3 s.
     bool defaultSnackbars = false;
+    // Whether a deletion hides the list behind the progress indicator until its reply.
+    bool busyWhileDeleting = true;
+    // Above 600 px of window width: larger text, icons and spacing.
+    bool widensWithWindow = false;
+    // The add dialog takes the largest size its bounds and the window allow; otherwise it is as
+    // tall as the form.
+    bool dialogFollowsWindow = false;
+    // A refresh button in the title bar (and F5) that loads again.
+    bool refreshAction = false;
+    // A bottom bar with the product's name.
+    bool bottomBar = false;
+    // The icon of the view that shows when nothing passes a non-empty search.
+    QString noResultIcon = QStringLiteral("category");
     QString noChurchText = {};
     QString loadWithoutChurchText = {};
     QString deleteWithoutChurchText = {};
@@ -56,7 +71,7 @@ public:
 
     const QList<QJsonObject>& typesDepense() const { return m_typesDepense; }
     QList<QJsonObject> _filteredTypesDepense() const;
-    bool isBusy() const { return m_isLoading; }
+    bool isBusy() const { return m_isLoading || m_deleting; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,7 +82,8 @@ private:
     void _supprimerTypeDepense(const QString& id);
     void _navigateToAddTypeDepense();
     void _showSnackBar(const QString& message, const QColor& colour);
-    void setBusy(bool busy);
+    void setDeleting(bool deleting);
+    void applyWidth();
     void render();
     QWidget* buildCard(const QJsonObject& type, QWidget* parent);
 
@@ -77,10 +93,18 @@ private:
     QLineEdit* m_searchController = nullptr;
     QString m_searchText;
     bool m_isLoading = true;
+    bool m_deleting = false;
+    core::ui::LatestRequest m_load;
+    std::optional<bool> m_wide; // the look in place, none before the first
 
+    QWidget* m_bar = nullptr;
+    QLabel* m_title = nullptr;
+    QHBoxLayout* m_searchRow = nullptr;
+    QWidget* m_bottomBar = nullptr;
     QStackedWidget* m_content = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    QLabel* m_emptyIcon = nullptr;
     QLabel* m_emptyText = nullptr;
     QPushButton* m_emptyAdd = nullptr;
     QPushButton* m_fab = nullptr;

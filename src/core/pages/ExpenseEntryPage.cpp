@@ -21,8 +21,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -115,11 +113,7 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
 
 void ExpenseEntryPage::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(shape, Qt::white);
+    paintRoundedSheet(this, 12);
 }
 
 void ExpenseEntryPage::buildCategoryField()
@@ -265,12 +259,7 @@ void ExpenseEntryPage::_ajouterDepense()
             showPlainSnackBar(self, QStringLiteral("Erreur serveur"));
             return;
         }
-        const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
-            return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                    std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-            });
-        });
+        const core::Outcome<ActionReply> read = readActionReply(reply);
         if (!read) {
             showPlainSnackBar(self, QStringLiteral("Erreur lors de la communication avec l'API:"));
             return;

@@ -1,6 +1,7 @@
 #include "core/pages/PageKit.h"
 
 #include "core/AppContext.h"
+#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -11,6 +12,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -74,6 +77,25 @@ core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, con
     if (!message.isString())
         return core::shapeProblem(reply, QStringLiteral("la clé « message » n'est pas un texte"));
     return std::optional<QString>(message.toString());
+}
+
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply)
+{
+    return core::readObject(reply).then([&](const QJsonObject& object) {
+        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+            return core::Outcome<ActionReply>(
+                ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
+        });
+    });
+}
+
+void paintRoundedSheet(QWidget* widget, qreal radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.fillPath(shape, Qt::white);
 }
 
 TextAreaField::TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,

@@ -36,6 +36,17 @@ std::optional<QString> sessionChurch();
 // any other type (a reply that breaks the contract).
 core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
 
+// What a save or delete reply says: whether its `success` is JSON true, and its message.
+struct ActionReply {
+    bool success = false;
+    std::optional<QString> message;
+};
+// The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply);
+
+// Fills `widget` white with rounded corners: the sheet of a form that is a dialog's whole content.
+void paintRoundedSheet(QWidget* widget, qreal radius);
+
 // A labelled multi-line text with an error line under it, for FormRules.
 class TextAreaField : public QWidget {
     Q_OBJECT

@@ -95,6 +95,7 @@ QWidget* emptyStateView(const EmptyStateLook& look, const QString& text, QWidget
     column->setContentsMargins(40, 0, 40, 0);
     column->addStretch(1);
     auto* icon = new QLabel(view);
+    icon->setObjectName(QStringLiteral("emptyIcon"));
     icon->setPixmap(theme::iconPixmap(look.icon, look.iconSize, look.iconColor, parent->devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(look.iconGap);

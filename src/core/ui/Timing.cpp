@@ -9,14 +9,15 @@ namespace core::ui {
 
 namespace {
 
-std::array<int, 5>& intervals()
+std::array<int, 6>& intervals()
 {
-    static std::array<int, 5> values{
+    static std::array<int, 6> values{
         4000,  // SplashDelay
         500,   // SearchDebounce
         20000, // BalanceTimeout
         150,   // PressScale
         1000,  // SkeletonFade
+        300,   // BusySwap
     };
     return values;
 }

@@ -12,6 +12,8 @@ enum class Interval {
     BalanceTimeout, // each request of the general balance gives up after this long, reply included (20 s)
     PressScale, // a button that shrinks while its action runs takes this long to shrink or grow back (150 ms)
     SkeletonFade, // a loading skeleton fades in over this long (1 s)
+    BusySwap, // a busy indicator and the button it stands in for trade places, scaling, over this long (300
+              // ms)
 };
 
 // The length of `which` in milliseconds: the program's own, unless a ScopedInterval replaces it.
