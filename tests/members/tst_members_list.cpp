@@ -572,6 +572,9 @@ private slots:
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
+        // The rows' photos are fetched after the table shows; a loaded machine can still have some
+        // out, and their arrival would look like a request sent by the dialog.
+        QVERIFY(env.waitUntilQuiet());
         env.server().clearRequests();
         const int sent = env.requestsStarted();
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);
