@@ -11,6 +11,7 @@ SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
               .addPath = QStringLiteral("ajouter_type_depense.php"),
               .title = QStringLiteral("Ajouter Type de Dépense"),
               .hint = QStringLiteral("Ex: Loyer, Électricité, Achats de matériel..."),
+              .fieldIcon = QStringLiteral("category"),
               .emptyLabelText = QStringLiteral("Le libellé ne peut pas être vide"),
               .emptyLabelSnack = QStringLiteral("Veuillez saisir le libellé du type de dépense."),
               .saveText = QStringLiteral("Enregistrer"),

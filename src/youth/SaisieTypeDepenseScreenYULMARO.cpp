@@ -11,6 +11,7 @@ SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
               .addPath = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php"),
               .title = QStringLiteral("Ajouter un nouveau type de dépense"),
               .hint = QStringLiteral("Ex: Loyer, Nourriture, Transport..."),
+              .fieldIcon = QStringLiteral("label"),
               .emptyLabelText = QStringLiteral("Veuillez entrer un libellé"),
               .blanksPass = true,
               .saveText = QStringLiteral("Enregistrer le type de dépense"),

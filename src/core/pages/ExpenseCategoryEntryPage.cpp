@@ -185,7 +185,7 @@ void ExpenseCategoryEntryPage::buildLibelleField(bool wide)
     style.labelFont = theme::font(theme::kRoboto, wide ? 18 : 16);
     style.textFont = style.labelFont;
     auto* field = new core::ui::OutlinedField(QStringLiteral("Libellé du type de dépense"), m_setup.hint,
-                                              QStringLiteral("category"), style, m_fields->parentWidget());
+                                              m_setup.fieldIcon, style, m_fields->parentWidget());
     field->setObjectName(QStringLiteral("libelleField"));
     core::ui::OutlinedField* old = std::exchange(m_libelleController, field);
     if (!old) {

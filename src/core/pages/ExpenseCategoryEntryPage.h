@@ -27,6 +27,8 @@ struct ExpenseCategoryEntrySetup {
     QString addPath = {};
     QString title = {};
     QString hint = {};
+    // The Material icon in front of the label field.
+    QString fieldIcon = {};
     QString emptyLabelText = {};
     // A label of blanks passes the form's check (the backend then answers for it).
     bool blanksPass = false;
