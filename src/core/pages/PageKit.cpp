@@ -79,9 +79,9 @@ core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, con
     return std::optional<QString>(message.toString());
 }
 
-core::Outcome<ActionReply> readActionReply(const core::Reply& reply)
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
 {
-    return core::readObject(reply).then([&](const QJsonObject& object) {
+    return core::readObject(reply, check).then([&](const QJsonObject& object) {
         return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
             return core::Outcome<ActionReply>(
                 ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))), message});

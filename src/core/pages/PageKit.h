@@ -4,6 +4,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "core/backend/ReplyReader.h"
 
 #include "core/ui/AlertCard.h"
 
@@ -42,7 +43,8 @@ struct ActionReply {
     std::optional<QString> message;
 };
 // The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
-core::Outcome<ActionReply> readActionReply(const core::Reply& reply);
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
+                                           core::StatusCheck check = core::StatusCheck::Before);
 
 // Fills `widget` white with rounded corners: the sheet of a form that is a dialog's whole content.
 void paintRoundedSheet(QWidget* widget, qreal radius);

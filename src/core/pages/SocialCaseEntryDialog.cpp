@@ -219,13 +219,8 @@ void SocialCaseEntryDialog::_submitForm()
             self->_showSnackBar(self->m_message, theme::kRed);
             return;
         }
-        const auto read =
-            core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
-                return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                    return core::Outcome<std::pair<bool, std::optional<QString>>>(
-                        std::pair{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-                });
-            });
+        // 201 is read like 200 here; every other status has already been answered above.
+        const auto read = readActionReply(reply, core::StatusCheck::Never);
         if (!read) {
             const core::Problem& p = read.problem();
             self->setMessage(QStringLiteral("Erreur de connexion: ") +
@@ -233,8 +228,8 @@ void SocialCaseEntryDialog::_submitForm()
             self->_showSnackBar(self->m_message, theme::kRed);
             return;
         }
-        if (!read.value().first) {
-            self->setMessage(read.value().second.value_or(QStringLiteral("Erreur inconnue du serveur.")));
+        if (!read.value().success) {
+            self->setMessage(read.value().message.value_or(QStringLiteral("Erreur inconnue du serveur.")));
             self->_showSnackBar(self->m_message, theme::kRed);
             return;
         }
