@@ -658,6 +658,10 @@ private slots:
         env.server().scriptNext(QStringLiteral("BN/liste_effectifs_culteBN.php"),
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         Screen<national::ListeEffectifsScreenBN> s;
+        // The page shows its empty view before its first load: wait for the scripted reply itself,
+        // or a click could start a second load that takes the scripted reply out of turn.
+        QTRY_COMPARE(env.requestCount(QStringLiteral("BN/liste_effectifs_culteBN.php")), 1);
+        QVERIFY(env.waitUntilQuiet());
         QTRY_COMPARE(s.page->state(), state);
         QCOMPARE(s.page->errorMessage(), message);
         QCOMPARE(s.page->errorIcon(), icon);
