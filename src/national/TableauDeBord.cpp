@@ -31,7 +31,6 @@ const QStringList kYouthKeys = {QStringLiteral("effectif_eglise"),  QStringLiter
                                 QStringLiteral("total_non_baptise")};
 const QColor kYouthWomen(0xFFE91E63);
 const QColor kYouthMen(0xFF2196F3);
-const QColor kYouthChildren(0xFFFF9800);
 
 // The value's text read as a decimal integer: "12" and 12 count 12; 12.5, "x", null count none.
 std::optional<qint64> youthFigure(const QJsonValue& value)
@@ -157,7 +156,7 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
 
     column->addWidget(_buildLegendItem(kYouthWomen, QStringLiteral("Femmes"), &m_shares[0]));
     column->addWidget(_buildLegendItem(kYouthMen, QStringLiteral("Hommes"), &m_shares[1]));
-    column->addWidget(_buildLegendItem(kYouthChildren, QStringLiteral("Enfants"), &m_shares[2]));
+    column->addWidget(_buildLegendItem(theme::kOrange, QStringLiteral("Enfants"), &m_shares[2]));
     return card;
 }
 
@@ -321,7 +320,7 @@ void TableauDeBord::refresh()
              QStringLiteral("female")},
             {m_hommes, kYouthMen, QString::number(qRound(m_hommes)) + QStringLiteral("%"),
              QStringLiteral("male")},
-            {m_enfants, kYouthChildren, QString::number(qRound(m_enfants)) + QStringLiteral("%"),
+            {m_enfants, theme::kOrange, QString::number(qRound(m_enfants)) + QStringLiteral("%"),
              QStringLiteral("child_care")},
         });
         m_chartArea->setCurrentIndex(0);

@@ -155,6 +155,22 @@ QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString&
     return row;
 }
 
+ActivityBarActions activityBarActions(QHBoxLayout* bar, const QString& refreshTip)
+{
+    core::ui::IconTextLook look;
+    look.background = QColor(255, 255, 255, 40);
+    look.greyWhenDisabled = false;
+    look.minimumHeight = 38;
+    auto* add =
+        core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("add"), look, bar->parentWidget());
+    bar->addWidget(add);
+    auto* refresh =
+        core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white, refreshTip, bar->parentWidget());
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    bar->addWidget(refresh);
+    return {add, refresh};
+}
+
 core::ui::FilledTextField* activityField(const QString& label, const QString& icon, const QString& hint,
                                          QWidget* parent)
 {

@@ -4,8 +4,10 @@
 #include "core/ui/FilledTextField.h"
 
 #include <QColor>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 
 #include <QSize>
 
@@ -35,6 +37,14 @@ QStringList youthActivityTypes();
 // The page's own title bar, deep purple with its title centred in white; actions go in the row
 // returned, at its right.
 QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString& title);
+
+// The title bar's translucent "Ajouter" button and its round refresh button (`refreshTip` as its
+// tooltip), added to `bar` in that order; the page names and connects them.
+struct ActivityBarActions {
+    QPushButton* add;
+    QToolButton* refresh;
+};
+ActivityBarActions activityBarActions(QHBoxLayout* bar, const QString& refreshTip);
 
 // The white, rounded (15), shadowed field of the entry forms, label and icon in deep purple.
 core::ui::FilledTextField* activityField(const QString& label, const QString& icon, const QString& hint,

@@ -30,8 +30,6 @@ using core::format::Money;
 
 namespace {
 
-const QColor kBilanGreen(0xFF388E3C);
-const QColor kBilanRed(0xFFD32F2F);
 const QString kBilanAllMonths = QStringLiteral("Tous les mois");
 
 struct BilanCard {
@@ -176,10 +174,10 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
     auto* cards = new QVBoxLayout(figures);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
-    m_cotisationsLabel = bilanCard(cards, figures, kBilanGreen, QStringLiteral("attach_money"),
+    m_cotisationsLabel = bilanCard(cards, figures, theme::kGreenDark, QStringLiteral("attach_money"),
                                    QStringLiteral("Total Cotisé"), QStringLiteral("totalCotise"))
                              .amount;
-    m_depensesLabel = bilanCard(cards, figures, kBilanRed, QStringLiteral("money_off"),
+    m_depensesLabel = bilanCard(cards, figures, theme::kRed, QStringLiteral("money_off"),
                                 QStringLiteral("Total Dépenses"), QStringLiteral("totalDepenses"))
                           .amount;
     const BilanCard solde =

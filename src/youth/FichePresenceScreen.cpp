@@ -38,8 +38,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kFicheOrange(0xFFFF9800);
-
 void printFicheReply(const QString& script, const core::Reply& reply)
 {
     core::diag(QStringLiteral("Statut de la réponse (") + script + QStringLiteral("): ") +
@@ -349,10 +347,10 @@ void FichePresenceScreen::_showResultDialog(const QString& title, const QString&
     alert.title = title;
     alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
     alert.titleColor = color;
-    alert.titleIcon = color == theme::kGreen  ? QStringLiteral("check")
-                      : color == theme::kRed  ? QStringLiteral("error")
-                      : color == kFicheOrange ? QStringLiteral("warning")
-                                              : QStringLiteral("info");
+    alert.titleIcon = color == theme::kGreen    ? QStringLiteral("check")
+                      : color == theme::kRed    ? QStringLiteral("error")
+                      : color == theme::kOrange ? QStringLiteral("warning")
+                                                : QStringLiteral("info");
     alert.titleIconColor = color;
     alert.message = message;
     alert.messageFont = theme::font(theme::kPoppins, 15);
@@ -386,13 +384,13 @@ void FichePresenceScreen::_submitPresence()
     if (!m_date || m_typeField->text().isEmpty() || !m_church) {
         _showResultDialog(QStringLiteral("Champs manquants"),
                           QStringLiteral("Veuillez remplir la date, le type d'activité et l'église locale."),
-                          kFicheOrange);
+                          theme::kOrange);
         return;
     }
     const QStringList presents = checkedNames();
     if (presents.isEmpty()) {
         _showResultDialog(QStringLiteral("Aucun jeune coché"),
-                          QStringLiteral("Veuillez cocher au moins un jeune présent."), kFicheOrange);
+                          QStringLiteral("Veuillez cocher au moins un jeune présent."), theme::kOrange);
         return;
     }
     m_saving = true;

@@ -62,21 +62,11 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QHBoxLayout* bar = activityTitleBar(this, column, QStringLiteral("Activités Jeunesse"));
-    core::ui::IconTextLook look;
-    look.background = QColor(255, 255, 255, 40);
-    look.greyWhenDisabled = false;
-    look.minimumHeight = 38;
-    auto* add =
-        core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("add"), look, bar->parentWidget());
-    add->setObjectName(QStringLiteral("addActivity"));
-    connect(add, &QPushButton::clicked, this, &ListeActivitesJeunesseScreen::_showAddActivitePopup);
-    bar->addWidget(add);
-    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
-                                              QStringLiteral("Réinitialiser les filtres et rafraîchir"),
-                                              bar->parentWidget());
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    connect(refresh, &QToolButton::clicked, this, &ListeActivitesJeunesseScreen::_resetFilters);
-    bar->addWidget(refresh);
+    const ActivityBarActions actions =
+        activityBarActions(bar, QStringLiteral("Réinitialiser les filtres et rafraîchir"));
+    actions.add->setObjectName(QStringLiteral("addActivity"));
+    connect(actions.add, &QPushButton::clicked, this, &ListeActivitesJeunesseScreen::_showAddActivitePopup);
+    connect(actions.refresh, &QToolButton::clicked, this, &ListeActivitesJeunesseScreen::_resetFilters);
 
     auto* filters = new QWidget(this);
     filters->setMaximumWidth(800);

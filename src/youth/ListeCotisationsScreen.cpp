@@ -33,7 +33,6 @@ using core::format::currencyAmountWithCents;
 namespace {
 
 const QColor kDuesAccent = core::theme::kPrimary;
-const QColor kDuesSecondary(0xFF625B71);
 const QString kDuesAllMonths = QStringLiteral("Tous les mois");
 constexpr int kDuesActionsColumn = 6;
 
@@ -63,7 +62,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
                                            theme::font(theme::kPoppins, 20, QFont::Bold), Qt::white, bar),
                       1);
     core::ui::IconTextLook addLook;
-    addLook.background = kDuesSecondary;
+    addLook.background = theme::kSecondary;
     addLook.minimumHeight = 38;
     QPushButton* add = core::ui::iconTextButton(QStringLiteral("Ajouter une cotisation"),
                                                 QStringLiteral("add_box"), addLook, bar);

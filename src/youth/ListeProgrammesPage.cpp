@@ -86,20 +86,10 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QHBoxLayout* bar = activityTitleBar(this, column, QStringLiteral("Liste des Programmes"));
-    core::ui::IconTextLook look;
-    look.background = QColor(255, 255, 255, 40);
-    look.greyWhenDisabled = false;
-    look.minimumHeight = 38;
-    auto* add =
-        core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("add"), look, bar->parentWidget());
-    add->setObjectName(QStringLiteral("addProgramme"));
-    connect(add, &QPushButton::clicked, this, &ListeProgrammesPage::_showAddProgrammePopup);
-    bar->addWidget(add);
-    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
-                                              QStringLiteral("Rafraîchir la liste"), bar->parentWidget());
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    connect(refresh, &QToolButton::clicked, this, &ListeProgrammesPage::refreshList);
-    bar->addWidget(refresh);
+    const ActivityBarActions actions = activityBarActions(bar, QStringLiteral("Rafraîchir la liste"));
+    actions.add->setObjectName(QStringLiteral("addProgramme"));
+    connect(actions.add, &QPushButton::clicked, this, &ListeProgrammesPage::_showAddProgrammePopup);
+    connect(actions.refresh, &QToolButton::clicked, this, &ListeProgrammesPage::refreshList);
 
     // _generateAvailableYears: five years back to four ahead, made once.
     m_year = QDate::currentDate().year();

@@ -36,8 +36,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kEntryAccent = core::theme::kPrimary;
-const QColor kEntrySecondary(0xFF625B71);
-const QColor kEntryOrange(0xFFFF9800);
 const QColor kEntryGreen(0xFF4CAF50);
 const QColor kEntryRed(0xFFF44336);
 const QColor kEntryTeal(0xFF009688);
@@ -76,7 +74,7 @@ protected:
         const QRect card = rect().adjusted(8, 4, -8, -8);
         core::ui::paintCard(painter, card, core::ui::CardLook{});
         painter.drawPixmap(QPoint(card.center().x() - 35, card.top() + 10),
-                           theme::iconPixmap(QStringLiteral("account_balance_wallet"), 70, kEntrySecondary,
+                           theme::iconPixmap(QStringLiteral("account_balance_wallet"), 70, theme::kSecondary,
                                              devicePixelRatioF()));
         painter.setPen(theme::kOnSurface);
         painter.setFont(theme::font(theme::kPoppins, 22, QFont::ExtraBold));
@@ -449,10 +447,10 @@ void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const 
     alert.title = title;
     alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
     alert.titleColor = colour;
-    alert.titleIcon = colour == kEntryGreen    ? QStringLiteral("check_circle")
-                      : colour == kEntryRed    ? QStringLiteral("error")
-                      : colour == kEntryOrange ? QStringLiteral("warning")
-                                               : QStringLiteral("info");
+    alert.titleIcon = colour == kEntryGreen      ? QStringLiteral("check_circle")
+                      : colour == kEntryRed      ? QStringLiteral("error")
+                      : colour == theme::kOrange ? QStringLiteral("warning")
+                                                 : QStringLiteral("info");
     alert.titleIconSize = 28;
     alert.titleIconColor = colour;
     alert.message = message;
@@ -485,7 +483,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
              {core::ui::required(QStringLiteral("Veuillez sélectionner une date de paiement."))});
     if (!rules.run() || !m_selectedType) {
         _showResultDialog(QStringLiteral("Champs manquants"),
-                          QStringLiteral("Veuillez remplir tous les champs requis."), kEntryOrange);
+                          QStringLiteral("Veuillez remplir tous les champs requis."), theme::kOrange);
         return;
     }
     setBusy(true);
@@ -518,7 +516,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
                     QStringLiteral("Cotisation existante"),
                     check.value->message.value_or(
                         QStringLiteral("Cette cotisation existe déjà pour ce jeune, ce type et ce mois.")),
-                    kEntryOrange);
+                    theme::kOrange);
                 self->setBusy(false);
                 return;
             }

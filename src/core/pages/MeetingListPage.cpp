@@ -66,7 +66,6 @@ const ReunionsTexts& reunionsTexts()
 const QColor kReunionsRed(0xFFF44336);
 const QColor kReunionsGreen(0xFF4CAF50);
 const QColor kReunionsBlue(0xFF2196F3);
-const QColor kReunionsOrange(0xFFFF9800);
 const QColor kReunionsCyan(0xFF00BCD4);
 
 // "yyyy-MM-dd" and nothing else, naming a real day.
@@ -396,7 +395,7 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
     alert.title = QStringLiteral("Confirmer la suppression");
     alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
     alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kReunionsOrange;
+    alert.titleIconColor = theme::kOrange;
     alert.message = reunionsTexts().confirmText;
     alert.messageFont = theme::font(kPoppins, 16);
     alert.radius = 15;
@@ -444,7 +443,7 @@ void MeetingListPage::openAddDialog()
                                           QStringLiteral("check_circle"));
                 return;
             }
-            self->_showCustomSnackBar(reunionsTexts().notAdded, kReunionsOrange, QStringLiteral("info"));
+            self->_showCustomSnackBar(reunionsTexts().notAdded, theme::kOrange, QStringLiteral("info"));
         });
     *holder = dialog;
     connect(card->cancel(), &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
