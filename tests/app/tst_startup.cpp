@@ -4,11 +4,13 @@
 
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -39,6 +41,26 @@ private slots:
         QCOMPARE(QLocale().territory(), QLocale::France);
         // Qt's own dialog texts come translated.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    }
+
+    // The success texts end with a party popper: it must be drawn in colour from an installed
+    // emoji face, not as an empty box.
+    void emojiOfTheSuccessTextsIsDrawnInColour()
+    {
+        QLabel label(QStringLiteral("🎉"));
+        label.setFont(core::theme::font(core::theme::kPoppins, 32));
+        label.resize(64, 64);
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40)
+                    ++coloured;
+            }
+        QVERIFY2(coloured > 50, qPrintable(QStringLiteral("%1 coloured pixels").arg(coloured)));
     }
 
     void splashShowsItsTexts()
