@@ -157,6 +157,19 @@ std::optional<qint64> intFromTextForm(const QJsonValue& value)
     return result;
 }
 
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    // -2^63 is the one bound a qint64 reaches; 2^63 it does not.
+    if (!std::isfinite(number) || number != std::trunc(number) || number < -kInt64Limit ||
+        number >= kInt64Limit)
+        return std::nullopt;
+    // Qt keeps a reply integer beyond 2^53 exactly: read it as such.
+    return value.toInteger(static_cast<qint64>(number));
+}
+
 std::optional<QString> optText(const QJsonObject& object, const QString& key)
 {
     const QJsonValue value = object.value(key);
