@@ -338,9 +338,9 @@ private slots:
         const QString text = pdfText(printer.lastPdf);
         QVERIFY2(text.startsWith(QStringLiteral("Liste des Dépenses Période: 01/03/2024 - Fin")),
                  qPrintable(text.left(200)));
-        QVERIFY2(text.contains(QStringLiteral("Camp 12 501 FCFA 05/03/2024 -")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Sortie 100 FCFA 06/03/2024 Car")));
-        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 601 FCFA")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Camp 12 500,50 FCFA 05/03/2024 -")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Sortie 100,25 FCFA 06/03/2024 Car")));
+        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 600,75 FCFA")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Page 1 sur 1")));
     }
 
