@@ -500,7 +500,7 @@ private slots:
                  QStringLiteral(R"({"eglise_locale":"%1","date_debut":"2024-03-01"})").arg(kBethel).toUtf8());
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.page->depenses().size(), 2);
-        QCOMPARE(screen.total(), QStringLiteral("1\u202F251\u00A0F"));
+        QCOMPARE(screen.total(), QStringLiteral("1\u202F250,50\u00A0F"));
         QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("dateDebutField"))->text(),
                  QStringLiteral("01 mars 2024"));
 

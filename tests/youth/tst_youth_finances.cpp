@@ -193,7 +193,7 @@ private slots:
                 .toUtf8());
         QTRY_VERIFY(!screen.find<youth::SaisieDepenseScreenYULMARO>());
         QTRY_COMPARE(screen.page->depenses().size(), 1);
-        QCOMPARE(screen.total(), QStringLiteral("12\u202F501\u00A0F"));
+        QCOMPARE(screen.total(), QStringLiteral("12\u202F500,50\u00A0F"));
         const QString id = screen.page->depenses().first().ID_DEPENSE;
         QVERIFY(!id.isEmpty());
         // The local church's list does not see the youth expense.
