@@ -462,7 +462,8 @@ void supprimerProgramme(Exchange& exchange)
         return;
     const QJsonValue idValue = body->value(QStringLiteral("id_programme"));
     const double number = idValue.toDouble(-1);
-    if (!idValue.isDouble() || number != std::floor(number) || number < 0) {
+    // Checked before the conversion: 1e300 is no row id.
+    if (!idValue.isDouble() || number != std::floor(number) || number < 0 || number > 9.0e15) {
         exchange.fail(400, QStringLiteral("Identifiant de programme invalide."));
         return;
     }

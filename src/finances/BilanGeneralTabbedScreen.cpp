@@ -444,7 +444,7 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
         if (totals.totalDepenses.unavailable)
             net.reset();
         else if (net)
-            *net += core::format::Money::fromHundredths(-totals.totalDepenses.amount.hundredths());
+            *net += -totals.totalDepenses.amount;
         self->m_soldeNet = net;
         self->render();
     };

@@ -8,7 +8,7 @@ namespace finances {
 
 namespace {
 
-using core::format::groupedAmount;
+using core::format::currencyAmount;
 using core::format::Money;
 
 core::pdf::TextStyle dimesReportStyle(qreal size, int weight, const QColor& color, Qt::Alignment alignment)
@@ -77,8 +77,8 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
         const TextStyle left = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
         QList<Cell> cells;
         for (const QString& text : {entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
-                                    groupedAmount(entry.dimes) + QStringLiteral(" F"),
-                                    groupedAmount(entry.offrandes) + QStringLiteral(" F")}) {
+                                    currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
+                                    currencyAmount(entry.offrandes, QStringLiteral("F"), u' ')}) {
             Cell cell;
             cell.text = text;
             cell.style = left;
@@ -88,18 +88,18 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    report.body.append(Paragraph{QStringLiteral("Total Dîmes: ") + groupedAmount(content.totalDimes) +
-                                     QStringLiteral(" FCFA"),
+    report.body.append(Paragraph{QStringLiteral("Total Dîmes: ") +
+                                     currencyAmount(content.totalDimes, QStringLiteral("FCFA"), u' '),
                                  dimesReportStyle(14, QFont::Bold, QColor(0xFF4CAF50), Qt::AlignRight)});
     report.body.append(Spacing{5});
-    report.body.append(Paragraph{QStringLiteral("Total Offrandes: ") + groupedAmount(content.totalOffrandes) +
-                                     QStringLiteral(" FCFA"),
+    report.body.append(Paragraph{QStringLiteral("Total Offrandes: ") +
+                                     currencyAmount(content.totalOffrandes, QStringLiteral("FCFA"), u' '),
                                  dimesReportStyle(14, QFont::Bold, QColor(0xFFFB8C00), Qt::AlignRight)});
     report.body.append(Spacing{5});
-    report.body.append(Paragraph{QStringLiteral("Total Général: ") +
-                                     groupedAmount(content.totalDimes + content.totalOffrandes) +
-                                     QStringLiteral(" FCFA"),
-                                 dimesReportStyle(16, QFont::Bold, QColor(0xFF1976D2), Qt::AlignRight)});
+    report.body.append(Paragraph{
+        QStringLiteral("Total Général: ") +
+            currencyAmount(content.totalDimes + content.totalOffrandes, QStringLiteral("FCFA"), u' '),
+        dimesReportStyle(16, QFont::Bold, QColor(0xFF1976D2), Qt::AlignRight)});
     return report;
 }
 

@@ -21,6 +21,9 @@ Don Don::fromJson(const QJsonObject& json)
 {
     Don don;
     don.id = core::textForm(json.value(QStringLiteral("id")));
+    // A blank id names no donation: deleting it would send an empty id.
+    if (don.id && don.id->trimmed().isEmpty())
+        don.id.reset();
     const QJsonValue date = json.value(QStringLiteral("dateDon"));
     if (date.isString()) {
         don.dateDon = core::format::parseWireDate(date.toString());

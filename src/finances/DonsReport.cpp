@@ -20,7 +20,7 @@ DonsReportContent makeDonsReport(const std::optional<QDate>& debut, const std::o
                              don.commentaire.value_or(QString())});
     }
     content.total =
-        QStringLiteral("Montant Total: ") + core::format::groupedAmount(total) + QStringLiteral(" FCFA");
+        QStringLiteral("Montant Total: ") + core::format::currencyAmount(total, QStringLiteral("FCFA"), u' ');
     return content;
 }
 

@@ -150,9 +150,10 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     bar->setContentsMargins(24, 16, 24, 18);
     bar->setSpacing(12);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(plainLabel(QStringLiteral("Montant Total :"),
-                                   theme::font(theme::kPoppins, 18, QFont::Medium),
-                                   QColor(255, 255, 255, 220), m_appBar));
+    m_totalCaption =
+        plainLabel(QStringLiteral("Montant Total :"), theme::font(theme::kPoppins, 18, QFont::Medium),
+                   QColor(255, 255, 255, 220), m_appBar);
+    totalRow->addWidget(m_totalCaption);
     totalRow->addStretch(1);
     m_totalLabel = plainLabel(QString(), theme::font(theme::kPoppins, 26, QFont::Bold), Qt::white, m_appBar);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
@@ -279,9 +280,13 @@ void ListeCollectesSpecialesScreen::render()
     m_endField->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QString());
     m_clearStart->setVisible(m_startDate.has_value());
     m_clearFromEmpty->setVisible(m_startDate || m_endDate);
+    // A failed load has no total: a zero beside the failure would read as nothing collected.
+    const bool failed = !m_load.isLoading() && !m_errorMessage.isEmpty();
+    m_totalCaption->setVisible(!failed);
+    m_totalLabel->setVisible(!failed);
     if (m_load.isLoading())
         m_view->showLoading();
-    else if (!m_errorMessage.isEmpty())
+    else if (failed)
         m_view->showFailure(m_errorMessage);
     else if (m_collectes.isEmpty())
         m_view->showEmpty();

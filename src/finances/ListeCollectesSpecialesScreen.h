@@ -67,6 +67,7 @@ private:
     bool m_printing = false;
 
     QWidget* m_appBar = nullptr;
+    QLabel* m_totalCaption = nullptr;
     QLabel* m_totalLabel = nullptr;
     FinanceField* m_startField = nullptr;
     FinanceField* m_endField = nullptr;

@@ -32,7 +32,7 @@
 namespace finances {
 
 namespace theme = core::theme;
-using core::format::groupedAmount;
+using core::format::currencyAmount;
 using core::format::Money;
 using core::ui::plainLabel;
 
@@ -89,9 +89,9 @@ public:
         m_date->setText(
             QFontMetrics(m_date->font()).elidedText(date, Qt::ElideRight, std::max(40, width() - 90)));
         m_date->setToolTip(date);
-        m_dimes->setText(QStringLiteral("Dîmes: ") + groupedAmount(entry.dimes) + QStringLiteral(" F"));
-        m_offrandes->setText(QStringLiteral("Offrandes: ") + groupedAmount(entry.offrandes) +
-                             QStringLiteral(" F"));
+        m_dimes->setText(QStringLiteral("Dîmes: ") + currencyAmount(entry.dimes, QStringLiteral("F"), u' '));
+        m_offrandes->setText(QStringLiteral("Offrandes: ") +
+                             currencyAmount(entry.offrandes, QStringLiteral("F"), u' '));
         // An entry the backend gave no integer id cannot be deleted.
         m_delete->setVisible(entry.ID_DIMES_OFFRANDES.has_value());
     }
@@ -135,7 +135,8 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     filters->addWidget(m_duField, 1);
     filters->addWidget(m_auField, 1);
     body->addLayout(filters);
-    body->addWidget(buildTotalsCard());
+    m_totalsCard = buildTotalsCard();
+    body->addWidget(m_totalsCard);
 
     m_view = financeLoadView(kDimesBlue, QStringLiteral("dimesContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
@@ -218,14 +219,17 @@ QWidget* ListeDimesOfrandes::buildEmptyView()
 
 void ListeDimesOfrandes::render()
 {
-    m_totalDimesLabel->setText(groupedAmount(m_totalDimes) + QStringLiteral(" F"));
-    m_totalOffrandesLabel->setText(groupedAmount(m_totalOffrandes) + QStringLiteral(" F"));
-    m_totalGeneralLabel->setText(groupedAmount(m_totalDimes + m_totalOffrandes) + QStringLiteral(" F"));
+    m_totalDimesLabel->setText(currencyAmount(m_totalDimes, QStringLiteral("F"), u' '));
+    m_totalOffrandesLabel->setText(currencyAmount(m_totalOffrandes, QStringLiteral("F"), u' '));
+    m_totalGeneralLabel->setText(currencyAmount(m_totalDimes + m_totalOffrandes, QStringLiteral("F"), u' '));
     m_duField->setText(m_du ? core::format::wireDate(*m_du) : QString());
     m_auField->setText(m_au ? core::format::wireDate(*m_au) : QString());
+    // A failed load has no totals: zeros beside the failure would read as an empty month.
+    const bool failed = m_churchRead && !m_errorMessage.isEmpty();
+    m_totalsCard->setVisible(!failed);
     if (!m_churchRead)
         m_view->showLoading();
-    else if (!m_errorMessage.isEmpty())
+    else if (failed)
         m_view->showFailure(m_errorMessage);
     else if (m_records.isEmpty())
         m_view->showEmpty();
@@ -340,10 +344,10 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
     alert.title = QStringLiteral("Confirmer la suppression");
     alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
     alert.titleColor = kDimesDarkBlue;
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") +
-                    dimeDateText(entry) + QStringLiteral(" ?\nDîmes: ") + groupedAmount(entry.dimes) +
-                    QStringLiteral(" FCFA\nOffrandes: ") + groupedAmount(entry.offrandes) +
-                    QStringLiteral(" FCFA");
+    alert.message =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
+        QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
+        QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' ');
     alert.messageFont = theme::font(theme::kPoppins, 15);
     alert.barrierDismissible = false;
     alert.radius = 16;

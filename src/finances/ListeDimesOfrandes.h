@@ -61,6 +61,7 @@ private:
     void render();
     void placeFloatingButtons();
     QWidget* buildTotalsCard();
+    QWidget* m_totalsCard = nullptr;
     QWidget* buildEmptyView();
 
     std::optional<QString> m_church;

@@ -31,7 +31,7 @@
 namespace finances {
 
 namespace theme = core::theme;
-using core::format::groupedAmount;
+using core::format::currencyAmount;
 using core::format::Money;
 using core::ui::plainLabel;
 
@@ -94,7 +94,7 @@ public:
     {
         m_date->setText(don.dateDon ? core::format::frenchLongDate(*don.dateDon)
                                     : QStringLiteral("Date inconnue"));
-        m_valeur->setText(groupedAmount(don.valeur.value_or(Money())) + QStringLiteral(" FCFA"));
+        m_valeur->setText(currencyAmount(don.valeur.value_or(Money()), QStringLiteral("FCFA"), u' '));
         m_nature->setText(QStringLiteral("Nature: ") + don.nature.value_or(QStringLiteral("Non spécifiée")));
         const bool hasDonor = don.donateur && !don.donateur->isEmpty();
         m_donateur->setVisible(hasDonor);
@@ -178,6 +178,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     body->addWidget(toolbar);
 
     auto* banner = new QWidget(this);
+    m_totalBanner = banner;
     banner->setObjectName(QStringLiteral("totalBanner"));
     banner->setAttribute(Qt::WA_StyledBackground);
     banner->setStyleSheet(QStringLiteral("#totalBanner { background: #E8EAF6; border-radius: 12px; }"));
@@ -244,13 +245,17 @@ int ListeDonsScreen::cardHeight(int row, int width) const
 
 void ListeDonsScreen::render()
 {
-    m_totalLabel->setText(QStringLiteral("Montant Total: ") + groupedAmount(m_total) +
-                          QStringLiteral(" FCFA"));
+    m_totalLabel->setText(QStringLiteral("Montant Total: ") +
+                          currencyAmount(m_total, QStringLiteral("FCFA"), u' '));
     m_debutField->setText(m_dateDebut ? core::format::wireDate(*m_dateDebut) : QString());
     m_finField->setText(m_dateFin ? core::format::wireDate(*m_dateFin) : QString());
-    if (!m_churchRead || m_load.isLoading())
+    // A failed load has no total: a zero beside the failure would read as no gift at all.
+    const bool loading = !m_churchRead || m_load.isLoading();
+    const bool failed = !loading && !m_errorMessage.isEmpty();
+    m_totalBanner->setVisible(!failed);
+    if (loading)
         m_view->showLoading();
-    else if (!m_errorMessage.isEmpty())
+    else if (failed)
         m_view->showFailure(m_errorMessage);
     else if (m_dons.isEmpty())
         m_view->showEmpty();

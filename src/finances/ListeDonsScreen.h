@@ -73,6 +73,7 @@ private:
     FinanceHeader* m_header = nullptr;
     FinanceField* m_debutField = nullptr;
     FinanceField* m_finField = nullptr;
+    QWidget* m_totalBanner = nullptr;
     QLabel* m_totalLabel = nullptr;
     core::ui::LoadView* m_view = nullptr;
     core::ui::RecyclingList* m_cards = nullptr;

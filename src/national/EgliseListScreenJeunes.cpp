@@ -45,7 +45,7 @@ EgliseJeunes EgliseJeunes::fromJson(const QJsonObject& object)
     // 25.5 is not a count.
     const auto count = [&](const QString& key) {
         const QJsonValue value = object.value(key);
-        if (value.isDouble() && value.toDouble() != double(qint64(value.toDouble())))
+        if (value.isDouble() && !core::jsonInteger(value))
             return qint64(0);
         return youthCount(object, key);
     };

@@ -111,9 +111,8 @@ std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLi
         return std::nullopt;
     }
     if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == double(qint64(number)))
-            return qint64(number);
+        if (const std::optional<qint64> id = core::jsonInteger(value))
+            return id;
     } else if (value.isString()) {
         bool ok = false;
         const qint64 id = value.toString().toLongLong(&ok);

@@ -97,9 +97,10 @@ SearchResult fideleFromJson(const QJsonObject& object)
     SearchResult result;
     const QJsonValue id = object.value(QStringLiteral("id_fidele"));
     if (!id.isUndefined() && !id.isNull()) {
-        if (!id.isDouble() || id.toDouble() != double(qint64(id.toDouble())))
+        const std::optional<qint64> number = core::jsonInteger(id);
+        if (!number)
             throw core::DecodeError(QStringLiteral("type 'String' is not a subtype of type 'int?'"));
-        result.id = qint64(id.toDouble());
+        result.id = *number;
     }
     result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
     result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
@@ -115,8 +116,8 @@ SearchResult pasteurFromJson(const QJsonObject& object)
 {
     SearchResult result;
     const QJsonValue id = object.value(QStringLiteral("id_pasteur"));
-    if (id.isDouble() && id.toDouble() == double(qint64(id.toDouble())))
-        result.id = qint64(id.toDouble());
+    if (const std::optional<qint64> number = core::jsonInteger(id))
+        result.id = *number;
     else
         result.id = core::textForm(id).value_or(QString()).toLongLong();
     result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));

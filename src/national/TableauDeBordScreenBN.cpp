@@ -30,10 +30,10 @@ qint64 statsTotal(const QJsonObject& data, const QString& key)
     const QJsonValue value = data.value(key);
     if (value.isUndefined() || value.isNull())
         return 0;
-    const double number = value.toDouble();
-    if (!value.isDouble() || number != double(qint64(number)))
+    const std::optional<qint64> number = core::jsonInteger(value);
+    if (!number)
         throw core::DecodeError(QStringLiteral("« %1 » n'est pas un entier").arg(key));
-    return qint64(number);
+    return *number;
 }
 
 // A card filled with its own gradient; the card keeps its 2.5 : 1 shape.

@@ -112,6 +112,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     filters->addWidget(refresh);
     filters->addSpacing(12);
     auto* totalCard = new QWidget(panel);
+    m_totalCard = totalCard;
     totalCard->setObjectName(QStringLiteral("totalCard"));
     totalCard->setAttribute(Qt::WA_StyledBackground);
     totalCard->setStyleSheet(QStringLiteral("#totalCard { background: %1; border-radius: 12px; }")
@@ -270,7 +271,10 @@ QString ListeCotisationsScreen::shownView() const
 void ListeCotisationsScreen::render()
 {
     m_totalLabel->setText(currencyAmountWithCents(m_total, QStringLiteral("F")));
-    if (m_load.isLoading() && !m_reloadAfterDelete) {
+    const bool loading = m_load.isLoading() && !m_reloadAfterDelete;
+    // A failed load has no total: a zero beside the failure would read as no dues paid.
+    m_totalCard->setVisible(loading || !m_error);
+    if (loading) {
         m_view->showLoading();
         return;
     }

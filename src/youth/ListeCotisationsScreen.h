@@ -63,6 +63,7 @@ private:
 
     QComboBox* m_year = nullptr;
     QComboBox* m_month = nullptr;
+    QWidget* m_totalCard = nullptr;
     QLabel* m_totalLabel = nullptr;
     core::ui::LoadView* m_view = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;

@@ -54,11 +54,8 @@ qint64 statsCount(const QJsonObject& object, const QString& key)
     if (value.isUndefined() || value.isNull())
         return 0;
     // A whole number, 12 or 12.0 alike; text, fractions and anything else fail the whole load.
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 9.0e15)
-            return qint64(number);
-    }
+    if (const std::optional<qint64> number = core::jsonInteger(value))
+        return *number;
     throw core::DecodeError(QStringLiteral("la valeur de ") + key + QStringLiteral(" n'est pas un entier"));
 }
 

@@ -30,9 +30,8 @@ QString groupsIdText(const QJsonValue& value)
 qint64 GroupMember::idOf(const QJsonValue& value)
 {
     if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 9.0e15)
-            return qint64(number);
+        if (const std::optional<qint64> number = core::jsonInteger(value))
+            return *number;
     } else if (value.isString()) {
         bool ok = false;
         const qint64 parsed = value.toString().toLongLong(&ok);

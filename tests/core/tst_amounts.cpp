@@ -6,6 +6,8 @@
 #include <QJsonValue>
 #include <QTest>
 
+#include <limits>
+
 using core::format::Money;
 using core::ui::AmountDecimals;
 using core::ui::AmountField;
@@ -37,6 +39,8 @@ Money hundredths(qint64 value)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Money)
 
 class TestAmounts : public QObject {
     Q_OBJECT
@@ -194,6 +198,31 @@ private slots:
                                                        << "type"
                                                        << "4"
                                                        << "12,4|3";
+        // A pasted amount reads alike in every amount field: by value, never as its digits run together.
+        QTest::newRow("decimal: pasted whole decimals by value") << true << "|"
+                                                                 << "paste"
+                                                                 << "25000.00"
+                                                                 << "25_000,00|";
+        QTest::newRow("decimal: pasted cents by value") << true << "|"
+                                                        << "paste"
+                                                        << "25000.50"
+                                                        << "25_000,50|";
+        QTest::newRow("decimal: pasted half by value") << true << "|"
+                                                       << "paste"
+                                                       << "1500.5"
+                                                       << "1_500,5|";
+        QTest::newRow("decimal: pasted point grouping") << true << "|"
+                                                        << "paste"
+                                                        << "25.000"
+                                                        << "25_000|";
+        QTest::newRow("decimal: a typed point starts the decimals") << true << "1_500|"
+                                                                    << "type"
+                                                                    << ".5"
+                                                                    << "1_500,5|";
+        QTest::newRow("decimal: a point beside a comma only groups") << true << "1_500,5|"
+                                                                     << "type"
+                                                                     << "."
+                                                                     << "1_500,5|";
         QTest::newRow("decimal: letters change nothing") << true << "12|"
                                                          << "type"
                                                          << "a"
@@ -302,20 +331,21 @@ private slots:
                                   << "-25_000 FCFA"
                                   << "-25000"
                                   << "-25000.0";
-        QTest::newRow("half rounds up") << qint64(1250050) << "12_501"
-                                        << "12_501 FCFA"
-                                        << "12500.5"
-                                        << "12500.5";
-        QTest::newRow("under half rounds down") << qint64(1250049) << "12_500"
-                                                << "12_500 FCFA"
-                                                << "12500.49"
-                                                << "12500.49";
-        QTest::newRow("negative half away from zero") << qint64(-50) << "-1"
-                                                      << "-1 FCFA"
-                                                      << "-0.5"
-                                                      << "-0.5";
-        QTest::newRow("cents") << qint64(5) << "0"
-                               << "0 FCFA"
+        // An amount with centimes shows them, never rounded to the franc.
+        QTest::newRow("a half shows its centimes") << qint64(1250050) << "12_500,50"
+                                                   << "12_500,50 FCFA"
+                                                   << "12500.5"
+                                                   << "12500.5";
+        QTest::newRow("centimes") << qint64(8000075) << "80_000,75"
+                                  << "80_000,75 FCFA"
+                                  << "80000.75"
+                                  << "80000.75";
+        QTest::newRow("negative half") << qint64(-50) << "-0,50"
+                                       << "-0,50 FCFA"
+                                       << "-0.5"
+                                       << "-0.5";
+        QTest::newRow("cents") << qint64(5) << "0,05"
+                               << "0,05 FCFA"
                                << "0.05"
                                << "0.05";
         QTest::newRow("millions") << qint64(123456789000) << "1_234_567_890"
@@ -410,8 +440,6 @@ private slots:
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(-1) << qint64(-1);
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qint64(-1) << qint64(-1);
         QTest::newRow("boolean") << QJsonValue(true) << qint64(-1) << qint64(-1);
-        QTest::newRow("too large") << QJsonValue(QStringLiteral("99999999999999999999")) << qint64(-1)
-                                   << qint64(-1);
     }
 
     void amountsReadByValue()
@@ -434,6 +462,61 @@ private slots:
         QCOMPARE(total, Money::fromUnits(1000));
         QCOMPARE(hundredths(1250050) + hundredths(1250050), Money::fromUnits(25001));
         QCOMPARE(core::format::groupedAmount(hundredths(1250050) + hundredths(1250050)), grouped("25_001"));
+
+        // Rows with centimes add up to the total shown: 0,40 three times is 1,20, not 0 + 0 + 0 = "1".
+        Money rows;
+        for (int i = 0; i < 3; ++i)
+            rows += hundredths(40);
+        QCOMPARE(core::format::currencyAmount(rows, QStringLiteral("F"), u' '), QStringLiteral("1,20 F"));
+    }
+
+    void amountsOutOfRange_data()
+    {
+        QTest::addColumn<Money>("amount");
+
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("a sum past the largest") << hundredths(largest - 5) + hundredths(10);
+        QTest::newRow("a sum past the smallest") << hundredths(-largest + 5) + hundredths(-10);
+        QTest::newRow("a term out of range stays so")
+            << Money::outOfRange() + hundredths(-5) + Money::fromUnits(1);
+        QTest::newRow("added in place") << [&] {
+            Money total = hundredths(largest / 2 + 1);
+            total += hundredths(largest / 2 + 1);
+            total += hundredths(-largest); // back in range, but the total was already lost
+            return total;
+        }();
+        QTest::newRow("units past the range") << Money::fromUnits(largest / 10);
+        QTest::newRow("a reply number of 2^63-1")
+            << *core::format::amountByValue(QJsonValue(std::numeric_limits<qint64>::max()));
+        QTest::newRow("a reply number of 1e300") << *core::format::amountByValue(QJsonValue(1e300));
+        QTest::newRow("a reply text of twenty digits")
+            << *core::format::amountByValue(QJsonValue(QStringLiteral("99999999999999999999")));
+        QTest::newRow("a reply written with grouping")
+            << *core::format::amountAsWritten(QJsonValue(QStringLiteral("99 999 999 999 999 999 999")));
+    }
+
+    void amountsOutOfRange()
+    {
+        QFETCH(Money, amount);
+        QVERIFY(amount.isOutOfRange());
+        const QString error = QStringLiteral("Montant hors limites");
+        QCOMPARE(core::format::groupedAmount(amount), error);
+        QCOMPARE(core::format::currencyAmount(amount, QStringLiteral("FCFA")), error);
+        QCOMPARE(core::format::currencyAmount(amount, QStringLiteral("F"), u' '), error);
+        QCOMPARE(core::format::currencyAmountWithCents(amount, QStringLiteral("F")), error);
+        // A field never takes such an amount as one to send.
+        QVERIFY(!core::ui::decimalAmount(QStringLiteral("99999999999999999999")));
+    }
+
+    void sumsInRangeStayExact()
+    {
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        const Money nearTop = hundredths(largest - 10) + hundredths(10);
+        QVERIFY(!nearTop.isOutOfRange());
+        QCOMPARE(nearTop.hundredths(), largest);
+        QCOMPARE(hundredths(-largest) + hundredths(largest), Money());
+        QCOMPARE(core::format::groupedAmount(Money::fromUnits(92233720368547758)),
+                 grouped("92_233_720_368_547_758"));
     }
 
     void frenchDates_data()

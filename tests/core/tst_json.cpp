@@ -30,6 +30,8 @@ private slots:
     void numberText();
     void textForms_data();
     void textForms();
+    void integersCheckedBeforeConversion_data();
+    void integersCheckedBeforeConversion();
     void optText_data();
     void optText();
     void parse_data();
@@ -116,6 +118,35 @@ void TestJson::textForms()
     QFETCH(std::optional<qint64>, integer);
     QCOMPARE(core::textForm(value), text);
     QCOMPARE(core::intFromTextForm(value), integer);
+}
+
+void TestJson::integersCheckedBeforeConversion_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<std::optional<qint64>>("integer");
+
+    using OI = std::optional<qint64>;
+    QTest::newRow("integer") << QJsonValue(12) << OI(12);
+    QTest::newRow("integral real") << QJsonValue(12.0) << OI(12);
+    QTest::newRow("negative") << QJsonValue(-3.0) << OI(-3);
+    QTest::newRow("exact beyond 2^53") << QJsonValue(qint64(9007199254740993)) << OI(9007199254740993);
+    QTest::newRow("largest qint64") << QJsonValue(std::numeric_limits<qint64>::max())
+                                    << OI(std::numeric_limits<qint64>::max());
+    QTest::newRow("-2^63") << QJsonValue(-9223372036854775808.0) << OI(std::numeric_limits<qint64>::min());
+    QTest::newRow("2^63") << QJsonValue(9223372036854775808.0) << OI();
+    QTest::newRow("3e82") << QJsonValue(3e82) << OI();
+    QTest::newRow("-1e300") << QJsonValue(-1e300) << OI();
+    QTest::newRow("fraction") << QJsonValue(12.5) << OI();
+    QTest::newRow("text") << QJsonValue("12") << OI();
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << OI();
+    QTest::newRow("parsed 1e300") << core::parseJson("1e300") << OI();
+}
+
+void TestJson::integersCheckedBeforeConversion()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(std::optional<qint64>, integer);
+    QCOMPARE(core::jsonInteger(value), integer);
 }
 
 void TestJson::optText_data()

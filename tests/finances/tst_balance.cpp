@@ -137,7 +137,7 @@ private slots:
                                QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.page->totals()->totalDepenses.amount, core::format::Money::fromHundredths(1200075));
-        QCOMPARE(screen.card(QStringLiteral("Dépenses")), QStringLiteral("12\u202F001\u00A0F"));
+        QCOMPARE(screen.card(QStringLiteral("Dépenses")), QStringLiteral("12\u202F000,75\u00A0F"));
         QCOMPARE(*screen.page->soldeNet(), core::format::Money::fromHundredths(-1200075));
         QCOMPARE(screen.card(QStringLiteral("Dîmes")), QStringLiteral("0\u00A0F"));
     }

@@ -489,7 +489,7 @@ private slots:
             sum += d.montant;
         QCOMPARE(sum, core::format::Money::fromHundredths(126325));
         QCOMPARE(screen.page->total(), sum);
-        QCOMPARE(screen.total(), QStringLiteral("1\u202F263\u00A0F"));
+        QCOMPARE(screen.total(), QStringLiteral("1\u202F263,25\u00A0F"));
 
         // A start date alone is sent alone.
         env.server().clearRequests();
@@ -500,7 +500,7 @@ private slots:
                  QStringLiteral(R"({"eglise_locale":"%1","date_debut":"2024-03-01"})").arg(kBethel).toUtf8());
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.page->depenses().size(), 2);
-        QCOMPARE(screen.total(), QStringLiteral("1\u202F251\u00A0F"));
+        QCOMPARE(screen.total(), QStringLiteral("1\u202F250,50\u00A0F"));
         QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("dateDebutField"))->text(),
                  QStringLiteral("01 mars 2024"));
 
@@ -628,10 +628,11 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Liste des Dépenses Période: Début - 31/03/2024")),
                  qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("Type Dépense Montant Date Commentaire")));
-        QVERIFY2(text.contains(QStringLiteral("Loyer 12 501 FCFA 05/03/2024 -")), qPrintable(text.left(600)));
-        QVERIFY(text.contains(QStringLiteral("Eau 100 FCFA 06/03/2024 Facture")));
-        // The total is the exact sum, rounded once: 12 500,50 + 100,25 + 60.
-        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 661 FCFA")),
+        QVERIFY2(text.contains(QStringLiteral("Loyer 12 500,50 FCFA 05/03/2024 -")),
+                 qPrintable(text.left(600)));
+        QVERIFY(text.contains(QStringLiteral("Eau 100,25 FCFA 06/03/2024 Facture")));
+        // The rows show their centimes and the total is their exact sum: 12 500,50 + 100,25 + 60.
+        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 660,75 FCFA")),
                  qPrintable(text.right(200)));
         // Every page carries the title and its number out of the count.
         const int pages = int(text.count(QStringLiteral("Liste des Dépenses")));

@@ -2,6 +2,7 @@
 #include "app/MyApp.h"
 #include "finances/AjouterCollecteSpecialeScreen.h"
 #include "finances/CollecteSpeciale.h"
+#include "finances/Don.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
 #include "finances/ListeCollectesSpecialesScreen.h"
@@ -208,7 +209,9 @@ private slots:
         PageDriver::settle();
         const QList<QWidget*> cards = screen.page->cards()->visibleItems();
         QCOMPARE(cards.size(), 3);
-        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("dimeDimes"))->text(), g("Dîmes: 12_501 F"));
+        // The cards show their centimes, so that they add up to the totals above them.
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("dimeDimes"))->text(),
+                 g("Dîmes: 12_500,50 F"));
         QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("dimeOffrandes"))->text(),
                  g("Offrandes: 0 F"));
         QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("dimeDate"))->toolTip(),
@@ -281,6 +284,7 @@ private slots:
         QCOMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("failure"));
         QCOMPARE(screen.error(), text);
         QVERIFY(screen.page->records().isEmpty());
+        QVERIFY(screen.find<QWidget>(QStringLiteral("totalsCard"))->isHidden());
         screen.click(QStringLiteral("imprimerButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
         QCOMPARE(printer.dialogs, 0);
@@ -580,7 +584,8 @@ private slots:
         QVERIFY(screen.waitForSnackbar(text));
         QCOMPARE(screen.view(QStringLiteral("donsContent")), QStringLiteral("failure"));
         QCOMPARE(screen.error(), text);
-        QCOMPARE(screen.label(QStringLiteral("totalLabel")), QStringLiteral("Montant Total: 0 FCFA"));
+        // No total of 0 beside the failure.
+        QVERIFY(screen.find<QWidget>(QStringLiteral("totalBanner"))->isHidden());
         screen.click(QStringLiteral("imprimerButton"));
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons.")));
@@ -711,6 +716,11 @@ private slots:
             read("{\"montant\":1,\"dateCollecte\":\"2024-05-01 10:00:00\",\"eglise_locale\":\"B\"}");
         QCOMPARE(bare.ID_COLLECTE_SPECIALE, QStringLiteral("null"));
         QVERIFY(!bare.hasId());
+        // A blank id is no id: nothing to delete by.
+        QVERIFY(!read(collecte("\"  \"", "1")).hasId());
+        QVERIFY(read(collecte("7", "1")).hasId());
+        QVERIFY(!finances::Don::fromJson(QJsonObject{{"id", "  "}, {"valeur", 5}}).id);
+        QCOMPARE(finances::Don::fromJson(QJsonObject{{"id", 7}, {"valeur", 5}}).id, QStringLiteral("7"));
         QCOMPARE(bare.designation, QStringLiteral("Collecte Spéciale"));
         QCOMPARE(bare.commentaire, QStringLiteral("Aucun"));
         for (const QByteArray& json :
@@ -807,7 +817,8 @@ private slots:
         QTRY_VERIFY(!screen.page->errorMessage().isEmpty());
         QCOMPARE(screen.view(QStringLiteral("collectesContent")), QStringLiteral("failure"));
         QCOMPARE(screen.error(), text);
-        // Never the old collections with a total of 0.
+        // Never the old collections, nor a total of 0.
+        QVERIFY(screen.find<QLabel>(QStringLiteral("totalLabel"))->isHidden());
         screen.click(QStringLiteral("imprimerButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucune collecte à imprimer.")));
         QCOMPARE(printer.dialogs, 0);
@@ -852,6 +863,98 @@ private slots:
                  "\",\"montant_collecte\":150000.5,\"date_collecte\":\"2024-05-01\",\"commentaire\":\"\"}"))
                 .toUtf8());
         QTRY_COMPARE(env.requestCount(kListeCollectes), 2);
+    }
+
+    void collectionAmountPastedAsWritten_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("whole decimals") << "25000.00"
+                                        << "25_000,00"
+                                        << "25000.0";
+        QTest::newRow("cents") << "25000.50"
+                               << "25_000,50"
+                               << "25000.5";
+        QTest::newRow("a half") << "1500.5"
+                                << "1_500,5"
+                                << "1500.5";
+    }
+    void collectionAmountPastedAsWritten()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        CollectesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::AjouterCollecteSpecialeScreen>());
+        auto* form = screen.find<finances::AjouterCollecteSpecialeScreen>();
+        QTRY_VERIFY(!form->isLoadingChurch());
+        form->montantField()->edit()->insert(pasted);
+        QCOMPARE(form->montantField()->text(), g(shown));
+        form->setDate(QDate(2024, 5, 1));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.requestCount(kSaveCollecte), 1);
+        QVERIFY2(env.server()
+                     .lastRequest(kSaveCollecte)
+                     ->body.contains(("\"montant_collecte\":" + sent + ",").toUtf8()),
+                 env.server().lastRequest(kSaveCollecte)->body.constData());
+    }
+
+    // --- amounts too large to hold ---
+
+    void totalsOutOfRangeSaySo()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const QString error = QStringLiteral("Montant hors limites");
+
+        // A dimes of 2^63 - 1 is no 0 left out of the total: the card and the totals say it is out of range.
+        env.server().scriptNext(
+            kListeDimes, ScriptedReply::respond(200, "[" + dime(1, "2024-03-05", "9223372036854775807", "5") +
+                                                         "," + dime(2, "2024-03-06", "10", "7") + "]"));
+        {
+            DimesScreen screen;
+            QTRY_COMPARE(screen.page->records().size(), 2);
+            QCOMPARE(screen.label(QStringLiteral("totalDimes")), error);
+            QCOMPARE(screen.label(QStringLiteral("totalGeneral")), error);
+            QCOMPARE(screen.label(QStringLiteral("totalOffrandes")), QStringLiteral("12 F"));
+            PageDriver::settle();
+            QCOMPARE(screen.page->cards()
+                         ->visibleItems()
+                         .at(0)
+                         ->findChild<QLabel*>(QStringLiteral("dimeDimes"))
+                         ->text(),
+                     QStringLiteral("Dîmes: ") + error);
+        }
+
+        // Rows that each fit but whose sum does not: never a wrapped negative total.
+        const QByteArray half("50000000000000000");
+        env.server().scriptNext(
+            kListeCollectes,
+            ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[" +
+                                            collecte("1", QString::fromLatin1(half)) + "," +
+                                            collecte("2", QString::fromLatin1(half)) + "]}"));
+        {
+            CollectesScreen screen;
+            QTRY_COMPARE(screen.page->collectes().size(), 2);
+            QCOMPARE(screen.label(QStringLiteral("totalLabel")), error);
+        }
+        env.server().scriptNext(
+            kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"valeur\":\"" +
+                                                        half + "\"},{\"id\":2,\"valeur\":" + half + "}]}"));
+        {
+            DonsScreen screen;
+            QTRY_COMPARE(screen.page->dons().size(), 2);
+            QCOMPARE(screen.label(QStringLiteral("totalLabel")), QStringLiteral("Montant Total: ") + error);
+        }
     }
 
     void collectionDeleteAndReport()

@@ -8,6 +8,7 @@
 #include "national/ListeMembresComiteBN.h"
 #include "national/ListeMembresDuBureauBN.h"
 #include "national/ListePasteurs.h"
+#include "national/MembreCard.h"
 #include "national/NationalKit.h"
 #include "national/ParallelRead.h"
 #include "national/SaisieMembreBureauBN.h"
@@ -121,6 +122,16 @@ class NationalTest : public QObject {
 
 private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // Numbers no qint64 holds are no ids: checked before any conversion.
+    void recordIdsOutOfRangeAreNone()
+    {
+        const QJsonObject record;
+        QCOMPARE(national::membreId(QJsonValue(3e82), QString(), record), std::nullopt);
+        QCOMPARE(national::membreId(QJsonValue(-1e300), QString(), record), std::nullopt);
+        QCOMPARE(national::membreId(QJsonValue(12.5), QString(), record), std::nullopt);
+        QCOMPARE(national::membreId(QJsonValue(42.0), QString(), record), std::optional<qint64>(42));
+    }
 
     // --- national statistics ---
 

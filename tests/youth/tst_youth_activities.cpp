@@ -755,6 +755,7 @@ private slots:
              "\"annee\":\"2025\",\"heureDebut\":\"15:00:00\",\"heureFin\":\"16:00:00\",\"eglise_locale\":"
              "\"E\",\"type_admin\":\"admin\"}"},
             {kDeleteProgramme, R"({"id_programme":"1; DROP TABLE programmes_jeunesse"})"},
+            {kDeleteProgramme, R"({"id_programme":1e300})"},
             {kActivities, R"({"eglise_locale":"E","date_debut":"hier"})"},
             {kActivities, "pas du json"}};
         QNetworkAccessManager network;

@@ -780,6 +780,10 @@ private slots:
         QTest::newRow("500 and 250.5")
             << duesReply({dueRow("1", "500"), dueRow("2", "250.5")}) << money(QStringLiteral("500,00~F"))
             << money(QStringLiteral("750,50~F"));
+        // Each row fits, their sum does not: the total says so, never a wrapped negative figure.
+        QTest::newRow("a sum out of range")
+            << duesReply({dueRow("1", "50000000000000000"), dueRow("2", "50000000000000000")})
+            << money(QStringLiteral("50_000_000_000_000_000,00~F")) << QStringLiteral("Montant hors limites");
     }
 
     void duesListShowsRowsAndTotal()
@@ -809,7 +813,8 @@ private slots:
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
         QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(),
                  QStringLiteral("Erreur de chargement des cotisations."));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("totalLabel"))->text(), money(QStringLiteral("0,00~F")));
+        // No total of 0 beside the failure.
+        QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QVERIFY(page->cotisationsShown().isEmpty());
         QVERIFY(env.server().lastRequest(kDues)->rawQuery.endsWith("&mois=F%C3%A9vrier"));
         // The filters stay; "Réessayer" loads them again.
@@ -817,6 +822,7 @@ private slots:
         p.click(QStringLiteral("retryButton"));
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         QVERIFY(page->shownView() != QStringLiteral("error"));
+        QVERIFY(!p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         for (const auto& due : page->cotisationsShown())
             QCOMPARE(due.mois, QStringLiteral("Février"));
         page->selectMonth(QStringLiteral("Tous les mois"));

@@ -193,7 +193,7 @@ private slots:
                 .toUtf8());
         QTRY_VERIFY(!screen.find<youth::SaisieDepenseScreenYULMARO>());
         QTRY_COMPARE(screen.page->depenses().size(), 1);
-        QCOMPARE(screen.total(), QStringLiteral("12\u202F501\u00A0F"));
+        QCOMPARE(screen.total(), QStringLiteral("12\u202F500,50\u00A0F"));
         const QString id = screen.page->depenses().first().ID_DEPENSE;
         QVERIFY(!id.isEmpty());
         // The local church's list does not see the youth expense.
@@ -338,9 +338,9 @@ private slots:
         const QString text = pdfText(printer.lastPdf);
         QVERIFY2(text.startsWith(QStringLiteral("Liste des Dépenses Période: 01/03/2024 - Fin")),
                  qPrintable(text.left(200)));
-        QVERIFY2(text.contains(QStringLiteral("Camp 12 501 FCFA 05/03/2024 -")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Sortie 100 FCFA 06/03/2024 Car")));
-        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 601 FCFA")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Camp 12 500,50 FCFA 05/03/2024 -")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Sortie 100,25 FCFA 06/03/2024 Car")));
+        QVERIFY2(text.contains(QStringLiteral("Total des Dépenses: 12 600,75 FCFA")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Page 1 sur 1")));
     }
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -155,6 +156,22 @@ std::optional<qint64> intFromTextForm(const QJsonValue& value)
         result = -result;
     }
     return result;
+}
+
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // Qt keeps a reply integer exactly, as a qint64 (beyond 2^53 too): read it as such.
+    const QVariant stored = value.toVariant();
+    if (stored.typeId() == QMetaType::LongLong)
+        return stored.toLongLong();
+    const double number = value.toDouble();
+    // -2^63 is the one bound a qint64 reaches; 2^63 it does not.
+    if (!std::isfinite(number) || number != std::trunc(number) || number < -kInt64Limit ||
+        number >= kInt64Limit)
+        return std::nullopt;
+    return static_cast<qint64>(number);
 }
 
 std::optional<QString> optText(const QJsonObject& object, const QString& key)

@@ -46,6 +46,11 @@ std::optional<QString> textForm(const QJsonValue& value);
 // The text form parsed as a decimal integer (surrounding blanks allowed), or none.
 std::optional<qint64> intFromTextForm(const QJsonValue& value);
 
+// A JSON number that is a whole number within qint64 (12 and 12.0 alike), checked before any
+// conversion; none for a fraction, a number out of range (3e82) or any other type. What every id and
+// count read from a number goes through.
+std::optional<qint64> jsonInteger(const QJsonValue& value);
+
 // A text field: none when the key is missing or null, the string when it is a string;
 // any other type throws DecodeError naming the key.
 std::optional<QString> optText(const QJsonObject& object, const QString& key);

@@ -2,6 +2,7 @@
 
 #include "core/backend/Json.h"
 
+#include <QList>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,14 +42,14 @@ QString groupDigits(const QString& digits)
 }
 
 // Whole digits and decimal digits (any number of them) as hundredths, the decimals beyond the second
-// rounded half away from zero; none when the amount does not fit.
+// rounded half away from zero; out of range when the amount does not fit.
 std::optional<Money> moneyFromDigits(bool negative, QStringView whole, QStringView decimals)
 {
     qint64 hundredths = 0;
     for (const QChar digit : whole) {
         if (__builtin_mul_overflow(hundredths, qint64(10), &hundredths) ||
             __builtin_add_overflow(hundredths, qint64(digit.unicode() - u'0') * 100, &hundredths))
-            return std::nullopt;
+            return Money::outOfRange();
     }
     qint64 cents = 0;
     for (qsizetype i = 0; i < 2; ++i)
@@ -56,11 +57,27 @@ std::optional<Money> moneyFromDigits(bool negative, QStringView whole, QStringVi
     if (decimals.size() > 2 && decimals[2].unicode() >= u'5')
         ++cents;
     if (__builtin_add_overflow(hundredths, cents, &hundredths))
-        return std::nullopt;
+        return Money::outOfRange();
     return Money::fromHundredths(negative ? -hundredths : hundredths);
 }
 
+// The grouped units, then a decimal comma and the two decimals when there are centimes (or always).
+QString groupedWithCents(Money amount, bool alwaysCents)
+{
+    const MoneyParts parts = moneyParts(amount.hundredths());
+    QString text = parts.negative ? QStringLiteral("-") : QString();
+    text += groupDigits(QString::number(parts.units));
+    if (alwaysCents || parts.cents != 0)
+        text += QLatin1Char(',') + QStringLiteral("%1").arg(parts.cents, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
 } // namespace
+
+QString outOfRangeText()
+{
+    return QStringLiteral("Montant hors limites");
+}
 
 qint64 Money::roundedUnits() const
 {
@@ -112,27 +129,42 @@ std::optional<Money> amountByValue(const QJsonValue& value)
     return std::nullopt;
 }
 
+qsizetype decimalMarkAsWritten(const QString& text)
+{
+    QString kept;
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',') {
+            kept.append(c);
+            places.append(i);
+        }
+    }
+    // "25.000" and "1,500,000" only separate thousands ("0.125" does not); otherwise the last mark is the
+    // decimal one.
+    static const QRegularExpression thousandsOnly(
+        QStringLiteral(R"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})+$|^[1-9][0-9]{0,2}(?:,[0-9]{3})+$)"));
+    if (thousandsOnly.match(kept).hasMatch())
+        return -1;
+    const qsizetype mark = std::max(kept.lastIndexOf(u'.'), kept.lastIndexOf(u','));
+    return mark < 0 ? -1 : places[mark];
+}
+
 std::optional<Money> amountAsWritten(const QJsonValue& value)
 {
     if (value.isDouble())
         return amountByValue(value);
     if (!value.isString())
         return std::nullopt;
-    QString kept;
-    for (const QChar c : value.toString()) {
-        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',')
-            kept.append(c);
+    const QString text = value.toString();
+    const qsizetype mark = decimalMarkAsWritten(text);
+    QString whole;
+    QString decimals;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9')
+            (mark >= 0 && i > mark ? decimals : whole).append(c);
     }
-    // "25.000" and "1,500,000" only separate thousands ("0.125" does not); otherwise the last mark is the
-    // decimal one.
-    static const QRegularExpression thousandsOnly(
-        QStringLiteral(R"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})+$|^[1-9][0-9]{0,2}(?:,[0-9]{3})+$)"));
-    const qsizetype mark =
-        thousandsOnly.match(kept).hasMatch() ? -1 : std::max(kept.lastIndexOf(u'.'), kept.lastIndexOf(u','));
-    QString whole = mark < 0 ? kept : kept.left(mark);
-    whole.remove(u'.');
-    whole.remove(u',');
-    const QString decimals = mark < 0 ? QString() : kept.mid(mark + 1);
     if (whole.isEmpty() && decimals.isEmpty())
         return std::nullopt;
     return moneyFromDigits(false, whole, decimals);
@@ -140,7 +172,7 @@ std::optional<Money> amountAsWritten(const QJsonValue& value)
 
 QString groupedAmount(Money amount)
 {
-    return groupedAmount(amount.roundedUnits());
+    return amount.isOutOfRange() ? outOfRangeText() : groupedWithCents(amount, false);
 }
 
 QString groupedAmount(qint64 units)
@@ -151,18 +183,19 @@ QString groupedAmount(qint64 units)
     return negative ? QStringLiteral("-") + digits : digits;
 }
 
-QString currencyAmount(Money amount, const QString& symbol)
+QString currencyAmount(Money amount, const QString& symbol, QChar space)
 {
+    if (amount.isOutOfRange())
+        return outOfRangeText();
     const QString grouped = groupedAmount(amount);
-    return symbol.isEmpty() ? grouped : grouped + kNoBreakSpace + symbol;
+    return symbol.isEmpty() ? grouped : grouped + space + symbol;
 }
 
 QString currencyAmountWithCents(Money amount, const QString& symbol)
 {
-    const MoneyParts parts = moneyParts(amount.hundredths());
-    QString text = parts.negative ? QStringLiteral("-") : QString();
-    text += groupDigits(QString::number(parts.units)) + QLatin1Char(',') +
-            QStringLiteral("%1").arg(parts.cents, 2, 10, QLatin1Char('0'));
+    if (amount.isOutOfRange())
+        return outOfRangeText();
+    const QString text = groupedWithCents(amount, true);
     return symbol.isEmpty() ? text : text + kNoBreakSpace + symbol;
 }
 

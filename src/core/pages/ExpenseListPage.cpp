@@ -87,7 +87,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
-            return ExpenseListPage::_formatMontant(m_depenses->at(index.row()).montant.decimalText());
+            return ExpenseListPage::_formatMontant(m_depenses->at(index.row()).montant);
         return {};
     }
     const Depense& at(int row) const { return m_depenses->at(row); }
@@ -155,7 +155,7 @@ public:
         painter->setFont(depenseAmountFont());
         painter->setPen(QColor(0xFF212121));
         const QFontMetrics amountMetrics(depenseAmountFont());
-        const QString amount = ExpenseListPage::_formatMontant(d.montant.decimalText());
+        const QString amount = ExpenseListPage::_formatMontant(d.montant);
         painter->drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           amountMetrics.elidedText(amount, Qt::ElideRight, inner.width() - 48));
@@ -211,7 +211,12 @@ QString ExpenseListPage::_formatMontant(const QString& text)
         core::format::parseDecimalAmount(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
     if (!amount)
         return text + QStringLiteral(" F (Invalide)");
-    return core::format::currencyAmount(*amount, QStringLiteral("F"));
+    return _formatMontant(*amount);
+}
+
+QString ExpenseListPage::_formatMontant(core::format::Money amount)
+{
+    return core::format::currencyAmount(amount, QStringLiteral("F"));
 }
 
 ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
@@ -399,7 +404,7 @@ QRect ExpenseListPage::deleteButtonRect(int row) const
 
 void ExpenseListPage::render()
 {
-    m_totalLabel->setText(_formatMontant(m_total.decimalText()));
+    m_totalLabel->setText(_formatMontant(m_total));
     if (m_isLoading)
         m_body->showLoading();
     else if (m_message)

@@ -62,6 +62,7 @@ public:
 
     // "0 F" for an empty text, the amount rounded to the franc with "F", or the text and " F (Invalide)".
     static QString _formatMontant(const QString& text);
+    static QString _formatMontant(core::format::Money amount);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -46,7 +46,7 @@ std::optional<AmountEdit> regroupWhole(const QString& proposed, int caret)
     if (proposed.contains(u'.') || proposed.contains(u',')) {
         // A pasted amount written with a mark: read it by value, never as its digits run together.
         const std::optional<core::format::Money> value = core::format::amountAsWritten(proposed);
-        if (value && !value->isWhole())
+        if (value && (value->isOutOfRange() || !value->isWhole()))
             return std::nullopt;
         if (value) {
             const QString digits = value->decimalText();
@@ -72,8 +72,29 @@ std::optional<AmountEdit> regroupWhole(const QString& proposed, int caret)
     return AmountEdit{text, caretAfter(text, std::max<qsizetype>(0, digitsBefore - zeros))};
 }
 
-AmountEdit regroupDecimal(const QString& proposed, int caret)
+// Points in a decimal amount without a comma are read as people write them: "25000.00" and "1500.5"
+// have a decimal point, which becomes the comma, and "25.000" a thousands one, which goes; so a pasted
+// amount keeps its value and a typed point starts the decimals. Beside a comma a point only groups.
+QString withDecimalComma(const QString& proposed, int* caret)
 {
+    const qsizetype mark = core::format::decimalMarkAsWritten(proposed);
+    QString text;
+    for (qsizetype i = 0; i < proposed.size(); ++i) {
+        const QChar c = proposed[i];
+        if (i == mark)
+            text.append(u',');
+        else if (c != u'.' && c != u',')
+            text.append(c);
+        else if (i < *caret)
+            --*caret;
+    }
+    return text;
+}
+
+AmountEdit regroupDecimal(const QString& typed, int caret)
+{
+    const QString proposed =
+        typed.contains(u'.') && !typed.contains(u',') ? withDecimalComma(typed, &caret) : typed;
     QString kept;
     qsizetype keptBefore = 0;
     for (qsizetype i = 0; i < proposed.size(); ++i) {
@@ -170,7 +191,10 @@ std::optional<core::format::Money> decimalAmount(const QString& grouped)
     QString text = grouped;
     text.remove(QChar(0x202F));
     text.replace(u',', u'.');
-    return core::format::parseDecimalAmount(text);
+    const std::optional<core::format::Money> amount = core::format::parseDecimalAmount(text);
+    if (amount && amount->isOutOfRange())
+        return std::nullopt;
+    return amount;
 }
 
 AmountField::AmountField(AmountDecimals decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals)

@@ -31,8 +31,10 @@ struct AmountEdit {
 // `caret`. Leading zeros go (a lone zero stays); an integer part too large for 64 bits stays as
 // typed, ungrouped. Whole: every character but the digits is dropped, except that a pasted amount
 // with a decimal mark is read by value ("25000.00" is 25 000; one with cents is refused rather than
-// read a hundred times too large). Decimal: only digits and commas count; after a second comma
-// nothing counts, and decimals beyond the second are dropped. None: the edit is refused and the
+// read a hundred times too large). Decimal: points in a text without a comma are read as written
+// ("25000.00" and "1500.5" keep their value, "25.000" is 25 000, a typed point starts the decimals);
+// then only digits and commas count, after a second comma nothing counts, and decimals beyond the
+// second are dropped. None: the edit is refused and the
 // field keeps its text.
 std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret, AmountDecimals decimals);
 
