@@ -188,17 +188,34 @@ public:
     // The lines as painted at `width`.
     QStringList shownLines(int width) const
     {
+        // The text's own line breaks start new lines, as in the form and the report.
+        QString text = m_text;
+        text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        text.replace(QLatin1Char('\r'), QChar::LineSeparator);
         QStringList shown;
-        QTextLayout layout(m_text, font());
+        QTextLayout layout(text, font());
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
+            QString piece = text.mid(line.textStart(), line.textLength());
+            const bool broken = piece.endsWith(QChar::LineSeparator);
+            if (broken)
+                piece.chop(1);
             if (shown.size() == m_lines - 1) {
-                const QString rest = m_text.mid(line.textStart());
+                // The last line: the rest of this paragraph, ending in an ellipsis when more follows.
+                QString rest = text.mid(line.textStart());
+                const qsizetype end = rest.indexOf(QChar::LineSeparator);
+                if (end >= 0) {
+                    const bool more = end + 1 < rest.size();
+                    rest.truncate(end);
+                    if (more)
+                        rest.append(QChar(0x2026));
+                }
                 shown.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
                 break;
             }
-            shown.append(m_text.mid(line.textStart(), line.textLength()));
+            shown.append(piece);
         }
         layout.endLayout();
         return shown;

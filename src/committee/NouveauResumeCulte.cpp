@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
+#include "core/pages/PageKit.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
@@ -191,7 +192,9 @@ void NouveauResumeCulte::_enregistrerResume()
         updateSaveButton();
         if (outcome) {
             const QJsonValue message = outcome.value().value(QStringLiteral("message"));
-            if (message.isString() && message.toString().contains(QStringLiteral("avec succès"))) {
+            // The words of the message count only when the reply does not say it failed.
+            if (!core::pages::saysFailure(outcome.value()) && message.isString() &&
+                message.toString().contains(QStringLiteral("avec succès"))) {
                 _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
                               QColor(0xFF4CAF50));
                 _effacerChamps();

@@ -4,6 +4,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/pages/PageKit.h"
 
 #include <QJsonArray>
 
@@ -66,13 +67,6 @@ void deleteProgramme(const QString& id, QObject* context, Done<QJsonObject> done
     });
 }
 
-bool saidFailure(const QJsonObject& answer)
-{
-    const QJsonValue success = answer.value(QStringLiteral("success"));
-    const QJsonValue error = answer.value(QStringLiteral("error"));
-    return (success.isBool() && !success.toBool()) || !(error.isUndefined() || error.isNull());
-}
-
 void saveProgramme(const QString& jour, const QString& libelle, const QString& heure,
                    const QString& nomEglise, QObject* context, Done<QString> done)
 {
@@ -89,7 +83,7 @@ void saveProgramme(const QString& jour, const QString& libelle, const QString& h
                 core::diag(QStringLiteral("Réponse de l'API: "), reply.body);
             done(core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QString> {
                 const QJsonValue message = object.value(QStringLiteral("message"));
-                if (saidFailure(object) || message.isUndefined() || message.isNull())
+                if (core::pages::saysFailure(object) || message.isUndefined() || message.isNull())
                     return core::refusal(reply, object);
                 return core::textForm(message).value_or(QString());
             }));

@@ -40,6 +40,16 @@ QString jsonText(const QJsonValue& value)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+// Where the body's first character other than JSON white space is; the body's size when there is none.
+qsizetype firstNonBlank(const QByteArray& body)
+{
+    qsizetype at = 0;
+    while (at < body.size() &&
+           (body.at(at) == ' ' || body.at(at) == '\t' || body.at(at) == '\n' || body.at(at) == '\r'))
+        ++at;
+    return at;
+}
+
 // The failure of a load, as the page prints and shows it.
 core::AppError loadFailure(const core::Problem& problem)
 {
@@ -81,12 +91,15 @@ core::AppError loadFailure(const core::Problem& problem)
 
 QList<FideleData> decodeFidelesBody(const QByteArray& body)
 {
-    if (body.isEmpty() || !body.trimmed().startsWith('[')) {
+    // Only a list is a list of members: an empty body, an object, a web page or an image read as
+    // no member would hide the failure behind "Aucun fidèle trouvé".
+    const qsizetype start = firstNonBlank(body);
+    if (start == body.size() || body.at(start) != '[') {
         core::diag(
             QStringLiteral("Avertissement: La réponse API des fidèles n'est pas un JSON valide (liste) ou "
                            "est vide. Corps: ") +
             QString::fromUtf8(body));
-        return {};
+        throw core::FormatError(QStringLiteral("la réponse n'est pas une liste de fidèles"));
     }
     // The usual reply, texts and nulls only, is read straight from the bytes; anything else, errors
     // included, the plain way below.

@@ -24,9 +24,9 @@ struct FidelesLoad {
 void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAdmin, QObject* context,
                   std::function<void(const FidelesLoad& load)> done);
 
-// Reads a 200 body of the member list (exposed for tests and the benchmark): a body that does not
-// begin with "[" is an empty list; throws core::FormatError or core::DecodeError as the load
-// reports them.
+// Reads a 200 body of the member list (exposed for tests and the benchmark); throws
+// core::FormatError for a body that is not a JSON list (an empty body included) or
+// core::DecodeError, as the load reports them.
 QList<FideleData> decodeFidelesBody(const QByteArray& body);
 
 // Deletes one member through supprimeFidele.php. `done` gets no error when the backend confirmed.

@@ -233,10 +233,13 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
                 core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
                 QList<Fidele> persons;
                 if (!reply.body.trimmed().startsWith('[')) {
+                    // Anything but a list (a web page, an object, nothing) is a failed load, not a
+                    // church without members.
                     core::diag(QStringLiteral(
                                    "Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
                                    "est vide. Corps: "),
                                reply.body);
+                    error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
                 } else {
                     try {
                         const QJsonValue value = core::parseJson(reply.body);

@@ -386,6 +386,40 @@ private slots:
         QVERIFY(screen.waitForSnackbar(QStringLiteral("La publication a été annulée ou a échoué.")));
     }
 
+    // A session without a real church publishes nothing: the dialog says so and sends no request.
+    void publishingNeedsAChurch_data()
+    {
+        QTest::addColumn<QString>("church");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("placeholder") << QStringLiteral("Non spécifié");
+    }
+    void publishingNeedsAChurch()
+    {
+        QFETCH(QString, church);
+        TestEnv env;
+        env.signIn(church, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        PublicationsScreen screen;
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(kListe), 0);
+        ImageFiles files({QStringLiteral("a.png")});
+        ScopedImagePicker picker;
+        picker.nextPaths = files.paths;
+        auto* dialog = screen.openDialog();
+        QVERIFY(dialog);
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages().size(), 1);
+        screen.find<QLineEdit>(QStringLiteral("titreField"))->setText(QStringLiteral("Titre"));
+        screen.find<QPlainTextEdit>(QStringLiteral("descriptionField"))
+            ->setPlainText(QStringLiteral("Texte"));
+        const int before = env.requestsStarted();
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Veuillez sélectionner au moins une image, remplir tous "
+                                                  "les champs et assurez-vous d'être connecté.")));
+        QCOMPARE(env.requestsStarted(), before);
+        QCOMPARE(screen.dialog()->content(), dialog);
+    }
+
     void choosingImages()
     {
         TestEnv env;

@@ -13,6 +13,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -611,10 +612,18 @@ private slots:
         };
         QCOMPARE(request->form, expected);
         QTRY_COMPARE(screen.dialog() == nullptr, closed);
-        if (closed)
+        if (closed) {
             QTRY_COMPARE(env.requestCount(kListe), 2);
-        else
-            QCOMPARE(env.requestCount(kListe), 1);
+            return;
+        }
+        QCOMPARE(env.requestCount(kListe), 1);
+        // After a failed save the button is back with its label and its name, ready to try again.
+        auto* save = form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"));
+        QTRY_VERIFY(save->isEnabled());
+        QCOMPARE(save->text(), QStringLiteral("Enregistrer les modifications"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(save);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Enregistrer les modifications"));
     }
 
     // --- report ---

@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 #include "viewer/PdfWebViewPage.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using committee::ListeReunionsDovuduzScreen;
@@ -261,10 +263,21 @@ private slots:
         QCOMPARE(
             screen.find<QStackedWidget>(QStringLiteral("reunionsContent"))->currentWidget()->objectName(),
             QStringLiteral("emptyView"));
-        // Clearing both shows every meeting again, without a reload.
+        // Clearing both shows every meeting again, without a reload, and takes the clear icons away.
+        const auto clearIconShown = [&](const QString& field) {
+            for (QAction* action : screen.find<QLineEdit>(field)->actions())
+                if (action->toolTip() == QStringLiteral("Effacer"))
+                    return action->isVisible();
+            return false;
+        };
+        QVERIFY(clearIconShown(QStringLiteral("dateDebutField")));
+        QVERIFY(clearIconShown(QStringLiteral("dateFinField")));
         screen.click(QStringLiteral("effacerFiltresButton"));
         QCOMPARE(screen.page->shownReunions().size(), 5);
         QCOMPARE(env.requestCount(kListe), 1);
+        QVERIFY(!clearIconShown(QStringLiteral("dateDebutField")));
+        QVERIFY(!clearIconShown(QStringLiteral("dateFinField")));
+        QVERIFY(screen.find<QToolButton>(QStringLiteral("effacerFiltresButton"))->isHidden());
 
         // "Voir le PDF" pushes the document viewer with the agenda as its title.
         ScopedUrlLauncher launcher;
@@ -274,42 +287,74 @@ private slots:
         QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
-    void aFailedLoadKeepsTheMeetingsShown()
+    // A failed load, the first or a later one, is a failure with "Réessayer": never the empty panel,
+    // and never the meetings of an earlier load as if they were current.
+    void aFailedLoadShowsAFailureWithRetry()
     {
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
-        ReunionsScreen screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
         const QString shown =
             QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: Erreur de "
                            "connexion lors du chargement des réunions");
+        const QString failure = QStringLiteral("Oops ! Une erreur s'est produite : \nException: Erreur de "
+                                               "connexion lors du chargement des réunions");
+        env.server().scriptNext(kListe, ScriptedReply::respond(500, "{}"));
+        ReunionsScreen screen;
+        auto* content = screen.find<QStackedWidget>(QStringLiteral("reunionsContent"));
+        QVERIFY(screen.waitForSnackbar(shown));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), failure);
+        QCOMPARE(screen.title(), QStringLiteral("Réunions (Erreur)"));
+        // "Réessayer" loads again.
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
+        QCOMPARE(screen.cards().size(), 5);
         for (const ScriptedReply& reply :
              {ScriptedReply::respond(500, "{}"), ScriptedReply::respond(201, "[]"),
               ScriptedReply::respond(200, "<html>"), ScriptedReply::respond(200, R"([{"ordre_du_jour":3}])"),
               ScriptedReply::drop()}) {
+            env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
+            screen.click(QStringLiteral("actualiserReunionsButton"));
+            QTRY_COMPARE(screen.page->shownReunions().size(), 5);
             env.server().scriptNext(kListe, reply);
             screen.click(QStringLiteral("actualiserReunionsButton"));
             QVERIFY(screen.waitForSnackbar(shown));
             QTRY_VERIFY(screen.loaded());
-            QCOMPARE(screen.page->shownReunions().size(), 5);
-            QCOMPARE(screen.cards().size(), 5);
+            QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
+            QVERIFY(screen.page->shownReunions().isEmpty());
+            // A filter chosen now brings back none of the earlier meetings.
+            screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(QStringLiteral("2024-03-01"));
+            QVERIFY(screen.page->shownReunions().isEmpty());
+            QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
+            screen.click(QStringLiteral("effacerFiltresButton"));
         }
         // An empty body is no meeting.
         env.server().scriptNext(kListe, ScriptedReply::respond(200, ""));
         screen.click(QStringLiteral("actualiserReunionsButton"));
         QTRY_VERIFY(screen.loaded() && screen.page->shownReunions().isEmpty());
+        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("emptyView"));
         QCOMPARE(screen.title(), QStringLiteral("Toutes les Réunions"));
     }
 
+    void withoutAChurchNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("church");
+        QTest::newRow("none") << QString();
+        QTest::newRow("placeholder") << QStringLiteral("Non spécifié");
+    }
     void withoutAChurchNothingIsSent()
     {
+        QFETCH(QString, church);
         TestEnv env;
+        if (!church.isNull())
+            env.signIn(church, QStringLiteral("ULMARO"), QStringLiteral("1"));
         ReunionsScreen screen;
         QVERIFY(env.waitUntilQuiet());
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Nom de l'église non disponible. Veuillez vous reconnecter.")));
+        QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
         QCOMPARE(env.requestsStarted(), 0);
         screen.click(QStringLiteral("actualiserReunionsButton"));
         QVERIFY(screen.waitForSnackbar(

@@ -414,6 +414,25 @@ private slots:
         QCOMPARE(texts.last()->heightForWidth(500), line);
     }
 
+    // The summary's own line breaks show on its card, as in the form and the report.
+    void summaryCardKeepsItsLines()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, R"([{"ID_RESUME_CULTE":1,)"
+                                                                    R"("resumer":"Ligne une\nLigne deux"},)"
+                                                                    R"({"ID_RESUME_CULTE":2,)"
+                                                                    R"("resumer":"Un\r\nDeux\n\nQuatre"}])"));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        const QList<QWidget*> texts = screen.findAll<QWidget>(QStringLiteral("cardResume"));
+        QCOMPARE(texts.size(), 2);
+        const int line = texts.first()->fontMetrics().lineSpacing();
+        QList<int> heights{texts.at(0)->heightForWidth(500), texts.at(1)->heightForWidth(500)};
+        std::sort(heights.begin(), heights.end());
+        QCOMPARE(heights, (QList<int>{2 * line, 4 * line}));
+    }
+
     // --- the stand-in ---
 
     void standinRefusesBadSummaries_data()
@@ -620,6 +639,13 @@ private slots:
         QTest::newRow("no message") << 200 << QByteArray(R"({"success":true})")
                                     << QStringLiteral(
                                            "Erreur lors de l'enregistrement : Réponse API inattendue.");
+        // A reply that says it failed is a failure, whatever its message reads like.
+        QTest::newRow("success false")
+            << 200 << QByteArray(R"({"success":false,"message":"Refusé, pas avec succès"})")
+            << QStringLiteral("Erreur lors de l'enregistrement : Refusé, pas avec succès");
+        QTest::newRow("an error beside the message")
+            << 200 << QByteArray(R"({"error":"Date en double","message":"Résumé enregistré avec succès"})")
+            << QStringLiteral("Erreur lors de l'enregistrement : Résumé enregistré avec succès");
         QTest::newRow("201") << 201 << QByteArray(R"({"message":"Résumé enregistré avec succès"})")
                              << QStringLiteral("Impossible de se connecter au serveur. Code: 201");
     }

@@ -260,6 +260,34 @@ private slots:
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
         QTRY_VERIFY2(screen.snackbar().startsWith(text), qPrintable(screen.snackbar()));
+        // The failure stays on the page, with "Réessayer": it is no empty list.
+        auto* message = screen.find<QLabel>(QStringLiteral("errorMessage"));
+        QVERIFY(message->isVisible());
+        QVERIFY2(message->text().startsWith(text), qPrintable(message->text()));
+        QVERIFY(!screen.find<QLabel>(QStringLiteral("emptyMessage"))->isVisible());
+        env.server().scriptNext(kListeTypes,
+                                ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,)"
+                                                            R"("libelle":"Loyer"}]})"));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
+    }
+
+    // Only a category with an id can be deleted.
+    void categoryWithoutIdOffersNoDelete()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeTypes, ScriptedReply::respond(200, R"({"success":true,"types_depense":[)"
+                                                     R"({"id":null,"libelle":"A"},{"libelle":"B"},)"
+                                                     R"({"id":"","libelle":"C"},{"id":4,"libelle":"D"}]})"));
+        TypesScreen screen;
+        QTRY_COMPARE(screen.shown(), (QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                                  QStringLiteral("C"), QStringLiteral("D")}));
+        const QList<QWidget*> bins = screen.findAll<QWidget>(QStringLiteral("supprimerType"));
+        QCOMPARE(bins.size(), 1);
+        QCOMPARE(bins.first()->parentWidget()->findChild<QLabel*>(QStringLiteral("typeLibelle"))->text(),
+                 QStringLiteral("D"));
     }
 
     void categoryWithoutChurch()
@@ -560,6 +588,34 @@ private slots:
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.error(), QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
         QCOMPARE(env.requestCount(kListeDepenses), 0);
+    }
+
+    // Only an expense with an id offers its bin; a click where the bin would be sends nothing.
+    void expenseWithoutIdOffersNoDelete()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDepenses, ScriptedReply::respond(
+                                200, R"({"success":true,"depenses":[{"montant":300},)"
+                                     R"({"ID_DEPENSE":"","montant":200},{"ID_DEPENSE":null,"montant":100},)"
+                                     R"({"ID_DEPENSE":9,"montant":50}],"total_depenses":650})"));
+        DepensesScreen screen;
+        QTRY_COMPARE(screen.page->depenses().size(), 4);
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(screen.page->deleteButtonRect(row).isEmpty());
+        QVERIFY(!screen.page->deleteButtonRect(3).isEmpty());
+        const int before = env.requestsStarted();
+        // Where the bin of the first row would be: the last row's bin, moved up to the first row.
+        const auto* list = screen.page->listView();
+        const int shift = list->visualRect(list->model()->index(0, 0)).top() -
+                          list->visualRect(list->model()->index(3, 0)).top();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          screen.page->deleteButtonRect(3).center() + QPoint(0, shift));
+        PageDriver::settle();
+        QVERIFY(!screen.dialog());
+        QCOMPARE(env.requestsStarted(), before);
     }
 
     void expenseDelete()

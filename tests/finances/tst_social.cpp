@@ -334,6 +334,19 @@ private slots:
         }
         QCOMPARE(env.requestCount(QStringLiteral("saisie_cas_social.php")), 0);
 
+        // A name or a summary of blanks only is no name or summary: nothing is sent.
+        auto* personne = screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"));
+        auto* resume = dialog->findChild<finances::TextAreaField*>();
+        personne->setText(QStringLiteral("   "));
+        resume->setText(QStringLiteral(" \n\t "));
+        valeur->setText(QStringLiteral("150"));
+        screen.click(QStringLiteral("ajouterCasButton"));
+        QCOMPARE(personne->errorText(), QStringLiteral("Veuillez entrer le nom de la personne assistée."));
+        QCOMPARE(resume->errorText(), QStringLiteral("Veuillez entrer un résumé."));
+        QCOMPARE(env.requestCount(QStringLiteral("saisie_cas_social.php")), 0);
+        personne->setText(QStringLiteral(" Ama "));
+        resume->setText(QStringLiteral(" Vivres "));
+
         // Refusals keep the dialog open and say why, inline and in a snackbar.
         valeur->setText(QStringLiteral(" 150 "));
         const struct {
@@ -378,8 +391,10 @@ private slots:
         QTest::addColumn<bool>("reloads");
         QTest::newRow("message null")
             << 200 << QByteArray(R"({"message":null})") << "Cas social supprimé avec succès !" << true;
-        QTest::newRow("message but success false")
-            << 200 << QByteArray(R"({"success":false,"message":"Non supprimé"})")
+        QTest::newRow("message but success false") << 200 << QByteArray(R"({"message":"ok","success":false})")
+                                                   << "Erreur lors de la suppression: ok" << false;
+        QTest::newRow("neither message nor error")
+            << 200 << QByteArray(R"({"success":false})")
             << "Erreur lors de la suppression: Une erreur est survenue (pas de clé message ou error)."
             << false;
         QTest::newRow("message and error") << 200 << QByteArray(R"({"message":"ok","error":"Refusé"})")
@@ -411,6 +426,7 @@ private slots:
         env.server().clearRequests();
         screen.click(QStringLiteral("supprimerCas"));
         QTRY_VERIFY(screen.dialog());
+        const int before = env.requestsStarted();
         screen.click(QStringLiteral("supprimerButton"));
         const auto request = env.waitForRequest(kSupprime);
         QVERIFY(request);
@@ -418,8 +434,8 @@ private slots:
         QCOMPARE(request->rawQuery, QStringLiteral("id=%1").arg(id).toUtf8());
         QTRY_VERIFY2(screen.snackbar().startsWith(text), qPrintable(screen.snackbar()));
         QTRY_VERIFY(!screen.dialog());
-        QTest::qWait(50);
-        QCOMPARE(env.requestCount(kListe), reloads ? 1 : 0);
+        // The delete, and the reload when the reply said it was done.
+        QCOMPARE(env.requestsStarted() - before, reloads ? 2 : 1);
     }
 
     void deleteForReal()

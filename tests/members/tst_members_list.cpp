@@ -195,26 +195,35 @@ private slots:
     void failedLoadShowsTheError_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("message");
         QTest::newRow("server error")
-            << 500 << false
+            << 500 << QByteArray("[]") << false
             << QStringLiteral("Erreur lors du chargement des fidèles: Une erreur inattendue est "
                               "survenue: Exception: Erreur du serveur: 500. Veuillez réessayer.");
         QTest::newRow("connection lost")
-            << 0 << true
+            << 0 << QByteArray() << true
             << QStringLiteral("Erreur lors du chargement des fidèles: Votre connexion est "
                               "inactive. Veuillez vérifier votre connexion internet.");
+        // A 200 that is not a list is a failure too, not a church without members.
+        const QString notJson =
+            QStringLiteral("Erreur lors du chargement des fidèles: Réponse du serveur invalide. Format JSON "
+                           "attendu.");
+        QTest::newRow("a web page") << 200 << QByteArray("<html>Maintenance</html>") << false << notJson;
+        QTest::newRow("an object") << 200 << QByteArray(R"({"success":"true"})") << false << notJson;
+        QTest::newRow("empty body") << 200 << QByteArray() << false << notJson;
     }
 
     void failedLoadShowsTheError()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         QFETCH(bool, drop);
         QFETCH(QString, message);
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kList, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, "[]"));
+        env.server().scriptNext(kList, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(3))));
         ListScreen screen;
         QTRY_VERIFY(screen.loaded());
@@ -249,20 +258,11 @@ private slots:
         QVERIFY(printer.lastPdf.isEmpty());
     }
 
-    void emptyRepliesShowTheEmptyView_data()
+    void emptyListShowsTheEmptyView()
     {
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty array") << QByteArray("[]");
-        QTest::newRow("empty body") << QByteArray();
-        QTest::newRow("an object") << QByteArray("{}");
-    }
-
-    void emptyRepliesShowTheEmptyView()
-    {
-        QFETCH(QByteArray, body);
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kList, ScriptedReply::respond(200, body));
+        env.server().scriptNext(kList, ScriptedReply::respond(200, " [ ] "));
         ListScreen screen;
         QTRY_VERIFY(screen.loaded());
         QCOMPARE(screen.view(), QStringLiteral("fidelesEmpty"));

@@ -266,8 +266,15 @@ private slots:
         QTest::addColumn<QString>("error"); // the error's text form; a trailing "*" matches a prefix
         const QString unexpected = QStringLiteral("Exception: Une erreur inattendue est survenue: ");
         QTest::newRow("empty array") << 200 << QByteArray("[]") << false << 0 << QString();
-        QTest::newRow("empty body is an empty list") << 200 << QByteArray() << false << 0 << QString();
-        QTest::newRow("an object is an empty list") << 200 << QByteArray("{}") << false << 0 << QString();
+        // A 200 that is not a list is no list of members.
+        const QString notJson =
+            QStringLiteral("Exception: Réponse du serveur invalide. Format JSON attendu.");
+        QTest::newRow("empty body") << 200 << QByteArray() << false << 0 << notJson;
+        QTest::newRow("blanks only") << 200 << QByteArray(" \r\n") << false << 0 << notJson;
+        QTest::newRow("an object") << 200 << QByteArray(R"({"success":"true"})") << false << 0 << notJson;
+        QTest::newRow("a web page") << 200 << QByteArray("<html><body>Maintenance</body></html>") << false
+                                    << 0 << notJson;
+        QTest::newRow("an image") << 200 << QByteArray("\x89PNG\r\n\x1a\n", 8) << false << 0 << notJson;
         QTest::newRow("blanks before the bracket")
             << 200 << QByteArray(" \n\t[{\"ID_FIDELE\":7,\"nom\":\"YAO\"}]") << false << 1 << QString();
         QTest::newRow("malformed array")

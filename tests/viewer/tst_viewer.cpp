@@ -110,6 +110,37 @@ private slots:
         QCOMPARE(env.urlLauncher().launched.size(), 1);
     }
 
+    // A long title is elided to the room the bar has: the window keeps its width, before and after
+    // "Retour", and the title keeps its whole text.
+    void aLongTitleKeepsTheWindowWidth_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a long agenda")
+            << QStringLiteral("Ordre du jour de la réunion du conseil ").repeated(6);
+        QTest::newRow("one long word") << QString(300, QLatin1Char('W'));
+    }
+    void aLongTitleKeepsTheWindowWidth()
+    {
+        QFETCH(QString, title);
+        TestEnv env;
+        app::MainWindow window(new QWidget);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.navigator()->push(new viewer::PdfWebViewPage(QStringLiteral("https://h.org/a.pdf"), title));
+        PageDriver::settle();
+        QCOMPARE(window.width(), 800);
+        QVERIFY(window.minimumSizeHint().width() <= 800);
+        auto* label = window.navigator()->top()->findChild<QLabel*>(QStringLiteral("appBarTitle"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), title);
+        QVERIFY(label->width() < 800);
+        QTest::mouseClick(window.navigator()->top()->findChild<QToolButton*>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        PageDriver::settle();
+        QCOMPARE(window.width(), 800);
+    }
+
     // The back arrow returns to the page below, even while an opening is pending.
     void backArrow()
     {

@@ -225,13 +225,8 @@ private slots:
         DepensesScreen screen;
         QTRY_COMPARE(screen.page->depenses().size(), 1);
         QTRY_VERIFY(screen.page->listView()->isVisible());
-        const int before = env.requestsStarted();
-        QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
-                          screen.page->deleteButtonRect(0).center());
-        QVERIFY(screen.waitForSnackbar(
-            QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide.")));
-        QVERIFY(!screen.dialog());
-        QCOMPARE(env.requestsStarted(), before);
+        // The youth records carry their id under another key: this one has none, and no bin.
+        QVERIFY(screen.page->deleteButtonRect(0).isEmpty());
     }
 
     void expenseListFailures_data()
@@ -602,7 +597,8 @@ private slots:
                                  << "Église inconnue";
     }
 
-    // Every load starts from an empty list, so a failed reload leaves none on screen.
+    // A failed reload leaves none of the earlier categories on screen: it shows as a failure with
+    // "Réessayer".
     void categoryListFailures()
     {
         QFETCH(int, status);
@@ -625,7 +621,11 @@ private slots:
         QVERIFY(screen.waitForSnackbar(text));
         QTRY_VERIFY(!screen.page->isBusy());
         QVERIFY(screen.page->typesDepense().isEmpty());
-        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun type de dépense trouvé."));
+        QVERIFY(!screen.find<QLabel>(QStringLiteral("emptyMessage"))->isVisible());
+        QVERIFY(screen.find<QLabel>(QStringLiteral("errorMessage"))->isVisible());
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
     }
 
     void categoryDeleteFailures_data()

@@ -255,7 +255,14 @@ private slots:
             screen.waitForSnackbar(QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: "
                                                   "Erreur de connexion lors du chargement des réunions")));
         QTRY_VERIFY(screen.loaded());
-        QCOMPARE(screen.page->shownReunions().size(), 5);
+        // The failure shows as one, with "Réessayer", and none of the meetings loaded before.
+        QVERIFY(screen.page->shownReunions().isEmpty());
+        QCOMPARE(
+            screen.find<QStackedWidget>(QStringLiteral("reunionsContent"))->currentWidget()->objectName(),
+            QStringLiteral("errorView"));
+        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
 
         // The deletion names the youth meeting by its own id, on the youth endpoint.
         env.server().scriptNext(kDeleteMeeting, reply(200, R"({"success":false})"));

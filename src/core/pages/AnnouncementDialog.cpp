@@ -6,6 +6,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -288,6 +289,9 @@ void AnnouncementDialog::_recupererNomEglise()
 {
     m_nomEglise =
         core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    // An empty or placeholder church is no church: nothing is published for it.
+    if (m_nomEglise && !core::isUsableChurchName(*m_nomEglise))
+        m_nomEglise.reset();
     if (!m_nomEglise) {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement."));
         // Shown once the dialog is in its window.

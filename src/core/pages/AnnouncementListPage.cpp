@@ -6,6 +6,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
 #include "core/session/AppSettings.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/CardGrid.h"
 #include "core/ui/Controls.h"
@@ -167,7 +168,8 @@ void AnnouncementListPage::_loadInitialData()
 void AnnouncementListPage::_refreshPublications()
 {
     const quint64 ticket = m_load.start();
-    if (!m_nomEglise || m_nomEglise->isEmpty()) {
+    // An empty or placeholder church is never sent.
+    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
         m_load.finish(ticket);
         m_loadState = LoadState::Done;
         m_publications.clear();

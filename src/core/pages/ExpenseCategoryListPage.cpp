@@ -8,7 +8,6 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,12 +114,20 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
         render();
     });
 
-    m_content = new QStackedWidget(this);
-    auto* loading = new QWidget(m_content);
-    auto* loadingRow = new QVBoxLayout(loading);
-    loadingRow->addWidget(new core::ui::CircularProgress(kTypesBlue, 4, 36, loading), 0, Qt::AlignCenter);
-    loading->setObjectName(QStringLiteral("loadingView"));
-    m_content->addWidget(loading);
+    core::ui::LoadViewLook look;
+    look.ringColor = kTypesBlue;
+    look.failureFont = theme::font(theme::kRoboto, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureMargins = QMargins(24, 0, 24, 0);
+    look.retryButton = [](QWidget* parent) {
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"),
+                                        core::ui::IconTextLook{.background = kTypesBlue, .minimumHeight = 44},
+                                        parent);
+    };
+    m_content = new core::ui::LoadView(look, this);
+    m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(m_content, &core::ui::LoadView::retryRequested, this,
+            &ExpenseCategoryListPage::_chargerTypesDepense);
 
     m_emptyAdd =
         core::ui::iconTextButton(m_setup.emptyAddText, QStringLiteral("add"),
@@ -133,7 +139,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     emptyLook.textColor = theme::kGrey600;
     QWidget* emptyView = core::ui::emptyStateView(emptyLook, QString(), m_emptyAdd, m_content, &m_emptyText);
     m_emptyIcon = emptyView->findChild<QLabel*>(QStringLiteral("emptyIcon"));
-    m_content->addWidget(emptyView);
+    m_content->setEmpty(emptyView);
 
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
@@ -143,7 +149,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     m_cardColumn = new QVBoxLayout(m_cards);
     m_cardColumn->addStretch(1);
     scroll->setWidget(m_cards);
-    m_content->addWidget(scroll);
+    m_content->setContent(scroll);
     column->addWidget(m_content, 1);
     if (m_setup.bottomBar) {
         auto* bottom = core::ui::plainLabel(QStringLiteral("TAVIRO"),
@@ -237,6 +243,10 @@ QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* pa
                                       QColor(0xFF212121), card);
     name->setObjectName(QStringLiteral("typeLibelle"));
     row->addWidget(name, 1);
+    // A category without an id cannot be named to the backend: it offers no delete.
+    const std::optional<QString> id = core::textForm(type.value(QStringLiteral("id")));
+    if (!id || id->isEmpty())
+        return card;
     auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce type de dépense"), card);
     remove->setObjectName(QStringLiteral("supprimerType"));
@@ -245,15 +255,7 @@ QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* pa
         remove->setIconSize(QSize(30, 30));
         remove->setIcon(theme::icon(QStringLiteral("delete"), 30, theme::kRed));
     }
-    const QJsonValue id = type.value(QStringLiteral("id"));
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        const std::optional<QString> text = core::textForm(id);
-        if (id.isUndefined() || id.isNull() || !text) {
-            showPlainSnackBar(this, QStringLiteral("ID du type de dépense introuvable pour la suppression."));
-            return;
-        }
-        _supprimerTypeDepense(*text);
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id = *id] { _supprimerTypeDepense(id); });
     row->addWidget(remove);
     return card;
 }
@@ -266,7 +268,12 @@ void ExpenseCategoryListPage::render()
         delete item;
     }
     if (isBusy()) {
-        m_content->setCurrentIndex(0);
+        m_content->showLoading();
+        return;
+    }
+    // A failed load is no empty list.
+    if (m_loadError) {
+        m_content->showFailure(*m_loadError);
         return;
     }
     const QList<QJsonObject> shown = _filteredTypesDepense();
@@ -277,13 +284,13 @@ void ExpenseCategoryListPage::render()
             theme::iconPixmap(searching ? m_setup.noResultIcon : QStringLiteral("category"),
                               m_wide.value_or(false) ? 100 : 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
         m_emptyAdd->setVisible(!searching);
-        m_content->setCurrentIndex(1);
+        m_content->showEmpty();
         return;
     }
     int at = 0;
     for (const QJsonObject& type : shown)
         m_cardColumn->insertWidget(at++, buildCard(type, m_cards));
-    m_content->setCurrentIndex(2);
+    m_content->showContent();
 }
 
 void ExpenseCategoryListPage::setDeleting(bool deleting)
@@ -300,6 +307,7 @@ void ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense()
         return;
     }
     _showSnackBar(m_setup.noChurchText, theme::kRed);
+    m_loadError.reset();
     m_isLoading = false;
     render();
 }
@@ -345,12 +353,20 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
                 return core::Outcome<CategoryListRead>(CategoryListRead{types, message});
             });
         });
+        // A failure is told in a snackbar and stays on the page with "Réessayer"; the categories of
+        // an earlier load are not kept as if they were current.
+        std::optional<QString> failure;
         if (!read)
-            self->_showSnackBar(self->m_setup.loadFailureText(read.problem()), theme::kRed);
+            failure = self->m_setup.loadFailureText(read.problem());
         else if (read.value().first)
             self->m_typesDepense = *read.value().first;
         else
-            self->_showSnackBar(read.value().second.value_or(self->m_setup.loadRefusedText), theme::kRed);
+            failure = read.value().second.value_or(self->m_setup.loadRefusedText);
+        self->m_loadError = failure;
+        if (failure) {
+            self->m_typesDepense.clear();
+            self->_showSnackBar(*failure, theme::kRed);
+        }
         self->m_isLoading = false;
         self->render();
     });

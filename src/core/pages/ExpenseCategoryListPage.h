@@ -2,6 +2,7 @@
 
 #include "core/backend/Outcome.h"
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -16,7 +17,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace core::pages {
@@ -94,6 +94,7 @@ private:
     QString m_searchText;
     bool m_isLoading = true;
     bool m_deleting = false;
+    std::optional<QString> m_loadError; // why the latest load failed; none after a good one
     core::ui::LatestRequest m_load;
     std::optional<bool> m_wide; // the look in place, none before the first
 
@@ -101,7 +102,7 @@ private:
     QLabel* m_title = nullptr;
     QHBoxLayout* m_searchRow = nullptr;
     QWidget* m_bottomBar = nullptr;
-    QStackedWidget* m_content = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QLabel* m_emptyIcon = nullptr;

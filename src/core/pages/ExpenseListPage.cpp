@@ -159,10 +159,13 @@ public:
         painter->drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           amountMetrics.elidedText(amount, Qt::ElideRight, inner.width() - 48));
-        const QRect remove = deleteRect(option.rect);
-        painter->drawPixmap(remove.adjusted(8, 8, -8, -8),
-                            theme::iconPixmap(QStringLiteral("delete"), 24, theme::kRed,
-                                              painter->device()->devicePixelRatioF()));
+        // An expense without an id cannot be named to the backend: it offers no bin.
+        if (!d.ID_DEPENSE.isEmpty()) {
+            const QRect remove = deleteRect(option.rect);
+            painter->drawPixmap(remove.adjusted(8, 8, -8, -8),
+                                theme::iconPixmap(QStringLiteral("delete"), 24, theme::kRed,
+                                                  painter->device()->devicePixelRatioF()));
+        }
         int y = inner.top() + amountMetrics.height() + 8;
         const QFontMetrics rowMetrics(depenseRowFont());
         for (const auto& [icon, label, value] : depenseRows(d)) {
@@ -192,7 +195,8 @@ public:
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!deleteRect(option.rect).contains(mouse->position().toPoint()) || !onDelete)
+        if (m_model->at(index.row()).ID_DEPENSE.isEmpty() ||
+            !deleteRect(option.rect).contains(mouse->position().toPoint()) || !onDelete)
             return false;
         onDelete(m_model->at(index.row()).ID_DEPENSE);
         return true;
@@ -399,6 +403,8 @@ void ExpenseListPage::applyLayout()
 
 QRect ExpenseListPage::deleteButtonRect(int row) const
 {
+    if (m_depenses.value(row).ID_DEPENSE.isEmpty())
+        return {};
     return DepenseCardDelegate::deleteRect(m_list->visualRect(m_model->index(row)));
 }
 

@@ -57,7 +57,8 @@ public:
     const QList<Depense>& depenses() const { return m_depenses; }
     core::format::Money total() const { return m_total; }
     QListView* listView() const { return m_list; }
-    // Where a card's delete button sits in the list's viewport.
+    // Where a card's delete button sits in the list's viewport; empty for a card without an id,
+    // which offers none.
     QRect deleteButtonRect(int row) const;
 
     // "0 F" for an empty text, the amount rounded to the franc with "F", or the text and " F (Invalide)".

@@ -5,6 +5,7 @@
 #include "core/backend/Json.h"
 #include "core/format/DateText.h"
 #include "core/platform/FilePicker.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
@@ -258,7 +259,9 @@ void MeetingEntryPage::_recupererNomEglise()
         core::diag(QStringLiteral("EnregistrerReunionPage - Nom de l'église récupéré: ") +
                    m_nomEglise.value_or(QStringLiteral("null")));
     }
-    m_churchState = m_nomEglise && !m_nomEglise->isEmpty() ? ChurchState::Ready : ChurchState::Missing;
+    // A placeholder is no church: the form says it is missing and sends nothing.
+    m_churchState =
+        m_nomEglise && core::isUsableChurchName(*m_nomEglise) ? ChurchState::Ready : ChurchState::Missing;
     m_body->setCurrentIndex(int(m_churchState));
 }
 
@@ -313,7 +316,7 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
 {
     if (m_busy)
         return;
-    if (nomEglise.isEmpty()) {
+    if (!core::isUsableChurchName(nomEglise)) {
         _showSnackbar(kReunionFormNoChurch, true);
         return;
     }

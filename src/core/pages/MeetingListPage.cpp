@@ -4,6 +4,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
 #include "core/pages/CardListView.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/CardGrid.h"
@@ -46,6 +47,7 @@ struct ReunionsTexts {
     QString refreshNoChurch = QStringLiteral("Impossible d'actualiser: Nom de l'église non disponible.");
     QString loadFailed = QStringLiteral("Erreur lors de l'actualisation des réunions : ");
     QString loadFailure = QStringLiteral("Exception: Erreur de connexion lors du chargement des réunions");
+    QString failureView = QStringLiteral("Oops ! Une erreur s'est produite : \n");
     QString badDate = QStringLiteral("Format de date invalide. Utilisez AAAA-MM-JJ.");
     QString empty = QStringLiteral("Aucune réunion trouvée pour la période sélectionnée.");
     QString deleting = QStringLiteral("Suppression en cours...");
@@ -188,11 +190,12 @@ QWidget* MeetingListPage::buildFilterRow()
     m_clearBoth->setObjectName(QStringLiteral("effacerFiltresButton"));
     m_clearBoth->hide();
     connect(m_clearBoth, &QToolButton::clicked, this, [this] {
-        // Both at once, then one filtering.
-        const QSignalBlocker blockDebut(m_debut);
-        const QSignalBlocker blockFin(m_fin);
+        // Both at once, then one filtering; the fields' clear icons and this button follow the
+        // emptied texts.
+        m_clearingFilters = true;
         m_debut->clear();
         m_fin->clear();
+        m_clearingFilters = false;
         _filterReunionsByDate();
     });
     row->addWidget(m_clearBoth);
@@ -277,7 +280,10 @@ void MeetingListPage::_loadNomEgliseAndReunions()
         core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
     core::diag(QStringLiteral("Nom de l'église pour la liste des réunions : ") +
                m_nomEglise.value_or(QStringLiteral("null")));
-    if (m_nomEglise && !m_nomEglise->isEmpty()) {
+    // A placeholder is no church: it is never sent.
+    if (m_nomEglise && !core::isUsableChurchName(*m_nomEglise))
+        m_nomEglise.reset();
+    if (m_nomEglise) {
         _refreshReunions();
         return;
     }
@@ -291,7 +297,7 @@ void MeetingListPage::_loadNomEgliseAndReunions()
 
 void MeetingListPage::_refreshReunions()
 {
-    if (!m_nomEglise || m_nomEglise->isEmpty()) {
+    if (!m_nomEglise) {
         _showCustomSnackBar(reunionsTexts().refreshNoChurch, kReunionsRed, QStringLiteral("error"));
         return;
     }
@@ -306,13 +312,17 @@ void MeetingListPage::_refreshReunions()
                                 // Only the latest load is applied.
                                 if (!m_load.finish(ticket))
                                     return;
-                                m_loadState = LoadState::Done;
                                 if (outcome) {
+                                    m_loadState = LoadState::Done;
                                     m_all = outcome.value();
                                     _filterReunionsByDate();
                                     return;
                                 }
-                                // The meetings shown before stay on screen.
+                                // A failed load shows as one: the meetings of an earlier load are
+                                // no longer known to be current, and no filter brings them back.
+                                m_loadState = LoadState::Failed;
+                                m_all.clear();
+                                m_filtered.clear();
                                 render();
                                 _showCustomSnackBar(reunionsTexts().loadFailed + reunionsTexts().loadFailure,
                                                     kReunionsRed, QStringLiteral("error"));
@@ -321,6 +331,8 @@ void MeetingListPage::_refreshReunions()
 
 void MeetingListPage::_filterReunionsByDate()
 {
+    if (m_clearingFilters)
+        return;
     const std::optional<QDate> debut = strictReunionDay(m_debut->text());
     const std::optional<QDate> fin = strictReunionDay(m_fin->text());
     if ((!m_debut->text().isEmpty() && !debut) || (!m_fin->text().isEmpty() && !fin)) {
@@ -363,6 +375,11 @@ void MeetingListPage::render()
     m_title->setText(title());
     if (m_loadState == LoadState::Pending) {
         m_view->showLoading();
+        return;
+    }
+    if (m_loadState == LoadState::Failed) {
+        m_grid->setCards({});
+        m_view->showFailure(reunionsTexts().failureView + reunionsTexts().loadFailure);
         return;
     }
     if (m_filtered.isEmpty()) {

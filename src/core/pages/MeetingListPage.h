@@ -77,6 +77,7 @@ private:
     QList<Reunion> m_all;
     QList<Reunion> m_filtered;
     LoadState m_loadState = LoadState::Done;
+    bool m_clearingFilters = false; // both date fields are being emptied at once
     core::ui::LatestRequest m_load;
 
     QLabel* m_title = nullptr;

@@ -79,6 +79,13 @@ core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, con
     return std::optional<QString>(message.toString());
 }
 
+bool saysFailure(const QJsonObject& answer)
+{
+    const QJsonValue success = answer.value(QStringLiteral("success"));
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    return (success.isBool() && !success.toBool()) || !(error.isUndefined() || error.isNull());
+}
+
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) {

@@ -37,6 +37,10 @@ std::optional<QString> sessionChurch();
 // any other type (a reply that breaks the contract).
 core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
 
+// The reply says the save or delete failed: `success` is false or an `error` is given. Such a reply
+// is a failure whatever its message says, also a message that reads like a success.
+bool saysFailure(const QJsonObject& answer);
+
 // What a save or delete reply says: whether its `success` is JSON true, and its message.
 struct ActionReply {
     bool success = false;

@@ -180,7 +180,8 @@ void SocialCaseEntryDialog::setMessage(const QString& message)
 void SocialCaseEntryDialog::_submitForm()
 {
     core::ui::FormRules rules;
-    rules.add(m_personneController, core::ui::textOf(m_personneController),
+    // The name and the summary are sent trimmed: blanks alone are no value.
+    rules.add(m_personneController, core::ui::trimmedTextOf(m_personneController),
               {core::ui::required(QStringLiteral("Veuillez entrer le nom de la personne assistée."))});
     rules.add(m_dateController, core::ui::textOf(m_dateController),
               {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
@@ -188,7 +189,7 @@ void SocialCaseEntryDialog::_submitForm()
               {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
                core::ui::rule([](const QString& text) { return casWholeNumber(text).has_value(); },
                               QStringLiteral("Veuillez entrer un nombre valide."))});
-    rules.add(m_resumeController, core::ui::textOf(m_resumeController),
+    rules.add(m_resumeController, core::ui::trimmedTextOf(m_resumeController),
               {core::ui::required(QStringLiteral("Veuillez entrer un résumé."))});
     if (!rules.run())
         return;

@@ -523,18 +523,19 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
             return;
         }
         // A `message` is a success only when the reply says nothing against it.
-        const QJsonValue success = answer.value(QStringLiteral("success"));
-        const bool refused =
-            (success.isBool() && !success.toBool()) || answer.contains(QStringLiteral("error"));
-        if (answer.contains(QStringLiteral("message")) && !refused) {
+        if (answer.contains(QStringLiteral("message")) && !saysFailure(answer)) {
             close(true);
             self->_showSnackBar(QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
             self->_fetchCasSociaux();
             return;
         }
-        failed(QStringLiteral("Erreur lors de la suppression: ") +
-               (errorText.isEmpty() ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).")
-                                    : errorText));
+        // A refusal tells its `error`, else its `message`.
+        QString why = errorText;
+        if (why.isEmpty())
+            why = core::textForm(answer.value(QStringLiteral("message"))).value_or(QString());
+        failed(
+            QStringLiteral("Erreur lors de la suppression: ") +
+            (why.isEmpty() ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).") : why));
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 
 namespace core::ui {
@@ -28,6 +29,24 @@ QToolButton* iconButton(const QString& iconName, const QString& tooltip, QWidget
     return button;
 }
 
+// A one-line title that takes the room the bar gives it and elides the rest, so that a long title
+// (a meeting's agenda, a word of hundreds of letters) never widens the window. Its text stays whole.
+class AppBarTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
+
 } // namespace
 
 AppBar::AppBar(const QString& title, const QBrush& background, bool centreTitle, QWidget* parent)
@@ -45,7 +64,7 @@ AppBar::AppBar(const QString& title, const QBrush& background, bool centreTitle,
             nav->pop();
     });
     row->addWidget(m_back);
-    m_title = new QLabel(title, this);
+    m_title = new AppBarTitle(title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(theme::font(theme::kRoboto, 20, QFont::Bold));

@@ -440,6 +440,8 @@ void FilledButton::setBusy(bool busy)
     if (busy && !m_busy) {
         m_idleHint = QPushButton::sizeHint();
         m_idleMinimumHint = QPushButton::minimumSizeHint();
+        // The label in place now comes back afterwards, also one a form gave after construction.
+        m_label = text();
     }
     m_busy = busy;
     setEnabled(!busy);
@@ -449,7 +451,8 @@ void FilledButton::setBusy(bool busy)
         setStyleSheet(styleSheetFor(busy));
     } else {
         setText(busy ? QString() : m_label);
-        setAccessibleName(m_label);
+        // Named by its label while the ring stands in its place; afterwards by its text again.
+        setAccessibleName(busy ? m_label : QString());
     }
     updateGeometry();
     m_progress->setVisible(busy);
