@@ -170,6 +170,28 @@ bool Exchange::requireBoundedFields()
     return true;
 }
 
+bool Exchange::requireUtf8Fields()
+{
+    std::optional<QString> unreadable;
+    if (requestMediaType(request) == "application/x-www-form-urlencoded") {
+        unreadable = firstNonUtf8FormField(request.body);
+    } else {
+        for (const RecordedPart& part : request.parts) {
+            // A photo or an attachment sent without a file name is still a file.
+            if (part.fileName.isEmpty() && detectMediaExtension(part.content).isEmpty() &&
+                !QByteArrayView(part.content).isValidUtf8()) {
+                unreadable = part.name;
+                break;
+            }
+        }
+    }
+    if (!unreadable)
+        return true;
+    fail(400, QStringLiteral("Texte illisible : le champ « %1 » n'est pas en UTF-8 valide.")
+                  .arg(shownName(*unreadable)));
+    return false;
+}
+
 std::optional<QJsonObject> Exchange::requireJsonObject()
 {
     if (requestMediaType(request) != "application/json") {

@@ -120,11 +120,13 @@ bool readBody(const httplib::Request& req, httplib::Response& res, const httplib
 {
     std::size_t received = 0;
     bool tooLarge = false;
-    // httplib enforces the limit on a declared length only; a chunked body is counted here.
+    // httplib enforces the limit on a declared length only, and then reads the whole body itself before
+    // the 413; a chunked body is counted here, kept up to the limit, then read and dropped up to the
+    // drain bound.
     const auto admit = [&](std::size_t length) {
         received += length;
         tooLarge = received > kMaxBodyBytes;
-        return !tooLarge;
+        return received <= kMaxDrainBytes;
     };
 
     bool complete = false;
@@ -138,7 +140,8 @@ bool readBody(const httplib::Request& req, httplib::Response& res, const httplib
             [&](const char* data, std::size_t length) {
                 if (parts.empty() || !admit(length))
                     return false;
-                parts.back().content.append(data, length);
+                if (!tooLarge)
+                    parts.back().content.append(data, length);
                 return true;
             });
         for (const auto& part : parts) {
@@ -154,7 +157,8 @@ bool readBody(const httplib::Request& req, httplib::Response& res, const httplib
         complete = reader([&](const char* data, std::size_t length) {
             if (!admit(length))
                 return false;
-            body.append(data, length);
+            if (!tooLarge)
+                body.append(data, length);
             return true;
         });
         record.body = QByteArray::fromStdString(body);
@@ -162,7 +166,6 @@ bool readBody(const httplib::Request& req, httplib::Response& res, const httplib
             "application/x-www-form-urlencoded")
             record.form = decodeFormPairs(record.body);
     }
-    // The rest of a chunked body stays unread; harmless, since every connection carries one request.
     if (tooLarge)
         res.status = 413;
     return complete && !tooLarge;
@@ -398,7 +401,7 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
 
     QStringList allowed;
     if (const RouteHandler* handler = router.find(record.method, exchange.relativePath, &allowed)) {
-        if (!exchange.requireBoundedFields())
+        if (!exchange.requireBoundedFields() || !exchange.requireUtf8Fields())
             return;
         try {
             (*handler)(exchange);

@@ -28,6 +28,10 @@ namespace standin {
 
 // Larger bodies get 413 before any handler sees them: photos and PDFs stay far below.
 inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
+// How much of a body sent without a declared length is still read, and dropped, past kMaxBodyBytes
+// before the 413: a server that closes its side on unread bytes resets the connection, and the
+// client, still sending, then loses the refusal with it. Beyond this the connection is closed.
+inline constexpr std::size_t kMaxDrainBytes = 3 * kMaxBodyBytes;
 
 // A text field longer than this, in characters, is refused: names, addresses, phone numbers and
 // passwords stay far below. Files are bounded on their own (the body cap, the photo rule).
@@ -95,6 +99,10 @@ public:
     // Every form field (url-encoded, or a multipart part without a file name) within kMaxFieldLength;
     // checked before any handler runs.
     bool requireBoundedFields();
+    // Every text field (url-encoded, or a multipart part without a file name that is not a file of an
+    // accepted type) well-formed UTF-8, so that no text is stored with its bad bytes replaced; checked
+    // before any handler runs.
+    bool requireUtf8Fields();
 };
 
 // The refusal of a JSON object holding a name or a text longer than kMaxFieldLength, or none.
@@ -199,6 +207,9 @@ std::optional<std::filesystem::path> resolveMediaFile(const QString& mediaRoot, 
 QByteArray mediaContentType(const QString& fileName);
 // "png", "jpg", "gif", "webp" or "pdf" from the first bytes of a file; empty for anything else.
 QString detectMediaExtension(const QByteArray& content);
+// Whether content has the shape of a whole PDF file: the "%PDF-1.4" header, an end-of-file marker
+// near its end, and no web page markup anywhere.
+bool isPdfDocument(const QByteArray& content);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never
 // reaches the disk. None when the content is not an accepted type or the folder is not a plain name.

@@ -1,5 +1,7 @@
 #include "Wire.h"
 
+#include <QRegularExpression>
+
 namespace standin {
 
 namespace {
@@ -15,9 +17,32 @@ int hexValue(char c)
     return -1;
 }
 
+// The pairs of an url-encoded body, still encoded: "a=1&b=2&a=3" in order, duplicates kept, a name
+// without "=" with an empty value, empty pairs ("a=1&&b=2") skipped.
+QList<QPair<QByteArrayView, QByteArrayView>> rawFormPairs(QByteArrayView encoded)
+{
+    QList<QPair<QByteArrayView, QByteArrayView>> pairs;
+    qsizetype start = 0;
+    while (start <= encoded.size()) {
+        qsizetype end = encoded.indexOf('&', start);
+        if (end < 0)
+            end = encoded.size();
+        const QByteArrayView pair = encoded.sliced(start, end - start);
+        if (!pair.isEmpty()) {
+            const qsizetype equals = pair.indexOf('=');
+            if (equals < 0)
+                pairs.append({pair, QByteArrayView()});
+            else
+                pairs.append({pair.first(equals), pair.sliced(equals + 1)});
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
+
 } // namespace
 
-QString formDecode(QByteArrayView encoded)
+QByteArray formBytes(QByteArrayView encoded)
 {
     QByteArray bytes;
     bytes.reserve(encoded.size());
@@ -33,28 +58,38 @@ QString formDecode(QByteArrayView encoded)
             bytes.append(c);
         }
     }
-    return QString::fromUtf8(bytes);
+    return bytes;
+}
+
+QString formDecode(QByteArrayView encoded)
+{
+    return QString::fromUtf8(formBytes(encoded));
+}
+
+std::optional<QString> firstNonUtf8FormField(QByteArrayView encoded)
+{
+    for (const auto& [name, value] : rawFormPairs(encoded)) {
+        if (!QByteArrayView(formBytes(name)).isValidUtf8() || !QByteArrayView(formBytes(value)).isValidUtf8())
+            return formDecode(name);
+    }
+    return std::nullopt;
 }
 
 Pairs decodeFormPairs(QByteArrayView encoded)
 {
     Pairs pairs;
-    qsizetype start = 0;
-    while (start <= encoded.size()) {
-        qsizetype end = encoded.indexOf('&', start);
-        if (end < 0)
-            end = encoded.size();
-        const QByteArrayView pair = encoded.sliced(start, end - start);
-        if (!pair.isEmpty()) {
-            const qsizetype equals = pair.indexOf('=');
-            if (equals < 0)
-                pairs.append({formDecode(pair), QString()});
-            else
-                pairs.append({formDecode(pair.first(equals)), formDecode(pair.sliced(equals + 1))});
-        }
-        start = end + 1;
-    }
+    for (const auto& [name, value] : rawFormPairs(encoded))
+        pairs.append({formDecode(name), formDecode(value)});
     return pairs;
+}
+
+std::optional<qint64> headCount(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^(0|[1-9][0-9]{0,6})$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const qint64 count = text.toLongLong();
+    return count <= kMaxHeadCount ? std::optional<qint64>(count) : std::nullopt;
 }
 
 QByteArray mediaType(QByteArrayView contentTypeHeader)

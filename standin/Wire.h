@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace standin {
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -14,6 +16,13 @@ using Pairs = QList<QPair<QString, QString>>;
 // followed by two hex digits stays as it is, as the backend's runtime keeps it. UTF-8.
 QString formDecode(QByteArrayView encoded);
 
+// The bytes an application/x-www-form-urlencoded component stands for, before any decoding as text.
+QByteArray formBytes(QByteArrayView encoded);
+
+// The name of the first field of an url-encoded body whose name or value is not well-formed UTF-8
+// once decoded, or none.
+std::optional<QString> firstNonUtf8FormField(QByteArrayView encoded);
+
 // "a=1&b=2&a=3" into its pairs in order, duplicates kept; a name without "=" gets an empty value,
 // empty pairs ("a=1&&b=2") are skipped.
 Pairs decodeFormPairs(QByteArrayView encoded);
@@ -21,5 +30,12 @@ Pairs decodeFormPairs(QByteArrayView encoded);
 // The media type of a Content-Type header, lower-case and without parameters:
 // "Application/JSON; charset=utf-8" gives "application/json".
 QByteArray mediaType(QByteArrayView contentTypeHeader);
+
+// The most people a meeting or an activity can count.
+inline constexpr qint64 kMaxHeadCount = 1000000;
+
+// A number of participants as the forms send it: decimal digits without sign, blank or leading zero,
+// from 0 to kMaxHeadCount; none for anything else.
+std::optional<qint64> headCount(const QString& text);
 
 } // namespace standin

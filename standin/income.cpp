@@ -220,6 +220,9 @@ void enregistrerDimesOffrande(Exchange& exchange)
         refusal = QStringLiteral("La date doit être une date valide au format AAAA-MM-JJ.");
     else if (!dimes || !offrandes)
         refusal = QStringLiteral("Les montants doivent être des nombres entiers de francs.");
+    // A service may bring offerings without tithes, or the reverse, but a record of nothing is none.
+    else if (*dimes == 0 && *offrandes == 0)
+        refusal = QStringLiteral("Les dîmes et les offrandes ne peuvent pas être nulles toutes les deux.");
     if (!refusal.isEmpty()) {
         exchange.reply(200, JsonReply::failure(refusal));
         return;
@@ -354,7 +357,7 @@ void ajouterCollecteSpeciale(Exchange& exchange)
     QString refusal;
     if (church->trimmed().isEmpty())
         refusal = QStringLiteral("Le nom de l'église locale est obligatoire.");
-    else if (!hundredths)
+    else if (!hundredths || *hundredths == 0)
         refusal = QStringLiteral("Le montant doit être un nombre positif avec au plus deux décimales.");
     else if (!day)
         refusal = QStringLiteral("La date de la collecte doit être une date valide au format AAAA-MM-JJ.");

@@ -113,6 +113,25 @@ QString detectMediaExtension(const QByteArray& content)
     return {};
 }
 
+bool isPdfDocument(const QByteArray& content)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!content.startsWith("%PDF-") || content.size() < 8 || !digit(content[5]) || content[6] != '.' ||
+        !digit(content[7]))
+        return false;
+    // Writers may leave a few bytes after the marker; readers look for it within the last kilobyte.
+    constexpr qsizetype tail = 1024;
+    if (!content.sliced(qMax<qsizetype>(0, content.size() - tail)).contains("%%EOF"))
+        return false;
+    // A web page dressed as a PDF would still be one to a browser that guesses types.
+    const QLatin1StringView bytes(content);
+    for (const char* markup : {"<!doctype html", "<html", "<script", "<iframe"}) {
+        if (bytes.contains(QLatin1StringView(markup), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> freshMediaPath(const QString& folder, const QByteArray& content)
 {
     const QString extension = detectMediaExtension(content);

@@ -168,7 +168,7 @@ bool takeMeetingPdf(const MeetingFlavour& flavour, Exchange& exchange, QString* 
                 200, JsonReply::failure(QStringLiteral("Le fichier est trop volumineux (10 Mo au plus).")));
             return false;
         }
-        if (detectMediaExtension(part.content) != QLatin1String("pdf")) {
+        if (!isPdfDocument(part.content)) {
             exchange.reply(200,
                            JsonReply::failure(QStringLiteral("Le fichier joint doit être un document PDF.")));
             return false;
@@ -208,8 +208,7 @@ void enregistrerReunion(const MeetingFlavour& flavour, Exchange& exchange)
                        JsonReply::failure(QStringLiteral("La date de la réunion doit s'écrire AAAA-MM-JJ.")));
         return;
     }
-    const std::optional<qint64> participants =
-        meetingPositiveInteger(r.field(QStringLiteral("nombre_participant")));
+    const std::optional<qint64> participants = headCount(r.field(QStringLiteral("nombre_participant")));
     if (!participants) {
         exchange.reply(
             200, JsonReply::failure(QStringLiteral("Le nombre de participants doit être un nombre entier.")));

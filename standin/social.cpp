@@ -98,7 +98,7 @@ void saisieCasSocial(Exchange& exchange, const SocialBook& book)
     }
     const QJsonValue amount = body->value(QStringLiteral("valeur_assistance"));
     const double value = amount.toDouble(-1);
-    if (!amount.isDouble() || value < 0 || value > double(kSocialMaxFrancs) || value != qint64(value)) {
+    if (!amount.isDouble() || value <= 0 || value > double(kSocialMaxFrancs) || value != qint64(value)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral(
                                 "La valeur de l'assistance doit être un nombre entier de francs, positif.")));
         return;

@@ -252,6 +252,11 @@ void saisieActiviteJeunesse(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Heure invalide (HH:mm attendu)."));
         return;
     }
+    if (!headCount(values->at(6))) {
+        exchange.reply(
+            200, JsonReply::failure(QStringLiteral("Le nombre de participants doit être un nombre entier.")));
+        return;
+    }
     QVariantList params;
     for (const QString& value : *values)
         params.append(value);

@@ -321,8 +321,8 @@ void ajouterTypeCotisation(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Les champs « libelle » et « eglise_locale » sont obligatoires."));
         return;
     }
-    if (!montant || std::llabs(*montant) > 1000000000000LL) {
-        exchange.fail(400, QStringLiteral("Le champ « montant » doit être un nombre entier."));
+    if (!montant || *montant <= 0 || *montant > 1000000000000LL) {
+        exchange.fail(400, QStringLiteral("Le champ « montant » doit être un nombre entier positif."));
         return;
     }
     if (!year || *year < 1900 || *year > 2100) {
@@ -389,7 +389,7 @@ void ajouterCotisation(Exchange& exchange)
     const QString& month = texts.at(1);
     const QString& church = texts.at(4);
     const QDate paid = QDate::fromString(texts.at(5), QStringLiteral("yyyy-MM-dd"));
-    if (!idJeune || !hundredths || *hundredths < 0 || !year || *year < 1900 || *year > 2100 ||
+    if (!idJeune || !hundredths || *hundredths <= 0 || !year || *year < 1900 || *year > 2100 ||
         type.trimmed().isEmpty() || !kDuesMonths.contains(month) || church.trimmed().isEmpty() ||
         !paid.isValid() || texts.at(5).size() != 10) {
         exchange.fail(400, QStringLiteral("Données de cotisation invalides."));

@@ -41,6 +41,8 @@ private slots:
     void writer();
     void flatRecords_data();
     void flatRecords();
+    void flatReaderReadsAsThePlainReader_data();
+    void flatReaderReadsAsThePlainReader();
 };
 
 void TestJson::numberText_data()
@@ -373,6 +375,86 @@ void TestJson::flatRecords()
             }
         }
     }
+}
+
+// The quick reader and the plain one (QJsonDocument, which the member list falls back on) must give a
+// text the same characters whatever it holds and wherever it sits in the text: every pair of the
+// pieces below, as one text and in both orders, in a record given twice (the second reading comes
+// from the quick reader's shared texts).
+void TestJson::flatReaderReadsAsThePlainReader_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    const QList<QPair<const char*, QByteArray>> pieces = {
+        {"nothing", ""},
+        {"letter", "x"},
+        {"blank", " "},
+        {"byte-order mark", "\xef\xbb\xbf"},
+        {"two byte-order marks", "\xef\xbb\xbf\xef\xbb\xbf"},
+        {"escaped byte-order mark", "\\ufeff"},
+        {"newline escape", "\\n"},
+        {"quote escape", "\\\""},
+        {"solidus escape", "\\/"},
+        {"escaped accent", "\\u00e9"},
+        {"raw accent", "\xc3\xa9"},
+        {"euro sign", "\xe2\x82\xac"},
+        {"emoji", "\xf0\x9f\x99\x8f"},
+        {"noncharacter", "\xef\xbf\xbf"},
+        {"escaped pair", "\\ud83d\\ude4f"},
+        {"lone surrogate", "\\udc00"},
+        {"escaped control", "\\u001f"},
+        {"escaped nul", "\\u0000"},
+        {"raw control", "\x01"},
+    };
+    for (const auto& [firstName, first] : pieces) {
+        for (const auto& [secondName, second] : pieces) {
+            const QByteArray record =
+                "{\"a\":\"" + first + second + "\",\"b\":\"" + second + first + "\",\"c\":null}";
+            QTest::addRow("%s, %s", firstName, secondName) << "[" + record + "," + record + "]";
+        }
+    }
+    QTest::newRow("byte-order mark before the list") << QByteArray("\xef\xbb\xbf[{\"a\":\"x\"}]");
+    QTest::newRow("byte-order mark in a key") << QByteArray("[{\"\xef\xbb\xbf"
+                                                            "a\":\"x\",\"b\":\"y\"}]");
+    QTest::newRow("nested value") << QByteArray(R"([{"a":"x","z":{"b":"y"}}])");
+    QTest::newRow("empty texts") << QByteArray(R"([{"a":"","b":"","c":""}])");
+}
+
+void TestJson::flatReaderReadsAsThePlainReader()
+{
+    QFETCH(QByteArray, body);
+    static constexpr QByteArrayView keys[] = {"a", "b", "c"};
+    // One line per record, every UTF-16 unit in hex, so that a failure shows which one differs.
+    const auto shown = [](std::span<const std::optional<QString>> values) {
+        QStringList line;
+        for (const std::optional<QString>& value : values) {
+            QString units = value ? QStringLiteral("\"") : QStringLiteral("none");
+            for (const QChar unit : value.value_or(QString()))
+                units += QStringLiteral("%1 ").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+            line.append(units);
+        }
+        return line.join(QStringLiteral(" | "));
+    };
+    QStringList quick;
+    const bool taken = core::readFlatRecords(
+        body, keys, [&](std::span<std::optional<QString>> values) { quick.append(shown(values)); });
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QStringList plain;
+    for (const QJsonValue& element : document.array()) {
+        std::optional<QString> values[std::size(keys)];
+        for (size_t k = 0; k < std::size(keys); ++k) {
+            const QJsonValue value = element.toObject().value(QString::fromLatin1(keys[k]));
+            if (value.isString())
+                values[k] = value.toString();
+        }
+        plain.append(shown(values));
+    }
+    // What the quick reader leaves goes to the plain one: only what it takes can differ.
+    if (!taken)
+        return;
+    QVERIFY2(error.error == QJsonParseError::NoError && document.isArray(), qPrintable(error.errorString()));
+    QCOMPARE(quick, plain);
 }
 
 QTEST_APPLESS_MAIN(TestJson)

@@ -85,7 +85,9 @@ core::Reply post(core::BackendClient& backend, const QString& path, const core::
     std::optional<core::Reply> reply;
     backend.postMultipart(
         path, fields, files, &context, [&](const core::Reply& r) { reply = r; }, options);
-    if (!QTest::qWaitFor([&] { return reply.has_value(); }, 5000))
+    // A photo of megabytes takes what a busy machine gives it to go out and be read: the wait is for
+    // the reply, and its bound only stops a test that hangs.
+    if (!QTest::qWaitFor([&] { return reply.has_value(); }, 120000))
         return {};
     return *reply;
 }

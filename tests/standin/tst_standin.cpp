@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -257,6 +258,47 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// Every file below a folder, at any depth.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    return found;
+}
+
+// A request as dispatch hands it to a handler. `kind` is "json" or "form" with the body as sent, or
+// "multipart" with the fields written url-encoded in the body: each becomes a part, the one named
+// fichier_joint a file part.
+RecordedRequest requestOf(const QString& kind, const QByteArray& body)
+{
+    RecordedRequest request;
+    request.method = QStringLiteral("POST");
+    if (kind == QLatin1String("json")) {
+        request.headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json")});
+        request.body = body;
+    } else if (kind == QLatin1String("form")) {
+        request.headers.append(
+            {QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")});
+        request.body = body;
+        request.form = decodeFormPairs(body);
+    } else {
+        request.headers.append(
+            {QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=x")});
+        for (const QByteArray& pair : body.split('&')) {
+            const QString name = QString::fromLatin1(pair.left(pair.indexOf('=')));
+            const QByteArray content = QByteArray::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1));
+            const bool file = name == QLatin1String("fichier_joint");
+            request.parts.append({name, file ? QStringLiteral("pv.pdf") : QString(),
+                                  file ? QStringLiteral("application/pdf") : QString(), content});
+            if (!file)
+                request.form.append({name, QString::fromUtf8(content)});
+        }
+    }
+    return request;
+}
+
 } // namespace
 
 class StandinTest : public QObject {
@@ -299,6 +341,10 @@ private slots:
     void failedRowWriteLeavesPhotosAsTheyWere();
     void overlongFieldsAreRefused_data();
     void overlongFieldsAreRefused();
+    void refusesBadValuesAndStoresNothing_data();
+    void refusesBadValuesAndStoresNothing();
+    void textFieldsMustBeUtf8_data();
+    void textFieldsMustBeUtf8();
 
     void jsonBodyIsChecked_data();
     void jsonBodyIsChecked();
@@ -537,21 +583,36 @@ void StandinTest::badInputGetsJsonError()
              QJsonValue(true));
 }
 
+// A refused body is read to its end, up to a bound, before the refusal goes out: a client still
+// sending when the server closes gets its connection reset and may never read the answer. Past the
+// bound the connection is simply closed.
 void StandinTest::oversizedBodyGets413_data()
 {
     QTest::addColumn<bool>("chunked");
-    QTest::newRow("declared length") << false;
-    QTest::newRow("chunked, no declared length") << true;
+    QTest::addColumn<std::size_t>("size");
+    QTest::addColumn<bool>("answered");
+    // Well beyond what the two sockets' buffers hold between them.
+    constexpr std::size_t beyondBuffers = 16 * 1024 * 1024;
+    QTest::newRow("declared length") << false << kMaxBodyBytes + 1 << true;
+    QTest::newRow("chunked, no declared length") << true << kMaxBodyBytes + 1 << true;
+    QTest::newRow("chunked, megabytes past the limit") << true << kMaxBodyBytes + beyondBuffers << true;
+    QTest::newRow("chunked, megabytes past the bound") << true << kMaxDrainBytes + beyondBuffers << false;
 }
 
 void StandinTest::oversizedBodyGets413()
 {
     QFETCH(bool, chunked);
-    const std::string body = "login=ulmaro&password=" + std::string(kMaxBodyBytes, 'x');
+    QFETCH(std::size_t, size);
+    QFETCH(bool, answered);
+    const std::string body = "login=ulmaro&password=" + std::string(size, 'x');
+    // Tens of megabytes take what a busy machine gives them: these bounds only stop a test that hangs.
+    httplib::Client sender = client();
+    sender.set_read_timeout(120, 0);
+    sender.set_write_timeout(120, 0);
     const auto send = [&]() {
         if (!chunked)
-            return client().Post("/taviro/connexion.php", body, "application/x-www-form-urlencoded");
-        return client().Post(
+            return sender.Post("/taviro/connexion.php", body, "application/x-www-form-urlencoded");
+        return sender.Post(
             "/taviro/connexion.php",
             [&](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= body.size()) {
@@ -564,7 +625,10 @@ void StandinTest::oversizedBodyGets413()
             "application/x-www-form-urlencoded");
     };
     const httplib::Result result = send();
-    verifyJsonFailure(answerOf(result), 413);
+    if (answered)
+        verifyJsonFailure(answerOf(result), 413);
+    else
+        QVERIFY(!result);
     QCOMPARE(postForm(form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024")))
                  .json.value(QStringLiteral("success")),
              QJsonValue(true));
@@ -1141,6 +1205,239 @@ void StandinTest::overlongFieldsAreRefused()
     QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
     QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
     QCOMPARE(answer.json.value(messageKey).toString(), refusal);
+}
+
+void StandinTest::refusesBadValuesAndStoresNothing_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+
+    const auto json = [](QJsonObject object, const char* key, const QJsonValue& value) {
+        object.insert(QString::fromLatin1(key), value);
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    };
+    const QString church = QStringLiteral("Bethel");
+
+    const QString dueType = QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php");
+    const QJsonObject dueTypeBody{{"libelle", "Mensuelle"}, {"eglise_locale", church}, {"annee", 2024}};
+    const QString dueTypeRefusal = QStringLiteral("Le champ « montant » doit être un nombre entier positif.");
+    QTest::newRow("due type, negative") << dueType << "json" << json(dueTypeBody, "montant", -500)
+                                        << "types_cotisation_yulmaro" << dueTypeRefusal;
+    QTest::newRow("due type, zero") << dueType << "json" << json(dueTypeBody, "montant", 0)
+                                    << "types_cotisation_yulmaro" << dueTypeRefusal;
+    QTest::newRow("due type, positive")
+        << dueType << "json" << json(dueTypeBody, "montant", 500) << "types_cotisation_yulmaro" << QString();
+
+    const QString due = QStringLiteral("YULMARO/ajouter_cotisation_yulmaro.php");
+    const QJsonObject dueBody{{"ID_JEUNE", 1},
+                              {"annee", 2024},
+                              {"type_cotisation", "Mensuelle"},
+                              {"mois", "Mars"},
+                              {"nom", "KONAN"},
+                              {"prenom", "Awa"},
+                              {"eglise_locale", church},
+                              {"date_paiement", "2024-03-05"}};
+    QTest::newRow("due, zero") << due << "json" << json(dueBody, "montant", 0) << "cotisations_yulmaro"
+                               << QStringLiteral("Données de cotisation invalides.");
+    QTest::newRow("due, positive") << due << "json" << json(dueBody, "montant", 1500.5)
+                                   << "cotisations_yulmaro" << QString();
+
+    const QJsonObject caseBody{{"personne_assistee", "Awa"},
+                               {"dateCas", "2024-03-05"},
+                               {"resume", "Soins"},
+                               {"eglise_locale", church}};
+    const QString caseRefusal =
+        QStringLiteral("La valeur de l'assistance doit être un nombre entier de francs, positif.");
+    QTest::newRow("social case, zero")
+        << "saisie_cas_social.php"
+        << "json" << json(caseBody, "valeur_assistance", 0) << "cas_sociaux" << caseRefusal;
+    QTest::newRow("youth social case, zero")
+        << "YULMARO/saisie_cas_socialYULMARO.php"
+        << "json" << json(caseBody, "valeur_assistance", 0) << "cas_sociaux_yulmaro" << caseRefusal;
+    QTest::newRow("social case, positive")
+        << "saisie_cas_social.php"
+        << "json" << json(caseBody, "valeur_assistance", 2500) << "cas_sociaux" << QString();
+
+    const QString tithes = QStringLiteral("enregistrer_dimes_offrande.php");
+    QTest::newRow("tithes and offerings, both zero")
+        << tithes << "form" << QByteArray("date=2024-03-03&dimes=0&offrandes=0&egliseLocale=Bethel")
+        << "dimes_offrandes"
+        << QStringLiteral("Les dîmes et les offrandes ne peuvent pas être nulles toutes les deux.");
+    QTest::newRow("offerings without tithes")
+        << tithes << "form" << QByteArray("date=2024-03-03&dimes=0&offrandes=2500&egliseLocale=Bethel")
+        << "dimes_offrandes" << QString();
+
+    const QString collection = QStringLiteral("ajouter_collecte_speciale.php");
+    const QJsonObject collectionBody{
+        {"eglise_locale", church}, {"date_collecte", "2024-03-03"}, {"commentaire", ""}};
+    QTest::newRow("collection, zero")
+        << collection << "json" << json(collectionBody, "montant_collecte", 0) << "collectes_speciales"
+        << QStringLiteral("Le montant doit être un nombre positif avec au plus "
+                          "deux décimales.");
+    QTest::newRow("collection, positive")
+        << collection << "json" << json(collectionBody, "montant_collecte", 25000.5) << "collectes_speciales"
+        << QString();
+
+    const auto meeting = [](const QByteArray& participants, const QByteArray& pdf) {
+        return "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&ordre_du_jour=Budget&eglise_locale="
+               "Bethel&nombre_participant=" +
+               participants + "&fichier_joint=" + pdf.toPercentEncoding();
+    };
+    const QString pdfRefusal = QStringLiteral("Le fichier joint doit être un document PDF.");
+    const QByteArray smallPdf("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+    QTest::newRow("meeting, PDF header then a web page")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("3", "%PDF-1.4\n<html><body><script>alert(1)</script></body></html>\n")
+        << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, web page inside a whole PDF")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("3", "%PDF-1.4\n<!DOCTYPE html><p>x</p>\n%%EOF\n") << "reunion"
+        << pdfRefusal;
+    QTest::newRow("youth meeting, web page inside a whole PDF")
+        << "YULMARO/enregistrer_reunionYULMARO.php"
+        << "multipart" << meeting("3", "%PDF-1.7\n%\xe2\xe3\n<HTML><Script>x</Script>\n%%EOF")
+        << "reunion_yulmaro" << pdfRefusal;
+    QTest::newRow("meeting, PDF cut short")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("3", "%PDF-1.4\n1 0 obj << >> endobj\n") << "reunion" << pdfRefusal;
+    const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
+    QTest::newRow("meeting, participants past any count")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("9223372036854775807", smallPdf) << "reunion" << countRefusal;
+    QTest::newRow("meeting, small PDF") << "enregistrer_reunion.php"
+                                        << "multipart" << meeting("3", smallPdf) << "reunion" << QString();
+    QTest::newRow("meeting, demo minutes")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("0", meetingMinutesPdf(QStringLiteral("Réunion du 05/03/2024")))
+        << "reunion" << QString();
+
+    const QString activity = QStringLiteral("YULMARO/saisie_activite_jeunesse.php");
+    const QJsonObject activityBody{{"eglise_locale", church}, {"type_activite", "Culte"},
+                                   {"date", "2024-03-05"},    {"heureDebut", "09:00"},
+                                   {"heureFin", "10:00"},     {"dirigeant", "Konan"},
+                                   {"lieu", "Temple"},        {"resume", ""},
+                                   {"type_admin", "admin"}};
+    for (const char* participants : {"-5", "abc", "environ 40", "12.5", "1e3", "9223372036854775807"}) {
+        QTest::addRow("activity, participants %s", participants)
+            << activity << "json" << json(activityBody, "nbre_participant", QString::fromLatin1(participants))
+            << "activites_jeunesse" << countRefusal;
+    }
+    QTest::newRow("activity, participants counted")
+        << activity << "json" << json(activityBody, "nbre_participant", "35") << "activites_jeunesse"
+        << QString();
+}
+
+void StandinTest::refusesBadValuesAndStoresNothing()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, table);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    Options options;
+    options.mediaDir = dir.path();
+    options.fastPasswordHashing = true;
+    Server::Impl impl(options);
+    QVERIFY(impl.error.isEmpty());
+    // The youth a due is paid for.
+    QVERIFY(impl.db
+                .run(QStringLiteral("INSERT INTO jeunes (ID_JEUNE, nom, eglise_locale) VALUES (1, 'KONAN', "
+                                    "'Bethel')"))
+                .ok);
+
+    const Answer answer = callRoute(impl, route, requestOf(kind, body));
+    const SqlResult stored = impl.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
+    QVERIFY(stored.ok);
+    if (refusal.isEmpty()) {
+        QVERIFY2(answer.json.value(QStringLiteral("success")) == QJsonValue(true), answer.body.constData());
+        QCOMPARE(stored.first()->value(QStringLiteral("n")).toInt(), 1);
+        return;
+    }
+    QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
+    QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), refusal);
+    QCOMPARE(stored.first()->value(QStringLiteral("n")).toInt(), 0);
+    QCOMPARE(filesBelow(dir.path()), QStringList());
+}
+
+// A text field whose bytes are not UTF-8 is refused before any handler runs, whatever the route, so
+// that no text is stored with its bytes replaced; a file sent without a file name is no text.
+void StandinTest::textFieldsMustBeUtf8_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("refusal"); // empty: not refused for its text
+
+    const auto multipart = [](const QList<QPair<QByteArray, QByteArray>>& parts) {
+        QByteArray body;
+        for (const auto& [name, content] : parts)
+            body += "--b0undary\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + content +
+                    "\r\n";
+        return body + "--b0undary--\r\n";
+    };
+    const QString multipartType = QStringLiteral("multipart/form-data; boundary=b0undary");
+    const QString formType = QStringLiteral("application/x-www-form-urlencoded");
+    const QString refusal = QStringLiteral("Texte illisible : le champ « %1 » n'est pas en UTF-8 valide.");
+    const QByteArray church = "Église UTF-8";
+    const auto member = [&](const QByteArray& nom, const QByteArray& photo = {}) {
+        QList<QPair<QByteArray, QByteArray>> parts{
+            {"nom", nom},       {"prenom", "Awa"},     {"profession", "-"},
+            {"telephone", "-"}, {"domicile", "-"},     {"responsabilite", "-"},
+            {"baptise", "Oui"}, {"civilite", "Femme"}, {"eglise_locale", church}};
+        if (!photo.isEmpty())
+            parts.append({"photo", photo});
+        return multipart(parts);
+    };
+    QTest::newRow("multipart, a byte that starts nothing") << "enregistrerFidele.php" << multipartType
+                                                           << member("KON\xff"
+                                                                     "AN")
+                                                           << refusal.arg("nom");
+    QTest::newRow("multipart, a cut sequence")
+        << "enregistrerFidele.php" << multipartType << member("KONAN\xc3") << refusal.arg("nom");
+    QTest::newRow("multipart, an encoded surrogate")
+        << "enregistrerFidele.php" << multipartType << member("\xed\xa0\x80") << refusal.arg("nom");
+    QTest::newRow("multipart, an overlong slash")
+        << "enregistrerFidele.php" << multipartType << member("\xc0\xaf") << refusal.arg("nom");
+    QTest::newRow("form, a percent-encoded byte")
+        << "enregistrer_dimes_offrande.php" << formType
+        << QByteArray("date=2024-03-03&dimes=100&offrandes=0&egliseLocale=%C9glise+UTF-8")
+        << refusal.arg("egliseLocale");
+    QTest::newRow("multipart, accents and a photo without a file name")
+        << "enregistrerFidele.php" << multipartType << member("KONAN Zoé 🙏", imageBytes("PNG")) << QString();
+}
+
+void StandinTest::textFieldsMustBeUtf8()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, refusal);
+    const QString church = QStringLiteral("Église UTF-8");
+    const auto stored = [&] {
+        const Answer tithes = answerOf(client().Get(
+            ("/taviro/liste_dimes_offrandes.php?eglise_locale=" + QUrl::toPercentEncoding(church))
+                .toStdString()));
+        return members(church).size() + QJsonDocument::fromJson(tithes.body).array().size();
+    };
+    const qsizetype before = stored();
+
+    const Answer answer = answerOf(
+        client().Post(("/taviro/" + route).toStdString(), body.toStdString(), contentType.toStdString()));
+    if (refusal.isEmpty()) {
+        QVERIFY2(answer.json.value(QStringLiteral("success")) == QJsonValue(true), answer.body.constData());
+        QCOMPARE(stored(), before + 1);
+        return;
+    }
+    verifyJsonFailure(answer, 400);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), refusal);
+    QCOMPARE(stored(), before);
 }
 
 void StandinTest::jsonBodyIsChecked_data()

@@ -58,7 +58,7 @@ void fillActivityForm(const PageDriver& p)
     QVERIFY(pickTime(p, QStringLiteral("startTimeField"), QTime(9, 5)));
     QVERIFY(pickTime(p, QStringLiteral("endTimeField"), QTime(18, 30)));
     setField(p, QStringLiteral("leaderField"), QStringLiteral("Frère Konan"));
-    setField(p, QStringLiteral("participantsField"), QStringLiteral("environ 40"));
+    setField(p, QStringLiteral("participantsField"), QStringLiteral("40"));
     setField(p, QStringLiteral("placeField"), QStringLiteral("Quartier <b>Abobo</b>"));
 }
 
@@ -299,16 +299,22 @@ private slots:
         fillActivityForm(p);
         QCOMPARE(fieldText(p, QStringLiteral("startTimeField")), QStringLiteral("09:05"));
         QCOMPARE(fieldText(p, QStringLiteral("endTimeField")), QStringLiteral("18:30"));
+        // Words beside the digits pass the form and go out as typed; the stand-in counts only digits.
+        setField(p, QStringLiteral("participantsField"), QStringLiteral("environ 40"));
+        p.click(QStringLiteral("submitActivity"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Le nombre de participants doit être un nombre entier.")));
+        QCOMPARE(added, 0);
+        const QByteArray sent =
+            "{\"eglise_locale\":\"" + kChurch.toUtf8() +
+            "\",\"type_activite\":\"Évangélisation\",\"date\":\"2025-06-14\",\"heureDebut\":\"09:05\","
+            "\"heureFin\":\"18:30\",\"dirigeant\":\"Frère Konan\",\"nbre_participant\":\"%1\","
+            "\"lieu\":\"Quartier <b>Abobo</b>\",\"resume\":\"\",\"type_admin\":\"admin\"}";
+        QCOMPARE(env.server().lastRequest(kSaveActivity)->body, QByteArray(sent).replace("%1", "environ 40"));
+        setField(p, QStringLiteral("participantsField"), QStringLiteral("40"));
         p.click(QStringLiteral("submitActivity"));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Activité ajoutée avec succès.")));
         QCOMPARE(added, 1);
-        QCOMPARE(
-            env.server().lastRequest(kSaveActivity)->body,
-            QByteArray(
-                "{\"eglise_locale\":\"" + kChurch.toUtf8() +
-                "\",\"type_activite\":\"Évangélisation\",\"date\":\"2025-06-14\",\"heureDebut\":\"09:05\","
-                "\"heureFin\":\"18:30\",\"dirigeant\":\"Frère Konan\",\"nbre_participant\":\"environ 40\","
-                "\"lieu\":\"Quartier <b>Abobo</b>\",\"resume\":\"\",\"type_admin\":\"admin\"}"));
+        QCOMPARE(env.server().lastRequest(kSaveActivity)->body, QByteArray(sent).replace("%1", "40"));
     }
 
     void activityFormKeepsTheValuesAfterAFailure_data()

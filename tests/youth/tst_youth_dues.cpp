@@ -1119,8 +1119,11 @@ private slots:
         QTest::addColumn<QString>("snackbar");
         QTest::addColumn<bool>("saved");
 
+        // The form lets a negative amount through; the stand-in refuses it.
         QTest::newRow("stand-in") << 0 << QByteArray()
-                                  << QStringLiteral("Type de cotisation ajouté avec succès.") << true;
+                                  << QStringLiteral(
+                                         "Le champ « montant » doit être un nombre entier positif.")
+                                  << false;
         QTest::newRow("200 with success is accepted")
             << 200 << QByteArray(R"({"success":true,"message":"Ajouté"})") << QStringLiteral("Ajouté")
             << true;

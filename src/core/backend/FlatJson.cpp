@@ -29,8 +29,8 @@ int hexDigit(char c)
     return -1;
 }
 
-// A string's text between its quotes, checked: well-formed UTF-8, no raw control character, and
-// only the escapes that decode to one UTF-16 unit other than U+0000.
+// A string's text between its quotes, checked: well-formed UTF-8 without a byte-order mark, no raw
+// control character, and only the escapes that decode to one UTF-16 unit other than U+0000.
 struct RawText {
     QByteArrayView bytes;
     bool escaped = false;
@@ -120,6 +120,11 @@ public:
             } else {
                 const qsizetype length = utf8SequenceLength(QByteArrayView(m_p, m_end - m_p), 0);
                 if (length == 0)
+                    return false;
+                // QJsonDocument drops a byte-order mark that starts a text without escapes and keeps
+                // it anywhere else; QString::fromUtf8 drops one at the start of every piece it is
+                // given. Such texts are left to QJsonDocument rather than matched mark by mark.
+                if (length == 3 && std::memcmp(m_p, "\xef\xbb\xbf", 3) == 0)
                     return false;
                 m_p += length;
             }
