@@ -101,9 +101,10 @@ void listeMembresBureau(Bureau bureau, QObject* context, Done done)
 
 void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done done)
 {
-    getPath(bureau == Bureau::Ulmaro ? QStringLiteral("BN/supprimeMembreBureauBN.php")
-                                     : QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php"),
-            {{QStringLiteral("id"), QString::number(id)}}, context, std::move(done));
+    backend().getWrite(bureau == Bureau::Ulmaro
+                           ? QStringLiteral("BN/supprimeMembreBureauBN.php")
+                           : QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php"),
+                       {{QStringLiteral("id"), QString::number(id)}}, context, std::move(done));
 }
 
 void saisieMembreBureau(Bureau bureau, const QString& nomPrenom, const QString& poste,

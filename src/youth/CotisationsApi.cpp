@@ -319,7 +319,7 @@ void deleteCotisation(qint64 id, QObject* context, Done<Nothing> done)
     const QUrl url = duesBackend().urlWithEncodedQuery(QStringLiteral("YULMARO/supprimer_cotisation.php"),
                                                        "id_cotisation=" + QByteArray::number(id));
     core::diag(QStringLiteral("Requête de suppression à : ") + url.toString(QUrl::FullyEncoded));
-    duesBackend().get(url, context, [done = std::move(done)](const core::Reply& reply) {
+    duesBackend().getWrite(url, context, [done = std::move(done)](const core::Reply& reply) {
         if (reply.answered())
             core::diag(QStringLiteral("Réponse deleteCotisation (Code: ") + QString::number(*reply.status) +
                            QStringLiteral("): "),

@@ -4,6 +4,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +133,14 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Script& script)
     case Script::Kind::Drop:
         socket->abort();
         return;
+    case Script::Kind::Trickle: {
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n");
+        auto* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(16, ' ')); });
+        drip->start(50);
+        return;
+    }
     case Script::Kind::Respond:
     case Script::Kind::Truncate:
         break;

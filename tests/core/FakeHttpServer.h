@@ -41,6 +41,7 @@ public:
             Drop,     // close the connection without a word
             Truncate, // announce more body than is sent, then close
             Hang,     // never answer
+            Trickle,  // a 200 whose body comes 16 bytes at a time and never ends
         };
         Kind kind = Kind::Respond;
         int status = 200;

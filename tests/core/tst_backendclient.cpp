@@ -45,6 +45,8 @@ RYnMzdy9HZd1OyP0o4dAsq+5SDoUOUED7MqmEWhqfEEb87+pPKvlM21A
 
 const QString kRefusedText =
     QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
+const QString kRedirectRefusedText =
+    QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
 
 QSslConfiguration serverTls()
 {
@@ -120,6 +122,10 @@ private slots:
     void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
     void timeoutIsConnectionFailure();
+    void everyRequestHasATimeOut_data();
+    void everyRequestHasATimeOut();
+    void writeIsSentOnceWhenTheConnectionDrops_data();
+    void writeIsSentOnceWhenTheConnectionDrops();
     void redirects_data();
     void redirects();
 
@@ -187,6 +193,9 @@ void TestBackendClient::roots()
             client.get(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
         },
         [&](QObject* c, auto done) { client.get(client.url(QStringLiteral("a.php")), c, done); },
+        [&](QObject* c, auto done) {
+            client.getWrite(QStringLiteral("a.php"), {{"id", "1"}}, c, done);
+        },
         [&](QObject* c, auto done) {
             client.postForm(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
         },
@@ -382,7 +391,11 @@ void TestBackendClient::headersAreOnlyTheNeededOnes_data()
     const QByteArray withBody = "accept-encoding,accept-language,authorization,connection,content-length,"
                                 "content-type,host,user-agent";
     QTest::newRow("GET") << "get" << base;
-    QTest::newRow("DELETE") << "delete" << base;
+    // A request that must not go out twice carries an empty body: Qt will not send it again.
+    const QByteArray emptyBody = "accept-encoding,accept-language,authorization,connection,content-length,"
+                                 "host,user-agent";
+    QTest::newRow("GET that writes") << "get writes" << emptyBody;
+    QTest::newRow("DELETE") << "delete" << emptyBody;
     QTest::newRow("form POST") << "form" << withBody;
     QTest::newRow("JSON POST") << "json" << withBody;
     // Qt adds MIME-Version to every multipart body and offers no way to leave it out.
@@ -410,6 +423,8 @@ void TestBackendClient::headersAreOnlyTheNeededOnes()
     const Outcome outcome = runRequest([&](QObject* c, auto done) {
         if (kind == QLatin1String("get"))
             m_client->get(path, {}, c, done, options);
+        else if (kind == QLatin1String("get writes"))
+            m_client->getWrite(path, {}, c, done, options);
         else if (kind == QLatin1String("delete"))
             m_client->deleteResource(m_client->url(path), c, done, options);
         else if (kind == QLatin1String("form"))
@@ -425,6 +440,9 @@ void TestBackendClient::headersAreOnlyTheNeededOnes()
     const FakeHttpServer::Request& request = m_server->requests().last();
     QCOMPARE(normalisedHeaderNames(request), names);
     QCOMPARE(request.header("Authorization"), QByteArray("Bearer jeton"));
+    QCOMPARE(request.method, kind.startsWith(QLatin1String("get")) ? QByteArray("GET")
+                             : kind == QLatin1String("delete")     ? QByteArray("DELETE")
+                                                                   : QByteArray("POST"));
 }
 
 void TestBackendClient::postFormFieldsInOrder()
@@ -642,37 +660,146 @@ void TestBackendClient::timeoutIsConnectionFailure()
     QTRY_COMPARE(m_server->openConnections(), 0);
 }
 
-void TestBackendClient::redirects_data()
+void TestBackendClient::everyRequestHasATimeOut_data()
 {
-    QTest::addColumn<QString>("location"); // "%1" stands for the server's own origin
-    QTest::addColumn<Failure>("failure");
-    QTest::addColumn<int>("requests");
+    using Script = FakeHttpServer::Script;
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<bool>("post");
 
-    QTest::newRow("same loopback server") << "%1/taviro/ailleurs.php" << Failure::None << 2;
-    QTest::newRow("relative") << "/taviro/ailleurs.php" << Failure::None << 2;
-    QTest::newRow("plain http elsewhere") << "http://exemple.org/taviro/a.php" << Failure::Protocol << 1;
-    QTest::newRow("not http at all") << "file:///etc/passwd" << Failure::Protocol << 1;
+    QTest::newRow("held list") << Script::of(Script::Kind::Hang) << false;
+    QTest::newRow("held save") << Script::of(Script::Kind::Hang) << true;
+    QTest::newRow("trickling list") << Script::of(Script::Kind::Trickle) << false;
 }
 
+// A request whose caller sets no time-out still ends: the reply never comes whole, so the time-out is
+// the only way out.
+void TestBackendClient::everyRequestHasATimeOut()
+{
+    QFETCH(FakeHttpServer::Script, script);
+    QFETCH(bool, post);
+    core::ScopedRequestTimeout timeout(300);
+    m_server->scriptNext(script);
+    QElapsedTimer timer;
+    timer.start();
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        if (post)
+            m_client->postForm(QStringLiteral("a.php"), {{"x", "1"}}, c, done);
+        else
+            m_client->get(QStringLiteral("a.php"), {}, c, done);
+    });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Connection);
+    QVERIFY(outcome.reply->timedOut);
+    QVERIFY(!outcome.reply->answered());
+    QVERIFY(outcome.reply->body.isEmpty());
+    QVERIFY(timer.elapsed() >= 250);
+    QTRY_COMPARE(m_server->openConnections(), 0);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TestBackendClient::writeIsSentOnceWhenTheConnectionDrops_data()
+{
+    QTest::addColumn<Issue>("issue");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("once");
+    const auto remove = [this](QObject* c, auto done) {
+        m_client->deleteResource(m_client->url(QStringLiteral("supprime.php"), {{"id", "7"}}), c, done);
+    };
+    const auto writingGet = [this](QObject* c, auto done) {
+        m_client->getWrite(QStringLiteral("supprime.php"), {{"id", "7"}}, c, done);
+    };
+    const auto readingGet = [this](QObject* c, auto done) {
+        m_client->get(QStringLiteral("supprime.php"), {{"id", "7"}}, c, done);
+    };
+    QTest::newRow("DELETE") << Issue(remove) << QByteArray("DELETE") << true;
+    QTest::newRow("GET that writes") << Issue(writingGet) << QByteArray("GET") << true;
+    // The control: a read may go again, and is then answered by the second attempt.
+    QTest::newRow("GET that reads") << Issue(readingGet) << QByteArray("GET") << false;
+}
+
+// Qt sends a GET or a DELETE again on a new connection when the first one drops before the answer;
+// the server may have acted on the first. Had a write gone again, the second answer would have
+// reached the caller.
+void TestBackendClient::writeIsSentOnceWhenTheConnectionDrops()
+{
+    QFETCH(Issue, issue);
+    QFETCH(QByteArray, method);
+    QFETCH(bool, once);
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Drop));
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, R"({"success":true})"));
+    const Outcome outcome = runRequest(issue);
+    QVERIFY(outcome.reply);
+    QCOMPARE(m_server->requests().size(), once ? 1 : 2);
+    for (const FakeHttpServer::Request& request : m_server->requests()) {
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, QByteArray("/taviro/supprime.php?id=7"));
+    }
+    if (once) {
+        QCOMPARE(outcome.reply->failure, Failure::Connection);
+        QVERIFY(!outcome.reply->answered());
+    } else {
+        QVERIFY(outcome.reply->answered());
+    }
+}
+
+void TestBackendClient::redirects_data()
+{
+    // In a location, "%1" stands for the server's own origin, "%2" for another server on this machine
+    // and "%3" for the server's port.
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("same server") << "%1/taviro/ailleurs.php" << false << true;
+    QTest::newRow("relative") << "/taviro/ailleurs.php" << false << true;
+    QTest::newRow("another port of this machine") << "%2/taviro/a.php" << false << false;
+    QTest::newRow("a save to another port of this machine") << "%2/taviro/a.php" << true << false;
+    QTest::newRow("same port under another name") << "http://localhost:%3/taviro/a.php" << false << false;
+    QTest::newRow("https on the same host and port") << "https://127.0.0.1:%3/taviro/a.php" << false << false;
+    QTest::newRow("https elsewhere") << "https://exemple.org/taviro/a.php" << false << false;
+    QTest::newRow("plain http elsewhere") << "http://exemple.org/taviro/a.php" << false << false;
+    QTest::newRow("not http at all") << "file:///etc/passwd" << false << false;
+}
+
+// A redirect is followed on the same server only: the caller's headers (an access token) and body
+// never reach another one.
 void TestBackendClient::redirects()
 {
     QFETCH(QString, location);
-    QFETCH(Failure, failure);
-    QFETCH(int, requests);
+    QFETCH(bool, post);
+    QFETCH(bool, followed);
 
+    FakeHttpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost));
     const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
-    m_server->scriptNext(
-        FakeHttpServer::Script::redirect(QString(location).replace(QStringLiteral("%1"), origin).toUtf8()));
+    const QString otherOrigin = QStringLiteral("http://127.0.0.1:%1").arg(other.port());
+    location.replace(QStringLiteral("%1"), origin)
+        .replace(QStringLiteral("%2"), otherOrigin)
+        .replace(QStringLiteral("%3"), QString::number(m_server->port()));
+    m_server->scriptNext(FakeHttpServer::Script::redirect(location.toUtf8()));
     m_server->scriptNext(FakeHttpServer::Script::respond(200, "suivi"));
-    const Outcome outcome =
-        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    RequestOptions options;
+    options.headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer jeton")));
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        if (post)
+            m_client->postForm(QStringLiteral("a.php"), {{"nom", "Jean"}}, c, done, options);
+        else
+            m_client->get(QStringLiteral("a.php"), {}, c, done, options);
+    });
     QVERIFY(outcome.reply);
-    QCOMPARE(outcome.reply->failure, failure);
-    QCOMPARE(m_server->requests().size(), requests);
-    if (failure == Failure::None) {
+    QVERIFY(other.requests().isEmpty());
+    QCOMPARE(other.connectionCount(), 0);
+    if (followed) {
+        QCOMPARE(outcome.reply->failure, Failure::None);
         QCOMPARE(outcome.reply->body, QByteArray("suivi"));
+        QCOMPARE(m_server->requests().size(), 2);
         QCOMPARE(m_server->requests().last().target, QByteArray("/taviro/ailleurs.php"));
+        return;
     }
+    QCOMPARE(outcome.reply->failure, Failure::Protocol);
+    QCOMPARE(outcome.reply->errorText, kRedirectRefusedText);
+    QVERIFY(!outcome.reply->answered());
+    QCOMPARE(m_server->requests().size(), 1);
 }
 
 void TestBackendClient::destroyedContextRunsNoCallback()

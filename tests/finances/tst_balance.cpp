@@ -147,7 +147,7 @@ private slots:
         QTest::addColumn<int>("failing");
         QTest::addColumn<QString>("kind");
         for (int i = 0; i < 4; ++i)
-            for (const char* kind : {"status", "timeout", "refused"})
+            for (const char* kind : {"status", "refused"})
                 QTest::addRow("%s %s", kActions[i], kind) << i << QString::fromLatin1(kind);
     }
 
@@ -155,20 +155,17 @@ private slots:
     {
         QFETCH(int, failing);
         QFETCH(QString, kind);
-        core::ui::ScopedInterval timeout(core::ui::Interval::BalanceTimeout, 300);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         const ScriptedReply failure =
-            kind == u"status" ? ScriptedReply::respond(500, "{}")
-            : kind == u"timeout"
-                ? ScriptedReply::respond(200, R"({"success":true,"data":{}})").delayed(1500)
+            kind == u"status"
+                ? ScriptedReply::respond(500, "{}")
                 : ScriptedReply::respond(200, R"({"success":false,"message":"Période fermée"})");
-        const QString reason = kind == u"status"    ? QStringLiteral("Indisponible : erreur serveur (500)")
-                               : kind == u"timeout" ? QStringLiteral("Indisponible : délai d'attente dépassé")
-                                                    : QStringLiteral("Indisponible : Période fermée");
+        const QString reason = kind == u"status" ? QStringLiteral("Indisponible : erreur serveur (500)")
+                                                 : QStringLiteral("Indisponible : Période fermée");
         scriptFigures(env, failing, failure);
         BilanScreen screen;
-        QTRY_VERIFY_WITH_TIMEOUT(screen.page->totals().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.page->totals().has_value(), 10000);
         const QList<QPair<QString, QString>> cards{
             {QStringLiteral("Dîmes"), QStringLiteral("10\u202F000\u00A0F")},
             {QStringLiteral("Offrandes"), QStringLiteral("5\u202F000\u00A0F")},
@@ -190,6 +187,26 @@ private slots:
         QCOMPARE(screen.solde(), QStringLiteral("—"));
         QCOMPARE(screen.soldeText(),
                  QStringLiteral("Solde net indisponible : un des totaux n'a pas pu être obtenu."));
+    }
+
+    // The four calls share one time-out, so it is shortened only while no reply can come: every reply
+    // is held, and each call ends by its time-out alone.
+    void timedOutCallsShowUnavailable()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        for (int i = 0; i < 4; ++i)
+            env.server().holdNext(kBilan);
+        core::ui::ScopedInterval timeout(core::ui::Interval::BalanceTimeout, 300);
+        BilanScreen screen;
+        QTRY_VERIFY_WITH_TIMEOUT(screen.page->totals().has_value(), 10000);
+        for (const char* label : {"Dîmes", "Offrandes", "Collectes Spéciales", "Dons", "Dépenses"}) {
+            QCOMPARE(screen.card(QString::fromUtf8(label)), QStringLiteral("Indisponible"));
+            QCOMPARE(screen.card(QString::fromUtf8(label), QStringLiteral("cardReason")),
+                     QStringLiteral("Indisponible : délai d'attente dépassé"));
+        }
+        QVERIFY(!screen.page->soldeNet());
+        QCOMPARE(screen.solde(), QStringLiteral("—"));
     }
 
     void contractFaults_data()

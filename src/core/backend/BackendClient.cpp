@@ -24,7 +24,7 @@ QString refusedRootText()
 
 QString refusedRedirectText()
 {
-    return QStringLiteral("Redirection refusée : seule une adresse https est acceptée.");
+    return QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
 }
 
 bool isLoopbackHost(const QString& host)
@@ -51,13 +51,15 @@ bool isHttpScheme(const QUrl& url)
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// Qt's own rule (no https to http downgrade) plus ours (no plain http off this machine).
+// A redirect keeps the caller's headers (an access token) and, for a 307 or 308, its body: it is
+// followed on the same server only, that is the same scheme, host and port.
 bool redirectAllowed(const QUrl& from, const QUrl& to)
 {
-    if (to.scheme() == QLatin1String("https"))
-        return !to.host().isEmpty();
-    return to.scheme() == QLatin1String("http") && from.scheme() == QLatin1String("http") &&
-           isLoopbackHost(to.host());
+    const auto port = [](const QUrl& url) {
+        return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    };
+    return isHttpScheme(to) && to.scheme() == from.scheme() && !to.host().isEmpty() &&
+           to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && port(to) == port(from);
 }
 
 // Path characters other than unreserved ones and "/" are percent-encoded, "%" included, so that a
@@ -79,12 +81,13 @@ QByteArray dispositionQuoted(const QString& value)
 // body and sends the request again on a new connection; but the server may have acted on the
 // first one (a save, a sign-up), so once the body has started to go out the rewind is refused and
 // the request fails instead. Qt rewinds the same way to follow a 307 or 308 answer, which cannot
-// be told apart from here: such a redirect of a POST fails too. An empty body gives Qt nothing to
-// rewind, so it is not covered; no POST of the program is empty.
+// be told apart from here: such a redirect of a POST fails too. An empty body is read by nobody,
+// so it refuses every rewind from the start: a request without a body that must not go again (a
+// delete) carries one, as it is the only way to stop Qt sending it again.
 class SendOnceBody : public QIODevice {
 public:
     explicit SendOnceBody(QByteArray data, QObject* parent = nullptr)
-        : QIODevice(parent), m_data(std::move(data))
+        : QIODevice(parent), m_data(std::move(data)), m_sent(m_data.isEmpty())
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -145,7 +148,28 @@ bool isProtocolError(QNetworkReply::NetworkError error)
     return false;
 }
 
+int& requestTimeoutSlot()
+{
+    static int milliseconds = 30000;
+    return milliseconds;
+}
+
 } // namespace
+
+int requestTimeoutMs()
+{
+    return requestTimeoutSlot();
+}
+
+ScopedRequestTimeout::ScopedRequestTimeout(int milliseconds) : m_previous(requestTimeoutSlot())
+{
+    requestTimeoutSlot() = milliseconds;
+}
+
+ScopedRequestTimeout::~ScopedRequestTimeout()
+{
+    requestTimeoutSlot() = m_previous;
+}
 
 BackendClient::BackendClient(const QUrl& root, QObject* parent)
     : QObject(parent), m_root(root), m_network(new QNetworkAccessManager(this))
@@ -227,6 +251,19 @@ void BackendClient::get(const QString& path, const Fields& query, QObject* conte
     get(url(path, query), context, std::move(done), options);
 }
 
+void BackendClient::getWrite(const QUrl& url, QObject* context, Callback done, const RequestOptions& options)
+{
+    if (!m_rootAccepted || !isHttpScheme(url))
+        return refuse(url, context, std::move(done));
+    track(sendOnce(makeRequest(url, options), "GET"), context, std::move(done), options);
+}
+
+void BackendClient::getWrite(const QString& path, const Fields& query, QObject* context, Callback done,
+                             const RequestOptions& options)
+{
+    getWrite(url(path, query), context, std::move(done), options);
+}
+
 void BackendClient::postForm(const QString& path, const Fields& fields, QObject* context, Callback done,
                              const RequestOptions& options)
 {
@@ -256,7 +293,7 @@ void BackendClient::deleteResource(const QUrl& url, QObject* context, Callback d
 {
     if (!m_rootAccepted || !isHttpScheme(url))
         return refuse(url, context, std::move(done));
-    track(m_network->deleteResource(makeRequest(url, options)), context, std::move(done), options);
+    track(sendOnce(makeRequest(url, options), "DELETE"), context, std::move(done), options);
 }
 
 void BackendClient::postMultipart(const QString& path, const Fields& fields, const QList<FilePart>& files,
@@ -288,6 +325,17 @@ void BackendClient::postMultipart(const QString& path, const Fields& fields, con
     track(reply, context, std::move(done), options);
 }
 
+QNetworkReply* BackendClient::sendOnce(const QNetworkRequest& request, const QByteArray& verb)
+{
+    // Qt sends any request again on a new connection when the first one drops before the answer,
+    // unless its body refuses to be rewound: an empty body that refuses it (it adds
+    // "Content-Length: 0").
+    auto* device = new SendOnceBody({});
+    QNetworkReply* reply = m_network->sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+    return reply;
+}
+
 void BackendClient::postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context,
                              Callback done, const RequestOptions& options)
 {
@@ -303,13 +351,12 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     ++m_requestsStarted;
     // The time-out covers the whole exchange, reply body included: a server that keeps sending a
     // little at a time does not hold the request open past it.
-    if (options.timeoutMs)
-        QTimer::singleShot(*options.timeoutMs, reply, [reply] {
-            if (reply->isFinished())
-                return;
-            reply->setProperty("taviroTimedOut", true);
-            reply->abort();
-        });
+    QTimer::singleShot(options.timeoutMs.value_or(requestTimeoutMs()), reply, [reply] {
+        if (reply->isFinished())
+            return;
+        reply->setProperty("taviroTimedOut", true);
+        reply->abort();
+    });
     QPointer<QObject> guard(context ? context : this);
 
     if (options.downloadProgress)
@@ -373,7 +420,11 @@ Reply classifyReply(QNetworkReply* reply)
 {
     Reply result;
     result.url = reply->url();
-    if (reply->property(kRedirectRefused).toBool()) {
+    // Qt refuses by itself a redirect to a scheme it cannot fetch: the same refusal, in our words.
+    const int answerStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool refusedByQt =
+        reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
+    if (reply->property(kRedirectRefused).toBool() || refusedByQt) {
         result.failure = Failure::Protocol;
         result.errorText = refusedRedirectText();
         return result;

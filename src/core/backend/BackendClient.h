@@ -50,10 +50,28 @@ struct FilePart {
 
 struct RequestOptions {
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given, never printed
-    std::optional<int> timeoutMs;                 // the whole exchange, reply included; none: no time-out
+    // The whole exchange, reply included; none: the client's own (requestTimeoutMs()).
+    std::optional<int> timeoutMs;
     // Bytes of the answer received so far and its announced size (-1 when not announced), as they
     // arrive; runs only while the request's context lives.
     std::function<void(qint64 received, qint64 total)> downloadProgress;
+};
+
+// How long a request may take, reply included, when its caller sets no time-out of its own: a
+// server that never answers, or answers a few bytes at a time, ends as a lost connection.
+int requestTimeoutMs();
+
+// Replaces the time-out of requestTimeoutMs() while it lives (tests); the one it replaced comes back
+// at the end of the scope. A request reads it when it is sent.
+class ScopedRequestTimeout {
+public:
+    explicit ScopedRequestTimeout(int milliseconds);
+    ~ScopedRequestTimeout();
+    ScopedRequestTimeout(const ScopedRequestTimeout&) = delete;
+    ScopedRequestTimeout& operator=(const ScopedRequestTimeout&) = delete;
+
+private:
+    int m_previous;
 };
 
 // The one network client of the program. Every page builds its requests through it; a page never
@@ -82,6 +100,11 @@ public:
     void get(const QUrl& url, QObject* context, Callback done, const RequestOptions& options = {});
     void get(const QString& path, const Fields& query, QObject* context, Callback done,
              const RequestOptions& options = {});
+    // A GET that changes something on the server (a delete the backend takes as a GET): it goes out
+    // at most once, even when the connection drops before the answer, as every POST and DELETE does.
+    void getWrite(const QUrl& url, QObject* context, Callback done, const RequestOptions& options = {});
+    void getWrite(const QString& path, const Fields& query, QObject* context, Callback done,
+                  const RequestOptions& options = {});
     void postForm(const QString& path, const Fields& fields, QObject* context, Callback done,
                   const RequestOptions& options = {});
     void postJson(const QString& path, const QByteArray& json, QObject* context, Callback done,
@@ -98,6 +121,8 @@ public:
 
 private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
+    // A body-less request that goes out at most once: a connection dropped before the answer fails it.
+    QNetworkReply* sendOnce(const QNetworkRequest& request, const QByteArray& verb);
     // A POST whose body goes out at most once: a connection dropped before the answer fails it.
     void postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context, Callback done,
                   const RequestOptions& options);

@@ -101,24 +101,25 @@ void deletePublication(const PublicationEndpoints& endpoints, const std::optiona
             context, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
         return;
     }
-    core::app().backend->get(endpoints.remove, {{QStringLiteral("id"), QString::number(*id)}}, context,
-                             [done = std::move(done)](const core::Reply& reply) {
-                                 if (reply.answered() && *reply.status != 200) {
-                                     core::diag(QStringLiteral("Failed to delete publication: ") +
-                                                    core::statusText(reply) + QStringLiteral(" - "),
-                                                reply.body);
-                                     done(false);
-                                     return;
-                                 }
-                                 const core::Outcome<QJsonObject> outcome = core::readObject(reply);
-                                 if (!outcome) {
-                                     core::diag(QStringLiteral("Error deleting publication: ") +
-                                                core::problemCause(outcome.problem()));
-                                     done(false);
-                                     return;
-                                 }
-                                 done(core::isJsonTrue(outcome.value().value(QStringLiteral("success"))));
-                             });
+    core::app().backend->getWrite(endpoints.remove, {{QStringLiteral("id"), QString::number(*id)}}, context,
+                                  [done = std::move(done)](const core::Reply& reply) {
+                                      if (reply.answered() && *reply.status != 200) {
+                                          core::diag(QStringLiteral("Failed to delete publication: ") +
+                                                         core::statusText(reply) + QStringLiteral(" - "),
+                                                     reply.body);
+                                          done(false);
+                                          return;
+                                      }
+                                      const core::Outcome<QJsonObject> outcome = core::readObject(reply);
+                                      if (!outcome) {
+                                          core::diag(QStringLiteral("Error deleting publication: ") +
+                                                     core::problemCause(outcome.problem()));
+                                          done(false);
+                                          return;
+                                      }
+                                      done(
+                                          core::isJsonTrue(outcome.value().value(QStringLiteral("success"))));
+                                  });
 }
 
 core::FilePart publicationImagePart(const QString& fileName, const QByteArray& content)

@@ -44,7 +44,7 @@ void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* cont
 {
     core::BackendClient* backend = core::app().backend;
     const QUrl url = backend->url(routes.remove, {{QStringLiteral("id"), QString::number(id)}});
-    backend->get(url, context, [routes, done = std::move(done)](const core::Reply& reply) {
+    backend->getWrite(url, context, [routes, done = std::move(done)](const core::Reply& reply) {
         if (reply.answered())
             core::diag(routes.removeBodyLine, reply.body);
         if (reply.answered() && reply.status != 200)

@@ -109,7 +109,7 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
 {
     core::BackendClient* backend = core::app().backend;
     const QUrl url = backend->url(endpoints.remove, {{QStringLiteral("id"), QString::number(id)}});
-    backend->get(url, context, [done = std::move(done)](const core::Reply& reply) {
+    backend->getWrite(url, context, [done = std::move(done)](const core::Reply& reply) {
         if (reply.answered())
             core::diag(QStringLiteral("Réponse de l'API de suppression de la réunion: "), reply.body);
         if (reply.answered() && *reply.status != 200) {
