@@ -33,9 +33,7 @@ qint64 churchCount(const QJsonObject& object, const QString& key)
     bool ok = false;
     const qint64 number = text ? text->toLongLong(&ok) : 0;
     if (!ok)
-        throw core::DecodeError(
-            QStringLiteral("FormatException: Invalid radix-10 number (at character 1)\n") +
-            text.value_or(QString()));
+        throw core::DecodeError(core::replyFault::notAnInteger(text.value_or(QString())));
     return number;
 }
 

@@ -232,9 +232,7 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
             } else {
                 core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
                 QList<Fidele> persons;
-                if (!reply.body.trimmed().startsWith('[')) {
-                    // Anything but a list (a web page, an object, nothing) is a failed load, not a
-                    // church without members.
+                if (reply.body.trimmed().isEmpty()) {
                     core::diag(QStringLiteral(
                                    "Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
                                    "est vide. Corps: "),
@@ -243,6 +241,8 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
                 } else {
                     try {
                         const QJsonValue value = core::parseJson(reply.body);
+                        if (!value.isArray())
+                            throw core::DecodeError(core::replyFault::notAList());
                         for (const QJsonValue& element : value.toArray()) {
                             if (!element.isObject())
                                 throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));

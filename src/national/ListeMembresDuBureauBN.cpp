@@ -197,7 +197,8 @@ void ListeMembresDuBureau::showBody(bool animate)
             MembreCardContent content;
             content.name = membre.nom_prenom;
             content.post = membre.poste;
-            content.deletable = true;
+            // A member whose id did not read cannot be deleted: its card offers no bin.
+            content.deletable = membre.id.has_value();
             if (!membre.photo_path.isEmpty())
                 content.photo =
                     core::app().backend->mediaUrl(membre.photo_path.startsWith(QStringLiteral("http"))
@@ -205,7 +206,8 @@ void ListeMembresDuBureau::showBody(bool animate)
                                                       : api::photoFolder(m_bureau) + membre.photo_path);
             QToolButton* remove = nullptr;
             QWidget* card = membreCard(content, nullptr, &remove);
-            connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
+            if (remove)
+                connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
             cards.append(card);
         }
         m_body->showCards(cards, animate);

@@ -119,7 +119,7 @@ std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLi
         if (ok)
             return id;
         core::diag(QStringLiteral("Erreur de conversion de l'ID en int depuis String: ") + value.toString() +
-                   QStringLiteral(" - FormatException: Invalid radix-10 number"));
+                   QStringLiteral(" - ") + core::replyFault::nonNumericId());
         return std::nullopt;
     }
     core::diag(QStringLiteral("Type d'ID inattendu: ") + QString::fromLatin1(value.toVariant().typeName()) +

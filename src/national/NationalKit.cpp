@@ -1,5 +1,6 @@
 #include "national/NationalKit.h"
 
+#include "core/backend/Errors.h"
 #include "core/ui/Controls.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
@@ -33,7 +34,7 @@ QString withoutFirstException(QString text)
 
 QString transportText(const core::Problem& problem)
 {
-    return problem.errorText.isEmpty() ? QStringLiteral("ClientException") : problem.errorText;
+    return problem.errorText.isEmpty() ? core::replyFault::noExchange() : problem.errorText;
 }
 
 PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)

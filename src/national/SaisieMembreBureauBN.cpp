@@ -231,9 +231,10 @@ void SaisieMembreBureau::_submitForm()
     if (m_isLoading)
         return;
     core::ui::FormRules rules;
-    rules.add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+    // Sent as typed, but checked without the blanks around it: blanks alone are no name and no post.
+    rules.add(m_nomPrenomController, core::ui::trimmedTextOf(m_nomPrenomController),
               {core::ui::required(QStringLiteral("Veuillez entrer le nom et prénom"))});
-    rules.add(m_posteController, core::ui::textOf(m_posteController),
+    rules.add(m_posteController, core::ui::trimmedTextOf(m_posteController),
               {core::ui::required(QStringLiteral("Veuillez entrer le poste occupé"))});
     if (!rules.run()) {
         _showSnackBar(QStringLiteral("Veuillez remplir tous les champs."), theme::kOrange);

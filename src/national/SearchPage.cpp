@@ -6,6 +6,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -99,7 +100,7 @@ SearchResult fideleFromJson(const QJsonObject& object)
     if (!id.isUndefined() && !id.isNull()) {
         const std::optional<qint64> number = core::jsonInteger(id);
         if (!number)
-            throw core::DecodeError(QStringLiteral("type 'String' is not a subtype of type 'int?'"));
+            throw core::DecodeError(core::replyFault::nonNumericId());
         result.id = *number;
     }
     result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
@@ -178,10 +179,21 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
             _performSearch();
     });
     row->addWidget(m_field, 5);
-    core::ui::IconTextLook look;
+    // While a search runs the button shows the kit's ring in place of its label and icon.
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
     look.background = words.barColour;
-    look.minimumHeight = 44;
-    m_button = core::ui::iconTextButton(QStringLiteral("Rechercher"), QStringLiteral("search"), look, body);
+    look.hover = words.barColour.darker(110);
+    look.disabled = QColor(0, 0, 0, 31);
+    look.radius = 10;
+    look.paddingH = 20;
+    look.minimumSize = QSize(0, 44);
+    look.fullWidth = false;
+    look.icon = QStringLiteral("search");
+    look.iconSize = 20;
+    look.ringDiameter = 20;
+    look.ringStroke = 2.5;
+    m_button = new core::ui::FilledButton(QStringLiteral("Rechercher"), look, body);
     m_button->setObjectName(QStringLiteral("searchButton"));
     connect(m_button, &QPushButton::clicked, this, &SearchPage::_performSearch);
     row->addWidget(m_button, 2);
@@ -306,9 +318,7 @@ SearchPage::Outcome SearchPage::read(const core::Reply& reply) const
             if (m_kind == Kind::Fidele)
                 return {std::nullopt, unexpected + exceptionText(QStringLiteral("Réponse API inattendue: ") +
                                                                  reply.text())};
-            return {std::nullopt,
-                    unexpected + QStringLiteral("type '_Map<String, dynamic>' is not a subtype of type "
-                                                "'List<dynamic>'")};
+            return {std::nullopt, unexpected + core::replyFault::notAList()};
         }
         QList<SearchResult> results;
         for (const QJsonValue& element : value.toArray()) {
@@ -330,11 +340,13 @@ void SearchPage::refresh()
     const SearchWords words = searchWords(m_kind);
     m_error->setVisible(m_errorMessage.has_value());
     m_error->setText(m_errorMessage.value_or(QString()));
-    m_button->setEnabled(!m_isLoading);
-    m_button->setText(m_isLoading ? QString() : QStringLiteral("Rechercher"));
+    m_button->setBusy(m_isLoading);
     m_bar->setVisible(m_isLoading && m_kind == Kind::Fidele);
     if (m_isLoading && m_searchResults.isEmpty()) {
         m_area->setCurrentIndex(m_kind == Kind::Fidele ? kSearchNothing : kSearchLoading);
+    } else if (m_searchResults.isEmpty() && m_errorMessage) {
+        // A failed search is no search that found nobody: the message above says what went wrong.
+        m_area->setCurrentIndex(kSearchNothing);
     } else if (m_searchResults.isEmpty() && !m_field->text().isEmpty()) {
         m_areaText->setText(words.noResult);
         m_area->setCurrentIndex(kSearchText);

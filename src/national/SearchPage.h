@@ -19,6 +19,10 @@ namespace core {
 struct Reply;
 }
 
+namespace core::ui {
+class FilledButton;
+}
+
 namespace national {
 
 class StaggeredColumn;
@@ -73,7 +77,7 @@ private:
 
     QLabel* m_error = nullptr;
     QLineEdit* m_field = nullptr;
-    QPushButton* m_button = nullptr;
+    core::ui::FilledButton* m_button = nullptr;
     QProgressBar* m_bar = nullptr;
     QStackedWidget* m_area = nullptr;
     QLabel* m_areaText = nullptr;

@@ -1,5 +1,7 @@
 #include "national/TableauDeBordScreenBN.h"
 
+#include "core/session/ChurchName.h"
+
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
@@ -22,8 +24,6 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-
-const QString kStatsLoading = QStringLiteral("Chargement...");
 
 qint64 statsTotal(const QJsonObject& data, const QString& key)
 {
@@ -201,7 +201,7 @@ void TableauDeBordScreenBN::_fetchData()
     const std::optional<QString> typeAdmin =
         session ? session->value(core::SessionStore::kTypeAdmin) : std::nullopt;
     const quint64 ticket = m_request.start();
-    if (m_churchName.isEmpty() || m_churchName == kStatsLoading || !typeAdmin) {
+    if (!core::isUsableChurchName(m_churchName) || !typeAdmin) {
         core::diag(QStringLiteral("DEBUG: churchName ou typeAdmin est vide ou en chargement. Utilisation des "
                                   "valeurs par défaut."));
         m_request.finish(ticket);

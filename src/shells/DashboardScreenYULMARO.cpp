@@ -1,5 +1,7 @@
 #include "shells/DashboardScreenYULMARO.h"
 
+#include "core/session/ChurchName.h"
+
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -134,7 +136,7 @@ void DashboardScreenYULMARO::treasuryEntryChosen(int index)
 {
     if (index != kBilanIndex)
         return;
-    if (!nomEglise()) {
+    if (!nomEglise() || !core::isUsableChurchName(*nomEglise())) {
         if (auto* host = core::ui::SnackbarHost::of(this)) {
             core::ui::Snackbar snackbar;
             snackbar.message = QStringLiteral("Nom de l'église non disponible pour afficher le bilan.");

@@ -17,6 +17,7 @@
 #include "core/ui/Theme.h"
 
 #include <QAbstractListModel>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace youth {
 
@@ -388,6 +390,11 @@ QList<Youth> AffecterJeunesAuxGroupesPage::shownYouth() const
 
 void AffecterJeunesAuxGroupesPage::toggle(const QString& id)
 {
+    // Only a youth with an id can be assigned: an id that names none of them chooses nothing.
+    const bool known = std::any_of(m_unassigned.cbegin(), m_unassigned.cend(),
+                                   [&id](const Youth& youth) { return youth.hasId && youth.id == id; });
+    if (!known && !m_selectedIds.contains(id))
+        return;
     if (!m_selectedIds.removeOne(id))
         m_selectedIds.append(id);
     m_model->selectionChanged();

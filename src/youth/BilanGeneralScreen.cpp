@@ -1,5 +1,7 @@
 #include "youth/BilanGeneralScreen.h"
 
+#include "core/session/ChurchName.h"
+
 #include "youth/CotisationsApi.h"
 
 #include "core/backend/Diagnostics.h"
@@ -29,6 +31,8 @@ namespace theme = core::theme;
 using core::format::Money;
 
 namespace {
+
+const QString kBilanNoChurch = QStringLiteral("Nom de l'église non disponible pour afficher le bilan.");
 
 const QString kBilanAllMonths = QStringLiteral("Tous les mois");
 
@@ -221,6 +225,13 @@ void BilanGeneralScreen::selectMonth(const std::optional<QString>& month)
 void BilanGeneralScreen::_fetchBilanData()
 {
     const quint64 ticket = m_load.start();
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        // Asked for no church, the backend would only refuse: the balance says why instead.
+        m_load.finish(ticket);
+        m_errorMessage = kBilanNoChurch;
+        render();
+        return;
+    }
     m_errorMessage.reset();
     render();
     QUrl url;

@@ -208,20 +208,17 @@ void GroupListPage::refresh()
                                  theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, card);
         name->setObjectName(QStringLiteral("groupName"));
         row->addWidget(name, 1);
+        // A group without an id cannot be deleted: its card offers no bin.
         const std::optional<QString> id = core::textForm(group.value(QStringLiteral("ID_GROUPE")));
-        auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kRed,
-                                                 QStringLiteral("Supprimer ce groupe"), card);
-        remove->setObjectName(QStringLiteral("deleteGroup"));
-        connect(remove, &QToolButton::clicked, this, [this, id, nom] {
-            if (!id) {
-                core::ui::showIconSnackBar(
-                    this, kGroupOrange, QStringLiteral("warning_amber"),
-                    QStringLiteral("Impossible de récupérer l'ID du groupe pour la suppression."));
-                return;
-            }
-            _deleteGroup(*id, nom.isString() ? nom.toString() : QStringLiteral("ce groupe"));
-        });
-        row->addWidget(remove);
+        if (id && !id->trimmed().isEmpty()) {
+            auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kRed,
+                                                     QStringLiteral("Supprimer ce groupe"), card);
+            remove->setObjectName(QStringLiteral("deleteGroup"));
+            connect(remove, &QToolButton::clicked, this, [this, id = *id, nom] {
+                _deleteGroup(id, nom.isString() ? nom.toString() : QStringLiteral("ce groupe"));
+            });
+            row->addWidget(remove);
+        }
         m_cards->insertWidget(i, card);
     }
     m_body->setCurrentWidget(m_listView);

@@ -227,13 +227,16 @@ void ListeJeunesParGroupePage::refresh()
                                               theme::kOnSurface, card);
             name->setObjectName(QStringLiteral("memberName"));
             row->addWidget(name, 1);
-            auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
-                                                     QStringLiteral("Supprimer du groupe"), card);
-            remove->setObjectName(QStringLiteral("removeMember"));
-            const QString groupName = group.nomGroupe;
-            connect(remove, &QToolButton::clicked, this,
-                    [this, member, groupName] { _deleteMemberFromGroup(member, groupName); });
-            row->addWidget(remove);
+            // A youth whose ids did not read cannot be taken out: the row offers no bin.
+            if (member.removable) {
+                auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
+                                                         QStringLiteral("Supprimer du groupe"), card);
+                remove->setObjectName(QStringLiteral("removeMember"));
+                const QString groupName = group.nomGroupe;
+                connect(remove, &QToolButton::clicked, this,
+                        [this, member, groupName] { _deleteMemberFromGroup(member, groupName); });
+                row->addWidget(remove);
+            }
             column->addLayout(row);
         }
         m_cards->insertWidget(g, card);

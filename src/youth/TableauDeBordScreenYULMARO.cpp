@@ -1,5 +1,7 @@
 #include "youth/TableauDeBordScreenYULMARO.h"
 
+#include "core/session/ChurchName.h"
+
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
@@ -33,7 +35,6 @@ struct StatsCardLook {
 
 namespace {
 
-const QString kStatsLoading = QStringLiteral("Chargement...");
 const QString kStatsConnect =
     QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ");
 constexpr int kStatsGap = 30;
@@ -222,7 +223,7 @@ void TableauDeBordScreenYULMARO::setChurchName(const QString& churchName)
 void TableauDeBordScreenYULMARO::_fetchData()
 {
     const quint64 ticket = m_request.start();
-    if (m_churchName.isEmpty() || m_churchName == kStatsLoading) {
+    if (!core::isUsableChurchName(m_churchName)) {
         core::diag(QStringLiteral("DEBUG: churchName est vide ou en chargement, ne pas appeler l'API. "
                                   "Utilisation des valeurs par défaut."));
         m_request.finish(ticket);

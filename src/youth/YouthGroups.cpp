@@ -27,7 +27,7 @@ QString groupsIdText(const QJsonValue& value)
 
 } // namespace
 
-qint64 GroupMember::idOf(const QJsonValue& value)
+std::optional<qint64> GroupMember::readId(const QJsonValue& value)
 {
     if (value.isDouble()) {
         if (const std::optional<qint64> number = core::jsonInteger(value))
@@ -38,10 +38,10 @@ qint64 GroupMember::idOf(const QJsonValue& value)
         if (ok)
             return parsed;
     } else if (value.isUndefined()) {
-        return 0;
+        return std::nullopt;
     }
     core::diag(QStringLiteral("Avertissement: identifiant illisible, 0 utilisé."));
-    return 0;
+    return std::nullopt;
 }
 
 GroupMember GroupMember::fromJson(const QJsonObject& object)
@@ -49,8 +49,12 @@ GroupMember GroupMember::fromJson(const QJsonObject& object)
     GroupMember member;
     member.membre =
         core::optText(object, QStringLiteral("membre")).value_or(QStringLiteral("Membre Inconnu"));
-    member.idJeune = idOf(object.value(QStringLiteral("ID_JEUNE")));
-    member.idJeuneParGroupe = idOf(object.value(QStringLiteral("ID_JEUNE_PAR_GROUPE")));
+    const std::optional<qint64> idJeune = readId(object.value(QStringLiteral("ID_JEUNE")));
+    const std::optional<qint64> idJeuneParGroupe =
+        readId(object.value(QStringLiteral("ID_JEUNE_PAR_GROUPE")));
+    member.idJeune = idJeune.value_or(0);
+    member.idJeuneParGroupe = idJeuneParGroupe.value_or(0);
+    member.removable = idJeune && idJeuneParGroupe;
     return member;
 }
 
@@ -76,7 +80,9 @@ Group Group::fromJson(const QJsonObject& object)
 Youth Youth::fromJson(const QJsonObject& object)
 {
     Youth youth;
-    youth.id = groupsIdText(object.value(QStringLiteral("ID_JEUNE")));
+    const QJsonValue id = object.value(QStringLiteral("ID_JEUNE"));
+    youth.id = groupsIdText(id);
+    youth.hasId = !core::textForm(id).value_or(QString()).trimmed().isEmpty();
     youth.nom = groupsRequiredText(object, QStringLiteral("nom"));
     youth.prenom = groupsRequiredText(object, QStringLiteral("prenom"));
     youth.affecte = core::textForm(object.value(QStringLiteral("affecte"))).value_or(QString());

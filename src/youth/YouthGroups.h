@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace youth {
 
 // A youth of a group, as the youths-by-group list gives it.
@@ -14,11 +16,13 @@ struct GroupMember {
     QString membre; // "Membre Inconnu" when absent or null
     qint64 idJeune = 0;
     qint64 idJeuneParGroupe = 0;
+    bool removable = false; // both ids read: only then can the youth be taken out of the group
 
     // Throws core::DecodeError when `membre` is neither text nor null.
     static GroupMember fromJson(const QJsonObject& object);
-    // An id as the removal sends it: a whole number, or a text that spells one; 0 otherwise.
-    static qint64 idOf(const QJsonValue& value);
+    // An id as the removal sends it: a whole number, or a text that spells one; none otherwise.
+    static std::optional<qint64> readId(const QJsonValue& value);
+    static qint64 idOf(const QJsonValue& value) { return readId(value).value_or(0); }
 };
 
 struct YouthGroup {
@@ -39,7 +43,8 @@ struct Group {
 
 // A youth of the assignment page.
 struct Youth {
-    QString id;
+    QString id;         // the text form of ID_JEUNE, "null" without one
+    bool hasId = false; // without an id the youth cannot be assigned
     QString nom;
     QString prenom;
     QString affecte; // empty: in no group

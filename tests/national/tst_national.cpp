@@ -20,6 +20,7 @@
 #include "core/backend/Errors.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -154,6 +155,12 @@ private slots:
         const int before = env.requestsStarted();
         s.page->setChurchName(QStringLiteral("Bureau National Ulmaro"));
         QCOMPARE(env.requestsStarted(), before);
+        // Blanks or a placeholder are no church: nothing is asked, the zeros show.
+        for (const QString& church : {QStringLiteral("   "), QStringLiteral("Non spécifié")}) {
+            s.page->setChurchName(church);
+            QCOMPARE(env.requestsStarted(), before);
+            QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
+        }
     }
 
     void statisticsReplies_data()
@@ -292,6 +299,17 @@ private slots:
             << QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: "
                               "Exception: Réponse de l'API d'églises invalide (pas de \"success\" ou "
                               "\"data\" n'est pas une liste)")
+            << QString();
+        // What was wrong with the reply is told in French, never in the parser's words.
+        QTest::newRow("count not a number")
+            << QByteArray(R"({"success":true,"data":[{"nom_eglise":"A","total_hommes":"x1"}]})")
+            << QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: "
+                              "Réponse du serveur invalide : nombre entier attendu, reçu « x1 ».")
+            << QString();
+        QTest::newRow("not json")
+            << QByteArray("<html>")
+            << QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: "
+                              "Réponse du serveur invalide : ce n'est pas du JSON.")
             << QString();
     }
 
@@ -497,6 +515,17 @@ private slots:
         QTest::newRow("persons bad record")
             << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"( [{"nom":5}])")
             << QStringLiteral("error") << QString();
+        // A 200 reply that is no list (a page, an object) is a failure, not a church without members.
+        QTest::newRow("persons object")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"({"success":"true"})")
+            << QStringLiteral("error")
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Réponse du serveur invalide : une liste était attendue.");
+        QTest::newRow("persons page")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray("<html>oups</html>")
+            << QStringLiteral("error")
+            << QStringLiteral("Erreur: Réponse du serveur invalide. Format JSON incorrect.");
     }
 
     void memberListFailures()
@@ -952,8 +981,12 @@ private slots:
             << QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.");
         QTest::newRow("member id as text")
             << false << 200 << QByteArray(R"([{"id_fidele":"4","nom":"A"}])") << 0
-            << QStringLiteral(
-                   "Une erreur inattendue s'est produite: type 'String' is not a subtype of type 'int?'");
+            << QStringLiteral("Une erreur inattendue s'est produite: Réponse du serveur invalide : "
+                              "identifiant non numérique.");
+        QTest::newRow("pastor other object")
+            << true << 200 << QByteArray(R"({"message":"x"})") << 0
+            << QStringLiteral("Une erreur inattendue s'est produite: Réponse du serveur invalide : "
+                              "une liste était attendue.");
         QTest::newRow("member status")
             << false << 500 << QByteArray("{}") << 0
             << QStringLiteral("Une erreur inattendue s'est produite: Exception: Erreur serveur: "
@@ -986,14 +1019,46 @@ private slots:
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->errorMessage(), error);
         QCOMPARE(int(page->results().size()), found);
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             QVERIFY(s.waitForSnackbar(error));
+            // A failed search is no empty result: the area under the failure says nobody was found.
+            QCOMPARE(page->areaText(), QString());
+        }
         if (found) {
             QCOMPARE(page->results().first().id, 12);
             QCOMPARE(page->results().first().responsabilite, QStringLiteral("Non spécifiée"));
             QVERIFY(s.waitForSnackbar(QStringLiteral("1 pasteur(s) trouvé(s) pour : \"a\"")));
         }
     }
+
+    // While a search runs its button is disabled and shows a ring in place of its label.
+    void searchButtonIsBusyWhileASearchRuns()
+    {
+        QFETCH(bool, pastor);
+        TestEnv env;
+        const QString path =
+            pastor ? QStringLiteral("recherchePasteur.php") : QStringLiteral("rechercheFidele.php");
+        env.server().holdNext(path);
+        PageDriver s(pastor ? static_cast<QWidget*>(new national::SearchPasteurDialog)
+                            : new national::SearchFideleDialog);
+        auto* button = s.find<core::ui::FilledButton>(QStringLiteral("searchButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Rechercher"));
+        s.type(QStringLiteral("searchField"), QStringLiteral("a"));
+        s.click(QStringLiteral("searchButton"));
+        QTRY_COMPARE(env.server().heldCount(path), 1);
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->ring()->isVisible());
+        QCOMPARE(button->text(), QString());
+        QCOMPARE(button->accessibleName(), QStringLiteral("Rechercher"));
+        QVERIFY(env.server().release(path));
+        QTRY_VERIFY(!qobject_cast<national::SearchPage*>(s.top())->isLoading());
+        QVERIFY(!button->isBusy());
+        QVERIFY(!button->ring()->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("Rechercher"));
+    }
+    void searchButtonIsBusyWhileASearchRuns_data() { searchesEncodeTheName_data(); }
 
     // --- the bureaus' members ---
 
@@ -1073,6 +1138,35 @@ private slots:
         QCOMPARE(s.page->filtered().size(), 2);
     }
 
+    // Only a member with a usable id shows the bin; an id that does not read is told in French.
+    void bureauMembersWithoutIdOfferNoDelete()
+    {
+        TestEnv env;
+        env.server().scriptNext(QStringLiteral("BN/liste_membre_bureau_BN.php"),
+                                ScriptedReply::respond(200, R"([
+                {"ID_BUREAU_ULMARO_NATIONAL":7,"nom_prenom":"Sept","poste":"P"},
+                {"nom_prenom":"Absent","poste":"P"},
+                {"ID_BUREAU_ULMARO_NATIONAL":null,"nom_prenom":"Nul","poste":"P"},
+                {"ID_BUREAU_ULMARO_NATIONAL":"abc","nom_prenom":"Lettres","poste":"P"},
+                {"ID_BUREAU_ULMARO_NATIONAL":"8","nom_prenom":"Huit","poste":"P"},
+                {"ID_BUREAU_ULMARO_NATIONAL":true,"nom_prenom":"Booléen","poste":"P"}])"));
+        std::unique_ptr<Screen<national::ListeMembresDuBureauBN>> s;
+        const QByteArray printed = printedBy([&] {
+            s = std::make_unique<Screen<national::ListeMembresDuBureauBN>>();
+            QTRY_COMPARE(s->page->body()->state(), QStringLiteral("cards"));
+        });
+        QStringList withBin;
+        for (QWidget* card : s->page->body()->column()->cards()) {
+            if (card->findChild<QToolButton*>(QStringLiteral("deleteMembre")))
+                withBin += cardNames(card, QStringLiteral("membreName"));
+        }
+        QCOMPARE(withBin, (QStringList{QStringLiteral("Sept"), QStringLiteral("Huit")}));
+        QVERIFY(
+            printed.contains("Erreur de conversion de l'ID en int depuis String: abc - Réponse du serveur "
+                             "invalide : identifiant non numérique."));
+        QVERIFY(!printed.contains("Exception"));
+    }
+
     void bureauListFailureIsNoEmptyList()
     {
         TestEnv env;
@@ -1128,6 +1222,15 @@ private slots:
         QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->errorText(),
                  QStringLiteral("Veuillez entrer le poste occupé"));
         QVERIFY(s.waitForSnackbar(QStringLiteral("Veuillez remplir tous les champs.")));
+        // Blanks alone are no name and no post either.
+        s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("   "));
+        s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->setText(QStringLiteral("\t "));
+        s.click(QStringLiteral("saveButton"));
+        QCOMPARE(env.requestsStarted(), before);
+        QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->errorText(),
+                 QStringLiteral("Veuillez entrer le nom et prénom"));
+        QCOMPARE(s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->errorText(),
+                 QStringLiteral("Veuillez entrer le poste occupé"));
         if (withPhoto) {
             picker.nextPath = photo;
             s.click(QStringLiteral("photoPanel"));

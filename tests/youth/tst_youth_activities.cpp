@@ -13,6 +13,7 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
@@ -60,6 +61,47 @@ void fillActivityForm(const PageDriver& p)
     setField(p, QStringLiteral("leaderField"), QStringLiteral("Frère Konan"));
     setField(p, QStringLiteral("participantsField"), QStringLiteral("40"));
     setField(p, QStringLiteral("placeField"), QStringLiteral("Quartier <b>Abobo</b>"));
+}
+
+} // namespace
+
+namespace {
+
+// Whether `widget` lies whole inside each of its ancestors up to the window or to the viewport of
+// the scroll area that holds it (the view scrolls to the rest): what a layout squeezed clips away.
+bool liesWholeInside(QWidget* widget)
+{
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+            return true; // the viewport: the rest is scrolled to
+        if (!parent->rect().contains(QRect(widget->mapTo(parent, QPoint()), widget->size())))
+            return false;
+        if (parent->isWindow())
+            return true;
+    }
+    return true;
+}
+
+// Each field of the programme form in error shows its message line where it can be seen.
+bool programmeMessagesHaveRoom(const PageDriver& p)
+{
+    QList<QWidget*> fields{p.find<core::ui::ChoiceField>(QStringLiteral("typeField"))};
+    for (const char* name : {"dateField", "placeField", "leaderField", "speakerField", "startTimeField",
+                             "endTimeField", "yearField"})
+        fields.append(p.find<core::ui::FilledTextField>(QString::fromLatin1(name)));
+    PageDriver::settle();
+    for (QWidget* field : fields) {
+        auto* line = field ? field->findChild<QLabel*>(QStringLiteral("fieldError")) : nullptr;
+        if (!line || !line->isVisible()) {
+            qWarning("%s: no message line shows", field ? qPrintable(field->objectName()) : "a field");
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return liesWholeInside(line); }, 2000)) {
+            qWarning("%s: its message is cut away", qPrintable(field->objectName()));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -659,12 +701,30 @@ private slots:
             QCOMPARE(fieldError(p, field), message);
         QCOMPARE(p.find<core::ui::ChoiceField>(QStringLiteral("typeField"))->errorText(),
                  QStringLiteral("Le type d'activité est requis."));
+        QVERIFY(programmeMessagesHaveRoom(p));
         setField(p, QStringLiteral("yearField"), QStringLiteral("deux mille"));
         p.click(QStringLiteral("saveProgramme"));
         QCOMPARE(fieldError(p, QStringLiteral("yearField")),
                  QStringLiteral("Veuillez entrer une année valide"));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kSaveProgramme), 0);
+    }
+
+    // Opened from the list, in its dialog, the form's messages show under their fields too.
+    void programmeFormMessagesShowInTheDialog()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeProgrammesPage(QStringLiteral("admin")));
+        QTRY_VERIFY(p.find<youth::ListeProgrammesPage>()->shownView() != QStringLiteral("loading"));
+        p.click(QStringLiteral("addProgramme"));
+        QTRY_VERIFY(p.dialog());
+        PageDriver::settle();
+        setField(p, QStringLiteral("yearField"), QString());
+        p.click(QStringLiteral("saveProgramme"));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Veuillez corriger les erreurs avant d'enregistrer.")));
+        QCOMPARE(fieldError(p, QStringLiteral("placeField")), QStringLiteral("Le lieu est requis"));
+        QVERIFY(programmeMessagesHaveRoom(p));
     }
 
     // The form card opens at 95 % of its size and grows to the full size.

@@ -1301,6 +1301,23 @@ private slots:
                  churchQuery + "&annee=" + QByteArray::number(thisYear() - 1));
     }
 
+    // A blank church is never asked for: the balance says why, and "Réessayer" sends nothing either.
+    void balanceNeverSendsABlankChurch()
+    {
+        for (const QString& church : {QString(), QStringLiteral("  "), QStringLiteral("Chargement...")}) {
+            TestEnv env;
+            PageDriver p(new youth::BilanGeneralScreen(church));
+            auto* balance = p.find<youth::BilanGeneralScreen>();
+            QCOMPARE(env.requestsStarted(), 0);
+            QCOMPARE(balance->shownView(), QStringLiteral("error"));
+            QCOMPARE(balance->errorMessage().value_or(QString()),
+                     QStringLiteral("Nom de l'église non disponible pour afficher le bilan."));
+            balance->selectYear(thisYear() - 1);
+            QCOMPARE(env.requestsStarted(), 0);
+            QCOMPARE(balance->shownView(), QStringLiteral("error"));
+        }
+    }
+
     void balanceShowsTheReply_data()
     {
         QTest::addColumn<int>("status");

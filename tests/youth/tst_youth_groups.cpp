@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -126,6 +125,24 @@ private slots:
             named = named || label->text() ==
                                  QStringLiteral("Voulez-vous vraiment supprimer le groupe \"ce groupe\" ?");
         QVERIFY(named);
+    }
+
+    // A group without an id offers no delete.
+    void aGroupWithoutIdOffersNoDelete()
+    {
+        TestEnv env;
+        env.server().scriptNext(
+            kGroups,
+            reply(
+                200,
+                R"({"success":true,"groups":[{"ID_GROUPE":4,"nom":"A"},{"nom":"B"},{"ID_GROUPE":null,"nom":"C"},{"ID_GROUPE":" ","nom":"D"}]})"));
+        PageDriver p(new youth::GroupListPage(kChurch));
+        QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("list"));
+        QCOMPARE(labels(p, QStringLiteral("groupName")).size(), 4);
+        QStringList withBin;
+        for (QToolButton* bin : p.findAll<QToolButton>(QStringLiteral("deleteGroup")))
+            withBin += bin->parentWidget()->findChild<QLabel*>(QStringLiteral("groupName"))->text();
+        QCOMPARE(withBin, QStringList{QStringLiteral("A")});
     }
 
     // A success without a message is a success; the page then shows the reload's result.
@@ -326,6 +343,26 @@ private slots:
         QTRY_COMPARE(env.requestCount(kByGroup), 2);
     }
 
+    // A member whose ids do not both read offers no removal.
+    void aMemberWithoutIdsOffersNoRemoval()
+    {
+        TestEnv env;
+        env.server().scriptNext(
+            kByGroup,
+            reply(
+                200,
+                R"({"success":true,"groups":[{"nom_groupe":"Alpha","membres":[{"membre":"Ama","ID_JEUNE":3,"ID_JEUNE_PAR_GROUPE":"9"},{"membre":"Bio","ID_JEUNE_PAR_GROUPE":7},{"membre":"Cia","ID_JEUNE":4,"ID_JEUNE_PAR_GROUPE":null},{"membre":"Dan","ID_JEUNE":"x","ID_JEUNE_PAR_GROUPE":8}]}]})"));
+        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        QTRY_COMPARE(p.find<youth::ListeJeunesParGroupePage>()->shownView(), QStringLiteral("list"));
+        QCOMPARE(labels(p, QStringLiteral("memberName")).size(), 4);
+        QCOMPARE(p.findAll<QToolButton>(QStringLiteral("removeMember")).size(), 1);
+        env.server().scriptNext(kRemove, reply(200, R"({"success":true})"));
+        p.click(QStringLiteral("removeMember"));
+        QTRY_VERIFY(p.dialog());
+        p.click(QStringLiteral("confirmerSuppression"));
+        QCOMPARE(env.waitForRequest(kRemove)->body, QByteArray(R"({"id_jeune":3,"id_jeune_par_groupe":9})"));
+    }
+
     // --- assignment ---
 
     void assignmentRecords()
@@ -393,6 +430,30 @@ private slots:
             request->body,
             QByteArray(R"({"selected_youth_ids":["12","7"],"group_name":"Gamma","eglise_locale":"Beta"})"));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Fait")));
+    }
+
+    // A youth without an id cannot be chosen.
+    void assignmentSkipsAYouthWithoutId()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll,
+            reply(
+                200,
+                R"({"success":true,"youth":[{"nom":"Sans","prenom":"Id"},{"ID_JEUNE":null,"nom":"Nul","prenom":"Id"},{"ID_JEUNE":5,"nom":"Avec","prenom":"Id"}]})"));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->unassigned().size(), 3);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        // Both youths without an id read "null": choosing one would send that for either.
+        page->toggle(QStringLiteral("null"));
+        page->toggle(QStringLiteral("5"));
+        QCOMPARE(page->selectedIds(), QStringList{QStringLiteral("5")});
+        QCOMPARE(p.find<QPushButton>(QStringLiteral("assignButton"))->text(),
+                 QStringLiteral("Affecter 1 jeunes"));
     }
 
     void assignmentNeverSendsAnEmptySelection()

@@ -149,6 +149,20 @@ private slots:
         QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
     }
 
+    // A church of blanks in the session is no church: the balance is not opened on it.
+    void blankChurchOpensNoBalance()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("   "), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s;
+        PageDriver::settle();
+        s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
+        QVERIFY(s.waitForSnackbar(QStringLiteral("Nom de l'église non disponible pour afficher le bilan.")));
+        QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(QStringLiteral("YULMARO/bilan_par_periode_yulmaro.php")), 0);
+    }
+
     void treasuryEntriesShowTheirPage()
     {
         TestEnv env;
@@ -294,6 +308,12 @@ private slots:
         TestEnv env;
         StatsPage p(QStringLiteral("Chargement..."));
         QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("0")));
+        // Blanks or another placeholder are no church either.
+        for (const QString& blank : {QStringLiteral("  "), QStringLiteral("Non spécifié")}) {
+            p.page->setChurchName(blank);
+            QCOMPARE(env.requestsStarted(), 0);
+            QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("0")));
+        }
         const QString church = QStringLiteral("Église Saint & Jean + #1");
         p.page->setChurchName(church);
         QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("...")));

@@ -42,4 +42,30 @@ public:
     const char* what() const noexcept override { return "DecodeError"; }
 };
 
+// What was wrong with a reply, in the words a page shows where it gives an error's own text: one
+// set of sentences, so that a reader never sees the parser's or the runtime's own wording.
+namespace replyFault {
+inline QString notJson()
+{
+    return QStringLiteral("Réponse du serveur invalide : ce n'est pas du JSON.");
+}
+inline QString nonNumericId()
+{
+    return QStringLiteral("Réponse du serveur invalide : identifiant non numérique.");
+}
+inline QString notAnInteger(const QString& value)
+{
+    return QStringLiteral("Réponse du serveur invalide : nombre entier attendu, reçu « %1 ».").arg(value);
+}
+inline QString notAList()
+{
+    return QStringLiteral("Réponse du serveur invalide : une liste était attendue.");
+}
+// A failed exchange whose transport gave no words of its own.
+inline QString noExchange()
+{
+    return QStringLiteral("L'échange avec le serveur a échoué.");
+}
+} // namespace replyFault
+
 } // namespace core

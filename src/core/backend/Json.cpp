@@ -198,7 +198,8 @@ QJsonValue parseJson(const QByteArray& body)
     const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &wrappedError);
     if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
         return wrapped.array().first();
-    throw FormatError(error.errorString());
+    // Qt's words name the parser's fault, not the reply's: the reader is told what was wrong in ours.
+    throw FormatError(replyFault::notJson());
 }
 
 QJsonObject parseJsonObject(const QByteArray& body)

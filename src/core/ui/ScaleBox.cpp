@@ -2,6 +2,7 @@
 
 #include "core/ui/Timing.h"
 
+#include <QEvent>
 #include <QVariantAnimation>
 
 namespace core::ui {
@@ -53,6 +54,15 @@ QSize ScaleBox::sizeHint() const
 QSize ScaleBox::minimumSizeHint() const
 {
     return m_child->minimumSizeHint();
+}
+
+bool ScaleBox::event(QEvent* event)
+{
+    // The held widget asks for other room (a form shows its messages): the box has no layout to
+    // pass that on, so it asks its own parent for the new room itself.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 void ScaleBox::resizeEvent(QResizeEvent* event)
