@@ -19,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FadeIn.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -30,7 +31,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -43,7 +43,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace members {
 
@@ -183,22 +182,6 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     contentMargins->setContentsMargins(16, 16, 16, 16);
     contentMargins->addWidget(m_content);
     column->addLayout(contentMargins, 1);
-
-    m_animationController = new QVariantAnimation(this);
-    m_animationController->setDuration(500);
-    m_animationController->setStartValue(0.0);
-    m_animationController->setEndValue(1.0);
-    m_animationController->setEasingCurve(QEasingCurve::OutQuad);
-    connect(m_animationController, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (m_fade)
-            m_fade->setOpacity(value.toReal());
-    });
-    // The effect renders the whole table off screen, so it lives only while the table comes in; an
-    // effect merely disabled afterwards left the headings and the page bar unpainted after a reload.
-    connect(m_animationController, &QVariantAnimation::finished, this, [this] {
-        m_tableCard->setGraphicsEffect(nullptr);
-        m_fade = nullptr;
-    });
 
     connect(m_searchController, &QLineEdit::textChanged, this,
             &ListeVisiteursDovuduzScreen::noteSearchChange);
@@ -498,11 +481,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
                 m_table->firstPage();
                 previous->deleteLater();
                 render();
-                m_animationController->stop();
-                m_fade = new QGraphicsOpacityEffect(m_tableCard);
-                m_fade->setOpacity(0.0);
-                m_tableCard->setGraphicsEffect(m_fade);
-                m_animationController->start();
+                core::ui::fadeIn(m_tableCard, 500, QEasingCurve::OutQuad);
                 return;
             }
             m_errorMessage = kListTexts.text(outcome.problem());

@@ -11,13 +11,11 @@
 
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class QVariantAnimation;
 
 namespace core::ui {
 class LoadView;
@@ -91,9 +89,7 @@ private:
     VisiteurDataSource* m_visiteurDataSource = nullptr;
     core::ui::LoadView* m_content = nullptr;
     core::ui::PaginatedTable* m_table = nullptr;
-    QVariantAnimation* m_animationController = nullptr;
-    QWidget* m_tableCard = nullptr;
-    QGraphicsOpacityEffect* m_fade = nullptr; // only while the table fades in
+    QWidget* m_tableCard = nullptr; // fades in after each load
 };
 
 } // namespace members

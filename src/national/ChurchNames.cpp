@@ -3,6 +3,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -92,6 +93,7 @@ void loadChurchNames(QObject* context, const ChurchListTexts& texts, ChurchNames
 
 ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
 {
+    core::ui::takeWheelOnlyWithFocus(this);
     setObjectName(QStringLiteral("churchPicker"));
     setAccessibleName(QStringLiteral("Église"));
     setMinimumWidth(180);

@@ -2,11 +2,11 @@
 
 #include "core/backend/Errors.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
 
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,28 +367,17 @@ void StaggeredColumn::place()
     }
 }
 
-Fade::Fade(QWidget* target, int durationMs, bool easeIn, qreal start) : QObject(target)
+Fade::Fade(QWidget* target, int durationMs, bool easeIn, qreal start)
+    : QObject(target), m_target(target), m_duration(durationMs),
+      m_curve(easeIn ? QEasingCurve::InQuad : QEasingCurve::OutQuad)
 {
-    m_effect = new QGraphicsOpacityEffect(target);
-    m_effect->setOpacity(start);
-    target->setGraphicsEffect(m_effect);
-    m_run = new QVariantAnimation(this);
-    m_run->setDuration(durationMs);
-    m_run->setStartValue(0.0);
-    m_run->setEndValue(1.0);
-    m_run->setEasingCurve(easeIn ? QEasingCurve::InQuad : QEasingCurve::OutQuad);
-    connect(m_run, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { m_effect->setOpacity(value.toReal()); });
-    // At rest the effect is left out of painting: a fully opaque body draws as if it had none.
-    connect(m_run, &QVariantAnimation::finished, this, [this] { m_effect->setEnabled(false); });
+    if (start < 1.0)
+        core::ui::holdTransparent(target);
 }
 
 void Fade::play()
 {
-    m_run->stop();
-    m_effect->setEnabled(true);
-    m_effect->setOpacity(0);
-    m_run->start();
+    core::ui::fadeIn(m_target, m_duration, m_curve);
 }
 
 std::optional<QString> pickChurch(const QStringList& names, const std::optional<QString>& session)

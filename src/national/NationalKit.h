@@ -8,6 +8,7 @@
 #include "core/ui/Theme.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,6 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QVariantAnimation;
-class QGraphicsOpacityEffect;
 
 namespace core::ui {
 class NetworkImage;
@@ -146,7 +146,8 @@ private:
     qreal m_progress = 1;
 };
 
-// The fade of a page body from transparent to opaque, on one opacity effect.
+// The fade of a page body from transparent to opaque (core::ui::fadeIn); a `start` of 0 keeps the body
+// transparent until the first play.
 class Fade : public QObject {
     Q_OBJECT
 public:
@@ -154,8 +155,9 @@ public:
     void play();
 
 private:
-    QGraphicsOpacityEffect* m_effect = nullptr;
-    QVariantAnimation* m_run = nullptr;
+    QWidget* m_target = nullptr;
+    int m_duration = 0;
+    QEasingCurve m_curve;
 };
 
 // The church picker rule: the session church when it is one of the names exactly, else the first

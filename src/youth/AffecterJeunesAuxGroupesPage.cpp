@@ -10,6 +10,7 @@
 #include "core/backend/Json.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AppBar.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
@@ -156,6 +157,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     inner->setContentsMargins(16, 16, 16, 16);
     inner->setSpacing(12);
     m_groupBox = new QComboBox(content);
+    core::ui::takeWheelOnlyWithFocus(m_groupBox);
     m_groupBox->setObjectName(QStringLiteral("groupChoice"));
     m_groupBox->setAccessibleName(QStringLiteral("Sélectionner un groupe"));
     m_groupBox->setPlaceholderText(QStringLiteral("Sélectionner un groupe"));

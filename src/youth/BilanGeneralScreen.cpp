@@ -7,6 +7,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
@@ -141,6 +142,7 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
         filterRow->addLayout(box, 1);
     };
     m_year = new QComboBox(filters);
+    core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     for (int year : m_years)
         m_year->addItem(QString::number(year), year);
@@ -149,6 +151,7 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
             [this](int index) { selectYear(m_year->itemData(index).toInt()); });
     labelled(QStringLiteral("Année"), m_year);
     m_month = new QComboBox(filters);
+    core::ui::takeWheelOnlyWithFocus(m_month);
     m_month->setObjectName(QStringLiteral("monthFilter"));
     m_month->addItem(kBilanAllMonths);
     m_month->addItems(cotisations::frenchMonths());

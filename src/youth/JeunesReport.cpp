@@ -10,7 +10,6 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QPrinter>
 #include <QWidget>
 
 namespace youth {
@@ -171,14 +170,9 @@ void JeunesReport::print(QWidget* page, const QList<QJsonObject>& rows, int tota
             if (!self)
                 return;
             const std::shared_ptr<const core::pdf::Report> report = build(rows, total, church, photos);
-            const QString job = jobName(QDate::currentDate());
             core::printer().print(
                 self,
-                [report, job](QPagedPaintDevice& device, QString* error) {
-                    if (auto* printer = dynamic_cast<QPrinter*>(&device))
-                        printer->setDocName(job);
-                    return report->paint(device, error);
-                },
+                [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
                 [self, done](core::Printer::Outcome outcome, const QString& error) {
                     if (outcome == core::Printer::Outcome::Failed) {
                         core::diag(QStringLiteral("Erreur lors de l'impression : ") + error);
@@ -186,7 +180,8 @@ void JeunesReport::print(QWidget* page, const QList<QJsonObject>& rows, int tota
                             plainSnackBar(self, QStringLiteral("Échec de l'impression : ") + error);
                     }
                     done();
-                });
+                },
+                jobName(QDate::currentDate()));
         });
 }
 

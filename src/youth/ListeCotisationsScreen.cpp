@@ -7,6 +7,7 @@
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -84,6 +85,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
         QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel));
     filters->addWidget(duesFilterLabel(QStringLiteral("Année"), panel));
     m_year = new QComboBox(panel);
+    core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     for (int year = m_selectedYear - 5; year <= m_selectedYear + 4; ++year)
         m_year->addItem(QString::number(year), year);
@@ -93,6 +95,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     filters->addWidget(m_year);
     filters->addWidget(duesFilterLabel(QStringLiteral("Mois"), panel));
     m_month = new QComboBox(panel);
+    core::ui::takeWheelOnlyWithFocus(m_month);
     m_month->setObjectName(QStringLiteral("monthFilter"));
     m_month->addItem(kDuesAllMonths);
     m_month->addItems(cotisations::frenchMonths());

@@ -10,16 +10,18 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/RowScope.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -29,7 +31,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -260,6 +261,7 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
         return holder;
     };
     m_civilite = new QComboBox;
+    core::ui::takeWheelOnlyWithFocus(m_civilite);
     m_civilite->setObjectName(QStringLiteral("civiliteFilter"));
     m_civilite->addItems(JeunesQuery::kCivilites);
     connect(m_civilite, &QComboBox::currentTextChanged, this, [this](const QString& civilite) {
@@ -268,6 +270,7 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
     });
     row->addWidget(labelled(QStringLiteral("Civilité"), m_civilite), 1);
     m_perPage = new QComboBox;
+    core::ui::takeWheelOnlyWithFocus(m_perPage);
     m_perPage->setObjectName(QStringLiteral("perPageFilter"));
     for (const int rows : JeunesQuery::kRowsChoices)
         m_perPage->addItem(QString::number(rows), rows);
@@ -373,14 +376,14 @@ QWidget* ListeJeunesPageYULMARO::_buildTable()
             auto* button = cell->findChild<QToolButton*>();
             // A youth without an id can be neither changed nor deleted.
             button->setVisible(!registerId(jeune).isEmpty());
-            QMenu* menu = button->menu();
-            menu->disconnect(self);
-            const QList<QAction*> actions = menu->actions();
-            QObject::connect(actions.at(0), &QAction::triggered, self, [self, jeune] {
+            // Connected for this row only: the table drops these when it binds the cell again.
+            const QList<QAction*> actions = button->menu()->actions();
+            QObject* scope = core::ui::rowScope(cell);
+            QObject::connect(actions.at(0), &QAction::triggered, scope, [self, jeune] {
                 if (self)
                     self->openModification(jeune);
             });
-            QObject::connect(actions.at(1), &QAction::triggered, self, [self, jeune] {
+            QObject::connect(actions.at(1), &QAction::triggered, scope, [self, jeune] {
                 if (self)
                     self->_confirmDelete(jeune);
             });
@@ -458,8 +461,13 @@ QWidget* ListeJeunesPageYULMARO::_buildErrorMessageWidget()
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setStyleSheet(
         QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }"));
-    m_errorLabel->setMaximumWidth(700);
-    column->addWidget(m_errorLabel, 0, Qt::AlignCenter);
+    // Beside stretches rather than aligned: an aligned label is as narrow as its size hint but only as
+    // high as the column's width asks, which cut a long message to its first words.
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageRow->addWidget(m_errorLabel, 100);
+    messageRow->addStretch(1);
+    column->addLayout(messageRow);
     auto* retry = registerButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), view);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
@@ -654,6 +662,9 @@ void ListeJeunesPageYULMARO::refresh()
         view = m_skeleton;
     } else if (!m_errorMessage.isEmpty()) {
         m_errorLabel->setText(m_errorMessage);
+        // As wide as the message on one line (with the box's padding), up to 700 px; a longer one wraps.
+        m_errorLabel->setMaximumWidth(
+            qMin(700, m_errorLabel->fontMetrics().horizontalAdvance(m_errorMessage) + 2 * 12 + 2));
         view = m_errorView;
     } else if (m_query.filteredCount() > 0) {
         view = m_tableView;
@@ -663,16 +674,9 @@ void ListeJeunesPageYULMARO::refresh()
         m_emptyLabel->setText(QStringLiteral("Aucun jeune trouvé pour ") +
                               m_egliseLocale.value_or(QStringLiteral("cette église")) + QStringLiteral("."));
     }
-    if (view == m_skeleton && m_content->currentWidget() != m_skeleton) {
-        auto* fade = new QGraphicsOpacityEffect(m_skeleton);
-        m_skeleton->setGraphicsEffect(fade);
-        auto* animation = new QPropertyAnimation(fade, "opacity", fade);
-        animation->setDuration(core::ui::interval(core::ui::Interval::SkeletonFade));
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        animation->setEasingCurve(core::ui::easeOut());
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    if (view == m_skeleton && m_content->currentWidget() != m_skeleton)
+        core::ui::fadeIn(m_skeleton, core::ui::interval(core::ui::Interval::SkeletonFade),
+                         core::ui::easeOut());
     m_content->setCurrentWidget(view);
 }
 

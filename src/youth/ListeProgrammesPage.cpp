@@ -11,6 +11,7 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -110,6 +111,7 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
                         1);
     yearColumn->addLayout(yearHead);
     m_yearBox = new QComboBox(yearHolder);
+    core::ui::takeWheelOnlyWithFocus(m_yearBox);
     m_yearBox->setObjectName(QStringLiteral("yearBox"));
     m_yearBox->setFont(theme::font(theme::kPoppins, 15));
     for (int year : m_years)

@@ -11,6 +11,7 @@
 #include "core/format/Money.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -210,6 +211,7 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
                                               theme::font(theme::kPoppins, 16, QFont::Medium),
                                               theme::kOnSurface, filter));
     m_year = new QComboBox(filter);
+    core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     m_year->setPlaceholderText(QStringLiteral("Sélectionner"));
     m_year->setMinimumWidth(140);

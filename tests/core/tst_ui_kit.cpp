@@ -13,9 +13,12 @@
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
+#include "core/ui/RecyclingList.h"
+#include "core/ui/RowScope.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "core/ui/TimePicker.h"
 
 #include <QApplication>
 #include <QChart>
@@ -26,15 +29,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimeEdit>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <memory>
 #include <optional>
@@ -48,6 +55,25 @@ struct Field {
     QString text() const { return value; }
     void setErrorText(const QString& e) { error = e; }
 };
+
+} // namespace
+
+namespace {
+
+// A turn of the mouse wheel over the middle of `field`, as the window system delivers it: to the
+// widget under the pointer, then on to its parents while none takes it. `notches` > 0 turns away from
+// the user (up).
+void turnWheel(QWidget* field, int notches)
+{
+    const QPoint middle = field->rect().center();
+    QWidget* under = field->childAt(middle);
+    QWidget* target = under ? under : field;
+    const QPoint local = target->mapFrom(field, middle);
+    QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
 
 } // namespace
 
@@ -532,6 +558,118 @@ private slots:
         model.insertRows(3, 4);
         QCOMPARE(made, 14);
         QCOMPARE(boundRows(), QStringLiteral("0,1,2,3,4,5,6"));
+    }
+
+    // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it
+    // and leaves the value alone; with the focus, it turns the value.
+    void wheelTurnsAFieldOnlyWithItsFocus()
+    {
+        QScrollArea area;
+        area.resize(400, 300);
+        area.setWidgetResizable(true);
+        auto* content = new QWidget;
+        content->setMinimumHeight(1600);
+        auto* column = new QVBoxLayout(content);
+        auto* elsewhere = new QLineEdit; // where the focus is while the wheel turns
+        column->addWidget(elsewhere);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Civilité"), QStringLiteral("wc"),
+            core::ui::ChoiceField::sameValues(
+                {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")}),
+            core::ui::ChoiceFieldLook{});
+        choice->setValue(QStringLiteral("Homme"));
+        column->addWidget(choice);
+        auto* table = new core::ui::PaginatedTable;
+        table->usePageNumberFooter({10, 25, 50}, QFont());
+        column->addWidget(table->footer());
+        auto* picker = new core::ui::TimePicker(core::ui::TimePickerOptions{QTime(9, 5)});
+        column->addWidget(picker);
+        column->addStretch(1);
+        area.setWidget(content);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+
+        struct Field {
+            QWidget* widget;
+            std::function<QString()> value;
+        };
+        auto* rowsChoice = table->footer()->findChild<QComboBox*>(QStringLiteral("rowsPerPage"));
+        const QList<Field> fields{
+            {choice->combo(), [choice] { return choice->combo()->currentText(); }},
+            {rowsChoice, [rowsChoice] { return rowsChoice->currentText(); }},
+            {picker->timeEdit(), [picker] { return picker->timeEdit()->time().toString(); }},
+        };
+        QScrollBar* scroll = area.verticalScrollBar();
+        for (const Field& field : fields) {
+            elsewhere->setFocus();
+            area.ensureWidgetVisible(field.widget);
+            const QString before = field.value();
+            const int scrolled = scroll->value();
+            turnWheel(field.widget, scrolled == scroll->maximum() ? 1 : -1);
+            QVERIFY(!field.widget->hasFocus());
+            QCOMPARE(field.value(), before);
+            QVERIFY2(scroll->value() != scrolled, qPrintable(field.widget->objectName()));
+
+            field.widget->setFocus();
+            QVERIFY(field.widget->hasFocus());
+            const int held = scroll->value();
+            turnWheel(field.widget, -1);
+            QVERIFY2(field.value() != before, qPrintable(field.widget->objectName()));
+            QCOMPARE(scroll->value(), held);
+        }
+    }
+
+    // Row widgets are bound to other rows by searches, page turns and reloads; what a bind connects to
+    // the row's scope acts once, on the row shown, and a widget that shows no row acts no more.
+    void reboundRowsActOnceOnTheRowShown()
+    {
+        QList<int> acted;
+        const auto bindClick = [&acted](QWidget* widget, int row) {
+            QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked,
+                             core::ui::rowScope(widget), [&acted, row] { acted.append(row); });
+        };
+
+        QStandardItemModel model(25, 2);
+        core::ui::PaginatedTable table;
+        table.resize(600, 700);
+        table.setColumns({{QStringLiteral("N°")}, {QStringLiteral("Actions")}});
+        table.setFillLastPage(false);
+        table.setCellWidgetFactory([](int, int column, QWidget* parent) -> QWidget* {
+            return column == 1 ? new QPushButton(parent) : nullptr;
+        });
+        table.setCellWidgetBinder([&bindClick](QWidget* widget, int row, int) { bindClick(widget, row); });
+        table.setModel(&model);
+        table.show();
+        table.nextPage();
+        table.previousPage();
+        model.removeRows(0, 24); // a search that leaves one row
+        model.insertRows(1, 24); // and the reload after it
+        static_cast<QPushButton*>(table.cellWidget(3, 1))->click();
+        QCOMPARE(acted, QList<int>{3});
+        // The page loses rows: their widgets go (later), their actions at once.
+        QPointer<QPushButton> last = static_cast<QPushButton*>(table.cellWidget(9, 1));
+        model.removeRows(5, 20);
+        QVERIFY(last);
+        last->click();
+        QCOMPARE(acted, QList<int>{3});
+
+        acted.clear();
+        core::ui::RecyclingList list([](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+                                     bindClick, [](int, int) { return 40; });
+        list.resize(300, 200);
+        list.setCount(50);
+        list.show();
+        list.verticalScrollBar()->setValue(600);
+        list.verticalScrollBar()->setValue(0);
+        list.setCount(50);
+        QWidget* first = list.visibleItems().at(0);
+        QCOMPARE(list.rowOf(first), 0);
+        static_cast<QPushButton*>(first)->click();
+        QCOMPARE(acted, QList<int>{0});
+        list.setCount(0);
+        static_cast<QPushButton*>(first)->click();
+        QCOMPARE(acted, QList<int>{0});
     }
 
     void formRulesShowTheFirstFailurePerField()

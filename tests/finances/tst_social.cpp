@@ -453,6 +453,28 @@ private slots:
         QTRY_VERIFY(screen.page->allCases().isEmpty());
     }
 
+    // The table comes in with a fade after every load, and once it is in nothing of it is drawn
+    // through an effect: an effect left on the card kept the headings and page bar of the table from
+    // repainting after a reload.
+    void theTableKeepsNoEffectOnceIn()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedCase(env, QStringLiteral("Ama"), QStringLiteral("2024-03-10"), 1000, QStringLiteral("Vivres"));
+        seedCase(env, QStringLiteral("Kodjo"), QStringLiteral("2024-03-12"), 2000, QStringLiteral("Loyer"));
+        CasScreen screen;
+        QTRY_COMPARE(screen.page->filteredCases().size(), 2);
+        auto* card = screen.find<QWidget>(QStringLiteral("casTableCard"));
+        QTRY_VERIFY(!card->graphicsEffect());
+        screen.click(QStringLiteral("supprimerCas"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        QTRY_COMPARE(screen.page->allCases().size(), 1);
+        QTRY_VERIFY(!card->graphicsEffect());
+        QVERIFY(card->isVisible());
+        QVERIFY(screen.page->table()->footer()->isVisible());
+    }
+
     void report()
     {
         TestEnv env;

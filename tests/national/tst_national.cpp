@@ -600,6 +600,37 @@ private slots:
                  QStringLiteral("Aucun membre trouvé pour \"TRÉSx\" dans ") + kSion + QStringLiteral("."));
     }
 
+    // Committees and pastors fade their cards in after every load (a church change, F5); once the
+    // cards are in, nothing of the body is drawn through an effect, which kept the placeholder cards
+    // of the load painted under the real ones.
+    void cardListsKeepNoEffectOnceIn()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        {
+            Screen<national::ListeMembresComiteBN> s;
+            QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+            QTRY_VERIFY(!s.page->body()->graphicsEffect());
+            for (int load = 0; load < 2; ++load) {
+                s.page->chooseChurch(kSion);
+                QCOMPARE(s.page->body()->state(), QStringLiteral("skeleton"));
+                QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+                QTRY_VERIFY(!s.page->body()->graphicsEffect());
+            }
+        }
+        for (int load = 0; load < 2; ++load)
+            env.server().scriptNext(QStringLiteral("BN/liste_des_pasteurs.php"),
+                                    ScriptedReply::respond(200, R"({"success":true,"data":[
+                {"id_fidele":1,"nom":"A","prenom":"Un","profession":"Pasteur"}]})"));
+        Screen<national::ListePasteurs> s;
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        QTRY_VERIFY(!s.page->body()->graphicsEffect());
+        s.page->_fetchPasteursData();
+        QCOMPARE(s.page->body()->state(), QStringLiteral("skeleton"));
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        QTRY_VERIFY(!s.page->body()->graphicsEffect());
+    }
+
     void committeeFailures()
     {
         TestEnv env(true);

@@ -212,6 +212,30 @@ private slots:
         QCOMPARE(p.error(), text);
     }
 
+    // A long message wraps in the error box: every line of it has room.
+    void theErrorBoxShowsTheWholeMessage()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kList, reply(200, R"({"success":false,"message":")" +
+                                                      QByteArray("Erreur serveur pour ").repeated(12) +
+                                                      R"(fin du message."})"));
+        RegisterPage p;
+        QTRY_COMPARE(p.page->shownView(), QStringLiteral("error"));
+        PageDriver::settle();
+        auto* label = p.find<QLabel>(QStringLiteral("errorMessage"));
+        QVERIFY(p.error().endsWith(QStringLiteral("fin du message.")));
+        const QRect text = label->contentsRect();
+        const QRect needed =
+            label->fontMetrics().boundingRect(text, Qt::TextWordWrap | Qt::AlignCenter, label->text());
+        QVERIFY2(needed.height() <= text.height() && needed.width() <= text.width(),
+                 qPrintable(QStringLiteral("%1x%2 needed in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(text.width())
+                                .arg(text.height())));
+    }
+
     void notJsonNamesTheDecoderError()
     {
         TestEnv env;
@@ -274,6 +298,65 @@ private slots:
         QCOMPARE(request->form,
                  (QList<QPair<QString, QString>>{{QStringLiteral("id_jeune"), QStringLiteral("42")}}));
         QTRY_COMPARE(env.requestCount(kList), 2);
+    }
+
+    // The rows' widgets are bound again on every search, page turn and reload: a row action still acts
+    // once, on the youth of the row it was shown for.
+    void rowActionsActOnceOnTheirRowAfterSearchPagingAndReload()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QJsonArray youths;
+        for (const QJsonObject& youth : numbered(25))
+            youths.append(youth);
+        const QByteArray list =
+            QJsonDocument(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("jeunes"), youths}})
+                .toJson(QJsonDocument::Compact);
+        env.server().scriptNext(kList, reply(200, list));
+        RegisterPage p;
+        QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
+        p.type(QStringLiteral("searchField"), QStringLiteral("nom1"));
+        QCOMPARE(p.page->query().filteredCount(), 11);
+        p.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        p.click(QStringLiteral("nextPage"));
+        p.click(QStringLiteral("previousPage"));
+        env.server().scriptNext(kList, reply(200, list));
+        p.page->_fetchJeunes();
+        QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
+        QCOMPARE(env.requestCount(kList), 2);
+
+        auto* table = p.find<core::ui::PaginatedTable>();
+        const auto trigger = [table](int row, const QString& action) {
+            auto* menuButton = table->cellWidget(row, 7)->findChild<QToolButton*>(QStringLiteral("rowMenu"));
+            menuButton->menu()->findChild<QAction*>(action)->trigger();
+        };
+        const auto openDialogs = [&p] {
+            PageDriver::settle();
+            return core::ui::OverlayDialog::openDialogs(p.window());
+        };
+
+        trigger(0, QStringLiteral("editAction"));
+        QCOMPARE(openDialogs().size(), 1);
+        QCOMPARE(p.dialog()->findChild<core::ui::FilledTextField*>(QStringLiteral("nomField"))->text(),
+                 QStringLiteral("Nom0"));
+        p.dialog()->finish();
+        QTRY_VERIFY(openDialogs().isEmpty());
+
+        trigger(1, QStringLiteral("deleteAction"));
+        QCOMPARE(openDialogs().size(), 1);
+        bool asked = false;
+        for (QLabel* label : p.dialog()->findChildren<QLabel*>())
+            asked = asked || label->text() == QStringLiteral("Voulez-vous vraiment supprimer Nom1 Prenom1 ?");
+        QVERIFY(asked);
+        env.server().scriptNext(kDelete, reply(200, R"({"success":true})"));
+        p.click(QStringLiteral("confirmerSuppression"));
+        const auto request = env.waitForRequest(kDelete);
+        QVERIFY(request);
+        QCOMPARE(request->form,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("id_jeune"), QStringLiteral("2")}}));
+        QVERIFY(p.waitForSnackbar(QStringLiteral("Jeune supprimé avec succès.")));
+        QVERIFY(openDialogs().isEmpty());
+        QCOMPARE(env.requestCount(kDelete), 1);
     }
 
     void deleteFailures_data()
@@ -365,6 +448,7 @@ private slots:
         QVERIFY(shown > 0 && shown < 60);
         p.click(QStringLiteral("printButton"));
         QTRY_COMPARE_WITH_TIMEOUT(printer.dialogs, 1, 10000);
+        QCOMPARE(printer.lastJobName, youth::JeunesReport::jobName(QDate::currentDate()));
         const QString text = pdfText(printer.lastPdf);
         QVERIFY(text.contains(QStringLiteral("Total des jeunes : %1").arg(shown)));
         QVERIFY(!text.contains(QStringLiteral("Kouassi")));

@@ -13,6 +13,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/FadeIn.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -22,7 +23,6 @@
 #include "core/ui/Timing.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -35,7 +35,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <memory>
 
@@ -252,16 +251,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
             _casSocialDataSource->summaryOf(row);
     });
     cardColumn->addWidget(m_table);
-    _animation = new QGraphicsOpacityEffect(card);
-    _animation->setOpacity(1.0);
-    card->setGraphicsEffect(_animation);
-    _animationController = new QVariantAnimation(this);
-    _animationController->setDuration(500);
-    _animationController->setStartValue(0.0);
-    _animationController->setEndValue(1.0);
-    _animationController->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_animationController, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { _animation->setOpacity(value.toReal()); });
+    m_tableCard = card;
     m_content->setContent(card);
 
     auto* refresh = casHeaderButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), this);
@@ -375,8 +365,7 @@ void SocialCaseListPage::_fetchCasSociaux()
             if (read) {
                 self->m_casSociaux = read.value();
                 self->_filterCasSociaux();
-                self->_animationController->stop();
-                self->_animationController->start();
+                core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
                 return;
             }
             self->m_errorMessage =

@@ -18,8 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QVariantAnimation;
-class QGraphicsOpacityEffect;
 
 namespace core::ui {
 class LoadView;
@@ -112,8 +110,7 @@ private:
     QWidget* m_footer = nullptr;
     QLabel* m_countLabel = nullptr;
     QLabel* m_totalLabel = nullptr;
-    QVariantAnimation* _animationController = nullptr;
-    QGraphicsOpacityEffect* _animation = nullptr;
+    QWidget* m_tableCard = nullptr; // fades in after each load
 };
 
 } // namespace core::pages

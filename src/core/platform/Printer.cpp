@@ -28,9 +28,12 @@ Printer& printer()
     return app().printer ? *app().printer : dialogPrinter;
 }
 
-void DialogPrinter::print(QWidget* parent, PaintJob job, Done done)
+void DialogPrinter::print(QWidget* parent, PaintJob job, Done done, const QString& jobName)
 {
     auto printerDevice = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    // Named before the dialog opens: the dialog takes its file name from it.
+    if (!jobName.isEmpty())
+        printerDevice->setDocName(jobName);
     auto* dialog = new QPrintDialog(printerDevice.get(), parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Imprimer"));
@@ -53,9 +56,10 @@ void DialogPrinter::print(QWidget* parent, PaintJob job, Done done)
     dialog->open();
 }
 
-void FakePrinter::print(QWidget*, PaintJob job, Done done)
+void FakePrinter::print(QWidget*, PaintJob job, Done done, const QString& jobName)
 {
     ++dialogs;
+    lastJobName = jobName;
     const Outcome outcome = nextOutcome;
     QString error;
     bool printed = false;

@@ -21,24 +21,27 @@ public:
 
     virtual ~Printer() = default;
     // Opens the print dialog over the window of `parent`; once the user confirms, `job` paints onto
-    // the printer the dialog returns. `done` runs once, after the dialog has closed.
-    virtual void print(QWidget* parent, PaintJob job, Done done) = 0;
+    // the printer the dialog returns. `done` runs once, after the dialog has closed. A `jobName` names
+    // the job from the start (the dialog offers it as the file name of a PDF); without one the dialog
+    // keeps its own.
+    virtual void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) = 0;
 };
 
 // QPrintDialog, opened without a nested event loop.
 class DialogPrinter : public Printer {
 public:
-    void print(QWidget* parent, PaintJob job, Done done) override;
+    void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) override;
 };
 
 // Answers as a test tells it: "printing" paints onto a PDF kept in memory.
 class FakePrinter : public Printer {
 public:
-    void print(QWidget* parent, PaintJob job, Done done) override;
+    void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) override;
 
     Outcome nextOutcome = Outcome::Printed;
-    int dialogs = 0;    // how many times the dialog was opened
-    QByteArray lastPdf; // what the last confirmed job painted
+    int dialogs = 0;     // how many times the dialog was opened
+    QString lastJobName; // the name the last dialog was given
+    QByteArray lastPdf;  // what the last confirmed job painted
 };
 
 // The printer the program uses: the print dialog, unless core::app() names another.

@@ -3,6 +3,7 @@
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListView>
@@ -18,7 +19,39 @@ constexpr int kChoiceIconLeft = 12;
 constexpr int kChoiceIconSize = 24;
 constexpr int kTextLeft = kChoiceIconLeft + kChoiceIconSize + 12;
 
+// Passes the wheel over a field without the focus on to the field's parents: ignored and marked as
+// handled, the event goes up to the next widget as if the field had not been there.
+class WheelOnlyWithFocus : public QObject {
+public:
+    static WheelOnlyWithFocus* instance()
+    {
+        static auto* filter = new WheelOnlyWithFocus(QCoreApplication::instance());
+        return filter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+};
+
 } // namespace
+
+void takeWheelOnlyWithFocus(QWidget* field)
+{
+    if (field->focusPolicy() == Qt::WheelFocus)
+        field->setFocusPolicy(Qt::StrongFocus);
+    field->installEventFilter(WheelOnlyWithFocus::instance());
+}
 
 ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choices& choices,
                          const ChoiceFieldLook& look, const QString& hint, QWidget* parent)
@@ -31,6 +64,7 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     if (!hint.isEmpty())
         m_combo->setPlaceholderText(hint);
     m_combo->setCursor(Qt::PointingHandCursor);
+    takeWheelOnlyWithFocus(m_combo);
     if (look.plainListView)
         m_combo->setView(new QListView(m_combo));
     for (const auto& [text, value] : choices)

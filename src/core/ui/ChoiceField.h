@@ -14,6 +14,12 @@ class QLabel;
 
 namespace core::ui {
 
+// The rule of every drop-down, spin box and date field of the program: it takes the mouse wheel only
+// while it has the keyboard focus; otherwise the wheel goes on to what holds it, so that the page
+// scrolls past the field and its value stays. A click or Tab still gives it the focus (the wheel no
+// longer does).
+void takeWheelOnlyWithFocus(QWidget* field);
+
 // How a choice field looks, next to the text fields of the same form (FieldStyle): the outline at
 // rest, focused and in error follows the style as a text field's does.
 struct ChoiceFieldLook {

@@ -1,6 +1,8 @@
 #include "core/ui/PaginatedTable.h"
 
+#include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
+#include "core/ui/RowScope.h"
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
@@ -423,6 +425,7 @@ void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QF
     rowsLabel->setFont(font);
     boxRow->addWidget(rowsLabel);
     m_rowsChoice = new QComboBox(rowsBox);
+    takeWheelOnlyWithFocus(m_rowsChoice);
     m_rowsChoice->setObjectName(QStringLiteral("rowsPerPage"));
     m_rowsChoice->setAccessibleName(QStringLiteral("Lignes par page"));
     m_rowsChoice->setFont(font);
@@ -563,6 +566,13 @@ void PaginatedTable::rowsReplaced()
 
 void PaginatedTable::refreshPage()
 {
+    // The rows the page loses take their widgets with them, though not at once: their actions go now.
+    for (int pageRow = shownRowCount(); pageRow < m_page->rowCount(); ++pageRow) {
+        for (int column = 0; column < m_page->columnCount(); ++column) {
+            if (QWidget* widget = cellWidgetAt(m_page->index(pageRow, column)))
+                renewRowScope(widget);
+        }
+    }
     m_page->sync();
     if (m_factory) {
         for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow) {
@@ -570,6 +580,7 @@ void PaginatedTable::refreshPage()
             for (int column = 0; column < m_columns.size(); ++column) {
                 const QModelIndex place = m_page->index(pageRow, column);
                 if (QWidget* widget = m_binder ? cellWidgetAt(place) : nullptr) {
+                    renewRowScope(widget);
                     widget->setVisible(row >= 0);
                     if (row >= 0)
                         m_binder(widget, row, column);

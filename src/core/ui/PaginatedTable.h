@@ -89,7 +89,9 @@ public:
     QAbstractItemModel* model() const;
     void setCellWidgetFactory(CellWidgetFactory factory);
     // With a binder, a cell's widget is made once for its place on the page and bound to the row shown
-    // there each time the page changes: a search or a page turn then builds no widget.
+    // there each time the page changes: a search or a page turn then builds no widget. What the binder
+    // connects for its row takes rowScope(widget) as context (core/ui/RowScope.h): the scope is renewed
+    // before every bind, so no action of an earlier row stays connected.
     void setCellWidgetBinder(CellWidgetBinder binder);
 
     int rowCount() const;

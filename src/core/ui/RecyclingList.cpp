@@ -1,5 +1,7 @@
 #include "core/ui/RecyclingList.h"
 
+#include "core/ui/RowScope.h"
+
 #include <QScrollBar>
 
 #include <algorithm>
@@ -95,6 +97,7 @@ void RecyclingList::placeItems()
         item->setGeometry(m_outer, m_tops.at(row) - scroll, width,
                           m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
         if (m_poolRows.at(used) != row) {
+            renewRowScope(item);
             m_bind(item, row);
             m_poolRows[used] = row;
         }
@@ -102,6 +105,7 @@ void RecyclingList::placeItems()
     }
     for (int i = used; i < m_pool.size(); ++i) {
         m_pool.at(i)->hide();
+        renewRowScope(m_pool.at(i));
         m_poolRows[i] = -1;
     }
 }

@@ -1,4 +1,5 @@
 #include "core/ui/TimePicker.h"
+#include "core/ui/ChoiceField.h"
 
 #include "core/ui/AlertCard.h"
 #include "core/ui/Theme.h"
@@ -56,6 +57,7 @@ TimePicker::TimePicker(const TimePickerOptions& options, QWidget* parent) : QFra
     column->addWidget(header);
 
     m_edit = new QTimeEdit(this);
+    takeWheelOnlyWithFocus(m_edit);
     m_edit->setObjectName(QStringLiteral("timePickerEdit"));
     m_edit->setAccessibleName(m_options.helpText);
     m_edit->setLocale(QLocale(QLocale::French, QLocale::France));
