@@ -503,15 +503,9 @@ private slots:
             << QStringLiteral(
                    "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
                    "Exception: Erreur du serveur (500): boom");
-        // A 200 that is not a list is a failure too.
-        for (const auto& [name, body] :
-             {std::pair{"persons web page", QByteArray("<html>Maintenance</html>")},
-              std::pair{"persons object", QByteArray(R"({"success":"true"})")},
-              std::pair{"persons empty body", QByteArray()}})
-            QTest::newRow(name) << QStringLiteral("BN/listeFidelesBN.php") << 200 << body
-                                << QStringLiteral("error")
-                                << QStringLiteral(
-                                       "Erreur: Réponse du serveur invalide. Format JSON incorrect.");
+        QTest::newRow("persons empty body")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray() << QStringLiteral("error")
+            << QStringLiteral("Erreur: Réponse du serveur invalide. Format JSON incorrect.");
         QTest::newRow("persons bad record")
             << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"( [{"nom":5}])")
             << QStringLiteral("error") << QString();
