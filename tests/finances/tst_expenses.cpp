@@ -259,7 +259,7 @@ private slots:
         env.server().scriptNext(kListeTypes, ScriptedReply::respond(status, body));
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
-        QTRY_VERIFY2(screen.snackbar().startsWith(text), qPrintable(screen.snackbar()));
+        QVERIFY2(screen.waitForSnackbarStartingWith(text), qPrintable(screen.snackbar()));
         // The failure stays on the page, with "Réessayer": it is no empty list.
         auto* message = screen.find<QLabel>(QStringLiteral("errorMessage"));
         QVERIFY(message->isVisible());

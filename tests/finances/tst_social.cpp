@@ -432,7 +432,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->method, QStringLiteral("DELETE"));
         QCOMPARE(request->rawQuery, QStringLiteral("id=%1").arg(id).toUtf8());
-        QTRY_VERIFY2(screen.snackbar().startsWith(text), qPrintable(screen.snackbar()));
+        QVERIFY2(screen.waitForSnackbarStartingWith(text), qPrintable(screen.snackbar()));
         QTRY_VERIFY(!screen.dialog());
         // The delete, and the reload when the reply said it was done.
         QCOMPARE(env.requestsStarted() - before, reloads ? 2 : 1);

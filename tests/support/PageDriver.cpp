@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The program's window without the program: the route stack and the snackbar area over it.
@@ -105,18 +107,42 @@ bool PageDriver::waitForSnackbar(const QString& text, int timeoutMs) const
     return ::waitForSnackbar(m_navigator, text, timeoutMs);
 }
 
-bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
+bool PageDriver::waitForSnackbarStartingWith(const QString& prefix, int timeoutMs) const
+{
+    return ::waitForSnackbarStartingWith(m_navigator, prefix, timeoutMs);
+}
+
+namespace {
+
+// A snackbar waits its turn behind the one on screen for as long as that one shows: the ones that
+// do not match are dismissed, so that the wait never races their duration.
+bool waitForMatchingSnackbar(const QWidget* anyWidgetOfWindow,
+                             const std::function<bool(const QString&)>& matches, int timeoutMs)
 {
     core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);
     if (!host)
         return false;
     return QTest::qWaitFor(
         [&] {
-            if (host->currentMessage() == text)
+            if (matches(host->currentMessage()))
                 return true;
             if (host->isShowing())
                 host->hideCurrent();
             return false;
         },
         timeoutMs);
+}
+
+} // namespace
+
+bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs)
+{
+    return waitForMatchingSnackbar(
+        anyWidgetOfWindow, [&](const QString& shown) { return shown == text; }, timeoutMs);
+}
+
+bool waitForSnackbarStartingWith(const QWidget* anyWidgetOfWindow, const QString& prefix, int timeoutMs)
+{
+    return waitForMatchingSnackbar(
+        anyWidgetOfWindow, [&](const QString& shown) { return shown.startsWith(prefix); }, timeoutMs);
 }

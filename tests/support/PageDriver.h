@@ -18,6 +18,9 @@ class SnackbarHost;
 // Waits until `text` is the snackbar on screen in the window of `anyWidgetOfWindow`, passing over
 // those shown before it.
 bool waitForSnackbar(const QWidget* anyWidgetOfWindow, const QString& text, int timeoutMs = 5000);
+// The same for a snackbar whose text starts with `prefix` (texts that end with a server's words).
+bool waitForSnackbarStartingWith(const QWidget* anyWidgetOfWindow, const QString& prefix,
+                                 int timeoutMs = 5000);
 
 // Drives one window of the program the way a person does: finds its controls by object name,
 // clicks and types, reads the dialog on top and the snackbar on screen.
@@ -66,6 +69,7 @@ public:
     QString snackbar() const;
     // Waits until `text` is the snackbar on screen, passing over those shown before it.
     bool waitForSnackbar(const QString& text, int timeoutMs = 5000) const;
+    bool waitForSnackbarStartingWith(const QString& prefix, int timeoutMs = 5000) const;
 
 private:
     void place(QSize size);

@@ -649,7 +649,7 @@ private slots:
         QTest::mouseClick(p.findAll<QToolButton>(QStringLiteral("deleteProgramme")).first(), Qt::LeftButton);
         QTRY_VERIFY(p.dialog());
         p.click(QStringLiteral("confirmerSuppression"));
-        QTRY_VERIFY(p.snackbar().startsWith(
+        QVERIFY(p.waitForSnackbarStartingWith(
             QStringLiteral("Erreur de connexion: Impossible de supprimer le programme. ")));
         QCOMPARE(page->programmes().size(), 11);
     }

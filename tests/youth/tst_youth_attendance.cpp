@@ -425,7 +425,7 @@ private slots:
             p.click(QStringLiteral("deleteSheet"));
             QTRY_VERIFY(p.dialog());
             p.click(QStringLiteral("confirmerSuppression"));
-            QTRY_VERIFY2(p.snackbar().startsWith(text), qPrintable(p.snackbar()));
+            QVERIFY2(p.waitForSnackbarStartingWith(text), qPrintable(p.snackbar()));
             QCOMPARE(page->groups().size(), 35);
         }
         env.server().scriptNext(kDeleteFiche, reply(500, "x"));

@@ -547,7 +547,7 @@ private slots:
         env.server().scriptNext(kEntry, reply(status, body));
         p.click(QStringLiteral("saveButton"));
         if (text.isEmpty())
-            QTRY_VERIFY(p.snackbar().startsWith(QStringLiteral("Erreur de connexion: ")));
+            QVERIFY(p.waitForSnackbarStartingWith(QStringLiteral("Erreur de connexion: ")));
         else
             QVERIFY(p.waitForSnackbar(text));
         // What was typed stays.
@@ -651,7 +651,7 @@ private slots:
         PageDriver::settle();
         env.server().scriptNext(kChange, reply(200, R"({"success":"true"})"));
         p.click(QStringLiteral("saveButton"));
-        QTRY_VERIFY(p.snackbar().startsWith(QStringLiteral("Erreur de connexion: ")));
+        QVERIFY(p.waitForSnackbarStartingWith(QStringLiteral("Erreur de connexion: ")));
     }
 
     // The stand-in refuses a photo that is not an image, in JSON, and stores nothing.
