@@ -184,7 +184,7 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
     look.background = words.barColour;
     look.hover = words.barColour.darker(110);
-    look.disabled = QColor(0, 0, 0, 31);
+    look.disabled = theme::kDisabledFill;
     look.radius = 10;
     look.paddingH = 20;
     look.minimumSize = QSize(0, 44);

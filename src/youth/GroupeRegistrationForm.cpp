@@ -41,7 +41,7 @@ core::ui::FilledButtonLook registrationSaveLook()
     look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
     look.background = kRegistrationAccent;
     look.hover = kRegistrationAccent.darker(110);
-    look.disabled = QColor(0, 0, 0, 31);
+    look.disabled = theme::kDisabledFill;
     look.radius = 10;
     look.paddingH = 20;
     look.minimumSize = QSize(0, 46);

@@ -47,6 +47,8 @@ inline const QColor kOutline = QColor(0xFF79747E);
 inline const QColor kError = QColor(0xFFB3261E);
 inline const QColor kSurfaceContainerLow = QColor(0xFFF7F2FA);
 inline const QColor kSecondary = QColor(0xFF625B71);
+// The fill of a disabled filled button: black at 12 %.
+inline const QColor kDisabledFill = QColor(0, 0, 0, 31);
 
 inline const QColor kRed = QColor(0xFFD32F2F);        // red 700: failures and deletions
 inline const QColor kRedBright = QColor(0xFFF44336);  // red 500
