@@ -6,9 +6,9 @@
 
 namespace committee::api {
 
-const core::pages::BoardMemberRoutes& comiteRoutes()
+const shared::BoardMemberRoutes& comiteRoutes()
 {
-    static const core::pages::BoardMemberRoutes routes{
+    static const shared::BoardMemberRoutes routes{
         .list = QStringLiteral("liste_des_membre_comite.php"),
         .remove = QStringLiteral("supprimeComite.php"),
         .save = QStringLiteral("SaisieNouveau_MembreComite.php"),
@@ -17,7 +17,7 @@ const core::pages::BoardMemberRoutes& comiteRoutes()
         .listBodyLine = QStringLiteral("Corps de la réponse API Comité: "),
         .removeBodyLine = QStringLiteral("Réponse brute de suppression: "),
         .removeStatusLine = QStringLiteral("Erreur HTTP lors de la suppression: "),
-        .readSave = core::pages::readBoardSaveEnvelope,
+        .readSave = shared::readBoardSaveEnvelope,
     };
     return routes;
 }
@@ -29,7 +29,7 @@ void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject
         [done = std::move(done)](const core::Reply& reply) {
             if (reply.answered())
                 core::diag(QStringLiteral("Réponse brute de l'API (modification): "), reply.body);
-            done(core::pages::readBoardSaveEnvelope(reply));
+            done(shared::readBoardSaveEnvelope(reply));
         });
 }
 

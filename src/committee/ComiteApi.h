@@ -4,7 +4,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
-#include "core/pages/BoardMemberApi.h"
+#include "shared/board/BoardMemberApi.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,7 +23,7 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // The committee's list (liste_des_membre_comite.php), deletion (supprimeComite.php?id=) and entry
 // (SaisieNouveau_MembreComite.php, multipart; kept on 200 or 201 with `success` JSON true), as the
 // shared board pages use them.
-const core::pages::BoardMemberRoutes& comiteRoutes();
+const shared::BoardMemberRoutes& comiteRoutes();
 
 // modifComitelocal.php, form-encoded: read like the entry.
 void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject> done);

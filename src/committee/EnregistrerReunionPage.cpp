@@ -4,9 +4,9 @@ namespace committee {
 
 namespace {
 
-core::pages::MeetingEntrySetup localReunionEntry()
+shared::MeetingEntrySetup localReunionEntry()
 {
-    core::pages::MeetingEntrySetup setup;
+    shared::MeetingEntrySetup setup;
     setup.endpoints = localChurchReunions();
     return setup;
 }
@@ -14,7 +14,7 @@ core::pages::MeetingEntrySetup localReunionEntry()
 } // namespace
 
 EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QWidget* parent)
-    : core::pages::MeetingEntryPage(localReunionEntry(), std::move(onSaved), parent)
+    : shared::MeetingEntryPage(localReunionEntry(), std::move(onSaved), parent)
 {
 }
 

@@ -7,13 +7,13 @@ namespace committee {
 
 namespace {
 
-core::pages::BoardListSetup comiteListSetup()
+shared::BoardListSetup comiteListSetup()
 {
-    core::pages::BoardListSetup setup;
+    shared::BoardListSetup setup;
     setup.objectName = QStringLiteral("ListeMembresComite");
     setup.routes = api::comiteRoutes();
     setup.newEntryForm = [] { return new NouveauMembreComite; };
-    setup.newEditForm = [](const core::pages::BoardMember& membre) {
+    setup.newEditForm = [](const shared::BoardMember& membre) {
         return new ModifierMembreEcran(MembreComite(membre));
     };
     setup.fetchedLine = QStringLiteral("Membres récupérés : ");
@@ -24,19 +24,19 @@ core::pages::BoardListSetup comiteListSetup()
 } // namespace
 
 ListeMembresComite::ListeMembresComite(QWidget* parent)
-    : core::pages::BoardMemberListPage(comiteListSetup(), parent)
+    : shared::BoardMemberListPage(comiteListSetup(), parent)
 {
 }
 
 QList<MembreComite> ListeMembresComite::membres() const
 {
-    const QList<core::pages::BoardMember>& all = BoardMemberListPage::membres();
+    const QList<shared::BoardMember>& all = BoardMemberListPage::membres();
     return {all.cbegin(), all.cend()};
 }
 
 QList<MembreComite> ListeMembresComite::membresAffiches() const
 {
-    const QList<core::pages::BoardMember>& shown = BoardMemberListPage::membresAffiches();
+    const QList<shared::BoardMember>& shown = BoardMemberListPage::membresAffiches();
     return {shown.cbegin(), shown.cend()};
 }
 

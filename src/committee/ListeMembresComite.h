@@ -2,7 +2,7 @@
 
 #include "committee/MembreComite.h"
 
-#include "core/pages/BoardMemberListPage.h"
+#include "shared/board/BoardMemberListPage.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@ namespace committee {
 
 // The committee of the session church as a grid of cards: search by name or post, add, change,
 // delete after a confirmation, and a PDF report of the members shown.
-class ListeMembresComite : public core::pages::BoardMemberListPage {
+class ListeMembresComite : public shared::BoardMemberListPage {
     Q_OBJECT
 public:
     explicit ListeMembresComite(QWidget* parent = nullptr);

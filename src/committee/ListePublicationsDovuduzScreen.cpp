@@ -7,9 +7,9 @@ namespace committee {
 
 namespace {
 
-core::pages::AnnouncementListSetup localPublicationList()
+shared::AnnouncementListSetup localPublicationList()
 {
-    core::pages::AnnouncementListSetup setup;
+    shared::AnnouncementListSetup setup;
     setup.endpoints = localChurchPublications();
     setup.card = [](const Publication& publication, std::function<void()> onDeleted) {
         return new PublicationCard(publication, std::move(onDeleted));
@@ -21,7 +21,7 @@ core::pages::AnnouncementListSetup localPublicationList()
 } // namespace
 
 ListePublicationsDovuduzScreen::ListePublicationsDovuduzScreen(QWidget* parent)
-    : core::pages::AnnouncementListPage(localPublicationList(), parent)
+    : shared::AnnouncementListPage(localPublicationList(), parent)
 {
     setObjectName(QStringLiteral("ListePublicationsDovuduzScreen"));
 }

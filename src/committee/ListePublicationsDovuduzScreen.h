@@ -2,12 +2,12 @@
 
 #include "committee/PublicationApi.h"
 
-#include "core/pages/AnnouncementListPage.h"
+#include "shared/announcements/AnnouncementListPage.h"
 
 namespace committee {
 
 // The local church's announcements, published through the local dialog.
-class ListePublicationsDovuduzScreen : public core::pages::AnnouncementListPage {
+class ListePublicationsDovuduzScreen : public shared::AnnouncementListPage {
     Q_OBJECT
 public:
     explicit ListePublicationsDovuduzScreen(QWidget* parent = nullptr);

@@ -7,9 +7,9 @@ namespace committee {
 
 namespace {
 
-core::pages::MeetingListSetup localReunionList()
+shared::MeetingListSetup localReunionList()
 {
-    core::pages::MeetingListSetup setup;
+    shared::MeetingListSetup setup;
     setup.endpoints = localChurchReunions();
     setup.card = [](const Reunion& reunion, ReunionCard::DeleteCallback onDelete, ReunionCard::EditCallback) {
         return new ReunionCard(reunion, std::move(onDelete));
@@ -23,7 +23,7 @@ core::pages::MeetingListSetup localReunionList()
 } // namespace
 
 ListeReunionsDovuduzScreen::ListeReunionsDovuduzScreen(QWidget* parent)
-    : core::pages::MeetingListPage(localReunionList(), parent)
+    : shared::MeetingListPage(localReunionList(), parent)
 {
     setObjectName(QStringLiteral("ListeReunionsDovuduzScreen"));
 }

@@ -2,12 +2,12 @@
 
 #include "committee/ReunionApi.h"
 
-#include "core/pages/MeetingListPage.h"
+#include "shared/meetings/MeetingListPage.h"
 
 namespace committee {
 
 // The local church's meetings, with the local entry form in the add dialog.
-class ListeReunionsDovuduzScreen : public core::pages::MeetingListPage {
+class ListeReunionsDovuduzScreen : public shared::MeetingListPage {
     Q_OBJECT
 public:
     explicit ListeReunionsDovuduzScreen(QWidget* parent = nullptr);

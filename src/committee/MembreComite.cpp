@@ -5,9 +5,9 @@
 
 namespace committee {
 
-const core::pages::BoardMemberReading& MembreComite::reading()
+const shared::BoardMemberReading& MembreComite::reading()
 {
-    static const core::pages::BoardMemberReading comite{
+    static const shared::BoardMemberReading comite{
         .idKey = QStringLiteral("ID_COMITE_LOCAL"),
         .receivedLine = QStringLiteral("Données reçues pour MembreComite: "),
         .badIdLine =
@@ -26,7 +26,7 @@ const core::pages::BoardMemberReading& MembreComite::reading()
 
 MembreComite MembreComite::fromJson(const QJsonObject& json)
 {
-    return core::pages::BoardMember::fromJson(json, reading());
+    return shared::BoardMember::fromJson(json, reading());
 }
 
 } // namespace committee

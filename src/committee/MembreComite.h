@@ -1,18 +1,18 @@
 #pragma once
 
-#include "core/pages/BoardMember.h"
+#include "shared/board/BoardMember.h"
 
 #include <QJsonObject>
 
 namespace committee {
 
 // One member of the local church's committee, as the committee list reads it (id ID_COMITE_LOCAL).
-struct MembreComite : core::pages::BoardMember {
+struct MembreComite : shared::BoardMember {
     MembreComite() = default;
-    MembreComite(const core::pages::BoardMember& membre) : core::pages::BoardMember(membre) {}
+    MembreComite(const shared::BoardMember& membre) : shared::BoardMember(membre) {}
 
     // How the committee list names the id and what it prints while reading a member.
-    static const core::pages::BoardMemberReading& reading();
+    static const shared::BoardMemberReading& reading();
     // A present name, post or photo that is not a text throws core::DecodeError.
     static MembreComite fromJson(const QJsonObject& json);
 };

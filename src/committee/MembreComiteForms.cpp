@@ -16,9 +16,9 @@ namespace theme = core::theme;
 
 namespace {
 
-core::pages::BoardEntrySetup comiteEntrySetup()
+shared::BoardEntrySetup comiteEntrySetup()
 {
-    core::pages::BoardEntrySetup setup;
+    shared::BoardEntrySetup setup;
     setup.objectName = QStringLiteral("NouveauMembreComite");
     setup.title = QStringLiteral("Ajouter un Membre du Comité");
     setup.intro = QStringLiteral("Entrez les détails du nouveau membre du comité.");
@@ -33,16 +33,16 @@ core::pages::BoardEntrySetup comiteEntrySetup()
 } // namespace
 
 NouveauMembreComite::NouveauMembreComite(QWidget* parent)
-    : core::pages::BoardMemberEntryForm(comiteEntrySetup(), parent)
+    : shared::BoardMemberEntryForm(comiteEntrySetup(), parent)
 {
 }
 
 // --- ModifierMembreEcran ---
 
 ModifierMembreEcran::ModifierMembreEcran(const MembreComite& membre, QWidget* parent)
-    : core::pages::BoardMemberForm(QStringLiteral("Modifier Membre du Comité"),
-                                   QStringLiteral("Nom complet du membre"), QStringLiteral("person"),
-                                   QStringLiteral("work"), parent),
+    : shared::BoardMemberForm(QStringLiteral("Modifier Membre du Comité"),
+                              QStringLiteral("Nom complet du membre"), QStringLiteral("person"),
+                              QStringLiteral("work"), parent),
       m_id(membre.id ? QString::number(*membre.id) : QString()), m_photoPath(membre.photo_path)
 {
     setObjectName(QStringLiteral("ModifierMembreEcran"));
@@ -85,10 +85,9 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Refused:
-            showMessage(
-                QStringLiteral("Erreur lors de la modification : ") +
-                    core::pages::boardReplyMessage(problem, QStringLiteral("Réponse API inattendue.")),
-                theme::kRedBright);
+            showMessage(QStringLiteral("Erreur lors de la modification : ") +
+                            shared::boardReplyMessage(problem, QStringLiteral("Réponse API inattendue.")),
+                        theme::kRedBright);
             return;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:

@@ -2,21 +2,21 @@
 
 #include "committee/MembreComite.h"
 
-#include "core/pages/BoardMemberForm.h"
+#include "shared/board/BoardMemberForm.h"
 
 namespace committee {
 
-using MembreComiteForm = core::pages::BoardMemberForm;
+using MembreComiteForm = shared::BoardMemberForm;
 
 // Adds a member to the session church's committee: name, post and an optional photo.
-class NouveauMembreComite : public core::pages::BoardMemberEntryForm {
+class NouveauMembreComite : public shared::BoardMemberEntryForm {
     Q_OBJECT
 public:
     explicit NouveauMembreComite(QWidget* parent = nullptr);
 };
 
 // Changes the name and the post of one committee member; its id and photo travel back unchanged.
-class ModifierMembreEcran : public core::pages::BoardMemberForm {
+class ModifierMembreEcran : public shared::BoardMemberForm {
     Q_OBJECT
 public:
     explicit ModifierMembreEcran(const MembreComite& membre, QWidget* parent = nullptr);

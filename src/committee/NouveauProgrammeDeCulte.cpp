@@ -6,7 +6,6 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
-#include "core/pages/PageKit.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
@@ -16,6 +15,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "shared/PageKit.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -235,7 +235,7 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                 .refused =
                     [](const core::Problem& p) {
                         // A reply that says it failed is told as a failure, in its own words.
-                        if (core::pages::saysFailure(p.answer)) {
+                        if (shared::saysFailure(p.answer)) {
                             for (const QString& key : {QStringLiteral("error"), QStringLiteral("message")}) {
                                 const std::optional<QString> words = core::textForm(p.answer.value(key));
                                 if (words && !words->isEmpty())

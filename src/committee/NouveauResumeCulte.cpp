@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
-#include "core/pages/PageKit.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
@@ -16,6 +15,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "shared/PageKit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +193,7 @@ void NouveauResumeCulte::_enregistrerResume()
         if (outcome) {
             const QJsonValue message = outcome.value().value(QStringLiteral("message"));
             // The words of the message count only when the reply does not say it failed.
-            if (!core::pages::saysFailure(outcome.value()) && message.isString() &&
+            if (!shared::saysFailure(outcome.value()) && message.isString() &&
                 message.toString().contains(QStringLiteral("avec succès"))) {
                 _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
                               QColor(0xFF4CAF50));

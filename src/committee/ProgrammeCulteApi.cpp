@@ -4,7 +4,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
-#include "core/pages/PageKit.h"
+#include "shared/PageKit.h"
 
 #include <QJsonArray>
 
@@ -83,7 +83,7 @@ void saveProgramme(const QString& jour, const QString& libelle, const QString& h
                 core::diag(QStringLiteral("Réponse de l'API: "), reply.body);
             done(core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QString> {
                 const QJsonValue message = object.value(QStringLiteral("message"));
-                if (core::pages::saysFailure(object) || message.isUndefined() || message.isNull())
+                if (shared::saysFailure(object) || message.isUndefined() || message.isNull())
                     return core::refusal(reply, object);
                 return core::textForm(message).value_or(QString());
             }));

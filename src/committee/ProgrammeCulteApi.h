@@ -45,7 +45,7 @@ void deleteProgramme(const QString& id, QObject* context, Done<QJsonObject> done
 // enregistrer.php: the backend's `message` when the save counts as done: a 200 whose object holds a
 // `message` that is not null, and neither `success` false nor an `error`. A reply that says it failed
 // is Refused; one without a message is Refused too, its answer holding no verdict (see
-// core::pages::saysFailure).
+// shared::saysFailure).
 void saveProgramme(const QString& jour, const QString& libelle, const QString& heure,
                    const QString& nomEglise, QObject* context, Done<QString> done);
 

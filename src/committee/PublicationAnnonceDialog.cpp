@@ -6,9 +6,9 @@ namespace committee {
 
 namespace {
 
-core::pages::AnnouncementDialogSetup localPublicationDialog()
+shared::AnnouncementDialogSetup localPublicationDialog()
 {
-    core::pages::AnnouncementDialogSetup setup;
+    shared::AnnouncementDialogSetup setup;
     setup.endpoints = localChurchPublications();
     return setup;
 }
@@ -16,7 +16,7 @@ core::pages::AnnouncementDialogSetup localPublicationDialog()
 } // namespace
 
 PublicationAnnonceDialog::PublicationAnnonceDialog(QWidget* parent)
-    : core::pages::AnnouncementDialog(localPublicationDialog(), parent)
+    : shared::AnnouncementDialog(localPublicationDialog(), parent)
 {
     setObjectName(QStringLiteral("PublicationAnnonceDialog"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/AnnouncementDialog.h"
+#include "shared/announcements/AnnouncementDialog.h"
 
 namespace committee {
 
 // The local church's announcement dialog: published through the local endpoint, left with "Quitter".
-class PublicationAnnonceDialog : public core::pages::AnnouncementDialog {
+class PublicationAnnonceDialog : public shared::AnnouncementDialog {
     Q_OBJECT
 public:
     explicit PublicationAnnonceDialog(QWidget* parent = nullptr);

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "core/pages/AnnouncementApi.h"
+#include "shared/announcements/AnnouncementApi.h"
 
 namespace committee {
 
-using core::pages::Publication;
-using core::pages::publicationDateText;
-using core::pages::PublicationEndpoints;
-using core::pages::publicationId;
-using core::pages::publicationPreview;
+using shared::Publication;
+using shared::publicationDateText;
+using shared::PublicationEndpoints;
+using shared::publicationId;
+using shared::publicationPreview;
 
 // The local church's announcement endpoints, at the backend root.
 const PublicationEndpoints& localChurchPublications();
 
-namespace publications = core::pages::publications;
+namespace publications = shared::publications;
 
 } // namespace committee

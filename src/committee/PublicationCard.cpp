@@ -4,9 +4,9 @@ namespace committee {
 
 namespace {
 
-core::pages::AnnouncementCardSetup localPublicationCard()
+shared::AnnouncementCardSetup localPublicationCard()
 {
-    core::pages::AnnouncementCardSetup setup;
+    shared::AnnouncementCardSetup setup;
     setup.endpoints = localChurchPublications();
     return setup;
 }
@@ -15,7 +15,7 @@ core::pages::AnnouncementCardSetup localPublicationCard()
 
 PublicationCard::PublicationCard(const Publication& publication, std::function<void()> onDeleted,
                                  QWidget* parent)
-    : core::pages::AnnouncementCard(publication, localPublicationCard(), std::move(onDeleted), parent)
+    : shared::AnnouncementCard(publication, localPublicationCard(), std::move(onDeleted), parent)
 {
 }
 

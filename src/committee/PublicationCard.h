@@ -2,12 +2,12 @@
 
 #include "committee/PublicationApi.h"
 
-#include "core/pages/AnnouncementCard.h"
+#include "shared/announcements/AnnouncementCard.h"
 
 namespace committee {
 
 // The local church's announcement card: deleted through the local endpoint, dated by its day.
-class PublicationCard : public core::pages::AnnouncementCard {
+class PublicationCard : public shared::AnnouncementCard {
     Q_OBJECT
 public:
     PublicationCard(const Publication& publication, std::function<void()> onDeleted,

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "core/pages/MeetingApi.h"
+#include "shared/meetings/MeetingApi.h"
 
 namespace committee {
 
-using core::pages::attachmentName;
-using core::pages::filterReunionsByDate;
-using core::pages::Reunion;
-using core::pages::reunionDay;
-using core::pages::ReunionEndpoints;
+using shared::attachmentName;
+using shared::filterReunionsByDate;
+using shared::Reunion;
+using shared::reunionDay;
+using shared::ReunionEndpoints;
 
 // The local church's meeting endpoints, at the backend root.
 const ReunionEndpoints& localChurchReunions();
 
-namespace reunions = core::pages::reunions;
+namespace reunions = shared::reunions;
 
 } // namespace committee

@@ -6,14 +6,14 @@
 namespace committee {
 
 ReunionCard::ReunionCard(const Reunion& reunion, DeleteCallback onDelete, QWidget* parent)
-    : core::pages::MeetingCard(reunion, setup(), std::move(onDelete), {}, parent)
+    : shared::MeetingCard(reunion, setup(), std::move(onDelete), {}, parent)
 {
 }
 
-const core::pages::MeetingCardSetup& ReunionCard::setup()
+const shared::MeetingCardSetup& ReunionCard::setup()
 {
-    static const core::pages::MeetingCardSetup cardSetup = [] {
-        core::pages::MeetingCardSetup built;
+    static const shared::MeetingCardSetup cardSetup = [] {
+        shared::MeetingCardSetup built;
         built.endpoints = localChurchReunions();
         built.openDocument = [](QWidget* from, const QString& url, const QString& title) {
             if (core::ui::Navigator* navigator = core::ui::Navigator::of(from))

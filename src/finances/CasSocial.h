@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/pages/SocialCase.h"
+#include "shared/socialcases/SocialCase.h"
 
 namespace finances {
 
-using core::pages::CasSocial;
-using core::pages::filterCasSociaux;
-using core::pages::shortResume;
-using core::pages::totalValeur;
+using shared::CasSocial;
+using shared::filterCasSociaux;
+using shared::shortResume;
+using shared::totalValeur;
 
 } // namespace finances

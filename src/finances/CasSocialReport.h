@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/SocialCaseReport.h"
+#include "shared/socialcases/SocialCaseReport.h"
 
 namespace finances {
 
-using core::pages::buildCasSocialReport;
-using core::pages::casSocialFiltersLine;
-using core::pages::CasSocialReportFilters;
+using shared::buildCasSocialReport;
+using shared::casSocialFiltersLine;
+using shared::CasSocialReportFilters;
 
 } // namespace finances

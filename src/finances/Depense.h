@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/pages/Expense.h"
+#include "shared/expenses/Expense.h"
 
 namespace finances {
 
-using core::pages::Depense;
-using core::pages::depenseCardDate;
+using shared::Depense;
+using shared::depenseCardDate;
 
 } // namespace finances

@@ -3,15 +3,15 @@
 // The expense, category, social-case and balance pages' small pieces live with the page bodies the
 // youth pages share; the finance pages keep calling them by their family names.
 
-#include "core/pages/PageKit.h"
+#include "shared/PageKit.h"
 
 namespace finances {
 
-using core::pages::redDeleteActions;
-using core::pages::replyMessage;
-using core::pages::sessionChurch;
-using core::pages::showPlainSnackBar;
-using core::pages::showRoundedSnackBar;
-using core::pages::TextAreaField;
+using shared::redDeleteActions;
+using shared::replyMessage;
+using shared::sessionChurch;
+using shared::showPlainSnackBar;
+using shared::showRoundedSnackBar;
+using shared::TextAreaField;
 
 } // namespace finances

@@ -2,12 +2,12 @@
 
 #include "finances/Depense.h"
 
-#include "core/pages/ExpenseReport.h"
+#include "shared/expenses/ExpenseReport.h"
 
 namespace finances {
 
-using core::pages::buildDepenseReport;
-using core::pages::depensePeriodLine;
-using core::pages::printDepenseReport;
+using shared::buildDepenseReport;
+using shared::depensePeriodLine;
+using shared::printDepenseReport;
 
 } // namespace finances

@@ -5,7 +5,7 @@
 namespace finances {
 
 ListeCasSocialDovuduzScreen::ListeCasSocialDovuduzScreen(QWidget* parent)
-    : core::pages::SocialCaseListPage(
+    : shared::SocialCaseListPage(
           {
               .objectName = QStringLiteral("ListeCasSocialDovuduzScreen"),
               .listPath = QStringLiteral("liste_cas_sociaux.php"),

@@ -2,12 +2,12 @@
 
 #include "finances/CasSocial.h"
 
-#include "core/pages/SocialCaseListPage.h"
+#include "shared/socialcases/SocialCaseListPage.h"
 
 namespace finances {
 
 // The local church's social cases.
-class ListeCasSocialDovuduzScreen : public core::pages::SocialCaseListPage {
+class ListeCasSocialDovuduzScreen : public shared::SocialCaseListPage {
     Q_OBJECT
 public:
     explicit ListeCasSocialDovuduzScreen(QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 namespace finances {
 
 ListeDepensesScreen::ListeDepensesScreen(QWidget* parent)
-    : core::pages::ExpenseListPage(
+    : shared::ExpenseListPage(
           {
               .objectName = QStringLiteral("ListeDepensesScreen"),
               .listPath = QStringLiteral("lister_depenses.php"),

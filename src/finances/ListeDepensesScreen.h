@@ -2,12 +2,12 @@
 
 #include "finances/Depense.h"
 
-#include "core/pages/ExpenseListPage.h"
+#include "shared/expenses/ExpenseListPage.h"
 
 namespace finances {
 
 // The local church's expenses.
-class ListeDepensesScreen : public core::pages::ExpenseListPage {
+class ListeDepensesScreen : public shared::ExpenseListPage {
     Q_OBJECT
 public:
     explicit ListeDepensesScreen(QWidget* parent = nullptr);

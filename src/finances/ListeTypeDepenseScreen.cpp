@@ -18,7 +18,7 @@ QString localTypesFailureText(const core::Problem& p)
 } // namespace
 
 ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
-    : core::pages::ExpenseCategoryListPage(
+    : shared::ExpenseCategoryListPage(
           {
               .objectName = QStringLiteral("ListeTypeDepenseScreen"),
               .listPath = QStringLiteral("lister_type_depense.php"),

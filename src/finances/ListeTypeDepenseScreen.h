@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseCategoryListPage.h"
+#include "shared/expenses/ExpenseCategoryListPage.h"
 
 namespace finances {
 
 // The local church's expense categories.
-class ListeTypeDepenseScreen : public core::pages::ExpenseCategoryListPage {
+class ListeTypeDepenseScreen : public shared::ExpenseCategoryListPage {
     Q_OBJECT
 public:
     explicit ListeTypeDepenseScreen(QWidget* parent = nullptr);

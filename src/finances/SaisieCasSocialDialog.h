@@ -2,19 +2,19 @@
 
 #include "finances/DepenseKit.h"
 
-#include "core/pages/SocialCaseEntryDialog.h"
 #include "core/ui/Theme.h"
+#include "shared/socialcases/SocialCaseEntryDialog.h"
 
 namespace finances {
 
 // Records one social case of the local church.
-class SaisieCasSocialDialog : public core::pages::SocialCaseEntryDialog {
+class SaisieCasSocialDialog : public shared::SocialCaseEntryDialog {
     Q_OBJECT
 public:
     explicit SaisieCasSocialDialog(std::function<void()> onSuccess, QWidget* parent = nullptr)
-        : core::pages::SocialCaseEntryDialog(
-              QStringLiteral("SaisieCasSocialDialog"), QStringLiteral("saisie_cas_social.php"),
-              QStringLiteral("Quitter"), core::theme::kPoppins, std::move(onSuccess), parent)
+        : shared::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialog"),
+                                        QStringLiteral("saisie_cas_social.php"), QStringLiteral("Quitter"),
+                                        core::theme::kPoppins, std::move(onSuccess), parent)
     {
     }
 };

@@ -3,7 +3,7 @@
 namespace finances {
 
 SaisieDepenseScreen::SaisieDepenseScreen(QWidget* parent)
-    : core::pages::ExpenseEntryPage(
+    : shared::ExpenseEntryPage(
           {
               .objectName = QStringLiteral("SaisieDepenseScreen"),
               .typesPath = QStringLiteral("lister_type_depense.php"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseEntryPage.h"
+#include "shared/expenses/ExpenseEntryPage.h"
 
 namespace finances {
 
 // Records one expense of the local church.
-class SaisieDepenseScreen : public core::pages::ExpenseEntryPage {
+class SaisieDepenseScreen : public shared::ExpenseEntryPage {
     Q_OBJECT
 public:
     explicit SaisieDepenseScreen(QWidget* parent = nullptr);

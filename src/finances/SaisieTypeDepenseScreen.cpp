@@ -5,7 +5,7 @@
 namespace finances {
 
 SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
-    : core::pages::ExpenseCategoryEntryPage(
+    : shared::ExpenseCategoryEntryPage(
           {
               .objectName = QStringLiteral("SaisieTypeDepenseScreen"),
               .addPath = QStringLiteral("ajouter_type_depense.php"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseCategoryEntryPage.h"
+#include "shared/expenses/ExpenseCategoryEntryPage.h"
 
 namespace finances {
 
 // Adds one of the local church's expense categories.
-class SaisieTypeDepenseScreen : public core::pages::ExpenseCategoryEntryPage {
+class SaisieTypeDepenseScreen : public shared::ExpenseCategoryEntryPage {
     Q_OBJECT
 public:
     explicit SaisieTypeDepenseScreen(QWidget* parent = nullptr);

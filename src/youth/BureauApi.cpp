@@ -32,7 +32,7 @@ QString bureauJsonType(const QJsonValue& value)
 }
 
 // How the bureau list names the id (ID_BUREAU) and what it prints while reading a member.
-core::pages::BoardMemberReading bureauReading()
+shared::BoardMemberReading bureauReading()
 {
     return {
         .idKey = QStringLiteral("ID_BUREAU"),
@@ -79,9 +79,9 @@ core::Outcome<QJsonObject> readBureauSaveReply(const core::Reply& reply)
     return answer;
 }
 
-const core::pages::BoardMemberRoutes& bureauRoutes()
+const shared::BoardMemberRoutes& bureauRoutes()
 {
-    static const core::pages::BoardMemberRoutes routes{
+    static const shared::BoardMemberRoutes routes{
         .list = QStringLiteral("YULMARO/liste_des_membre_bureau.php"),
         .remove = QStringLiteral("YULMARO/supprimeBureau.php"),
         .save = QStringLiteral("YULMARO/EnregistreBureauDovuduz.php"),

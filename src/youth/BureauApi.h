@@ -2,14 +2,14 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
-#include "core/pages/BoardMemberApi.h"
+#include "shared/board/BoardMemberApi.h"
 
 #include <QJsonObject>
 
 namespace youth {
 
 // One member of the youth bureau, as the bureau list reads it.
-using MembreComite = core::pages::BoardMember;
+using MembreComite = shared::BoardMember;
 
 } // namespace youth
 
@@ -19,7 +19,7 @@ namespace youth::api {
 // The bureau's list (liste_des_membre_bureau.php), deletion (supprimeBureau.php?id=) and entry
 // (EnregistreBureauDovuduz.php, multipart), as the shared board pages use them. Its reading takes a
 // member's id from ID_BUREAU.
-const core::pages::BoardMemberRoutes& bureauRoutes();
+const shared::BoardMemberRoutes& bureauRoutes();
 
 // The entry's answer: kept on 200 or 201 with `status` "success". A body that is not a JSON object
 // reads as {status: "error", message: "Réponse serveur invalide ou vide."}; any other status is a

@@ -6,9 +6,9 @@ namespace youth {
 
 namespace {
 
-core::pages::MeetingEntrySetup youthReunionEntry()
+shared::MeetingEntrySetup youthReunionEntry()
 {
-    core::pages::MeetingEntrySetup setup;
+    shared::MeetingEntrySetup setup;
     setup.endpoints = youthReunions();
     setup.quitButton = false;
     setup.wholeParticipants = true;
@@ -20,7 +20,7 @@ core::pages::MeetingEntrySetup youthReunionEntry()
 } // namespace
 
 EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QWidget* parent)
-    : core::pages::MeetingEntryPage(youthReunionEntry(), std::move(onSaved), parent)
+    : shared::MeetingEntryPage(youthReunionEntry(), std::move(onSaved), parent)
 {
 }
 

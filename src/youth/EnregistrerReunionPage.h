@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/pages/MeetingEntryPage.h"
+#include "shared/meetings/MeetingEntryPage.h"
 
 namespace youth {
 
 // The youth organisation's meeting entry form: sent below YULMARO/, saved from its one button, the
 // number of participants checked as a whole number.
-class EnregistrerReunionPage : public core::pages::MeetingEntryPage {
+class EnregistrerReunionPage : public shared::MeetingEntryPage {
     Q_OBJECT
 public:
     explicit EnregistrerReunionPage(std::function<void()> onSaved, QWidget* parent = nullptr);

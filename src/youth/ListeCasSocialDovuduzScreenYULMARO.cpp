@@ -5,7 +5,7 @@
 namespace youth {
 
 ListeCasSocialDovuduzScreenYULMARO::ListeCasSocialDovuduzScreenYULMARO(QWidget* parent)
-    : core::pages::SocialCaseListPage(
+    : shared::SocialCaseListPage(
           {
               .objectName = QStringLiteral("ListeCasSocialDovuduzScreenYULMARO"),
               .listPath = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),

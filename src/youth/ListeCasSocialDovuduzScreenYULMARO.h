@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/SocialCaseListPage.h"
+#include "shared/socialcases/SocialCaseListPage.h"
 
 namespace youth {
 
 // The youth organisation's social cases.
-class ListeCasSocialDovuduzScreenYULMARO : public core::pages::SocialCaseListPage {
+class ListeCasSocialDovuduzScreenYULMARO : public shared::SocialCaseListPage {
     Q_OBJECT
 public:
     explicit ListeCasSocialDovuduzScreenYULMARO(QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 namespace youth {
 
 ListeDepensesScreenYULMARO::ListeDepensesScreenYULMARO(QWidget* parent)
-    : core::pages::ExpenseListPage(
+    : shared::ExpenseListPage(
           {
               .objectName = QStringLiteral("ListeDepensesScreenYULMARO"),
               .listPath = QStringLiteral("YULMARO/lister_depensesYULMARO.php"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseListPage.h"
+#include "shared/expenses/ExpenseListPage.h"
 
 namespace youth {
 
 // The youth organisation's expenses.
-class ListeDepensesScreenYULMARO : public core::pages::ExpenseListPage {
+class ListeDepensesScreenYULMARO : public shared::ExpenseListPage {
     Q_OBJECT
 public:
     explicit ListeDepensesScreenYULMARO(QWidget* parent = nullptr);

@@ -7,9 +7,9 @@ namespace youth {
 
 namespace {
 
-core::pages::BoardListSetup bureauListSetup()
+shared::BoardListSetup bureauListSetup()
 {
-    core::pages::BoardListSetup setup;
+    shared::BoardListSetup setup;
     setup.objectName = QStringLiteral("ListeMembresBureauYULMARO");
     setup.routes = api::bureauRoutes();
     setup.newEntryForm = [] { return new NouveauMembreBureauYULMARO; };
@@ -24,7 +24,7 @@ core::pages::BoardListSetup bureauListSetup()
 } // namespace
 
 ListeMembresBureauYULMARO::ListeMembresBureauYULMARO(QWidget* parent)
-    : core::pages::BoardMemberListPage(bureauListSetup(), parent)
+    : shared::BoardMemberListPage(bureauListSetup(), parent)
 {
 }
 

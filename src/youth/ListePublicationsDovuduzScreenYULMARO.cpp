@@ -7,15 +7,15 @@ namespace youth {
 
 namespace {
 
-core::pages::AnnouncementListSetup youthPublicationList()
+shared::AnnouncementListSetup youthPublicationList()
 {
-    core::pages::AnnouncementListSetup setup;
+    shared::AnnouncementListSetup setup;
     setup.endpoints = youthPublications();
-    core::pages::AnnouncementCardSetup card;
+    shared::AnnouncementCardSetup card;
     card.endpoints = youthPublications();
     card.chipWithTime = true;
-    setup.card = [card](const core::pages::Publication& publication, std::function<void()> onDeleted) {
-        return new core::pages::AnnouncementCard(publication, card, std::move(onDeleted));
+    setup.card = [card](const shared::Publication& publication, std::function<void()> onDeleted) {
+        return new shared::AnnouncementCard(publication, card, std::move(onDeleted));
     };
     setup.dialog = [] { return new PublicationAnnonceDialogYULMARO; };
     return setup;
@@ -24,7 +24,7 @@ core::pages::AnnouncementListSetup youthPublicationList()
 } // namespace
 
 ListePublicationsDovuduzScreenYULMARO::ListePublicationsDovuduzScreenYULMARO(QWidget* parent)
-    : core::pages::AnnouncementListPage(youthPublicationList(), parent)
+    : shared::AnnouncementListPage(youthPublicationList(), parent)
 {
     setObjectName(QStringLiteral("ListePublicationsDovuduzScreenYULMARO"));
 }

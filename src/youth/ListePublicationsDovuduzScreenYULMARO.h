@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/AnnouncementListPage.h"
+#include "shared/announcements/AnnouncementListPage.h"
 
 namespace youth {
 
 // The youth organisation's announcements below YULMARO/, their chips dated to the minute.
-class ListePublicationsDovuduzScreenYULMARO : public core::pages::AnnouncementListPage {
+class ListePublicationsDovuduzScreenYULMARO : public shared::AnnouncementListPage {
     Q_OBJECT
 public:
     explicit ListePublicationsDovuduzScreenYULMARO(QWidget* parent = nullptr);

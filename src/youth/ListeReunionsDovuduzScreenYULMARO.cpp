@@ -10,11 +10,11 @@ namespace youth {
 
 namespace {
 
-core::pages::MeetingListSetup youthReunionList()
+shared::MeetingListSetup youthReunionList()
 {
-    core::pages::MeetingListSetup setup;
+    shared::MeetingListSetup setup;
     setup.endpoints = youthReunions();
-    core::pages::MeetingCardSetup card;
+    shared::MeetingCardSetup card;
     card.endpoints = youthReunions();
     card.openText = QStringLiteral("Lire le fichier");
     card.openIcon = QStringLiteral("file_open");
@@ -24,10 +24,9 @@ core::pages::MeetingListSetup youthReunionList()
         if (core::ui::Navigator* navigator = core::ui::Navigator::of(from))
             navigator->push(new viewer::PdfWebViewPage(url, title));
     };
-    setup.card = [card](const core::pages::Reunion& reunion,
-                        core::pages::MeetingCard::DeleteCallback onDelete,
-                        core::pages::MeetingCard::EditCallback onEdit) {
-        return new core::pages::MeetingCard(reunion, card, std::move(onDelete), std::move(onEdit));
+    setup.card = [card](const shared::Reunion& reunion, shared::MeetingCard::DeleteCallback onDelete,
+                        shared::MeetingCard::EditCallback onEdit) {
+        return new shared::MeetingCard(reunion, card, std::move(onDelete), std::move(onEdit));
     };
     setup.emptyIcon = QStringLiteral("event_note");
     setup.addIcon = QStringLiteral("add_circle");
@@ -41,7 +40,7 @@ core::pages::MeetingListSetup youthReunionList()
 } // namespace
 
 ListeReunionsDovuduzScreenYULMARO::ListeReunionsDovuduzScreenYULMARO(QWidget* parent)
-    : core::pages::MeetingListPage(youthReunionList(), parent)
+    : shared::MeetingListPage(youthReunionList(), parent)
 {
     setObjectName(QStringLiteral("ListeReunionsDovuduzScreenYULMARO"));
 }

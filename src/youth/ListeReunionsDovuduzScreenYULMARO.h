@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/pages/MeetingListPage.h"
+#include "shared/meetings/MeetingListPage.h"
 
 namespace youth {
 
 // The youth organisation's meetings: the meeting list below YULMARO/, its cards reading the
 // attachment with "Lire le fichier" and offering a change still to come.
-class ListeReunionsDovuduzScreenYULMARO : public core::pages::MeetingListPage {
+class ListeReunionsDovuduzScreenYULMARO : public shared::MeetingListPage {
     Q_OBJECT
 public:
     explicit ListeReunionsDovuduzScreenYULMARO(QWidget* parent = nullptr);

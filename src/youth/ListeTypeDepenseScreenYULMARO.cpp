@@ -34,7 +34,7 @@ QString youthTypesDeleteFailureText(const core::Problem& p)
 } // namespace
 
 ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
-    : core::pages::ExpenseCategoryListPage(
+    : shared::ExpenseCategoryListPage(
           {
               .objectName = QStringLiteral("ListeTypeDepenseScreenYULMARO"),
               .listPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),

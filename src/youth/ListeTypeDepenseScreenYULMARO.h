@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseCategoryListPage.h"
+#include "shared/expenses/ExpenseCategoryListPage.h"
 
 namespace youth {
 
 // The youth organisation's expense categories.
-class ListeTypeDepenseScreenYULMARO : public core::pages::ExpenseCategoryListPage {
+class ListeTypeDepenseScreenYULMARO : public shared::ExpenseCategoryListPage {
     Q_OBJECT
 public:
     explicit ListeTypeDepenseScreenYULMARO(QWidget* parent = nullptr);

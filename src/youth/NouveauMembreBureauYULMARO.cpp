@@ -6,9 +6,9 @@ namespace youth {
 
 namespace {
 
-core::pages::BoardEntrySetup bureauEntrySetup()
+shared::BoardEntrySetup bureauEntrySetup()
 {
-    core::pages::BoardEntrySetup setup;
+    shared::BoardEntrySetup setup;
     setup.objectName = QStringLiteral("NouveauMembreBureauYULMARO");
     setup.title = QStringLiteral("Ajouter un Membre du bureau");
     setup.intro = QStringLiteral("Entrez les détails du nouveau membre du bureau.");
@@ -25,7 +25,7 @@ core::pages::BoardEntrySetup bureauEntrySetup()
 } // namespace
 
 NouveauMembreBureauYULMARO::NouveauMembreBureauYULMARO(QWidget* parent)
-    : core::pages::BoardMemberEntryForm(bureauEntrySetup(), parent)
+    : shared::BoardMemberEntryForm(bureauEntrySetup(), parent)
 {
 }
 

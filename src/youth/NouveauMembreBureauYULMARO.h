@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/pages/BoardMemberForm.h"
+#include "shared/board/BoardMemberForm.h"
 
 namespace youth {
 
 // Adds a member to the session church's youth bureau: name, post and an optional photo; a kept
 // member is confirmed in a dialog whose "OK" closes the form.
-class NouveauMembreBureauYULMARO : public core::pages::BoardMemberEntryForm {
+class NouveauMembreBureauYULMARO : public shared::BoardMemberEntryForm {
     Q_OBJECT
 public:
     explicit NouveauMembreBureauYULMARO(QWidget* parent = nullptr);

@@ -6,9 +6,9 @@ namespace youth {
 
 namespace {
 
-core::pages::AnnouncementDialogSetup youthPublicationDialog()
+shared::AnnouncementDialogSetup youthPublicationDialog()
 {
-    core::pages::AnnouncementDialogSetup setup;
+    shared::AnnouncementDialogSetup setup;
     setup.endpoints = youthPublications();
     setup.cancelText = QStringLiteral("Annuler");
     return setup;
@@ -17,7 +17,7 @@ core::pages::AnnouncementDialogSetup youthPublicationDialog()
 } // namespace
 
 PublicationAnnonceDialogYULMARO::PublicationAnnonceDialogYULMARO(QWidget* parent)
-    : core::pages::AnnouncementDialog(youthPublicationDialog(), parent)
+    : shared::AnnouncementDialog(youthPublicationDialog(), parent)
 {
     setObjectName(QStringLiteral("PublicationAnnonceDialogYULMARO"));
 }

@@ -2,9 +2,9 @@
 
 namespace youth {
 
-const core::pages::PublicationEndpoints& youthPublications()
+const shared::PublicationEndpoints& youthPublications()
 {
-    static const core::pages::PublicationEndpoints endpoints{
+    static const shared::PublicationEndpoints endpoints{
         QStringLiteral("YULMARO/listePublicationYULMARO.php"),
         QStringLiteral("YULMARO/supprimerPublicationYULMARO.php"),
         QStringLiteral("YULMARO/publicationAnnonceYULMARO.php"),

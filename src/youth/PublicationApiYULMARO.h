@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/pages/AnnouncementApi.h"
+#include "shared/announcements/AnnouncementApi.h"
 
 namespace youth {
 
 // The youth organisation's announcement endpoints, below YULMARO/.
-const core::pages::PublicationEndpoints& youthPublications();
+const shared::PublicationEndpoints& youthPublications();
 
 } // namespace youth

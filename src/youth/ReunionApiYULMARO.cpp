@@ -2,9 +2,9 @@
 
 namespace youth {
 
-const core::pages::ReunionEndpoints& youthReunions()
+const shared::ReunionEndpoints& youthReunions()
 {
-    static const core::pages::ReunionEndpoints endpoints{
+    static const shared::ReunionEndpoints endpoints{
         QStringLiteral("YULMARO/listeReunionsYULMARO.php"),
         QStringLiteral("YULMARO/supprimerReunionYULMARO.php"),
         QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"),

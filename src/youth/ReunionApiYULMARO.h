@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/pages/MeetingApi.h"
+#include "shared/meetings/MeetingApi.h"
 
 namespace youth {
 
 // The youth organisation's meeting endpoints and attachment folder, below YULMARO/.
-const core::pages::ReunionEndpoints& youthReunions();
+const shared::ReunionEndpoints& youthReunions();
 
 } // namespace youth

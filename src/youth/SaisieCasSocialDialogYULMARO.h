@@ -1,19 +1,19 @@
 #pragma once
 
-#include "core/pages/SocialCaseEntryDialog.h"
 #include "core/ui/Theme.h"
+#include "shared/socialcases/SocialCaseEntryDialog.h"
 
 namespace youth {
 
 // Records one social case of the youth organisation.
-class SaisieCasSocialDialogYULMARO : public core::pages::SocialCaseEntryDialog {
+class SaisieCasSocialDialogYULMARO : public shared::SocialCaseEntryDialog {
     Q_OBJECT
 public:
     explicit SaisieCasSocialDialogYULMARO(std::function<void()> onSuccess, QWidget* parent = nullptr)
-        : core::pages::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialogYULMARO"),
-                                             QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php"),
-                                             QStringLiteral("Annuler"), core::theme::kMontserrat,
-                                             std::move(onSuccess), parent)
+        : shared::SocialCaseEntryDialog(QStringLiteral("SaisieCasSocialDialogYULMARO"),
+                                        QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php"),
+                                        QStringLiteral("Annuler"), core::theme::kMontserrat,
+                                        std::move(onSuccess), parent)
     {
     }
 };

@@ -3,7 +3,7 @@
 namespace youth {
 
 SaisieDepenseScreenYULMARO::SaisieDepenseScreenYULMARO(QWidget* parent)
-    : core::pages::ExpenseEntryPage(
+    : shared::ExpenseEntryPage(
           {
               .objectName = QStringLiteral("SaisieDepenseScreenYULMARO"),
               .typesPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseEntryPage.h"
+#include "shared/expenses/ExpenseEntryPage.h"
 
 namespace youth {
 
 // Records one expense of the youth organisation.
-class SaisieDepenseScreenYULMARO : public core::pages::ExpenseEntryPage {
+class SaisieDepenseScreenYULMARO : public shared::ExpenseEntryPage {
     Q_OBJECT
 public:
     explicit SaisieDepenseScreenYULMARO(QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 namespace youth {
 
 SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
-    : core::pages::ExpenseCategoryEntryPage(
+    : shared::ExpenseCategoryEntryPage(
           {
               .objectName = QStringLiteral("SaisieTypeDepenseScreenYULMARO"),
               .addPath = QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pages/ExpenseCategoryEntryPage.h"
+#include "shared/expenses/ExpenseCategoryEntryPage.h"
 
 namespace youth {
 
 // Adds one of the youth organisation's expense categories.
-class SaisieTypeDepenseScreenYULMARO : public core::pages::ExpenseCategoryEntryPage {
+class SaisieTypeDepenseScreenYULMARO : public shared::ExpenseCategoryEntryPage {
     Q_OBJECT
 public:
     explicit SaisieTypeDepenseScreenYULMARO(QWidget* parent = nullptr);

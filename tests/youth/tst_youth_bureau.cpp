@@ -158,7 +158,7 @@ private slots:
         QVERIFY(screen.cardNames().contains(QStringLiteral("Kévin ASSI")));
         QVERIFY(!screen.cardNames().contains(QStringLiteral("Jean-Marc KOUASSI")));
         int withPhoto = 0;
-        for (const core::pages::BoardMember& membre : screen.page->membres()) {
+        for (const shared::BoardMember& membre : screen.page->membres()) {
             if (membre.photo_path.isEmpty())
                 continue;
             ++withPhoto;
@@ -229,7 +229,7 @@ private slots:
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         BureauScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        const core::pages::BoardMember target = screen.page->membres().at(2);
+        const shared::BoardMember target = screen.page->membres().at(2);
         screen.cardButton(target.nom_prenom, QStringLiteral("supprimerButton"))->click();
         env.server().clearRequests();
         screen.click(QStringLiteral("confirmerSuppression"));
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Membre ajouté avec succès!")));
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(screen.page->membres().size(), 9);
-        const core::pages::BoardMember added = screen.page->membres().last();
+        const shared::BoardMember added = screen.page->membres().last();
         QCOMPARE(added.poste, QStringLiteral("Chantre"));
         QVERIFY(added.photo_path.startsWith(kPhotoFolder));
         QVERIFY(!added.photo_path.contains(QStringLiteral("portrait")));

@@ -11,11 +11,11 @@
 #include "app/MyApp.h"
 #include "core/backend/Json.h"
 #include "core/format/DateText.h"
-#include "core/pages/PageKit.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Theme.h"
+#include "shared/PageKit.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -755,7 +755,7 @@ private slots:
                          QStringLiteral(" Kossi "));
         screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))
             ->setText(QStringLiteral(" -150 "));
-        dialog->findChild<core::pages::TextAreaField*>()->setText(QStringLiteral(" BAC "));
+        dialog->findChild<shared::TextAreaField*>()->setText(QStringLiteral(" BAC "));
         screen.click(QStringLiteral("ajouterCasButton"));
         const auto saved = env.waitForRequest(kSaisieCas);
         QVERIFY(saved);

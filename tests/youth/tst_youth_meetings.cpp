@@ -28,8 +28,8 @@
 #include <QtTest>
 
 using namespace youthtest;
-using core::pages::MeetingCard;
-using core::pages::Reunion;
+using shared::MeetingCard;
+using shared::Reunion;
 using standin::ScriptedReply;
 
 namespace {
@@ -85,7 +85,7 @@ struct YouthMeetings : PageDriver {
           page(qobject_cast<youth::ListeReunionsDovuduzScreenYULMARO*>(top()))
     {
     }
-    bool loaded() const { return page->loadState() != core::pages::MeetingListPage::LoadState::Pending; }
+    bool loaded() const { return page->loadState() != shared::MeetingListPage::LoadState::Pending; }
     QStringList agendas() const
     {
         QStringList shown;
@@ -105,9 +105,8 @@ struct YouthMeetings : PageDriver {
         click(QStringLiteral("ajouterReunionButton"));
         auto* form = find<youth::EnregistrerReunionPage>(QStringLiteral("EnregistrerReunionPage"));
         if (form)
-            (void)QTest::qWaitFor([form] {
-                return form->churchState() != core::pages::MeetingEntryPage::ChurchState::Reading;
-            });
+            (void)QTest::qWaitFor(
+                [form] { return form->churchState() != shared::MeetingEntryPage::ChurchState::Reading; });
         return form;
     }
     static void fill(youth::EnregistrerReunionPage* form, const QStringList& values)
@@ -138,10 +137,10 @@ struct YouthAnnouncements : PageDriver {
           page(qobject_cast<youth::ListePublicationsDovuduzScreenYULMARO*>(top()))
     {
     }
-    bool loaded() const { return page->loadState() != core::pages::AnnouncementListPage::LoadState::Pending; }
-    core::pages::AnnouncementCard* card(const QString& titre) const
+    bool loaded() const { return page->loadState() != shared::AnnouncementListPage::LoadState::Pending; }
+    shared::AnnouncementCard* card(const QString& titre) const
     {
-        for (auto* card : findAll<core::pages::AnnouncementCard>())
+        for (auto* card : findAll<shared::AnnouncementCard>())
             if (card->findChild<QLabel*>(QStringLiteral("publicationTitre"))->text() == titre)
                 return card;
         return nullptr;
@@ -463,7 +462,7 @@ private slots:
         YouthAnnouncements screen;
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
-        core::pages::AnnouncementCard* card = screen.card(QStringLiteral("Camp"));
+        shared::AnnouncementCard* card = screen.card(QStringLiteral("Camp"));
         QVERIFY(card);
         auto* shown = card->findChild<QLabel*>(QStringLiteral("publicationDate"));
         QCOMPARE(shown ? shown->text() : QString(), chip);

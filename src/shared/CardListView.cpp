@@ -1,0 +1,39 @@
+#include "shared/CardListView.h"
+
+#include "core/ui/CardGrid.h"
+#include "core/ui/Controls.h"
+#include "core/ui/LoadView.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace shared {
+
+std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& background)
+{
+    return [background](QWidget* parent) {
+        core::ui::IconTextLook retry;
+        retry.background = background;
+        retry.padding = QStringLiteral("10px 20px");
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
+                                        parent);
+    };
+}
+
+core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,
+                                       const QString& gridName, int maxCellWidth, qreal aspect)
+{
+    auto* scroll = core::ui::transparentScrollArea(listName, view);
+    core::ui::CardGridLook gridLook;
+    gridLook.maxCellWidth = maxCellWidth;
+    gridLook.gap = 20;
+    gridLook.aspect = aspect;
+    gridLook.margin = 16;
+    auto* grid = new core::ui::CardGrid(gridLook, scroll);
+    grid->setObjectName(gridName);
+    scroll->setWidget(grid);
+    view->setContent(scroll);
+    return grid;
+}
+
+} // namespace shared

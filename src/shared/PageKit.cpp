@@ -1,0 +1,160 @@
+#include "shared/PageKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace shared {
+
+void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    if (background.isValid())
+        snackbar.background = background;
+    snackbar.durationMs = durationMs;
+    host->show(snackbar);
+}
+
+void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
+    if (!host)
+        return;
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = background;
+    snackbar.floating = true;
+    snackbar.radius = 10;
+    snackbar.durationMs = durationMs;
+    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
+    host->show(snackbar);
+}
+
+QList<core::ui::AlertAction> redDeleteActions()
+{
+    core::ui::AlertAction cancel;
+    cancel.label = QStringLiteral("Annuler");
+    cancel.result = false;
+    cancel.objectName = QStringLiteral("annulerButton");
+    core::ui::AlertAction remove;
+    remove.label = QStringLiteral("Supprimer");
+    remove.result = true;
+    remove.color = core::theme::kRed;
+    remove.objectName = QStringLiteral("supprimerButton");
+    return {cancel, remove};
+}
+
+std::optional<QString> sessionChurch()
+{
+    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    if (!church || !core::isUsableChurchName(*church))
+        return std::nullopt;
+    return church;
+}
+
+core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object)
+{
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    if (message.isUndefined() || message.isNull())
+        return std::optional<QString>();
+    if (!message.isString())
+        return core::shapeProblem(reply, QStringLiteral("la clé « message » n'est pas un texte"));
+    return std::optional<QString>(message.toString());
+}
+
+bool saysFailure(const QJsonObject& answer)
+{
+    const QJsonValue success = answer.value(QStringLiteral("success"));
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    return (success.isBool() && !success.toBool()) || !(error.isUndefined() || error.isNull());
+}
+
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
+{
+    return core::readObject(reply, check).then([&](const QJsonObject& object) {
+        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+            return core::Outcome<ActionReply>(
+                ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
+        });
+    });
+}
+
+void paintRoundedSheet(QWidget* widget, qreal radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.fillPath(shape, Qt::white);
+}
+
+TextAreaField::TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,
+                             QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* heading = new QHBoxLayout;
+    auto* glyph = new QLabel(this);
+    glyph->setPixmap(core::theme::iconPixmap(icon, 20, core::theme::kGrey700, devicePixelRatioF()));
+    heading->addWidget(glyph);
+    heading->addWidget(
+        core::ui::plainLabel(label, core::theme::font(core::theme::kRoboto, 14), core::theme::kGrey700, this),
+        1);
+    column->addLayout(heading);
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setPlaceholderText(hint);
+    m_edit->setAccessibleName(label);
+    m_edit->setFont(core::theme::font(core::theme::kRoboto, 15));
+    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid #9E9E9E;"
+                                         " border-radius: 8px; padding: 6px; }"
+                                         "QPlainTextEdit:focus { border: 2px solid #673AB7; }"));
+    m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 20);
+    column->addWidget(m_edit);
+    m_error = core::ui::plainLabel(QString(), core::theme::font(core::theme::kRoboto, 12),
+                                   core::theme::kError, this);
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->hide();
+    column->addWidget(m_error);
+}
+
+QString TextAreaField::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void TextAreaField::setText(const QString& text)
+{
+    m_edit->setPlainText(text);
+}
+
+void TextAreaField::setErrorText(const QString& error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+}
+
+QString TextAreaField::errorText() const
+{
+    return m_error->text();
+}
+
+} // namespace shared

@@ -1,0 +1,73 @@
+#pragma once
+
+// Small pieces the expense, category, social-case and balance pages share.
+
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+#include "core/backend/ReplyReader.h"
+
+#include "core/ui/AlertCard.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace shared {
+
+// The toolkit's plain snackbar at the bottom of the window, queued behind the one on screen; an
+// invalid colour keeps the snackbar's default background.
+void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background = QColor(),
+                       int durationMs = 4000);
+// The floating snackbar with rounded corners that replaces the one on screen.
+void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs);
+
+// "Annuler" (false) and "Supprimer" in red (true), named annulerButton and supprimerButton.
+QList<core::ui::AlertAction> redDeleteActions();
+
+// The session church, none when it is missing, empty or a placeholder.
+std::optional<QString> sessionChurch();
+
+// A reply's `message` when it is text; none when it is missing or null; a Shape problem when it is
+// any other type (a reply that breaks the contract).
+core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
+
+// The reply says the save or delete failed: `success` is false or an `error` is given. Such a reply
+// is a failure whatever its message says, also a message that reads like a success.
+bool saysFailure(const QJsonObject& answer);
+
+// What a save or delete reply says: whether its `success` is JSON true, and its message.
+struct ActionReply {
+    bool success = false;
+    std::optional<QString> message;
+};
+// The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
+core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
+                                           core::StatusCheck check = core::StatusCheck::Before);
+
+// Fills `widget` white with rounded corners: the sheet of a form that is a dialog's whole content.
+void paintRoundedSheet(QWidget* widget, qreal radius);
+
+// A labelled multi-line text with an error line under it, for FormRules.
+class TextAreaField : public QWidget {
+    Q_OBJECT
+public:
+    TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,
+                  QWidget* parent = nullptr);
+    QPlainTextEdit* edit() const { return m_edit; }
+    QString text() const;
+    void setText(const QString& text);
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+private:
+    QPlainTextEdit* m_edit = nullptr;
+    QLabel* m_error = nullptr;
+};
+
+} // namespace shared

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace shared {
+
+// Where the announcement pages talk to, kept together so that each organisation's announcement
+// pages are given theirs.
+struct PublicationEndpoints {
+    QString list = QStringLiteral("listePublication.php");
+    QString remove = QStringLiteral("supprimerPublication.php");
+    QString publish = QStringLiteral("publicationAnnonce.php");
+};
+
+// An announcement is kept as the decoded JSON object of the list reply.
+using Publication = QJsonObject;
+
+// The announcement's id as the deletion names it: id_publication read by value, none when absent.
+std::optional<qint64> publicationId(const Publication& publication);
+
+// A description cut for the folded card: its first `units` UTF-16 units and "...", never cutting a
+// character in two; the whole text when it is no longer than that.
+QString publicationPreview(const QString& description, int units = 200);
+
+// The chip's date: "05/03/2024" from an ISO date or date-time, "Date invalide" for another text.
+QString publicationDateText(const QString& datePublication);
+// The chip's date with its time: "05/03/2024 14:07", "Date invalide" for another text.
+QString publicationDateTimeText(const QString& datePublication);
+
+} // namespace shared
+
+// The announcement endpoints. Each call sends one request and hands its outcome to `done`, which
+// runs once while `context` lives; the diagnostic lines are written here.
+namespace shared::publications {
+
+// The announcements of the church (of that day alone when one is given), in the reply's order. Any
+// status but 200 and any body that is not a JSON array of objects is a problem.
+void fetchPublications(const PublicationEndpoints& endpoints, const QString& nomEglise,
+                       const std::optional<QDate>& day, QObject* context,
+                       std::function<void(const core::Outcome<QList<Publication>>& outcome)> done);
+
+// True exactly when a 200 answer's object says `success` JSON true; false for everything else,
+// without a request when there is no id.
+void deletePublication(const PublicationEndpoints& endpoints, const std::optional<qint64>& id,
+                       QObject* context, std::function<void(bool deleted)> done);
+
+// One image part of a publication: the file name is sent as its base name, the type is "image/"
+// and the lower-case extension.
+core::FilePart publicationImagePart(const QString& fileName, const QByteArray& content);
+
+// The multipart publication: titre, description, eglise_locale, then one images[] part per image in
+// order. The reply object of a 200 answer; any other status is a Status problem.
+void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre, const QString& description,
+                    const QString& egliseLocale, const QList<core::FilePart>& images, QObject* context,
+                    std::function<void(const core::Outcome<QJsonObject>& outcome)> done);
+
+} // namespace shared::publications

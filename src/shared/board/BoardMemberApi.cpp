@@ -1,0 +1,69 @@
+#include "shared/board/BoardMemberApi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+
+#include <QJsonArray>
+
+namespace shared {
+
+core::Outcome<QJsonObject> readBoardSaveEnvelope(const core::Reply& reply)
+{
+    core::Reply accepted = reply;
+    if (accepted.status == 201)
+        accepted.status = 200;
+    return core::readEnvelope(accepted);
+}
+
+void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise, QObject* context,
+                      BoardDone<QList<BoardMember>> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QUrl url = backend->url(routes.list, {{QStringLiteral("nom_eglise"), nomEglise}});
+    backend->get(url, context, [routes, done = std::move(done)](const core::Reply& reply) {
+        if (reply.answered()) {
+            core::diag(routes.listStatusLine + core::statusText(reply));
+            core::diag(routes.listBodyLine, reply.body);
+        }
+        done(core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<QList<BoardMember>> {
+            if (!json.isArray())
+                return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste."));
+            const QJsonArray list = json.toArray();
+            if (list.isEmpty())
+                core::diag(QStringLiteral("Réponse JSON vide."));
+            return core::readRecordsWith<BoardMember>(
+                reply, list, QStringLiteral("un membre n'est pas un objet JSON"),
+                [&](const QJsonObject& object) { return BoardMember::fromJson(object, routes.reading); });
+        }));
+    });
+}
+
+void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
+                       BoardDone<QJsonObject> done)
+{
+    core::BackendClient* backend = core::app().backend;
+    const QUrl url = backend->url(routes.remove, {{QStringLiteral("id"), QString::number(id)}});
+    backend->getWrite(url, context, [routes, done = std::move(done)](const core::Reply& reply) {
+        if (reply.answered())
+            core::diag(routes.removeBodyLine, reply.body);
+        if (reply.answered() && reply.status != 200)
+            core::diag(routes.removeStatusLine + core::statusText(reply));
+        done(core::readEnvelope(reply));
+    });
+}
+
+void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
+                     const QList<core::FilePart>& files, QObject* context, BoardDone<QJsonObject> done)
+{
+    core::app().backend->postMultipart(
+        routes.save, fields, files, context, [routes, done = std::move(done)](const core::Reply& reply) {
+            if (reply.answered()) {
+                core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
+                core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
+            }
+            done(routes.readSave ? routes.readSave(reply) : readBoardSaveEnvelope(reply));
+        });
+}
+
+} // namespace shared

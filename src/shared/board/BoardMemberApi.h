@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+#include "shared/board/BoardMember.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The board endpoints of one family (its list, deletion and entry) and the calls on them. Each call
+// sends one request and hands its outcome to `done`, which runs once while `context` lives. The
+// diagnostic lines about the request and its answer are written here; the wording of a problem
+// belongs to the page or the form.
+namespace shared {
+
+template <typename T> using BoardDone = std::function<void(const core::Outcome<T>& outcome)>;
+
+struct BoardMemberRoutes {
+    QString list;   // GET, `nom_eglise` form-encoded
+    QString remove; // GET, `id` in decimal
+    QString save;   // POST multipart
+    BoardMemberReading reading;
+    QString listStatusLine; // followed by the status
+    QString listBodyLine;   // followed by the body
+    QString removeBodyLine;
+    QString removeStatusLine; // followed by a status other than 200
+    // The save's answer: the reply object when the member was kept, else the problem to word.
+    std::function<core::Outcome<QJsonObject>(const core::Reply& reply)> readSave;
+};
+
+// The board of one church, in the reply's order. A body that is not a JSON array, or an element
+// that does not read as a member, is a Shape or NotJson problem.
+void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise, QObject* context,
+                      BoardDone<QList<BoardMember>> done);
+// The reply object when `success` is JSON true.
+void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
+                       BoardDone<QJsonObject> done);
+void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
+                     const QList<core::FilePart>& files, QObject* context, BoardDone<QJsonObject> done);
+
+// A save answered 200 or 201 with `success` JSON true; both statuses are read as one.
+core::Outcome<QJsonObject> readBoardSaveEnvelope(const core::Reply& reply);
+
+} // namespace shared

@@ -1,0 +1,480 @@
+#include "shared/board/BoardMemberForm.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/platform/ImagePicker.h"
+#include "core/platform/PhotoCheck.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/SuccessDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kBoardFormNavy = core::theme::kBlueDeep;
+const QColor kBoardFormAmber = core::theme::kAmber;
+const QColor kBoardFormOrange = core::theme::kOrange;
+const QColor kBoardFormRedAccent = core::theme::kRedAccent;
+const QColor kBoardFormBlueGrey = core::theme::kBlueGrey;
+const QString kBoardFieldRequired = QStringLiteral("Ce champ est essentiel.");
+constexpr int kBoardFormHeaderHeight = 56;
+
+core::ui::FieldStyle boardFieldStyle()
+{
+    core::ui::FieldStyle style;
+    style.labelFont = theme::font(kPoppins, 15);
+    style.labelColor = QColor(0xFF757575);
+    style.textFont = theme::font(kPoppins, 16);
+    style.textColor = QColor(0xFF424242);
+    style.fill = Qt::white;
+    style.paddingH = 15;
+    style.paddingV = 16;
+    style.radius = 12;
+    style.enabledBorder = QColor(0xFFE0E0E0);
+    style.focusedBorder = kBoardFormAmber;
+    style.focusedBorderWidth = 2;
+    style.iconColor = kBoardFormNavy;
+    style.errorColor = theme::kRed;
+    style.errorFont = theme::font(kPoppins, 12);
+    style.errorBorderWidth = 2;
+    style.focusedErrorBorderWidth = 2;
+    return style;
+}
+
+} // namespace
+
+// The tappable photo area of the entry form: the chosen image, or an invitation to choose one.
+class BoardPhotoCard : public QPushButton {
+public:
+    explicit BoardPhotoCard(QWidget* parent) : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("photoCard"));
+        setAccessibleName(QStringLiteral("Appuyez pour ajouter une photo"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(200);
+        setFlat(true);
+    }
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        update();
+    }
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+        painter.fillPath(frame, QColor(0xFFF5F5F5));
+        painter.setPen(QPen(hasFocus() ? kBoardFormAmber : QColor(0xFFBDBDBD), hasFocus() ? 2 : 1));
+        painter.drawPath(frame);
+        if (!m_image.isNull()) {
+            painter.setClipPath(frame);
+            const QSizeF shown = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+            painter.drawImage(
+                QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+                m_image);
+            return;
+        }
+        const QPixmap camera =
+            theme::iconPixmap(QStringLiteral("camera_alt"), 50, QColor(0xFF757575), devicePixelRatioF());
+        painter.drawPixmap(QPointF((width() - 50) / 2.0, 40), camera);
+        painter.setPen(QColor(0xFF616161));
+        painter.setFont(theme::font(kPoppins, 16, QFont::Medium));
+        painter.drawText(QRect(0, 100, width(), 26), Qt::AlignCenter,
+                         QStringLiteral("Appuyez pour ajouter une photo"));
+        painter.setPen(QColor(0xFF9E9E9E));
+        painter.setFont(theme::font(kPoppins, 13));
+        painter.drawText(QRect(0, 128, width(), 22), Qt::AlignCenter, QStringLiteral("(Optionnel)"));
+    }
+
+private:
+    QImage m_image;
+};
+
+// --- BoardMemberForm ---
+
+QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
+{
+    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+    return message.isString() ? message.toString() : fallback;
+}
+
+BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, const QString& nameIcon,
+                                 const QString& postIcon, QWidget* parent)
+    : QFrame(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("formHeader"));
+    m_header->setFixedHeight(kBoardFormHeaderHeight);
+    auto* headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(20, 0, 8, 0);
+    auto* titleLabel = new QLabel(title, m_header);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setFont(theme::font(kPoppins, 18, QFont::Bold));
+    titleLabel->setStyleSheet(QStringLiteral("color: white;"));
+    headerRow->addWidget(titleLabel, 1);
+    auto* fermer = new QToolButton(m_header);
+    fermer->setObjectName(QStringLiteral("fermerButton"));
+    fermer->setToolTip(QStringLiteral("Fermer"));
+    fermer->setAccessibleName(QStringLiteral("Fermer"));
+    fermer->setIcon(theme::icon(QStringLiteral("close"), 24, Qt::white));
+    fermer->setIconSize(QSize(24, 24));
+    fermer->setAutoRaise(true);
+    fermer->setCursor(Qt::PointingHandCursor);
+    fermer->setFixedSize(40, 40);
+    fermer->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                         "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    connect(fermer, &QToolButton::clicked, this, [this] { close(); });
+    headerRow->addWidget(fermer);
+    column->addWidget(m_header);
+
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("membreForm"));
+    m_formColumn = new QVBoxLayout(m_form);
+    m_formColumn->setContentsMargins(24, 20, 24, 24);
+    m_formColumn->setSpacing(16);
+
+    const core::ui::FieldStyle style = boardFieldStyle();
+    m_nomPrenomController =
+        new core::ui::FilledTextField(QStringLiteral("Nom et Prénom"), nameIcon, style, m_form);
+    m_nomPrenomController->setObjectName(QStringLiteral("nomPrenomField"));
+    m_nomPrenomController->setToolTip(nameHint);
+    m_posteController = new core::ui::FilledTextField(QStringLiteral("Poste"), postIcon, style, m_form);
+    m_posteController->setObjectName(QStringLiteral("posteField"));
+    m_posteController->setToolTip(QStringLiteral("Ex: Pasteur, Trésorier, Secrétaire"));
+
+    core::ui::FilledButtonLook look;
+    look.font = theme::font(kPoppins, 16, QFont::Bold);
+    look.foreground = QColor(0xFF212121);
+    look.background = kBoardFormAmber;
+    look.hover = QColor(0xFFFFB300);
+    look.pressed = look.hover;
+    look.disabled = QColor(0xFFE0E0E0);
+    look.radius = 12;
+    look.minimumSize = QSize(0, 50);
+    look.fullWidth = true;
+    m_saveButton = new core::ui::FilledButton(QString(), look, m_form);
+    m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setWidget(m_form);
+    column->addWidget(m_scroll, 1);
+}
+
+QSize BoardMemberForm::sizeHint() const
+{
+    // Held between 400 and 600 wide and 500 and 700 high, as the window allows.
+    const QWidget* w = window();
+    const int roomWidth = w && w != this ? w->width() - 80 : 600;
+    const int roomHeight = w && w != this ? w->height() - 48 : 700;
+    const int height = kBoardFormHeaderHeight + m_form->sizeHint().height();
+    return {qBound(400, qMin(600, roomWidth), 600), qBound(500, qMin(height, roomHeight), 700)};
+}
+
+void BoardMemberForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 15, 15);
+    painter.fillPath(card, QColor(0xFFFAFAFA));
+    painter.setClipPath(card);
+    painter.fillRect(m_header->geometry(), kBoardFormNavy);
+}
+
+bool BoardMemberForm::validateFields()
+{
+    return core::ui::FormRules()
+        .add(m_nomPrenomController, core::ui::textOf(m_nomPrenomController),
+             {core::ui::required(kBoardFieldRequired)})
+        .add(m_posteController, core::ui::textOf(m_posteController),
+             {core::ui::required(kBoardFieldRequired)})
+        .run();
+}
+
+void BoardMemberForm::setSaving(bool saving)
+{
+    m_isSaving = saving;
+    m_saveButton->setBusy(saving);
+}
+
+void BoardMemberForm::showMessage(const QString& message, const QColor& colour)
+{
+    if (!isClosed())
+        core::ui::showFloatingSnackBar(this, message, colour);
+}
+
+void BoardMemberForm::close(const std::optional<QVariant>& result)
+{
+    if (auto* dialog = core::ui::OverlayDialog::of(this))
+        dialog->finish(result);
+}
+
+bool BoardMemberForm::isClosed() const
+{
+    const auto* dialog = core::ui::OverlayDialog::of(this);
+    return !dialog || dialog->isFinished();
+}
+
+// --- BoardMemberEntryForm ---
+
+BoardMemberEntryForm::BoardMemberEntryForm(BoardEntrySetup setup, QWidget* parent)
+    : BoardMemberForm(setup.title, setup.nameHint, setup.nameIcon, setup.postIcon, parent),
+      m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    auto* intro = new QLabel(m_setup.intro);
+    intro->setTextFormat(Qt::PlainText);
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setWordWrap(true);
+    intro->setFont(theme::font(kPoppins, 15));
+    intro->setStyleSheet(QStringLiteral("color: #616161;"));
+    formColumn()->addWidget(intro);
+    m_photoCard = new BoardPhotoCard(this);
+    connect(m_photoCard, &QPushButton::clicked, this, &BoardMemberEntryForm::_getImage);
+    formColumn()->addWidget(m_photoCard);
+    formColumn()->addWidget(m_nomPrenomController);
+    formColumn()->addWidget(m_posteController);
+    formColumn()->addSpacing(8);
+    formColumn()->addWidget(m_saveButton);
+    formColumn()->addStretch(1);
+    connect(m_saveButton, &QPushButton::clicked, this, &BoardMemberEntryForm::_enregistrerMembre);
+    updateSaveButton();
+    // Read once the form stands in its dialog, so that its message has a window to show in.
+    QTimer::singleShot(0, this, &BoardMemberEntryForm::_recupererNomEglise);
+}
+
+void BoardMemberEntryForm::updateSaveButton()
+{
+    const bool known = m_church && core::isUsableChurchName(*m_church);
+    m_saveButton->setText(m_churchLoaded && !known ? QStringLiteral("Nom église manquant")
+                                                   : QStringLiteral("Enregistrer le Membre"));
+    m_saveButton->setEnabled(!isSaving() && m_churchLoaded && known);
+}
+
+void BoardMemberEntryForm::_recupererNomEglise()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_churchLoaded = true;
+    if (m_church && core::isUsableChurchName(*m_church)) {
+        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_church);
+    } else {
+        core::diag(QStringLiteral("Nom de l'église non trouvé localement ou est vide."));
+        showMessage(
+            QStringLiteral("Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous "
+                           "reconnecter."),
+            kBoardFormOrange);
+    }
+    updateSaveButton();
+}
+
+void BoardMemberEntryForm::_getImage()
+{
+    QPointer<BoardMemberEntryForm> self(this);
+    core::imagePicker().pickImage(
+        this, core::photoFilePatterns(), [self](const std::optional<QString>& path) {
+            if (!self || self->isClosed())
+                return;
+            if (!path) {
+                core::diag(QStringLiteral("Sélection d'image annulée."));
+                self->showMessage(QStringLiteral("Aucune photo sélectionnée."), kBoardFormBlueGrey);
+                return;
+            }
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                self->showMessage(QStringLiteral("Le fichier image sélectionné est introuvable."),
+                                  theme::kRedBright);
+                return;
+            }
+            // Told now, before anything is sent; the photo chosen before, if any, stays.
+            QImage preview;
+            if (const std::optional<QString> refusal =
+                    core::photoRefusal(file.read(core::kMaxPhotoBytes + 1), &preview)) {
+                self->showMessage(*refusal, theme::kRedBright);
+                return;
+            }
+            core::diag(QStringLiteral("Image sélectionnée: ") + *path);
+            self->m_photoPath = *path;
+            self->m_photoCard->setImage(preview);
+        });
+}
+
+void BoardMemberEntryForm::_enregistrerMembre()
+{
+    if (isSaving())
+        return;
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        showMessage(QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le membre."),
+                    kBoardFormOrange);
+        return;
+    }
+    if (!validateFields()) {
+        showMessage(m_setup.incomplete, kBoardFormOrange);
+        return;
+    }
+    setSaving(true);
+    updateSaveButton();
+    const core::Fields fields{
+        {QStringLiteral("nom_prenom"), m_nomPrenomController->text()},
+        {QStringLiteral("poste"), m_posteController->text()},
+        {QStringLiteral("eglise_locale"), *m_church},
+    };
+    core::diag(QStringLiteral("Valeur de nom_prenom envoyée: ") + fields.at(0).second);
+    core::diag(QStringLiteral("Valeur de poste envoyée: ") + fields.at(1).second);
+    core::diag(QStringLiteral("Valeur de eglise_locale envoyée: ") + fields.at(2).second);
+
+    QList<core::FilePart> files;
+    const auto stop = [this](const QString& message) {
+        setSaving(false);
+        updateSaveButton();
+        showMessage(message, theme::kRedBright);
+    };
+    if (!m_photoPath) {
+        core::diag(QStringLiteral("Aucun fichier image sélectionné pour l'upload."));
+    } else if (!QFileInfo::exists(*m_photoPath)) {
+        core::diag(QStringLiteral("Fichier image introuvable: ") + *m_photoPath);
+        stop(QStringLiteral("Le fichier image sélectionné est introuvable."));
+        return;
+    } else {
+        QFile file(*m_photoPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            core::diag(QStringLiteral("Erreur lors de la préparation de l'image: ") + file.errorString());
+            stop(QStringLiteral("Erreur lors de la préparation de l'image pour l'upload."));
+            return;
+        }
+        core::FilePart part;
+        part.field = QStringLiteral("photo");
+        part.fileName = QFileInfo(*m_photoPath).fileName();
+        part.contentType = QStringLiteral("application/octet-stream");
+        part.content = file.read(core::kMaxPhotoBytes + 1);
+        // The file may have changed since it was chosen: the backend's checks are made again here.
+        if (const std::optional<QString> refusal = core::photoRefusal(part.content)) {
+            stop(*refusal);
+            return;
+        }
+        files.append(part);
+    }
+
+    saveBoardMember(m_setup.routes, fields, files, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        if (isClosed())
+            return;
+        setSaving(false);
+        updateSaveButton();
+        if (outcome) {
+            const QString saved = QStringLiteral("Membre enregistré avec succès ! 🎉");
+            if (m_setup.confirmInDialog) {
+                const QJsonValue message = outcome.value().value(QStringLiteral("message"));
+                _showSuccessDialog(message.isString() ? message.toString() : saved);
+                _effacerChamps();
+                return;
+            }
+            showMessage(saved, theme::kGreen);
+            _effacerChamps();
+            close(true);
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        switch (problem.kind) {
+        case core::ProblemKind::Refused: {
+            const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+            if (!message.isString() && !message.isUndefined() && !message.isNull()) {
+                showMessage(QStringLiteral("Une erreur inattendue est survenue: ") +
+                                QStringLiteral("le message de la réponse n'est pas un texte."),
+                            theme::kRedBright);
+                return;
+            }
+            showMessage(boardReplyMessage(
+                            problem, QStringLiteral("Une erreur est survenue lors de l'enregistrement.")),
+                        kBoardFormRedAccent);
+            return;
+        }
+        case core::ProblemKind::NotJson:
+        case core::ProblemKind::Shape:
+            core::diag(QStringLiteral("Erreur de décodage JSON: ") + problem.description);
+            showMessage(QStringLiteral("Réponse serveur invalide ou vide."), kBoardFormRedAccent);
+            return;
+        case core::ProblemKind::Status:
+            showMessage(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
+                            problem.statusText() +
+                            (m_setup.statusWithMessage
+                                 ? QStringLiteral(". Message: ") +
+                                       boardReplyMessage(problem, QStringLiteral("Erreur inconnue."))
+                                 : QString()),
+                        theme::kRedBright);
+            return;
+        case core::ProblemKind::Transport:
+            showMessage(
+                problem.failure == core::Failure::Connection
+                    ? QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion "
+                                     "Internet.")
+                    : QStringLiteral("Une erreur inattendue est survenue: ") + problem.errorText,
+                theme::kRedBright);
+            return;
+        }
+    });
+}
+
+void BoardMemberEntryForm::_effacerChamps()
+{
+    m_nomPrenomController->setText(QString());
+    m_posteController->setText(QString());
+    m_photoPath.reset();
+    m_photoCard->setImage(QImage());
+}
+
+void BoardMemberEntryForm::_showSuccessDialog(const QString& message)
+{
+    core::ui::SuccessDialogOptions options;
+    options.message = message;
+    options.titleFont = theme::font(kPoppins, 22, QFont::Bold);
+    options.messageFont = theme::font(kPoppins, 16);
+    options.okFont = theme::font(kPoppins, 16, QFont::Bold);
+    QPointer<BoardMemberEntryForm> self(this);
+    core::ui::showSuccessDialog(this, options, [self](const std::optional<QVariant>&) {
+        // "OK" closes the form too, when it is still open.
+        if (self && !self->isClosed())
+            self->close(true);
+    });
+}
+
+} // namespace shared

@@ -1,0 +1,666 @@
+#include "shared/board/BoardMemberListPage.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/NetworkImage.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
+#include "shared/board/BoardMemberReport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace shared {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kBoardListBlueAccent = core::theme::kBlueAccent;
+const QColor kBoardListRedAccent = core::theme::kRedAccent;
+const QColor kBoardListOrange = core::theme::kOrange;
+const QColor kBoardListDarkBlue = core::theme::kBlueDeep;
+const QColor kBoardListBlueGrey = core::theme::kBlueGrey;
+const QColor kBoardListPaleBlue = core::theme::kBlueWash;
+const QString kBoardListMissingChurch =
+    QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
+const QString kBoardListLoadPrefix = QStringLiteral("Erreur lors du chargement des membres: ");
+const QString kBoardListUnexpected = QStringLiteral("Exception: Une erreur inattendue est survenue: ");
+constexpr int kBoardCardMaxWidth = 300;
+constexpr int kBoardCardGap = 20;
+constexpr int kBoardGridMargin = 16;
+constexpr qreal kBoardCardAspect = 0.6; // width over height
+constexpr int kBoardPlaceholderCards = 6;
+
+// The error's description as the list shows it after kBoardListLoadPrefix.
+const core::FailureTexts kBoardListTexts{
+    .transport =
+        [](const core::Problem& p) {
+            return p.failure == core::Failure::Connection
+                       ? QStringLiteral("Exception: Votre connexion est inactive")
+                       : kBoardListUnexpected + p.errorText;
+        },
+    .status =
+        [](const core::Problem& p) {
+            return kBoardListUnexpected +
+                   QStringLiteral(
+                       "Exception: Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+                   p.statusText();
+        },
+    .otherwise =
+        [](const core::Problem&) {
+            return kBoardListUnexpected +
+                   QStringLiteral("Exception: Erreur lors du décodage des données du serveur.");
+        },
+};
+
+QPushButton* boardListButton(const QString& text, const QString& icon, const QColor& background,
+                             const QColor& foreground, QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = background;
+    look.foreground = foreground;
+    look.padding = QStringLiteral("0 16px");
+    look.minimumHeight = 40;
+    return core::ui::iconTextButton(text, icon, look, parent);
+}
+
+core::ui::ElevatedCard* boardCardFrame(QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.radius = 15;
+    look.shadowOffset = QPoint(0, 3);
+    auto* card = new core::ui::ElevatedCard(look, 12, parent);
+    card->setCardInsets({6, 4, 6, 8});
+    return card;
+}
+
+// A card's stand-in while the members load: grey shapes where the photo, texts and buttons go.
+class BoardSkeletonCard : public QWidget {
+public:
+    explicit BoardSkeletonCard(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("skeletonCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect card = rect().adjusted(6, 4, -6, -8);
+        core::ui::CardLook look;
+        look.radius = 15;
+        core::ui::paintCard(painter, card, look);
+        const QColor grey(0xFFE0E0E0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey);
+        const qreal cx = card.center().x();
+        const qreal top = card.top() + card.height() * 0.18;
+        painter.drawEllipse(QPointF(cx, top + 50), 50, 50);
+        const qreal w = card.width();
+        painter.drawRoundedRect(QRectF(cx - w * 0.35, top + 120, w * 0.7, 18), 4, 4);
+        painter.drawRoundedRect(QRectF(cx - w * 0.25, top + 150, w * 0.5, 14), 4, 4);
+        painter.drawEllipse(QPointF(cx - 28, top + 200), 14, 14);
+        painter.drawEllipse(QPointF(cx + 28, top + 200), 14, 14);
+    }
+};
+
+} // namespace
+
+// The grid of cards: as many columns of at most 300 px as the width holds, 20 px between cells,
+// each cell 0.6 times as wide as it is high, a 16 px margin around.
+class BoardCardGrid : public QWidget {
+public:
+    explicit BoardCardGrid(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("comiteGrid")); }
+
+    void setCards(const QList<QWidget*>& cards)
+    {
+        qDeleteAll(m_cards);
+        m_cards = cards;
+        for (QWidget* card : m_cards) {
+            card->setParent(this);
+            card->show();
+        }
+        place();
+    }
+    const QList<QWidget*>& cards() const { return m_cards; }
+    int heightForWidth(int width) const override
+    {
+        const auto [columns, cell] = cellsFor(width);
+        const int rows = (int(m_cards.size()) + columns - 1) / columns;
+        const int cellHeight = int(std::lround(cell / kBoardCardAspect));
+        return 2 * kBoardGridMargin + rows * cellHeight + qMax(0, rows - 1) * kBoardCardGap;
+    }
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    std::pair<int, int> cellsFor(int width) const
+    {
+        const int room = qMax(1, width - 2 * kBoardGridMargin);
+        const int columns =
+            qMax(1, int(std::ceil(double(room + kBoardCardGap) / (kBoardCardMaxWidth + kBoardCardGap))));
+        const int cell = qMin(kBoardCardMaxWidth, (room - (columns - 1) * kBoardCardGap) / columns);
+        return {columns, cell};
+    }
+    void place()
+    {
+        const auto [columns, cell] = cellsFor(width());
+        const int cellHeight = int(std::lround(cell / kBoardCardAspect));
+        for (int i = 0; i < m_cards.size(); ++i) {
+            const int row = i / columns;
+            const int column = i % columns;
+            m_cards.at(i)->setGeometry(kBoardGridMargin + column * (cell + kBoardCardGap),
+                                       kBoardGridMargin + row * (cellHeight + kBoardCardGap), cell,
+                                       cellHeight);
+        }
+        setMinimumHeight(heightForWidth(width()));
+    }
+
+    QList<QWidget*> m_cards;
+};
+
+namespace {
+
+// Black at half opacity over the whole page with a white ring; takes every click.
+class BoardBusyCover : public QWidget {
+public:
+    explicit BoardBusyCover(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("busyCover"));
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        column->addWidget(new core::ui::CircularProgress(Qt::white, 4, 40, this), 0, Qt::AlignCenter);
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    }
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+};
+
+} // namespace
+
+BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = buildHeader();
+    column->addWidget(m_header);
+
+    core::ui::LoadViewLook look;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureMargins = QMargins(40, 0, 40, 0);
+    look.retryButton = [](QWidget* parent) {
+        return boardListButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBoardListBlueAccent,
+                               Qt::white, parent);
+    };
+    m_content = new core::ui::LoadView(look, this);
+    m_content->setObjectName(QStringLiteral("comiteContent"));
+    connect(m_content, &core::ui::LoadView::retryRequested, this, &BoardMemberListPage::refreshMembres);
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setObjectName(QStringLiteral("comiteScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_grid = new BoardCardGrid(scroll);
+    scroll->setWidget(m_grid);
+    m_content->setContent(scroll);
+    m_content->setEmpty(buildEmptyView());
+    column->addWidget(m_content, 1);
+
+    m_fab = boardListButton(QStringLiteral("Ajouter Membre"), QStringLiteral("person_add"),
+                            kBoardListBlueAccent, Qt::white, this);
+    m_fab->setObjectName(QStringLiteral("ajouterMembreButton"));
+    m_fab->setMinimumHeight(48);
+    connect(m_fab, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
+
+    m_cover = new BoardBusyCover(this);
+    m_cover->hide();
+
+    connect(m_searchController, &QLineEdit::textChanged, this, &BoardMemberListPage::_filterMembres);
+    // F5 stands for the pull that reloads the list.
+    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, [this] {
+        if (!isBusy())
+            refreshMembres();
+    });
+    _loadNomEgliseAndFetchData();
+}
+
+QWidget* BoardMemberListPage::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("comiteHeader"));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(12);
+    auto* row = new QHBoxLayout;
+    auto* title = core::ui::plainLabel(QStringLiteral("Liste des Membres du Comité"),
+                                       theme::font(kPoppins, 22, QFont::Bold), kBoardListDarkBlue, header);
+    row->addWidget(title, 1);
+    auto* ajouter = boardListButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kBoardListBlueAccent,
+                                    Qt::white, header);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
+    row->addWidget(ajouter);
+    auto* imprimer = boardListButton(QStringLiteral("Imprimer"), QStringLiteral("print"), Qt::white,
+                                     kBoardListBlueAccent, header);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    imprimer->setStyleSheet(imprimer->styleSheet() +
+                            QStringLiteral("QPushButton { border: 1px solid #448AFF; }"));
+    connect(imprimer, &QPushButton::clicked, this, &BoardMemberListPage::_generatePdfAndPrint);
+    row->addWidget(imprimer);
+    column->addLayout(row);
+
+    m_searchController = new QLineEdit(header);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->setPlaceholderText(QStringLiteral("Rechercher un membre..."));
+    m_searchController->setAccessibleName(QStringLiteral("Rechercher un membre..."));
+    m_searchController->setFixedHeight(40);
+    m_searchController->setFont(theme::font(kPoppins, 14));
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kBoardListBlueGrey),
+                                  QLineEdit::LeadingPosition);
+    m_searchController->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
+                       " padding: 0 8px; color: #212121; }"
+                       "QLineEdit:focus { border: 2px solid #448AFF; }"));
+    column->addWidget(m_searchController);
+
+    m_count = core::ui::plainLabel(QString(), theme::font(kPoppins, 16, QFont::DemiBold), QColor(0xFF424242),
+                                   header);
+    m_count->setObjectName(QStringLiteral("totalLabel"));
+    column->addWidget(m_count);
+    return header;
+}
+
+QWidget* BoardMemberListPage::buildEmptyView()
+{
+    auto* refresh = boardListButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
+                                    kBoardListBlueAccent, Qt::white, this);
+    refresh->setObjectName(QStringLiteral("actualiserButton"));
+    connect(refresh, &QPushButton::clicked, this, &BoardMemberListPage::refreshMembres);
+    core::ui::EmptyStateLook look;
+    look.icon = QStringLiteral("people");
+    look.font = theme::font(kPoppins, 18);
+    look.textColor = core::theme::kGrey600;
+    return core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText);
+}
+
+void BoardMemberListPage::render()
+{
+    const QString search = m_searchController->text();
+    m_count->setText(QStringLiteral("Total : ") + QString::number(m_filteredMembres.size()) +
+                     QStringLiteral(" membres"));
+    m_emptyText->setText(
+        search.isEmpty() ? QStringLiteral("Aucun membre du comité n'est enregistré pour le moment.")
+                         : QStringLiteral("Aucun membre trouvé pour \"") + search + QStringLiteral("\"."));
+    QList<QWidget*> cards;
+    if (m_load.isLoading() && m_placeholders) {
+        for (int i = 0; i < kBoardPlaceholderCards; ++i)
+            cards.append(new BoardSkeletonCard(m_grid));
+        m_content->showContent();
+    } else if (!m_errorMessage.isEmpty()) {
+        m_content->showFailure(m_errorMessage);
+    } else if (m_filteredMembres.isEmpty()) {
+        m_content->showEmpty();
+    } else {
+        m_content->showContent();
+    }
+    if (cards.isEmpty() && !m_filteredMembres.isEmpty()) {
+        for (const BoardMember& membre : m_filteredMembres) {
+            auto* card = boardCardFrame(m_grid);
+            card->setObjectName(QStringLiteral("membreCard"));
+            auto* column = new QVBoxLayout(card);
+            column->setContentsMargins(card->contentMargins() + card->contentsMargins());
+            column->setSpacing(8);
+            column->addStretch(1);
+            auto* photo = new core::ui::NetworkImage(card);
+            photo->setObjectName(QStringLiteral("membrePhoto"));
+            photo->setFixedSize(100, 100);
+            photo->setCircular(true);
+            const bool hasPhoto = !membre.photoUrl().isEmpty();
+            photo->setFallback([hasPhoto](QPainter& painter, const QRectF& rect) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(kBoardListPaleBlue);
+                painter.drawEllipse(rect);
+                if (!hasPhoto) {
+                    const QRectF icon(rect.center() - QPointF(25, 25), QSizeF(50, 50));
+                    painter.drawPixmap(icon,
+                                       theme::iconPixmap(QStringLiteral("person"), 100, kBoardListBlueGrey),
+                                       QRectF(0, 0, 100, 100));
+                }
+            });
+            photo->setUrl(QUrl(membre.photoUrl()));
+            column->addWidget(photo, 0, Qt::AlignHCenter);
+            auto* name = core::ui::plainLabel(membre.nom_prenom, theme::font(kPoppins, 20, QFont::Bold),
+                                              QColor(0xFF424242), card);
+            name->setObjectName(QStringLiteral("membreNom"));
+            name->setAlignment(Qt::AlignCenter);
+            name->setWordWrap(true);
+            name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
+            column->addWidget(name);
+            auto* post =
+                core::ui::plainLabel(membre.poste, theme::font(kPoppins, 16), kBoardListBlueGrey, card);
+            post->setObjectName(QStringLiteral("membrePoste"));
+            post->setAlignment(Qt::AlignCenter);
+            post->setWordWrap(true);
+            post->setMaximumHeight(2 * post->fontMetrics().lineSpacing() + 2);
+            column->addWidget(post);
+            // A member without an id can be neither changed nor deleted.
+            if (membre.id) {
+                auto* actions = new QHBoxLayout;
+                actions->addStretch(1);
+                const auto action = [&](const QString& icon, const QColor& colour, const QString& tip,
+                                        const QString& objectName) {
+                    auto* button = new QToolButton(card);
+                    button->setObjectName(objectName);
+                    button->setToolTip(tip);
+                    button->setAccessibleName(tip);
+                    button->setIcon(theme::icon(icon, 24, colour));
+                    button->setIconSize(QSize(24, 24));
+                    button->setAutoRaise(true);
+                    button->setCursor(Qt::PointingHandCursor);
+                    button->setFixedSize(40, 40);
+                    actions->addWidget(button);
+                    return button;
+                };
+                if (m_setup.newEditForm) {
+                    QToolButton* edit =
+                        action(QStringLiteral("edit"), kBoardListBlueAccent,
+                               QStringLiteral("Modifier le membre"), QStringLiteral("modifierButton"));
+                    connect(edit, &QToolButton::clicked, this,
+                            [this, membre] { _openEditMembreDialog(membre); });
+                }
+                QToolButton* remove =
+                    action(QStringLiteral("delete"), kBoardListRedAccent,
+                           QStringLiteral("Supprimer le membre"), QStringLiteral("supprimerButton"));
+                connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
+                actions->addStretch(1);
+                column->addLayout(actions);
+            }
+            column->addStretch(1);
+            cards.append(card);
+        }
+    }
+    m_grid->setCards(cards);
+    m_cover->setVisible(isBusy());
+    if (isBusy()) {
+        m_cover->setGeometry(rect());
+        m_cover->raise();
+    }
+}
+
+void BoardMemberListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_fab->adjustSize();
+    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
+    m_fab->raise();
+    m_cover->setGeometry(rect());
+    if (m_cover->isVisible())
+        m_cover->raise();
+}
+
+void BoardMemberListPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(rect().topLeft(), rect().bottomRight());
+    ground.setColorAt(0, QColor(0xFFE3F2FD));
+    ground.setColorAt(1, QColor(0xFFBBDEFB));
+    painter.fillRect(rect(), ground);
+    // The header: white, its lower corners rounded.
+    const QPainterPath panel = core::ui::bottomRoundedPath(m_header->geometry(), 20);
+    painter.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 20));
+    painter.fillPath(panel, Qt::white);
+}
+
+void BoardMemberListPage::_loadNomEgliseAndFetchData()
+{
+    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    core::diag(QStringLiteral("Nom de l'église récupéré : ") + m_church.value_or(QStringLiteral("null")));
+    _fetchData(true);
+}
+
+void BoardMemberListPage::refreshMembres()
+{
+    _fetchData(true);
+}
+
+void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> after)
+{
+    if (!m_church || !core::isUsableChurchName(*m_church)) {
+        // Nothing is asked of the backend without a church: the page says so and stays usable.
+        m_load.cancel();
+        core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les membres."));
+        showSnackBar(kBoardListMissingChurch, kBoardListOrange);
+        m_membres.clear();
+        m_filteredMembres.clear();
+        m_errorMessage = kBoardListMissingChurch;
+        render();
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_placeholders = placeholders;
+    render();
+    listBoardMembers(
+        m_setup.routes, *m_church, this,
+        [this, ticket, after = std::move(after)](const core::Outcome<QList<BoardMember>>& outcome) {
+            // A newer load has started since: its outcome is the one to show.
+            if (!m_load.finish(ticket))
+                return;
+            m_placeholders = false;
+            if (outcome) {
+                m_membres = outcome.value();
+                m_errorMessage.clear();
+                core::diag(m_setup.fetchedLine + QString::number(m_membres.size()));
+                core::ui::NetworkImageCache::instance().forgetFailures();
+                _filterMembres();
+                if (!m_setup.filteredLine.isEmpty())
+                    core::diag(m_setup.filteredLine + QString::number(m_filteredMembres.size()));
+                if (after)
+                    after();
+                return;
+            }
+            const QString text = kBoardListLoadPrefix + kBoardListTexts.text(outcome.problem());
+            core::diag(text);
+            showSnackBar(text, kBoardListRedAccent);
+            m_membres.clear();
+            m_filteredMembres.clear();
+            m_errorMessage = text;
+            render();
+        });
+}
+
+void BoardMemberListPage::_filterMembres()
+{
+    const QString search = m_searchController->text().toLower();
+    m_filteredMembres.clear();
+    for (const BoardMember& membre : m_membres) {
+        if (membre.nom_prenom.toLower().contains(search) || membre.poste.toLower().contains(search))
+            m_filteredMembres.append(membre);
+    }
+    if (!m_setup.filterLine.isEmpty())
+        core::diag(m_setup.filterLine + QString::number(m_filteredMembres.size()));
+    render();
+}
+
+void BoardMemberListPage::openFormDialog(QWidget* form, const QString& saved)
+{
+    QPointer<BoardMemberListPage> self(this);
+    core::ui::OverlayDialog::show(this, form, {}, [self, saved](const std::optional<QVariant>& result) {
+        if (!self || !result || !result->toBool())
+            return;
+        self->refreshMembres();
+        self->showSnackBar(saved, theme::kGreen);
+    });
+}
+
+void BoardMemberListPage::_openAddMembreDialog()
+{
+    openFormDialog(m_setup.newEntryForm(), QStringLiteral("Membre ajouté avec succès!"));
+}
+
+void BoardMemberListPage::_openEditMembreDialog(const BoardMember& membre)
+{
+    openFormDialog(m_setup.newEditForm(membre), QStringLiteral("Membre modifié avec succès!"));
+}
+
+void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleIcon = QStringLiteral("warning");
+    alert.titleIconColor = kBoardListOrange;
+    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                    QStringLiteral("\" (") + membre.poste +
+                    QStringLiteral(") ? Cette action est irréversible.");
+    alert.messageFont = theme::font(kPoppins, 15);
+    alert.radius = 15;
+    alert.actions = core::ui::deleteConfirmationActions(kBoardListRedAccent);
+    const std::optional<qint64> id = membre.id;
+    QPointer<BoardMemberListPage> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->supprimerMembre(id, close);
+    });
+}
+
+void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::ui::CloseConfirmation& close)
+{
+    if (!id) {
+        close(false);
+        showSnackBar(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu."),
+                     QColor(0xFF323232));
+        return;
+    }
+    deleteBoardMember(m_setup.routes, *id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+        close(bool(outcome));
+        if (outcome) {
+            core::diag(m_setup.removedLine + outcome.value().value(QStringLiteral("message")).toString());
+            // Reloaded without the placeholders; the success is told once the list is back.
+            _fetchData(false, [this] {
+                showSnackBar(QStringLiteral("Membre supprimé avec succès."), theme::kGreen);
+            });
+            return;
+        }
+        const core::Problem& problem = outcome.problem();
+        switch (problem.kind) {
+        case core::ProblemKind::Refused: {
+            const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+            if (!m_setup.refusedLine.isEmpty())
+                core::diag(m_setup.refusedLine +
+                           (message.isString() ? message.toString() : QStringLiteral("null")));
+            showSnackBar(QStringLiteral("Erreur lors de la suppression du membre: ") +
+                             (message.isString() ? message.toString() : QString()),
+                         kBoardListRedAccent);
+            return;
+        }
+        case core::ProblemKind::NotJson:
+        case core::ProblemKind::Shape:
+            showSnackBar(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
+                         kBoardListRedAccent);
+            return;
+        case core::ProblemKind::Status:
+            showSnackBar(QStringLiteral("Erreur de communication avec le serveur."), kBoardListRedAccent);
+            return;
+        case core::ProblemKind::Transport:
+            if (problem.failure == core::Failure::Connection) {
+                showSnackBar(QStringLiteral("Votre connexion est inactive"), theme::kRedBright);
+                return;
+            }
+            core::diag(QStringLiteral("Erreur lors de la suppression: ") + problem.errorText);
+            showSnackBar(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."),
+                         kBoardListRedAccent);
+            return;
+        }
+    });
+}
+
+void BoardMemberListPage::_generatePdfAndPrint()
+{
+    if (m_filteredMembres.isEmpty()) {
+        showSnackBar(QStringLiteral("Aucun membre à imprimer."), kBoardListOrange);
+        return;
+    }
+    if (m_printing)
+        return;
+    m_printing = true;
+    render();
+    const QList<BoardMember> shown = m_filteredMembres;
+    const std::optional<QString> church = m_church;
+    QPointer<BoardMemberListPage> self(this);
+    fetchBoardPhotos(shown, this, [self, shown, church](const QList<QImage>& photos) {
+        if (!self)
+            return;
+        printBoardReport(self, makeBoardReport(church, shown, photos),
+                         [self](core::Printer::Outcome outcome, const QString& why) {
+                             if (!self)
+                                 return;
+                             self->m_printing = false;
+                             self->render();
+                             if (outcome == core::Printer::Outcome::Failed)
+                                 self->showSnackBar(QStringLiteral("Erreur lors de la génération du PDF: ") +
+                                                        why,
+                                                    kBoardListRedAccent);
+                         });
+    });
+}
+
+void BoardMemberListPage::showSnackBar(const QString& message, const QColor& colour)
+{
+    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this);
+    if (!host) {
+        // The first load runs before the page stands in its window: told once it does.
+        QTimer::singleShot(0, this, [this, message, colour] {
+            if (core::ui::SnackbarHost::of(this))
+                showSnackBar(message, colour);
+        });
+        return;
+    }
+    core::ui::Snackbar snackbar;
+    snackbar.message = message;
+    snackbar.background = colour;
+    host->show(snackbar);
+}
+
+} // namespace shared

@@ -1,0 +1,434 @@
+#include "shared/expenses/ExpenseCategoryListPage.h"
+
+#include "shared/PageKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kTypesBlue = QColor(0xFF1976D2);
+
+// A list reply read: the categories when it succeeded, and its message.
+using CategoryListRead = std::pair<std::optional<QList<QJsonObject>>, std::optional<QString>>;
+
+QString typeLibelle(const QJsonObject& type)
+{
+    const QJsonValue libelle = type.value(QStringLiteral("libelle"));
+    return libelle.isString() ? libelle.toString() : QString();
+}
+
+// The add dialog's content: the entry form, sized from the window the dialog stands in each time
+// the dialog places it, so that it follows the window while open.
+class ExpenseCategoryDialogBox : public QWidget {
+public:
+    ExpenseCategoryDialogBox(QWidget* form, bool followsWindow)
+        : QWidget(nullptr), m_form(form), m_followsWindow(followsWindow)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(form);
+    }
+
+    QSize sizeHint() const override
+    {
+        // The dialog keeps 40 px from the window's sides and 24 px from its top and bottom.
+        const QWidget* w = window();
+        const QSize room = w != this ? w->size() : QSize(800, 600);
+        const int width = room.width() - 80;
+        if (!m_followsWindow)
+            return {qBound(280, width, 560), m_form->sizeHint().height()};
+        if (room.width() > 600)
+            return {qBound(500, width, 700), qBound(350, room.height() - 48, 450)};
+        return {qMax(280, width), qMax(250, int(room.height() * 0.8))};
+    }
+
+private:
+    QWidget* m_form;
+    bool m_followsWindow;
+};
+
+} // namespace
+
+ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("typesBar"));
+    m_bar->setStyleSheet(QStringLiteral("#typesBar { background: #1976D2; }"));
+    auto* barRow = new QHBoxLayout(m_bar);
+    barRow->setContentsMargins(16, 0, 8, 0);
+    m_title = core::ui::plainLabel(QStringLiteral("Types de Dépense"), QFont(), Qt::white, m_bar);
+    barRow->addWidget(m_title, 1);
+    if (m_setup.refreshAction) {
+        auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                                  QStringLiteral("Actualiser"), m_bar);
+        refresh->setObjectName(QStringLiteral("refreshButton"));
+        refresh->setShortcut(QKeySequence(Qt::Key_F5));
+        connect(refresh, &QToolButton::clicked, this, &ExpenseCategoryListPage::_chargerTypesDepense);
+        barRow->addWidget(refresh);
+    }
+    column->addWidget(m_bar);
+
+    m_searchController = new QLineEdit(this);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->setPlaceholderText(QStringLiteral("Rechercher un type de dépense..."));
+    m_searchController->setAccessibleName(m_searchController->placeholderText());
+    m_searchController->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid #BDBDBD;"
+                       " border-radius: 12px; padding: 0 10px; }"));
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kTypesBlue),
+                                  QLineEdit::LeadingPosition);
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->addWidget(m_searchController);
+    column->addLayout(m_searchRow);
+    connect(m_searchController, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        render();
+    });
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kTypesBlue;
+    look.failureFont = theme::font(theme::kRoboto, 16);
+    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureMargins = QMargins(24, 0, 24, 0);
+    look.retryButton = [](QWidget* parent) {
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"),
+                                        core::ui::IconTextLook{.background = kTypesBlue, .minimumHeight = 44},
+                                        parent);
+    };
+    m_content = new core::ui::LoadView(look, this);
+    m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(m_content, &core::ui::LoadView::retryRequested, this,
+            &ExpenseCategoryListPage::_chargerTypesDepense);
+
+    m_emptyAdd =
+        core::ui::iconTextButton(m_setup.emptyAddText, QStringLiteral("add"),
+                                 core::ui::IconTextLook{.background = kTypesBlue, .minimumHeight = 44}, this);
+    m_emptyAdd->setObjectName(QStringLiteral("ajouterTypeButton"));
+    connect(m_emptyAdd, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("category");
+    emptyLook.textColor = theme::kGrey600;
+    QWidget* emptyView = core::ui::emptyStateView(emptyLook, QString(), m_emptyAdd, m_content, &m_emptyText);
+    m_emptyIcon = emptyView->findChild<QLabel*>(QStringLiteral("emptyIcon"));
+    m_content->setEmpty(emptyView);
+
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_cards = new QWidget(scroll);
+    m_cards->setObjectName(QStringLiteral("typeCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->addStretch(1);
+    scroll->setWidget(m_cards);
+    m_content->setContent(scroll);
+    column->addWidget(m_content, 1);
+    if (m_setup.bottomBar) {
+        auto* bottom = core::ui::plainLabel(QStringLiteral("TAVIRO"),
+                                            theme::font(theme::kPoppins, 14, QFont::Bold), Qt::white, this);
+        bottom->setObjectName(QStringLiteral("bottomBar"));
+        bottom->setAlignment(Qt::AlignCenter);
+        bottom->setFixedHeight(48);
+        bottom->setStyleSheet(QStringLiteral("#bottomBar { background: #1976D2; color: white; }"));
+        column->addWidget(bottom);
+        m_bottomBar = bottom;
+    }
+
+    m_fab = new QPushButton(this);
+    m_fab->setObjectName(QStringLiteral("addTypeFab"));
+    m_fab->setToolTip(QStringLiteral("Ajouter un nouveau type de dépense"));
+    m_fab->setAccessibleName(m_fab->toolTip());
+    m_fab->setIcon(theme::icon(QStringLiteral("add"), 28, Qt::white));
+    m_fab->setIconSize(QSize(28, 28));
+    m_fab->setFixedSize(56, 56);
+    m_fab->setCursor(Qt::PointingHandCursor);
+    m_fab->setStyleSheet(
+        QStringLiteral("QPushButton { background: #1976D2; border: none; border-radius: 28px; }"
+                       "QPushButton:hover { background: #1565C0; }"));
+    connect(m_fab, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
+
+    applyWidth();
+    QTimer::singleShot(0, this, &ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense);
+}
+
+void ExpenseCategoryListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+    // The floating button stands above the bottom bar.
+    const int bottom = m_bottomBar ? m_bottomBar->height() : 0;
+    m_fab->move(width() - m_fab->width() - 16, height() - bottom - m_fab->height() - 16);
+    m_fab->raise();
+}
+
+void ExpenseCategoryListPage::applyWidth()
+{
+    const bool wide = m_setup.widensWithWindow && window() != this && window()->width() > 600;
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    m_bar->setFixedHeight(wide ? 64 : 56);
+    m_title->setFont(theme::font(theme::kPoppins, wide ? 24 : 20, QFont::Medium));
+    m_searchController->setFont(theme::font(theme::kRoboto, wide ? 19 : 16));
+    m_searchController->setFixedHeight(wide ? 58 : 50);
+    const int side = wide ? 24 : 16;
+    m_searchRow->setContentsMargins(side, wide ? 24 : 16, side, wide ? 12 : 8);
+    m_cardColumn->setContentsMargins(side, 8, side, 88);
+    m_cardColumn->setSpacing(wide ? 12 : 8);
+    m_emptyText->setFont(theme::font(theme::kRoboto, wide ? 21 : 18));
+    m_emptyAdd->setFont(theme::font(theme::kPoppins, wide ? 16 : 14, QFont::Medium));
+    m_emptyAdd->setIconSize(wide ? QSize(24, 24) : QSize(20, 20));
+    m_emptyAdd->setIcon(theme::icon(QStringLiteral("add"), wide ? 24 : 20, Qt::white));
+    render();
+}
+
+QList<QJsonObject> ExpenseCategoryListPage::_filteredTypesDepense() const
+{
+    if (m_searchText.isEmpty())
+        return m_typesDepense;
+    const QString search = m_searchText.toLower();
+    QList<QJsonObject> passing;
+    for (const QJsonObject& type : m_typesDepense) {
+        if (typeLibelle(type).toLower().contains(search))
+            passing.append(type);
+    }
+    return passing;
+}
+
+QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* parent)
+{
+    const bool wide = m_wide.value_or(false);
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("typeCard"));
+    card->setStyleSheet(QStringLiteral("#typeCard { background: white; border-radius: 12px;"
+                                       " border: 1px solid #E0E0E0; }"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(wide ? 20 : 16, wide ? 14 : 10, 8, wide ? 14 : 10);
+    row->setSpacing(wide ? 16 : 6);
+    auto* glyph = new QLabel(card);
+    glyph->setPixmap(
+        theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, kTypesBlue, devicePixelRatioF()));
+    row->addWidget(glyph);
+    const QJsonValue libelle = type.value(QStringLiteral("libelle"));
+    auto* name = core::ui::plainLabel(libelle.isString() ? libelle.toString() : m_setup.unknownLibelle,
+                                      theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
+                                      QColor(0xFF212121), card);
+    name->setObjectName(QStringLiteral("typeLibelle"));
+    row->addWidget(name, 1);
+    // A category without an id cannot be named to the backend: it offers no delete.
+    const std::optional<QString> id = core::textForm(type.value(QStringLiteral("id")));
+    if (!id || id->isEmpty())
+        return card;
+    auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
+                                             QStringLiteral("Supprimer ce type de dépense"), card);
+    remove->setObjectName(QStringLiteral("supprimerType"));
+    if (wide) {
+        remove->setFixedSize(48, 48);
+        remove->setIconSize(QSize(30, 30));
+        remove->setIcon(theme::icon(QStringLiteral("delete"), 30, theme::kRed));
+    }
+    connect(remove, &QToolButton::clicked, this, [this, id = *id] { _supprimerTypeDepense(id); });
+    row->addWidget(remove);
+    return card;
+}
+
+void ExpenseCategoryListPage::render()
+{
+    while (m_cardColumn->count() > 1) {
+        QLayoutItem* item = m_cardColumn->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    if (isBusy()) {
+        m_content->showLoading();
+        return;
+    }
+    // A failed load is no empty list.
+    if (m_loadError) {
+        m_content->showFailure(*m_loadError);
+        return;
+    }
+    const QList<QJsonObject> shown = _filteredTypesDepense();
+    if (shown.isEmpty()) {
+        const bool searching = !m_searchText.isEmpty();
+        m_emptyText->setText(searching ? m_setup.noResultText(m_searchText) : m_setup.emptyText);
+        m_emptyIcon->setPixmap(
+            theme::iconPixmap(searching ? m_setup.noResultIcon : QStringLiteral("category"),
+                              m_wide.value_or(false) ? 100 : 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+        m_emptyAdd->setVisible(!searching);
+        m_content->showEmpty();
+        return;
+    }
+    int at = 0;
+    for (const QJsonObject& type : shown)
+        m_cardColumn->insertWidget(at++, buildCard(type, m_cards));
+    m_content->showContent();
+}
+
+void ExpenseCategoryListPage::setDeleting(bool deleting)
+{
+    m_deleting = deleting && m_setup.busyWhileDeleting;
+    render();
+}
+
+void ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense()
+{
+    m_egliseLocale = sessionChurch();
+    if (m_egliseLocale) {
+        _chargerTypesDepense();
+        return;
+    }
+    _showSnackBar(m_setup.noChurchText, theme::kRed);
+    m_loadError.reset();
+    m_isLoading = false;
+    render();
+}
+
+void ExpenseCategoryListPage::_chargerTypesDepense()
+{
+    if (m_setup.emptyBeforeLoad)
+        m_typesDepense.clear();
+    if (!m_egliseLocale) {
+        m_load.cancel();
+        if (!m_setup.loadWithoutChurchText.isEmpty())
+            _showSnackBar(m_setup.loadWithoutChurchText, theme::kRed);
+        m_isLoading = false;
+        render();
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_isLoading = true;
+    render();
+    const QByteArray body =
+        core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), *m_egliseLocale).toJson();
+    QPointer<ExpenseCategoryListPage> self(this);
+    core::app().backend->postJson(m_setup.listPath, body, this, [self, ticket](const core::Reply& reply) {
+        // A load started since then answers for the page.
+        if (!self || !self->m_load.finish(ticket))
+            return;
+        const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
+            return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+                const QJsonValue list = object.value(QStringLiteral("types_depense"));
+                const bool success = core::isJsonTrue(object.value(QStringLiteral("success")));
+                if (success && !list.isArray() && self->m_setup.notListText)
+                    return core::Outcome<CategoryListRead>(
+                        CategoryListRead{std::nullopt, self->m_setup.notListText});
+                if (success && !list.isArray() && !list.isUndefined() && !list.isNull())
+                    return core::Outcome<CategoryListRead>(
+                        core::shapeProblem(reply, QStringLiteral("« types_depense » n'est pas une liste")));
+                std::optional<QList<QJsonObject>> types;
+                if (success) {
+                    types.emplace();
+                    for (const QJsonValue& element : list.toArray())
+                        types->append(element.toObject());
+                }
+                return core::Outcome<CategoryListRead>(CategoryListRead{types, message});
+            });
+        });
+        // A failure is told in a snackbar and stays on the page with "Réessayer"; the categories of
+        // an earlier load are not kept as if they were current.
+        std::optional<QString> failure;
+        if (!read)
+            failure = self->m_setup.loadFailureText(read.problem());
+        else if (read.value().first)
+            self->m_typesDepense = *read.value().first;
+        else
+            failure = read.value().second.value_or(self->m_setup.loadRefusedText);
+        self->m_loadError = failure;
+        if (failure) {
+            self->m_typesDepense.clear();
+            self->_showSnackBar(*failure, theme::kRed);
+        }
+        self->m_isLoading = false;
+        self->render();
+    });
+}
+
+void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
+{
+    if (m_setup.deleteNamesChurch && !m_egliseLocale) {
+        _showSnackBar(m_setup.deleteWithoutChurchText, theme::kRed);
+        return;
+    }
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.message = m_setup.confirmText;
+    alert.actions = redDeleteActions();
+    QPointer<ExpenseCategoryListPage> self(this);
+    core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
+        if (!self || !result || !result->toBool())
+            return;
+        self->setDeleting(true);
+        core::JsonObjectWriter writer;
+        writer.add(QStringLiteral("id_type_depense"), id);
+        if (self->m_setup.deleteNamesChurch)
+            writer.add(QStringLiteral("eglise_locale"), *self->m_egliseLocale);
+        const QByteArray body = writer.toJson();
+        core::app().backend->postJson(self->m_setup.deletePath, body, self, [self](const core::Reply& reply) {
+            if (!self)
+                return;
+            const core::Outcome<ActionReply> read = readActionReply(reply);
+            self->setDeleting(false);
+            if (!read) {
+                self->_showSnackBar(self->m_setup.deleteFailureText(read.problem()), theme::kRed);
+            } else if (read.value().success) {
+                self->_showSnackBar(
+                    read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
+                    theme::kGreen);
+                self->_chargerTypesDepense();
+            } else {
+                self->_showSnackBar(read.value().message.value_or(
+                                        QStringLiteral("Échec de la suppression du type de dépense.")),
+                                    theme::kRed);
+            }
+        });
+    });
+}
+
+void ExpenseCategoryListPage::_navigateToAddTypeDepense()
+{
+    auto* box = new ExpenseCategoryDialogBox(m_setup.makeEntryForm(), m_setup.dialogFollowsWindow);
+    QPointer<ExpenseCategoryListPage> self(this);
+    core::ui::OverlayDialog::show(this, box, {}, [self](const std::optional<QVariant>& result) {
+        if (self && result && result->toBool())
+            self->_chargerTypesDepense();
+    });
+}
+
+void ExpenseCategoryListPage::_showSnackBar(const QString& message, const QColor& colour)
+{
+    if (m_setup.defaultSnackbars)
+        showPlainSnackBar(this, message);
+    else
+        showPlainSnackBar(this, message, colour, 3000);
+}
+
+} // namespace shared

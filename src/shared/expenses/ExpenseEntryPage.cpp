@@ -1,0 +1,283 @@
+#include "shared/expenses/ExpenseEntryPage.h"
+
+#include "shared/PageKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/ui/AmountField.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kDepenseFormRed = QColor(0xFFC62828);
+
+} // namespace
+
+ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("depenseFormBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("#depenseFormBar { background: #C62828; border-top-left-radius: 12px;"
+                                      " border-top-right-radius: 12px; }"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Dépense"),
+                                           theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar));
+    column->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("depenseForm"));
+    auto* fields = new QVBoxLayout(form);
+    fields->setContentsMargins(24, 24, 24, 24);
+    fields->setSpacing(18);
+    core::ui::OutlinedFieldStyle style;
+    style.radius = 10;
+    m_montantController =
+        new core::ui::OutlinedField(QStringLiteral("Montant de la Dépense (FCFA)"),
+                                    QStringLiteral("Ex: 50 000,00"), QStringLiteral("money"), style, form);
+    m_montantController->setObjectName(QStringLiteral("montantField"));
+    core::ui::AmountField::install(m_montantController->edit(), core::ui::AmountDecimals::UpToTwo);
+    fields->addWidget(m_montantController);
+    m_dateController = new core::ui::OutlinedField(QStringLiteral("Date de la Dépense"), QString(),
+                                                   QStringLiteral("calendar_today"), style, form);
+    m_dateController->setObjectName(QStringLiteral("dateField"));
+    m_dateController->edit()->setReadOnly(true);
+    m_dateController->edit()->setCursor(Qt::PointingHandCursor);
+    m_dateController->edit()->installEventFilter(this);
+    fields->addWidget(m_dateController);
+    m_typeSlot = new QVBoxLayout;
+    fields->addLayout(m_typeSlot);
+    buildCategoryField();
+    m_commentaireController = new TextAreaField(QStringLiteral("Commentaire (Facultatif)"),
+                                                QStringLiteral("Notes supplémentaires sur la dépense"),
+                                                QStringLiteral("comment"), m_setup.commentLines, form);
+    m_commentaireController->setObjectName(QStringLiteral("commentaireField"));
+    fields->addWidget(m_commentaireController);
+    core::ui::IconTextLook look;
+    look.background = kDepenseFormRed;
+    look.minimumHeight = 50;
+    m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer la Dépense"), QStringLiteral("save"), look,
+                                      form);
+    m_save->setObjectName(QStringLiteral("enregistrerDepenseButton"));
+    connect(m_save, &QPushButton::clicked, this, &ExpenseEntryPage::_ajouterDepense);
+    fields->addWidget(m_save);
+    fields->addStretch(1);
+    scroll->setWidget(form);
+    m_body->addWidget(scroll);
+    auto* busy = new QWidget(m_body);
+    busy->setObjectName(QStringLiteral("busyView"));
+    auto* busyRow = new QVBoxLayout(busy);
+    busyRow->addWidget(new core::ui::CircularProgress(kDepenseFormRed, 4, 36, busy), 0, Qt::AlignCenter);
+    m_body->addWidget(busy);
+    column->addWidget(m_body, 1);
+    m_body->setCurrentIndex(1);
+
+    QTimer::singleShot(0, this, &ExpenseEntryPage::_loadInitialData);
+}
+
+void ExpenseEntryPage::paintEvent(QPaintEvent*)
+{
+    paintRoundedSheet(this, 12);
+}
+
+void ExpenseEntryPage::buildCategoryField()
+{
+    QStringList libelles;
+    for (const QJsonObject& type : std::as_const(m_typesDepense))
+        libelles.append(core::textForm(type.value(QStringLiteral("libelle"))).value_or(QString()));
+    delete m_typeField;
+    core::ui::ChoiceFieldLook look;
+    look.style.radius = 10;
+    look.labelAlwaysAbove = true;
+    look.plainListView = true;
+    m_typeField = new core::ui::ChoiceField(QStringLiteral("Type de Dépense"), QStringLiteral("category"),
+                                            core::ui::ChoiceField::sameValues(libelles), look,
+                                            QStringLiteral("Sélectionnez un type de dépense"), this);
+    m_typeField->setObjectName(QStringLiteral("typeDepenseField"));
+    m_typeSlot->addWidget(m_typeField);
+}
+
+void ExpenseEntryPage::showDate()
+{
+    m_dateController->setText(core::format::frenchLongDate(m_selectedDate));
+}
+
+void ExpenseEntryPage::setBusy(bool busy)
+{
+    m_isLoading = busy;
+    m_body->setCurrentIndex(busy ? 1 : 0);
+}
+
+bool ExpenseEntryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
+        _selectDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExpenseEntryPage::_loadInitialData()
+{
+    setBusy(true);
+    m_selectedDate = QDate::currentDate();
+    showDate();
+    if (!_loadEgliseLocale()) {
+        setBusy(false);
+        return;
+    }
+    _chargerTypesDepense();
+}
+
+bool ExpenseEntryPage::_loadEgliseLocale()
+{
+    m_egliseLocale = sessionChurch();
+    if (!m_egliseLocale)
+        showPlainSnackBar(this, QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
+    return m_egliseLocale.has_value();
+}
+
+void ExpenseEntryPage::_chargerTypesDepense()
+{
+    const QByteArray body =
+        core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), *m_egliseLocale).toJson();
+    QPointer<ExpenseEntryPage> self(this);
+    core::app().backend->postJson(m_setup.typesPath, body, this, [self](const core::Reply& reply) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        if (reply.answered() && reply.status != 200) {
+            showPlainSnackBar(self,
+                              QStringLiteral("Erreur serveur lors du chargement des types de dépense:"));
+            return;
+        }
+        const core::Outcome<QJsonObject> object = core::readObject(reply);
+        if (!object) {
+            showPlainSnackBar(self,
+                              QStringLiteral("Erreur réseau ou inattendue lors du chargement des types: "));
+            return;
+        }
+        const QJsonValue list = object.value().value(QStringLiteral("types_depense"));
+        if (core::isJsonTrue(object.value().value(QStringLiteral("success"))) && list.isArray()) {
+            self->m_typesDepense.clear();
+            for (const QJsonValue& element : list.toArray())
+                self->m_typesDepense.append(element.toObject());
+            self->buildCategoryField();
+            return;
+        }
+        const QJsonValue message = object.value().value(QStringLiteral("message"));
+        showPlainSnackBar(self, message.isString()
+                                    ? message.toString()
+                                    : QStringLiteral("Erreur lors du chargement des types de dépense."));
+    });
+}
+
+void ExpenseEntryPage::_selectDate()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = m_selectedDate.isValid() ? m_selectedDate : QDate::currentDate();
+    options.firstDate = QDate(2020, 1, 1);
+    options.lastDate = QDate::currentDate();
+    options.primary = kDepenseFormRed;
+    QPointer<ExpenseEntryPage> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (!self || !picked || *picked == self->m_selectedDate)
+            return;
+        self->m_selectedDate = *picked;
+        self->showDate();
+    });
+}
+
+void ExpenseEntryPage::_ajouterDepense()
+{
+    core::ui::FormRules rules;
+    rules.add(m_montantController, core::ui::textOf(m_montantController),
+              {core::ui::required(QStringLiteral("Veuillez entrer le montant de la dépense")),
+               core::ui::rule([](const QString& text) { return core::ui::decimalAmount(text).has_value(); },
+                              QStringLiteral("Veuillez entrer un nombre valide"))});
+    rules.add(m_dateController, core::ui::textOf(m_dateController),
+              {core::ui::required(QStringLiteral("Veuillez sélectionner une date"))});
+    rules.add(m_typeField, core::ui::choiceOf(m_typeField),
+              {core::ui::required(QStringLiteral("Veuillez sélectionner un type de dépense"))});
+    if (!rules.run())
+        return;
+    if (!m_egliseLocale) {
+        showPlainSnackBar(this, m_setup.noChurchOnSave);
+        return;
+    }
+    setBusy(true);
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
+                                .add(QStringLiteral("montant"),
+                                     core::ui::decimalAmount(m_montantController->text())->decimalText())
+                                .add(QStringLiteral("date_depense"), core::format::wireDate(m_selectedDate))
+                                .add(QStringLiteral("commentaire"), m_commentaireController->text())
+                                .add(QStringLiteral("type_depense"), *m_typeField->value())
+                                .toJson();
+    QPointer<ExpenseEntryPage> self(this);
+    core::app().backend->postJson(m_setup.savePath, body, this, [self](const core::Reply& reply) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        if (reply.answered() && reply.status != 200) {
+            showPlainSnackBar(self, QStringLiteral("Erreur serveur"));
+            return;
+        }
+        const core::Outcome<ActionReply> read = readActionReply(reply);
+        if (!read) {
+            showPlainSnackBar(self, QStringLiteral("Erreur lors de la communication avec l'API:"));
+            return;
+        }
+        const auto& [success, message] = read.value();
+        if (!success) {
+            showPlainSnackBar(self, message.value_or(QStringLiteral("Échec de l'ajout de la dépense.")));
+            return;
+        }
+        showPlainSnackBar(self, message.value_or(QStringLiteral("Dépense ajoutée avec succès.")));
+        self->m_montantController->setText(QString());
+        self->m_commentaireController->setText(QString());
+        self->m_selectedDate = QDate::currentDate();
+        self->showDate();
+        self->m_typeField->setValue(std::nullopt);
+        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
+            dialog->finish(QVariant(true));
+    });
+}
+
+} // namespace shared

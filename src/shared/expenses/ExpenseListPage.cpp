@@ -1,0 +1,634 @@
+#include "shared/expenses/ExpenseListPage.h"
+
+#include "shared/PageKit.h"
+#include "shared/expenses/ExpenseReport.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/platform/PrintNotice.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
+
+#include <QAbstractListModel>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+namespace shared {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kDepensesRed = QColor(0xFFC62828);
+const QColor kDepensesInk = QColor(0xFF424242);
+constexpr int kDepenseCardPadding = 16;
+constexpr int kDepenseCardGap = 12;
+
+// Made once: the cards are measured and painted thousands of times.
+const QFont& depenseAmountFont()
+{
+    static const QFont font = theme::font(theme::kPoppins, 20, QFont::Bold);
+    return font;
+}
+
+const QFont& depenseRowFont()
+{
+    static const QFont font = theme::font(theme::kPoppins, 14);
+    return font;
+}
+
+// The information rows of a card: icon, bold label, value.
+QList<std::tuple<QString, QString, QString>> depenseRows(const Depense& d)
+{
+    QList<std::tuple<QString, QString, QString>> rows{
+        {QStringLiteral("calendar_today"), QStringLiteral("Date:"), depenseCardDate(d)},
+        {QStringLiteral("category"), QStringLiteral("Type:"), d.typeDepense}};
+    if (!d.commentaire.isEmpty())
+        rows.append({QStringLiteral("comment"), QStringLiteral("Commentaire:"), d.commentaire});
+    return rows;
+}
+
+} // namespace
+
+// The loaded expenses as list rows; the cards are painted, so that thousands of them cost nothing
+// to show.
+class DepenseListModel : public QAbstractListModel {
+public:
+    explicit DepenseListModel(const QList<Depense>* depenses, QObject* parent)
+        : QAbstractListModel(parent), m_depenses(depenses)
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_depenses->size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
+            return ExpenseListPage::_formatMontant(m_depenses->at(index.row()).montant);
+        return {};
+    }
+    const Depense& at(int row) const { return m_depenses->at(row); }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const QList<Depense>* m_depenses;
+};
+
+class DepenseCardDelegate : public QStyledItemDelegate {
+public:
+    DepenseCardDelegate(DepenseListModel* model, QVariantAnimation* animation, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model), m_animation(animation)
+    {
+    }
+    std::function<void(const QString& id)> onDelete;
+
+    static QRect cardRect(const QRect& item)
+    {
+        return item.adjusted(16, kDepenseCardGap / 2, -16, -kDepenseCardGap / 2);
+    }
+    static QRect deleteRect(const QRect& item)
+    {
+        const QRect card = cardRect(item);
+        return QRect(card.right() - 8 - 40, card.top() + 8, 40, 40);
+    }
+    static int textWidth(int itemWidth)
+    {
+        return std::max(100, itemWidth - 32 - 2 * kDepenseCardPadding - 28);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = option.rect.width() > 0 ? option.rect.width() : 600;
+        static const QFontMetrics rows(depenseRowFont());
+        static const int amountHeight = QFontMetrics(depenseAmountFont()).height();
+        int height = 2 * kDepenseCardPadding + amountHeight + 8;
+        for (const auto& [icon, label, value] : depenseRows(m_model->at(index.row())))
+            height += rows.boundingRect(QRect(0, 0, textWidth(width), 10000), Qt::TextWordWrap,
+                                        label + QLatin1Char(' ') + value)
+                          .height() +
+                      6;
+        return QSize(width, height + kDepenseCardGap);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Depense& d = m_model->at(index.row());
+        const qreal t = m_animation->currentValue().toReal();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setOpacity(t);
+        QRect card = cardRect(option.rect);
+        painter->translate(0, (1.0 - t) * 0.2 * card.height());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card), 12, 12);
+        painter->fillPath(shape.translated(0, 2), QColor(0, 0, 0, 20));
+        painter->fillPath(shape, Qt::white);
+        const QRect inner = card.adjusted(kDepenseCardPadding, kDepenseCardPadding, -kDepenseCardPadding,
+                                          -kDepenseCardPadding);
+        painter->setFont(depenseAmountFont());
+        painter->setPen(QColor(0xFF212121));
+        const QFontMetrics amountMetrics(depenseAmountFont());
+        const QString amount = ExpenseListPage::_formatMontant(d.montant);
+        painter->drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          amountMetrics.elidedText(amount, Qt::ElideRight, inner.width() - 48));
+        // An expense without an id cannot be named to the backend: it offers no bin.
+        if (!d.ID_DEPENSE.isEmpty()) {
+            const QRect remove = deleteRect(option.rect);
+            painter->drawPixmap(remove.adjusted(8, 8, -8, -8),
+                                theme::iconPixmap(QStringLiteral("delete"), 24, theme::kRed,
+                                                  painter->device()->devicePixelRatioF()));
+        }
+        int y = inner.top() + amountMetrics.height() + 8;
+        const QFontMetrics rowMetrics(depenseRowFont());
+        for (const auto& [icon, label, value] : depenseRows(d)) {
+            painter->drawPixmap(
+                QRect(inner.left(), y, 20, 20),
+                theme::iconPixmap(icon, 20, kDepensesRed, painter->device()->devicePixelRatioF()));
+            const QRect textRect(inner.left() + 28, y, textWidth(option.rect.width()), 10000);
+            const QString line = label + QLatin1Char(' ') + value;
+            const QRect used = rowMetrics.boundingRect(textRect, Qt::TextWordWrap, line);
+            QFont bold = depenseRowFont();
+            bold.setBold(true);
+            painter->setPen(kDepensesInk);
+            // The label in bold, then the value; the value wraps under the label when long.
+            painter->setFont(bold);
+            painter->drawText(textRect, Qt::TextWordWrap, label);
+            const int labelWidth = QFontMetrics(bold).horizontalAdvance(label + QLatin1Char(' '));
+            painter->setFont(depenseRowFont());
+            painter->drawText(textRect.adjusted(labelWidth, 0, 0, 0), Qt::TextWordWrap, value);
+            y += used.height() + 6;
+        }
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_model->at(index.row()).ID_DEPENSE.isEmpty() ||
+            !deleteRect(option.rect).contains(mouse->position().toPoint()) || !onDelete)
+            return false;
+        onDelete(m_model->at(index.row()).ID_DEPENSE);
+        return true;
+    }
+
+private:
+    DepenseListModel* m_model;
+    QVariantAnimation* m_animation;
+};
+
+QString ExpenseListPage::_formatMontant(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("0 F");
+    const std::optional<core::format::Money> amount =
+        core::format::parseDecimalAmount(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!amount)
+        return text + QStringLiteral(" F (Invalide)");
+    return _formatMontant(*amount);
+}
+
+QString ExpenseListPage::_formatMontant(core::format::Money amount)
+{
+    return core::format::currencyAmount(amount, QStringLiteral("F"));
+}
+
+ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(0xFFF5F5F5));
+    setPalette(ground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("depensesBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("#depensesBar { background: #C62828; }"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 8, 0);
+    barRow->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Dépenses"),
+                                           theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar),
+                      1);
+    m_printAction = core::ui::roundIconButton(QStringLiteral("print"), Qt::white,
+                                              QStringLiteral("Imprimer la liste"), bar);
+    m_printAction->setObjectName(QStringLiteral("printAction"));
+    connect(m_printAction, &QToolButton::clicked, this, &ExpenseListPage::_generatePdf);
+    barRow->addWidget(m_printAction);
+    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                              QStringLiteral("Rafraîchir la liste"), bar);
+    refresh->setObjectName(QStringLiteral("refreshAction"));
+    connect(refresh, &QToolButton::clicked, this, &ExpenseListPage::_refresh);
+    barRow->addWidget(refresh);
+    column->addWidget(bar);
+
+    m_filterBand = new QWidget(this);
+    auto* band = new QBoxLayout(QBoxLayout::LeftToRight, m_filterBand);
+    band->setContentsMargins(16, 12, 16, 4);
+    band->setSpacing(12);
+    const auto dateField = [&](const QString& label, const QString& name, bool isStart) {
+        auto* field = new core::ui::OutlinedField(label, QStringLiteral("Toutes les dates"),
+                                                  QStringLiteral("calendar_today"), {}, m_filterBand);
+        field->setObjectName(name);
+        field->edit()->setReadOnly(true);
+        field->edit()->setCursor(Qt::PointingHandCursor);
+        field->edit()->installEventFilter(this);
+        field->edit()->setProperty("isStart", isStart);
+        band->addWidget(field, 1);
+        return field;
+    };
+    m_startField = dateField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"), true);
+    m_endField = dateField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"), false);
+    m_printButton = core::ui::iconTextButton(
+        QStringLiteral("Imprimer"), QStringLiteral("print"),
+        core::ui::IconTextLook{.background = kDepensesRed, .minimumHeight = 48}, m_filterBand);
+    m_printButton->setObjectName(QStringLiteral("imprimerButton"));
+    connect(m_printButton, &QPushButton::clicked, this, &ExpenseListPage::_generatePdf);
+    band->addWidget(m_printButton, 0, Qt::AlignVCenter);
+    column->addWidget(m_filterBand);
+
+    auto* totalCard = new QFrame(this);
+    totalCard->setObjectName(QStringLiteral("totalCard"));
+    totalCard->setStyleSheet(QStringLiteral("#totalCard { background: white; border-radius: 12px; }"));
+    auto* totalRow = new QHBoxLayout(totalCard);
+    totalRow->setContentsMargins(20, 14, 20, 14);
+    totalRow->addWidget(core::ui::plainLabel(QStringLiteral("Total dépensé:"),
+                                             theme::font(theme::kPoppins, 18, QFont::Medium), kDepensesInk,
+                                             totalCard),
+                        1);
+    m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 24, QFont::Bold),
+                                        kDepensesRed, totalCard);
+    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    totalRow->addWidget(m_totalLabel);
+    auto* totalHolder = new QHBoxLayout;
+    totalHolder->setContentsMargins(16, 8, 16, 8);
+    totalHolder->addWidget(totalCard);
+    column->addLayout(totalHolder);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kDepensesRed;
+    look.loadingText = QStringLiteral("Chargement des dépenses...");
+    look.loadingFont = theme::font(theme::kPoppins, 16);
+    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.failureIconColor = theme::kRed;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRed.name());
+    look.retryButton = [](QWidget* buttonParent) {
+        return core::ui::iconTextButton(
+            QStringLiteral("Réessayer"), QStringLiteral("refresh"),
+            core::ui::IconTextLook{.background = kDepensesRed, .minimumHeight = 44}, buttonParent);
+    };
+    m_body = new core::ui::LoadView(look, this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &ExpenseListPage::_fetchDepenses);
+
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("info_outline");
+    emptyLook.font = theme::font(theme::kPoppins, 18);
+    emptyLook.textColor = theme::kGrey600;
+    m_body->setEmpty(
+        core::ui::emptyStateView(emptyLook, QStringLiteral("Aucune dépense trouvée."), nullptr, m_body));
+
+    _animation = new QVariantAnimation(this);
+    _animation->setDuration(500);
+    _animation->setStartValue(0.0);
+    _animation->setEndValue(1.0);
+    _animation->setEasingCurve(QEasingCurve::OutCubic);
+    m_list = new QListView(m_body);
+    m_list->setObjectName(QStringLiteral("depensesList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
+                          core::ui::thinScrollBarStyle());
+    m_list->setResizeMode(QListView::Adjust);
+    // A long list is laid out a batch at a time: the first cards show at once.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(40);
+    m_model = new DepenseListModel(&m_depenses, this);
+    m_list->setModel(m_model);
+    auto* delegate = new DepenseCardDelegate(m_model, _animation, m_list);
+    delegate->onDelete = [this](const QString& id) { _deleteDepense(id); };
+    m_list->setItemDelegate(delegate);
+    connect(_animation, &QVariantAnimation::valueChanged, m_list->viewport(), qOverload<>(&QWidget::update));
+    m_body->setContent(m_list);
+    column->addWidget(m_body, 1);
+
+    m_fab = new QPushButton(this);
+    m_fab->setObjectName(QStringLiteral("addDepenseFab"));
+    m_fab->setAccessibleName(QStringLiteral("Ajouter une dépense"));
+    m_fab->setIcon(theme::icon(QStringLiteral("add"), 28, Qt::white));
+    m_fab->setIconSize(QSize(28, 28));
+    m_fab->setFixedSize(56, 56);
+    m_fab->setCursor(Qt::PointingHandCursor);
+    m_fab->setStyleSheet(
+        QStringLiteral("QPushButton { background: #C62828; border: none; border-radius: 28px; }"
+                       "QPushButton:hover { background: #B71C1C; }"));
+    connect(m_fab, &QPushButton::clicked, this, [this] {
+        QWidget* form = m_setup.makeEntryForm();
+        const QSize window = this->window()->size();
+        form->setFixedSize(std::min(700, window.width() - 40),
+                           std::min(int(window.height() * 0.85), window.height() - 40));
+        QPointer<ExpenseListPage> self(this);
+        core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+            if (self && result && result->toBool())
+                self->_fetchDepenses();
+        });
+    });
+
+    m_load.start();
+    render();
+    QTimer::singleShot(0, this, &ExpenseListPage::_loadEgliseLocaleAndFetchDepenses);
+}
+
+bool ExpenseListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
+        _selectDate(watched->property("isStart").toBool());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExpenseListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    m_fab->raise();
+}
+
+void ExpenseListPage::applyLayout()
+{
+    const bool wide = width() > 600;
+    static_cast<QBoxLayout*>(m_filterBand->layout())
+        ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_printButton->setVisible(wide);
+    m_printAction->setVisible(!wide);
+}
+
+QRect ExpenseListPage::deleteButtonRect(int row) const
+{
+    if (m_depenses.value(row).ID_DEPENSE.isEmpty())
+        return {};
+    return DepenseCardDelegate::deleteRect(m_list->visualRect(m_model->index(row)));
+}
+
+void ExpenseListPage::render()
+{
+    m_totalLabel->setText(_formatMontant(m_total));
+    if (m_isLoading)
+        m_body->showLoading();
+    else if (m_message)
+        m_body->showFailure(*m_message);
+    else if (m_depenses.isEmpty())
+        m_body->showEmpty();
+    else
+        m_body->showContent();
+    m_startField->setText(m_startDate ? core::format::frenchLongDate(*m_startDate) : QString());
+    m_endField->setText(m_endDate ? core::format::frenchLongDate(*m_endDate) : QString());
+}
+
+void ExpenseListPage::_loadEgliseLocaleAndFetchDepenses()
+{
+    m_egliseLocale = sessionChurch();
+    if (!m_egliseLocale) {
+        m_load.cancel();
+        m_isLoading = false;
+        m_message = QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter.");
+        render();
+        return;
+    }
+    _fetchDepenses();
+}
+
+void ExpenseListPage::_fetchDepenses()
+{
+    const quint64 ticket = m_load.start();
+    m_isLoading = true;
+    m_message.reset();
+    m_depenses.clear();
+    m_model->reset();
+    m_total = {};
+    if (!m_egliseLocale) {
+        m_load.finish(ticket);
+        m_isLoading = false;
+        m_message = QStringLiteral("Nom d'église locale manquant pour récupérer les dépenses.");
+        render();
+        return;
+    }
+    render();
+    core::JsonObjectWriter body;
+    body.add(QStringLiteral("eglise_locale"), *m_egliseLocale);
+    if (m_startDate)
+        body.add(QStringLiteral("date_debut"), core::format::wireDate(*m_startDate));
+    if (m_endDate)
+        body.add(QStringLiteral("date_fin"), core::format::wireDate(*m_endDate));
+    QPointer<ExpenseListPage> self(this);
+    core::app().backend->postJson(
+        m_setup.listPath, body.toJson(), this, [self, ticket](const core::Reply& reply) {
+            if (!self || !self->m_load.finish(ticket))
+                return;
+            self->m_isLoading = false;
+            if (reply.answered() && reply.status != 200) {
+                self->m_message = QStringLiteral("Erreur serveur: ") + core::statusText(reply);
+                self->render();
+                return;
+            }
+            if (self->m_setup.detailedFailures && reply.answered() && reply.body.isEmpty()) {
+                self->m_message = QStringLiteral("Réponse vide du serveur. Aucune donnée de dépense.");
+                self->render();
+                return;
+            }
+            struct Loaded {
+                QList<Depense> depenses;
+                core::format::Money total;
+                std::optional<QString> refusal; // set when the reply carries no list
+            };
+            const auto read =
+                core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<Loaded> {
+                    const QJsonValue list = object.value(QStringLiteral("depenses"));
+                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
+                        return replyMessage(reply, object).then([](const std::optional<QString>& message) {
+                            return core::Outcome<Loaded>(
+                                Loaded{{}, {}, message.value_or(QStringLiteral("Aucune dépense trouvée."))});
+                        });
+                    }
+                    const QJsonValue total = object.value(QStringLiteral("total_depenses"));
+                    if (!total.isUndefined() && !total.isNull() && !total.isDouble())
+                        return core::shapeProblem(reply,
+                                                  QStringLiteral("« total_depenses » n'est pas un nombre"));
+                    return core::readRecordsWith<Depense>(
+                               reply, list.toArray(), QStringLiteral("une dépense n'est pas un objet"),
+                               [&](const QJsonObject& json) {
+                                   return Depense::fromJson(json, self->m_setup.idKey);
+                               })
+                        .then([&](const QList<Depense>& depenses) {
+                            return core::Outcome<Loaded>(Loaded{
+                                depenses, core::format::amountByValue(total).value_or(core::format::Money()),
+                                std::nullopt});
+                        });
+                });
+            if (!read) {
+                self->m_message = self->failureText(read.problem());
+            } else if (read.value().refusal) {
+                self->m_message = read.value().refusal;
+            } else {
+                self->m_depenses = read.value().depenses;
+                self->m_total = read.value().total;
+                self->m_model->reset();
+                if (!self->m_depenses.isEmpty()) {
+                    self->_animation->stop();
+                    self->_animation->start();
+                }
+            }
+            self->render();
+        });
+}
+
+QString ExpenseListPage::failureText(const core::Problem& problem) const
+{
+    if (m_setup.detailedFailures && problem.kind == core::ProblemKind::NotJson)
+        return QStringLiteral("Erreur de format JSON: ") + problem.description +
+               QStringLiteral(". Réponse: ") + problem.body;
+    if (m_setup.detailedFailures && problem.kind == core::ProblemKind::Shape)
+        return QStringLiteral("Erreur lors du traitement des données: ") + problem.description;
+    return QStringLiteral("Erreur réseau ou inattendue: ") +
+           (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description);
+}
+
+void ExpenseListPage::_selectDate(bool isStart)
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+    options.firstDate = QDate(2020, 1, 1);
+    options.lastDate = QDate::currentDate().addDays(365);
+    options.primary = kDepensesRed;
+    QPointer<ExpenseListPage> self(this);
+    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
+        if (!self)
+            return;
+        if (picked)
+            (isStart ? self->m_startDate : self->m_endDate) = *picked;
+        // Closing the picker without a day reloads too, with the filter as it was.
+        self->_fetchDepenses();
+    });
+}
+
+void ExpenseListPage::_refresh()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    _fetchDepenses();
+}
+
+void ExpenseListPage::_deleteDepense(const QString& id)
+{
+    if (m_setup.refuseEmptyId && id.isEmpty()) {
+        showPlainSnackBar(this,
+                          QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide."));
+        return;
+    }
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.message =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible.");
+    alert.actions = redDeleteActions();
+    QPointer<ExpenseListPage> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (!self) {
+            close(false);
+            return;
+        }
+        const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("id_depense"), id).toJson();
+        core::app().backend->postJson(
+            self->m_setup.deletePath, body, self, [self, close](const core::Reply& reply) {
+                const auto read =
+                    core::readObject(reply, core::StatusCheck::Before).then([&](const QJsonObject& object) {
+                        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+                            return core::Outcome<std::pair<bool, std::optional<QString>>>(std::pair{
+                                core::isJsonTrue(object.value(QStringLiteral("success"))), message});
+                        });
+                    });
+                const bool deleted = read && read.value().first;
+                close(deleted);
+                if (!self)
+                    return;
+                if (reply.answered() && reply.status != 200)
+                    showPlainSnackBar(self, QStringLiteral("Erreur serveur: ") + core::statusText(reply));
+                else if (!read)
+                    showPlainSnackBar(self, QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                                (read.problem().kind == core::ProblemKind::Transport
+                                                     ? read.problem().errorText
+                                                     : read.problem().description));
+                else if (deleted) {
+                    showPlainSnackBar(self,
+                                      read.value().second.value_or(QStringLiteral("Dépense supprimée.")));
+                    self->_fetchDepenses();
+                } else
+                    showPlainSnackBar(
+                        self, read.value().second.value_or(QStringLiteral("Échec de la suppression.")));
+            });
+    });
+}
+
+void ExpenseListPage::_generatePdf()
+{
+    if (m_depenses.isEmpty()) {
+        showPlainSnackBar(this, QStringLiteral("Aucune dépense à imprimer."));
+        return;
+    }
+    QPointer<ExpenseListPage> self(this);
+    printDepenseReport(this, buildDepenseReport(m_depenses, m_startDate, m_endDate, m_total),
+                       [self](core::Printer::Outcome outcome, const QString& why) {
+                           if (!self)
+                               return;
+                           static const core::PrintNotices notices{
+                               .printed = QString(),
+                               .printedColour = QColor(),
+                               .failedPrefix = QStringLiteral("Erreur lors de l'impression de la liste: "),
+                               .failedColour = QColor(),
+                           };
+                           core::notifyPrintOutcome(outcome, why, notices,
+                                                    [self](const QString& message, const QColor&) {
+                                                        if (!message.isEmpty())
+                                                            showPlainSnackBar(self, message);
+                                                    });
+                       });
+}
+
+} // namespace shared

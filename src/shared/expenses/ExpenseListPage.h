@@ -1,0 +1,106 @@
+#pragma once
+
+#include "shared/expenses/Expense.h"
+
+#include "core/backend/Outcome.h"
+#include "core/format/Money.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/LatestRequest.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QToolButton;
+class QVariantAnimation;
+
+namespace core::ui {
+class LoadView;
+class OutlinedField;
+} // namespace core::ui
+
+namespace shared {
+
+class DepenseListModel;
+
+// What tells one family's expense list from another's: its endpoints, the key of an expense's id,
+// how finely a failed load is worded, and the entry form it opens.
+struct ExpenseListSetup {
+    QString objectName;
+    QString listPath;
+    QString deletePath;
+    QString idKey;
+    // Tells an empty body, a body that is not JSON and a reply of the wrong shape apart, instead of
+    // wording them all as a network failure.
+    bool detailedFailures = false;
+    // Refuses, with a snackbar, to delete an expense that came without an id.
+    bool refuseEmptyId = false;
+    std::function<QWidget*()> makeEntryForm;
+};
+
+// The expenses of the session church for an optional period: the period's total, one card per
+// expense, deletion after confirmation, the entry form in a dialog, and the printed list.
+class ExpenseListPage : public QWidget {
+    Q_OBJECT
+public:
+    ExpenseListPage(ExpenseListSetup setup, QWidget* parent);
+
+    bool isLoading() const { return m_isLoading; }
+    std::optional<QString> message() const { return m_message; }
+    const QList<Depense>& depenses() const { return m_depenses; }
+    core::format::Money total() const { return m_total; }
+    QListView* listView() const { return m_list; }
+    // Where a card's delete button sits in the list's viewport; empty for a card without an id,
+    // which offers none.
+    QRect deleteButtonRect(int row) const;
+
+    // "0 F" for an empty text, the amount rounded to the franc with "F", or the text and " F (Invalide)".
+    static QString _formatMontant(const QString& text);
+    static QString _formatMontant(core::format::Money amount);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _loadEgliseLocaleAndFetchDepenses();
+    QString failureText(const core::Problem& problem) const;
+    void _fetchDepenses();
+    void _selectDate(bool isStart);
+    void _deleteDepense(const QString& id);
+    void _generatePdf();
+    void _refresh();
+    void render();
+    void applyLayout();
+
+    ExpenseListSetup m_setup;
+    std::optional<QString> m_egliseLocale;
+    QList<Depense> m_depenses;
+    bool m_isLoading = true;
+    std::optional<QString> m_message;
+    core::format::Money m_total;
+    std::optional<QDate> m_startDate;
+    std::optional<QDate> m_endDate;
+    core::ui::LatestRequest m_load;
+
+    core::ui::OutlinedField* m_startField = nullptr;
+    core::ui::OutlinedField* m_endField = nullptr;
+    QWidget* m_filterBand = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QToolButton* m_printAction = nullptr;
+    QLabel* m_totalLabel = nullptr;
+    core::ui::LoadView* m_body = nullptr;
+    QListView* m_list = nullptr;
+    DepenseListModel* m_model = nullptr;
+    QVariantAnimation* _animation = nullptr;
+    QPushButton* m_fab = nullptr;
+};
+
+} // namespace shared

@@ -1,0 +1,119 @@
+#include "shared/expenses/ExpenseReport.h"
+
+#include "core/format/DateText.h"
+
+#include <QPainter>
+
+#include <memory>
+
+namespace shared {
+
+QString depensePeriodLine(const std::optional<QDate>& debut, const std::optional<QDate>& fin)
+{
+    if (!debut && !fin)
+        return QString();
+    return QStringLiteral("Période: ") +
+           (debut ? core::format::frenchDate(*debut) : QStringLiteral("Début")) + QStringLiteral(" - ") +
+           (fin ? core::format::frenchDate(*fin) : QStringLiteral("Fin"));
+}
+
+core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::optional<QDate>& debut,
+                                     const std::optional<QDate>& fin, core::format::Money total)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(1.5));
+    report.title = QStringLiteral("Liste des Dépenses");
+
+    TextStyle title;
+    title.size = 24;
+    title.weight = QFont::Bold;
+    title.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    TextStyle period;
+    period.size = 12;
+    period.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    const QString periodLine = depensePeriodLine(debut, fin);
+    const qreal titleHeight = lineHeight(title);
+    const qreal periodTop = titleHeight + 8;
+    const qreal dividerY = (periodLine.isEmpty() ? titleHeight : periodTop + lineHeight(period)) + 6;
+    report.header.height = dividerY + 12;
+    report.header.paint = [=](QPainter& painter, const QRectF& band, const PageInfo&) {
+        drawText(painter, QRectF(band.left(), band.top(), band.width(), titleHeight), report.title, title);
+        if (!periodLine.isEmpty()) {
+            painter.save();
+            QFont font = fontFor(period, painter.device());
+            font.setItalic(true);
+            painter.setFont(font);
+            painter.setPen(period.color);
+            painter.drawText(QRectF(band.left(), band.top() + periodTop, band.width(), lineHeight(period)),
+                             Qt::AlignHCenter | Qt::AlignTop, periodLine);
+            painter.restore();
+        }
+        painter.save();
+        painter.setPen(QPen(QColor(0xFF9E9E9E), 0.5));
+        painter.drawLine(QPointF(band.left(), band.top() + dividerY),
+                         QPointF(band.right(), band.top() + dividerY));
+        painter.restore();
+    };
+    TextStyle footer;
+    footer.size = 10;
+    footer.color = QColor(117, 117, 117);
+    footer.alignment = Qt::AlignHCenter | Qt::AlignBottom;
+    report.footer.height = lineHeight(footer) + 6;
+    report.footer.paint = [footer](QPainter& painter, const QRectF& band, const PageInfo& page) {
+        drawText(painter, band,
+                 QStringLiteral("Page ") + QString::number(page.number) + QStringLiteral(" sur ") +
+                     QString::number(page.count),
+                 footer);
+    };
+
+    Table table;
+    const struct {
+        const char16_t* heading;
+        qreal flex;
+    } columns[] = {{u"Type Dépense", 2}, {u"Montant", 1.5}, {u"Date", 1.2}, {u"Commentaire", 2.5}};
+    for (const auto& column : columns) {
+        Column c;
+        c.heading = QString::fromUtf16(column.heading);
+        c.flex = column.flex;
+        table.columns.append(c);
+    }
+    table.headingStyle.weight = QFont::Bold;
+    table.headingBackground = QColor(224, 224, 224);
+    table.rowBackground = Qt::white;
+    table.gridColor = Qt::black;
+    table.gridWidth = 0.5;
+    table.padding = 5;
+    table.repeatHeading = false;
+    table.rowCount = int(depenses.size());
+    table.row = [depenses](int row) {
+        const Depense& d = depenses.at(row);
+        QList<Cell> cells;
+        for (const QString& text :
+             {d.typeDepense, core::format::currencyAmount(d.montant, QStringLiteral("FCFA")),
+              d.dateDepense ? core::format::frenchDate(d.dateDepense->date()) : QStringLiteral("N/A"),
+              d.commentaire.isEmpty() ? QStringLiteral("-") : d.commentaire})
+            cells.append(Cell{text, std::nullopt, std::nullopt, QColor()});
+        return cells;
+    };
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    TextStyle totalStyle;
+    totalStyle.size = 18;
+    totalStyle.weight = QFont::Bold;
+    report.body.append(Paragraph{QStringLiteral("Total des Dépenses: ") +
+                                     core::format::currencyAmount(total, QStringLiteral("FCFA")),
+                                 totalStyle});
+    return report;
+}
+
+void printDepenseReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done)
+{
+    auto shared = std::make_shared<core::pdf::Report>(report);
+    core::printer().print(
+        anyWidget,
+        [shared](QPagedPaintDevice& device, QString* error) { return shared->paint(device, error); },
+        std::move(done));
+}
+
+} // namespace shared

@@ -1,0 +1,248 @@
+#include "shared/meetings/MeetingCard.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/format/DateText.h"
+#include "core/format/PlainText.h"
+#include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+const QColor kReunionCardInk(0xDD000000);
+const QColor kReunionCardCyan(0xFF00BCD4);
+constexpr int kReunionCardMargin = 8;
+
+core::ui::CardLook reunionCardLook()
+{
+    core::ui::CardLook look;
+    look.radius = 20;
+    look.blur = 6;
+    look.shadowOffset = QPoint(0, 2);
+    look.shadowColor = QColor(0, 0, 0, 60);
+    return look;
+}
+
+// A label that cuts what does not fit with an ellipsis, on one line or on `lines` lines.
+class ElidedReunionLabel : public QLabel {
+public:
+    ElidedReunionLabel(const QString& text, int lines, QWidget* parent)
+        : QLabel(parent), m_full(text), m_lines(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(lines > 1);
+        setMinimumWidth(10);
+        setSizePolicy(QSizePolicy::Ignored, lines > 1 ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+        setToolTip(core::format::plainToolTip(text));
+        setAccessibleName(text);
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QFontMetrics metrics(font());
+        if (m_lines <= 1) {
+            setText(metrics.elidedText(m_full, Qt::ElideRight, width()));
+            return;
+        }
+        // Fill the lines word by word; the last one shown ends with an ellipsis when text is left.
+        QString shown;
+        QString rest = m_full.simplified();
+        for (int line = 0; line < m_lines && !rest.isEmpty(); ++line) {
+            if (line == m_lines - 1 || metrics.horizontalAdvance(rest) <= width()) {
+                shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) +
+                         metrics.elidedText(rest, Qt::ElideRight, width());
+                rest.clear();
+                break;
+            }
+            int cut = rest.size();
+            while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width())
+                cut = rest.lastIndexOf(u' ', cut - 1) > 0 ? rest.lastIndexOf(u' ', cut - 1) : cut - 1;
+            cut = qMax(1, cut);
+            shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+        setText(shown);
+    }
+
+private:
+    QString m_full;
+    int m_lines;
+};
+
+} // namespace
+
+MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, DeleteCallback onDelete,
+                         EditCallback onEdit, QWidget* parent)
+    : QWidget(parent), m_reunion(reunion), m_setup(setup), m_onDelete(std::move(onDelete)),
+      m_onEdit(std::move(onEdit))
+{
+    setObjectName(QStringLiteral("reunionCard"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kReunionCardMargin + 20, kReunionCardMargin + 20, kReunionCardMargin + 20,
+                               kReunionCardMargin + 20);
+    column->setSpacing(12);
+
+    const QColor primary = theme::kPrimary;
+    const auto orNone = [](const std::optional<QString>& value, const QString& none) {
+        return value ? *value : none;
+    };
+    column->addWidget(_buildInfoRow(QStringLiteral("calendar_today"), primary, QStringLiteral("Date:"),
+                                    dateText(reunion.dateReunion), theme::font(kPoppins, 16, QFont::Bold)));
+    column->addWidget(_buildInfoRow(QStringLiteral("access_time"), primary, QStringLiteral("Heure:"),
+                                    orNone(reunion.heureDebut, QStringLiteral("Non spécifiée")) +
+                                        QStringLiteral(" - ") +
+                                        orNone(reunion.heureFin, QStringLiteral("Non spécifiée")),
+                                    theme::font(kPoppins, 16)));
+    column->addWidget(_buildInfoRow(QStringLiteral("notes"), primary, QStringLiteral("Ordre du jour:"),
+                                    orNone(reunion.ordreDuJour, QStringLiteral("Non spécifié")),
+                                    theme::font(kPoppins, 15), true),
+                      1);
+    column->addWidget(_buildInfoRow(QStringLiteral("people"), primary, QStringLiteral("Participants:"),
+                                    reunion.nombreParticipant ? QString::number(*reunion.nombreParticipant)
+                                                              : QStringLiteral("Non spécifié"),
+                                    theme::font(kPoppins, 16)));
+
+    const std::optional<QUrl> attachment = attachmentUrl();
+    if (attachment) {
+        auto* fileRow = new QHBoxLayout;
+        fileRow->setContentsMargins(0, 5, 0, 5);
+        fileRow->setSpacing(8);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(
+            theme::iconPixmap(QStringLiteral("description"), 24, kReunionCardCyan, devicePixelRatioF()));
+        fileRow->addWidget(icon);
+        auto* name = new ElidedReunionLabel(
+            QStringLiteral("Fichier joint: ") + attachmentName(*reunion.fichierJoint), 1, this);
+        name->setObjectName(QStringLiteral("fichierJointText"));
+        name->setFont(theme::font(kPoppins, 16));
+        name->setStyleSheet(QStringLiteral("color: %1;").arg(kReunionCardInk.name(QColor::HexArgb)));
+        fileRow->addWidget(name, 1);
+        column->addLayout(fileRow);
+    }
+
+    column->addSpacing(3); // 15 with the column's spacing
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    if (attachment) {
+        core::ui::IconTextLook look;
+        look.background = kReunionCardCyan;
+        look.radius = 10;
+        look.padding = QStringLiteral("8px 14px");
+        auto* voir = core::ui::iconTextButton(m_setup.openText, m_setup.openIcon, look, this);
+        voir->setObjectName(QStringLiteral("voirPdfButton"));
+        voir->setIconSize(QSize(24, 24));
+        connect(voir, &QPushButton::clicked, this, &MeetingCard::openAttachment);
+        buttons->addWidget(voir);
+    }
+    // A meeting without an id cannot be named to the backend: it offers no change and no deletion.
+    if (reunion.id && m_onEdit) {
+        auto* modifier = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPrimary,
+                                                   QStringLiteral("Modifier cette réunion"), this);
+        modifier->setObjectName(QStringLiteral("modifierReunionButton"));
+        connect(modifier, &QToolButton::clicked, this, [this] { m_onEdit(m_reunion); });
+        buttons->addWidget(modifier);
+    }
+    if (reunion.id) {
+        auto* supprimer =
+            new QPushButton(theme::icon(QStringLiteral("delete"), 24, Qt::white), QString(), this);
+        supprimer->setObjectName(QStringLiteral("supprimerReunionButton"));
+        supprimer->setAccessibleName(QStringLiteral("Supprimer"));
+        if (!m_setup.deleteToolTip.isEmpty())
+            supprimer->setToolTip(m_setup.deleteToolTip);
+        supprimer->setIconSize(QSize(24, 24));
+        supprimer->setCursor(Qt::PointingHandCursor);
+        supprimer->setStyleSheet(
+            QStringLiteral("QPushButton { background: #F44336; border: none; border-radius: 10px;"
+                           " padding: 8px 14px; } QPushButton:hover { background: #E53935; }"));
+        connect(supprimer, &QPushButton::clicked, this, [this] {
+            if (m_onDelete)
+                m_onDelete(m_reunion.id);
+        });
+        buttons->addWidget(supprimer);
+    }
+    column->addLayout(buttons);
+}
+
+QString MeetingCard::dateText(const std::optional<QString>& dateReunion)
+{
+    const std::optional<QDate> day = reunionDay(dateReunion);
+    if (!day) {
+        if (dateReunion)
+            core::diag(QStringLiteral("Erreur de parsing de la date: ") + *dateReunion);
+        return QStringLiteral("Date non spécifiée");
+    }
+    return core::format::frenchDate(*day);
+}
+
+std::optional<QUrl> MeetingCard::attachmentUrl() const
+{
+    if (!m_reunion.fichierJoint || m_reunion.fichierJoint->isEmpty() || !core::app().backend)
+        return std::nullopt;
+    const QString& value = *m_reunion.fichierJoint;
+    if (value.startsWith(QStringLiteral("http")))
+        return core::app().backend->mediaUrl(value);
+    return core::app().backend->mediaUrl(m_setup.endpoints.attachmentFolder + value);
+}
+
+QWidget* MeetingCard::_buildInfoRow(const QString& icon, const QColor& color, const QString& label,
+                                    const QString& value, const QFont& valueFont, bool isMultiline)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const Qt::Alignment align = isMultiline ? Qt::AlignTop : Qt::AlignVCenter;
+    auto* iconLabel = new QLabel(row);
+    iconLabel->setPixmap(theme::iconPixmap(icon, 24, color, devicePixelRatioF()));
+    layout->addWidget(iconLabel, 0, align);
+    auto* labelText =
+        core::ui::plainLabel(label, theme::font(kPoppins, 16, QFont::DemiBold), kReunionCardInk, row);
+    layout->addWidget(labelText, 0, align);
+    auto* valueText = new ElidedReunionLabel(value, isMultiline ? m_setup.agendaLines : 1, row);
+    valueText->setObjectName(QStringLiteral("reunionValue"));
+    valueText->setFont(valueFont);
+    valueText->setStyleSheet(QStringLiteral("color: %1;").arg(kReunionCardInk.name(QColor::HexArgb)));
+    valueText->setAlignment(Qt::AlignLeft | (isMultiline ? Qt::AlignTop : Qt::AlignVCenter));
+    layout->addWidget(valueText, 1, align);
+    return row;
+}
+
+void MeetingCard::openAttachment()
+{
+    const std::optional<QUrl> url = attachmentUrl();
+    if (!url || !m_setup.openDocument)
+        return;
+    const QString title =
+        m_reunion.ordreDuJour ? *m_reunion.ordreDuJour : QStringLiteral("Document de Réunion");
+    m_setup.openDocument(this, url->toString(QUrl::FullyEncoded), title);
+}
+
+void MeetingCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    core::ui::paintCard(painter,
+                        rect().marginsRemoved(QMargins(kReunionCardMargin, kReunionCardMargin,
+                                                       kReunionCardMargin, kReunionCardMargin)),
+                        reunionCardLook());
+}
+
+} // namespace shared

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "shared/meetings/MeetingApi.h"
+
+#include <QColor>
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace core::ui {
+class CircularProgress;
+class FilledTextField;
+class SnackbarHost;
+} // namespace core::ui
+
+namespace shared {
+
+// What differs between the organisations' meeting entry forms.
+struct MeetingEntrySetup {
+    ReunionEndpoints endpoints;
+    // A "Quitter" button beside the save button, closing the dialog with no result.
+    bool quitButton = true;
+    // The number of participants must read as a whole number before anything is sent.
+    bool wholeParticipants = false;
+    QColor errorColor = QColor(0xFFD32F2F);
+    QColor successColor = QColor(0xFF388E3C);
+};
+
+// The entry form of a new meeting, shown by the meeting list in its add dialog: day, times, agenda,
+// participants and an optional PDF attachment, sent as one multipart request. Its messages show in
+// a snackbar area of its own, inside the dialog. `onSaved` runs after each successful save.
+class MeetingEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    MeetingEntryPage(const MeetingEntrySetup& setup, std::function<void()> onSaved,
+                     QWidget* parent = nullptr);
+
+    enum class ChurchState { Reading, Missing, Ready };
+    ChurchState churchState() const { return m_churchState; }
+    bool isBusy() const { return m_busy; }
+    std::optional<QString> pickedFilePath() const { return m_fichierPath; }
+    core::ui::SnackbarHost* snackbars() const { return m_snackbars; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _recupererNomEglise();
+    void _selectDate();
+    void _selectTime(core::ui::FilledTextField* field);
+    void _selectFile();
+    void _enregistrerReunion(const QString& nomEglise);
+    void _clearForm();
+    void _showSnackbar(const QString& message, bool isError);
+    void quit();
+    void setBusy(bool busy);
+    void showFileName();
+    QWidget* buildForm();
+
+    MeetingEntrySetup m_setup;
+    std::function<void()> m_onSaved;
+    ChurchState m_churchState = ChurchState::Reading;
+    std::optional<QString> m_nomEglise;
+    std::optional<QString> m_fichierName;
+    std::optional<QString> m_fichierPath;
+    bool m_busy = false;
+
+    QStackedWidget* m_body = nullptr;
+    core::ui::FilledTextField* m_date = nullptr;
+    core::ui::FilledTextField* m_debut = nullptr;
+    core::ui::FilledTextField* m_fin = nullptr;
+    QPlainTextEdit* m_ordre = nullptr;
+    core::ui::FilledTextField* m_participants = nullptr;
+    QLabel* m_fileName = nullptr;
+    QPushButton* m_save = nullptr;
+    core::ui::CircularProgress* m_saveRing = nullptr;
+    core::ui::SnackbarHost* m_snackbars = nullptr;
+};
+
+} // namespace shared

@@ -1,0 +1,480 @@
+#include "shared/meetings/MeetingListPage.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/CardGrid.h"
+#include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+#include "shared/CardListView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace shared {
+
+namespace theme = core::theme;
+using core::theme::kPoppins;
+
+namespace {
+
+// The page's own texts, kept together.
+struct ReunionsTexts {
+    QString noChurch = QStringLiteral("Nom de l'église non disponible. Veuillez vous reconnecter.");
+    QString refreshNoChurch = QStringLiteral("Impossible d'actualiser: Nom de l'église non disponible.");
+    QString loadFailed = QStringLiteral("Erreur lors de l'actualisation des réunions : ");
+    QString loadFailure = QStringLiteral("Exception: Erreur de connexion lors du chargement des réunions");
+    QString failureView = QStringLiteral("Oops ! Une erreur s'est produite : \n");
+    QString badDate = QStringLiteral("Format de date invalide. Utilisez AAAA-MM-JJ.");
+    QString empty = QStringLiteral("Aucune réunion trouvée pour la période sélectionnée.");
+    QString deleting = QStringLiteral("Suppression en cours...");
+    QString deleted = QStringLiteral("Réunion supprimée avec succès !");
+    QString deleteFailed = QStringLiteral("Échec de la suppression de la réunion.");
+    QString confirmText =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette réunion de façon permanente ?");
+    QString addTitle = QStringLiteral("Ajouter une nouvelle réunion");
+    QString added = QStringLiteral("Nouvelle réunion enregistrée avec succès!");
+    QString notAdded = QStringLiteral("Saisie de réunion annulée ou échec.");
+};
+const ReunionsTexts& reunionsTexts()
+{
+    static const ReunionsTexts texts;
+    return texts;
+}
+
+const QColor kReunionsRed(0xFFF44336);
+const QColor kReunionsGreen(0xFF4CAF50);
+const QColor kReunionsBlue(0xFF2196F3);
+const QColor kReunionsCyan(0xFF00BCD4);
+
+// "yyyy-MM-dd" and nothing else, naming a real day.
+std::optional<QDate> strictReunionDay(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+// The white card of the add dialog: its title, the entry form in a 600 by 500 box, and "Annuler".
+class ReunionAddCard : public QFrame {
+public:
+    explicit ReunionAddCard(QWidget* form)
+    {
+        setObjectName(QStringLiteral("reunionAddDialog"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 12);
+        column->setSpacing(16);
+        auto* title = core::ui::plainLabel(
+            reunionsTexts().addTitle, theme::font(kPoppins, 22, QFont::DemiBold), theme::kOnSurface, this);
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+        form->setParent(this);
+        form->setFixedSize(600, 500);
+        column->addWidget(form);
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        m_cancel = core::ui::makeTextButton(QStringLiteral("Annuler"),
+                                            theme::font(kPoppins, 14, QFont::Medium), theme::kPrimary, this);
+        m_cancel->setObjectName(QStringLiteral("annulerReunionButton"));
+        actions->addWidget(m_cancel);
+        column->addLayout(actions);
+    }
+    QPushButton* cancel() const { return m_cancel; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()), 28, 28);
+    }
+
+private:
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace
+
+MeetingListPage::MeetingListPage(const MeetingListSetup& setup, QWidget* parent)
+    : QWidget(parent), m_setup(setup)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBar());
+    column->addWidget(buildFilterRow());
+    m_view = buildLoadView();
+    column->addWidget(m_view, 1);
+
+    core::ui::IconTextLook look;
+    look.background = theme::kPrimary;
+    look.radius = 16;
+    look.padding = QStringLiteral("0 20px");
+    look.minimumHeight = 56;
+    m_addButton = core::ui::iconTextButton(QStringLiteral("Ajouter Réunion"), m_setup.addIcon, look, this);
+    m_addButton->setObjectName(QStringLiteral("ajouterReunionButton"));
+    connect(m_addButton, &QPushButton::clicked, this, &MeetingListPage::openAddDialog);
+
+    // The desktop's stand-in for pulling the list down.
+    auto* reload = new QShortcut(QKeySequence::Refresh, this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, &MeetingListPage::_refreshReunions);
+
+    // Every change of either field filters again.
+    connect(m_debut, &QLineEdit::textChanged, this, &MeetingListPage::_filterReunionsByDate);
+    connect(m_fin, &QLineEdit::textChanged, this, &MeetingListPage::_filterReunionsByDate);
+    render();
+    QTimer::singleShot(0, this, &MeetingListPage::_loadNomEgliseAndReunions);
+}
+
+QWidget* MeetingListPage::buildBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("reunionsBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#reunionsBar { background: %1; }").arg(theme::kPrimary.name()));
+    bar->setFixedHeight(64);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 8, 0);
+    m_title = core::ui::plainLabel(QString(), theme::font(kPoppins, 24, QFont::Bold), Qt::white, bar);
+    m_title->setObjectName(QStringLiteral("reunionsTitle"));
+    row->addWidget(m_title, 1);
+    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
+                                              QStringLiteral("Actualiser la liste des réunions"), bar);
+    refresh->setObjectName(QStringLiteral("actualiserReunionsButton"));
+    connect(refresh, &QToolButton::clicked, this, &MeetingListPage::_refreshReunions);
+    row->addWidget(refresh);
+    return bar;
+}
+
+QWidget* MeetingListPage::buildFilterRow()
+{
+    auto* filters = new QWidget(this);
+    auto* row = new QHBoxLayout(filters);
+    row->setContentsMargins(16, 16, 16, 8);
+    row->setSpacing(12);
+    m_debut = _buildDatePickerField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"));
+    m_fin = _buildDatePickerField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"));
+    row->addWidget(m_debut, 1);
+    row->addWidget(m_fin, 1);
+    m_clearBoth = core::ui::roundIconButton(QStringLiteral("clear"), kReunionsRed,
+                                            QStringLiteral("Effacer les filtres de date"), filters);
+    m_clearBoth->setObjectName(QStringLiteral("effacerFiltresButton"));
+    m_clearBoth->hide();
+    connect(m_clearBoth, &QToolButton::clicked, this, [this] {
+        // Both at once, then one filtering; the fields' clear icons and this button follow the
+        // emptied texts.
+        m_clearingFilters = true;
+        m_debut->clear();
+        m_fin->clear();
+        m_clearingFilters = false;
+        _filterReunionsByDate();
+    });
+    row->addWidget(m_clearBoth);
+    return filters;
+}
+
+QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QString& name)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setCursor(Qt::PointingHandCursor);
+    field->setFont(theme::font(kPoppins, 15));
+    field->setMinimumHeight(48);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
+                       " padding: 0 8px; color: #1D1B20; }"));
+    field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
+                     QLineEdit::LeadingPosition);
+    QAction* clear = field->addAction(theme::icon(QStringLiteral("clear"), 20, theme::kGrey600),
+                                      QLineEdit::TrailingPosition);
+    clear->setToolTip(QStringLiteral("Effacer"));
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    connect(field, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
+        clear->setVisible(!text.isEmpty());
+        m_clearBoth->setVisible(!m_debut->text().isEmpty() || !m_fin->text().isEmpty());
+    });
+    field->installEventFilter(this);
+    return field;
+}
+
+core::ui::LoadView* MeetingListPage::buildLoadView()
+{
+    core::ui::LoadViewLook look;
+    look.ringColor = theme::kPrimary;
+    look.failureFont = theme::font(kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: #F44336;");
+    look.failureIconColor = kReunionsRed;
+    look.retryButton = cardListRetryButton(theme::kPrimary);
+    auto* view = new core::ui::LoadView(look, this);
+    view->setObjectName(QStringLiteral("reunionsContent"));
+    view->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(view, &core::ui::LoadView::retryRequested, this, &MeetingListPage::_refreshReunions);
+
+    core::ui::IconTextLook again;
+    again.background = theme::kPrimary;
+    again.padding = QStringLiteral("10px 20px");
+    auto* actualiser =
+        core::ui::iconTextButton(QStringLiteral("Actualiser"), QStringLiteral("refresh"), again, this);
+    actualiser->setObjectName(QStringLiteral("actualiserButton"));
+    connect(actualiser, &QPushButton::clicked, this, &MeetingListPage::_refreshReunions);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = m_setup.emptyIcon;
+    emptyLook.iconColor = theme::withOpacity(theme::kGrey500, 0.5);
+    emptyLook.font = theme::font(kPoppins, 18);
+    emptyLook.font.setItalic(true);
+    emptyLook.textColor = theme::kGrey600;
+    QWidget* empty = core::ui::emptyStateView(emptyLook, reunionsTexts().empty, actualiser, this);
+    empty->setObjectName(QStringLiteral("emptyView"));
+    view->setEmpty(empty);
+
+    m_grid =
+        setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450, 0.9);
+    return view;
+}
+
+bool MeetingListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_debut || watched == m_fin)) {
+        _selectDate(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MeetingListPage::_loadNomEgliseAndReunions()
+{
+    m_nomEglise =
+        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    core::diag(QStringLiteral("Nom de l'église pour la liste des réunions : ") +
+               m_nomEglise.value_or(QStringLiteral("null")));
+    // A placeholder is no church: it is never sent.
+    if (m_nomEglise && !core::isUsableChurchName(*m_nomEglise))
+        m_nomEglise.reset();
+    if (m_nomEglise) {
+        _refreshReunions();
+        return;
+    }
+    m_load.cancel();
+    m_loadState = LoadState::Done;
+    m_all.clear();
+    m_filtered.clear();
+    render();
+    _showCustomSnackBar(reunionsTexts().noChurch, kReunionsRed, QStringLiteral("error"));
+}
+
+void MeetingListPage::_refreshReunions()
+{
+    if (!m_nomEglise) {
+        _showCustomSnackBar(reunionsTexts().refreshNoChurch, kReunionsRed, QStringLiteral("error"));
+        return;
+    }
+    const quint64 ticket = m_load.start();
+    m_loadState = LoadState::Pending;
+    render();
+    const QString typeAdmin =
+        core::app().session ? core::app().session->value(core::SessionStore::kTypeAdmin).value_or(QString())
+                            : QString();
+    reunions::fetchReunions(m_setup.endpoints, *m_nomEglise, typeAdmin, this,
+                            [this, ticket](const core::Outcome<QList<Reunion>>& outcome) {
+                                // Only the latest load is applied.
+                                if (!m_load.finish(ticket))
+                                    return;
+                                if (outcome) {
+                                    m_loadState = LoadState::Done;
+                                    m_all = outcome.value();
+                                    _filterReunionsByDate();
+                                    return;
+                                }
+                                // A failed load shows as one: the meetings of an earlier load are
+                                // no longer known to be current, and no filter brings them back.
+                                m_loadState = LoadState::Failed;
+                                m_all.clear();
+                                m_filtered.clear();
+                                render();
+                                _showCustomSnackBar(reunionsTexts().loadFailed + reunionsTexts().loadFailure,
+                                                    kReunionsRed, QStringLiteral("error"));
+                            });
+}
+
+void MeetingListPage::_filterReunionsByDate()
+{
+    if (m_clearingFilters)
+        return;
+    const std::optional<QDate> debut = strictReunionDay(m_debut->text());
+    const std::optional<QDate> fin = strictReunionDay(m_fin->text());
+    if ((!m_debut->text().isEmpty() && !debut) || (!m_fin->text().isEmpty() && !fin)) {
+        core::diag(QStringLiteral("Erreur de parsing des dates de filtre: ") + m_debut->text() +
+                   QStringLiteral(" / ") + m_fin->text());
+        _showCustomSnackBar(reunionsTexts().badDate, kReunionsRed, QStringLiteral("date_range"));
+        return;
+    }
+    m_filtered = filterReunionsByDate(m_all, debut, fin);
+    render();
+}
+
+void MeetingListPage::_selectDate(QLineEdit* field)
+{
+    core::ui::DatePickerOptions options;
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate(2100, 1, 1);
+    options.primary = theme::kPrimary;
+    QPointer<QLineEdit> target(field);
+    core::ui::showDatePicker(this, options, [target](const std::optional<QDate>& day) {
+        // The field's change filters again.
+        if (target && day)
+            target->setText(core::format::wireDate(*day));
+    });
+}
+
+QString MeetingListPage::title() const
+{
+    if (!m_filtered.isEmpty())
+        return QStringLiteral("Réunions (%1)").arg(m_filtered.size());
+    if (m_loadState == LoadState::Failed)
+        return QStringLiteral("Réunions (Erreur)");
+    if (m_loadState == LoadState::Pending)
+        return QStringLiteral("Réunions (Chargement...)");
+    return QStringLiteral("Toutes les Réunions");
+}
+
+void MeetingListPage::render()
+{
+    m_title->setText(title());
+    if (m_loadState == LoadState::Pending) {
+        m_view->showLoading();
+        return;
+    }
+    if (m_loadState == LoadState::Failed) {
+        m_grid->setCards({});
+        m_view->showFailure(reunionsTexts().failureView + reunionsTexts().loadFailure);
+        return;
+    }
+    if (m_filtered.isEmpty()) {
+        m_grid->setCards({});
+        m_view->showEmpty();
+        return;
+    }
+    QList<QWidget*> cards;
+    MeetingCard::EditCallback onEdit;
+    if (m_setup.editButton) {
+        onEdit = [this](const Reunion& reunion) {
+            _showCustomSnackBar(QStringLiteral("Fonctionnalité de modification à venir pour la réunion ") +
+                                    (reunion.id ? QString::number(*reunion.id) : QStringLiteral("null")) +
+                                    QStringLiteral("."),
+                                kReunionsCyan, QStringLiteral("info"));
+        };
+    }
+    for (const Reunion& reunion : m_filtered)
+        cards.append(m_setup.card(
+            reunion, [this](std::optional<qint64> id) { _confirmDelete(id); }, onEdit));
+    m_grid->setCards(cards);
+    m_view->showContent();
+}
+
+void MeetingListPage::_confirmDelete(std::optional<qint64> id)
+{
+    if (!id)
+        return;
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
+    alert.titleIcon = QStringLiteral("warning");
+    alert.titleIconColor = theme::kOrange;
+    alert.message = reunionsTexts().confirmText;
+    alert.messageFont = theme::font(kPoppins, 16);
+    alert.radius = 15;
+    alert.actions = core::ui::deleteConfirmationActions(kReunionsRed);
+    QPointer<MeetingListPage> self(this);
+    const qint64 reunionId = *id;
+    core::ui::confirmThenRun(this, alert, [self, reunionId](const core::ui::CloseConfirmation& close) {
+        if (!self)
+            return;
+        self->_showCustomSnackBar(reunionsTexts().deleting, kReunionsBlue, QStringLiteral("hourglass_empty"));
+        reunions::deleteReunion(self->m_setup.endpoints, reunionId, self, [self, close](bool deleted) {
+            close(deleted);
+            if (auto* host = core::ui::SnackbarHost::of(self))
+                host->hideCurrent();
+            if (deleted) {
+                self->_showCustomSnackBar(reunionsTexts().deleted, kReunionsGreen,
+                                          QStringLiteral("check_circle"));
+                self->_refreshReunions();
+                return;
+            }
+            self->_showCustomSnackBar(reunionsTexts().deleteFailed, kReunionsRed,
+                                      QStringLiteral("error_outline"));
+        });
+    });
+}
+
+void MeetingListPage::openAddDialog()
+{
+    auto holder = std::make_shared<QPointer<core::ui::OverlayDialog>>();
+    QWidget* form = m_setup.entryForm([holder] {
+        if (*holder)
+            (*holder)->finish(QVariant(true));
+    });
+    auto* card = new ReunionAddCard(form);
+    QPointer<MeetingListPage> self(this);
+    core::ui::DialogOptions options;
+    options.barrierDismissible = false;
+    core::ui::OverlayDialog* dialog =
+        core::ui::OverlayDialog::show(this, card, options, [self](const std::optional<QVariant>& result) {
+            if (!self)
+                return;
+            if (result && result->toBool()) {
+                self->_refreshReunions();
+                self->_showCustomSnackBar(reunionsTexts().added, kReunionsGreen,
+                                          QStringLiteral("check_circle"));
+                return;
+            }
+            self->_showCustomSnackBar(reunionsTexts().notAdded, theme::kOrange, QStringLiteral("info"));
+        });
+    *holder = dialog;
+    connect(card->cancel(), &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
+}
+
+void MeetingListPage::_showCustomSnackBar(const QString& message, const QColor& color, const QString& icon)
+{
+    core::ui::showIconSnackBar(this, color, icon, message);
+}
+
+void MeetingListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    core::ui::placeFloatingButton(m_addButton, this);
+}
+
+} // namespace shared

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "shared/meetings/MeetingCard.h"
+
+#include "core/ui/LatestRequest.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace core::ui {
+class CardGrid;
+class LoadView;
+} // namespace core::ui
+
+namespace shared {
+
+// What differs between the organisations' meeting lists.
+struct MeetingListSetup {
+    ReunionEndpoints endpoints;
+    // The card of one meeting; `onEdit` is empty unless the cards offer a change.
+    std::function<MeetingCard*(const Reunion& reunion, MeetingCard::DeleteCallback onDelete,
+                               MeetingCard::EditCallback onEdit)>
+        card;
+    QString emptyIcon = QStringLiteral("event_busy");
+    QString addIcon = QStringLiteral("add");
+    // The cards offer a change, which only says that it is still to come.
+    bool editButton = false;
+    // The entry form of the add dialog; `onSaved` closes the dialog with true.
+    std::function<QWidget*(std::function<void()> onSaved)> entryForm;
+};
+
+// An organisation's meetings: cards in a grid, narrowed on the client to a range of days, an entry
+// form in a dialog, and deletion after a confirmation. Built once by the shell and kept while hidden.
+class MeetingListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MeetingListPage(const MeetingListSetup& setup, QWidget* parent = nullptr);
+
+    // The state of the latest load: pending, ended, or failed.
+    enum class LoadState { Pending, Done, Failed };
+    LoadState loadState() const { return m_loadState; }
+    std::optional<QString> nomEglise() const { return m_nomEglise; }
+    const QList<Reunion>& reunions() const { return m_all; }
+    const QList<Reunion>& shownReunions() const { return m_filtered; }
+    QString title() const;
+
+    // Loads the meetings again, or says why it cannot.
+    void _refreshReunions();
+
+private:
+    void _loadNomEgliseAndReunions();
+    void _filterReunionsByDate();
+    void _selectDate(QLineEdit* field);
+    void _confirmDelete(std::optional<qint64> id);
+    void _showCustomSnackBar(const QString& message, const QColor& color, const QString& icon);
+    void openAddDialog();
+    QLineEdit* _buildDatePickerField(const QString& label, const QString& name);
+    QWidget* buildBar();
+    QWidget* buildFilterRow();
+    core::ui::LoadView* buildLoadView();
+    void render();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MeetingListSetup m_setup;
+    std::optional<QString> m_nomEglise;
+    QList<Reunion> m_all;
+    QList<Reunion> m_filtered;
+    LoadState m_loadState = LoadState::Done;
+    bool m_clearingFilters = false; // both date fields are being emptied at once
+    core::ui::LatestRequest m_load;
+
+    QLabel* m_title = nullptr;
+    QLineEdit* m_debut = nullptr;
+    QLineEdit* m_fin = nullptr;
+    QToolButton* m_clearBoth = nullptr;
+    core::ui::LoadView* m_view = nullptr;
+    core::ui::CardGrid* m_grid = nullptr;
+    QPushButton* m_addButton = nullptr;
+};
+
+} // namespace shared

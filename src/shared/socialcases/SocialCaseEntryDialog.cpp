@@ -1,0 +1,251 @@
+#include "shared/socialcases/SocialCaseEntryDialog.h"
+
+#include "shared/PageKit.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FormRules.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shared {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kCasDialogPurple = core::theme::kDeepPurple;
+
+// A whole decimal number with an optional sign, blanks around it allowed, that fits 64 bits.
+std::optional<qint64> casWholeNumber(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QString& savePath,
+                                             const QString& cancelLabel, const QString& titleFont,
+                                             std::function<void()> onSuccess, QWidget* parent)
+    : QWidget(parent), m_savePath(savePath), m_onSuccess(std::move(onSuccess))
+{
+    setObjectName(objectName);
+    setFixedWidth(480);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(14);
+    auto* title = core::ui::plainLabel(QStringLiteral("Ajouter un Cas Social"),
+                                       theme::font(titleFont, 22, QFont::Bold), kCasDialogPurple, this);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    core::ui::OutlinedFieldStyle style;
+    style.radius = 10;
+    const auto field = [&](const QString& label, const QString& icon, const QString& name) {
+        auto* f = new core::ui::OutlinedField(label, QString(), icon, style, this);
+        f->setObjectName(name);
+        column->addWidget(f);
+        return f;
+    };
+    m_personneController =
+        field(QStringLiteral("Personne Assistée"), QStringLiteral("person"), QStringLiteral("personneField"));
+    m_dateController =
+        field(QStringLiteral("Date du Cas"), QStringLiteral("calendar_today"), QStringLiteral("dateField"));
+    m_dateController->edit()->setReadOnly(true);
+    m_dateController->edit()->setCursor(Qt::PointingHandCursor);
+    m_dateController->edit()->installEventFilter(this);
+    m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
+                               QStringLiteral("valeurField"));
+    m_resumeController =
+        new TextAreaField(QStringLiteral("Résumé"), QString(), QStringLiteral("description"), 4, this);
+    m_resumeController->setObjectName(QStringLiteral("resumeField"));
+    column->addWidget(m_resumeController);
+    m_messageLabel = core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 12), theme::kRed, this);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->hide();
+    column->addWidget(m_messageLabel);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* quitter = core::ui::makeTextButton(cancelLabel, theme::font(theme::kRoboto, 14, QFont::Medium),
+                                             kCasDialogPurple, this);
+    quitter->setObjectName(QStringLiteral("quitterButton"));
+    connect(quitter, &QPushButton::clicked, this, [this] {
+        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+            dialog->finish(std::nullopt);
+    });
+    actions->addWidget(quitter);
+    core::ui::IconTextLook look;
+    look.background = kCasDialogPurple;
+    look.minimumHeight = 40;
+    m_ajouter = core::ui::iconTextButton(QStringLiteral("Ajouter"), QString(), look, this);
+    m_ajouter->setObjectName(QStringLiteral("ajouterCasButton"));
+    connect(m_ajouter, &QPushButton::clicked, this, &SocialCaseEntryDialog::_submitForm);
+    auto* ringRow = new QHBoxLayout(m_ajouter);
+    m_ring = new core::ui::CircularProgress(Qt::white, 2, 18, m_ajouter);
+    ringRow->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_ring->hide();
+    actions->addWidget(m_ajouter);
+    column->addLayout(actions);
+
+    m_selectedDate = QDate::currentDate();
+    m_dateController->setText(core::format::frenchDate(m_selectedDate));
+    QTimer::singleShot(0, this, &SocialCaseEntryDialog::_loadEgliseLocale);
+}
+
+void SocialCaseEntryDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 16, 16);
+    painter.fillPath(shape, Qt::white);
+}
+
+bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
+        _selectDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SocialCaseEntryDialog::_loadEgliseLocale()
+{
+    m_egliseLocale = sessionChurch();
+    if (!m_egliseLocale)
+        _showSnackBar(QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+                      theme::kRed);
+}
+
+void SocialCaseEntryDialog::_selectDate()
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = m_selectedDate;
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate::currentDate().addDays(365);
+    options.primary = kCasDialogPurple;
+    QPointer<SocialCaseEntryDialog> self(this);
+    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
+        if (!self || !picked || *picked == self->m_selectedDate)
+            return;
+        self->m_selectedDate = *picked;
+        self->m_dateController->setText(core::format::frenchDate(*picked));
+    });
+}
+
+void SocialCaseEntryDialog::setBusy(bool busy)
+{
+    m_isLoading = busy;
+    m_ajouter->setEnabled(!busy);
+    m_ajouter->setText(busy ? QString() : QStringLiteral("Ajouter"));
+    m_ring->setVisible(busy);
+}
+
+void SocialCaseEntryDialog::setMessage(const QString& message)
+{
+    m_message = message;
+    m_messageLabel->setText(message);
+    m_messageLabel->setVisible(!message.isEmpty());
+}
+
+void SocialCaseEntryDialog::_submitForm()
+{
+    core::ui::FormRules rules;
+    // The name and the summary are sent trimmed: blanks alone are no value.
+    rules.add(m_personneController, core::ui::trimmedTextOf(m_personneController),
+              {core::ui::required(QStringLiteral("Veuillez entrer le nom de la personne assistée."))});
+    rules.add(m_dateController, core::ui::textOf(m_dateController),
+              {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
+    rules.add(m_valeurController, core::ui::textOf(m_valeurController),
+              {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
+               core::ui::rule([](const QString& text) { return casWholeNumber(text).has_value(); },
+                              QStringLiteral("Veuillez entrer un nombre valide."))});
+    rules.add(m_resumeController, core::ui::trimmedTextOf(m_resumeController),
+              {core::ui::required(QStringLiteral("Veuillez entrer un résumé."))});
+    if (!rules.run())
+        return;
+    setBusy(true);
+    setMessage(QString());
+    if (!m_egliseLocale) {
+        setBusy(false);
+        setMessage(QStringLiteral("Nom de l'église locale manquant. Impossible d'enregistrer."));
+        _showSnackBar(m_message, theme::kRed);
+        return;
+    }
+    const QByteArray body =
+        core::JsonObjectWriter()
+            .add(QStringLiteral("personne_assistee"), m_personneController->text().trimmed())
+            .add(QStringLiteral("dateCas"), core::format::wireDate(m_selectedDate))
+            .add(QStringLiteral("valeur_assistance"), QJsonValue(*casWholeNumber(m_valeurController->text())))
+            .add(QStringLiteral("resume"), m_resumeController->text().trimmed())
+            .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
+            .toJson();
+    QPointer<SocialCaseEntryDialog> self(this);
+    core::app().backend->postJson(m_savePath, body, this, [self](const core::Reply& reply) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        if (reply.answered() && reply.status != 200 && reply.status != 201) {
+            self->setMessage(QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
+                             QStringLiteral(". ") + reply.text());
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        // 201 is read like 200 here; every other status has already been answered above.
+        const auto read = readActionReply(reply, core::StatusCheck::Never);
+        if (!read) {
+            const core::Problem& p = read.problem();
+            self->setMessage(QStringLiteral("Erreur de connexion: ") +
+                             (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        if (!read.value().success) {
+            self->setMessage(read.value().message.value_or(QStringLiteral("Erreur inconnue du serveur.")));
+            self->_showSnackBar(self->m_message, theme::kRed);
+            return;
+        }
+        self->_showSnackBar(QStringLiteral("Cas social enregistré avec succès !"), theme::kGreen);
+        const std::function<void()> onSuccess = self->m_onSuccess;
+        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
+            dialog->finish(QVariant(true));
+        if (onSuccess)
+            onSuccess();
+    });
+}
+
+void SocialCaseEntryDialog::_showSnackBar(const QString& message, const QColor& colour)
+{
+    core::ui::showFloatingSnackBar(this, message, colour);
+}
+
+} // namespace shared

@@ -1,0 +1,565 @@
+#include "shared/socialcases/SocialCaseListPage.h"
+
+#include "shared/PageKit.h"
+#include "shared/socialcases/SocialCaseReport.h"
+
+#include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+#include "core/platform/Printer.h"
+#include "core/session/SessionStore.h"
+#include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FadeIn.h"
+#include "core/ui/LoadView.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/PaginatedTable.h"
+#include "core/ui/SearchDebounce.h"
+#include "core/ui/Snackbars.h"
+#include "core/ui/Theme.h"
+#include "core/ui/Timing.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace shared {
+
+namespace theme = core::theme;
+
+namespace {
+
+const QColor kCasPurple = core::theme::kDeepPurple;
+const QColor kCasBlue = QColor(0xFF2196F3);
+constexpr int kCasActionsColumn = 4;
+constexpr int kCasSummaryColumn = 3;
+
+QPushButton* casHeaderButton(const QString& text, const QString& icon, QWidget* parent)
+{
+    core::ui::IconTextLook look;
+    look.background = Qt::white;
+    look.foreground = kCasPurple;
+    look.minimumHeight = 44;
+    look.radius = 10;
+    return core::ui::iconTextButton(text, icon, look, parent);
+}
+
+} // namespace
+
+CasSocialDataSource::CasSocialDataSource(const QList<CasSocial>* cases, std::function<void(qint64)> onDelete,
+                                         std::function<void(const QString&)> onSummary, QObject* parent)
+    : QAbstractTableModel(parent), m_cases(cases), m_onDelete(std::move(onDelete)),
+      m_onSummary(std::move(onSummary))
+{
+}
+
+int CasSocialDataSource::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_cases->size());
+}
+
+int CasSocialDataSource::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 5;
+}
+
+QVariant CasSocialDataSource::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_cases->size())
+        return {};
+    const CasSocial& cas = m_cases->at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return cas.personne_assistee;
+        case 1:
+            return cas.dateCas ? core::format::frenchDate(cas.dateCas->date()) : QString();
+        case 2:
+            return SocialCaseListPage::_formatMontant(cas.valeur_assistance);
+        case kCasSummaryColumn:
+            return shortResume(cas.resume_assistance);
+        default:
+            return {};
+        }
+    case Qt::ToolTipRole:
+        return index.column() == kCasSummaryColumn ? QVariant(cas.resume_assistance) : QVariant();
+    case Qt::FontRole:
+        if (index.column() == kCasSummaryColumn) {
+            QFont font = theme::font(theme::kRoboto, 14);
+            font.setUnderline(true);
+            return font;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        return index.row() % 2 == 0 ? QColor(0xFFF5F5F5) : QColor(Qt::white);
+    default:
+        return {};
+    }
+}
+
+void CasSocialDataSource::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+QString SocialCaseListPage::_formatMontant(core::format::Money amount)
+{
+    return core::format::currencyAmount(amount, QStringLiteral("FCFA"));
+}
+
+SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.objectName);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("casHeader"));
+    header->setStyleSheet(QStringLiteral("#casHeader { background: #673AB7; }"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(10);
+    const QString fieldSheet =
+        QStringLiteral("QLineEdit { background: white; border: none; border-radius: 10px;"
+                       " padding: 0 8px; color: #212121; }");
+    m_searchController = new QLineEdit(header);
+    m_searchController->setObjectName(QStringLiteral("searchField"));
+    m_searchController->setPlaceholderText(QStringLiteral("Rechercher par personne assistée ou résumé..."));
+    m_searchController->setAccessibleName(m_searchController->placeholderText());
+    m_searchController->setFixedHeight(44);
+    m_searchController->setStyleSheet(fieldSheet);
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kCasPurple),
+                                  QLineEdit::LeadingPosition);
+    row->addWidget(m_searchController, 2);
+    const auto dateField = [&](const QString& hint, const QString& name, bool isStart) {
+        auto* field = new QLineEdit(header);
+        field->setObjectName(name);
+        field->setPlaceholderText(hint);
+        field->setAccessibleName(hint);
+        field->setReadOnly(true);
+        field->setFixedHeight(44);
+        field->setCursor(Qt::PointingHandCursor);
+        field->setStyleSheet(fieldSheet);
+        field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
+                         QLineEdit::LeadingPosition);
+        field->setProperty("isStart", isStart);
+        field->installEventFilter(this);
+        row->addWidget(field, 1);
+        return field;
+    };
+    m_startDateController = dateField(QStringLiteral("Date début"), QStringLiteral("dateDebutField"), true);
+    m_endDateController = dateField(QStringLiteral("Date fin"), QStringLiteral("dateFinField"), false);
+    m_clearFilters = core::ui::roundIconButton(QStringLiteral("clear"), Qt::white,
+                                               QStringLiteral("Effacer tous les filtres"), header);
+    m_clearFilters->setObjectName(QStringLiteral("clearFiltersButton"));
+    connect(m_clearFilters, &QToolButton::clicked, this, &SocialCaseListPage::_clearDateFilters);
+    row->addWidget(m_clearFilters);
+    auto* ajouter = casHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), header);
+    ajouter->setObjectName(QStringLiteral("ajouterButton"));
+    connect(ajouter, &QPushButton::clicked, this, &SocialCaseListPage::_addCasSocial);
+    row->addWidget(ajouter);
+    auto* imprimer = casHeaderButton(QStringLiteral("Imprimer"), QStringLiteral("print"), header);
+    imprimer->setObjectName(QStringLiteral("imprimerButton"));
+    connect(imprimer, &QPushButton::clicked, this, &SocialCaseListPage::_printList);
+    row->addWidget(imprimer);
+    column->addWidget(header);
+
+    core::ui::LoadViewLook look;
+    look.ringColor = kCasPurple;
+    look.loadingText = QStringLiteral("Chargement des cas sociaux...");
+    look.loadingFont = theme::font(theme::kRoboto, 16);
+    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.failureIconColor = theme::kRed;
+    look.failureFont = theme::font(theme::kRoboto, 16);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRed.name());
+    look.retryButton = [](QWidget* buttonParent) {
+        core::ui::IconTextLook retryLook;
+        retryLook.background = kCasPurple;
+        retryLook.minimumHeight = 44;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
+                                        buttonParent);
+    };
+    m_content = new core::ui::LoadView(look, this);
+    connect(m_content, &core::ui::LoadView::retryRequested, this, &SocialCaseListPage::_fetchCasSociaux);
+
+    auto* card = new QFrame(m_content);
+    card->setObjectName(QStringLiteral("casTableCard"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 16, 16, 16);
+    m_table = new core::ui::PaginatedTable(card);
+    m_table->setObjectName(QStringLiteral("casTable"));
+    core::ui::TableStyle style;
+    style.rowHeight = 60;
+    style.headingFont = theme::font(theme::kRoboto, 14, QFont::Bold);
+    style.headingColor = kCasPurple;
+    style.headingBackground = core::theme::kDeepPurple50;
+    style.cellFont = theme::font(theme::kRoboto, 14);
+    m_table->setTableStyle(style);
+    m_table->setColumns({{QStringLiteral("Personne Assistée"), 1.0, 0},
+                         {QStringLiteral("Date du Cas"), 0, 120},
+                         {QStringLiteral("Valeur Assistance"), 0, 150},
+                         {QStringLiteral("Résumé"), 1.0, 0},
+                         {QStringLiteral("Actions"), 0, 80}});
+    m_table->setRowsPerPage(10);
+    m_table->setFillLastPage(false);
+    _casSocialDataSource = new CasSocialDataSource(
+        &m_filteredCasSociaux, [this](qint64 id) { _confirmSupprimerCasSocial(id); },
+        [this](const QString& text) { _showSummaryDialog(text); }, this);
+    m_table->setModel(_casSocialDataSource);
+    m_table->setCellWidgetBinder(
+        [this](QWidget* widget, int sourceRow, int) { widget->setProperty("sourceRow", sourceRow); });
+    m_table->setCellWidgetFactory([this](int sourceRow, int columnIndex, QWidget* parent) -> QWidget* {
+        if (columnIndex != kCasActionsColumn)
+            return nullptr;
+        auto* remove = core::ui::unstyledRoundIconButton(QStringLiteral("delete"), theme::kRed,
+                                                         QStringLiteral("Supprimer"), parent);
+        remove->setObjectName(QStringLiteral("supprimerCas"));
+        remove->setProperty("sourceRow", sourceRow);
+        connect(remove, &QToolButton::clicked, this, [this, remove] {
+            const int row = remove->property("sourceRow").toInt();
+            if (row < 0 || row >= m_filteredCasSociaux.size())
+                return;
+            core::diag(QStringLiteral("Suppression demandée pour le cas social ") +
+                       QString::number(m_filteredCasSociaux.at(row).ID_CAS_SOCIAUX));
+            _casSocialDataSource->deleteRow(row);
+        });
+        return remove;
+    });
+    connect(m_table->view(), &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const int row = m_table->sourceRowAt(index.row());
+        if (index.column() == kCasSummaryColumn && row >= 0)
+            _casSocialDataSource->summaryOf(row);
+    });
+    cardColumn->addWidget(m_table);
+    m_tableCard = card;
+    m_content->setContent(card);
+
+    auto* refresh = casHeaderButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), this);
+    refresh->setObjectName(QStringLiteral("actualiserButton"));
+    connect(refresh, &QPushButton::clicked, this, &SocialCaseListPage::_fetchCasSociaux);
+    core::ui::EmptyStateLook emptyLook;
+    emptyLook.icon = QStringLiteral("info_outline");
+    emptyLook.font = theme::font(theme::kRoboto, 18);
+    emptyLook.textColor = theme::kGrey600;
+    m_content->setEmpty(core::ui::emptyStateView(
+        emptyLook, QStringLiteral("Aucun cas social trouvé pour les filtres actuels."), refresh, m_content));
+    column->addWidget(m_content, 1);
+
+    m_footer = new QWidget(this);
+    m_footer->setObjectName(QStringLiteral("casFooter"));
+    m_footer->setStyleSheet(QStringLiteral("#casFooter { background: #673AB7; }"));
+    auto* footerRow = new QHBoxLayout(m_footer);
+    footerRow->setContentsMargins(16, 12, 16, 12);
+    m_countLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 16, QFont::Bold), Qt::white, m_footer);
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    footerRow->addWidget(m_countLabel, 1);
+    m_totalLabel =
+        core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 16, QFont::Bold), Qt::white, m_footer);
+    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
+    footerRow->addWidget(m_totalLabel);
+    column->addWidget(m_footer);
+
+    m_debounce = new core::ui::SearchDebounce(this);
+    m_debounce->setInterval(core::ui::interval(core::ui::Interval::SearchDebounce));
+    connect(m_debounce, &QTimer::timeout, this, &SocialCaseListPage::_filterCasSociaux);
+    connect(m_searchController, &QLineEdit::textChanged, this, [this] {
+        m_debounce->start();
+        m_clearFilters->setVisible(!m_searchController->text().isEmpty() || m_startDate || m_endDate);
+    });
+
+    render();
+    QTimer::singleShot(0, this, &SocialCaseListPage::_fetchCasSociaux);
+}
+
+bool SocialCaseListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
+        _selectDate(watched->property("isStart").toBool());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SocialCaseListPage::render()
+{
+    if (m_isLoading)
+        m_content->showLoading();
+    else if (!m_errorMessage.isEmpty())
+        m_content->showFailure(m_errorMessage);
+    else if (!m_filteredCasSociaux.isEmpty())
+        m_content->showContent();
+    else
+        m_content->showEmpty();
+    m_footer->setVisible(!m_filteredCasSociaux.isEmpty());
+    m_countLabel->setText(QStringLiteral("Nombre de cas sociaux: ") +
+                          QString::number(m_filteredCasSociaux.size()));
+    m_totalLabel->setText(QStringLiteral("Montant Total des Assistances: ") +
+                          _formatMontant(_getTotalValeur()));
+    m_startDateController->setText(m_startDate ? core::format::frenchDate(*m_startDate) : QString());
+    m_endDateController->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QString());
+    m_clearFilters->setVisible(!m_searchController->text().isEmpty() || m_startDate || m_endDate);
+}
+
+void SocialCaseListPage::_fetchCasSociaux()
+{
+    const quint64 ticket = m_load.start();
+    m_isLoading = true;
+    m_errorMessage.clear();
+    const std::optional<QString> church = sessionChurch();
+    if (!church) {
+        m_load.finish(ticket);
+        m_isLoading = false;
+        m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
+        render();
+        return;
+    }
+    render();
+    const QUrl url = core::app().backend->url(m_setup.listPath, {{QStringLiteral("eglise_locale"), *church}});
+    core::diag(QStringLiteral("Chargement des cas sociaux: ") + url.toString());
+    QPointer<SocialCaseListPage> self(this);
+    core::app().backend->get(url, this, [self, ticket](const core::Reply& reply) {
+        if (!self || !self->m_load.finish(ticket))
+            return;
+        core::diag(QStringLiteral("Statut: ") + core::statusText(reply));
+        core::diag(QStringLiteral("Réponse: "), reply.body);
+        self->m_isLoading = false;
+        if (!reply.answered()) {
+            core::diag(QStringLiteral("Erreur réseau: ") + reply.errorText);
+            self->m_errorMessage = QStringLiteral(
+                "Erreur réseau: Impossible de se connecter au serveur. Vérifiez votre connexion Internet.");
+        } else if (reply.status != 200) {
+            self->m_errorMessage = QStringLiteral("Erreur de connexion au serveur: ") +
+                                   core::statusText(reply) + QStringLiteral(". Veuillez réessayer.");
+        } else {
+            const auto read =
+                core::readJson(reply).then([&](const QJsonValue& value) -> core::Outcome<QList<CasSocial>> {
+                    if (!value.isArray())
+                        return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste"));
+                    return core::readRecordsWith<CasSocial>(
+                        reply, value.toArray(), QStringLiteral("un cas social n'est pas un objet"),
+                        [&](const QJsonObject& json) {
+                            return CasSocial::fromJson(json, self->m_setup.idKey);
+                        });
+                });
+            if (read) {
+                self->m_casSociaux = read.value();
+                self->_filterCasSociaux();
+                core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
+                return;
+            }
+            self->m_errorMessage =
+                QStringLiteral(
+                    "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ") +
+                read.problem().description;
+            core::diag(self->m_errorMessage);
+        }
+        self->render();
+    });
+}
+
+void SocialCaseListPage::_filterCasSociaux()
+{
+    m_debounce->stop();
+    m_filteredCasSociaux = filterCasSociaux(m_casSociaux, m_searchController->text(), m_startDate, m_endDate);
+    _casSocialDataSource->reset();
+    render();
+}
+
+void SocialCaseListPage::setDates(const std::optional<QDate>& debut, const std::optional<QDate>& fin)
+{
+    m_startDate = debut;
+    m_endDate = fin;
+    _filterCasSociaux();
+}
+
+void SocialCaseListPage::_selectDate(bool isStart)
+{
+    core::ui::DatePickerOptions options;
+    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+    options.firstDate = QDate(2000, 1, 1);
+    options.lastDate = QDate::currentDate().addDays(365);
+    options.primary = kCasPurple;
+    QPointer<SocialCaseListPage> self(this);
+    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
+        if (!self || !picked)
+            return;
+        (isStart ? self->m_startDate : self->m_endDate) = *picked;
+        self->_filterCasSociaux();
+    });
+}
+
+void SocialCaseListPage::_clearDateFilters()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    m_searchController->clear();
+    _filterCasSociaux();
+}
+
+void SocialCaseListPage::_addCasSocial()
+{
+    QPointer<SocialCaseListPage> self(this);
+    core::ui::OverlayDialog::show(this, m_setup.makeEntryDialog([self] {
+        if (self)
+            self->_fetchCasSociaux();
+    }));
+}
+
+void SocialCaseListPage::_showSummaryDialog(const QString& text)
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("summaryDialog"));
+    card->setStyleSheet(QStringLiteral("#summaryDialog { background: white; border-radius: 16px; }"));
+    card->setFixedSize(520, 360);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->addWidget(core::ui::plainLabel(QStringLiteral("Résumé du Cas"), theme::font(theme::kRoboto, 22),
+                                           QColor(0xFF1D1B20), card));
+    auto* scroll = new QScrollArea(card);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = core::ui::plainLabel(text, theme::font(theme::kRoboto, 15), QColor(0xFF49454F), scroll);
+    body->setObjectName(QStringLiteral("summaryText"));
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    auto* close = core::ui::makeTextButton(QStringLiteral("Fermer"),
+                                           theme::font(theme::kRoboto, 14, QFont::Medium), kCasPurple, card);
+    close->setObjectName(QStringLiteral("fermerButton"));
+    column->addWidget(close, 0, Qt::AlignRight);
+    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card);
+    connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(std::nullopt); });
+}
+
+void SocialCaseListPage::_confirmSupprimerCasSocial(qint64 id)
+{
+    core::ui::AlertSpec alert;
+    alert.title = QStringLiteral("Confirmer la suppression");
+    alert.message =
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce cas social ? Cette action est irréversible.");
+    alert.actions = redDeleteActions();
+    QPointer<SocialCaseListPage> self(this);
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_supprimerCasSocial(id, close);
+        else
+            close(false);
+    });
+}
+
+void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseConfirmation& close)
+{
+    const QUrl url =
+        core::app().backend->url(m_setup.deletePath, {{QStringLiteral("id"), QString::number(id)}});
+    core::diag(QStringLiteral("Suppression du cas social: ") + url.toString());
+    QPointer<SocialCaseListPage> self(this);
+    core::app().backend->deleteResource(url, this, [self, close](const core::Reply& reply) {
+        if (!self) {
+            close(false);
+            return;
+        }
+        core::diag(QStringLiteral("Statut: ") + core::statusText(reply));
+        core::diag(QStringLiteral("Réponse: "), reply.body);
+        const auto failed = [&](const QString& text) {
+            close(false);
+            self->_showSnackBar(text, theme::kRed);
+        };
+        if (!reply.answered()) {
+            core::diag(reply.errorText);
+            failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                   reply.errorText);
+            return;
+        }
+        if (reply.status != 200 && reply.status != 400) {
+            failed(QStringLiteral("Erreur serveur (") + core::statusText(reply) +
+                   QStringLiteral(") lors de la suppression."));
+            return;
+        }
+        const core::Outcome<QJsonObject> object = core::readObject(reply, core::StatusCheck::Never);
+        if (!object) {
+            failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                   object.problem().description);
+            return;
+        }
+        const QJsonObject answer = object.value();
+        const QJsonValue error = answer.value(QStringLiteral("error"));
+        const QString errorText = core::textForm(error).value_or(QString());
+        if (reply.status == 400) {
+            failed(QStringLiteral("Erreur: ") +
+                   (errorText.isEmpty() ? QStringLiteral("ID du cas social non valide.") : errorText));
+            return;
+        }
+        // A `message` is a success only when the reply says nothing against it.
+        if (answer.contains(QStringLiteral("message")) && !saysFailure(answer)) {
+            close(true);
+            self->_showSnackBar(QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
+            self->_fetchCasSociaux();
+            return;
+        }
+        // A refusal tells its `error`, else its `message`.
+        QString why = errorText;
+        if (why.isEmpty())
+            why = core::textForm(answer.value(QStringLiteral("message"))).value_or(QString());
+        failed(
+            QStringLiteral("Erreur lors de la suppression: ") +
+            (why.isEmpty() ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).") : why));
+    });
+}
+
+void SocialCaseListPage::_printList()
+{
+    if (m_filteredCasSociaux.isEmpty()) {
+        _showSnackBar(QStringLiteral("Aucun cas social à imprimer."), theme::kOrange);
+        return;
+    }
+    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), kCasBlue);
+    CasSocialReportFilters filters;
+    filters.church = core::app().session->value(core::SessionStore::kNomEglise);
+    filters.search = m_searchController->text();
+    filters.debut = m_startDate;
+    filters.fin = m_endDate;
+    filters.today = QDate::currentDate();
+    auto report = std::make_shared<core::pdf::Report>(buildCasSocialReport(m_filteredCasSociaux, filters));
+    QPointer<SocialCaseListPage> self(this);
+    core::printer().print(
+        this, [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+        [self](core::Printer::Outcome outcome, const QString& why) {
+            if (!self)
+                return;
+            if (outcome == core::Printer::Outcome::Failed)
+                self->_showSnackBar(QStringLiteral("Erreur lors de l'impression du rapport: ") + why,
+                                    theme::kRed);
+            else
+                self->_showSnackBar(QStringLiteral("Le PDF a été généré et ouvert pour impression."),
+                                    theme::kGreen);
+        });
+}
+
+void SocialCaseListPage::_showSnackBar(const QString& message, const QColor& colour)
+{
+    core::ui::showFloatingSnackBar(this, message, colour);
+}
+
+} // namespace shared
