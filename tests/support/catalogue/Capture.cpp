@@ -1,5 +1,7 @@
 #include "catalogue/Capture.h"
 
+#include "catalogue/FixedRandom.h"
+
 #include "accounts/ConnexionPage.h"
 #include "app/MainWindow.h"
 #include "app/ShellForAdminType.h"
@@ -187,6 +189,7 @@ void Catalogue::closeDialogs(TestEnv& env, QWidget* window)
 void Catalogue::writeLoginPages(QSize size)
 {
     m_size = size;
+    restartRandomBytes();
     TestEnv env(true);
     PageDriver driver(std::make_unique<app::MainWindow>(new accounts::ConnexionPage), size);
     QWidget* window = driver.window();
@@ -224,6 +227,7 @@ void Catalogue::writeLoginPages(QSize size)
 void Catalogue::writeShell(const Account& account, QSize size)
 {
     m_size = size;
+    restartRandomBytes();
     TestEnv env(true);
     core::app().shellForAdminType = app::shellForAdminType;
     // A logout confirmed by mistake must not end the catalogue.

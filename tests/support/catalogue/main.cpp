@@ -10,6 +10,7 @@
 #include "catalogue/Capture.h"
 #include "catalogue/Compare.h"
 #include "catalogue/FixedClock.h"
+#include "catalogue/FixedRandom.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     qputenv("TZ", "UTC");
     tzset();
     catalogue::fixWallClock(kCatalogueDay.toSecsSinceEpoch());
+    catalogue::fixRandomBytes();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
