@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/ShellForAdminType.h"
 #include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
@@ -13,6 +14,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Timing.h"
 #include "shells/DashboardMenuEntry.h"
 #include "shells/ShellFrame.h"
 #include "support/PageDriver.h"
@@ -58,7 +60,10 @@ constexpr int kLogoutNumber = 91;
 // rest is taken as it is after the time out, and reported.
 constexpr int kCalmLooks = 3;
 constexpr int kLookEveryMs = 40;
-constexpr int kRestTimeoutMs = 60000;
+constexpr int kRestTimeoutMs = 180000;
+// A page shows what it loaded, not that its server was slow: on a busy machine the stand-in, shared
+// by every page of a shell loading at once, may take longer than a request is normally given.
+constexpr int kPatientRequestMs = 120000;
 constexpr int kLoginTimeoutMs = 30000;
 
 QTextStream& out()
@@ -315,6 +320,8 @@ int writeCatalogue(const QString& folder, const QStringList& groups)
         return 2;
     }
     const auto wanted = [&](const QString& group) { return groups.isEmpty() || groups.contains(group); };
+    const core::ScopedRequestTimeout patientRequests(kPatientRequestMs);
+    const core::ui::ScopedInterval patientBalance(core::ui::Interval::BalanceTimeout, kPatientRequestMs);
     Catalogue catalogue(dir.absolutePath());
     for (const QSize size : kWindowSizes) {
         if (wanted(QStringLiteral("login")))
