@@ -26,6 +26,8 @@ qreal newlySeeded()
     return fresh(random);
 }
 
+bool g_motionHeldStill = false;
+
 QColor lerp(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -109,17 +111,25 @@ template <typename Paint> QImage drawn(QSize size, qreal dpr, Paint paint)
 
 } // namespace
 
+void holdLoginMotionStill(bool still)
+{
+    g_motionHeldStill = still;
+}
+
 LoginBackdrop::LoginBackdrop()
 {
+    // Held still, the dots come from one fixed sequence instead of fresh seeds.
+    std::mt19937 fixedSource(1);
+    const auto draw = [&fixedSource] { return g_motionHeldStill ? fresh(fixedSource) : newlySeeded(); };
     m_particles.reserve(kParticleCount);
     for (int i = 0; i < kParticleCount; ++i) {
         Particle p;
-        p.random.seed(std::random_device{}());
-        p.radius = 2 + 3 * newlySeeded();
-        p.color = QColor::fromRgbF(1, 1, 1, float(0.6 + 0.4 * newlySeeded()));
-        p.x = newlySeeded();
-        p.y = newlySeeded();
-        p.speed = 0.0005 + 0.001 * newlySeeded();
+        p.random.seed(g_motionHeldStill ? unsigned(i + 1) : std::random_device{}());
+        p.radius = 2 + 3 * draw();
+        p.color = QColor::fromRgbF(1, 1, 1, float(0.6 + 0.4 * draw()));
+        p.x = draw();
+        p.y = draw();
+        p.speed = 0.0005 + 0.001 * draw();
         m_particles.push_back(std::move(p));
     }
 }
@@ -134,6 +144,8 @@ QColor LoginBackdrop::animatedColour(qint64 elapsedMs)
 
 QRegion LoginBackdrop::advance(const QSize& layer)
 {
+    if (g_motionHeldStill)
+        return {};
     auto spot = [&](const Particle& p) {
         const qreal cx = p.x * layer.width();
         const qreal cy = p.y * layer.height();
@@ -188,6 +200,8 @@ QRegion LoginBackdrop::colourChangeArea(const QSize& layer)
 
 bool LoginBackdrop::setTime(qint64 elapsedMs, const QSize& layer, qreal devicePixelRatio)
 {
+    if (g_motionHeldStill)
+        elapsedMs = 0;
     // The colour moves by about three units a channel in half a second: redrawing the whole
     // window for each unit would cost more than the rest of the screen's animation together.
     const QColor colour = animatedColour(elapsedMs - elapsedMs % kGradientStepMs);
@@ -244,6 +258,8 @@ SweepTitle::SweepTitle(const QString& text, const QFont& font, QWidget* parent)
 
 void SweepTitle::setPhase(qreal v)
 {
+    if (g_motionHeldStill)
+        v = 0;
     // Only the columns the light crosses change, and only where there is text.
     const QRect before = sweepBand(gradient(m_phase), height());
     m_phase = v;
@@ -330,6 +346,8 @@ QSize SweepButton::sizeHint() const
 
 void SweepButton::setPhase(qreal v)
 {
+    if (g_motionHeldStill)
+        v = 0;
     // Only the columns the light crosses change.
     const QRect before = sweepBand(gradient(m_phase), height());
     m_phase = v;

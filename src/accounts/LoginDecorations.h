@@ -15,6 +15,11 @@
 
 namespace accounts {
 
+// Pictures of the login screen that must come out the same each time (the screen catalogue) hold
+// its motion still: the dots take their places from fixed seeds and stay there, and the moving
+// colour and the light sweeps stay where they start. Takes effect for backdrops built after it.
+void holdLoginMotionStill(bool still);
+
 // One drifting dot of the login background, with its own random source.
 struct Particle {
     std::mt19937 random;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace catalogue {
+
+// Writes one picture per page into `folder` (made when missing, refused when it holds pictures
+// already): the login, sign-up and password-recovery pages ("login"), then every page and dialog of
+// the four shells ("ulmaro", "yulmaro", "bn", "bnyulmaro"), each logged into with its demo account
+// against a fresh in-process stand-in, at 1400x900 and at 800x600. `groups` limits it to some of
+// those; empty: all. Returns 0, or 1 when a page could not be reached or did not come to rest.
+int writeCatalogue(const QString& folder, const QStringList& groups);
+
+} // namespace catalogue

@@ -1,0 +1,69 @@
+// The screen catalogue: a picture of every page of the program, taken the same way each time, so
+// that two catalogues show whether a change altered what a person sees.
+//
+//   taviro_catalogue FOLDER [GROUP...]            writes the catalogue (groups: login ulmaro yulmaro
+//                                                 bn bnyulmaro; none: all)
+//   taviro_catalogue --compare A B [DIFF_FOLDER]  compares two catalogues; 0 when identical
+
+#include "accounts/LoginDecorations.h"
+#include "app/MyApp.h"
+#include "catalogue/Capture.h"
+#include "catalogue/Compare.h"
+#include "catalogue/FixedClock.h"
+#include "catalogue/FixedRandom.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QTextStream>
+
+#include <ctime>
+
+namespace {
+
+// The day every catalogue is taken on, in the morning.
+const QDateTime kCatalogueDay(QDate(2025, 5, 14), QTime(10, 0), Qt::UTC);
+
+int usage()
+{
+    QTextStream(stderr) << "usage: taviro_catalogue FOLDER [login|ulmaro|yulmaro|bn|bnyulmaro ...]\n"
+                           "       taviro_catalogue --compare FOLDER_A FOLDER_B [DIFF_FOLDER]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.isEmpty() || args.first().startsWith(QLatin1String("-h")) ||
+        args.first() == QLatin1String("--help"))
+        return usage();
+
+    if (args.first() == QLatin1String("--compare")) {
+        if (args.size() < 3 || args.size() > 4)
+            return usage();
+        QCoreApplication application(argc, argv);
+        return catalogue::compareCatalogues(args.at(1), args.at(2), args.value(3));
+    }
+
+    // The same day, the same hour and the same screen whatever the machine, and the same order for
+    // whatever a page lists from a hash.
+    QHashSeed::setDeterministicGlobalSeed();
+    qputenv("TZ", "UTC");
+    tzset();
+    catalogue::fixWallClock(kCatalogueDay.toSecsSinceEpoch());
+    catalogue::fixRandomBytes();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    app::MyApp::prepare(application);
+    // A text cursor that blinks would be caught on or off by chance.
+    QApplication::setCursorFlashTime(0);
+    // Nor may the login's drifting dots and light sweeps.
+    accounts::holdLoginMotionStill(true);
+    return catalogue::writeCatalogue(args.first(), args.mid(1));
+}

@@ -1,0 +1,15 @@
+# The screen catalogue: a tool built with the tests, not a test (see catalogue/main.cpp).
+add_executable(taviro_catalogue
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/Capture.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Capture.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/Compare.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Compare.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h)
+target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
+# The wall clock's functions defined in the program must be the ones the libraries call.
+target_link_options(taviro_catalogue PRIVATE
+    -Wl,--export-dynamic-symbol=clock_gettime -Wl,--export-dynamic-symbol=gettimeofday
+    -Wl,--export-dynamic-symbol=time)
+set_target_properties(taviro_catalogue PROPERTIES UNITY_BUILD OFF)
+taviro_reuse_pch(taviro_catalogue taviro_test_pch)
