@@ -5,7 +5,7 @@
 
 namespace national {
 
-ChurchListTexts memberChurchTexts()
+ChurchListTexts personChurchTexts()
 {
     return {
         {QStringLiteral("Appel API Églises: "), QStringLiteral("Statut de la réponse API Églises: "),

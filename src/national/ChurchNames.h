@@ -23,8 +23,8 @@ struct ChurchListTexts {
     QString unexpected;  // + the text form of any other failure
 };
 
-// The texts of the member and youth lists, and those of the local committees' page.
-ChurchListTexts memberChurchTexts();
+// The texts of the person lists (members and youths), and those of the local committees' page.
+ChurchListTexts personChurchTexts();
 ChurchListTexts committeeChurchTexts();
 
 // Loads the church names of the pickers (strings only). `done` gets the names, or none and the

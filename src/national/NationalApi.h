@@ -55,7 +55,9 @@ void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObjec
 // get_dashboard_data_YULMARO.php: the youth figures when `success` is true and `data` is given;
 // a `data` that is not an object is a Shape problem.
 void dashboardDataYulmaro(QObject* context, Wanted wanted, Done<YouthDashboardData> done);
-// BN/efectif_des_eglise_ppar_eglise.php: the churches with their counts (or their names only).
+// BN/efectif_des_eglise_ppar_eglise.php: the churches with their counts (or their names only). A
+// reply without `success` true and a `data` list, or whose list is empty or holds neither names
+// nor objects, is a Shape problem.
 void effectifsFidelesParEglise(QObject* context, Done<QList<Eglise>> done);
 // BN_YULMARO/efectif_des_jeunes_par_eglise.php: the churches with their youth counts. A reply that
 // is not an object whose `success` is true and whose `data` is a list of objects is a Shape problem.
@@ -105,8 +107,8 @@ void listeMembresBureau(Bureau bureau, QObject* context, Wanted wanted, Done<QLi
 void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done<QString> done);
 // A save counts only when the backend kept it: 200 or 201, and a JSON object that does not say it
 // failed (`success` false or `status` "error"). The value: the answer's `message` when it is a
-// text. A body that is not a JSON object is NotJson; an object that says it failed, or another
-// status, is Refused.
+// text. A body that is not JSON is NotJson, other JSON than an object Shape; an object that says
+// it failed, or another status, is Refused.
 void saisieMembreBureau(Bureau bureau, const QString& nomPrenom, const QString& poste,
                         const QList<core::FilePart>& photo, QObject* context, Wanted wanted,
                         Done<std::optional<QString>> done);

@@ -167,7 +167,7 @@ void PersonListPage::_initializePageData()
     showChurchArea();
     showList();
     const quint64 ticket = m_churches.start();
-    loadChurchNames(this, memberChurchTexts(),
+    loadChurchNames(this, personChurchTexts(),
                     [this, ticket, session](const std::optional<QStringList>& names, const QString& error) {
                         if (!m_churches.finish(ticket))
                             return;
