@@ -1,8 +1,6 @@
 #include "national/EgliseListScreen.h"
 
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
@@ -10,7 +8,6 @@
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -20,51 +17,6 @@
 namespace national {
 
 namespace theme = core::theme;
-
-namespace {
-
-// The text form of a count must be a decimal integer; missing or null counts 0.
-qint64 churchCount(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return 0;
-    const std::optional<QString> text = core::textForm(value);
-    bool ok = false;
-    const qint64 number = text ? text->toLongLong(&ok) : 0;
-    if (!ok)
-        throw core::DecodeError(core::replyFault::notAnInteger(text.value_or(QString())));
-    return number;
-}
-
-} // namespace
-
-Eglise Eglise::named(const QString& name)
-{
-    Eglise eglise;
-    eglise.nom_eglise = name;
-    return eglise;
-}
-
-Eglise Eglise::fromJson(const QJsonObject& object)
-{
-    Eglise eglise;
-    eglise.nom_eglise = core::textForm(object.value(QStringLiteral("nom_eglise")))
-                            .value_or(QStringLiteral("Nom non spécifié"));
-    eglise.total_hommes = churchCount(object, QStringLiteral("total_hommes"));
-    eglise.total_femmes = churchCount(object, QStringLiteral("total_femmes"));
-    eglise.total_baptises = churchCount(object, QStringLiteral("total_baptises"));
-    eglise.total_non_baptises = churchCount(object, QStringLiteral("total_non_baptises"));
-    eglise.effectif_total = churchCount(object, QStringLiteral("effectif_total"));
-    if (object.contains(QStringLiteral("id_eglise")))
-        churchCount(object, QStringLiteral("id_eglise"));
-    const QJsonValue enfants = object.value(QStringLiteral("total_enfants"));
-    if (enfants.isUndefined() || enfants.isNull())
-        eglise.total_enfants = 0;
-    else
-        eglise.total_enfants = core::intFromTextForm(enfants);
-    return eglise;
-}
 
 EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
 {
@@ -109,51 +61,22 @@ bool EgliseListScreen::isLoading() const
 
 void EgliseListScreen::fetchEglises()
 {
-    api::effectifsFidelesParEglise(this, [this](const core::Reply& reply) {
-        core::diag(QStringLiteral("DEBUG: Appel API fetchEglises: ") + reply.url.toString());
-        QString error;
-        try {
-            if (!reply.answered())
-                throw core::Error(transportText(core::readBody(reply).problem()));
-            core::diag(QStringLiteral("DEBUG: Statut de réponse fetchEglises: ") + core::statusText(reply));
-            core::diag(QStringLiteral("DEBUG: Corps de réponse fetchEglises: "), reply.body);
-            if (*reply.status != 200)
-                throw core::AppError(QStringLiteral("Échec du chargement des églises: Statut ") +
-                                     core::statusText(reply) + QStringLiteral(", Corps: ") + reply.text());
-            const QJsonObject object = core::parseJsonObject(reply.body);
-            const QJsonValue data = object.value(QStringLiteral("data"));
-            if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
-                throw core::AppError(
-                    QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou "
-                                   "\"data\" n'est pas une liste)"));
-            const QJsonArray list = data.toArray();
-            QList<Eglise> eglises;
-            if (!list.isEmpty() && list.first().isString()) {
-                core::diag(QStringLiteral(
-                    "DEBUG: L'API retourne une liste de noms d'églises. Adaptation du parsing."));
-                for (const QJsonValue& name : list)
-                    eglises.append(Eglise::named(core::textForm(name).value_or(QStringLiteral("null"))));
-            } else if (!list.isEmpty() && list.first().isObject()) {
-                core::diag(QStringLiteral("DEBUG: L'API retourne une liste d'objets Eglise structurés."));
-                for (const QJsonValue& element : list) {
-                    if (!element.isObject())
-                        throw core::DecodeError(QStringLiteral("un élément de « data » n'est pas un objet"));
-                    eglises.append(Eglise::fromJson(element.toObject()));
-                }
-            } else {
-                throw core::AppError(
-                    QStringLiteral("Format de données inattendu dans la réponse de l'API d'églises."));
-            }
-            m_eglises = eglises;
+    api::effectifsFidelesParEglise(this, [this](const core::Outcome<QList<Eglise>>& eglises) {
+        if (eglises) {
+            m_eglises = eglises.value();
             // Cards are made as they come into view: the association counts hundreds of churches.
-            m_list->setRows(int(eglises.size()), [this, eglises](int row) { return card(eglises.at(row)); });
+            m_list->setRows(int(m_eglises.size()),
+                            [this, list = m_eglises](int row) { return card(list.at(row)); });
             m_body->setCurrentIndex(2);
             return;
-        } catch (const core::AppError& failure) {
-            error = failure.text();
-        } catch (const core::Error& failure) {
-            error = failure.detail();
         }
+        const core::Problem& problem = eglises.problem();
+        QString error = problem.description;
+        if (problem.kind == core::ProblemKind::Transport)
+            error = transportText(problem);
+        else if (problem.kind == core::ProblemKind::Status)
+            error = exceptionText(QStringLiteral("Échec du chargement des églises: Statut ") +
+                                  problem.statusText() + QStringLiteral(", Corps: ") + problem.body);
         core::diag(QStringLiteral("DEBUG: Erreur de connexion fetchEglises: ") + error);
         m_error->setText(
             QStringLiteral("Erreur: ") +

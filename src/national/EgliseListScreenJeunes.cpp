@@ -1,8 +1,5 @@
 #include "national/EgliseListScreenJeunes.h"
 
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
@@ -10,7 +7,6 @@
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,33 +24,7 @@ namespace {
 
 enum YouthCountsPage { kYouthLoading, kYouthError, kYouthEmpty, kYouthList };
 
-qint64 youthCount(const QJsonObject& object, const QString& key)
-{
-    return core::intFromTextForm(object.value(key)).value_or(0);
-}
-
 } // namespace
-
-EgliseJeunes EgliseJeunes::fromJson(const QJsonObject& object)
-{
-    EgliseJeunes eglise;
-    eglise.nom_eglise = core::textForm(object.value(QStringLiteral("nom_eglise")))
-                            .value_or(QStringLiteral("Nom non spécifié"));
-    eglise.adresse_eglise = core::textForm(object.value(QStringLiteral("adresse_eglise")))
-                                .value_or(QStringLiteral("Adresse non spécifiée"));
-    // 25.5 is not a count.
-    const auto count = [&](const QString& key) {
-        const QJsonValue value = object.value(key);
-        if (value.isDouble() && !core::jsonInteger(value))
-            return qint64(0);
-        return youthCount(object, key);
-    };
-    eglise.total_membres = count(QStringLiteral("total_membres"));
-    eglise.total_hommes = count(QStringLiteral("total_hommes"));
-    eglise.total_femmes = count(QStringLiteral("total_femmes"));
-    eglise.total_enfants = count(QStringLiteral("total_enfants"));
-    return eglise;
-}
 
 EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent)
 {
@@ -123,54 +93,40 @@ void EgliseListScreenJeunes::_refreshEglises()
 {
     m_body->setCurrentIndex(kYouthLoading);
     const quint64 ticket = m_request.start();
-    api::effectifsJeunesParEglise(this, [this, ticket](const core::Reply& reply) {
-        if (!m_request.finish(ticket))
-            return;
-        if (!reply.answered()) {
-            showFailure(reply.failure == core::Failure::Protocol ? FailureKind::Server
-                                                                 : FailureKind::Connection);
-            return;
-        }
-        if (*reply.status != 200) {
-            core::diag(QStringLiteral("Échec du chargement des églises pour les jeunes: Statut ") +
-                           core::statusText(reply) + QStringLiteral(", Corps: "),
-                       reply.body);
-            showFailure(FailureKind::Server);
-            return;
-        }
-        QList<EgliseJeunes> eglises;
-        try {
-            const QJsonValue value = core::parseJson(reply.body);
-            const QJsonObject object = value.toObject();
-            const QJsonValue data = object.value(QStringLiteral("data"));
-            if (!value.isObject() || !core::isJsonTrue(object.value(QStringLiteral("success"))) ||
-                !data.isArray()) {
-                showFailure(FailureKind::General);
+    api::effectifsJeunesParEglise(
+        this, [this, ticket] { return m_request.finish(ticket); },
+        [this](const core::Outcome<QList<EgliseJeunes>>& eglises) {
+            if (!eglises) {
+                const core::Problem& problem = eglises.problem();
+                switch (problem.kind) {
+                case core::ProblemKind::Transport:
+                    showFailure(problem.failure == core::Failure::Protocol ? FailureKind::Server
+                                                                           : FailureKind::Connection);
+                    break;
+                case core::ProblemKind::Status:
+                    showFailure(FailureKind::Server);
+                    break;
+                case core::ProblemKind::NotJson:
+                    showFailure(FailureKind::Format);
+                    break;
+                default:
+                    showFailure(FailureKind::General);
+                    break;
+                }
                 return;
             }
-            for (const QJsonValue& element : data.toArray()) {
-                if (!element.isObject()) {
-                    showFailure(FailureKind::General);
-                    return;
-                }
-                eglises.append(EgliseJeunes::fromJson(element.toObject()));
+            m_eglises = eglises.value();
+            m_list->setRows(0, {});
+            if (m_eglises.isEmpty()) {
+                m_body->setCurrentIndex(kYouthEmpty);
+                return;
             }
-        } catch (const core::FormatError&) {
-            showFailure(FailureKind::Format);
-            return;
-        }
-        m_eglises = eglises;
-        m_list->setRows(0, {});
-        if (m_eglises.isEmpty()) {
-            m_body->setCurrentIndex(kYouthEmpty);
-            return;
-        }
-        // Cards are made as they come into view: the association counts hundreds of churches.
-        m_list->setRows(int(eglises.size()),
-                        [this, eglises](int row) { return _buildEgliseCard(eglises.at(row)); });
-        m_body->setCurrentIndex(kYouthList);
-        m_fade->play();
-    });
+            // Cards are made as they come into view: the association counts hundreds of churches.
+            m_list->setRows(int(m_eglises.size()),
+                            [this, list = m_eglises](int row) { return _buildEgliseCard(list.at(row)); });
+            m_body->setCurrentIndex(kYouthList);
+            m_fade->play();
+        });
 }
 
 void EgliseListScreenJeunes::showFailure(FailureKind kind)

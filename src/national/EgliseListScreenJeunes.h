@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "national/EgliseJeunes.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -18,18 +18,6 @@ class StaggeredColumn;
 class FailurePanel;
 
 class Fade;
-
-// One church with its youth head counts and its address.
-struct EgliseJeunes {
-    QString nom_eglise;
-    QString adresse_eglise;
-    qint64 total_membres = 0;
-    qint64 total_hommes = 0;
-    qint64 total_femmes = 0;
-    qint64 total_enfants = 0;
-
-    static EgliseJeunes fromJson(const QJsonObject& object);
-};
 
 // Every church with its youth counts; reloadable, with a message and an icon per kind of failure.
 class EgliseListScreenJeunes : public QWidget {

@@ -1,8 +1,6 @@
 #include "national/ListeEffectifsScreenBN.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/session/SessionStore.h"
@@ -11,12 +9,13 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
+#include "national/ChurchArea.h"
 #include "national/ChurchNames.h"
+#include "national/ChurchPicker.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QEvent>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -177,45 +176,36 @@ QString ListeEffectifsScreenBN::dateText() const
 
 void ListeEffectifsScreenBN::_fetchEglisesLocales()
 {
-    api::getEglises(this, [this](const core::Reply& reply) {
-        if (!reply.answered()) {
-            m_errorMessage = QStringLiteral("Impossible de charger les églises: ") +
-                             transportText(core::readBody(reply).problem()) +
-                             QStringLiteral(". Vérifiez le format JSON.");
-        } else if (*reply.status != 200) {
-            m_errorMessage = QStringLiteral("Échec du chargement des églises. Statut: ") +
-                             core::statusText(reply) + QStringLiteral(".");
+    api::getEglisesLocales(this, [this](const core::Outcome<QStringList>& names) {
+        if (names) {
+            m_eglisesLocales = names.value();
+            if (!m_eglisesLocales.isEmpty()) {
+                m_selectedEgliseLocale = pickChurch(m_eglisesLocales, attendanceSessionChurch());
+                m_picker->setChurches(m_eglisesLocales, m_selectedEgliseLocale);
+                _fetchEffectifs();
+                return;
+            }
+            m_errorMessage = QStringLiteral("Aucune église locale trouvée.");
         } else {
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                const QJsonValue data = object.value(QStringLiteral("data"));
-                if (core::isJsonTrue(object.value(QStringLiteral("success"))) && data.isArray()) {
-                    QStringList names;
-                    for (const QJsonValue& element : data.toArray()) {
-                        if (element.isString())
-                            names.append(element.toString());
-                        else if (element.isObject() &&
-                                 element.toObject().contains(QStringLiteral("nom_eglise")))
-                            names.append(
-                                core::textForm(element.toObject().value(QStringLiteral("nom_eglise")))
-                                    .value_or(QStringLiteral("null")));
-                    }
-                    m_eglisesLocales = names;
-                    if (!names.isEmpty()) {
-                        m_selectedEgliseLocale = pickChurch(names, attendanceSessionChurch());
-                        m_picker->setChurches(names, m_selectedEgliseLocale);
-                        _fetchEffectifs();
-                        return;
-                    }
-                    m_errorMessage = QStringLiteral("Aucune église locale trouvée.");
-                } else {
-                    m_errorMessage =
-                        core::optText(object, QStringLiteral("message"))
-                            .value_or(QStringLiteral("Réponse API des églises invalide ou vide."));
-                }
-            } catch (const core::Error& error) {
-                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") + error.detail() +
+            const core::Problem& problem = names.problem();
+            switch (problem.kind) {
+            case core::ProblemKind::Transport:
+                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") +
+                                 transportText(problem) + QStringLiteral(". Vérifiez le format JSON.");
+                break;
+            case core::ProblemKind::Status:
+                m_errorMessage = QStringLiteral("Échec du chargement des églises. Statut: ") +
+                                 problem.statusText() + QStringLiteral(".");
+                break;
+            case core::ProblemKind::Refused:
+                m_errorMessage = api::refusalText(problem).value_or(
+                    QStringLiteral("Réponse API des églises invalide ou vide."));
+                break;
+            case core::ProblemKind::NotJson:
+            case core::ProblemKind::Shape:
+                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") + problem.description +
                                  QStringLiteral(". Vérifiez le format JSON.");
+                break;
             }
         }
         m_isLoading = false;
@@ -255,7 +245,7 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
 {
     m_isLoading = true;
     m_errorMessage.clear();
-    m_effectifs = QJsonArray();
+    m_effectifs.clear();
     if (!m_selectedEgliseLocale || m_selectedEgliseLocale->isEmpty()) {
         const std::optional<QString> session = attendanceSessionChurch();
         if (!session || session->isEmpty()) {
@@ -271,45 +261,38 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
     const quint64 ticket = m_request.start();
     api::effectifsCulte(
         *m_selectedEgliseLocale, m_selectedDate ? core::format::wireDate(*m_selectedDate) : QString(), this,
-        [this, ticket](const core::Reply& reply) {
-            if (!m_request.finish(ticket))
-                return;
+        [this, ticket] { return m_request.finish(ticket); },
+        [this](const core::Outcome<QList<Effectif>>& effectifs) {
             m_isLoading = false;
-            if (!reply.answered()) {
-                if (reply.failure == core::Failure::Connection)
-                    m_errorMessage =
-                        QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");
-                else if (reply.failure == core::Failure::Protocol)
-                    m_errorMessage =
-                        QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
-                else
-                    m_errorMessage = QStringLiteral("Une erreur inattendue est survenue: ") +
-                                     transportText(core::readBody(reply).problem());
-            } else if (*reply.status != 200) {
-                m_errorMessage = QStringLiteral("Erreur du serveur: ") + core::statusText(reply) +
-                                 QStringLiteral(". Veuillez réessayer.");
+            if (effectifs) {
+                m_effectifs = effectifs.value();
             } else {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    const QJsonValue data = object.value(QStringLiteral("data"));
-                    if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
-                        !data.isNull()) {
-                        if (!data.isArray())
-                            throw core::DecodeError(QStringLiteral("« data » n'est pas une liste"));
-                        m_effectifs = data.toArray();
-                        for (const QJsonValue& element : std::as_const(m_effectifs)) {
-                            if (!element.isObject())
-                                throw core::DecodeError(QStringLiteral("un effectif n'est pas un objet"));
-                        }
-                    } else {
-                        m_errorMessage = core::optText(object, QStringLiteral("message"))
-                                             .value_or(QStringLiteral(
-                                                 "Aucun effectif trouvé pour les critères sélectionnés."));
-                    }
-                } catch (const core::Error&) {
-                    m_effectifs = QJsonArray();
+                const core::Problem& problem = effectifs.problem();
+                switch (problem.kind) {
+                case core::ProblemKind::Transport:
+                    if (problem.failure == core::Failure::Connection)
+                        m_errorMessage =
+                            QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");
+                    else if (problem.failure == core::Failure::Protocol)
+                        m_errorMessage =
+                            QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
+                    else
+                        m_errorMessage =
+                            QStringLiteral("Une erreur inattendue est survenue: ") + transportText(problem);
+                    break;
+                case core::ProblemKind::Status:
+                    m_errorMessage = QStringLiteral("Erreur du serveur: ") + problem.statusText() +
+                                     QStringLiteral(". Veuillez réessayer.");
+                    break;
+                case core::ProblemKind::Refused:
+                    m_errorMessage = api::refusalText(problem).value_or(
+                        QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."));
+                    break;
+                case core::ProblemKind::NotJson:
+                case core::ProblemKind::Shape:
                     m_errorMessage =
                         QStringLiteral("Erreur de décodage des données reçues. Veuillez réessayer.");
+                    break;
                 }
             }
             refresh();
@@ -349,31 +332,12 @@ void ListeEffectifsScreenBN::refresh()
         delete item->widget();
         delete item;
     }
-    for (const QJsonValue& record : std::as_const(m_effectifs))
-        m_cardColumn->insertWidget(m_cardColumn->count() - 1, _buildEffectifItem(record.toObject()));
+    for (const Effectif& record : std::as_const(m_effectifs))
+        m_cardColumn->insertWidget(m_cardColumn->count() - 1, _buildEffectifItem(record));
     m_body->setCurrentIndex(kAttendanceList);
 }
 
-QString ListeEffectifsScreenBN::dayText(const QJsonValue& value)
-{
-    const std::optional<QDateTime> when =
-        value.isString() ? core::format::parseIsoDateTime(value.toString()) : std::nullopt;
-    if (!when)
-        return QStringLiteral("Date inconnue");
-    const QDate day = when->date();
-    return QStringLiteral("%1 %2 %3")
-        .arg(day.day(), 2, 10, QLatin1Char('0'))
-        .arg(core::format::frenchMonth(day.month()))
-        .arg(day.year(), 4, 10, QLatin1Char('0'));
-}
-
-QString ListeEffectifsScreenBN::countText(const QJsonValue& value)
-{
-    // A missing count shows the placeholder, never "null".
-    return core::textForm(value).value_or(QStringLiteral("N/A"));
-}
-
-QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const QJsonObject& record)
+QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)
 {
     auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 6);
     card->setObjectName(QStringLiteral("attendanceCard"));
@@ -384,14 +348,12 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const QJsonObject& record)
     mark->setPixmap(
         theme::iconPixmap(QStringLiteral("calendar_today"), 20, kDeepPurple, devicePixelRatioF()));
     top->addWidget(mark);
-    QLabel* day =
-        core::ui::plainLabel(dayText(record.value(QStringLiteral("dateEffectif"))),
-                             theme::font(theme::kPoppins, 15, QFont::Bold), QColor(0xFF212121), card);
+    QLabel* day = core::ui::plainLabel(record.day, theme::font(theme::kPoppins, 15, QFont::Bold),
+                                       QColor(0xFF212121), card);
     day->setObjectName(QStringLiteral("attendanceDay"));
     top->addWidget(day, 1);
-    QLabel* church = core::ui::plainLabel(core::textForm(record.value(QStringLiteral("eglise_locale")))
-                                              .value_or(QStringLiteral("Église inconnue")),
-                                          theme::font(theme::kPoppins, 12), kDeepPurple, card);
+    QLabel* church =
+        core::ui::plainLabel(record.eglise_locale, theme::font(theme::kPoppins, 12), kDeepPurple, card);
     church->setObjectName(QStringLiteral("attendanceChurch"));
     church->setStyleSheet(church->styleSheet() +
                           QStringLiteral("border: 1px solid #D1C4E9; border-radius: 6px; padding: 2px 8px;"));
@@ -402,17 +364,13 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const QJsonObject& record)
     divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
     column->addWidget(divider);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(attendanceDetail(QStringLiteral("Hommes"),
-                                       countText(record.value(QStringLiteral("effectif_homme"))),
-                                       QStringLiteral("male"), kBlue, card));
-    counts->addWidget(attendanceDetail(QStringLiteral("Femmes"),
-                                       countText(record.value(QStringLiteral("effectif_femmes"))),
-                                       QStringLiteral("female"), kPink, card));
-    counts->addWidget(attendanceDetail(QStringLiteral("Enfants"),
-                                       countText(record.value(QStringLiteral("effectif_enfants"))),
+    counts->addWidget(
+        attendanceDetail(QStringLiteral("Hommes"), record.hommes, QStringLiteral("male"), kBlue, card));
+    counts->addWidget(
+        attendanceDetail(QStringLiteral("Femmes"), record.femmes, QStringLiteral("female"), kPink, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Enfants"), record.enfants,
                                        QStringLiteral("child_care"), kOrange, card));
-    counts->addWidget(attendanceDetail(QStringLiteral("Visiteurs"),
-                                       countText(record.value(QStringLiteral("effectif_visiteurs"))),
+    counts->addWidget(attendanceDetail(QStringLiteral("Visiteurs"), record.visiteurs,
                                        QStringLiteral("person_outline"), kGreen, card));
     column->addLayout(counts);
     return card;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "national/Effectif.h"
 
 #include <QDate>
-#include <QJsonArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -35,7 +36,7 @@ public:
     QString errorIcon() const { return m_errorIconName; }
     std::optional<QString> selectedEglise() const { return m_selectedEgliseLocale; }
     QStringList eglises() const { return m_eglisesLocales; }
-    const QJsonArray& effectifs() const { return m_effectifs; }
+    const QList<Effectif>& effectifs() const { return m_effectifs; }
     QString dateText() const;
 
     // A day picked in the date picker (none: cleared).
@@ -43,17 +44,13 @@ public:
     void chooseChurch(const QString& name);
     void _fetchEffectifs();
 
-    // How a card shows a record's day and counts.
-    static QString dayText(const QJsonValue& value);
-    static QString countText(const QJsonValue& value);
-
 private:
     void _fetchEglisesLocales();
     void _selectDate();
     void refresh();
-    QWidget* _buildEffectifItem(const QJsonObject& record);
+    QWidget* _buildEffectifItem(const Effectif& record);
 
-    QJsonArray m_effectifs;
+    QList<Effectif> m_effectifs;
     bool m_isLoading = false;
     QString m_errorMessage;
     QString m_errorIconName;

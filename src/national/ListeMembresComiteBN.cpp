@@ -2,21 +2,19 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
+#include "national/ChurchArea.h"
 #include "national/ChurchNames.h"
+#include "national/ChurchPicker.h"
 #include "national/MembreCard.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -27,23 +25,6 @@
 namespace national {
 
 namespace theme = core::theme;
-
-MembreComiteLocal MembreComiteLocal::fromJson(const QJsonObject& object)
-{
-    core::diag(QStringLiteral("JSON reçu par fromJson: ") +
-               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
-    MembreComiteLocal membre;
-    membre.id = membreId(object.value(QStringLiteral("ID_COMITE_LOCAL")),
-                         QStringLiteral("Champ 'ID_COMITE_LOCAL' absent ou nul dans le JSON: "), object);
-    membre.photo_path = core::optText(object, QStringLiteral("photo_path")).value_or(QString());
-    if (membre.photo_path.isEmpty())
-        core::diag(
-            QStringLiteral("Warning: photo_path is empty for this committee member. Using empty string."));
-    membre.nom_prenom =
-        core::optText(object, QStringLiteral("nom_prenom")).value_or(QStringLiteral("Nom Inconnu"));
-    membre.poste = core::optText(object, QStringLiteral("poste")).value_or(QStringLiteral("Poste Inconnu"));
-    return membre;
-}
 
 ListeMembresComiteBN::ListeMembresComiteBN(QWidget* parent) : QWidget(parent)
 {
@@ -145,60 +126,43 @@ void ListeMembresComiteBN::_fetchData(const QString& nomEglise)
     m_allMembres.clear();
     m_filteredMembres.clear();
     showBody(false);
-    api::comiteLocal(nomEglise, this, [this, ticket, nomEglise](const core::Reply& reply) {
-        if (!m_members.finish(ticket))
-            return;
-        QString error;
-        if (!reply.answered()) {
-            error = transportText(core::readBody(reply).problem());
-        } else {
-            core::diag(QStringLiteral("Code de statut de la réponse membres comité : ") +
-                       core::statusText(reply));
-            core::diag(QStringLiteral("Corps de la réponse membres comité : "), reply.body);
-            if (*reply.status != 200) {
-                error = exceptionText(
-                    QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-                    core::statusText(reply));
+    api::comiteLocal(
+        nomEglise, this, [this, ticket] { return m_members.finish(ticket); },
+        [this, nomEglise](const core::Outcome<QList<MembreComiteLocal>>& membres) {
+            QString error;
+            if (membres) {
+                m_allMembres = membres.value();
             } else {
-                try {
-                    const QJsonValue value = core::parseJson(reply.body);
-                    if (!value.isArray())
-                        throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
-                    QList<MembreComiteLocal> membres;
-                    for (const QJsonValue& element : value.toArray()) {
-                        if (!element.isObject())
-                            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet JSON"));
-                        membres.append(MembreComiteLocal::fromJson(element.toObject()));
-                    }
-                    m_allMembres = membres;
-                    core::diag(QStringLiteral("Nombre de membres récupérés pour ") + nomEglise +
-                               QStringLiteral(" : ") + QString::number(membres.size()));
-                } catch (const core::Error& failure) {
-                    core::diag(QStringLiteral("Erreur lors du décodage JSON membres comité: ") +
-                               failure.detail());
+                const core::Problem& problem = membres.problem();
+                if (problem.kind == core::ProblemKind::Transport)
+                    error = transportText(problem);
+                else if (problem.kind == core::ProblemKind::Status)
+                    error = exceptionText(
+                        QStringLiteral(
+                            "Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+                        problem.statusText());
+                else
                     error = exceptionText(QStringLiteral(
                         "Erreur lors du décodage des données des membres du comité du serveur."));
-                }
             }
-        }
-        if (!error.isEmpty()) {
-            core::diag(QStringLiteral("Erreur lors du chargement des membres pour ") + nomEglise +
-                       QStringLiteral(": ") + error);
-            const QString text = QStringLiteral("Erreur lors du chargement des membres pour ") + nomEglise +
-                                 QStringLiteral(": ") + withoutFirstException(error);
-            core::ui::Snackbar snackbar;
-            snackbar.message = text;
-            snackbar.background = theme::kRedAccent;
-            if (auto* host = core::ui::SnackbarHost::of(this))
-                host->show(snackbar);
-            m_memberError = text;
-            m_allMembres.clear();
-        }
-        m_filteredMembres = m_allMembres;
-        _filterMembres();
-        showBody(true);
-        m_body->fadeIn();
-    });
+            if (!error.isEmpty()) {
+                core::diag(QStringLiteral("Erreur lors du chargement des membres pour ") + nomEglise +
+                           QStringLiteral(": ") + error);
+                const QString text = QStringLiteral("Erreur lors du chargement des membres pour ") +
+                                     nomEglise + QStringLiteral(": ") + withoutFirstException(error);
+                core::ui::Snackbar snackbar;
+                snackbar.message = text;
+                snackbar.background = theme::kRedAccent;
+                if (auto* host = core::ui::SnackbarHost::of(this))
+                    host->show(snackbar);
+                m_memberError = text;
+                m_allMembres.clear();
+            }
+            m_filteredMembres = m_allMembres;
+            _filterMembres();
+            showBody(true);
+            m_body->fadeIn();
+        });
 }
 
 void ListeMembresComiteBN::_filterMembres()

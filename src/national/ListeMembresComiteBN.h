@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "national/MembreComiteLocal.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,17 +19,6 @@ namespace national {
 class CardListBody;
 class ChurchArea;
 class ChurchPicker;
-
-// A member of a church's local committee, as the national bureau sees it.
-struct MembreComiteLocal {
-    std::optional<qint64> id;
-    QString nom_prenom;
-    QString poste;
-    QString photo_path; // as the reply gives it; empty for none
-
-    // A value of another type than text for the name, the post or the photo throws DecodeError.
-    static MembreComiteLocal fromJson(const QJsonObject& object);
-};
 
 // The local committee of a church that the national administrator picks.
 class ListeMembresComiteBN : public QWidget {

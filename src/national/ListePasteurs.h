@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "national/Membre.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,19 +14,6 @@ class QLineEdit;
 namespace national {
 
 class CardListBody;
-
-// A person of the national list, as the pastor list reads it.
-struct Membre {
-    std::optional<qint64> id;
-    QString displayName;
-    QString profession;
-    QString telephone;
-    QString domicile;
-    QString photo; // as the reply gives it; empty for none
-
-    static Membre fromJson(const QJsonObject& object);
-    bool matches(const QString& lowerFilter) const;
-};
 
 // Every pastor of the association, with a filter.
 class ListePasteurs : public QWidget {

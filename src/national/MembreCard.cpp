@@ -8,7 +8,6 @@
 #include "core/ui/Theme.h"
 #include "national/NationalKit.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,30 +100,6 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
             *deleteButton = remove;
     }
     return card;
-}
-
-std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLine, const QJsonObject& object)
-{
-    if (value.isUndefined() || value.isNull()) {
-        // Written out only for this line: a national list reads tens of thousands of objects.
-        core::diag(missingLine + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
-        return std::nullopt;
-    }
-    if (value.isDouble()) {
-        if (const std::optional<qint64> id = core::jsonInteger(value))
-            return id;
-    } else if (value.isString()) {
-        bool ok = false;
-        const qint64 id = value.toString().toLongLong(&ok);
-        if (ok)
-            return id;
-        core::diag(QStringLiteral("Erreur de conversion de l'ID en int depuis String: ") + value.toString() +
-                   QStringLiteral(" - ") + core::replyFault::nonNumericId());
-        return std::nullopt;
-    }
-    core::diag(QStringLiteral("Type d'ID inattendu: ") + QString::fromLatin1(value.toVariant().typeName()) +
-               QStringLiteral(", valeur: ") + core::textForm(value).value_or(QString()));
-    return std::nullopt;
 }
 
 } // namespace national

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -26,10 +24,5 @@ struct MembreCardContent {
 };
 
 QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButton** deleteButton = nullptr);
-
-// A record's id read as the Parts read them: a JSON integer as it is, a text holding a decimal
-// integer, else none (with the Parts' diagnostic lines).
-std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLine,
-                               const QJsonObject& object);
 
 } // namespace national

@@ -1,6 +1,13 @@
 #include "national/NationalApi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "national/ParallelRead.h"
+
+#include <QJsonArray>
 
 namespace national::api {
 
@@ -11,109 +18,592 @@ core::BackendClient& backend()
     return *core::app().backend;
 }
 
-void getPath(const QString& path, const core::Fields& query, QObject* context, Done done)
+// The answer of a call, read by `read` and handed to `done` while the page waits for it.
+template <typename T, typename Read>
+core::BackendClient::Callback answer(Wanted wanted, Read read, Done<T> done)
+{
+    return [wanted = std::move(wanted), read = std::move(read),
+            done = std::move(done)](const core::Reply& reply) {
+        if (wanted && !wanted())
+            return;
+        done(read(reply));
+    };
+}
+
+// What a call gives for an error its reader raised: an error of the program's own reads
+// "Exception: " and its message, any other its description.
+core::Problem errorProblem(const core::Reply& reply, const core::Error& error)
+{
+    if (dynamic_cast<const core::FormatError*>(&error))
+        return core::notJsonProblem(reply, error.detail());
+    if (const auto* own = dynamic_cast<const core::AppError*>(&error))
+        return core::shapeProblem(reply, own->text());
+    return core::shapeProblem(reply, error.detail());
+}
+
+bool blankOrEmptyList(const QByteArray& body)
+{
+    const QByteArray trimmed = body.trimmed();
+    return trimmed.isEmpty() || trimmed == "[]";
+}
+
+// Each element of a list, which must be an object, through `read`; else DecodeError with
+// `notAnObject`.
+template <typename T, typename Read>
+QList<T> objectsOf(const QJsonArray& list, const QString& notAnObject, Read read)
+{
+    QList<T> records;
+    for (const QJsonValue& element : list) {
+        if (!element.isObject())
+            throw core::DecodeError(notAnObject);
+        records.append(read(element.toObject()));
+    }
+    return records;
+}
+
+// --- the acceptance rules, one per endpoint ---
+
+core::Outcome<BasicDashboardData> readDashboardBn(const core::Reply& reply)
+{
+    core::diag(QStringLiteral("DEBUG: Appel API Tableau de bord basique: ") + reply.url.toString());
+    if (!reply.answered() || *reply.status != 200)
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Statut: ") +
+               core::statusText(reply) + QStringLiteral(")"));
+    core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "), reply.body);
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        if (core::isJsonTrue(object.value(QStringLiteral("success"))))
+            return BasicDashboardData::fromJson(object);
+        core::optText(object, QStringLiteral("message"));
+        return core::refusal(reply, object);
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<YouthDashboardData> readDashboardYulmaro(const core::Reply& reply)
+{
+    core::diag(QStringLiteral("DEBUG: Tentative de connexion à l'URL: ") + reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("DEBUG: Statut de la réponse: ") + core::statusText(reply));
+    core::diag(QStringLiteral("DEBUG: Corps de la réponse: "), reply.body);
+    if (*reply.status != 200) {
+        core::diag(QStringLiteral("DEBUG: HTTP Status Code non 200: ") + core::statusText(reply));
+        return core::readBody(reply).problem();
+    }
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
+            !data.isNull()) {
+            if (!data.isObject())
+                throw core::DecodeError(QStringLiteral("« data » n'est pas un objet"));
+            return YouthDashboardData::fromJson(data.toObject());
+        }
+        core::diag(QStringLiteral("DEBUG: API response success=false: ") +
+                   core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null")));
+        return core::refusal(reply, object);
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<Eglise>> readChurchCounts(const core::Reply& reply)
+{
+    core::diag(QStringLiteral("DEBUG: Appel API fetchEglises: ") + reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("DEBUG: Statut de réponse fetchEglises: ") + core::statusText(reply));
+    core::diag(QStringLiteral("DEBUG: Corps de réponse fetchEglises: "), reply.body);
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+            throw core::AppError(QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou "
+                                                "\"data\" n'est pas une liste)"));
+        const QJsonArray list = data.toArray();
+        QList<Eglise> eglises;
+        if (!list.isEmpty() && list.first().isString()) {
+            core::diag(
+                QStringLiteral("DEBUG: L'API retourne une liste de noms d'églises. Adaptation du parsing."));
+            for (const QJsonValue& name : list)
+                eglises.append(Eglise::named(core::textForm(name).value_or(QStringLiteral("null"))));
+        } else if (!list.isEmpty() && list.first().isObject()) {
+            core::diag(QStringLiteral("DEBUG: L'API retourne une liste d'objets Eglise structurés."));
+            eglises = objectsOf<Eglise>(list, QStringLiteral("un élément de « data » n'est pas un objet"),
+                                        &Eglise::fromJson);
+        } else {
+            throw core::AppError(
+                QStringLiteral("Format de données inattendu dans la réponse de l'API d'églises."));
+        }
+        return eglises;
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<EgliseJeunes>> readYouthChurchCounts(const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    if (*reply.status != 200) {
+        core::diag(QStringLiteral("Échec du chargement des églises pour les jeunes: Statut ") +
+                       core::statusText(reply) + QStringLiteral(", Corps: "),
+                   reply.body);
+        return core::readBody(reply).problem();
+    }
+    QJsonValue value;
+    try {
+        value = core::parseJson(reply.body);
+    } catch (const core::FormatError& error) {
+        return core::notJsonProblem(reply, error.detail());
+    }
+    const QJsonObject object = value.toObject();
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!value.isObject() || !core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+        return core::shapeProblem(reply, QStringLiteral("« data » : une liste était attendue"));
+    QList<EgliseJeunes> eglises;
+    for (const QJsonValue& element : data.toArray()) {
+        if (!element.isObject())
+            return core::shapeProblem(reply, QStringLiteral("une église n'est pas un objet JSON"));
+        eglises.append(EgliseJeunes::fromJson(element.toObject()));
+    }
+    return eglises;
+}
+
+core::Outcome<QStringList> readChurchNames(const ChurchListLines& lines, const core::Reply& reply)
+{
+    core::diag(lines.call + reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(lines.status + core::statusText(reply));
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    core::diag(lines.body, reply.body);
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+            return core::refusal(reply, object);
+        QStringList names;
+        for (const QJsonValue& element : data.toArray()) {
+            if (!element.isString())
+                throw core::DecodeError(QStringLiteral("une église n'est pas un texte"));
+            names.append(element.toString());
+        }
+        return names;
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QStringList> readLocalChurchNames(const core::Reply& reply)
+{
+    if (!reply.answered() || *reply.status != 200)
+        return core::readBody(reply).problem();
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray()) {
+            core::optText(object, QStringLiteral("message"));
+            return core::refusal(reply, object);
+        }
+        QStringList names;
+        for (const QJsonValue& element : data.toArray()) {
+            if (element.isString())
+                names.append(element.toString());
+            else if (element.isObject() && element.toObject().contains(QStringLiteral("nom_eglise")))
+                names.append(core::textForm(element.toObject().value(QStringLiteral("nom_eglise")))
+                                 .value_or(QStringLiteral("null")));
+        }
+        return names;
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<Fidele>> readPersons(const QString& nomEglise, const QString& idKey,
+                                         const core::Reply& reply)
+{
+    core::diag(QStringLiteral("Appel API Fidèles pour église: ") + nomEglise + QStringLiteral(" - URI: ") +
+               reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
+    if (reply.body.trimmed().isEmpty()) {
+        core::diag(QStringLiteral("Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
+                                  "est vide. Corps: "),
+                   reply.body);
+        return core::notJsonProblem(reply, QString());
+    }
+    try {
+        const QJsonValue value = core::parseJson(reply.body);
+        if (!value.isArray())
+            throw core::DecodeError(core::replyFault::notAList());
+        const QList<Fidele> persons = objectsOf<Fidele>(
+            value.toArray(), QStringLiteral("un fidèle n'est pas un objet JSON"),
+            [&idKey](const QJsonObject& object) { return Fidele::fromJson(object, idKey); });
+        core::diag(QStringLiteral("Chargement des fidèles pour ") + nomEglise + QStringLiteral(" terminé: ") +
+                   QString::number(persons.size()) + QStringLiteral(" fidèles."));
+        return persons;
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<MembreComiteLocal>> readCommittee(const QString& nomEglise, const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("Code de statut de la réponse membres comité : ") + core::statusText(reply));
+    core::diag(QStringLiteral("Corps de la réponse membres comité : "), reply.body);
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    try {
+        const QJsonValue value = core::parseJson(reply.body);
+        if (!value.isArray())
+            throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
+        const QList<MembreComiteLocal> membres =
+            objectsOf<MembreComiteLocal>(value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
+                                         &MembreComiteLocal::fromJson);
+        core::diag(QStringLiteral("Nombre de membres récupérés pour ") + nomEglise + QStringLiteral(" : ") +
+                   QString::number(membres.size()));
+        return membres;
+    } catch (const core::Error& error) {
+        core::diag(QStringLiteral("Erreur lors du décodage JSON membres comité: ") + error.detail());
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<Effectif>> readAttendance(const core::Reply& reply)
+{
+    if (!reply.answered() || *reply.status != 200)
+        return core::readBody(reply).problem();
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
+            !data.isNull()) {
+            if (!data.isArray())
+                throw core::DecodeError(QStringLiteral("« data » n'est pas une liste"));
+            return objectsOf<Effectif>(data.toArray(), QStringLiteral("un effectif n'est pas un objet"),
+                                       &Effectif::fromJson);
+        }
+        core::optText(object, QStringLiteral("message"));
+        return core::refusal(reply, object);
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<Membre>> readPastors(const core::Reply& reply)
+{
+    core::diag(QStringLiteral("Appel API pour tous les fidèles: ") + reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
+    try {
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+            return core::refusal(reply, object);
+        const QList<Membre> pasteurs =
+            readInParallel<Membre>(data.toArray(), [](const QJsonValue& element) -> std::optional<Membre> {
+                if (!element.isObject())
+                    throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
+                Membre membre = Membre::fromJson(element.toObject());
+                if (membre.profession.toLower() != QLatin1String("pasteur"))
+                    return std::nullopt;
+                return membre;
+            });
+        core::diag(QStringLiteral("Nombre de pasteurs récupérés : ") + QString::number(pasteurs.size()));
+        return pasteurs;
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+enum class Search { Fidele, Pasteur };
+
+core::Outcome<QList<SearchResult>> readSearch(Search search, const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    if (*reply.status != 200) {
+        core::Problem problem = core::readBody(reply).problem();
+        problem.description = reply.reasonPhrase;
+        return problem;
+    }
+    if (search == Search::Pasteur && blankOrEmptyList(reply.body))
+        return QList<SearchResult>();
+    try {
+        const QJsonValue value = core::parseJson(reply.body);
+        if (value.isObject() &&
+            value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
+            return QList<SearchResult>();
+        if (!value.isArray()) {
+            if (search == Search::Fidele)
+                throw core::AppError(QStringLiteral("Réponse API inattendue: ") + reply.text());
+            throw core::DecodeError(core::replyFault::notAList());
+        }
+        return objectsOf<SearchResult>(value.toArray(), QStringLiteral("un résultat n'est pas un objet JSON"),
+                                       search == Search::Fidele ? &fideleFromJson : &pasteurFromJson);
+    } catch (const core::Error& error) {
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QList<MembreBureau>> readBureauMembers(Bureau bureau, const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(QStringLiteral("DEBUG: Code de statut de la réponse (fetchMembresComite) : ") +
+               QString::number(*reply.status));
+    core::diag(QStringLiteral("DEBUG: Corps de la réponse (fetchMembresComite) : "), reply.body);
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    if (blankOrEmptyList(reply.body))
+        return QList<MembreBureau>();
+    try {
+        const QJsonValue value = core::parseJson(reply.body);
+        if (!value.isArray())
+            throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
+        return objectsOf<MembreBureau>(
+            value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
+            [bureau](const QJsonObject& object) { return MembreBureau::fromJson(object, bureau); });
+    } catch (const core::Error& error) {
+        core::diag(QStringLiteral("Erreur lors du décodage JSON (fetchMembresComite): ") + error.detail());
+        return errorProblem(reply, error);
+    }
+}
+
+core::Outcome<QString> readBureauDeletion(const core::Reply& reply)
+{
+    if (!reply.answered()) {
+        core::diag(QStringLiteral("Erreur (supprimerMembre): ") + reply.errorText);
+        return core::readBody(reply).problem();
+    }
+    core::diag(QStringLiteral("DEBUG: Réponse brute de l'API (supprimerMembre): "), reply.body);
+    if (*reply.status != 200) {
+        core::diag(QStringLiteral("Erreur lors de la requête HTTP (supprimerMembre): ") +
+                   QString::number(*reply.status));
+        core::diag(QStringLiteral("Corps de la réponse (Erreur HTTP): "), reply.body);
+        return core::readBody(reply).problem();
+    }
+    QJsonObject object;
+    try {
+        object = core::parseJsonObject(reply.body);
+    } catch (const core::Error& error) {
+        core::diag(QStringLiteral("Erreur lors du décodage JSON (supprimerMembre): ") + error.detail());
+        return errorProblem(reply, error);
+    }
+    const QString message =
+        core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
+    if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
+        core::diag(QStringLiteral("Erreur lors de la suppression du membre: ") + message);
+        return core::refusal(reply, object);
+    }
+    core::diag(QStringLiteral("DEBUG: Membre supprimé avec succès: ") + message);
+    return message;
+}
+
+core::Outcome<std::optional<QString>> readBureauEntry(const core::Reply& reply)
+{
+    if (!reply.answered()) {
+        core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + reply.errorText);
+        core::diag(QStringLiteral("Erreur détaillée: ") + reply.errorText);
+        return core::readBody(reply).problem();
+    }
+    core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
+    core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
+    QJsonValue value;
+    try {
+        value = core::parseJson(reply.body);
+    } catch (const core::FormatError& error) {
+        core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.detail());
+        return core::notJsonProblem(reply, error.detail());
+    }
+    if (!value.isObject())
+        return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas un objet JSON"));
+    const QJsonObject object = value.toObject();
+    const bool saidFailure = object.value(QStringLiteral("success")) == QJsonValue(false) ||
+                             object.value(QStringLiteral("status")) == QStringLiteral("error");
+    if ((*reply.status != 200 && *reply.status != 201) || saidFailure)
+        return core::refusal(reply, object);
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+}
+
+void getPath(const QString& path, const core::Fields& query, QObject* context,
+             core::BackendClient::Callback done)
 {
     backend().get(backend().url(path, query), context, std::move(done));
 }
 
 } // namespace
 
-void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObject* context, Done done)
+std::optional<QString> refusalMessage(const core::Problem& problem)
+{
+    return core::textForm(problem.answer.value(QStringLiteral("message")));
+}
+
+std::optional<QString> refusalText(const core::Problem& problem)
+{
+    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+}
+
+void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObject* context, Wanted wanted,
+                     Done<BasicDashboardData> done)
 {
     getPath(QStringLiteral("BN/tableau_de_bord_bn.php"),
             {{QStringLiteral("church_name"), churchName}, {QStringLiteral("typeAdmin"), typeAdmin}}, context,
-            std::move(done));
+            answer(std::move(wanted), &readDashboardBn, std::move(done)));
 }
 
-void dashboardDataYulmaro(QObject* context, Done done)
+void dashboardDataYulmaro(QObject* context, Wanted wanted, Done<YouthDashboardData> done)
 {
-    getPath(QStringLiteral("get_dashboard_data_YULMARO.php"), {}, context, std::move(done));
+    getPath(QStringLiteral("get_dashboard_data_YULMARO.php"), {}, context,
+            answer(std::move(wanted), &readDashboardYulmaro, std::move(done)));
 }
 
-void effectifsFidelesParEglise(QObject* context, Done done)
+void effectifsFidelesParEglise(QObject* context, Done<QList<Eglise>> done)
 {
-    getPath(QStringLiteral("BN/efectif_des_eglise_ppar_eglise.php"), {}, context, std::move(done));
+    getPath(QStringLiteral("BN/efectif_des_eglise_ppar_eglise.php"), {}, context,
+            answer(Wanted(), &readChurchCounts, std::move(done)));
 }
 
-void effectifsJeunesParEglise(QObject* context, Done done)
+void effectifsJeunesParEglise(QObject* context, Wanted wanted, Done<QList<EgliseJeunes>> done)
 {
-    getPath(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"), {}, context, std::move(done));
+    getPath(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"), {}, context,
+            answer(std::move(wanted), &readYouthChurchCounts, std::move(done)));
 }
 
-void getEglises(QObject* context, Done done)
+void getEglises(const ChurchListLines& lines, QObject* context, Done<QStringList> done)
 {
-    getPath(QStringLiteral("BN/getEglises.php"), {}, context, std::move(done));
+    getPath(QStringLiteral("BN/getEglises.php"), {}, context,
+            answer(
+                Wanted(), [lines](const core::Reply& reply) { return readChurchNames(lines, reply); },
+                std::move(done)));
 }
 
-void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Done done)
+void getEglisesLocales(QObject* context, Done<QStringList> done)
+{
+    getPath(QStringLiteral("BN/getEglises.php"), {}, context,
+            answer(Wanted(), &readLocalChurchNames, std::move(done)));
+}
+
+void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
+                  Done<QList<Fidele>> done)
 {
     getPath(QStringLiteral("BN/listeFidelesBN.php"),
             {{QStringLiteral("nom_eglise"), nomEglise}, {QStringLiteral("typeAdmin"), typeAdmin}}, context,
-            std::move(done));
+            answer(
+                std::move(wanted),
+                [nomEglise](const core::Reply& reply) {
+                    return readPersons(nomEglise, QStringLiteral("ID_FIDELE"), reply);
+                },
+                std::move(done)));
 }
 
-void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Done done)
+void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
+                 Done<QList<Fidele>> done)
 {
     getPath(QStringLiteral("BN_YULMARO/listeJeunesBN.php"),
             {{QStringLiteral("nom_eglise"), nomEglise}, {QStringLiteral("typeAdmin"), typeAdmin}}, context,
-            std::move(done));
+            answer(
+                std::move(wanted),
+                [nomEglise](const core::Reply& reply) {
+                    return readPersons(nomEglise, QStringLiteral("ID_JEUNE"), reply);
+                },
+                std::move(done)));
 }
 
-void comiteLocal(const QString& nomEglise, QObject* context, Done done)
+void comiteLocal(const QString& nomEglise, QObject* context, Wanted wanted,
+                 Done<QList<MembreComiteLocal>> done)
 {
     getPath(QStringLiteral("liste_des_membre_comite.php"), {{QStringLiteral("nom_eglise"), nomEglise}},
-            context, std::move(done));
+            context,
+            answer(
+                std::move(wanted),
+                [nomEglise](const core::Reply& reply) { return readCommittee(nomEglise, reply); },
+                std::move(done)));
 }
 
-void effectifsCulte(const QString& egliseLocale, const QString& day, QObject* context, Done done)
+void effectifsCulte(const QString& egliseLocale, const QString& day, QObject* context, Wanted wanted,
+                    Done<QList<Effectif>> done)
 {
     core::Fields fields{{QStringLiteral("eglise_locale"), egliseLocale}};
     if (!day.isEmpty())
         fields += {{QStringLiteral("startDate"), day}, {QStringLiteral("endDate"), day}};
-    backend().postForm(QStringLiteral("BN/liste_effectifs_culteBN.php"), fields, context, std::move(done));
+    backend().postForm(QStringLiteral("BN/liste_effectifs_culteBN.php"), fields, context,
+                       answer(std::move(wanted), &readAttendance, std::move(done)));
 }
 
-void listePasteurs(QObject* context, Done done)
+void listePasteurs(QObject* context, Wanted wanted, Done<QList<Membre>> done)
 {
-    getPath(QStringLiteral("BN/liste_des_pasteurs.php"), {}, context, std::move(done));
+    getPath(QStringLiteral("BN/liste_des_pasteurs.php"), {}, context,
+            answer(std::move(wanted), &readPastors, std::move(done)));
 }
 
-void rechercheFidele(const QString& nom, QObject* context, Done done)
+void rechercheFidele(const QString& nom, QObject* context, Done<QList<SearchResult>> done)
 {
     backend().get(backend().urlWithEncodedQuery(QStringLiteral("rechercheFidele.php"),
                                                 "nom=" + core::uriComponentEncode(nom)),
-                  context, std::move(done));
+                  context,
+                  answer(
+                      Wanted(), [](const core::Reply& reply) { return readSearch(Search::Fidele, reply); },
+                      std::move(done)));
 }
 
-void recherchePasteur(const QString& nom, QObject* context, Done done)
+void recherchePasteur(const QString& nom, QObject* context, Done<QList<SearchResult>> done)
 {
     backend().get(backend().urlWithEncodedQuery(QStringLiteral("recherchePasteur.php"),
                                                 "nom=" + core::uriComponentEncode(nom)),
-                  context, std::move(done));
+                  context,
+                  answer(
+                      Wanted(), [](const core::Reply& reply) { return readSearch(Search::Pasteur, reply); },
+                      std::move(done)));
 }
 
-void listeMembresBureau(Bureau bureau, QObject* context, Done done)
+void listeMembresBureau(Bureau bureau, QObject* context, Wanted wanted, Done<QList<MembreBureau>> done)
 {
     getPath(bureau == Bureau::Ulmaro ? QStringLiteral("BN/liste_membre_bureau_BN.php")
                                      : QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php"),
-            {}, context, std::move(done));
+            {}, context,
+            answer(
+                std::move(wanted),
+                [bureau](const core::Reply& reply) { return readBureauMembers(bureau, reply); },
+                std::move(done)));
 }
 
-void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done done)
+void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done<QString> done)
 {
     backend().getWrite(bureau == Bureau::Ulmaro
                            ? QStringLiteral("BN/supprimeMembreBureauBN.php")
                            : QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php"),
-                       {{QStringLiteral("id"), QString::number(id)}}, context, std::move(done));
+                       {{QStringLiteral("id"), QString::number(id)}}, context,
+                       answer(Wanted(), &readBureauDeletion, std::move(done)));
 }
 
 void saisieMembreBureau(Bureau bureau, const QString& nomPrenom, const QString& poste,
-                        const QList<core::FilePart>& photo, QObject* context, Done done)
+                        const QList<core::FilePart>& photo, QObject* context, Wanted wanted,
+                        Done<std::optional<QString>> done)
 {
     backend().postMultipart(bureau == Bureau::Ulmaro ? QStringLiteral("BN/saisie_membre_comite.php")
                                                      : QStringLiteral("BN_YULMARO/saisie_membre_bureau.php"),
                             {{QStringLiteral("nom_prenom"), nomPrenom}, {QStringLiteral("poste"), poste}},
-                            photo, context, std::move(done));
+                            photo, context, answer(std::move(wanted), &readBureauEntry, std::move(done)));
 }
 
 QString photoFolder(Bureau bureau)

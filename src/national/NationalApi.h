@@ -1,44 +1,117 @@
 #pragma once
 
-#include "core/backend/BackendClient.h"
+#include "national/BasicDashboardData.h"
+#include "national/Bureau.h"
+#include "national/Effectif.h"
+#include "national/Eglise.h"
+#include "national/EgliseJeunes.h"
+#include "national/Fidele.h"
+#include "national/Membre.h"
+#include "national/MembreBureau.h"
+#include "national/MembreComiteLocal.h"
+#include "national/SearchResult.h"
+#include "national/YouthDashboardData.h"
 
+#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
-// The national bureaus' endpoints. Each call sends one request and hands the answer to `done`,
-// which runs once while `context` lives; reading the answer, and wording its problems, belongs to
-// the page, as every page words them its own way.
+// The national bureaus' endpoints. Each call sends one request and hands its outcome to `done`,
+// which runs once while `context` lives. Each endpoint's own rule of what it accepts (which
+// statuses, what `success` must say) and the diagnostic lines about its answer are written here,
+// beside it; the wording of a problem belongs to the page, as every page words them its own way.
+//
+// The problems a call gives, unless its comment says more: Transport when nothing was answered;
+// Status (with the body) for an answer it does not accept by its status; NotJson for a body that
+// is not JSON and Shape for JSON of another shape, both with the reader's words in `description`
+// (an error the reader raises itself reads "Exception: " and its message); Refused when the reply
+// says it failed, the reply object in `answer`.
 namespace national::api {
 
-using Done = std::function<void(const core::Reply& reply)>;
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// The figures and counts.
-void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObject* context, Done done);
-void dashboardDataYulmaro(QObject* context, Done done);
-void effectifsFidelesParEglise(QObject* context, Done done);
-void effectifsJeunesParEglise(QObject* context, Done done);
+// Whether the page still waits for an answer (the one of its latest request): an answer it no
+// longer waits for is dropped before a line about it is printed. Empty: always waited for.
+using Wanted = std::function<bool()>;
 
-// The church list of the pickers, and what a picked church holds.
-void getEglises(QObject* context, Done done);
-void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Done done);
-void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Done done);
-void comiteLocal(const QString& nomEglise, QObject* context, Done done);
+// The `message` of a refused answer as its text form (a number reads as its digits); none when it
+// is missing or null.
+std::optional<QString> refusalMessage(const core::Problem& problem);
+// The same, only when it is a JSON text.
+std::optional<QString> refusalText(const core::Problem& problem);
+
+// --- the figures and counts ---
+// BN/tableau_de_bord_bn.php: the eight totals when `success` is true. A total of another kind than
+// an integer, or a `message` that is not a text, is a Shape problem.
+void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObject* context, Wanted wanted,
+                     Done<BasicDashboardData> done);
+// get_dashboard_data_YULMARO.php: the youth figures when `success` is true and `data` is given;
+// a `data` that is not an object is a Shape problem.
+void dashboardDataYulmaro(QObject* context, Wanted wanted, Done<YouthDashboardData> done);
+// BN/efectif_des_eglise_ppar_eglise.php: the churches with their counts (or their names only). A
+// reply without `success` true and a `data` list, or whose list is empty or holds neither names
+// nor objects, is a Shape problem.
+void effectifsFidelesParEglise(QObject* context, Done<QList<Eglise>> done);
+// BN_YULMARO/efectif_des_jeunes_par_eglise.php: the churches with their youth counts. A reply that
+// is not an object whose `success` is true and whose `data` is a list of objects is a Shape problem.
+void effectifsJeunesParEglise(QObject* context, Wanted wanted, Done<QList<EgliseJeunes>> done);
+
+// --- the church list of the pickers, and what a picked church holds ---
+// The diagnostic lines a page prints about the church list: each is followed by the URL, the
+// status and the body.
+struct ChurchListLines {
+    QString call;
+    QString status;
+    QString body;
+};
+// BN/getEglises.php, as the member, youth and committee pickers read it: names only. A refusal, or
+// a `data` that is not a list, is Refused.
+void getEglises(const ChurchListLines& lines, QObject* context, Done<QStringList> done);
+// BN/getEglises.php, as the worship head counts read it: texts, or objects' `nom_eglise`; other
+// elements are left out. A `message` that is not a text is a Shape problem.
+void getEglisesLocales(QObject* context, Done<QStringList> done);
+// BN/listeFidelesBN.php and BN_YULMARO/listeJeunesBN.php: a list of persons, each id under its
+// key (ID_FIDELE, ID_JEUNE). A blank body is NotJson.
+void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
+                  Done<QList<Fidele>> done);
+void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
+                 Done<QList<Fidele>> done);
+// liste_des_membre_comite.php: the list of a church's committee members.
+void comiteLocal(const QString& nomEglise, QObject* context, Wanted wanted,
+                 Done<QList<MembreComiteLocal>> done);
+// BN/liste_effectifs_culteBN.php: the head counts when `success` is true and `data` is given.
 // `day`: "yyyy-MM-dd", or empty for every day.
-void effectifsCulte(const QString& egliseLocale, const QString& day, QObject* context, Done done);
-void listePasteurs(QObject* context, Done done);
+void effectifsCulte(const QString& egliseLocale, const QString& day, QObject* context, Wanted wanted,
+                    Done<QList<Effectif>> done);
+// BN/liste_des_pasteurs.php: the persons whose profession is "pasteur", in the reply's order.
+void listePasteurs(QObject* context, Wanted wanted, Done<QList<Membre>> done);
 
-// The searches across every church; the name travels as a URI component.
-void rechercheFidele(const QString& nom, QObject* context, Done done);
-void recherchePasteur(const QString& nom, QObject* context, Done done);
+// --- the searches across every church; the name travels as a URI component ---
+// {"message":"no_data"} is the backend's "nobody has this name": no result. A Status problem
+// carries the status line's words in `description`.
+void rechercheFidele(const QString& nom, QObject* context, Done<QList<SearchResult>> done);
+// The same; a blank body or "[]" is no result too.
+void recherchePasteur(const QString& nom, QObject* context, Done<QList<SearchResult>> done);
 
-// The bureau's own members: list, deletion by id, entry with an optional photo.
-enum class Bureau { Ulmaro, Yulmaro };
-void listeMembresBureau(Bureau bureau, QObject* context, Done done);
-void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done done);
+// --- the bureau's own members: list, deletion by id, entry with an optional photo ---
+// A blank body or "[]" is no member.
+void listeMembresBureau(Bureau bureau, QObject* context, Wanted wanted, Done<QList<MembreBureau>> done);
+// The answer's `message` in its text form ("null" when it has none) when `success` is true.
+void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done<QString> done);
+// A save counts only when the backend kept it: 200 or 201, and a JSON object that does not say it
+// failed (`success` false or `status` "error"). The value: the answer's `message` when it is a
+// text. A body that is not JSON is NotJson, other JSON than an object Shape; an object that says
+// it failed, or another status, is Refused.
 void saisieMembreBureau(Bureau bureau, const QString& nomPrenom, const QString& poste,
-                        const QList<core::FilePart>& photo, QObject* context, Done done);
+                        const QList<core::FilePart>& photo, QObject* context, Wanted wanted,
+                        Done<std::optional<QString>> done);
 // The folder below the backend root that a bare photo file name of the bureau lives in.
 QString photoFolder(Bureau bureau);
 

@@ -1,8 +1,6 @@
 #include "national/SearchPage.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
@@ -13,7 +11,6 @@
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,18 +27,6 @@ namespace theme = core::theme;
 namespace {
 
 enum SearchAreaView { kSearchNothing, kSearchText, kSearchLoading, kSearchList };
-
-// A text field of a result: its text, the default when missing or null; any other type throws.
-QString searchText(const QJsonObject& object, const QString& key, const QString& absent)
-{
-    return core::optText(object, key).value_or(absent);
-}
-
-void searchAccepts(const QJsonObject& object, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys)
-        core::optText(object, QString::fromLatin1(key));
-}
 
 struct SearchWords {
     QString title;
@@ -92,46 +77,6 @@ private:
 };
 
 } // namespace
-
-SearchResult fideleFromJson(const QJsonObject& object)
-{
-    SearchResult result;
-    const QJsonValue id = object.value(QStringLiteral("id_fidele"));
-    if (!id.isUndefined() && !id.isNull()) {
-        const std::optional<qint64> number = core::jsonInteger(id);
-        if (!number)
-            throw core::DecodeError(core::replyFault::nonNumericId());
-        result.id = *number;
-    }
-    result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
-    result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
-    result.eglise_locale =
-        searchText(object, QStringLiteral("eglise_locale"), QStringLiteral("Non spécifiée"));
-    result.telephone = searchText(object, QStringLiteral("telephone"), QStringLiteral("Non disponible"));
-    result.photo = core::optText(object, QStringLiteral("photo"));
-    searchAccepts(object, {"profession", "domicile", "responsabilite", "baptise"});
-    return result;
-}
-
-SearchResult pasteurFromJson(const QJsonObject& object)
-{
-    SearchResult result;
-    const QJsonValue id = object.value(QStringLiteral("id_pasteur"));
-    if (const std::optional<qint64> number = core::jsonInteger(id))
-        result.id = *number;
-    else
-        result.id = core::textForm(id).value_or(QString()).toLongLong();
-    result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
-    result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
-    result.eglise_locale =
-        searchText(object, QStringLiteral("eglise_locale"), QStringLiteral("Non spécifiée"));
-    result.telephone = searchText(object, QStringLiteral("telephone"), QStringLiteral("Non disponible"));
-    result.responsabilite =
-        searchText(object, QStringLiteral("responsabilite"), QStringLiteral("Non spécifiée"));
-    result.photo = core::optText(object, QStringLiteral("photo"));
-    searchAccepts(object, {"profession", "domicile"});
-    return result;
-}
 
 SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
@@ -260,12 +205,11 @@ void SearchPage::_performSearch()
     m_searchResults.clear();
     m_errorMessage.reset();
     refresh();
-    const auto done = [this, query](const core::Reply& reply) {
-        const Outcome outcome = read(reply);
+    const auto done = [this, query](const core::Outcome<QList<SearchResult>>& results) {
         m_isLoading = false;
         const SearchWords words = searchWords(m_kind);
-        if (outcome.results) {
-            m_searchResults = *outcome.results;
+        if (results) {
+            m_searchResults = results.value();
             refresh();
             if (m_searchResults.isEmpty())
                 snack(words.noResult, words.noResultColour, 3000);
@@ -276,7 +220,7 @@ void SearchPage::_performSearch()
             return;
         }
         // The error's text form is "Exception: " and its message: shown without that first mark.
-        m_errorMessage = outcome.error;
+        m_errorMessage = failureText(results.problem());
         m_searchResults.clear();
         refresh();
         snack(*m_errorMessage, QColor(0xFFF44336), 5000);
@@ -287,52 +231,29 @@ void SearchPage::_performSearch()
         api::recherchePasteur(query, this, done);
 }
 
-SearchPage::Outcome SearchPage::read(const core::Reply& reply) const
+QString SearchPage::failureText(const core::Problem& problem) const
 {
     const QString unexpected = QStringLiteral("Une erreur inattendue s'est produite: ");
-    if (!reply.answered()) {
-        if (reply.failure == core::Failure::Connection)
-            return {
-                std::nullopt,
-                QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.")};
-        return {std::nullopt, unexpected + transportText(core::readBody(reply).problem())};
-    }
-    if (*reply.status != 200) {
-        QString message = QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
-                          QStringLiteral(" - ") +
-                          (reply.reasonPhrase.isEmpty() ? QStringLiteral("null") : reply.reasonPhrase);
+    switch (problem.kind) {
+    case core::ProblemKind::Transport:
+        if (problem.failure == core::Failure::Connection)
+            return QStringLiteral(
+                "Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+        return unexpected + transportText(problem);
+    case core::ProblemKind::Status: {
+        QString message = QStringLiteral("Erreur serveur: ") + problem.statusText() + QStringLiteral(" - ") +
+                          (problem.description.isEmpty() ? QStringLiteral("null") : problem.description);
         if (m_kind == Kind::Pasteur)
-            message += QStringLiteral(" - Corps: ") + reply.text();
-        return {std::nullopt, unexpected + exceptionText(message)};
+            message += QStringLiteral(" - Corps: ") + problem.body;
+        return unexpected + exceptionText(message);
     }
-    const QByteArray trimmed = reply.body.trimmed();
-    if (m_kind == Kind::Pasteur && (trimmed.isEmpty() || trimmed == "[]"))
-        return {QList<SearchResult>(), QString()};
-    try {
-        const QJsonValue value = core::parseJson(reply.body);
-        // {"message":"no_data"} is the backend's "nobody has this name", in both searches.
-        if (value.isObject() &&
-            value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
-            return {QList<SearchResult>(), QString()};
-        if (!value.isArray()) {
-            if (m_kind == Kind::Fidele)
-                return {std::nullopt, unexpected + exceptionText(QStringLiteral("Réponse API inattendue: ") +
-                                                                 reply.text())};
-            return {std::nullopt, unexpected + core::replyFault::notAList()};
-        }
-        QList<SearchResult> results;
-        for (const QJsonValue& element : value.toArray()) {
-            if (!element.isObject())
-                throw core::DecodeError(QStringLiteral("un résultat n'est pas un objet JSON"));
-            results.append(m_kind == Kind::Fidele ? fideleFromJson(element.toObject())
-                                                  : pasteurFromJson(element.toObject()));
-        }
-        return {results, QString()};
-    } catch (const core::FormatError&) {
-        return {std::nullopt, QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.")};
-    } catch (const core::Error& error) {
-        return {std::nullopt, unexpected + error.detail()};
+    case core::ProblemKind::NotJson:
+        return QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.");
+    case core::ProblemKind::Shape:
+    case core::ProblemKind::Refused:
+        break;
     }
+    return unexpected + problem.description;
 }
 
 void SearchPage::refresh()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "national/SearchResult.h"
+
 #include <QColor>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,7 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace core {
-struct Reply;
+struct Problem;
 }
 
 namespace core::ui {
@@ -26,22 +27,6 @@ class FilledButton;
 namespace national {
 
 class StaggeredColumn;
-
-// One result of a national search by name: a member or a pastor.
-struct SearchResult {
-    qint64 id = 0;
-    QString nom;
-    QString prenom;
-    QString eglise_locale;
-    QString telephone;
-    QString responsabilite;       // pastors only
-    std::optional<QString> photo; // none: the person icon
-};
-
-// A member found by the member search: `id_fidele` must be a JSON integer, the texts texts or null.
-SearchResult fideleFromJson(const QJsonObject& object);
-// A pastor found by the pastor search: `id_pasteur` read leniently (0 when it does not read).
-SearchResult pasteurFromJson(const QJsonObject& object);
 
 // The search across every church by a last or first name, run on demand; the member search and
 // the pastor search are this page with their own words, colours and reply rules.
@@ -61,11 +46,8 @@ public:
     void _performSearch();
 
 private:
-    struct Outcome {
-        std::optional<QList<SearchResult>> results;
-        QString error;
-    };
-    Outcome read(const core::Reply& reply) const;
+    // What the page shows for a search that gave no results.
+    QString failureText(const core::Problem& problem) const;
     void refresh();
     QWidget* card(const SearchResult& result);
     void snack(const QString& message, const QColor& colour, int ms);

@@ -1,8 +1,6 @@
 #include "national/TableauDeBord.h"
 
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
@@ -25,23 +23,8 @@ namespace theme = core::theme;
 
 namespace {
 
-const QStringList kYouthKeys = {QStringLiteral("effectif_eglise"),  QStringLiteral("total_fideles"),
-                                QStringLiteral("effectif_homme"),   QStringLiteral("effectif_femme"),
-                                QStringLiteral("effectif_enfant"),  QStringLiteral("total_baptise"),
-                                QStringLiteral("total_non_baptise")};
 const QColor kYouthWomen(0xFFE91E63);
 const QColor kYouthMen(0xFF2196F3);
-
-// The value's text read as a decimal integer: "12" and 12 count 12; 12.5, "x", null count none.
-std::optional<qint64> youthFigure(const QJsonValue& value)
-{
-    const std::optional<QString> text = core::textForm(value);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = text->toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
 
 } // namespace
 
@@ -49,8 +32,7 @@ TableauDeBord::TableauDeBord(const QString& churchName, QWidget* parent)
     : QWidget(parent), m_churchName(churchName)
 {
     setObjectName(QStringLiteral("TableauDeBord"));
-    for (const QString& key : kYouthKeys)
-        m_figures.append({key, std::nullopt});
+    m_figures = YouthDashboardData::empty().figures;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -232,52 +214,43 @@ void TableauDeBord::_fetchDashboardData()
     m_errorMessage.clear();
     refresh();
     const quint64 ticket = m_request.start();
-    api::dashboardDataYulmaro(this, [this, ticket](const core::Reply& reply) {
-        if (!m_request.finish(ticket))
-            return;
-        core::diag(QStringLiteral("DEBUG: Tentative de connexion à l'URL: ") + reply.url.toString());
-        m_isLoading = false;
-        const auto unreachable = [this](const QString& error) {
-            m_errorMessage = QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
-                                            "internet ou l'URL. Erreur: ") +
-                             error;
-            core::diag(QStringLiteral("DEBUG: Exception attrapée lors de la requête: ") + error);
-        };
-        if (!reply.answered()) {
-            unreachable(transportText(core::readBody(reply).problem()));
-        } else {
-            core::diag(QStringLiteral("DEBUG: Statut de la réponse: ") + core::statusText(reply));
-            core::diag(QStringLiteral("DEBUG: Corps de la réponse: "), reply.body);
-            if (*reply.status != 200) {
-                m_errorMessage = QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
-                                 QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + reply.text();
-                core::diag(QStringLiteral("DEBUG: HTTP Status Code non 200: ") + core::statusText(reply));
-            } else {
-                try {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    const QJsonValue data = object.value(QStringLiteral("data"));
-                    if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
-                        !data.isNull()) {
-                        if (!data.isObject())
-                            throw core::DecodeError(QStringLiteral("« data » n'est pas un objet"));
-                        for (auto& [key, value] : m_figures)
-                            value = youthFigure(data.toObject().value(key));
-                        _calculatePopulationForChart();
-                    } else {
-                        const std::optional<QString> message =
-                            core::textForm(object.value(QStringLiteral("message")));
-                        m_errorMessage = message.value_or(QStringLiteral(
-                            "Erreur lors de la récupération des données. Réponse non réussie."));
-                        core::diag(QStringLiteral("DEBUG: API response success=false: ") +
-                                   message.value_or(QStringLiteral("null")));
-                    }
-                } catch (const core::Error& error) {
-                    unreachable(error.detail());
-                }
+    api::dashboardDataYulmaro(
+        this, [this, ticket] { return m_request.finish(ticket); },
+        [this](const core::Outcome<YouthDashboardData>& data) {
+            m_isLoading = false;
+            if (data) {
+                m_figures = data.value().figures;
+                _calculatePopulationForChart();
+                refresh();
+                return;
             }
-        }
-        refresh();
-    });
+            const core::Problem& problem = data.problem();
+            const auto unreachable = [this](const QString& error) {
+                m_errorMessage =
+                    QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
+                                   "internet ou l'URL. Erreur: ") +
+                    error;
+                core::diag(QStringLiteral("DEBUG: Exception attrapée lors de la requête: ") + error);
+            };
+            switch (problem.kind) {
+            case core::ProblemKind::Transport:
+                unreachable(transportText(problem));
+                break;
+            case core::ProblemKind::Status:
+                m_errorMessage = QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                                 QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + problem.body;
+                break;
+            case core::ProblemKind::Refused:
+                m_errorMessage = api::refusalMessage(problem).value_or(
+                    QStringLiteral("Erreur lors de la récupération des données. Réponse non réussie."));
+                break;
+            case core::ProblemKind::NotJson:
+            case core::ProblemKind::Shape:
+                unreachable(problem.description);
+                break;
+            }
+            refresh();
+        });
 }
 
 void TableauDeBord::_calculatePopulationForChart()

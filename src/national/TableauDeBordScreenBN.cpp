@@ -4,8 +4,6 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
@@ -24,17 +22,6 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-
-qint64 statsTotal(const QJsonObject& data, const QString& key)
-{
-    const QJsonValue value = data.value(key);
-    if (value.isUndefined() || value.isNull())
-        return 0;
-    const std::optional<qint64> number = core::jsonInteger(value);
-    if (!number)
-        throw core::DecodeError(QStringLiteral("« %1 » n'est pas un entier").arg(key));
-    return *number;
-}
 
 // A card filled with its own gradient; the card keeps its 2.5 : 1 shape.
 class StatsCard : public QWidget {
@@ -82,26 +69,6 @@ const StatsCardLook kStatsCards[] = {
 };
 
 } // namespace
-
-BasicDashboardData BasicDashboardData::fromJson(const QJsonObject& reply)
-{
-    BasicDashboardData totals;
-    const QJsonValue data = reply.value(QStringLiteral("data"));
-    if (data.isUndefined() || data.isNull())
-        return totals;
-    if (!data.isObject())
-        throw core::DecodeError(QStringLiteral("« data » n'est pas un objet"));
-    const QJsonObject d = data.toObject();
-    totals.total_hommes = statsTotal(d, QStringLiteral("total_hommes"));
-    totals.total_femmes = statsTotal(d, QStringLiteral("total_femmes"));
-    totals.total_baptises = statsTotal(d, QStringLiteral("total_baptises"));
-    totals.total_non_baptises = statsTotal(d, QStringLiteral("total_non_baptises"));
-    totals.total_enfants = statsTotal(d, QStringLiteral("total_enfants"));
-    totals.total_pasteurs = statsTotal(d, QStringLiteral("total_pasteurs"));
-    totals.total_eglises = statsTotal(d, QStringLiteral("total_eglises"));
-    totals.total_fideles = statsTotal(d, QStringLiteral("total_fideles"));
-    return totals;
-}
 
 TableauDeBordScreenBN::TableauDeBordScreenBN(const QString& churchName, QWidget* parent)
     : QWidget(parent), m_churchName(churchName)
@@ -209,40 +176,29 @@ void TableauDeBordScreenBN::_fetchData()
         return;
     }
     show(QStringLiteral("..."));
-    api::tableauDeBordBn(m_churchName, *typeAdmin, this, [this, ticket](const core::Reply& reply) {
-        if (!m_request.finish(ticket))
-            return;
-        core::diag(QStringLiteral("DEBUG: Appel API Tableau de bord basique: ") + reply.url.toString());
-        QString error;
-        if (!reply.answered()) {
-            error = transportText(core::readBody(reply).problem());
-        } else if (*reply.status != 200) {
-            error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
-                                  core::statusText(reply) + QStringLiteral(". Corps: ") + reply.text());
-        } else {
-            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Statut: ") +
-                       core::statusText(reply) + QStringLiteral(")"));
-            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "), reply.body);
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    show(BasicDashboardData::fromJson(object));
-                    return;
-                }
-                error =
-                    exceptionText(core::optText(object, QStringLiteral("message"))
-                                      .value_or(QStringLiteral("Erreur inconnue lors de la récupération des "
-                                                               "données du tableau de bord.")));
-            } catch (const core::Error& failure) {
-                error = failure.detail();
+    api::tableauDeBordBn(
+        m_churchName, *typeAdmin, this, [this, ticket] { return m_request.finish(ticket); },
+        [this](const core::Outcome<BasicDashboardData>& totals) {
+            if (totals) {
+                show(totals.value());
+                return;
             }
-        }
-        core::diag(QStringLiteral("Catch Error: ") + error);
-        const QString text =
-            QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ") + error;
-        core::diag(QStringLiteral("Dashboard data error: ") + exceptionText(text));
-        show(QStringLiteral("Err!"));
-    });
+            const core::Problem& problem = totals.problem();
+            QString error = problem.description;
+            if (problem.kind == core::ProblemKind::Transport)
+                error = transportText(problem);
+            else if (problem.kind == core::ProblemKind::Status)
+                error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
+                                      problem.statusText() + QStringLiteral(". Corps: ") + problem.body);
+            else if (problem.kind == core::ProblemKind::Refused)
+                error = exceptionText(api::refusalText(problem).value_or(QStringLiteral(
+                    "Erreur inconnue lors de la récupération des données du tableau de bord.")));
+            core::diag(QStringLiteral("Catch Error: ") + error);
+            const QString text =
+                QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ") + error;
+            core::diag(QStringLiteral("Dashboard data error: ") + exceptionText(text));
+            show(QStringLiteral("Err!"));
+        });
 }
 
 } // namespace national

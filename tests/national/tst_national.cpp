@@ -4,14 +4,15 @@
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
 #include "national/ListeEffectifsScreenBN.h"
-#include "national/ListeFidelesPageBN.h"
 #include "national/ListeMembresComiteBN.h"
-#include "national/ListeMembresDuBureauBN.h"
+#include "national/ListeMembresDuBureau.h"
 #include "national/ListePasteurs.h"
 #include "national/MembreCard.h"
+#include "national/MembreId.h"
 #include "national/NationalKit.h"
 #include "national/ParallelRead.h"
-#include "national/SaisieMembreBureauBN.h"
+#include "national/PersonListPage.h"
+#include "national/SaisieMembreBureau.h"
 #include "national/SearchPage.h"
 #include "national/TableauDeBord.h"
 #include "national/TableauDeBordScreenBN.h"
@@ -659,8 +660,7 @@ private slots:
         auto request = env.server().lastRequest(QStringLiteral("BN/liste_effectifs_culteBN.php"));
         QCOMPARE(formNames(*request), QStringList{QStringLiteral("eglise_locale")});
         QCOMPARE(request->field(QStringLiteral("eglise_locale")), kSion);
-        const QString day =
-            s.page->effectifs().first().toObject().value(QStringLiteral("dateEffectif")).toString();
+        const QString day = s.page->effectifs().first().dateEffectif.value_or(QString());
         s.page->setDay(QDate::fromString(day, Qt::ISODate));
         QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
         QCOMPARE(s.page->effectifs().size(), 1);
@@ -678,19 +678,16 @@ private slots:
 
     void attendanceCardTexts()
     {
-        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("2024-03-05")),
+        QCOMPARE(national::Effectif::dayText(QStringLiteral("2024-03-05")), QStringLiteral("05 mars 2024"));
+        QCOMPARE(national::Effectif::dayText(QStringLiteral("2024-03-05 10:00:00")),
                  QStringLiteral("05 mars 2024"));
-        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("2024-03-05 10:00:00")),
-                 QStringLiteral("05 mars 2024"));
-        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QStringLiteral("05/03/2024")),
-                 QStringLiteral("Date inconnue"));
-        QCOMPARE(national::ListeEffectifsScreenBN::dayText(QJsonValue()), QStringLiteral("Date inconnue"));
-        QCOMPARE(national::ListeEffectifsScreenBN::countText(12), QStringLiteral("12"));
-        QCOMPARE(national::ListeEffectifsScreenBN::countText(QStringLiteral("7")), QStringLiteral("7"));
+        QCOMPARE(national::Effectif::dayText(QStringLiteral("05/03/2024")), QStringLiteral("Date inconnue"));
+        QCOMPARE(national::Effectif::dayText(QJsonValue()), QStringLiteral("Date inconnue"));
+        QCOMPARE(national::Effectif::countText(12), QStringLiteral("12"));
+        QCOMPARE(national::Effectif::countText(QStringLiteral("7")), QStringLiteral("7"));
         // A missing count never reads "null".
-        QCOMPARE(national::ListeEffectifsScreenBN::countText(QJsonValue()), QStringLiteral("N/A"));
-        QCOMPARE(national::ListeEffectifsScreenBN::countText(QJsonValue(QJsonValue::Null)),
-                 QStringLiteral("N/A"));
+        QCOMPARE(national::Effectif::countText(QJsonValue()), QStringLiteral("N/A"));
+        QCOMPARE(national::Effectif::countText(QJsonValue(QJsonValue::Null)), QStringLiteral("N/A"));
     }
 
     void attendanceFailures_data()

@@ -1,20 +1,19 @@
-#include "national/ListeFidelesPageBN.h"
+#include "national/PersonListPage.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
+#include "national/ChurchArea.h"
 #include "national/ChurchNames.h"
+#include "national/ChurchPicker.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -168,7 +167,7 @@ void PersonListPage::_initializePageData()
     showChurchArea();
     showList();
     const quint64 ticket = m_churches.start();
-    loadChurchNames(this, memberChurchTexts(),
+    loadChurchNames(this, personChurchTexts(),
                     [this, ticket, session](const std::optional<QStringList>& names, const QString& error) {
                         if (!m_churches.finish(ticket))
                             return;
@@ -204,68 +203,39 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
     const quint64 ticket = m_persons.start();
     m_personError.reset();
     showList();
-    const QString idKey = m_kind == Kind::Fideles ? QStringLiteral("ID_FIDELE") : QStringLiteral("ID_JEUNE");
-    const auto done = [this, ticket, nomEglise, idKey](const core::Reply& reply) {
-        if (!m_persons.finish(ticket))
+    const auto wanted = [this, ticket] { return m_persons.finish(ticket); };
+    const auto done = [this, nomEglise](const core::Outcome<QList<Fidele>>& persons) {
+        if (persons) {
+            m_allFideles = persons.value();
+            _filterFideles();
             return;
-        core::diag(QStringLiteral("Appel API Fidèles pour église: ") + nomEglise +
-                   QStringLiteral(" - URI: ") + reply.url.toString());
+        }
+        const core::Problem& problem = persons.problem();
+        const QString unexpected =
+            QStringLiteral("Une erreur inattendue est survenue lors de la récupération des fidèles: ");
         QString error;
-        if (!reply.answered()) {
-            if (reply.failure == core::Failure::Connection)
+        switch (problem.kind) {
+        case core::ProblemKind::Transport:
+            if (problem.failure == core::Failure::Connection)
                 error =
                     QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre accès internet.");
-            else if (reply.failure == core::Failure::Protocol)
+            else if (problem.failure == core::Failure::Protocol)
                 error = QStringLiteral(
                     "Impossible de contacter le serveur. Vérifiez l'URL de l'API des fidèles.");
             else
-                error = QStringLiteral(
-                            "Une erreur inattendue est survenue lors de la récupération des fidèles: ") +
-                        transportText(core::readBody(reply).problem());
-        } else {
-            core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
-            if (*reply.status != 200) {
-                error = QStringLiteral(
-                            "Une erreur inattendue est survenue lors de la récupération des fidèles: ") +
-                        exceptionText(QStringLiteral("Erreur du serveur (") + core::statusText(reply) +
-                                      QStringLiteral("): ") + reply.text());
-            } else {
-                core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
-                QList<Fidele> persons;
-                if (reply.body.trimmed().isEmpty()) {
-                    core::diag(QStringLiteral(
-                                   "Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
-                                   "est vide. Corps: "),
-                               reply.body);
-                    error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
-                } else {
-                    try {
-                        const QJsonValue value = core::parseJson(reply.body);
-                        if (!value.isArray())
-                            throw core::DecodeError(core::replyFault::notAList());
-                        for (const QJsonValue& element : value.toArray()) {
-                            if (!element.isObject())
-                                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
-                            persons.append(Fidele::fromJson(element.toObject(), idKey));
-                        }
-                    } catch (const core::FormatError&) {
-                        error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
-                    } catch (const core::Error& failure) {
-                        error =
-                            QStringLiteral("Une erreur inattendue est survenue lors de la récupération des "
-                                           "fidèles: ") +
-                            failure.detail();
-                    }
-                }
-                if (error.isEmpty()) {
-                    m_allFideles = persons;
-                    core::diag(QStringLiteral("Chargement des fidèles pour ") + nomEglise +
-                               QStringLiteral(" terminé: ") + QString::number(persons.size()) +
-                               QStringLiteral(" fidèles."));
-                    _filterFideles();
-                    return;
-                }
-            }
+                error = unexpected + transportText(problem);
+            break;
+        case core::ProblemKind::Status:
+            error = unexpected + exceptionText(QStringLiteral("Erreur du serveur (") + problem.statusText() +
+                                               QStringLiteral("): ") + problem.body);
+            break;
+        case core::ProblemKind::NotJson:
+            error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
+            break;
+        case core::ProblemKind::Shape:
+        case core::ProblemKind::Refused:
+            error = unexpected + problem.description;
+            break;
         }
         core::diag(QStringLiteral("Erreur lors du chargement des fidèles pour ") + nomEglise +
                    QStringLiteral(": ") + error);
@@ -276,9 +246,9 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
         showList();
     };
     if (m_kind == Kind::Fideles)
-        api::listeFideles(nomEglise, typeAdmin, this, done);
+        api::listeFideles(nomEglise, typeAdmin, this, wanted, done);
     else
-        api::listeJeunes(nomEglise, typeAdmin, this, done);
+        api::listeJeunes(nomEglise, typeAdmin, this, wanted, done);
 }
 
 void PersonListPage::_filterFideles()

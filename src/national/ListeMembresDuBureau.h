@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
-#include "national/NationalApi.h"
+#include "national/Bureau.h"
+#include "national/MembreBureau.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -18,16 +18,6 @@ class QPushButton;
 namespace national {
 
 class CardListBody;
-
-// A member of a national bureau.
-struct MembreBureau {
-    std::optional<qint64> id;
-    QString nom_prenom;
-    QString poste;
-    QString photo_path; // as the reply gives it; empty for none
-
-    static MembreBureau fromJson(const QJsonObject& object, api::Bureau bureau);
-};
 
 // The members of a national bureau: search, add with a photo, delete.
 class ListeMembresDuBureau : public QWidget {

@@ -1,8 +1,7 @@
-#include "national/ListeMembresDuBureauBN.h"
+#include "national/ListeMembresDuBureau.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -11,11 +10,10 @@
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
 #include "national/MembreCard.h"
+#include "national/NationalApi.h"
 #include "national/NationalKit.h"
-#include "national/SaisieMembreBureauBN.h"
+#include "national/SaisieMembreBureau.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,25 +25,6 @@
 namespace national {
 
 namespace theme = core::theme;
-
-MembreBureau MembreBureau::fromJson(const QJsonObject& object, api::Bureau bureau)
-{
-    core::diag(QStringLiteral("DEBUG: JSON reçu par MembreComite.fromJson: ") +
-               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
-    const QString idKey =
-        bureau == api::Bureau::Ulmaro ? QStringLiteral("ID_BUREAU_ULMARO_NATIONAL") : QStringLiteral("ID");
-    MembreBureau membre;
-    membre.id = membreId(object.value(idKey),
-                         QStringLiteral("Champ '%1' absent ou nul dans le JSON: ").arg(idKey), object);
-    membre.nom_prenom =
-        core::optText(object, QStringLiteral("nom_prenom")).value_or(QStringLiteral("Nom Inconnu"));
-    membre.poste = core::optText(object, QStringLiteral("poste")).value_or(QStringLiteral("Poste Inconnu"));
-    membre.photo_path = core::optText(object, QStringLiteral("photo_path")).value_or(QString());
-    core::diag(QStringLiteral("DEBUG: ID parsé par fromJson: ") +
-               (membre.id ? QString::number(*membre.id) : QStringLiteral("null")) +
-               QStringLiteral(", Photo URL: ") + membre.photo_path);
-    return membre;
-}
 
 ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     : QWidget(parent), m_bureau(bureau)
@@ -108,62 +87,44 @@ void ListeMembresDuBureau::snack(const QString& message, const QColor& colour)
 void ListeMembresDuBureau::_fetchData(std::function<void()> then)
 {
     const quint64 ticket = m_request.start();
-    api::listeMembresBureau(m_bureau, this, [this, ticket, then](const core::Reply& reply) {
-        if (!m_request.finish(ticket))
-            return;
-        QString error;
-        if (!reply.answered()) {
-            error = reply.errorText;
-        } else {
-            core::diag(QStringLiteral("DEBUG: Code de statut de la réponse (fetchMembresComite) : ") +
-                       QString::number(*reply.status));
-            core::diag(QStringLiteral("DEBUG: Corps de la réponse (fetchMembresComite) : "), reply.body);
-            const QByteArray trimmed = reply.body.trimmed();
-            if (*reply.status != 200) {
-                error = exceptionText(
-                    QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-                    QString::number(*reply.status));
-            } else if (trimmed.isEmpty() || trimmed == "[]") {
+    api::listeMembresBureau(
+        m_bureau, this, [this, ticket] { return m_request.finish(ticket); },
+        [this, then](const core::Outcome<QList<MembreBureau>>& membres) {
+            QString error;
+            if (membres) {
+                m_membres = membres.value();
+            } else {
+                const core::Problem& problem = membres.problem();
+                if (problem.kind == core::ProblemKind::Transport)
+                    error = problem.errorText;
+                else if (problem.kind == core::ProblemKind::Status)
+                    error = exceptionText(
+                        QStringLiteral(
+                            "Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+                        problem.statusText());
+                else
+                    error = exceptionText(QStringLiteral("Erreur lors du décodage des données du serveur."));
+            }
+            const bool first = !m_firstLoadDone;
+            m_firstLoadDone = true;
+            m_isLoading = false;
+            m_loadError.reset();
+            if (!error.isEmpty()) {
+                core::diag(QStringLiteral("Erreur lors du chargement des membres: ") + error);
+                m_loadError = QStringLiteral("Erreur lors du chargement des membres: ") + error;
+                snack(*m_loadError, theme::kRedAccent);
                 m_membres.clear();
             } else {
-                try {
-                    const QJsonValue value = core::parseJson(reply.body);
-                    if (!value.isArray())
-                        throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
-                    QList<MembreBureau> membres;
-                    for (const QJsonValue& element : value.toArray()) {
-                        if (!element.isObject())
-                            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet JSON"));
-                        membres.append(MembreBureau::fromJson(element.toObject(), m_bureau));
-                    }
-                    m_membres = membres;
-                } catch (const core::Error& failure) {
-                    core::diag(QStringLiteral("Erreur lors du décodage JSON (fetchMembresComite): ") +
-                               failure.detail());
-                    error = exceptionText(QStringLiteral("Erreur lors du décodage des données du serveur."));
-                }
+                core::diag(QStringLiteral("DEBUG: Nombre de membres récupérés : ") +
+                           QString::number(m_membres.size()));
             }
-        }
-        const bool first = !m_firstLoadDone;
-        m_firstLoadDone = true;
-        m_isLoading = false;
-        m_loadError.reset();
-        if (!error.isEmpty()) {
-            core::diag(QStringLiteral("Erreur lors du chargement des membres: ") + error);
-            m_loadError = QStringLiteral("Erreur lors du chargement des membres: ") + error;
-            snack(*m_loadError, theme::kRedAccent);
-            m_membres.clear();
-        } else {
-            core::diag(QStringLiteral("DEBUG: Nombre de membres récupérés : ") +
-                       QString::number(m_membres.size()));
-        }
-        _filterMembres();
-        showBody(first);
-        if (first)
-            m_body->fadeIn();
-        if (then)
-            then();
-    });
+            _filterMembres();
+            showBody(first);
+            if (first)
+                m_body->fadeIn();
+            if (then)
+                then();
+        });
 }
 
 void ListeMembresDuBureau::_filterMembres()
@@ -275,40 +236,31 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
               QColor(0xFF323232));
         return;
     }
-    api::supprimerMembreBureau(m_bureau, *id, this, [this, end](const core::Reply& reply) {
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Erreur (supprimerMembre): ") + reply.errorText);
+    api::supprimerMembreBureau(m_bureau, *id, this, [this, end](const core::Outcome<QString>& deleted) {
+        if (!deleted) {
+            const core::Problem& problem = deleted.problem();
             end(false);
-            snack(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."), QColor(0xFFF44336));
+            switch (problem.kind) {
+            case core::ProblemKind::Transport:
+                snack(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."),
+                      QColor(0xFFF44336));
+                break;
+            case core::ProblemKind::Status:
+                snack(QStringLiteral("Erreur de communication avec le serveur."), QColor(0xFFF44336));
+                break;
+            case core::ProblemKind::NotJson:
+            case core::ProblemKind::Shape:
+                snack(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
+                      QColor(0xFFF44336));
+                break;
+            case core::ProblemKind::Refused:
+                snack(QStringLiteral("Erreur lors de la suppression du membre: ") +
+                          api::refusalMessage(problem).value_or(QStringLiteral("null")),
+                      theme::kRedAccent);
+                break;
+            }
             return;
         }
-        core::diag(QStringLiteral("DEBUG: Réponse brute de l'API (supprimerMembre): "), reply.body);
-        if (*reply.status != 200) {
-            core::diag(QStringLiteral("Erreur lors de la requête HTTP (supprimerMembre): ") +
-                       QString::number(*reply.status));
-            core::diag(QStringLiteral("Corps de la réponse (Erreur HTTP): "), reply.body);
-            end(false);
-            snack(QStringLiteral("Erreur de communication avec le serveur."), QColor(0xFFF44336));
-            return;
-        }
-        QJsonObject object;
-        try {
-            object = core::parseJsonObject(reply.body);
-        } catch (const core::Error& error) {
-            core::diag(QStringLiteral("Erreur lors du décodage JSON (supprimerMembre): ") + error.detail());
-            end(false);
-            snack(QStringLiteral("Erreur lors du traitement de la réponse du serveur."), QColor(0xFFF44336));
-            return;
-        }
-        const QString message =
-            core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
-            core::diag(QStringLiteral("Erreur lors de la suppression du membre: ") + message);
-            end(false);
-            snack(QStringLiteral("Erreur lors de la suppression du membre: ") + message, theme::kRedAccent);
-            return;
-        }
-        core::diag(QStringLiteral("DEBUG: Membre supprimé avec succès: ") + message);
         end(true);
         // The reload comes first; the confirmation follows once the list shows it.
         _fetchData([this] { snack(QStringLiteral("Membre supprimé avec succès."), kGreen); });

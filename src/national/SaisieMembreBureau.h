@@ -1,6 +1,6 @@
 #pragma once
 
-#include "national/NationalApi.h"
+#include "national/Bureau.h"
 
 #include <QFrame>
 #include <QImage>

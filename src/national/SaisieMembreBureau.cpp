@@ -1,8 +1,7 @@
-#include "national/SaisieMembreBureauBN.h"
+#include "national/SaisieMembreBureau.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
 #include "core/session/SessionStore.h"
@@ -13,6 +12,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QAbstractButton>
@@ -260,38 +260,17 @@ void SaisieMembreBureau::_submitForm()
     setLoading(true);
     api::saisieMembreBureau(
         m_bureau, m_nomPrenomController->text(), m_posteController->text(), files, this,
-        [this](const core::Reply& reply) {
-            if (m_left)
-                return;
+        [this] { return !m_left; },
+        [this](const core::Outcome<std::optional<QString>>& saved) {
             setLoading(false);
-            if (!reply.answered()) {
-                core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + reply.errorText);
+            if (!saved && saved.problem().kind == core::ProblemKind::Transport) {
                 _showSnackBar(
                     QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."),
                     kBureauFormRed);
-                core::diag(QStringLiteral("Erreur détaillée: ") + reply.errorText);
                 return;
             }
-            core::diag(QStringLiteral("Statut de la réponse: ") + QString::number(*reply.status));
-            core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
-            std::optional<QJsonObject> answer;
-            QJsonValue value;
-            try {
-                value = core::parseJson(reply.body);
-                answer = value.toObject();
-            } catch (const core::FormatError& error) {
-                core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.detail());
-            }
-            const std::optional<QString> message =
-                answer && value.isObject() && answer->value(QStringLiteral("message")).isString()
-                    ? std::optional<QString>(answer->value(QStringLiteral("message")).toString())
-                    : std::nullopt;
-            // A save counts only when the backend kept it: 200 or 201, and a JSON reply that does not
-            // say it failed.
-            const bool saidFailure = !value.isObject() ||
-                                     answer->value(QStringLiteral("success")) == QJsonValue(false) ||
-                                     answer->value(QStringLiteral("status")) == QStringLiteral("error");
-            if ((*reply.status == 200 || *reply.status == 201) && !saidFailure) {
+            if (saved) {
+                const std::optional<QString>& message = saved.value();
                 core::ui::AlertSpec alert;
                 alert.title = QStringLiteral("Succès");
                 alert.titleIcon = QStringLiteral("check_circle");
@@ -318,9 +297,10 @@ void SaisieMembreBureau::_submitForm()
                 return;
             }
             const QString shown =
-                !value.isObject()
+                saved.problem().kind != core::ProblemKind::Refused
                     ? QStringLiteral("Réponse serveur invalide ou vide.")
-                    : message.value_or(QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
+                    : api::refusalText(saved.problem())
+                          .value_or(QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
             _showSnackBar(shown, theme::kRedAccent);
             core::diag(QStringLiteral("Erreur lors de l'enregistrement: ") + shown);
         });

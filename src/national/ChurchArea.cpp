@@ -1,0 +1,50 @@
+#include "national/ChurchArea.h"
+
+#include "core/ui/Controls.h"
+#include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
+#include "national/ChurchPicker.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace national {
+
+ChurchArea::ChurchArea(QWidget* parent) : QStackedWidget(parent)
+{
+    setFixedHeight(40);
+    auto* ring = new QWidget(this);
+    auto* ringBox = new QHBoxLayout(ring);
+    ringBox->setContentsMargins(0, 0, 0, 0);
+    ringBox->addWidget(new core::ui::CircularProgress(Qt::white, 2, 20, ring), 0,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    addWidget(ring);
+    m_text = core::ui::plainLabel(QString(), core::theme::font(core::theme::kPoppins, 15), Qt::white, this);
+    m_text->setObjectName(QStringLiteral("churchAreaText"));
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addWidget(m_text);
+    m_picker = new ChurchPicker(this);
+    addWidget(m_picker);
+}
+
+void ChurchArea::showState(bool loading, const std::optional<QString>& error, bool noChurch)
+{
+    if (loading) {
+        setCurrentIndex(0);
+    } else if (error) {
+        m_text->setText(QStringLiteral("Erreur: ") + *error);
+        setCurrentIndex(1);
+    } else if (noChurch) {
+        m_text->setText(QStringLiteral("Aucune église disponible"));
+        setCurrentIndex(1);
+    } else {
+        setCurrentIndex(2);
+    }
+}
+
+QString ChurchArea::text() const
+{
+    return currentIndex() == 1 ? m_text->text() : QString();
+}
+
+} // namespace national

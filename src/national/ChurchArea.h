@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+
+namespace national {
+
+class ChurchPicker;
+
+// What a page's bar shows of the church list: a small ring while it loads, "Erreur: " and the
+// failure, "Aucune église disponible", or the picker.
+class ChurchArea : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit ChurchArea(QWidget* parent = nullptr);
+    ChurchPicker* picker() const { return m_picker; }
+    void showState(bool loading, const std::optional<QString>& error, bool noChurch);
+    // The text shown in place of the picker; empty while the ring or the picker shows.
+    QString text() const;
+
+private:
+    QLabel* m_text = nullptr;
+    ChurchPicker* m_picker = nullptr;
+};
+
+} // namespace national

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace national {
+
+// The picker of a church, in the page's bar: a box with a city icon.
+class ChurchPicker : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChurchPicker(QWidget* parent = nullptr);
+    // Fills it without announcing a choice.
+    void setChurches(const QStringList& names, const std::optional<QString>& selected);
+
+signals:
+    // A name chosen by the user; `again` when it was the name already shown.
+    void churchChosen(const QString& name, bool again);
+
+private:
+    QString m_current;
+    bool m_filling = false;
+};
+
+} // namespace national
