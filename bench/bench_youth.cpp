@@ -221,9 +221,7 @@ int main(int argc, char* argv[])
         kYouths, keystroke.median(), keystroke.worst());
 
     // 4. The register report of 5,000 rows, laid out and written.
-    QList<QJsonObject> rows;
-    for (const QJsonObject& row : page->query().all())
-        rows.append(row);
+    const QList<youth::Jeune> rows = page->query().all();
     Stats report;
     int pages = 0;
     for (int i = 0; i < 3; ++i) {

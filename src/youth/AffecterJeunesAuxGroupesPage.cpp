@@ -1,13 +1,11 @@
 #include "youth/AffecterJeunesAuxGroupesPage.h"
 
 #include "youth/GroupPageParts.h"
-#include "youth/GroupReplies.h"
 #include "youth/YouthApi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ChoiceField.h"
@@ -21,7 +19,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -215,7 +212,7 @@ void AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData()
 {
     const core::SessionStore* session = core::app().session;
     m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
-    // No church is ever sent empty (RULINGS F8).
+    // An empty church would ask the backend about no church at all: the page says so and sends nothing.
     if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
         m_egliseLocale.reset();
         m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
@@ -235,69 +232,45 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
     m_errorMessage.reset();
     m_selectedIds.clear();
     refresh();
-    api::get(api::listeTousLesJeunesUrl(*m_egliseLocale), this, [this, generation](const core::Reply& reply) {
-        if (generation != m_generation)
-            return;
-        if (!reply.answered()) {
-            failLoad(reply.errorText);
-            return;
-        }
-        if (*reply.status != 200) {
-            m_errorMessage = statusLine(QStringLiteral("Erreur serveur jeunes: "), reply);
-            dropYouth();
-        } else {
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    const QJsonValue list = object.value(QStringLiteral("youth"));
-                    QList<Youth> unassigned;
-                    for (const Youth& youth : readObjectList(list, QStringLiteral("youth"),
-                                                             QStringLiteral("un jeune"), &Youth::fromJson)) {
-                        if (youth.affecte.isEmpty())
-                            unassigned.append(youth);
-                    }
-                    m_unassigned = unassigned;
-                    m_lowerNames.clear();
-                    m_lowerNames.reserve(m_unassigned.size());
-                    for (const Youth& youth : std::as_const(m_unassigned))
-                        m_lowerNames.append(youth.fullName().toLower());
-                    _filterYouth();
-                } else {
-                    m_errorMessage =
-                        core::optText(object, QStringLiteral("message"))
-                            .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
-                    dropYouth();
+    api::listeTousLesJeunes(
+        *m_egliseLocale, this, [this, generation](const core::Outcome<QList<Youth>>& youth) {
+            if (generation != m_generation)
+                return;
+            if (youth) {
+                QList<Youth> unassigned;
+                for (const Youth& one : youth.value()) {
+                    if (one.affecte.isEmpty())
+                        unassigned.append(one);
                 }
-            } catch (const core::Error& error) {
-                failLoad(error.detail());
+                m_unassigned = unassigned;
+                m_lowerNames.clear();
+                m_lowerNames.reserve(m_unassigned.size());
+                for (const Youth& one : std::as_const(m_unassigned))
+                    m_lowerNames.append(one.fullName().toLower());
+                _filterYouth();
+            } else if (youth.problem().kind == core::ProblemKind::Status) {
+                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur jeunes: "), youth.problem());
+                dropYouth();
+            } else if (youth.problem().kind == core::ProblemKind::Refused) {
+                m_errorMessage = api::refusalMessage(youth.problem())
+                                     .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
+                dropYouth();
+            } else {
+                failLoad(core::problemCause(youth.problem()));
                 return;
             }
-        }
-        fetchGroupList(generation);
-    });
+            fetchGroupList(generation);
+        });
 }
 
 void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
 {
-    api::get(api::listeDesGroupesUrl(*m_egliseLocale), this, [this, generation](const core::Reply& reply) {
-        if (generation != m_generation)
-            return;
-        if (!reply.answered()) {
-            failLoad(reply.errorText);
-            return;
-        }
-        if (*reply.status != 200) {
-            m_errorMessage = statusLine(QStringLiteral("Erreur serveur groupes: "), reply);
-            dropGroups();
-            finishLoad(generation);
-            return;
-        }
-        try {
-            const QJsonObject object = core::parseJsonObject(reply.body);
-            if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                const QJsonValue list = object.value(QStringLiteral("groups"));
-                m_groups = readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
-                                          &Group::fromJson);
+    api::listeDesGroupesPourAffectation(
+        *m_egliseLocale, this, [this, generation](const core::Outcome<QList<Group>>& groups) {
+            if (generation != m_generation)
+                return;
+            if (groups) {
+                m_groups = groups.value();
                 // The group chosen before stays chosen when it is still there; else the first one.
                 std::optional<Group> kept;
                 if (m_selectedGroup) {
@@ -308,17 +281,20 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
                 if (!kept && !m_groups.isEmpty())
                     kept = m_groups.first();
                 m_selectedGroup = kept;
-            } else {
-                m_errorMessage = core::optText(object, QStringLiteral("message"))
+            } else if (groups.problem().kind == core::ProblemKind::Status) {
+                m_errorMessage =
+                    api::statusLine(QStringLiteral("Erreur serveur groupes: "), groups.problem());
+                dropGroups();
+            } else if (groups.problem().kind == core::ProblemKind::Refused) {
+                m_errorMessage = api::refusalMessage(groups.problem())
                                      .value_or(QStringLiteral("Erreur lors de la récupération des groupes."));
                 dropGroups();
+            } else {
+                failLoad(core::problemCause(groups.problem()));
+                return;
             }
-        } catch (const core::Error& error) {
-            failLoad(error.detail());
-            return;
-        }
-        finishLoad(generation);
-    });
+            finishLoad(generation);
+        });
 }
 
 void AffecterJeunesAuxGroupesPage::failLoad(const QString& message)
@@ -458,31 +434,33 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
     m_errorMessage.reset();
     refresh();
     api::affecterJeunes(
-        m_selectedIds, m_selectedGroup->nom, *m_egliseLocale, this, [this](const core::Reply& reply) {
-            printGroupReply(QStringLiteral("affecter_jeunes_aux_groupes.php"), reply);
-            const GroupAnswer answer = readGroupAnswer(reply, QStringLiteral("Jeunes affectés avec succès."));
+        m_selectedIds, m_selectedGroup->nom, *m_egliseLocale, this,
+        [this](const core::Outcome<api::Saved>& saved) {
             m_loading = false;
-            switch (answer.kind) {
-            case GroupAnswer::Saved:
+            if (saved) {
                 // Shown before the page closes; it stays over the page below.
-                core::ui::showIconSnackBar(this, kAffecterGreen, QStringLiteral("check_circle"),
-                                           answer.message);
+                core::ui::showIconSnackBar(
+                    this, kAffecterGreen, QStringLiteral("check_circle"),
+                    saved.value().value_or(QStringLiteral("Jeunes affectés avec succès.")));
                 if (auto* navigator = core::ui::Navigator::of(this))
                     navigator->pop(true);
                 return;
-            case GroupAnswer::Refused:
-                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("error"),
-                                           answer.message.isEmpty()
-                                               ? QStringLiteral("Erreur lors de l'affectation.")
-                                               : answer.message);
+            }
+            const core::Problem& problem = saved.problem();
+            switch (problem.kind) {
+            case core::ProblemKind::Refused:
+                core::ui::showIconSnackBar(
+                    this, kAffecterRed, QStringLiteral("error"),
+                    groupRefusalText(problem, QStringLiteral("Erreur lors de l'affectation.")));
                 break;
-            case GroupAnswer::Status:
+            case core::ProblemKind::Status:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("cloud_off"),
-                                           statusLine(QStringLiteral("Erreur serveur: "), reply));
+                                           api::statusLine(QStringLiteral("Erreur serveur: "), problem));
                 break;
-            case GroupAnswer::Broken:
+            default:
                 core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("wifi_off"),
-                                           QStringLiteral("Erreur de connexion: ") + answer.error);
+                                           QStringLiteral("Erreur de connexion: ") +
+                                               core::problemCause(problem));
                 break;
             }
             refresh();

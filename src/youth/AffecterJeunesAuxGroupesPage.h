@@ -1,6 +1,7 @@
 #pragma once
 
-#include "youth/YouthGroups.h"
+#include "youth/Group.h"
+#include "youth/Youth.h"
 
 #include <QList>
 #include <QString>

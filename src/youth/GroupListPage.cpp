@@ -1,14 +1,11 @@
 #include "youth/GroupListPage.h"
 
 #include "youth/GroupPageParts.h"
-#include "youth/GroupReplies.h"
 #include "youth/GroupeRegistrationForm.h"
 #include "youth/YouthApi.h"
-#include "youth/YouthGroups.h"
 
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
@@ -19,7 +16,6 @@
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -107,7 +103,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
 
 bool GroupListPage::hasChurch() const
 {
-    // A placeholder or an empty church is never sent (RULINGS F8).
+    // A placeholder such as "Chargement..." or an empty church names no real church: it is never sent.
     return core::isUsableChurchName(m_egliseLocale);
 }
 
@@ -131,43 +127,26 @@ void GroupListPage::fetchGroups()
     m_errorMessage.reset();
     m_groups.clear();
     refresh();
-    const QUrl url = api::listeDesGroupesUrl(m_egliseLocale);
-    core::diag(QStringLiteral("Chargement des groupes pour l'église: ") + m_egliseLocale);
-    core::diag(QStringLiteral("URL: ") + url.toString(QUrl::FullyEncoded));
-    api::get(url, this, [this, ticket](const core::Reply& reply) {
-        printGroupReply(QStringLiteral("liste_des_groupes.php"), reply);
-        if (!m_load.finish(ticket))
-            return;
-        if (!reply.answered()) {
-            m_errorMessage = QStringLiteral("Erreur de connexion: ") + reply.errorText;
-        } else if (*reply.status != 200) {
-            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
-        } else {
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    const QJsonValue list = object.value(QStringLiteral("groups"));
-                    // A reply without the list has no group yet.
-                    const QList<QJsonObject> groups =
-                        list.isUndefined()
-                            ? QList<QJsonObject>()
-                            : readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
-                                             [](const QJsonObject& group) { return group; });
-                    m_groups = groups;
-                    core::diag(QStringLiteral("Groupes chargés: ") + QString::number(m_groups.size()));
-                } else {
-                    m_errorMessage =
-                        core::optText(object, QStringLiteral("message"))
-                            .value_or(QStringLiteral("Erreur inconnue lors de la récupération."));
-                }
-            } catch (const core::Error& error) {
-                m_errorMessage = QStringLiteral("Erreur de connexion: ") + error.detail();
+    api::listeDesGroupes(
+        m_egliseLocale, this, [this, ticket](const core::Outcome<QList<ListedGroup>>& groups) {
+            if (!m_load.finish(ticket))
+                return;
+            if (groups) {
+                m_groups = groups.value();
+                core::diag(QStringLiteral("Groupes chargés: ") + QString::number(m_groups.size()));
+            } else if (groups.problem().kind == core::ProblemKind::Status) {
+                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
+            } else if (groups.problem().kind == core::ProblemKind::Refused) {
+                m_errorMessage = api::refusalMessage(groups.problem())
+                                     .value_or(QStringLiteral("Erreur inconnue lors de la récupération."));
+            } else {
+                m_errorMessage =
+                    QStringLiteral("Erreur de connexion: ") + core::problemCause(groups.problem());
             }
-        }
-        if (m_errorMessage)
-            core::diag(QStringLiteral("Erreur: ") + *m_errorMessage);
-        refresh();
-    });
+            if (m_errorMessage)
+                core::diag(QStringLiteral("Erreur: ") + *m_errorMessage);
+            refresh();
+        });
 }
 
 QString GroupListPage::shownView() const
@@ -194,7 +173,7 @@ void GroupListPage::refresh()
     }
     removeCards(m_cards);
     for (int i = 0; i < m_groups.size(); ++i) {
-        const QJsonObject group = m_groups.at(i);
+        const ListedGroup& group = m_groups.at(i);
         QWidget* card = groupCard();
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(16, 10, 8, 10);
@@ -202,20 +181,18 @@ void GroupListPage::refresh()
         icon->setPixmap(
             theme::iconPixmap(QStringLiteral("group"), 28, kGroupListAccent, devicePixelRatioF()));
         row->addWidget(icon);
-        const QJsonValue nom = group.value(QStringLiteral("nom"));
         auto* name =
-            core::ui::plainLabel(nom.isString() ? nom.toString() : QStringLiteral("Nom inconnu"),
+            core::ui::plainLabel(group.nom.value_or(QStringLiteral("Nom inconnu")),
                                  theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, card);
         name->setObjectName(QStringLiteral("groupName"));
         row->addWidget(name, 1);
         // A group without an id cannot be deleted: its card offers no bin.
-        const std::optional<QString> id = core::textForm(group.value(QStringLiteral("ID_GROUPE")));
-        if (id && !id->trimmed().isEmpty()) {
+        if (group.deletable()) {
             auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kRed,
                                                      QStringLiteral("Supprimer ce groupe"), card);
             remove->setObjectName(QStringLiteral("deleteGroup"));
-            connect(remove, &QToolButton::clicked, this, [this, id = *id, nom] {
-                _deleteGroup(id, nom.isString() ? nom.toString() : QStringLiteral("ce groupe"));
+            connect(remove, &QToolButton::clicked, this, [this, id = *group.id, nom = group.nom] {
+                _deleteGroup(id, nom.value_or(QStringLiteral("ce groupe")));
             });
             row->addWidget(remove);
         }
@@ -242,40 +219,41 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
             self->m_deleting = true;
             self->m_errorMessage.reset();
             self->refresh();
-            api::supprimeGroupe(id, self->m_egliseLocale, self, [self, close](const core::Reply& reply) {
-                printGroupReply(QStringLiteral("supprimeGroupe.php"), reply);
-                const GroupAnswer answer =
-                    readGroupAnswer(reply, QStringLiteral("Groupe supprimé avec succès."));
-                close(answer.kind == GroupAnswer::Saved);
-                self->m_deleting = false;
-                switch (answer.kind) {
-                case GroupAnswer::Saved:
-                    core::ui::showIconSnackBar(self, kGroupGreen, QStringLiteral("check_circle_outline"),
-                                               QStringLiteral("Succès: ") + answer.message);
-                    // The page shows the reload's result, never an empty list meanwhile.
-                    self->fetchGroups();
-                    return;
-                case GroupAnswer::Refused:
-                    core::ui::showIconSnackBar(
-                        self, kGroupRed, QStringLiteral("error_outline"),
-                        QStringLiteral("Erreur: ") +
-                            (answer.message.isEmpty()
-                                 ? QStringLiteral("Erreur inconnue lors de la suppression.")
-                                 : answer.message));
-                    break;
-                case GroupAnswer::Status:
-                    core::ui::showIconSnackBar(self, kGroupDarkRed, QStringLiteral("cloud_off"),
-                                               QStringLiteral("Erreur serveur: ") +
-                                                   QString::number(*reply.status) +
-                                                   QStringLiteral(". Corps: ") + reply.text());
-                    break;
-                case GroupAnswer::Broken:
-                    core::ui::showIconSnackBar(self, kGroupOrange, QStringLiteral("wifi_off"),
-                                               QStringLiteral("Erreur de connexion: ") + answer.error);
-                    break;
-                }
-                self->refresh();
-            });
+            api::supprimeGroupe(
+                id, self->m_egliseLocale, self, [self, close](const core::Outcome<api::Saved>& saved) {
+                    close(saved.ok());
+                    self->m_deleting = false;
+                    if (saved) {
+                        core::ui::showIconSnackBar(
+                            self, kGroupGreen, QStringLiteral("check_circle_outline"),
+                            QStringLiteral("Succès: ") +
+                                saved.value().value_or(QStringLiteral("Groupe supprimé avec succès.")));
+                        // The page shows the reload's result, never an empty list meanwhile.
+                        self->fetchGroups();
+                        return;
+                    }
+                    const core::Problem& problem = saved.problem();
+                    switch (problem.kind) {
+                    case core::ProblemKind::Refused:
+                        core::ui::showIconSnackBar(
+                            self, kGroupRed, QStringLiteral("error_outline"),
+                            QStringLiteral("Erreur: ") +
+                                groupRefusalText(problem,
+                                                 QStringLiteral("Erreur inconnue lors de la suppression.")));
+                        break;
+                    case core::ProblemKind::Status:
+                        core::ui::showIconSnackBar(self, kGroupDarkRed, QStringLiteral("cloud_off"),
+                                                   QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                                                       QStringLiteral(". Corps: ") + problem.body);
+                        break;
+                    default:
+                        core::ui::showIconSnackBar(self, kGroupOrange, QStringLiteral("wifi_off"),
+                                                   QStringLiteral("Erreur de connexion: ") +
+                                                       core::problemCause(problem));
+                        break;
+                    }
+                    self->refresh();
+                });
         },
         [] { core::diag(QStringLiteral("Suppression du groupe annulée.")); });
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "youth/Group.h"
+
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
 
     // What the page shows, for its tests: "loading", "error", "empty" or "list".
     QString shownView() const;
-    const QList<QJsonObject>& groups() const { return m_groups; }
+    const QList<ListedGroup>& groups() const { return m_groups; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
 
 private:
@@ -41,7 +42,7 @@ private:
     void refresh();
 
     QString m_egliseLocale;
-    QList<QJsonObject> m_groups;
+    QList<ListedGroup> m_groups;
     core::ui::LatestRequest m_load;
     bool m_deleting = false;
     std::optional<QString> m_errorMessage;

@@ -1,5 +1,7 @@
 #include "youth/GroupPageParts.h"
 
+#include "youth/YouthApi.h"
+
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -88,6 +90,12 @@ void removeCards(QVBoxLayout* cards)
         delete item->widget();
         delete item;
     }
+}
+
+QString groupRefusalText(const core::Problem& problem, const QString& fallback)
+{
+    const QString message = api::refusalMessage(problem).value_or(QString());
+    return message.isEmpty() ? fallback : message;
 }
 
 } // namespace youth

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/backend/Outcome.h"
+
 #include <QColor>
 #include <QString>
 
@@ -12,6 +14,13 @@ class QWidget;
 
 // The pieces the group pages (the groups, the youths by group, the assignment) build alike.
 namespace youth {
+
+// The colours of the group pages' snackbars.
+inline const QColor kGroupGreen = QColor(0xFF66BB6A);   // green 400
+inline const QColor kGroupRed = QColor(0xFFEF5350);     // red 400
+inline const QColor kGroupDarkRed = QColor(0xFFD32F2F); // red 700
+inline const QColor kGroupOrange = QColor(0xFFF57C00);  // orange 700
+inline const QColor kGroupWarning = QColor(0xFFFF9800); // orange 500
 
 // The blue band at the top of a group page, named `name`, with `title` centred, put into `column`.
 // The page adds its buttons to the row returned, after the title.
@@ -34,6 +43,9 @@ QString shownGroupView(const QStackedWidget* body, const QWidget* loading, const
 
 // A white rounded card of a group list, named "groupCard".
 QWidget* groupCard();
+
+// The `message` of a refused save, delete or assignment; `fallback` when it gave none or an empty one.
+QString groupRefusalText(const core::Problem& problem, const QString& fallback);
 
 // Empties a list of cards, keeping the stretch that ends it.
 void removeCards(QVBoxLayout* cards);

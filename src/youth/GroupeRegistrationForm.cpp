@@ -1,9 +1,10 @@
 #include "youth/GroupeRegistrationForm.h"
 
-#include "youth/GroupReplies.h"
+#include "youth/GroupPageParts.h"
 #include "youth/YouthApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -167,43 +168,44 @@ void GroupeRegistrationForm::_sendGroupData()
     // The snackbars belong to the page under the dialog: they stay once the dialog has closed.
     QWidget* page = parentWidget() ? parentWidget() : this;
     QPointer<QWidget> host(page->window());
-    api::creationGroupe(m_nom->text(), m_egliseLocale, this, [this, host](const core::Reply& reply) {
-        printGroupReply(QStringLiteral("creation_groupe.php"), reply);
-        const GroupAnswer answer = readGroupAnswer(reply, QStringLiteral("Groupe créé avec succès."));
-        setBusy(false);
-        switch (answer.kind) {
-        case GroupAnswer::Saved:
-            core::ui::showIconSnackBar(host, kGroupGreen, QStringLiteral("check_circle_outline"),
-                                       QStringLiteral("Succès: ") + answer.message);
-            m_nom->setText(QString());
-            core::diag(QStringLiteral("DEBUG - Enregistrement réussi, message: ") + answer.message);
-            if (m_onGroupAdded)
-                m_onGroupAdded();
-            close();
-            return;
-        case GroupAnswer::Refused: {
-            const QString message =
-                answer.message.isEmpty() ? QStringLiteral("Erreur inconnue de l'API.") : answer.message;
-            core::ui::showIconSnackBar(this, kGroupRed, QStringLiteral("error_outline"),
-                                       QStringLiteral("Erreur: ") + message);
-            core::diag(QStringLiteral("DEBUG - Erreur API, message: ") + message);
-            return;
-        }
-        case GroupAnswer::Status:
-            core::ui::showIconSnackBar(this, kGroupDarkRed, QStringLiteral("cloud_off"),
-                                       QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                                           QStringLiteral(". Corps: ") + reply.text());
-            core::diag(QStringLiteral("DEBUG - Erreur serveur, statut: ") + QString::number(*reply.status) +
-                           QStringLiteral(", corps: "),
-                       reply.body);
-            return;
-        case GroupAnswer::Broken:
-            core::ui::showIconSnackBar(this, kGroupOrange, QStringLiteral("wifi_off"),
-                                       QStringLiteral("Erreur de connexion: ") + answer.error);
-            core::diag(QStringLiteral("DEBUG - Erreur de connexion: ") + answer.error);
-            return;
-        }
-    });
+    api::creationGroupe(
+        m_nom->text(), m_egliseLocale, this, [this, host](const core::Outcome<api::Saved>& saved) {
+            setBusy(false);
+            if (saved) {
+                const QString message = saved.value().value_or(QStringLiteral("Groupe créé avec succès."));
+                core::ui::showIconSnackBar(host, kGroupGreen, QStringLiteral("check_circle_outline"),
+                                           QStringLiteral("Succès: ") + message);
+                m_nom->setText(QString());
+                core::diag(QStringLiteral("DEBUG - Enregistrement réussi, message: ") + message);
+                if (m_onGroupAdded)
+                    m_onGroupAdded();
+                close();
+                return;
+            }
+            const core::Problem& problem = saved.problem();
+            switch (problem.kind) {
+            case core::ProblemKind::Refused: {
+                const QString message =
+                    groupRefusalText(problem, QStringLiteral("Erreur inconnue de l'API."));
+                core::ui::showIconSnackBar(this, kGroupRed, QStringLiteral("error_outline"),
+                                           QStringLiteral("Erreur: ") + message);
+                core::diag(QStringLiteral("DEBUG - Erreur API, message: ") + message);
+                return;
+            }
+            case core::ProblemKind::Status:
+                // The status and the body were printed with the answer.
+                core::ui::showIconSnackBar(this, kGroupDarkRed, QStringLiteral("cloud_off"),
+                                           QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                                               QStringLiteral(". Corps: ") + problem.body);
+                return;
+            default:
+                core::ui::showIconSnackBar(this, kGroupOrange, QStringLiteral("wifi_off"),
+                                           QStringLiteral("Erreur de connexion: ") +
+                                               core::problemCause(problem));
+                core::diag(QStringLiteral("DEBUG - Erreur de connexion: ") + core::problemCause(problem));
+                return;
+            }
+        });
 }
 
 } // namespace youth

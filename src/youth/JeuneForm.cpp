@@ -1,11 +1,11 @@
 #include "youth/JeuneForm.h"
 
-#include "youth/JeuneFormReply.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
+#include "core/backend/ReplyReader.h"
 #include "core/platform/Camera.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
@@ -226,13 +226,26 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
         plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
         return;
     }
-    request(sent, photo, this, [this, savedText, refusedText, diagnosticHead](const core::Reply& reply) {
-        const JeuneSaveOutcome outcome = readJeuneSave(reply, savedText, refusedText, diagnosticHead);
-        setBusy(false);
-        plainSnackBar(this, outcome.message, outcome.saved ? kSnackGreen : kSnackRed);
-        if (outcome.saved)
-            closeWithSuccess();
-    });
+    request(sent, photo, this,
+            [this, savedText, refusedText, diagnosticHead](const core::Outcome<api::Saved>& saved) {
+                setBusy(false);
+                if (saved) {
+                    plainSnackBar(this, saved.value().value_or(savedText), kSnackGreen);
+                    closeWithSuccess();
+                    return;
+                }
+                const core::Problem& problem = saved.problem();
+                QString message;
+                if (problem.kind == core::ProblemKind::Status) {
+                    message = QStringLiteral("Erreur serveur: ") + problem.statusText();
+                } else if (problem.kind == core::ProblemKind::Refused) {
+                    message = api::refusalMessage(problem).value_or(refusedText);
+                } else {
+                    core::diag(diagnosticHead + core::problemCause(problem));
+                    message = QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);
+                }
+                plainSnackBar(this, message, kSnackRed);
+            });
 }
 
 } // namespace youth

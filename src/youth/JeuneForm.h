@@ -1,5 +1,7 @@
 #pragma once
 
+#include "youth/YouthApi.h"
+
 #include "core/backend/BackendClient.h"
 
 #include <QImage>
@@ -56,7 +58,7 @@ protected:
     void closeWithSuccess();
     // The request that saves the form: its fields, the photo part, and where the answer goes.
     using SaveRequest = void (*)(const core::Fields&, const QList<core::FilePart>&, QObject*,
-                                 core::BackendClient::Callback);
+                                 api::Done<api::Saved>);
     // Sends `sent` with the picked photo through `request` (the form is busy already), then shows the
     // answer and closes on success. `diagnosticHead` starts the printed line of a failure.
     void sendJeune(const core::Fields& sent, SaveRequest request, const QString& savedText,

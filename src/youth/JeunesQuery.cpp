@@ -2,12 +2,7 @@
 
 namespace youth {
 
-QString JeunesQuery::text(const QJsonObject& row, const QString& key)
-{
-    return row.value(key).toString();
-}
-
-void JeunesQuery::setAll(QList<QJsonObject> rows)
+void JeunesQuery::setAll(QList<Jeune> rows)
 {
     m_all = std::move(rows);
     filter();
@@ -55,11 +50,11 @@ void JeunesQuery::filter()
     const bool anyCivilite = civilite == QLatin1String("tout");
     m_filtered.clear();
     for (int i = 0; i < m_all.size(); ++i) {
-        const QJsonObject& row = m_all.at(i);
-        if (!search.isEmpty() && !text(row, QStringLiteral("nom")).toLower().contains(search) &&
-            !text(row, QStringLiteral("prenom")).toLower().contains(search))
+        const Jeune& row = m_all.at(i);
+        if (!search.isEmpty() && !row.nom.value_or(QString()).toLower().contains(search) &&
+            !row.prenom.value_or(QString()).toLower().contains(search))
             continue;
-        if (!anyCivilite && text(row, QStringLiteral("civilite")).toLower() != civilite)
+        if (!anyCivilite && row.civilite.value_or(QString()).toLower() != civilite)
             continue;
         m_filtered.append(i);
     }
@@ -69,18 +64,18 @@ void JeunesQuery::filter()
         m_currentPage = 1;
 }
 
-QList<const QJsonObject*> JeunesQuery::filteredRows() const
+QList<const Jeune*> JeunesQuery::filteredRows() const
 {
-    QList<const QJsonObject*> rows;
+    QList<const Jeune*> rows;
     rows.reserve(m_filtered.size());
     for (const int i : m_filtered)
         rows.append(&m_all.at(i));
     return rows;
 }
 
-QList<const QJsonObject*> JeunesQuery::pageRows() const
+QList<const Jeune*> JeunesQuery::pageRows() const
 {
-    QList<const QJsonObject*> rows;
+    QList<const Jeune*> rows;
     const int first = (m_currentPage - 1) * m_rowsPerPage;
     const int end = qMin(m_currentPage * m_rowsPerPage, int(m_filtered.size()));
     for (int i = first; i < end; ++i)

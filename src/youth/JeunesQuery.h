@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "youth/Jeune.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,8 +18,8 @@ public:
     static inline const QList<int> kRowsChoices = {10, 25, 50};
 
     // A new load: page 1, and the filters applied again.
-    void setAll(QList<QJsonObject> rows);
-    const QList<QJsonObject>& all() const { return m_all; }
+    void setAll(QList<Jeune> rows);
+    const QList<Jeune>& all() const { return m_all; }
 
     void setSearch(const QString& text);
     QString search() const { return m_search; }
@@ -36,21 +37,18 @@ public:
     // Positions in all() of the rows that pass, in order.
     const QList<int>& filtered() const { return m_filtered; }
     int filteredCount() const { return m_filteredCount; }
-    QList<const QJsonObject*> filteredRows() const;
+    QList<const Jeune*> filteredRows() const;
     // The rows of the current page.
-    QList<const QJsonObject*> pageRows() const;
+    QList<const Jeune*> pageRows() const;
     // "Affichage 11-20 sur 23"
     QString rangeText() const;
     bool hasPrevious() const { return m_currentPage >= 2; }
     bool hasNext() const { return m_currentPage < pageCount(); }
 
-    // A text value of a row, the empty text when missing or not a text.
-    static QString text(const QJsonObject& row, const QString& key);
-
 private:
     void filter();
 
-    QList<QJsonObject> m_all;
+    QList<Jeune> m_all;
     QList<int> m_filtered;
     int m_filteredCount = 0;
     QString m_search;

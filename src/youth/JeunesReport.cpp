@@ -35,11 +35,6 @@ TextStyle reportStyle(qreal size, int weight, QRgb colour,
     return style;
 }
 
-QString reportText(const QJsonObject& row, const char* key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 Cell reportCell(const QString& text)
 {
     Cell cell;
@@ -47,14 +42,9 @@ Cell reportCell(const QString& text)
     return cell;
 }
 
-QString reportId(const QJsonObject& row)
-{
-    return core::textForm(row.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
-}
-
 } // namespace
 
-std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<QJsonObject>& rows, int total,
+std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows, int total,
                                                        const std::optional<QString>& church,
                                                        const QHash<QString, QImage>& photos)
 {
@@ -103,10 +93,10 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<QJsonObject>&
         scaled->insert(it.key(), it.value().scaled(kReportPhotoPixels, kReportPhotoPixels,
                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation));
     table.row = [rows, scaled](int index) {
-        const QJsonObject& row = rows.at(index);
+        const Jeune& row = rows.at(index);
         QList<Cell> cells;
         cells.append(reportCell(QString::number(index + 1)));
-        const QImage photo = scaled->value(reportId(row));
+        const QImage photo = scaled->value(row.idText());
         if (photo.isNull()) {
             Cell none = reportCell(QStringLiteral("N/A"));
             none.style = reportStyle(8, QFont::Normal, 0x9E9E9E, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -123,12 +113,13 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<QJsonObject>&
                                   }};
             cells.append(picture);
         }
-        cells.append(reportCell(reportText(row, "nom") + QLatin1Char(' ') + reportText(row, "prenom")));
-        cells.append(reportCell(reportText(row, "civilite")));
-        cells.append(reportCell(reportText(row, "domicile")));
-        cells.append(reportCell(reportText(row, "profession")));
-        cells.append(reportCell(reportText(row, "responsabilite")));
-        cells.append(reportCell(reportText(row, "baptise")));
+        cells.append(
+            reportCell(row.nom.value_or(QString()) + QLatin1Char(' ') + row.prenom.value_or(QString())));
+        cells.append(reportCell(row.civilite.value_or(QString())));
+        cells.append(reportCell(row.domicile.value_or(QString())));
+        cells.append(reportCell(row.profession.value_or(QString())));
+        cells.append(reportCell(row.responsabilite.value_or(QString())));
+        cells.append(reportCell(row.baptise.value_or(QString())));
         return cells;
     };
     report->body.append(table);
@@ -144,14 +135,14 @@ QString JeunesReport::jobName(const QDate& day)
            QStringLiteral(".pdf");
 }
 
-void JeunesReport::print(QWidget* page, const QList<QJsonObject>& rows, int total,
+void JeunesReport::print(QWidget* page, const QList<Jeune>& rows, int total,
                          const std::optional<QString>& church, std::function<void()> done)
 {
     QList<core::pdf::PhotoWanted> wanted;
-    for (const QJsonObject& row : rows) {
-        const QString photo = reportText(row, "photo");
+    for (const Jeune& row : rows) {
+        const QString photo = row.photo.value_or(QString());
         if (!photo.isEmpty())
-            wanted.append({reportId(row), photo, api::jeunePhotoUrl(photo)});
+            wanted.append({row.idText(), photo, api::jeunePhotoUrl(photo)});
     }
     const core::pdf::PhotoDiagnostics diagnostics{
         [](const QString& name, int status) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "youth/Jeune.h"
+
 #include "core/pdf/Report.h"
 
 #include <QDate>
 #include <QHash>
 #include <QImage>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace youth {
 class JeunesReport {
 public:
     // The document of `rows`, with the photos found by the text form of their ID_JEUNE.
-    static std::shared_ptr<core::pdf::Report> build(const QList<QJsonObject>& rows, int total,
+    static std::shared_ptr<core::pdf::Report> build(const QList<Jeune>& rows, int total,
                                                     const std::optional<QString>& church,
                                                     const QHash<QString, QImage>& photos);
 
@@ -32,7 +33,7 @@ public:
     // Downloads the photos one after another, builds the document and hands it to the print dialog;
     // a failure of the hand-over shows "Échec de l'impression : …". `done` runs at the end, while
     // `page` lives.
-    static void print(QWidget* page, const QList<QJsonObject>& rows, int total,
+    static void print(QWidget* page, const QList<Jeune>& rows, int total,
                       const std::optional<QString>& church, std::function<void()> done);
 };
 

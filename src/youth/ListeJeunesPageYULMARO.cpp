@@ -8,7 +8,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -24,8 +24,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,19 +46,9 @@ const QString kRegisterNoChurch =
 const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de traitement.");
 const QColor kRegisterAccent(0xFF3F51B5);
 
-// The keys the register reads besides the id: each must be a text or null.
-const char* const kRegisterTextKeys[] = {
-    "nom", "prenom", "civilite", "domicile", "profession", "responsabilite", "baptise", "photo", "telephone"};
-
-QString registerOrNa(const QJsonObject& row, const char* key)
+QString registerOrNa(const std::optional<QString>& value)
 {
-    const QJsonValue value = row.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QStringLiteral("N/A");
-}
-
-QString registerId(const QJsonObject& row)
-{
-    return core::textForm(row.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
+    return value.value_or(QStringLiteral("N/A"));
 }
 
 void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
@@ -101,13 +89,13 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<const QJsonObject*> rows)
+    void setRows(QList<const Jeune*> rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
     }
-    const QJsonObject& row(int index) const { return *m_rows.at(index); }
+    const Jeune& row(int index) const { return *m_rows.at(index); }
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : int(m_rows.size());
@@ -120,18 +108,18 @@ public:
     {
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
-        const QJsonObject& r = row(index.row());
+        const Jeune& r = row(index.row());
         switch (index.column()) {
         case Nom:
-            return registerOrNa(r, "nom") + QLatin1Char(' ') + registerOrNa(r, "prenom");
+            return registerOrNa(r.nom) + QLatin1Char(' ') + registerOrNa(r.prenom);
         case Civilite:
-            return registerOrNa(r, "civilite");
+            return registerOrNa(r.civilite);
         case Domicile:
-            return registerOrNa(r, "domicile");
+            return registerOrNa(r.domicile);
         case Profession:
-            return registerOrNa(r, "profession");
+            return registerOrNa(r.profession);
         case Responsabilite:
-            return registerOrNa(r, "responsabilite");
+            return registerOrNa(r.responsabilite);
         default:
             return {};
         }
@@ -146,7 +134,7 @@ public:
     }
 
 private:
-    QList<const QJsonObject*> m_rows;
+    QList<const Jeune*> m_rows;
 };
 
 ListeJeunesPageYULMARO::ListeJeunesPageYULMARO(QWidget* parent) : QWidget(parent)
@@ -357,14 +345,14 @@ QWidget* ListeJeunesPageYULMARO::_buildTable()
     m_table->setCellWidgetBinder([self](QWidget* cell, int row, int column) {
         if (!self)
             return;
-        const QJsonObject jeune = self->m_model->row(row);
+        const Jeune jeune = self->m_model->row(row);
         if (column == JeunesTableModel::Photo) {
             auto* image = cell->findChild<core::ui::NetworkImage*>();
-            const QString photo = JeunesQuery::text(jeune, QStringLiteral("photo"));
+            const QString photo = jeune.photo.value_or(QString());
             image->setUrl(api::jeunePhotoUrl(photo).value_or(QUrl()));
         } else if (column == JeunesTableModel::Baptise) {
             auto* badge = cell->findChild<QLabel*>();
-            const QString value = registerOrNa(jeune, "baptise");
+            const QString value = registerOrNa(jeune.baptise);
             const bool yes = value == QLatin1String("Oui");
             badge->setText(value);
             badge->setStyleSheet(
@@ -375,7 +363,7 @@ QWidget* ListeJeunesPageYULMARO::_buildTable()
         } else if (column == JeunesTableModel::Actions) {
             auto* button = cell->findChild<QToolButton*>();
             // A youth without an id can be neither changed nor deleted.
-            button->setVisible(!registerId(jeune).isEmpty());
+            button->setVisible(!jeune.idText().isEmpty());
             // Connected for this row only: the table drops these when it binds the cell again.
             const QList<QAction*> actions = button->menu()->actions();
             QObject* scope = core::ui::rowScope(cell);
@@ -538,80 +526,41 @@ void ListeJeunesPageYULMARO::_fetchJeunes()
         failLoad(kRegisterNoChurch);
         return;
     }
-    api::listeJeunes(*m_egliseLocale, this, [this, ticket](const core::Reply& reply) {
-        if (reply.answered()) {
-            core::diag(QStringLiteral("Statut de la réponse de Liste_jeunes.php: ") +
-                       QString::number(*reply.status));
-            core::diag(QStringLiteral("Corps de la réponse brute de Liste_jeunes.php: "), reply.body);
-        }
+    api::listeJeunes(*m_egliseLocale, this, [this, ticket](const core::Outcome<QList<Jeune>>& jeunes) {
         if (m_request.finish(ticket))
-            _applyListeJeunesReply(reply);
+            _applyListeJeunes(jeunes);
     });
 }
 
-void ListeJeunesPageYULMARO::_applyListeJeunesReply(const core::Reply& reply)
+void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>& jeunes)
 {
-    if (!reply.answered()) {
-        core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + reply.errorText);
-        failLoad(kRegisterConnection);
-        return;
-    }
-    if (*reply.status != 200) {
-        failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + QString::number(*reply.status) +
-                 QStringLiteral(". Veuillez réessayer."));
-        return;
-    }
-    if (reply.body.isEmpty()) {
-        failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
-        return;
-    }
-    QJsonValue decoded;
-    try {
-        decoded = core::parseJson(reply.body);
-    } catch (const core::FormatError& error) {
-        core::diag(QStringLiteral("Erreur de décodage JSON: ") + error.description());
-        core::diag(QStringLiteral("Réponse brute: "), reply.body);
-        failLoad(QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez le "
-                                "script PHP. Erreur: ") +
-                 error.description());
-        return;
-    }
-    const QJsonObject object = decoded.toObject();
-    const QJsonValue success = object.value(QStringLiteral("success"));
-    if (!decoded.isObject() || !success.isBool()) {
-        core::diag(QStringLiteral("Erreur de récupération des jeunes: réponse inattendue"));
-        failLoad(kRegisterConnection);
-        return;
-    }
-    if (!success.toBool()) {
-        const QJsonValue message = object.value(QStringLiteral("message"));
-        failLoad(message.isString() ? message.toString()
-                                    : QStringLiteral("Erreur lors de la récupération des jeunes."));
-        return;
-    }
-    const QJsonValue list = object.value(QStringLiteral("jeunes"));
-    if (!list.isArray()) {
-        core::diag(QStringLiteral("Erreur de récupération des jeunes: jeunes n'est pas une liste"));
-        failLoad(kRegisterConnection);
-        return;
-    }
-    QList<QJsonObject> rows;
-    rows.reserve(list.toArray().size());
-    for (const QJsonValue& element : list.toArray()) {
-        const QJsonObject row = element.toObject();
-        bool wellFormed = element.isObject();
-        for (const char* key : kRegisterTextKeys) {
-            const QJsonValue value = row.value(QLatin1String(key));
-            wellFormed = wellFormed && (value.isString() || value.isNull() || value.isUndefined());
-        }
-        if (!wellFormed) {
-            core::diag(QStringLiteral("Erreur de récupération des jeunes: ligne mal formée"));
+    if (!jeunes) {
+        const core::Problem& problem = jeunes.problem();
+        switch (problem.kind) {
+        case core::ProblemKind::Status:
+            failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + problem.statusText() +
+                     QStringLiteral(". Veuillez réessayer."));
+            return;
+        case core::ProblemKind::NotJson:
+            if (problem.body.isEmpty())
+                failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
+            else
+                failLoad(
+                    QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez "
+                                   "le script PHP. Erreur: ") +
+                    problem.description);
+            return;
+        case core::ProblemKind::Refused:
+            failLoad(api::refusalMessage(problem).value_or(
+                QStringLiteral("Erreur lors de la récupération des jeunes.")));
+            return;
+        default:
+            core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
             failLoad(kRegisterConnection);
             return;
         }
-        rows.append(row);
     }
-    m_query.setAll(std::move(rows));
+    m_query.setAll(jeunes.value());
     // The search and the civility chosen meanwhile apply to the new rows.
     m_query.setSearch(m_search->text());
     core::ui::NetworkImageCache::instance().forgetFailures();
@@ -690,7 +639,7 @@ void ListeJeunesPageYULMARO::openEntry()
                    });
 }
 
-void ListeJeunesPageYULMARO::openModification(const QJsonObject& jeune)
+void ListeJeunesPageYULMARO::openModification(const Jeune& jeune)
 {
     QPointer<ListeJeunesPageYULMARO> self(this);
     openFormDialog(this, QStringLiteral("Modifier les informations du Jeune"),
@@ -700,27 +649,24 @@ void ListeJeunesPageYULMARO::openModification(const QJsonObject& jeune)
                    });
 }
 
-void ListeJeunesPageYULMARO::_confirmDelete(const QJsonObject& jeune)
+void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
 {
-    core::diag(QStringLiteral("Attempting to delete jeune: "),
-               QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+    core::diag(QStringLiteral("Attempting to delete jeune: "), jeune.received);
     core::ui::AlertSpec alert;
     alert.title = QStringLiteral("Confirmer la suppression");
     alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") +
-                    JeunesQuery::text(jeune, QStringLiteral("nom")) + QLatin1Char(' ') +
-                    JeunesQuery::text(jeune, QStringLiteral("prenom")) + QStringLiteral(" ?");
+    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
+                    QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?");
     alert.messageFont = theme::font(theme::kPoppins, 14);
     alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
     QPointer<ListeJeunesPageYULMARO> self(this);
     core::ui::confirmThenRun(this, alert, [self, jeune](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        const QString id = registerId(jeune);
+        const QString id = jeune.idText();
         if (id.isEmpty()) {
             close(false);
-            core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "),
-                       QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+            core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.received);
             plainSnackBar(self, QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."),
                           kSnackRed);
             return;
@@ -734,7 +680,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
 {
     m_deleting = true;
     refresh();
-    api::supprimerJeune(id, this, [this, close](const core::Reply& reply) {
+    api::supprimerJeune(id, this, [this, close](const core::Outcome<api::Saved>& deleted) {
         m_deleting = false;
         const auto finish = [&](bool ok, const QString& message) {
             close(ok);
@@ -744,32 +690,22 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
             else
                 refresh();
         };
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + reply.errorText);
-            finish(false, QStringLiteral("Erreur lors de la suppression: ") + reply.errorText);
+        if (deleted) {
+            finish(true, deleted.value().value_or(QStringLiteral("Jeune supprimé avec succès.")));
             return;
         }
-        core::diag(QStringLiteral("Statut de la réponse de Supprimer_jeune.php: ") +
-                   QString::number(*reply.status));
-        core::diag(QStringLiteral("Corps de la réponse brute de Supprimer_jeunes.php: "), reply.body);
-        if (*reply.status != 200) {
-            finish(false,
-                   QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) + QLatin1Char('.'));
+        const core::Problem& problem = deleted.problem();
+        switch (problem.kind) {
+        case core::ProblemKind::Status:
+            finish(false, QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.'));
             return;
-        }
-        try {
-            const QJsonObject object = core::parseJsonObject(reply.body);
-            const QJsonValue success = object.value(QStringLiteral("success"));
-            if (!success.isBool())
-                throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-            const std::optional<QString> message = core::optText(object, QStringLiteral("message"));
-            if (success.toBool())
-                finish(true, message.value_or(QStringLiteral("Jeune supprimé avec succès.")));
-            else
-                finish(false, message.value_or(QStringLiteral("Échec de la suppression.")));
-        } catch (const core::Error& error) {
-            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + error.detail());
-            finish(false, QStringLiteral("Erreur lors de la suppression: ") + error.detail());
+        case core::ProblemKind::Refused:
+            finish(false, api::refusalMessage(problem).value_or(QStringLiteral("Échec de la suppression.")));
+            return;
+        default:
+            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + core::problemCause(problem));
+            finish(false, QStringLiteral("Erreur lors de la suppression: ") + core::problemCause(problem));
+            return;
         }
     });
 }
@@ -783,8 +719,8 @@ void ListeJeunesPageYULMARO::_printJeunesList()
     if (m_printing)
         return;
     m_printing = true;
-    QList<QJsonObject> rows;
-    for (const QJsonObject* row : m_query.filteredRows())
+    QList<Jeune> rows;
+    for (const Jeune* row : m_query.filteredRows())
         rows.append(*row);
     QPointer<ListeJeunesPageYULMARO> self(this);
     JeunesReport::print(this, rows, m_query.filteredCount(), m_egliseLocale, [self] {

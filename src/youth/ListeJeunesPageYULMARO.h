@@ -2,10 +2,9 @@
 
 #include "youth/JeunesQuery.h"
 
-#include "core/backend/BackendClient.h"
+#include "core/backend/Outcome.h"
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -42,18 +41,18 @@ public:
     QString shownView() const;
 
     void _fetchJeunes();
-    // What the load does with its reply, once it has arrived.
-    void _applyListeJeunesReply(const core::Reply& reply);
+    // What the load does with its outcome, once it has arrived.
+    void _applyListeJeunes(const core::Outcome<QList<Jeune>>& jeunes);
 
 private:
     void _loadEgliseLocaleAndFetchJeunes();
     void _filterJeunes();
     void _updateJeunesOnPage();
-    void _confirmDelete(const QJsonObject& jeune);
+    void _confirmDelete(const Jeune& jeune);
     void _deleteJeune(const QString& id, const std::function<void(bool)>& close);
     void _printJeunesList();
     void openEntry();
-    void openModification(const QJsonObject& jeune);
+    void openModification(const Jeune& jeune);
     void failLoad(const QString& message);
     void refresh();
 

@@ -2,12 +2,10 @@
 
 #include "youth/AffecterJeunesAuxGroupesPage.h"
 #include "youth/GroupPageParts.h"
-#include "youth/GroupReplies.h"
 #include "youth/YouthApi.h"
 
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -17,7 +15,6 @@
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -139,36 +136,24 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
     const quint64 ticket = m_load.start();
     m_errorMessage.reset();
     refresh();
-    const QUrl url = api::listeJeunesParGroupeUrl(m_egliseLocale);
-    core::diag(QStringLiteral("Chargement des jeunes par groupe pour: ") + m_egliseLocale);
-    core::diag(QStringLiteral("URL: ") + url.toString(QUrl::FullyEncoded));
-    api::get(url, this, [this, ticket](const core::Reply& reply) {
-        printGroupReply(QStringLiteral("liste_jeunes_par_groupe.php"), reply);
-        if (!m_load.finish(ticket))
-            return;
-        m_groups.clear();
-        if (!reply.answered()) {
-            m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + reply.errorText;
-        } else if (*reply.status != 200) {
-            m_errorMessage = statusLine(QStringLiteral("Erreur serveur: "), reply);
-        } else {
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                if (core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    const QJsonValue list = object.value(QStringLiteral("groups"));
-                    m_groups = readObjectList(list, QStringLiteral("groups"), QStringLiteral("un groupe"),
-                                              &YouthGroup::fromJson);
-                } else {
-                    m_errorMessage = core::optText(object, QStringLiteral("message"))
-                                         .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
-                }
-            } catch (const core::Error& error) {
-                m_groups.clear();
-                m_errorMessage = QStringLiteral("Erreur de connexion (catch): ") + error.detail();
+    api::listeJeunesParGroupe(
+        m_egliseLocale, this, [this, ticket](const core::Outcome<QList<YouthGroup>>& groups) {
+            if (!m_load.finish(ticket))
+                return;
+            m_groups.clear();
+            if (groups) {
+                m_groups = groups.value();
+            } else if (groups.problem().kind == core::ProblemKind::Status) {
+                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
+            } else if (groups.problem().kind == core::ProblemKind::Refused) {
+                m_errorMessage = api::refusalMessage(groups.problem())
+                                     .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
+            } else {
+                m_errorMessage =
+                    QStringLiteral("Erreur de connexion (catch): ") + core::problemCause(groups.problem());
             }
-        }
-        refresh();
-    });
+            refresh();
+        });
 }
 
 QString ListeJeunesParGroupePage::shownView() const
@@ -262,34 +247,34 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
         self->m_removing = true;
         self->refresh();
         api::supprimerJeuneDuGroupe(
-            member.idJeune, member.idJeuneParGroupe, self, [self, close](const core::Reply& reply) {
-                printGroupReply(QStringLiteral("supprimer_jeune_du_groupe.php"), reply);
-                const GroupAnswer answer =
-                    readGroupAnswer(reply, QStringLiteral("Jeune retiré du groupe avec succès."));
-                close(answer.kind == GroupAnswer::Saved);
+            member.idJeune, member.idJeuneParGroupe, self,
+            [self, close](const core::Outcome<api::Saved>& saved) {
+                close(saved.ok());
                 self->m_removing = false;
-                switch (answer.kind) {
-                case GroupAnswer::Saved:
-                    core::ui::showIconSnackBar(self, kByGroupGreen, QStringLiteral("check_circle"),
-                                               answer.message);
+                if (saved) {
+                    core::ui::showIconSnackBar(
+                        self, kByGroupGreen, QStringLiteral("check_circle"),
+                        saved.value().value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
                     self->_fetchGroupedYouth();
                     return;
-                case GroupAnswer::Refused:
-                    core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("error"),
-                                               answer.message.isEmpty()
-                                                   ? QStringLiteral("Erreur lors de la suppression.")
-                                                   : answer.message);
+                }
+                const core::Problem& problem = saved.problem();
+                switch (problem.kind) {
+                case core::ProblemKind::Refused:
+                    core::ui::showIconSnackBar(
+                        self, kByGroupRed, QStringLiteral("error"),
+                        groupRefusalText(problem, QStringLiteral("Erreur lors de la suppression.")));
                     break;
-                case GroupAnswer::Status:
+                case core::ProblemKind::Status:
                     core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
-                                               statusLine(QStringLiteral("Erreur serveur: "), reply));
+                                               api::statusLine(QStringLiteral("Erreur serveur: "), problem));
                     break;
-                case GroupAnswer::Broken:
-                    core::diag(QStringLiteral("Erreur de retrait du groupe: ") + answer.error);
+                default:
+                    core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
                     core::ui::showIconSnackBar(
                         self, kByGroupRed, QStringLiteral("wifi_off"),
                         QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
-                            answer.error);
+                            core::problemCause(problem));
                     break;
                 }
                 self->refresh();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "youth/YouthGroups.h"
+#include "youth/YouthGroup.h"
 
 #include "core/ui/LatestRequest.h"
 

@@ -3,7 +3,6 @@
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
-#include "core/backend/Json.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -19,21 +18,15 @@ namespace {
 
 const QString kModifierRequired = QStringLiteral("Ce champ est requis");
 
-QString modifierText(const QJsonObject& row, const char* key)
+// The youth's value when it is exactly one of the choices; none otherwise.
+std::optional<QString> modifierChoice(const std::optional<QString>& value, const QStringList& choices)
 {
-    return row.value(QLatin1String(key)).toString();
-}
-
-// The row's value when it is exactly one of the choices; none otherwise.
-std::optional<QString> modifierChoice(const QJsonObject& row, const char* key, const QStringList& choices)
-{
-    const QString value = modifierText(row, key);
-    return choices.contains(value) ? std::make_optional(value) : std::nullopt;
+    return value && choices.contains(*value) ? value : std::nullopt;
 }
 
 } // namespace
 
-ModifierJeuneFormContent::ModifierJeuneFormContent(const QJsonObject& jeune, QWidget* parent)
+ModifierJeuneFormContent::ModifierJeuneFormContent(const Jeune& jeune, QWidget* parent)
     : JeuneForm(60, QStringLiteral("Modifier le Jeune"), parent), m_jeune(jeune)
 {
     setObjectName(QStringLiteral("ModifierJeuneFormContent"));
@@ -62,22 +55,23 @@ ModifierJeuneFormContent::ModifierJeuneFormContent(const QJsonObject& jeune, QWi
 
 void ModifierJeuneFormContent::_initializeControllers()
 {
-    m_nomController->setText(modifierText(m_jeune, "nom"));
-    m_prenomController->setText(modifierText(m_jeune, "prenom"));
-    m_telephoneController->setText(modifierText(m_jeune, "telephone"));
-    m_domicileController->setText(modifierText(m_jeune, "domicile"));
-    m_professionController->setText(modifierText(m_jeune, "profession"));
-    m_responsabiliteController->setText(modifierText(m_jeune, "responsabilite"));
+    m_nomController->setText(m_jeune.nom.value_or(QString()));
+    m_prenomController->setText(m_jeune.prenom.value_or(QString()));
+    m_telephoneController->setText(m_jeune.telephone.value_or(QString()));
+    m_domicileController->setText(m_jeune.domicile.value_or(QString()));
+    m_professionController->setText(m_jeune.profession.value_or(QString()));
+    m_responsabiliteController->setText(m_jeune.responsabilite.value_or(QString()));
     m_civilite->setValue(modifierChoice(
-        m_jeune, "civilite", {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")}));
-    m_baptise->setValue(modifierChoice(m_jeune, "baptise", {QStringLiteral("Oui"), QStringLiteral("Non")}));
-    m_storedPhoto = modifierText(m_jeune, "photo");
+        m_jeune.civilite, {QStringLiteral("Homme"), QStringLiteral("Femme"), QStringLiteral("Enfant")}));
+    m_baptise->setValue(modifierChoice(m_jeune.baptise, {QStringLiteral("Oui"), QStringLiteral("Non")}));
+    m_storedPhoto = m_jeune.photo.value_or(QString());
     photo()->setUrl(storedPhotoUrl().value_or(QUrl()));
 }
 
 std::optional<QUrl> ModifierJeuneFormContent::storedPhotoUrl() const
 {
-    // The same folder as the register and its report (RULINGS C2).
+    // A bare file name is read below the same folder as in the register and its report, so that the
+    // form shows the photo the list shows.
     return api::jeunePhotoUrl(m_storedPhoto);
 }
 
@@ -104,7 +98,7 @@ void ModifierJeuneFormContent::_modifierJeune()
         plainSnackBar(this, QStringLiteral("Veuillez remplir tous les champs requis."));
         return;
     }
-    const QString id = core::textForm(m_jeune.value(QStringLiteral("ID_JEUNE"))).value_or(QString());
+    const QString id = m_jeune.idText();
     if (id.isEmpty()) {
         plainSnackBar(
             this,
@@ -113,7 +107,7 @@ void ModifierJeuneFormContent::_modifierJeune()
             kSnackRed);
         return;
     }
-    // No church is ever sent empty (RULINGS F8).
+    // An empty church would file the youth under no church: the form says so and sends nothing.
     const std::optional<QString> church = egliseLocale();
     if (!church || church->isEmpty()) {
         plainSnackBar(this, QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."),

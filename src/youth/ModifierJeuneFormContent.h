@@ -2,7 +2,7 @@
 
 #include "youth/JeuneForm.h"
 
-#include <QJsonObject>
+#include "youth/Jeune.h"
 
 namespace core::ui {
 class ChoiceField;
@@ -17,7 +17,7 @@ namespace youth {
 class ModifierJeuneFormContent : public JeuneForm {
     Q_OBJECT
 public:
-    explicit ModifierJeuneFormContent(const QJsonObject& jeune, QWidget* parent = nullptr);
+    explicit ModifierJeuneFormContent(const Jeune& jeune, QWidget* parent = nullptr);
 
     // The stored photo's address, as the circle shows it (none without a photo).
     std::optional<QUrl> storedPhotoUrl() const;
@@ -29,7 +29,7 @@ private:
     void _initializeControllers();
     void _modifierJeune();
 
-    QJsonObject m_jeune;
+    Jeune m_jeune;
     QString m_storedPhoto;
     core::ui::FilledTextField* m_nomController = nullptr;
     core::ui::FilledTextField* m_prenomController = nullptr;

@@ -6,13 +6,11 @@
 #include "youth/YouthUi.h"
 
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,17 +46,6 @@ const StatsCardLook kStatsCards[] = {
     {u"Total Non-Baptisés", u"question_mark", 0xFFBA68C8, 0xFF6A1B9A},
     {u"Total Enfants", u"child_care", 0xFF4DD0E1, 0xFF00838F},
 };
-
-qint64 statsCount(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return 0;
-    // A whole number, 12 or 12.0 alike; text, fractions and anything else fail the whole load.
-    if (const std::optional<qint64> number = core::jsonInteger(value))
-        return *number;
-    throw core::DecodeError(QStringLiteral("la valeur de ") + key + QStringLiteral(" n'est pas un entier"));
-}
 
 } // namespace
 
@@ -121,71 +108,30 @@ private:
     QLabel* m_value = nullptr;
 };
 
-BasicDashboardData BasicDashboardData::fromJson(const QJsonObject& object)
-{
-    BasicDashboardData data;
-    data.totalJeunes = statsCount(object, QStringLiteral("total_jeunes"));
-    data.totalHommes = statsCount(object, QStringLiteral("total_hommes"));
-    data.totalFemmes = statsCount(object, QStringLiteral("total_femmes"));
-    data.totalBaptises = statsCount(object, QStringLiteral("total_baptises"));
-    data.totalNonBaptises = statsCount(object, QStringLiteral("total_non_baptises"));
-    data.totalEnfants = statsCount(object, QStringLiteral("total_enfants"));
-    return data;
-}
-
 void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* context,
                                          std::function<void(const Result&)> done)
 {
-    QUrl url;
     api::dashboardData(
-        churchName, context,
-        [done = std::move(done)](const core::Reply& reply) {
+        churchName, context, [done = std::move(done)](const core::Outcome<BasicDashboardData>& data) {
+            if (data) {
+                done(data.value());
+                return;
+            }
+            const core::Problem& problem = data.problem();
+            QString message;
+            if (problem.kind == core::ProblemKind::Status)
+                message = QStringLiteral("Échec du chargement des données du tableau de bord: ") +
+                          problem.statusText() + QStringLiteral(". Corps: ") + problem.body;
+            else if (problem.kind == core::ProblemKind::Refused)
+                message = api::refusalMessage(problem).value_or(QStringLiteral(
+                    "Erreur inconnue lors de la récupération des données du tableau de bord."));
+            else
+                message = core::problemCause(problem);
             // Every failure is one message, wrapped once more by the catch around the whole call.
-            const auto fail = [&done](const QString& message) {
-                const QString description = QStringLiteral("Exception: ") + message;
-                core::diag(QStringLiteral("Catch Error: ") + description);
-                done(QStringLiteral("Exception: ") + kStatsConnect + description);
-            };
-            if (!reply.answered()) {
-                fail(reply.errorText);
-                return;
-            }
-            if (*reply.status != 200) {
-                fail(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
-                     QString::number(*reply.status) + QStringLiteral(". Corps: ") + reply.text());
-                return;
-            }
-            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Statut: ") +
-                       QString::number(*reply.status) + QStringLiteral(")"));
-            core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "),
-                       reply.body + QByteArrayLiteral(")"));
-            try {
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                const QJsonValue success = object.value(QStringLiteral("success"));
-                if (!success.isBool()) {
-                    fail(QStringLiteral("la réponse n'a pas de champ success booléen"));
-                    return;
-                }
-                if (!success.toBool()) {
-                    fail(
-                        core::optText(object, QStringLiteral("message"))
-                            .value_or(QStringLiteral("Erreur inconnue lors de la récupération des données du "
-                                                     "tableau de bord.")));
-                    return;
-                }
-                const QJsonValue data = object.value(QStringLiteral("data"));
-                if (!data.isObject()) {
-                    fail(QStringLiteral("la réponse n'a pas d'objet data"));
-                    return;
-                }
-                done(BasicDashboardData::fromJson(data.toObject()));
-            } catch (const core::Error& error) {
-                fail(error.detail());
-            }
-        },
-        &url);
-    core::diag(QStringLiteral("DEBUG: Appel API Tableau de bord basique: ") +
-               url.toString(QUrl::FullyEncoded));
+            const QString description = QStringLiteral("Exception: ") + message;
+            core::diag(QStringLiteral("Catch Error: ") + description);
+            done(QStringLiteral("Exception: ") + kStatsConnect + description);
+        });
 }
 
 TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName, QWidget* parent)

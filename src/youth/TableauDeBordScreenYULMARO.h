@@ -1,8 +1,9 @@
 #pragma once
 
+#include "youth/BasicDashboardData.h"
+
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,20 +15,6 @@
 class QLabel;
 
 namespace youth {
-
-// The six head counts of a church's youths.
-struct BasicDashboardData {
-    qint64 totalJeunes = 0;
-    qint64 totalHommes = 0;
-    qint64 totalFemmes = 0;
-    qint64 totalBaptises = 0;
-    qint64 totalNonBaptises = 0;
-    qint64 totalEnfants = 0;
-
-    // A missing or null count is 0; any other value must be a whole JSON number, else
-    // core::DecodeError naming the key.
-    static BasicDashboardData fromJson(const QJsonObject& object);
-};
 
 // The statistics page's own service: the counts of one church, or the description of why there are
 // none ("Exception: Impossible de se connecter au serveur ou de charger les données: Exception: …").

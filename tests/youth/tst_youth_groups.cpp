@@ -1,8 +1,10 @@
 #include "youth/AffecterJeunesAuxGroupesPage.h"
+#include "youth/Group.h"
 #include "youth/GroupListPage.h"
 #include "youth/GroupeRegistrationForm.h"
 #include "youth/ListeJeunesParGroupePage.h"
-#include "youth/YouthGroups.h"
+#include "youth/Youth.h"
+#include "youth/YouthGroup.h"
 
 #include "YouthFixture.h"
 

@@ -56,6 +56,15 @@ QList<QJsonObject> numbered(int count)
     return rows;
 }
 
+// The register's records of `rows`, as its load reads them.
+QList<youth::Jeune> jeunes(const QList<QJsonObject>& rows)
+{
+    QList<youth::Jeune> read;
+    for (const QJsonObject& row : rows)
+        read.append(youth::Jeune::fromJson(row));
+    return read;
+}
+
 struct RegisterPage : PageDriver {
     ListeJeunesPageYULMARO* page;
     RegisterPage()
@@ -96,17 +105,17 @@ private slots:
     void searchFindsEitherNameWhole()
     {
         JeunesQuery query;
-        query.setAll({row(1, QStringLiteral("Kouassi"), QStringLiteral("Ange")),
-                      row(2, QStringLiteral("Yao"), QStringLiteral("Grâce"), QStringLiteral("FEMME")),
-                      row(3, QStringLiteral("Konan"), QStringLiteral("Ruth"), QString()),
-                      QJsonObject{{QStringLiteral("ID_JEUNE"), 4}}});
+        query.setAll(jeunes({row(1, QStringLiteral("Kouassi"), QStringLiteral("Ange")),
+                             row(2, QStringLiteral("Yao"), QStringLiteral("Grâce"), QStringLiteral("FEMME")),
+                             row(3, QStringLiteral("Konan"), QStringLiteral("Ruth"), QString()),
+                             QJsonObject{{QStringLiteral("ID_JEUNE"), 4}}}));
         const auto ids = [&query] {
             QList<int> found;
-            for (const QJsonObject* r : query.filteredRows())
-                found.append(r->value(QStringLiteral("ID_JEUNE")).toInt());
+            for (const youth::Jeune* r : query.filteredRows())
+                found.append(r->idText().toInt());
             return found;
         };
-        QCOMPARE(ids(), (QList<int>{1, 2, 3, 4})); // RULINGS F12: a youth without names shows too
+        QCOMPARE(ids(), (QList<int>{1, 2, 3, 4})); // an empty search shows every youth, one without names too
         query.setSearch(QStringLiteral("KO"));
         QCOMPARE(ids(), (QList<int>{1, 3}));
         query.setSearch(QStringLiteral("kouassi ange"));
@@ -121,7 +130,7 @@ private slots:
     void pagingFollowsTheFilter()
     {
         JeunesQuery query;
-        query.setAll(numbered(30));
+        query.setAll(jeunes(numbered(30)));
         query.setCurrentPage(3);
         QCOMPARE(query.rangeText(), QStringLiteral("Affichage 21-30 sur 30"));
         // 25 left: page 3 still exists.
@@ -130,7 +139,7 @@ private slots:
             rows[i].insert(QStringLiteral("nom"), QStringLiteral("Autre"));
             rows[i].insert(QStringLiteral("prenom"), QStringLiteral("Autre"));
         }
-        query.setAll(rows);
+        query.setAll(jeunes(rows));
         query.setCurrentPage(3);
         query.setSearch(QStringLiteral("nom"));
         QCOMPARE(query.currentPage(), 3);
@@ -143,13 +152,13 @@ private slots:
         query.setCurrentPage(3);
         query.setRowsPerPage(25);
         QCOMPARE(query.currentPage(), 1);
-        query.setAll(numbered(11));
+        query.setAll(jeunes(numbered(11)));
         query.setRowsPerPage(10);
         QVERIFY(query.hasNext());
         query.setCurrentPage(2);
         QCOMPARE(query.rangeText(), QStringLiteral("Affichage 11-11 sur 11"));
         QCOMPARE(query.pageRows().size(), 1);
-        query.setAll(numbered(10));
+        query.setAll(jeunes(numbered(10)));
         QVERIFY(!query.hasNext());
     }
 
@@ -264,7 +273,7 @@ private slots:
         QCOMPARE(p.page->shownView(), QStringLiteral("empty"));
     }
 
-    // Without a church nothing is sent, "Réessayer" included (RULINGS F8).
+    // Without a church nothing is sent, "Réessayer" included: an empty church names no one.
     void withoutChurchNothingIsSent()
     {
         TestEnv env;
@@ -392,7 +401,7 @@ private slots:
         QCOMPARE(env.requestCount(kList), 1);
     }
 
-    // RULINGS F10: a youth without an id offers neither change nor deletion.
+    // A youth without an id offers neither change nor deletion: neither request could name it.
     void aRowWithoutIdHasNoMenu()
     {
         TestEnv env;
@@ -413,7 +422,7 @@ private slots:
             row(3, QStringLiteral("Konan"), QStringLiteral("Paul"))};
         QHash<QString, QImage> photos;
         photos.insert(QStringLiteral("1"), QImage::fromData(pngBytes()));
-        const auto report = youth::JeunesReport::build(rows, 3, std::nullopt, photos);
+        const auto report = youth::JeunesReport::build(jeunes(rows), 3, std::nullopt, photos);
         const QString text = pdfText(*report->toPdf());
         QVERIFY2(text.startsWith(QStringLiteral("Liste des Jeunes YULMARO Église Locale: Non spécifiée")),
                  qPrintable(text));
@@ -427,7 +436,7 @@ private slots:
         QCOMPARE(youth::JeunesReport::jobName(QDate(2025, 3, 5)),
                  QStringLiteral("Liste_jeunes_YULMARO_2025-03-05.pdf"));
         // A long list runs over several pages, the heading row only on the first.
-        const auto longReport = youth::JeunesReport::build(numbered(80), 80, kChurch, {});
+        const auto longReport = youth::JeunesReport::build(jeunes(numbered(80)), 80, kChurch, {});
         const int pages = longReport->pageCount();
         QVERIFY(pages > 1);
         const QString longText = pdfText(*longReport->toPdf());
@@ -512,7 +521,7 @@ private slots:
         // The dialog closed and the register shows the new youth, its photo stored under a new name.
         QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
         QVERIFY(!p.dialog());
-        const QString stored = p.page->query().all().first().value(QStringLiteral("photo")).toString();
+        const QString stored = p.page->query().all().first().photo.value_or(QString());
         QVERIFY(!stored.isEmpty() && stored != QStringLiteral("portrait.png"));
     }
 
@@ -579,7 +588,7 @@ private slots:
         jeune.insert(QStringLiteral("profession"), QStringLiteral("Élève"));
         jeune.insert(QStringLiteral("responsabilite"), QStringLiteral("Membre"));
         jeune.insert(QStringLiteral("photo"), QStringLiteral("a b.png"));
-        FormPage p(new youth::ModifierJeuneFormContent(jeune));
+        FormPage p(new youth::ModifierJeuneFormContent(youth::Jeune::fromJson(jeune)));
         PageDriver::settle();
         auto* form = p.find<youth::ModifierJeuneFormContent>();
         QCOMPARE(form->storedPhotoUrl()->toString(QUrl::FullyEncoded),
@@ -633,7 +642,7 @@ private slots:
         TestEnv env;
         if (signedIn)
             env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        FormPage p(new youth::ModifierJeuneFormContent(jeune));
+        FormPage p(new youth::ModifierJeuneFormContent(youth::Jeune::fromJson(jeune)));
         PageDriver::settle();
         p.click(QStringLiteral("saveButton"));
         QVERIFY(p.waitForSnackbar(text));
@@ -647,7 +656,7 @@ private slots:
         QJsonObject jeune = row(3, QStringLiteral("A"), QStringLiteral("B"));
         for (const char* key : {"telephone", "domicile", "profession", "responsabilite"})
             jeune.insert(QLatin1String(key), QStringLiteral("x"));
-        FormPage p(new youth::ModifierJeuneFormContent(jeune));
+        FormPage p(new youth::ModifierJeuneFormContent(youth::Jeune::fromJson(jeune)));
         PageDriver::settle();
         env.server().scriptNext(kChange, reply(200, R"({"success":"true"})"));
         p.click(QStringLiteral("saveButton"));

@@ -242,7 +242,7 @@ private slots:
                                     << qint64(0);
         QTest::newRow("null is 0") << QByteArray(R"({"total_jeunes":null,"total_hommes":3})") << true
                                    << qint64(0) << qint64(3);
-        // RULINGS F1: a whole real is that integer.
+        // A whole real is read by value: 5.0 counts as 5.
         QTest::newRow("whole real") << QByteArray(R"({"total_hommes":5.0})") << true << qint64(0)
                                     << qint64(5);
         QTest::newRow("text") << QByteArray(R"({"total_hommes":"5"})") << false << qint64(0) << qint64(0);

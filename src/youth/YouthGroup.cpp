@@ -1,4 +1,4 @@
-#include "youth/YouthGroups.h"
+#include "youth/YouthGroup.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
@@ -6,26 +6,7 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace youth {
-
-namespace {
-
-QString groupsRequiredText(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        throw core::DecodeError(QStringLiteral("le champ ") + key + QStringLiteral(" est requis"));
-    return value.toString();
-}
-
-QString groupsIdText(const QJsonValue& value)
-{
-    return core::textForm(value).value_or(QStringLiteral("null"));
-}
-
-} // namespace
 
 std::optional<qint64> GroupMember::readId(const QJsonValue& value)
 {
@@ -66,27 +47,14 @@ YouthGroup YouthGroup::fromJson(const QJsonObject& object)
     const QJsonValue membres = object.value(QStringLiteral("membres"));
     if (membres.isUndefined() || membres.isNull())
         return group;
-    group.membres = readObjectList(membres, QStringLiteral("membres"), QStringLiteral("un membre"),
-                                   &GroupMember::fromJson);
+    if (!membres.isArray())
+        throw core::DecodeError(QStringLiteral("membres n'est pas une liste"));
+    for (const QJsonValue& membre : membres.toArray()) {
+        if (!membre.isObject())
+            throw core::DecodeError(QStringLiteral("un membre n'est pas un objet"));
+        group.membres.append(GroupMember::fromJson(membre.toObject()));
+    }
     return group;
-}
-
-Group Group::fromJson(const QJsonObject& object)
-{
-    return {groupsIdText(object.value(QStringLiteral("ID_GROUPE"))),
-            groupsRequiredText(object, QStringLiteral("nom"))};
-}
-
-Youth Youth::fromJson(const QJsonObject& object)
-{
-    Youth youth;
-    const QJsonValue id = object.value(QStringLiteral("ID_JEUNE"));
-    youth.id = groupsIdText(id);
-    youth.hasId = !core::textForm(id).value_or(QString()).trimmed().isEmpty();
-    youth.nom = groupsRequiredText(object, QStringLiteral("nom"));
-    youth.prenom = groupsRequiredText(object, QStringLiteral("prenom"));
-    youth.affecte = core::textForm(object.value(QStringLiteral("affecte"))).value_or(QString());
-    return youth;
 }
 
 } // namespace youth

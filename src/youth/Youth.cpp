@@ -1,0 +1,21 @@
+#include "youth/Youth.h"
+
+#include "youth/RequiredText.h"
+
+#include "core/backend/Json.h"
+
+namespace youth {
+
+Youth Youth::fromJson(const QJsonObject& object)
+{
+    Youth youth;
+    const QJsonValue id = object.value(QStringLiteral("ID_JEUNE"));
+    youth.id = core::textForm(id).value_or(QStringLiteral("null"));
+    youth.hasId = !core::textForm(id).value_or(QString()).trimmed().isEmpty();
+    youth.nom = requiredText(object, QStringLiteral("nom"));
+    youth.prenom = requiredText(object, QStringLiteral("prenom"));
+    youth.affecte = core::textForm(object.value(QStringLiteral("affecte"))).value_or(QString());
+    return youth;
+}
+
+} // namespace youth
