@@ -1,5 +1,7 @@
 #include "youth/ActivityParts.h"
 
+#include "youth/YouthDialogCard.h"
+
 #include "core/AppContext.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -46,21 +48,6 @@ protected:
         QWidget::resizeEvent(event);
         if (heading)
             heading->setGeometry(rect());
-    }
-};
-
-class ActivityDialogCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 24, 24);
-        painter.fillPath(path, QColor(0xFFF7F2FA));
     }
 };
 
@@ -202,7 +189,7 @@ core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& ti
                                                 qreal widthFraction, qreal heightFraction,
                                                 const QColor& cancelColor)
 {
-    auto* card = new ActivityDialogCard;
+    auto* card = new YouthDialogCard;
     card->setObjectName(QStringLiteral("formDialog"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 12);

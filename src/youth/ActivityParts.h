@@ -70,7 +70,7 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
                          const QString& value, bool summary, QWidget* parent);
 
 // The session church when it is one a request may name: a placeholder or an empty name counts as
-// none (RULINGS F8).
+// none, so that no request names a church that does not exist.
 std::optional<QString> usableSessionChurch();
 
 // A centred deep purple progress ring, alone in its view.

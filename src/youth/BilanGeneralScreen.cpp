@@ -4,9 +4,6 @@
 
 #include "youth/CotisationsApi.h"
 
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -71,23 +68,6 @@ BilanCard bilanCard(QVBoxLayout* cards, QWidget* parent, const QColor& colour, c
     column->addWidget(amount);
     cards->addWidget(card);
     return {iconLabel, titleLabel, amount};
-}
-
-// An amount of the reply: a JSON number, 0 when absent or null; none for anything else.
-std::optional<Money> bilanAmount(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return Money();
-    if (!value.isDouble())
-        return std::nullopt;
-    return core::format::amountByValue(value);
-}
-
-QString bilanMessage(const QJsonObject& object, const QString& fallback)
-{
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    return message.isString() ? message.toString() : fallback;
 }
 
 } // namespace
@@ -237,71 +217,20 @@ void BilanGeneralScreen::_fetchBilanData()
     }
     m_errorMessage.reset();
     render();
-    QUrl url;
-    cotisations::bilanParPeriode(
-        m_egliseLocale, m_selectedYear, m_selectedMonth, this,
-        [this, ticket](const core::Reply& reply) {
-            if (reply.answered())
-                core::diag(QStringLiteral("Réponse Bilan par Période (Code: ") +
-                               QString::number(*reply.status) + QStringLiteral("): "),
-                           reply.body);
-            // The figures of the latest year and month are the ones shown.
-            if (!m_load.finish(ticket))
-                return;
-            const QString prefix = QStringLiteral("Erreur de chargement du bilan: ");
-            if (!reply.answered()) {
-                m_errorMessage = prefix + reply.errorText;
-                render();
-                return;
-            }
-            const QString status = QString::number(*reply.status);
-            const QString wrongShape = prefix +
-                                       QStringLiteral("Exception: Réponse de l'API invalide - Statut: ") +
-                                       status + QStringLiteral(", Corps: ") + reply.text();
-            QJsonValue value;
-            try {
-                value = core::parseJson(reply.body);
-            } catch (const core::FormatError&) {
-                m_errorMessage =
-                    prefix + QStringLiteral("Exception: Réponse de l'API invalide (non JSON) - Statut: ") +
-                    status + QStringLiteral(", Corps: ") + reply.text();
-                render();
-                return;
-            }
-            if (!value.isObject()) {
-                m_errorMessage = wrongShape;
-                render();
-                return;
-            }
-            const QJsonObject object = value.toObject();
-            const QJsonValue success = object.value(QStringLiteral("success"));
-            if (*reply.status == 200 && success.isBool() && !success.toBool()) {
-                m_errorMessage =
-                    prefix + QStringLiteral("Exception: ") +
-                    bilanMessage(object,
-                                 QStringLiteral("Opération échouée (succès faux dans la réponse API)."));
-            } else if (!core::isJsonTrue(success)) {
-                m_errorMessage =
-                    prefix + QStringLiteral("Exception: ") +
-                    bilanMessage(object, QStringLiteral("Échec de la récupération du bilan par période."));
-            } else {
-                const std::optional<Money> cotisations =
-                    bilanAmount(object, QStringLiteral("total_cotisations"));
-                const std::optional<Money> depenses = bilanAmount(object, QStringLiteral("total_depenses"));
-                const std::optional<Money> solde = bilanAmount(object, QStringLiteral("solde_restant"));
-                if (!cotisations || !depenses || !solde) {
-                    // Figures that are not numbers are not shown as if they were the balance.
-                    m_errorMessage = wrongShape;
-                } else {
-                    m_totalCotisations = *cotisations;
-                    m_totalDepenses = *depenses;
-                    m_soldeRestant = *solde;
-                }
-            }
-            render();
-        },
-        &url);
-    core::diag(QStringLiteral("Requête Bilan par Période à : ") + url.toString(QUrl::FullyEncoded));
+    cotisations::bilanParPeriode(m_egliseLocale, m_selectedYear, m_selectedMonth, this,
+                                 [this, ticket](const core::Outcome<cotisations::Bilan>& outcome) {
+                                     // The figures of the latest year and month are the ones shown.
+                                     if (!m_load.finish(ticket))
+                                         return;
+                                     if (outcome) {
+                                         m_totalCotisations = outcome.value().totalCotisations;
+                                         m_totalDepenses = outcome.value().totalDepenses;
+                                         m_soldeRestant = outcome.value().soldeRestant;
+                                     } else {
+                                         m_errorMessage = cotisations::failureMessage(outcome.problem());
+                                     }
+                                     render();
+                                 });
 }
 
 QString BilanGeneralScreen::shownView() const

@@ -6,6 +6,7 @@
 #include "core/backend/Encoding.h"
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
@@ -61,57 +62,79 @@ QString duesMessage(const QJsonObject& object, const QString& fallback)
     return message.isString() ? message.toString() : fallback;
 }
 
-template <typename T> Result<T> duesFailure(const QString& message)
+// A problem of this service: `reason` is its message, whatever its kind.
+core::Problem duesProblem(const core::Reply& reply, core::ProblemKind kind, const QString& reason,
+                          const QJsonObject& answer = QJsonObject())
 {
-    Result<T> result;
-    result.message = message;
-    return result;
-}
-
-template <typename T> Result<T> duesValue(T value)
-{
-    Result<T> result;
-    result.value = std::move(value);
-    return result;
+    core::Problem problem;
+    problem.kind = reply.answered() ? kind : core::ProblemKind::Transport;
+    problem.failure = reply.failure;
+    problem.errorText = reply.errorText;
+    problem.status = reply.status;
+    if (reply.answered())
+        problem.body = reply.text();
+    problem.description = reason;
+    problem.answer = answer;
+    return problem;
 }
 
 // The reply read as one JSON object: a transport failure, a body that is not JSON, another JSON
 // value, or a 200 whose `success` is false gives the failure's message.
-Result<QJsonObject> duesHandleResponse(const core::Reply& reply)
+core::Outcome<QJsonObject> duesHandleResponse(const core::Reply& reply)
 {
     if (!reply.answered())
-        return duesFailure<QJsonObject>(reply.errorText);
+        return duesProblem(reply, core::ProblemKind::Transport, reply.errorText);
     QJsonValue value;
     try {
         value = core::parseJson(reply.body);
     } catch (const core::FormatError&) {
-        return duesFailure<QJsonObject>(QStringLiteral("Réponse de l'API invalide (non JSON) - Statut: ") +
-                                        QString::number(*reply.status) + QStringLiteral(", Corps: ") +
-                                        reply.text());
+        return duesProblem(reply, core::ProblemKind::NotJson,
+                           QStringLiteral("Réponse de l'API invalide (non JSON) - Statut: ") +
+                               QString::number(*reply.status) + QStringLiteral(", Corps: ") + reply.text());
     }
     if (!value.isObject()) {
         try {
             core::parseJsonObject(reply.body);
         } catch (const core::Error& error) {
-            return duesFailure<QJsonObject>(error.detail());
+            return duesProblem(reply, core::ProblemKind::Shape, error.detail());
         }
     }
     const QJsonObject object = value.toObject();
     const QJsonValue success = object.value(QStringLiteral("success"));
     if (*reply.status == 200 && success.isBool() && !success.toBool())
-        return duesFailure<QJsonObject>(
-            duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")));
-    return duesValue(object);
+        return duesProblem(
+            reply, core::ProblemKind::Refused,
+            duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")),
+            object);
+    return object;
 }
 
 // A reply that does not say the operation was done: its message, or what was wrong with it.
-QString duesNotDone(const core::Reply& reply, const QJsonObject& object)
+core::Problem duesNotDone(const core::Reply& reply, const QJsonObject& object)
 {
     if (*reply.status == 200)
-        return duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API)."));
-    return duesMessage(object, QStringLiteral("Réponse de l'API invalide - Statut: ") +
-                                   QString::number(*reply.status) + QStringLiteral(", Corps: ") +
-                                   reply.text());
+        return duesProblem(
+            reply, core::ProblemKind::Refused,
+            duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")),
+            object);
+    return duesProblem(reply, core::ProblemKind::Status,
+                       duesMessage(object, QStringLiteral("Réponse de l'API invalide - Statut: ") +
+                                               QString::number(*reply.status) + QStringLiteral(", Corps: ") +
+                                               reply.text()),
+                       object);
+}
+
+// A failed call: "Erreur réseau <name>: Exception: <why>" on the diagnostic output, then the call's
+// own words before the message.
+template <typename T>
+core::Outcome<T> duesWorded(const QString& name, const QString& prefix, core::Outcome<T> outcome)
+{
+    if (outcome)
+        return outcome;
+    core::Problem problem = outcome.problem();
+    core::diag(QStringLiteral("Erreur réseau ") + name + QStringLiteral(": ") + failureText(problem));
+    problem.description = prefix + problem.description;
+    return problem;
 }
 
 QByteArray duesQuery(const QList<QPair<QString, QString>>& pairs)
@@ -153,47 +176,43 @@ void duesList(const DuesListCall& call, const QUrl& url, QObject* context, Done<
             core::diag(QStringLiteral("Réponse ") + call.name + QStringLiteral(" (Code: ") +
                            QString::number(*reply.status) + QStringLiteral("): "),
                        reply.body);
-        const Result<QList<T>> result = [&]() -> Result<QList<T>> {
-            const Result<QJsonObject> object = duesHandleResponse(reply);
-            if (!object.ok())
-                return duesFailure<QList<T>>(object.message);
-            const QJsonValue list = object.value->value(call.payload);
-            if (!core::isJsonTrue(object.value->value(QStringLiteral("success"))) || list.isNull() ||
-                list.isUndefined())
-                return duesFailure<QList<T>>(duesMessage(*object.value, call.fallback));
-            if (!list.isArray())
-                return duesFailure<QList<T>>(QStringLiteral("« ") + call.payload +
-                                             QStringLiteral(" » n'est pas une liste"));
-            QList<T> records;
-            try {
-                for (const QJsonValue& element : list.toArray()) {
-                    if (!element.isObject())
-                        return duesFailure<QList<T>>(QStringLiteral("un élément de « ") + call.payload +
-                                                     QStringLiteral(" » n'est pas un objet"));
-                    records.append(T::fromJson(element.toObject()));
+        const core::Outcome<QList<T>> read =
+            duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<T>> {
+                const QJsonValue list = object.value(call.payload);
+                if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || list.isNull() ||
+                    list.isUndefined())
+                    return duesProblem(reply, core::ProblemKind::Refused, duesMessage(object, call.fallback),
+                                       object);
+                if (!list.isArray())
+                    return duesProblem(reply, core::ProblemKind::Shape,
+                                       QStringLiteral("« ") + call.payload +
+                                           QStringLiteral(" » n'est pas une liste"));
+                QList<T> records;
+                try {
+                    for (const QJsonValue& element : list.toArray()) {
+                        if (!element.isObject())
+                            return duesProblem(reply, core::ProblemKind::Shape,
+                                               QStringLiteral("un élément de « ") + call.payload +
+                                                   QStringLiteral(" » n'est pas un objet"));
+                        records.append(T::fromJson(element.toObject()));
+                    }
+                } catch (const core::Error& error) {
+                    return duesProblem(reply, core::ProblemKind::Shape, error.detail());
                 }
-            } catch (const core::Error& error) {
-                return duesFailure<QList<T>>(error.detail());
-            }
-            return duesValue(records);
-        }();
-        Result<QList<T>> answer = result;
-        if (!result.ok()) {
-            core::diag(QStringLiteral("Erreur réseau ") + call.name + QStringLiteral(": ") +
-                       result.errorText());
-            answer.message = call.prefix + result.message;
-        }
+                return records;
+            });
+        const core::Outcome<QList<T>> answer = duesWorded(call.name, call.prefix, read);
         if (call.framed)
             core::diag(QStringLiteral("--- FIN REQUETE ") + call.name + QStringLiteral(" ---"));
         done(answer);
     });
 }
 
-// A POST of the dues entry: the reply object when `accept` finds it done, else the failure.
+// A POST of the dues entry: the value `accept` reads from the reply object, else the failure.
 template <typename T>
 void duesPost(const QString& name, const QString& path, const QByteArray& body, const QString& prefix,
-              std::function<Result<T>(const core::Reply&, const QJsonObject&)> accept, QObject* context,
-              Done<T> done)
+              std::function<core::Outcome<T>(const core::Reply&, const QJsonObject&)> accept,
+              QObject* context, Done<T> done)
 {
     core::diag(QStringLiteral("Requête POST ") + name + QStringLiteral(" à : ") +
                    duesBackend().url(path).toString(QUrl::FullyEncoded) +
@@ -206,16 +225,81 @@ void duesPost(const QString& name, const QString& path, const QByteArray& body, 
                 core::diag(QStringLiteral("Réponse ") + name + QStringLiteral(" (Code: ") +
                                QString::number(*reply.status) + QStringLiteral("): "),
                            reply.body);
-            const Result<QJsonObject> object = duesHandleResponse(reply);
-            Result<T> result = object.ok() ? accept(reply, *object.value) : duesFailure<T>(object.message);
-            if (!result.ok()) {
-                core::diag(QStringLiteral("Erreur réseau ") + name + QStringLiteral(": ") +
-                           result.errorText());
-                result.message = prefix + result.message;
-            }
-            done(result);
+            done(duesWorded(name, prefix, duesHandleResponse(reply).then([&](const QJsonObject& object) {
+                return accept(reply, object);
+            })));
         },
         duesJsonHeaders());
+}
+
+// A due type's save or delete: the reply object read at the statuses `check` lets through, its
+// `message` text when given (a Shape problem otherwise); done when `accepted` holds the status and
+// `success` is true.
+core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusCheck check,
+                                       const QList<int>& accepted)
+{
+    return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<Verdict> {
+        const core::Outcome<std::optional<QString>> message =
+            core::readText(object, QStringLiteral("message"));
+        if (!message)
+            return core::shapeProblem(reply, message.problem().description);
+        return Verdict{accepted.contains(*reply.status) &&
+                           core::isJsonTrue(object.value(QStringLiteral("success"))),
+                       message.value()};
+    });
+}
+
+// An amount of the balance: a JSON number, 0 when absent or null; none for anything else.
+std::optional<core::format::Money> bilanAmount(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return core::format::Money();
+    if (!value.isDouble())
+        return std::nullopt;
+    return core::format::amountByValue(value);
+}
+
+// The balance's reading, worded after "Erreur de chargement du bilan: ".
+core::Outcome<Bilan> readBilan(const core::Reply& reply)
+{
+    if (!reply.answered())
+        return duesProblem(reply, core::ProblemKind::Transport, reply.errorText);
+    const QString status = QString::number(*reply.status);
+    const QString wrongShape = QStringLiteral("Exception: Réponse de l'API invalide - Statut: ") + status +
+                               QStringLiteral(", Corps: ") + reply.text();
+    QJsonValue value;
+    try {
+        value = core::parseJson(reply.body);
+    } catch (const core::FormatError&) {
+        return duesProblem(reply, core::ProblemKind::NotJson,
+                           QStringLiteral("Exception: Réponse de l'API invalide (non JSON) - Statut: ") +
+                               status + QStringLiteral(", Corps: ") + reply.text());
+    }
+    if (!value.isObject())
+        return duesProblem(reply, core::ProblemKind::Shape, wrongShape);
+    const QJsonObject object = value.toObject();
+    const QJsonValue success = object.value(QStringLiteral("success"));
+    if (*reply.status == 200 && success.isBool() && !success.toBool())
+        return duesProblem(
+            reply, core::ProblemKind::Refused,
+            QStringLiteral("Exception: ") +
+                duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")),
+            object);
+    if (!core::isJsonTrue(success))
+        return duesProblem(
+            reply, core::ProblemKind::Refused,
+            QStringLiteral("Exception: ") +
+                duesMessage(object, QStringLiteral("Échec de la récupération du bilan par période.")),
+            object);
+    const std::optional<core::format::Money> cotisations =
+        bilanAmount(object, QStringLiteral("total_cotisations"));
+    const std::optional<core::format::Money> depenses = bilanAmount(object, QStringLiteral("total_depenses"));
+    const std::optional<core::format::Money> solde = bilanAmount(object, QStringLiteral("solde_restant"));
+    // Figures that are not numbers are not given as if they were the balance.
+    if (!cotisations || !depenses || !solde)
+        return duesProblem(reply, core::ProblemKind::Shape, wrongShape);
+    return Bilan{*cotisations, *depenses, *solde};
 }
 
 } // namespace
@@ -324,22 +408,16 @@ void deleteCotisation(qint64 id, QObject* context, Done<Nothing> done)
             core::diag(QStringLiteral("Réponse deleteCotisation (Code: ") + QString::number(*reply.status) +
                            QStringLiteral("): "),
                        reply.body);
-        const Result<QJsonObject> object = duesHandleResponse(reply);
-        Result<Nothing> result;
-        if (!object.ok())
-            result.message = object.message;
-        else if (*reply.status == 200 && core::isJsonTrue(object.value->value(QStringLiteral("success"))))
-            result.value = Nothing{};
-        else
-            result.message =
-                duesMessage(*object.value, QStringLiteral("Échec de la suppression de la cotisation."));
-        if (!result.ok()) {
-            core::diag(QStringLiteral("Erreur réseau deleteCotisation: ") + result.errorText());
-            result.message =
-                QStringLiteral("Erreur réseau/inattendue lors de la suppression de la cotisation: ") +
-                result.message;
-        }
-        done(result);
+        done(duesWorded(
+            QStringLiteral("deleteCotisation"),
+            QStringLiteral("Erreur réseau/inattendue lors de la suppression de la cotisation: "),
+            duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<Nothing> {
+                if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success"))))
+                    return Nothing{};
+                return duesProblem(
+                    reply, core::ProblemKind::Refused,
+                    duesMessage(object, QStringLiteral("Échec de la suppression de la cotisation.")), object);
+            })));
     });
 }
 
@@ -373,7 +451,7 @@ void getCotisationTypes(const QString& church, QObject* context, Done<QList<Coti
         context, std::move(done));
 }
 
-void addCotisation(const NewCotisation& due, QObject* context, Done<QJsonObject> done)
+void addCotisation(const NewCotisation& due, QObject* context, Done<std::optional<QString>> done)
 {
     const QByteArray body =
         core::JsonObjectWriter()
@@ -387,14 +465,15 @@ void addCotisation(const NewCotisation& due, QObject* context, Done<QJsonObject>
             .add(QStringLiteral("eglise_locale"), due.church)
             .add(QStringLiteral("date_paiement"), core::format::wireDate(due.datePaiement))
             .toJson();
-    duesPost<QJsonObject>(
+    duesPost<std::optional<QString>>(
         QStringLiteral("addCotisation"), QStringLiteral("YULMARO/ajouter_cotisation_yulmaro.php"), body,
         QStringLiteral("Erreur lors de l'enregistrement: "),
-        [](const core::Reply& reply, const QJsonObject& object) {
+        [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<std::optional<QString>> {
             // Recorded only when the backend says so.
-            if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success"))))
-                return duesValue(object);
-            return duesFailure<QJsonObject>(duesNotDone(reply, object));
+            if (*reply.status != 200 || !core::isJsonTrue(object.value(QStringLiteral("success"))))
+                return duesNotDone(reply, object);
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
         },
         context, std::move(done));
 }
@@ -412,67 +491,130 @@ void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QStri
         QStringLiteral("checkCotisationExists"),
         QStringLiteral("YULMARO/verifier_cotisation_existante_yulmaro.php"), body,
         QStringLiteral("Erreur réseau/inattendue lors de la vérification de la cotisation: "),
-        [](const core::Reply& reply, const QJsonObject& object) {
+        [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<Existence> {
             // Only a clear answer lets the addition go on: a due is never recorded twice on a guess.
             const QJsonValue exists = object.value(QStringLiteral("exists"));
             if (*reply.status != 200 || !core::isJsonTrue(object.value(QStringLiteral("success"))))
-                return duesFailure<Existence>(duesNotDone(reply, object));
+                return duesNotDone(reply, object);
             if (!exists.isBool())
-                return duesFailure<Existence>(
-                    QStringLiteral("Réponse de l'API invalide - Statut: 200, Corps: ") + reply.text());
+                return duesProblem(reply, core::ProblemKind::Shape,
+                                   QStringLiteral("Réponse de l'API invalide - Statut: 200, Corps: ") +
+                                       reply.text());
             const QJsonValue message = object.value(QStringLiteral("message"));
             Existence existence;
             existence.exists = exists.toBool();
             if (message.isString())
                 existence.message = message.toString();
-            return duesValue(existence);
+            return existence;
         },
         context, std::move(done));
 }
 
 void listTypesCotisation(const QString& church, const std::optional<int>& annee, QObject* context,
-                         RawDone done)
+                         Done<QList<TypeCotisation>> done)
 {
     core::JsonObjectWriter body;
     body.add(QStringLiteral("eglise_locale"), church);
     if (annee)
         body.add(QStringLiteral("annee"), *annee);
-    duesBackend().postJson(QStringLiteral("YULMARO/lister_types_cotisationYULMARO.php"), body.toJson(),
-                           context, std::move(done), duesJsonHeaders());
+    duesBackend().postJson(
+        QStringLiteral("YULMARO/lister_types_cotisationYULMARO.php"), body.toJson(), context,
+        [done = std::move(done)](const core::Reply& reply) {
+            done(core::readObject(reply).then(
+                [&](const QJsonObject& object) -> core::Outcome<QList<TypeCotisation>> {
+                    const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
+                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
+                        const core::Outcome<std::optional<QString>> message =
+                            core::readText(object, QStringLiteral("message"));
+                        if (!message)
+                            return core::shapeProblem(reply, message.problem().description);
+                        return core::refusal(reply, object);
+                    }
+                    return core::readRecords<TypeCotisation>(
+                        reply, list.toArray(), QStringLiteral("un type de cotisation n'est pas un objet"));
+                }));
+        },
+        duesJsonHeaders());
 }
 
-void deleteTypeCotisation(qint64 id, QObject* context, RawDone done)
+void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done)
 {
-    duesBackend().postJson(QStringLiteral("YULMARO/supprimer_type_cotisationYULMARO.php"),
-                           core::JsonObjectWriter().add(QStringLiteral("ID_TYPE_COTISATION"), id).toJson(),
-                           context, std::move(done), duesJsonHeaders());
+    duesBackend().postJson(
+        QStringLiteral("YULMARO/supprimer_type_cotisationYULMARO.php"),
+        core::JsonObjectWriter().add(QStringLiteral("ID_TYPE_COTISATION"), id).toJson(), context,
+        [done = std::move(done)](const core::Reply& reply) {
+            done(readTypeVerdict(reply, core::StatusCheck::Before, {200}));
+        },
+        duesJsonHeaders());
 }
 
 void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
-                       QObject* context, RawDone done)
+                       QObject* context, Done<Verdict> done)
 {
-    duesBackend().postJson(QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php"),
-                           core::JsonObjectWriter()
-                               .add(QStringLiteral("libelle"), libelle)
-                               .add(QStringLiteral("montant"), montant)
-                               .add(QStringLiteral("eglise_locale"), church)
-                               .add(QStringLiteral("annee"), annee)
-                               .toJson(),
-                           context, std::move(done), duesJsonHeaders());
+    duesBackend().postJson(
+        QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php"),
+        core::JsonObjectWriter()
+            .add(QStringLiteral("libelle"), libelle)
+            .add(QStringLiteral("montant"), montant)
+            .add(QStringLiteral("eglise_locale"), church)
+            .add(QStringLiteral("annee"), annee)
+            .toJson(),
+        context,
+        [done = std::move(done)](const core::Reply& reply) {
+            // A type is recorded when the backend says so: 201, or 200, with `success` true.
+            done(readTypeVerdict(reply, core::StatusCheck::Never, {201, 200}));
+        },
+        duesJsonHeaders());
 }
 
 void bilanParPeriode(const QString& church, int annee, const std::optional<QString>& mois, QObject* context,
-                     RawDone done, QUrl* url)
+                     Done<Bilan> done)
 {
     QList<QPair<QString, QString>> query{{QStringLiteral("eglise_locale"), church},
                                          {QStringLiteral("annee"), QString::number(annee)}};
     if (mois && !mois->isEmpty())
         query.append({QStringLiteral("mois"), *mois});
-    const QUrl address = duesBackend().urlWithEncodedQuery(
+    const QUrl url = duesBackend().urlWithEncodedQuery(
         QStringLiteral("YULMARO/bilan_par_periode_yulmaro.php"), duesQuery(query));
-    if (url)
-        *url = address;
-    duesBackend().get(address, context, std::move(done));
+    duesBackend().get(url, context, [done = std::move(done)](const core::Reply& reply) {
+        if (reply.answered())
+            core::diag(QStringLiteral("Réponse Bilan par Période (Code: ") + QString::number(*reply.status) +
+                           QStringLiteral("): "),
+                       reply.body);
+        core::Outcome<Bilan> bilan = readBilan(reply);
+        if (!bilan) {
+            core::Problem problem = bilan.problem();
+            problem.description = QStringLiteral("Erreur de chargement du bilan: ") + problem.description;
+            bilan = problem;
+        }
+        done(bilan);
+    });
+    core::diag(QStringLiteral("Requête Bilan par Période à : ") + url.toString(QUrl::FullyEncoded));
+}
+
+QString failureMessage(const core::Problem& problem)
+{
+    return problem.description;
+}
+
+QString failureText(const core::Problem& problem)
+{
+    return QStringLiteral("Exception: ") + failureMessage(problem);
 }
 
 } // namespace youth::cotisations
+
+namespace youth {
+
+TypeCotisation TypeCotisation::fromJson(const QJsonObject& object)
+{
+    TypeCotisation type;
+    type.idTypeCotisation = cotisations::duesStrictInteger(object, QStringLiteral("ID_TYPE_COTISATION"));
+    type.libelle = cotisations::duesString(object, QStringLiteral("libelle"));
+    type.montant = cotisations::duesStrictInteger(object, QStringLiteral("montant"));
+    type.egliseLocale = cotisations::duesString(object, QStringLiteral("eglise_locale"));
+    type.annee = cotisations::duesStrictInteger(object, QStringLiteral("annee"));
+    return type;
+}
+
+} // namespace youth

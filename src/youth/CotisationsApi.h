@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/backend/BackendClient.h"
+#include "youth/Verdict.h"
+
+#include "core/backend/Outcome.h"
 #include "core/format/Money.h"
 
 #include <QDate>
@@ -8,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,7 +19,25 @@ class QObject;
 
 // The youth dues service: the dues of a church by year and month, their deletion, the youths and
 // the due types a due is recorded with, the check for a due already recorded and the addition of a
-// due. Every failure reaches the caller as one message, whose text form is "Exception: " + message.
+// due; the due types by year with their deletion and addition; the balance of a period. Each call
+// writes the diagnostic lines about its exchange and hands its outcome to `done`, which runs once
+// while `context` lives.
+namespace youth {
+
+// One due type of the due types page; every key must be there with its exact JSON type.
+struct TypeCotisation {
+    qint64 idTypeCotisation = 0;
+    QString libelle;
+    qint64 montant = 0;
+    QString egliseLocale;
+    qint64 annee = 0;
+
+    // Throws core::DecodeError for a row of another shape.
+    static TypeCotisation fromJson(const QJsonObject& object);
+};
+
+} // namespace youth
+
 namespace youth::cotisations {
 
 // One youth as the dues entry offers it.
@@ -56,19 +77,15 @@ struct Cotisation {
     static Cotisation fromJson(const QJsonObject& object);
 };
 
-// A value, or the message of the failure that kept the call from giving one.
-template <typename T> struct Result {
-    std::optional<T> value;
-    QString message;
+template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-    bool ok() const { return value.has_value(); }
-    // The failure's text form.
-    QString errorText() const { return QStringLiteral("Exception: ") + message; }
-};
+// The failure of a call of this service as one message: its problem's description, which begins
+// with the call's own words. The text form is "Exception: " + that message.
+QString failureMessage(const core::Problem& problem);
+QString failureText(const core::Problem& problem);
 
+// A deletion has nothing to give back.
 struct Nothing {};
-
-template <typename T> using Done = std::function<void(const Result<T>&)>;
 
 // The French month names, January first.
 const QStringList& frenchMonths();
@@ -91,8 +108,8 @@ struct NewCotisation {
     QString prenom;
     QString typeCotisation; // the due type's label
 };
-// The reply object of a recorded due: only a 200 with `success` true.
-void addCotisation(const NewCotisation& due, QObject* context, Done<QJsonObject> done);
+// The reply's `message`, when it is text, of a recorded due: only a 200 with `success` true.
+void addCotisation(const NewCotisation& due, QObject* context, Done<std::optional<QString>> done);
 
 // Whether the same due is recorded already: a 200 with `success` true and a boolean `exists`;
 // anything else is a failure. `message` is the reply's, when it has one.
@@ -103,18 +120,27 @@ struct Existence {
 void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QString& mois, QObject* context,
                            Done<Existence> done);
 
-// The due types page and its entry form, and the youth balance, read their replies themselves.
-using RawDone = std::function<void(const core::Reply&)>;
-// POST {eglise_locale, annee?}: `annee` only while a year is chosen.
+// The due types page and its entry form. Their problems are worded by the pages.
+// POST {eglise_locale, annee?}: `annee` only while a year is chosen. The types when `success` is true
+// and `types_cotisation` a list; a Refused problem otherwise (its `message` must be text when given).
 void listTypesCotisation(const QString& church, const std::optional<int>& annee, QObject* context,
-                         RawDone done);
-// POST {ID_TYPE_COTISATION}.
-void deleteTypeCotisation(qint64 id, QObject* context, RawDone done);
-// POST {libelle, montant, eglise_locale, annee}, the amount and the year as JSON integers.
+                         Done<QList<TypeCotisation>> done);
+// POST {ID_TYPE_COTISATION}: done when a 200 says `success` true.
+void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done);
+// POST {libelle, montant, eglise_locale, annee}, the amount and the year as JSON integers. The body is
+// read at any status: done when a 201 or a 200 says `success` true.
 void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
-                       QObject* context, RawDone done);
-// GET ?eglise_locale=&annee=[&mois=]; `url` receives the address asked, for the diagnostic line.
+                       QObject* context, Done<Verdict> done);
+
+// The youth balance of a period: absent or null figures count as 0.
+struct Bilan {
+    core::format::Money totalCotisations;
+    core::format::Money totalDepenses;
+    core::format::Money soldeRestant;
+};
+// GET ?eglise_locale=&annee=[&mois=]. Its failures are worded like the service's, with the balance's
+// own beginning.
 void bilanParPeriode(const QString& church, int annee, const std::optional<QString>& mois, QObject* context,
-                     RawDone done, QUrl* url = nullptr);
+                     Done<Bilan> done);
 
 } // namespace youth::cotisations

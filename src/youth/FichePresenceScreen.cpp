@@ -1,12 +1,11 @@
 #include "youth/FichePresenceScreen.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
+#include "youth/Refusal.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -21,8 +20,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,13 +34,6 @@ namespace youth {
 namespace theme = core::theme;
 
 namespace {
-
-void printFicheReply(const QString& script, const core::Reply& reply)
-{
-    core::diag(QStringLiteral("Statut de la réponse (") + script + QStringLiteral("): ") +
-               (reply.status ? QString::number(*reply.status) : reply.errorText));
-    core::diag(QStringLiteral("Réponse brute (") + script + QStringLiteral("): "), reply.body);
-}
 
 } // namespace
 
@@ -154,9 +144,7 @@ QString FichePresenceScreen::shownView() const
 QStringList FichePresenceScreen::shownNames() const
 {
     QStringList names;
-    for (const QJsonObject& jeune : m_filtered)
-        names.append(jeune.value(QStringLiteral("nom_prenom_combine")).toString());
-    return names;
+    return m_filtered;
 }
 
 QStringList FichePresenceScreen::checkedNames() const
@@ -193,70 +181,53 @@ void FichePresenceScreen::_fetchJeunes()
     m_loading = true;
     m_error.reset();
     render();
-    activites::listerJeunes(*m_church, this, [this, ticket](const core::Reply& reply) {
-        printFicheReply(QStringLiteral("lister_jeunes"), reply);
-        if (ticket != m_loadTicket)
-            return;
-        m_loading = false;
-        if (!reply.answered()) {
-            m_error = QStringLiteral("Impossible de se connecter au serveur (lister_jeunes).");
-        } else if (*reply.status != 200) {
-            m_error = QStringLiteral("Erreur de connexion au serveur (lister_jeunes).");
-        } else {
-            try {
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("success"));
-                if (!flag.toBool()) {
-                    m_error = core::optText(answer, QStringLiteral("message"))
-                                  .value_or(QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
-                } else {
-                    const QJsonValue list = answer.value(QStringLiteral("jeunes"));
-                    if (!list.isUndefined() && !list.isArray())
-                        throw core::DecodeError(QStringLiteral("jeunes"));
-                    QList<QJsonObject> jeunes;
-                    QStringList order;
-                    QHash<QString, bool> present;
-                    for (const QJsonValue& item : list.toArray()) {
-                        QJsonObject jeune = item.toObject();
-                        const QString name =
-                            (core::textForm(jeune.value(QStringLiteral("nom"))).value_or(QString()) +
-                             QLatin1Char(' ') +
-                             core::textForm(jeune.value(QStringLiteral("prenom"))).value_or(QString()))
-                                .trimmed();
-                        if (name.isEmpty()) {
-                            core::diag(QStringLiteral("Jeune ignoré (nom et prénom vides): "),
-                                       QJsonDocument(jeune).toJson(QJsonDocument::Compact));
-                            continue;
-                        }
-                        if (!present.contains(name)) {
-                            order.append(name);
-                            present.insert(name, false);
-                        }
-                        jeune.insert(QStringLiteral("nom_prenom_combine"), name);
-                        jeunes.append(jeune);
+    activities::listAttendanceYouths(
+        *m_church, this, [this, ticket](const core::Outcome<QStringList>& outcome) {
+            if (ticket != m_loadTicket)
+                return;
+            m_loading = false;
+            if (outcome) {
+                QStringList order;
+                QHash<QString, bool> present;
+                for (const QString& name : outcome.value()) {
+                    if (!present.contains(name)) {
+                        order.append(name);
+                        present.insert(name, false);
                     }
-                    m_jeunes = jeunes;
-                    m_order = order;
-                    m_present = present;
-                    m_filtered = m_jeunes;
                 }
-            } catch (const core::Error&) {
-                m_error = QStringLiteral("Impossible de se connecter au serveur (lister_jeunes).");
+                m_jeunes = outcome.value();
+                m_order = order;
+                m_present = present;
+                m_filtered = m_jeunes;
+            } else {
+                const core::FailureTexts texts{
+                    .status =
+                        [](const core::Problem&) {
+                            return QStringLiteral("Erreur de connexion au serveur (lister_jeunes).");
+                        },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return refusalMessage(problem).value_or(
+                                QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
+                        },
+                    .otherwise =
+                        [](const core::Problem&) {
+                            return QStringLiteral("Impossible de se connecter au serveur (lister_jeunes).");
+                        },
+                };
+                m_error = texts.text(outcome.problem());
             }
-        }
-        render();
-    });
+            render();
+        });
 }
 
 void FichePresenceScreen::_filterJeunes()
 {
     const QString query = m_searchField->text().trimmed().toLower();
     m_filtered.clear();
-    for (const QJsonObject& jeune : m_jeunes) {
-        if (jeune.value(QStringLiteral("nom_prenom_combine")).toString().toLower().contains(query))
-            m_filtered.append(jeune);
+    for (const QString& name : m_jeunes) {
+        if (name.toLower().contains(query))
+            m_filtered.append(name);
     }
     render();
 }
@@ -311,7 +282,7 @@ void FichePresenceScreen::render()
     }
     QWidget* holder = m_rows->parentWidget();
     for (int i = 0; i < m_filtered.size(); ++i) {
-        const QString name = m_filtered.at(i).value(QStringLiteral("nom_prenom_combine")).toString();
+        const QString name = m_filtered.at(i);
         // The name is shown as it is: QCheckBox never reads markup.
         auto* box = new QCheckBox(name, holder);
         box->setObjectName(QStringLiteral("presenceCheck"));
@@ -328,7 +299,8 @@ void FichePresenceScreen::_selectDateActivite()
     core::ui::DatePickerOptions options;
     options.initialDate = m_date.value_or(QDate::currentDate());
     options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01 (RULINGS F11).
+    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+    // ahead can be chosen.
     options.lastDate = QDate(2101, 1, 1);
     options.helpText = QStringLiteral("Sélectionner la date de l'activité");
     options.confirmText = QStringLiteral("Confirmer");
@@ -395,46 +367,35 @@ void FichePresenceScreen::_submitPresence()
     }
     m_saving = true;
     render();
-    const QByteArray body =
-        activites::presenceBody(core::format::wireDate(*m_date), m_typeField->text(), *m_church, presents);
-    core::diag(QStringLiteral("Corps envoyé (enregistrer_presence): "), body);
-    activites::enregistrerPresence(body, this, [this](const core::Reply& reply) {
-        printFicheReply(QStringLiteral("enregistrer_presence"), reply);
-        m_saving = false;
-        if (!reply.answered()) {
-            _showResultDialog(QStringLiteral("Erreur Réseau"),
-                              QStringLiteral("Impossible de se connecter au serveur: ") + reply.errorText,
-                              theme::kRed);
-        } else if (*reply.status != 200) {
-            _showResultDialog(QStringLiteral("Erreur Serveur"),
-                              QStringLiteral("Erreur de serveur: ") + QString::number(*reply.status),
-                              theme::kRed);
-        } else {
-            try {
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-                const std::optional<QString> message = core::optText(answer, QStringLiteral("message"));
-                if (flag.toBool()) {
-                    _showResultDialog(QStringLiteral("Succès"),
-                                      message.value_or(QStringLiteral("Présence enregistrée avec succès!")),
-                                      theme::kGreen);
-                    resetSheet();
-                    return;
-                }
+    activities::saveAttendance(
+        core::format::wireDate(*m_date), m_typeField->text(), *m_church, presents, this,
+        [this](const core::Outcome<Verdict>& outcome) {
+            m_saving = false;
+            if (outcome && outcome.value().done) {
                 _showResultDialog(
-                    QStringLiteral("Erreur"),
-                    message.value_or(QStringLiteral("Échec de l'enregistrement de la présence.")),
-                    theme::kRed);
-            } catch (const core::Error& error) {
+                    QStringLiteral("Succès"),
+                    outcome.value().message.value_or(QStringLiteral("Présence enregistrée avec succès!")),
+                    theme::kGreen);
+                resetSheet();
+                return;
+            }
+            if (outcome) {
+                _showResultDialog(QStringLiteral("Erreur"),
+                                  outcome.value().message.value_or(
+                                      QStringLiteral("Échec de l'enregistrement de la présence.")),
+                                  theme::kRed);
+            } else if (outcome.problem().kind == core::ProblemKind::Status) {
+                _showResultDialog(QStringLiteral("Erreur Serveur"),
+                                  QStringLiteral("Erreur de serveur: ") + outcome.problem().statusText(),
+                                  theme::kRed);
+            } else {
                 _showResultDialog(QStringLiteral("Erreur Réseau"),
-                                  QStringLiteral("Impossible de se connecter au serveur: ") + error.detail(),
+                                  QStringLiteral("Impossible de se connecter au serveur: ") +
+                                      core::problemCause(outcome.problem()),
                                   theme::kRed);
             }
-        }
-        render();
-    });
+            render();
+        });
 }
 
 } // namespace youth

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -57,8 +56,8 @@ private:
     void render();
 
     std::optional<QString> m_church;
-    QList<QJsonObject> m_jeunes;
-    QList<QJsonObject> m_filtered;
+    QStringList m_jeunes; // the names, in the reply's order
+    QStringList m_filtered;
     QStringList m_order;
     QHash<QString, bool> m_present;
     int m_checkedCount = 0;

@@ -1,13 +1,13 @@
 #include "youth/ListeActivitesJeunesseScreen.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
+#include "youth/Refusal.h"
 #include "youth/SaisieActiviteScreen.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -22,7 +22,6 @@
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -40,12 +39,6 @@ namespace {
 
 const QString kActivitiesNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
-
-// A value of an activity as a card shows it: its text form, none when missing or null.
-std::optional<QString> activityValue(const QJsonObject& activity, const QString& key)
-{
-    return core::textForm(activity.value(key));
-}
 
 QString activityShown(const std::optional<QString>& value)
 {
@@ -163,38 +156,34 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
     render();
     const QString debut = m_start ? core::format::wireDate(*m_start) : QString();
     const QString fin = m_end ? core::format::wireDate(*m_end) : QString();
-    activites::listerActivites(*m_church, debut, fin, this, [this, ticket](const core::Reply& reply) {
-        // Only the latest load is applied (RULINGS F4).
-        if (!m_load.finish(ticket))
-            return;
-        if (!reply.answered()) {
-            m_error = QStringLiteral("Impossible de se connecter au serveur.");
-        } else if (*reply.status != 200) {
-            m_error = QStringLiteral("Erreur de connexion au serveur: ") + QString::number(*reply.status);
-        } else {
-            try {
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("success"));
-                if (flag.toBool()) {
-                    const QJsonValue list = answer.value(QStringLiteral("activites"));
-                    if (!list.isUndefined() && !list.isNull() && !list.isArray())
-                        throw core::DecodeError(QStringLiteral("activites"));
-                    QList<QJsonObject> activities;
-                    for (const QJsonValue& item : list.toArray())
-                        activities.append(item.toObject());
-                    m_activities = activities;
-                } else {
-                    m_error = core::optText(answer, QStringLiteral("message"))
-                                  .value_or(QStringLiteral("Erreur inconnue du serveur."));
-                }
-            } catch (const core::Error&) {
-                m_error = QStringLiteral("Impossible de se connecter au serveur.");
+    activities::listActivities(
+        *m_church, debut, fin, this, [this, ticket](const core::Outcome<QList<Activity>>& outcome) {
+            // Only the latest load is applied: the reply to an older one would show a list the
+            // filters no longer ask for.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_activities = outcome.value();
+            } else {
+                const core::FailureTexts texts{
+                    .status =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
+                        },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return refusalMessage(problem).value_or(
+                                QStringLiteral("Erreur inconnue du serveur."));
+                        },
+                    .otherwise =
+                        [](const core::Problem&) {
+                            return QStringLiteral("Impossible de se connecter au serveur.");
+                        },
+                };
+                m_error = texts.text(outcome.problem());
             }
-        }
-        render();
-    });
+            render();
+        });
 }
 
 void ListeActivitesJeunesseScreen::render()
@@ -207,9 +196,9 @@ void ListeActivitesJeunesseScreen::render()
     m_body->showContent();
 }
 
-QWidget* ListeActivitesJeunesseScreen::buildCard(const QJsonObject& activity)
+QWidget* ListeActivitesJeunesseScreen::buildCard(const Activity& activity)
 {
-    const std::optional<QString> type = activityValue(activity, QStringLiteral("type_activite"));
+    const std::optional<QString>& type = activity.type_activite;
     QVBoxLayout* column = nullptr;
     QWidget* card =
         activityCard(QStringLiteral("activityCard"),
@@ -219,21 +208,15 @@ QWidget* ListeActivitesJeunesseScreen::buildCard(const QJsonObject& activity)
     const auto row = [&](const QString& icon, const QString& label, const QString& value) {
         column->addWidget(activityInfoRow(icon, iconColor, label, value, false, card));
     };
-    row(QStringLiteral("calendar_today"), QStringLiteral("Date: "),
-        activityShown(activityValue(activity, QStringLiteral("date"))));
-    row(QStringLiteral("person"), QStringLiteral("Dirigeant: "),
-        activityShown(activityValue(activity, QStringLiteral("dirigeant"))));
-    const QString hours =
-        activityValue(activity, QStringLiteral("heureDebut")).value_or(QStringLiteral("N/A")) +
-        QStringLiteral(" - ") +
-        activityValue(activity, QStringLiteral("heureFin")).value_or(QStringLiteral("N/A"));
+    row(QStringLiteral("calendar_today"), QStringLiteral("Date: "), activityShown(activity.date));
+    row(QStringLiteral("person"), QStringLiteral("Dirigeant: "), activityShown(activity.dirigeant));
+    const QString hours = activity.heureDebut.value_or(QStringLiteral("N/A")) + QStringLiteral(" - ") +
+                          activity.heureFin.value_or(QStringLiteral("N/A"));
     row(QStringLiteral("access_time"), QStringLiteral("Heure: "), activityShown(hours));
-    row(QStringLiteral("group"), QStringLiteral("Participants: "),
-        activityShown(activityValue(activity, QStringLiteral("nbre_participant"))));
-    row(QStringLiteral("place"), QStringLiteral("Lieu: "),
-        activityShown(activityValue(activity, QStringLiteral("lieu"))));
+    row(QStringLiteral("group"), QStringLiteral("Participants: "), activityShown(activity.nbre_participant));
+    row(QStringLiteral("place"), QStringLiteral("Lieu: "), activityShown(activity.lieu));
 
-    const std::optional<QString> resume = activityValue(activity, QStringLiteral("resume"));
+    const std::optional<QString>& resume = activity.resume;
     if (resume && !resume->isEmpty()) {
         QWidget* summary = activityInfoRow(QStringLiteral("description"), iconColor,
                                            QStringLiteral("Résumé: "), *resume, true, card);
@@ -258,8 +241,8 @@ QWidget* ListeActivitesJeunesseScreen::buildCard(const QJsonObject& activity)
         column->addWidget(toggle, 0, Qt::AlignLeft);
         column->addWidget(summary);
     }
-    // A record without an id offers no delete (RULINGS F10).
-    if (const std::optional<QString> id = activityValue(activity, QStringLiteral("ID_ACTIVITE_JEUNESSE"))) {
+    // A record without an id offers no delete: the backend could not be told which one to remove.
+    if (const std::optional<QString> id = activity.id) {
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                  QStringLiteral("Supprimer l'activité"), card);
         remove->setObjectName(QStringLiteral("deleteActivity"));
@@ -274,7 +257,8 @@ void ListeActivitesJeunesseScreen::_selectDate(bool start)
     core::ui::DatePickerOptions options;
     options.initialDate = QDate::currentDate();
     options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01 (RULINGS F11).
+    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+    // ahead can be chosen.
     options.lastDate = QDate(2101, 1, 1);
     QPointer<ListeActivitesJeunesseScreen> self(this);
     core::ui::showDatePicker(this, options, [self, start](std::optional<QDate> picked) {
@@ -307,26 +291,26 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        activites::supprimerActivite(id, self, [self, close](const core::Reply& reply) {
+        activities::deleteActivity(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString text;
             bool done = false;
-            if (!reply.answered()) {
-                text = QStringLiteral("Erreur de suppression: ") + reply.errorText;
-            } else if (*reply.status != 200) {
-                text = QStringLiteral("Erreur de serveur: ") + QString::number(*reply.status);
+            if (outcome) {
+                done = outcome.value().done;
+                const std::optional<QString>& message = outcome.value().message;
+                text = done ? message.value_or(QStringLiteral("Activité supprimée avec succès."))
+                            : QStringLiteral("Erreur: ") + message.value_or(QString());
             } else {
-                try {
-                    const QJsonObject answer = core::parseJsonObject(reply.body);
-                    const QJsonValue flag = answer.value(QStringLiteral("success"));
-                    if (!flag.isBool())
-                        throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-                    const std::optional<QString> message = core::optText(answer, QStringLiteral("message"));
-                    done = flag.toBool();
-                    text = done ? message.value_or(QStringLiteral("Activité supprimée avec succès."))
-                                : QStringLiteral("Erreur: ") + message.value_or(QString());
-                } catch (const core::Error& error) {
-                    text = QStringLiteral("Erreur de suppression: ") + error.detail();
-                }
+                const core::FailureTexts texts{
+                    .status =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur de serveur: ") + problem.statusText();
+                        },
+                    .otherwise =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur de suppression: ") + core::problemCause(problem);
+                        },
+                };
+                text = texts.text(outcome.problem());
             }
             close(done);
             plainSnackBar(self, text);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "youth/ActivityApi.h"
+
 #include "core/ui/LatestRequest.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QWidget>
 
@@ -31,7 +32,7 @@ public:
     // "loading", "error", "empty" or "list".
     QString shownView() const;
     QString errorText() const { return m_error.value_or(QString()); }
-    const QList<QJsonObject>& activities() const { return m_activities; }
+    const QList<Activity>& activities() const { return m_activities; }
     std::optional<QDate> startDate() const { return m_start; }
     std::optional<QDate> endDate() const { return m_end; }
 
@@ -44,12 +45,12 @@ private:
     void _supprimerActivite(const QString& id);
     void _showAddActivitePopup();
     void _resetFilters();
-    QWidget* buildCard(const QJsonObject& activity);
+    QWidget* buildCard(const Activity& activity);
     void render();
 
     QString m_role;
     std::optional<QString> m_church;
-    QList<QJsonObject> m_activities;
+    QList<Activity> m_activities;
     std::optional<QString> m_error;
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;

@@ -227,7 +227,8 @@ void ListeCotisationsScreen::selectMonth(const QString& month)
 
 void ListeCotisationsScreen::_fetchCotisations()
 {
-    // A placeholder or an empty church is never sent (RULINGS F8).
+    // A placeholder or an empty church is never sent: the backend would file the record under no
+    // church at all.
     if (!core::isUsableChurchName(m_egliseLocale))
         return;
     const quint64 ticket = m_load.start();
@@ -236,23 +237,23 @@ void ListeCotisationsScreen::_fetchCotisations()
     render();
     const std::optional<QString> month =
         m_selectedMonth && *m_selectedMonth != kDuesAllMonths ? m_selectedMonth : std::nullopt;
-    cotisations::getCotisations(
-        m_selectedYear, m_egliseLocale, month, this,
-        [this, ticket](const cotisations::Result<QList<cotisations::Cotisation>>& result) {
-            // A later load (other filters) owns the page now.
-            if (!m_load.finish(ticket))
-                return;
-            m_reloadAfterDelete = false;
-            if (result.ok()) {
-                m_cotisations = *result.value;
-                _calculateTotalMontant();
-            } else {
-                // The dues of other filters never stay on screen as if they were these.
-                m_cotisations.clear();
-                m_error = QStringLiteral("Erreur de chargement des cotisations.");
-            }
-            render();
-        });
+    cotisations::getCotisations(m_selectedYear, m_egliseLocale, month, this,
+                                [this, ticket](const core::Outcome<QList<cotisations::Cotisation>>& result) {
+                                    // A later load (other filters) owns the page now.
+                                    if (!m_load.finish(ticket))
+                                        return;
+                                    m_reloadAfterDelete = false;
+                                    if (result.ok()) {
+                                        m_cotisations = result.value();
+                                        _calculateTotalMontant();
+                                    } else {
+                                        // The dues of other filters never stay on screen as if they were
+                                        // these.
+                                        m_cotisations.clear();
+                                        m_error = QStringLiteral("Erreur de chargement des cotisations.");
+                                    }
+                                    render();
+                                });
 }
 
 void ListeCotisationsScreen::_calculateTotalMontant()
@@ -324,7 +325,7 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
             return;
         self->m_view->showLoading();
         cotisations::deleteCotisation(
-            id, self, [self, close](const cotisations::Result<cotisations::Nothing>& result) {
+            id, self, [self, close](const core::Outcome<cotisations::Nothing>& result) {
                 close(result.ok());
                 if (result.ok()) {
                     plainSnackBar(self, QStringLiteral("Cotisation supprimée avec succès !"));
@@ -334,7 +335,8 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
                     return;
                 }
                 self->render();
-                plainSnackBar(self, QStringLiteral("Erreur de suppression: ") + result.errorText());
+                plainSnackBar(self, QStringLiteral("Erreur de suppression: ") +
+                                        cotisations::failureText(result.problem()));
             });
     });
 }

@@ -1,14 +1,14 @@
 #include "youth/ListeFichesPresenceScreen.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 #include "youth/FichePresenceScreen.h"
+#include "youth/Refusal.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/session/ChurchName.h"
@@ -25,7 +25,6 @@
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -54,14 +53,6 @@ std::optional<QDate> attendanceDay(const QString& text, QString* error = nullptr
     return moment->date();
 }
 
-void printFichesExchange(const QString& script, const QByteArray& body, const core::Reply& reply)
-{
-    core::diag(QStringLiteral("Corps envoyé (") + script + QStringLiteral("): "), body);
-    core::diag(QStringLiteral("Statut de la réponse (") + script + QStringLiteral("): ") +
-               (reply.status ? QString::number(*reply.status) : reply.errorText));
-    core::diag(QStringLiteral("Réponse brute (") + script + QStringLiteral("): "), reply.body);
-}
-
 // The card of one activity; a click anywhere on it but its buttons opens the details.
 class AttendanceCard : public core::ui::ElevatedCard {
 public:
@@ -84,16 +75,13 @@ private:
 
 } // namespace
 
-QList<ActivityGroup> groupAttendanceRows(const QJsonArray& rows)
+QList<ActivityGroup> groupAttendanceRows(const QList<AttendanceRow>& rows)
 {
     QList<ActivityGroup> groups;
     QHash<QString, qsizetype> index;
-    for (const QJsonValue& item : rows) {
-        const QJsonObject row = item.toObject();
-        const QString date = core::textForm(row.value(QStringLiteral("dateActivite")))
-                                 .value_or(QStringLiteral("Date Inconnue"));
-        const QString type = core::textForm(row.value(QStringLiteral("type_actibvite")))
-                                 .value_or(QStringLiteral("Type Inconnu"));
+    for (const AttendanceRow& row : rows) {
+        const QString date = row.dateActivite.value_or(QStringLiteral("Date Inconnue"));
+        const QString type = row.typeActivite.value_or(QStringLiteral("Type Inconnu"));
         // The key joins both texts; the pair itself tells groups apart, so that "a-b" + "c" and
         // "a" + "b-c" stay two activities.
         const QString key = date + QChar(0x1F) + type;
@@ -102,8 +90,8 @@ QList<ActivityGroup> groupAttendanceRows(const QJsonArray& rows)
             found = index.insert(key, groups.size());
             groups.append({date, type, {}});
         }
-        if (const std::optional<QString> name = core::textForm(row.value(QStringLiteral("nom_prenom"))))
-            groups[*found].presentJeunes.append(*name);
+        if (row.nomPrenom)
+            groups[*found].presentJeunes.append(*row.nomPrenom);
     }
     // Unread dates come last; a strict order, so that sorting stays defined whatever the texts.
     QList<std::optional<QDate>> days;
@@ -265,45 +253,38 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
     m_error.reset();
     m_groups.clear();
     render();
-    const QByteArray body =
-        activites::fichesBody(*m_church, m_start ? core::format::wireDate(*m_start) : QString(),
-                              m_end ? core::format::wireDate(*m_end) : QString());
-    activites::listerFiches(body, this, [this, ticket, body](const core::Reply& reply) {
-        printFichesExchange(QStringLiteral("lister_fiches_presence"), body, reply);
-        // Only the latest load is applied (RULINGS F4).
-        if (!m_load.finish(ticket))
-            return;
-        if (!reply.answered()) {
-            m_error = QStringLiteral("Impossible de se connecter au serveur.");
-        } else if (*reply.status != 200) {
-            m_error = QStringLiteral("Erreur de connexion au serveur (lister_fiches_presence): ") +
-                      QString::number(*reply.status);
-        } else {
-            try {
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("success"));
-                if (flag.toBool()) {
-                    const QJsonValue rows = answer.value(QStringLiteral("fiches_presence"));
-                    if (!rows.isUndefined() && !rows.isArray())
-                        throw core::DecodeError(QStringLiteral("fiches_presence"));
-                    for (const QJsonValue& row : rows.toArray()) {
-                        if (!row.isObject())
-                            throw core::DecodeError(QStringLiteral("fiches_presence"));
-                    }
-                    m_groups = groupAttendanceRows(rows.toArray());
-                } else {
-                    m_error = core::optText(answer, QStringLiteral("message"))
-                                  .value_or(QStringLiteral(
-                                      "Erreur inconnue lors du chargement des fiches de présence."));
-                }
-            } catch (const core::Error&) {
-                m_error = QStringLiteral("Impossible de se connecter au serveur.");
+    activities::listAttendanceRows(
+        *m_church, m_start ? core::format::wireDate(*m_start) : QString(),
+        m_end ? core::format::wireDate(*m_end) : QString(), this,
+        [this, ticket](const core::Outcome<QList<AttendanceRow>>& outcome) {
+            // Only the latest load is applied: the reply to an older one would show a list the
+            // filters no longer ask for.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_groups = groupAttendanceRows(outcome.value());
+            } else {
+                const core::FailureTexts texts{
+                    .status =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral(
+                                       "Erreur de connexion au serveur (lister_fiches_presence): ") +
+                                   problem.statusText();
+                        },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return refusalMessage(problem).value_or(
+                                QStringLiteral("Erreur inconnue lors du chargement des fiches de présence."));
+                        },
+                    .otherwise =
+                        [](const core::Problem&) {
+                            return QStringLiteral("Impossible de se connecter au serveur.");
+                        },
+                };
+                m_error = texts.text(outcome.problem());
             }
-        }
-        render();
-    });
+            render();
+        });
 }
 
 void ListeFichesPresenceScreen::render()
@@ -369,7 +350,8 @@ void ListeFichesPresenceScreen::_selectDate(bool start)
     core::ui::DatePickerOptions options;
     options.initialDate = (start ? m_start : m_end).value_or(QDate::currentDate());
     options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01 (RULINGS F11).
+    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+    // ahead can be chosen.
     options.lastDate = QDate(2101, 1, 1);
     options.helpText = start ? QStringLiteral("Sélectionner la date de début")
                              : QStringLiteral("Sélectionner la date de fin");
@@ -431,43 +413,39 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                 return;
             self->m_deleting = true;
             self->render();
-            const QByteArray body = activites::ficheBody(date, type, church);
-            activites::supprimerFiche(body, self, [self, close, body](const core::Reply& reply) {
-                printFichesExchange(QStringLiteral("supprimer_fiche_presence"), body, reply);
-                self->m_deleting = false;
-                QString text;
-                bool done = false;
-                if (!reply.answered()) {
-                    text = QStringLiteral("Erreur lors de la suppression de l'activité de présence: ") +
-                           reply.errorText;
-                } else if (*reply.status != 200) {
-                    text = QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
-                           QString::number(*reply.status);
-                } else {
-                    try {
-                        const QJsonObject answer = core::parseJsonObject(reply.body);
-                        const QJsonValue flag = answer.value(QStringLiteral("success"));
-                        if (!flag.isBool())
-                            throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-                        const std::optional<QString> message =
-                            core::optText(answer, QStringLiteral("message"));
-                        done = flag.toBool();
-                        text = done ? message.value_or(
-                                          QStringLiteral("Activité de présence supprimée avec succès."))
-                                    : message.value_or(QStringLiteral(
-                                          "Échec de la suppression de l'activité de présence."));
-                    } catch (const core::Error& error) {
-                        text = QStringLiteral("Erreur lors de la suppression de l'activité de présence: ") +
-                               error.detail();
+            activities::deleteAttendanceSheet(
+                date, type, church, self, [self, close](const core::Outcome<Verdict>& outcome) {
+                    self->m_deleting = false;
+                    QString text;
+                    bool done = false;
+                    if (outcome) {
+                        done = outcome.value().done;
+                        text = outcome.value().message.value_or(
+                            done ? QStringLiteral("Activité de présence supprimée avec succès.")
+                                 : QStringLiteral("Échec de la suppression de l'activité de présence."));
+                    } else {
+                        const core::FailureTexts texts{
+                            .status =
+                                [](const core::Problem& problem) {
+                                    return QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
+                                           problem.statusText();
+                                },
+                            .otherwise =
+                                [](const core::Problem& problem) {
+                                    return QStringLiteral(
+                                               "Erreur lors de la suppression de l'activité de présence: ") +
+                                           core::problemCause(problem);
+                                },
+                        };
+                        text = texts.text(outcome.problem());
                     }
-                }
-                close(done);
-                plainSnackBar(self, text, done ? kSnackGreen : kSnackRed);
-                if (done)
-                    self->_fetchFichesPresence();
-                else
-                    self->render();
-            });
+                    close(done);
+                    plainSnackBar(self, text, done ? kSnackGreen : kSnackRed);
+                    if (done)
+                        self->_fetchFichesPresence();
+                    else
+                        self->render();
+                });
         });
 }
 

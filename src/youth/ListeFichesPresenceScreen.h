@@ -1,9 +1,10 @@
 #pragma once
 
+#include "youth/ActivityApi.h"
+
 #include "core/ui/LatestRequest.h"
 
 #include <QDate>
-#include <QJsonArray>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -31,7 +32,7 @@ struct ActivityGroup {
 
 // The attendance rows grouped by date text and type text together, in the order of their first
 // row, then newest day first; groups whose date does not read as a day come last, in that order.
-QList<ActivityGroup> groupAttendanceRows(const QJsonArray& rows);
+QList<ActivityGroup> groupAttendanceRows(const QList<AttendanceRow>& rows);
 
 // A date text as the cards show it: "14 juin 2025" (or with the weekday: "samedi 14 juin 2025"); a
 // text that is not a date is shown as it is.

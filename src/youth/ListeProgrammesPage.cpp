@@ -1,12 +1,12 @@
 #include "youth/ListeProgrammesPage.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
+#include "youth/Refusal.h"
 #include "youth/SaisieProgrammeJeunessePage.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/IsoDateTime.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -23,7 +23,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -43,34 +42,7 @@ namespace {
 const QString kProgrammesNoChurch =
     QStringLiteral("Impossible de charger les programmes. Le nom de l'église locale n'a pas été trouvé.");
 
-QString programmeText(const QJsonObject& json, const QString& key)
-{
-    const QJsonValue value = json.value(key);
-    if (!value.isString())
-        throw core::DecodeError(QStringLiteral("Le champ %1 n'est pas un texte.").arg(key));
-    return value.toString();
-}
-
 } // namespace
-
-Programme Programme::fromJson(const QJsonObject& json)
-{
-    Programme programme;
-    const std::optional<qint64> id = core::intFromTextForm(json.value(QStringLiteral("ID_PROG_JEUNESSE")));
-    programme.ID_PROG_JEUNESSE = id.value_or(0);
-    programme.hasId = id.has_value();
-    programme.date = programmeText(json, QStringLiteral("date"));
-    programme.lieu = programmeText(json, QStringLiteral("lieu"));
-    programme.dirigeant = programmeText(json, QStringLiteral("dirigeant"));
-    programme.orateur = programmeText(json, QStringLiteral("orateur"));
-    programme.type_activite = programmeText(json, QStringLiteral("type_activite"));
-    programme.annee =
-        int(core::intFromTextForm(json.value(QStringLiteral("annee"))).value_or(QDate::currentDate().year()));
-    programme.heureDebut = programmeText(json, QStringLiteral("heureDebut"));
-    programme.heureFin = programmeText(json, QStringLiteral("heureFin"));
-    programme.eglise_locale = programmeText(json, QStringLiteral("eglise_locale"));
-    return programme;
-}
 
 QString programmeDate(const QString& text)
 {
@@ -224,47 +196,33 @@ void ListeProgrammesPage::_fetchProgrammes()
     const quint64 ticket = m_load.start();
     m_error.reset();
     render();
-    activites::listerProgrammes(
-        activites::programmesUrl(*m_church, m_year), this, [this, ticket](const core::Reply& reply) {
+    activities::listProgrammes(
+        *m_church, m_year, this, [this, ticket](const core::Outcome<QList<Programme>>& outcome) {
             // The body follows the latest load alone.
             if (!m_load.finish(ticket))
                 return;
-            QString inner;
-            try {
-                if (!reply.answered())
-                    throw core::Error(reply.errorText);
-                if (*reply.status != 200)
-                    throw core::AppError(QStringLiteral("Erreur serveur: Code ") +
-                                         QString::number(*reply.status) +
-                                         QStringLiteral(". Réessayez plus tard."));
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("Le champ success n'est pas un booléen."));
-                if (!flag.toBool())
-                    throw core::AppError(
-                        core::optText(answer, QStringLiteral("message"))
-                            .value_or(QStringLiteral("Échec du chargement des programmes.")));
-                const QJsonValue data = answer.value(QStringLiteral("data"));
-                if (!data.isArray())
-                    throw core::DecodeError(QStringLiteral("Le champ data n'est pas une liste."));
-                QList<Programme> programmes;
-                for (const QJsonValue& row : data.toArray()) {
-                    if (!row.isObject())
-                        throw core::DecodeError(QStringLiteral("Un programme n'est pas un objet."));
-                    programmes.append(Programme::fromJson(row.toObject()));
-                }
-                m_programmes = programmes;
+            if (outcome) {
+                m_programmes = outcome.value();
                 render();
                 return;
-            } catch (const core::AppError& error) {
-                inner = error.text();
-            } catch (const core::Error& error) {
-                inner = error.detail();
             }
+            const core::FailureTexts inner{
+                .status =
+                    [](const core::Problem& problem) {
+                        return QStringLiteral("Exception: Erreur serveur: Code ") + problem.statusText() +
+                               QStringLiteral(". Réessayez plus tard.");
+                    },
+                .refused =
+                    [](const core::Problem& problem) {
+                        return QStringLiteral("Exception: ") +
+                               refusalMessage(problem).value_or(
+                                   QStringLiteral("Échec du chargement des programmes."));
+                    },
+                .otherwise = [](const core::Problem& problem) { return core::problemCause(problem); },
+            };
             m_error =
                 QStringLiteral("Erreur: Exception: Erreur de connexion: Impossible de joindre le serveur. ") +
-                inner;
+                inner.text(outcome.problem());
             render();
         });
 }
@@ -300,7 +258,7 @@ QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
     row(QStringLiteral("access_time"), QStringLiteral("Heure:"),
         programme.heureDebut + QStringLiteral(" - ") + programme.heureFin);
     row(QStringLiteral("calendar_view_day"), QStringLiteral("Année:"), QString::number(programme.annee));
-    // A record without an id offers no delete (RULINGS F10).
+    // A record without an id offers no delete: the backend could not be told which one to remove.
     if (programme.hasId) {
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                  QStringLiteral("Supprimer ce programme"), card);
@@ -330,30 +288,29 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        activites::supprimerProgramme(id, self, [self, close](const core::Reply& reply) {
+        activities::deleteProgramme(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString text;
             bool done = false;
-            if (reply.answered() && *reply.status != 200) {
-                text = QStringLiteral("Erreur serveur lors de la suppression: Code ") +
-                       QString::number(*reply.status) + QStringLiteral(".");
-            } else {
-                try {
-                    if (!reply.answered())
-                        throw core::Error(reply.errorText);
-                    const QJsonObject answer = core::parseJsonObject(reply.body);
-                    const QJsonValue flag = answer.value(QStringLiteral("success"));
-                    if (!flag.isBool())
-                        throw core::DecodeError(QStringLiteral("Le champ success n'est pas un booléen."));
-                    done = flag.toBool();
-                    text =
-                        done
-                            ? QStringLiteral("Programme supprimé avec succès!")
+            if (outcome) {
+                done = outcome.value().done;
+                text = done ? QStringLiteral("Programme supprimé avec succès!")
                             : QStringLiteral("Échec de la suppression: ") +
-                                  core::textForm(answer.value(QStringLiteral("message"))).value_or(QString());
-                } catch (const core::Error& error) {
-                    text = QStringLiteral("Erreur de connexion: Impossible de supprimer le programme. ") +
-                           error.detail();
-                }
+                                  outcome.value().message.value_or(QString());
+            } else {
+                const core::FailureTexts texts{
+                    .status =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur serveur lors de la suppression: Code ") +
+                                   problem.statusText() + QStringLiteral(".");
+                        },
+                    .otherwise =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral(
+                                       "Erreur de connexion: Impossible de supprimer le programme. ") +
+                                   core::problemCause(problem);
+                        },
+                };
+                text = texts.text(outcome.problem());
             }
             close(done);
             self->_showSnackBar(text, done ? theme::kGreen : theme::kRedBright);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "youth/ActivityApi.h"
+
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QWidget>
 
@@ -17,25 +18,6 @@ class LoadView;
 } // namespace core::ui
 
 namespace youth {
-
-// One entry of a church's yearly youth programme, as the list reads it.
-struct Programme {
-    qint64 ID_PROG_JEUNESSE = 0;
-    bool hasId = false; // the identifier read as a whole number
-    QString date;
-    QString lieu;
-    QString dirigeant;
-    QString orateur;
-    QString type_activite;
-    int annee = 0;
-    QString heureDebut;
-    QString heureFin;
-    QString eglise_locale;
-
-    // Throws core::DecodeError when a text key is missing, null or not a string. The identifier and
-    // the year are read from their text form: 0 and the current year when that is not a number.
-    static Programme fromJson(const QJsonObject& json);
-};
 
 // A programme date as the cards show it: "15 janv..2024", "05 mars.2024"; a text that is not a date
 // is shown as it is.

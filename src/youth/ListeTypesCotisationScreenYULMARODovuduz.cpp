@@ -1,13 +1,13 @@
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 
 #include "youth/CotisationsApi.h"
+#include "youth/Refusal.h"
 #include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/Money.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -38,28 +37,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kTypesAccent = core::theme::kPrimary;
-
-[[noreturn]] void typesRowFault(const QString& key)
-{
-    throw core::DecodeError(QStringLiteral("champ « %1 » invalide").arg(key));
-}
-
-qint64 typesInteger(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    const std::optional<qint64> number = value.isDouble() ? core::intFromTextForm(value) : std::nullopt;
-    if (!number)
-        typesRowFault(key);
-    return *number;
-}
-
-QString typesString(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        typesRowFault(key);
-    return value.toString();
-}
 
 // A due type's card: a click beside its delete button tells its label.
 class TypeCotisationCard : public core::ui::ElevatedCard {
@@ -128,17 +105,6 @@ private:
 };
 
 } // namespace
-
-TypeCotisation TypeCotisation::fromJson(const QJsonObject& object)
-{
-    TypeCotisation type;
-    type.idTypeCotisation = typesInteger(object, QStringLiteral("ID_TYPE_COTISATION"));
-    type.libelle = typesString(object, QStringLiteral("libelle"));
-    type.montant = typesInteger(object, QStringLiteral("montant"));
-    type.egliseLocale = typesString(object, QStringLiteral("eglise_locale"));
-    type.annee = typesInteger(object, QStringLiteral("annee"));
-    return type;
-}
 
 QString typeCotisationIcon(const QString& libelle)
 {
@@ -340,36 +306,22 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
     }
     render();
     cotisations::listTypesCotisation(
-        *m_egliseLocale, m_selectedYear, this, [this, ticket](const core::Reply& reply) {
+        *m_egliseLocale, m_selectedYear, this,
+        [this, ticket](const core::Outcome<QList<TypeCotisation>>& outcome) {
             // A later load (another year) owns the page now.
             if (!m_load.finish(ticket))
                 return;
-            try {
-                if (!reply.answered())
-                    throw core::FormatError(reply.errorText);
-                if (*reply.status != 200) {
-                    m_message = QStringLiteral("Erreur serveur: ") + QString::number(*reply.status) +
-                                QStringLiteral(". Réponse: ") + reply.text();
-                } else {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
-                    if (core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()) {
-                        QList<TypeCotisation> types;
-                        for (const QJsonValue& row : list.toArray()) {
-                            if (!row.isObject())
-                                throw core::DecodeError(
-                                    QStringLiteral("un type de cotisation n'est pas un objet"));
-                            types.append(TypeCotisation::fromJson(row.toObject()));
-                        }
-                        m_types = types;
-                    } else {
-                        m_message = core::optText(object, QStringLiteral("message"))
-                                        .value_or(QStringLiteral("Aucun type de cotisation trouvé."));
-                    }
-                }
-            } catch (const core::Error& error) {
+            if (outcome) {
+                m_types = outcome.value();
+            } else if (outcome.problem().kind == core::ProblemKind::Status) {
+                m_message = QStringLiteral("Erreur serveur: ") + outcome.problem().statusText() +
+                            QStringLiteral(". Réponse: ") + outcome.problem().body;
+            } else if (outcome.problem().kind == core::ProblemKind::Refused) {
+                m_message = refusalMessage(outcome.problem())
+                                .value_or(QStringLiteral("Aucun type de cotisation trouvé."));
+            } else {
                 core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +
-                           error.detail());
+                           core::problemCause(outcome.problem()));
                 m_types.clear();
                 m_message = QStringLiteral("Erreur réseau ou inattendue.");
             }
@@ -428,27 +380,20 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
             return;
         // The list shows the progress indicator while the deletion runs.
         self->m_view->showLoading();
-        cotisations::deleteTypeCotisation(id, self, [self, close](const core::Reply& reply) {
+        cotisations::deleteTypeCotisation(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString failure;
             std::optional<QString> done;
-            try {
-                if (!reply.answered())
-                    throw core::FormatError(reply.errorText);
-                if (*reply.status != 200) {
-                    failure = QStringLiteral("Erreur serveur lors de la suppression: ") +
-                              QString::number(*reply.status);
-                } else {
-                    const QJsonObject object = core::parseJsonObject(reply.body);
-                    const std::optional<QString> message = core::optText(object, QStringLiteral("message"));
-                    if (core::isJsonTrue(object.value(QStringLiteral("success"))))
-                        done = message.value_or(
-                            QStringLiteral("Le type de cotisation a été supprimé avec succès."));
-                    else
-                        failure = message.value_or(QStringLiteral("Échec de la suppression."));
-                }
-            } catch (const core::Error& error) {
+            if (outcome && outcome.value().done) {
+                done = outcome.value().message.value_or(
+                    QStringLiteral("Le type de cotisation a été supprimé avec succès."));
+            } else if (outcome) {
+                failure = outcome.value().message.value_or(QStringLiteral("Échec de la suppression."));
+            } else if (outcome.problem().kind == core::ProblemKind::Status) {
+                failure = QStringLiteral("Erreur serveur lors de la suppression: ") +
+                          outcome.problem().statusText();
+            } else {
                 core::diag(QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
-                           error.detail());
+                           core::problemCause(outcome.problem()));
                 failure = QStringLiteral("Erreur réseau lors de la suppression.");
             }
             close(done.has_value());

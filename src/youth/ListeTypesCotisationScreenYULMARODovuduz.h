@@ -1,9 +1,10 @@
 #pragma once
 
+#include "youth/CotisationsApi.h"
+
 #include "core/format/Money.h"
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -19,18 +20,6 @@ class LoadView;
 }
 
 namespace youth {
-
-// One due type of the due types page; every key must be there with its exact JSON type.
-struct TypeCotisation {
-    qint64 idTypeCotisation = 0;
-    QString libelle;
-    qint64 montant = 0;
-    QString egliseLocale;
-    qint64 annee = 0;
-
-    // Throws core::DecodeError for a row of another shape.
-    static TypeCotisation fromJson(const QJsonObject& object);
-};
 
 // The Material icon of a due type's card, chosen by the first keyword its label holds.
 QString typeCotisationIcon(const QString& libelle);

@@ -1,12 +1,12 @@
 #include "youth/SaisieActiviteScreen.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Errors.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -121,7 +121,8 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
 void SaisieActiviteScreen::_loadEgliseLocale()
 {
     const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
+    // A placeholder or an empty church is never sent: the backend would file the record under no
+    // church at all.
     if (church && core::isUsableChurchName(*church)) {
         m_church = church;
         return;
@@ -222,28 +223,18 @@ void SaisieActiviteScreen::_submitForm()
                                 .add(QStringLiteral("resume"), m_summary->toPlainText())
                                 .add(QStringLiteral("type_admin"), m_adminType)
                                 .toJson();
-    activites::saisieActivite(body, this, [this](const core::Reply& reply) {
+    activities::saveActivity(body, this, [this](const core::Outcome<Verdict>& outcome) {
         m_busy = false;
         QString failure;
         std::optional<QString> success;
-        if (!reply.answered()) {
-            failure = QStringLiteral("Erreur réseau: ") + reply.errorText;
+        if (!outcome) {
+            failure = QStringLiteral("Erreur réseau: ") + core::problemCause(outcome.problem());
+        } else if (outcome.value().done) {
+            // A success without words still reads as one: `success` decides, the message only words it.
+            success = outcome.value().message.value_or(QStringLiteral("Activité ajoutée avec succès."));
         } else {
-            try {
-                // The body is read before the status is looked at.
-                const QJsonObject answer = core::parseJsonObject(reply.body);
-                const QJsonValue flag = answer.value(QStringLiteral("success"));
-                if (!flag.isBool())
-                    throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-                const std::optional<QString> message = core::optText(answer, QStringLiteral("message"));
-                if (*reply.status == 200 && flag.toBool())
-                    // A success without words still reads as one (RULINGS F6).
-                    success = message.value_or(QStringLiteral("Activité ajoutée avec succès."));
-                else
-                    failure = message.value_or(QStringLiteral("Erreur lors de l'ajout de l'activité."));
-            } catch (const core::Error& error) {
-                failure = QStringLiteral("Erreur réseau: ") + error.detail();
-            }
+            failure =
+                outcome.value().message.value_or(QStringLiteral("Erreur lors de l'ajout de l'activité."));
         }
         if (success) {
             render();
@@ -252,7 +243,8 @@ void SaisieActiviteScreen::_submitForm()
                 m_onAdded();
             return;
         }
-        // The form stays with what was entered, under the reason (RULINGS F9).
+        // The form stays with what was entered, under the reason, so that it can be corrected and sent
+        // again without typing it all anew.
         showMessage(failure);
         plainSnackBar(this, failure);
     });

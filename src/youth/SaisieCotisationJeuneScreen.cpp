@@ -1,6 +1,5 @@
 #include "youth/SaisieCotisationJeuneScreen.h"
 
-#include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
@@ -384,21 +383,20 @@ void SaisieCotisationJeuneScreen::_fetchInitialData()
         self->setBusy(false);
     };
     cotisations::getCotisationTypes(
-        m_egliseLocale, this,
-        [self, failed](const cotisations::Result<QList<cotisations::CotisationType>>& types) {
+        m_egliseLocale, this, [self, failed](const core::Outcome<QList<cotisations::CotisationType>>& types) {
             if (!types.ok()) {
                 failed();
                 return;
             }
             cotisations::getJeunes(
                 self->m_egliseLocale, self,
-                [self, failed, types](const cotisations::Result<QList<cotisations::Jeune>>& jeunes) {
+                [self, failed, types](const core::Outcome<QList<cotisations::Jeune>>& jeunes) {
                     if (!jeunes.ok()) {
                         failed();
                         return;
                     }
-                    self->m_types = *types.value;
-                    self->m_jeunes = *jeunes.value;
+                    self->m_types = types.value();
+                    self->m_jeunes = jeunes.value();
                     self->fillTypes();
                     self->setBusy(false);
                 });
@@ -505,34 +503,32 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
     };
     cotisations::checkCotisationExists(
         due.annee, due.idJeune, m_selectedType->id, due.mois, this,
-        [self, due, failed](const cotisations::Result<cotisations::Existence>& check) {
+        [self, due, failed](const core::Outcome<cotisations::Existence>& check) {
             if (!check.ok()) {
                 // Without a clear answer nothing is added: the same due is never recorded twice.
-                failed(check.message);
+                failed(cotisations::failureMessage(check.problem()));
                 return;
             }
-            if (check.value->exists) {
+            if (check.value().exists) {
                 self->_showResultDialog(
                     QStringLiteral("Cotisation existante"),
-                    check.value->message.value_or(
+                    check.value().message.value_or(
                         QStringLiteral("Cette cotisation existe déjà pour ce jeune, ce type et ce mois.")),
                     theme::kOrange);
                 self->setBusy(false);
                 return;
             }
             cotisations::addCotisation(
-                due, self, [self, failed](const cotisations::Result<QJsonObject>& added) {
+                due, self, [self, failed](const core::Outcome<std::optional<QString>>& added) {
                     if (!added.ok()) {
                         // The form keeps what was chosen, so that the user can send it again.
-                        failed(added.message);
+                        failed(cotisations::failureMessage(added.problem()));
                         return;
                     }
-                    const QJsonValue message = added.value->value(QStringLiteral("message"));
-                    self->_showResultDialog(QStringLiteral("Succès"),
-                                            message.isString()
-                                                ? message.toString()
-                                                : QStringLiteral("Cotisation enregistrée avec succès!"),
-                                            kEntryGreen);
+                    self->_showResultDialog(
+                        QStringLiteral("Succès"),
+                        added.value().value_or(QStringLiteral("Cotisation enregistrée avec succès!")),
+                        kEntryGreen);
                     self->resetForm();
                     self->_fetchInitialData();
                     // The form takes the next due while the lists load again.

@@ -1,11 +1,9 @@
 #include "youth/SaisieProgrammeJeunessePage.h"
 
-#include "youth/ActivitesApi.h"
+#include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
 #include "core/backend/Json.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
@@ -154,7 +152,8 @@ qreal SaisieProgrammeJeunessePage::cardScale() const
 void SaisieProgrammeJeunessePage::_loadNomEglise()
 {
     const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    // A placeholder or an empty church is never sent (RULINGS F8).
+    // A placeholder or an empty church is never sent: the backend would file the record under no
+    // church at all.
     if (!church || !core::isUsableChurchName(*church))
         return;
     m_church = church;
@@ -253,40 +252,32 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
                                 .add(QStringLiteral("eglise_locale"), *m_church)
                                 .add(QStringLiteral("type_admin"), m_adminType)
                                 .toJson();
-    activites::enregistrerProgramme(body, this, [this](const core::Reply& reply) {
+    activities::saveProgramme(body, this, [this](const core::Outcome<Verdict>& outcome) {
         m_busy = false;
         render();
-        if (reply.answered() && *reply.status != 200) {
-            _showSnackBar(QStringLiteral("Erreur serveur: Code ") + QString::number(*reply.status) +
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Status) {
+            _showSnackBar(QStringLiteral("Erreur serveur: Code ") + outcome.problem().statusText() +
                               QStringLiteral(". Réessayez plus tard."),
                           theme::kRedBright);
-            core::diag(QStringLiteral("Erreur serveur: "), reply.body);
             return;
         }
-        try {
-            if (!reply.answered())
-                throw core::Error(reply.errorText);
-            const QJsonObject answer = core::parseJsonObject(reply.body);
-            const QJsonValue flag = answer.value(QStringLiteral("success"));
-            if (!flag.isBool())
-                throw core::DecodeError(QStringLiteral("success n'est pas un booléen"));
-            if (flag.toBool()) {
-                _showSnackBar(QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
-                _clearForm();
-                if (m_onSaved)
-                    m_onSaved();
-                return;
-            }
-            _showSnackBar(QStringLiteral("Échec de l'enregistrement: ") +
-                              core::textForm(answer.value(QStringLiteral("message"))).value_or(QString()),
-                          theme::kRedBright);
-        } catch (const core::Error& error) {
+        if (!outcome) {
             _showSnackBar(
                 QStringLiteral(
                     "Erreur de connexion: Impossible de joindre le serveur. Vérifiez votre connexion."),
                 theme::kRedBright);
-            core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + error.detail());
+            return;
         }
+        if (outcome.value().done) {
+            _showSnackBar(QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+            _clearForm();
+            if (m_onSaved)
+                m_onSaved();
+            return;
+        }
+        _showSnackBar(QStringLiteral("Échec de l'enregistrement: ") +
+                          outcome.value().message.value_or(QString()),
+                      theme::kRedBright);
     });
 }
 

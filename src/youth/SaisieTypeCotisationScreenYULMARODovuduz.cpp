@@ -5,8 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Errors.h"
-#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -198,34 +197,31 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
     QPointer<SaisieTypeCotisationScreenYULMARODovuduz> self(this);
     cotisations::addTypeCotisation(
         m_libelle->text(), *typeEntryWholeNumber(m_montant->text()), *m_egliseLocale,
-        *typeEntryWholeNumber(m_annee->text()), this, [self](const core::Reply& reply) {
+        *typeEntryWholeNumber(m_annee->text()), this, [self](const core::Outcome<Verdict>& outcome) {
             if (!self)
                 return;
             self->setBusy(false);
-            try {
-                if (!reply.answered())
-                    throw core::FormatError(reply.errorText);
-                const QJsonObject object = core::parseJsonObject(reply.body);
-                const std::optional<QString> message = core::optText(object, QStringLiteral("message"));
-                // A type is recorded when the backend says so: 201, or 200, with `success` true.
-                if ((*reply.status == 201 || *reply.status == 200) &&
-                    core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                    plainSnackBar(self,
-                                  message.value_or(QStringLiteral("Type de cotisation ajouté avec succès.")),
-                                  kSnackGreen);
-                    self->m_libelle->setText(QString());
-                    self->m_montant->setText(QString());
-                    emit self->saved();
-                    return;
-                }
-                plainSnackBar(self,
-                              message.value_or(QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                              kSnackRed);
-            } catch (const core::Error& error) {
-                core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") + error.detail());
+            if (!outcome) {
+                core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") +
+                           core::problemCause(outcome.problem()));
                 plainSnackBar(self, QStringLiteral("Erreur réseau ou inattendue lors de l'ajout."),
                               kSnackRed);
+                return;
             }
+            if (outcome.value().done) {
+                plainSnackBar(self,
+                              outcome.value().message.value_or(
+                                  QStringLiteral("Type de cotisation ajouté avec succès.")),
+                              kSnackGreen);
+                self->m_libelle->setText(QString());
+                self->m_montant->setText(QString());
+                emit self->saved();
+                return;
+            }
+            plainSnackBar(
+                self,
+                outcome.value().message.value_or(QStringLiteral("Échec de l'ajout du type de cotisation.")),
+                kSnackRed);
         });
 }
 

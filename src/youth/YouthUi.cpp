@@ -1,38 +1,19 @@
 #include "youth/YouthUi.h"
 
+#include "youth/YouthDialogCard.h"
+
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace youth {
-
-namespace {
-
-class YouthDialogCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 24, 24);
-        painter.fillPath(path, QColor(0xFFF7F2FA));
-    }
-};
-
-} // namespace
 
 void plainSnackBar(QWidget* from, const QString& message, const std::optional<QColor>& background)
 {

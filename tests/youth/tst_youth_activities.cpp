@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(request->header(QStringLiteral("Content-Type")),
                  QStringLiteral("application/json; charset=UTF-8"));
         QCOMPARE(page->activities().size(), 48);
-        QVERIFY(page->activities().first().value(QStringLiteral("date")).toString() >
-                page->activities().last().value(QStringLiteral("date")).toString());
+        QVERIFY(page->activities().first().date.value_or(QString()) >
+                page->activities().last().date.value_or(QString()));
         QCOMPARE(p.findAll<QWidget>(QStringLiteral("activityCard")).size(), 48);
         QCOMPARE(p.find<QLabel>(QStringLiteral("pageTitle"))->text(), QStringLiteral("Activités Jeunesse"));
     }
@@ -210,8 +210,8 @@ private slots:
                                                                       to.toUtf8() + "\"}");
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         QCOMPARE(page->activities().size(), 6);
-        for (const QJsonObject& activity : page->activities()) {
-            const QString date = activity.value(QStringLiteral("date")).toString();
+        for (const youth::Activity& activity : page->activities()) {
+            const QString date = activity.date.value_or(QString());
             QVERIFY2(date >= from && date <= to, qPrintable(date));
         }
         QCOMPARE(fieldText(p, QStringLiteral("startDateField")), from);
@@ -279,8 +279,7 @@ private slots:
         PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")));
         auto* page = p.find<youth::ListeActivitesJeunesseScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
-        const QString id =
-            page->activities().first().value(QStringLiteral("ID_ACTIVITE_JEUNESSE")).toString();
+        const QString id = page->activities().first().id.value_or(QString());
         QTest::mouseClick(p.findAll<QToolButton>(QStringLiteral("deleteActivity")).first(), Qt::LeftButton);
         QTRY_VERIFY(p.dialog());
         p.click(QStringLiteral("annulerSuppression"));
@@ -438,8 +437,8 @@ private slots:
         QVERIFY(env.server().lastRequest(kActivities)->body.contains("\"date_debut\":\"2025-06-01\""));
         QCOMPARE(fieldText(p, QStringLiteral("startDateField")), QStringLiteral("2025-06-01"));
         QTRY_VERIFY(
-            std::any_of(page->activities().cbegin(), page->activities().cend(), [](const QJsonObject& a) {
-                return a.value(QStringLiteral("dirigeant")).toString() == QStringLiteral("Frère Konan");
+            std::any_of(page->activities().cbegin(), page->activities().cend(), [](const youth::Activity& a) {
+                return a.dirigeant == QStringLiteral("Frère Konan");
             }));
     }
 

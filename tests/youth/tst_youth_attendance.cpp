@@ -47,9 +47,9 @@ void closeAlert(const PageDriver& p)
     QTRY_VERIFY(!p.dialog());
 }
 
-QJsonArray attendanceRows(const QList<QStringList>& rows)
+QList<youth::AttendanceRow> attendanceRows(const QList<QStringList>& rows)
 {
-    QJsonArray array;
+    QList<youth::AttendanceRow> array;
     for (const QStringList& row : rows) {
         QJsonObject object;
         if (!row.at(0).isNull())
@@ -58,7 +58,7 @@ QJsonArray attendanceRows(const QList<QStringList>& rows)
             object.insert(QStringLiteral("type_actibvite"), row.at(1));
         if (!row.at(2).isNull())
             object.insert(QStringLiteral("nom_prenom"), row.at(2));
-        array.append(object);
+        array.append(youth::AttendanceRow::fromJson(object));
     }
     return array;
 }
@@ -84,7 +84,7 @@ private slots:
     void rowsAreGroupedByDateAndType()
     {
         const QString n; // a missing key
-        const QJsonArray rows = attendanceRows({
+        const QList<youth::AttendanceRow> rows = attendanceRows({
             {"2024-03-01", "Culte", "Kouassi Ama"},
             {"2024-05-10", "Culte", "Yao Marc"},
             {"2024-03-01", "Culte", "Bamba Awa"},

@@ -31,7 +31,6 @@
 #include <QtTest>
 
 using namespace youthtest;
-using youth::cotisations::Result;
 
 namespace {
 
@@ -84,11 +83,26 @@ void clickInDialog(const PageDriver& p, const QString& name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// What a call of the dues service gave: its value, or its failure's message.
+template <typename T> struct Seen {
+    std::optional<T> value;
+    QString message;
+
+    bool ok() const { return value.has_value(); }
+};
+
+template <typename T> Seen<T> seen(const core::Outcome<T>& outcome)
+{
+    if (outcome)
+        return {outcome.value(), QString()};
+    return {std::nullopt, youth::cotisations::failureMessage(outcome.problem())};
+}
+
 template <typename T> struct Captured {
-    std::optional<Result<T>> result;
+    std::optional<Seen<T>> result;
     youth::cotisations::Done<T> done()
     {
-        return [this](const Result<T>& r) { result = r; };
+        return [this](const core::Outcome<T>& r) { result = seen(r); };
     }
 };
 
@@ -301,16 +315,16 @@ private slots:
         bool done = false;
         if (path == kJeunes) {
             youth::cotisations::getJeunes(kChurch, &context,
-                                          [&](const Result<QList<youth::cotisations::Jeune>>& r) {
-                                              message = r.message;
+                                          [&](const core::Outcome<QList<youth::cotisations::Jeune>>& r) {
+                                              message = seen(r).message;
                                               done = true;
                                           });
         } else {
             youth::cotisations::getCotisationTypes(
-                kChurch, &context, [&](const Result<QList<youth::cotisations::CotisationType>>& r) {
-                    message = r.message;
+                kChurch, &context, [&](const core::Outcome<QList<youth::cotisations::CotisationType>>& r) {
+                    message = seen(r).message;
                     if (r.ok())
-                        QCOMPARE(r.value->first().montant.hundredths(), qint64(500000));
+                        QCOMPARE(r.value().first().montant.hundredths(), qint64(500000));
                     done = true;
                 });
         }
@@ -388,7 +402,7 @@ private slots:
         due.nom = jeune.nom;
         due.prenom = jeune.prenom;
         due.typeCotisation = type.libelle;
-        Captured<QJsonObject> added;
+        Captured<std::optional<QString>> added;
         youth::cotisations::addCotisation(due, &context, added.done());
         QTRY_VERIFY(added.result);
         QVERIFY2(added.result->ok(), qPrintable(added.result->message));
@@ -1418,9 +1432,11 @@ private slots:
         QObject context;
         const auto bilan = [&](int year, const std::optional<QString>& month) {
             std::optional<QJsonObject> object;
-            youth::cotisations::bilanParPeriode(kChurch, year, month, &context, [&](const core::Reply& r) {
-                object = QJsonDocument::fromJson(r.body).object();
-            });
+            const QByteArray query = kChurchQuery + "&annee=" + QByteArray::number(year) +
+                                     (month ? "&mois=" + QUrl::toPercentEncoding(*month) : QByteArray());
+            env.backend().get(
+                env.backend().urlWithEncodedQuery(kBilan, query), &context,
+                [&](const core::Reply& r) { object = QJsonDocument::fromJson(r.body).object(); });
             [&] { QTRY_VERIFY(object); }();
             return object.value_or(QJsonObject());
         };
@@ -1457,7 +1473,7 @@ private slots:
         due.nom = QStringLiteral("N");
         due.prenom = QStringLiteral("P");
         due.typeCotisation = any.typeCotisation;
-        Captured<QJsonObject> added;
+        Captured<std::optional<QString>> added;
         youth::cotisations::addCotisation(due, &context, added.done());
         QTRY_VERIFY(added.result && added.result->ok());
         QCOMPARE(bilan(2099, QStringLiteral("Mai")).value(QStringLiteral("solde_restant")).toDouble(),
