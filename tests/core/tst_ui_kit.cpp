@@ -102,20 +102,16 @@ private slots:
     void searchDebounceFiresOnceAfterTheLastKeystroke()
     {
         core::ui::SearchDebounce debounce;
+        debounce.setInterval(50);
         QSignalSpy fired(&debounce, &QTimer::timeout);
-        // A keystroke during the wait starts it again from the full length.
-        debounce.setInterval(60000);
-        debounce.start();
-        QTRY_VERIFY(debounce.remainingTime() < 59700);
-        debounce.start();
-        QVERIFY(debounce.remainingTime() > 59700);
-        // Keystrokes quicker than the wait: one search after the last, and nothing left to fire.
-        debounce.setInterval(0);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             debounce.start();
+            QTest::qWait(20);
+        }
         QCOMPARE(fired.count(), 0);
         QTRY_COMPARE(fired.count(), 1);
-        QVERIFY(!debounce.isActive());
+        QTest::qWait(100);
+        QCOMPARE(fired.count(), 1);
     }
 
     void loadViewShowsEachStateAndAsksForRetry()
