@@ -225,6 +225,15 @@ QString RecordedRequest::field(const QString& name) const
     return {};
 }
 
+std::optional<QString> RecordedRequest::queryValue(const QString& name) const
+{
+    for (const auto& [key, value] : query) {
+        if (key == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
 Server::Impl::Impl(Options opts) : options(std::move(opts))
 {
     if (sodium_init() < 0) {

@@ -30,6 +30,8 @@ struct RecordedRequest {
 
     QString header(const QString& name) const; // case-insensitive, empty when absent
     QString field(const QString& name) const;  // first form field of that name
+    // The first query value of that name, decoded; none when the query does not name it.
+    std::optional<QString> queryValue(const QString& name) const;
 };
 
 // The next reply of one route, set by a test.

@@ -64,13 +64,6 @@ CREATE INDEX IF NOT EXISTS %2_publication ON %2 (id_publication, position);
 constexpr int kMaxAnnouncementImages = 5;
 constexpr qsizetype kMaxAnnouncementImageBytes = 5 * 1024 * 1024;
 
-std::optional<QString> announcementQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto found = std::find_if(request.query.cbegin(), request.query.cend(),
-                                    [&](const auto& pair) { return pair.first == name; });
-    return found == request.query.cend() ? std::nullopt : std::optional<QString>(found->second);
-}
-
 // The replies name every image by its full address, as the backend does: on the host the client
 // reached, below /taviro/. Without a usable Host header, the path alone (the client resolves it).
 QString announcementImageAddress(const RecordedRequest& request, const QString& path)
@@ -92,13 +85,12 @@ JsonReply announcementFailure(const QString& message)
 
 void listePublication(const AnnouncementFlavour& flavour, Exchange& exchange)
 {
-    const std::optional<QString> church =
-        announcementQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
     }
-    const std::optional<QString> day = announcementQueryValue(exchange.request, QStringLiteral("date"));
+    const std::optional<QString> day = exchange.request.queryValue(QStringLiteral("date"));
     if (day && !QDate::fromString(*day, QStringLiteral("yyyy-MM-dd")).isValid()) {
         exchange.fail(400, QStringLiteral("La date doit s'écrire AAAA-MM-JJ."));
         return;
@@ -150,7 +142,7 @@ void listePublication(const AnnouncementFlavour& flavour, Exchange& exchange)
 void supprimerPublication(const AnnouncementFlavour& flavour, Exchange& exchange)
 {
     bool ok = false;
-    const QString text = announcementQueryValue(exchange.request, QStringLiteral("id")).value_or(QString());
+    const QString text = exchange.request.queryValue(QStringLiteral("id")).value_or(QString());
     const qint64 id = text.toLongLong(&ok);
     if (!ok || id <= 0 || text != QString::number(id)) {
         exchange.fail(400, QStringLiteral("Identifiant de publication invalide."));

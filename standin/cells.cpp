@@ -24,11 +24,8 @@ CREATE INDEX IF NOT EXISTS cellules_eglise ON cellules (eglise_locale);
 
 void listerCellules(Exchange& exchange)
 {
-    const auto& query = exchange.request.query;
-    const auto church = std::find_if(query.cbegin(), query.cend(), [](const auto& pair) {
-        return pair.first == QStringLiteral("eglise_locale");
-    });
-    if (church == query.cend()) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
     }
@@ -37,7 +34,7 @@ void listerCellules(Exchange& exchange)
         QStringLiteral(
             "SELECT ID_CELLULE_QUARTIER, nom_cellule, responsable, quartier, jour, horaire, eglise_locale "
             "FROM cellules WHERE eglise_locale = ? ORDER BY ID_CELLULE_QUARTIER"),
-        {church->second}, R"({"success":true,"data":[)", "]}", [](QByteArray& out, const SqlRow& row) {
+        {*church}, R"({"success":true,"data":[)", "]}", [](QByteArray& out, const SqlRow& row) {
             out.append(R"({"ID_CELLULE_QUARTIER":)");
             out.append(QByteArray::number(row.value(0).toLongLong()));
             appendTextColumns(out, row, 1,

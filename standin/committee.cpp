@@ -50,13 +50,6 @@ const BoardTable kBureauTable{QStringLiteral("bureau_yulmaro"), QStringLiteral("
                               QStringLiteral("YULMARO/photo_bureau"),
                               QStringLiteral("Membre du bureau introuvable."), true};
 
-std::optional<QString> committeeQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto found = std::find_if(request.query.cbegin(), request.query.cend(),
-                                    [&](const auto& pair) { return pair.first == name; });
-    return found == request.query.cend() ? std::nullopt : std::optional<QString>(found->second);
-}
-
 // A member id as the decimal digits of a positive integer, or none.
 std::optional<qint64> committeeId(const QString& text)
 {
@@ -79,7 +72,7 @@ void dropCommitteePhoto(Server::Impl& server, const BoardTable& board, const QVa
 
 void listeMembresComite(Exchange& exchange, const BoardTable& board)
 {
-    const std::optional<QString> church = committeeQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
@@ -110,7 +103,7 @@ void listeMembresComite(Exchange& exchange, const BoardTable& board)
 void supprimeComite(Exchange& exchange, const BoardTable& board)
 {
     const std::optional<qint64> id =
-        committeeId(committeeQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()));
+        committeeId(exchange.request.queryValue(QStringLiteral("id")).value_or(QString()));
     if (!id) {
         exchange.fail(400, QStringLiteral("Identifiant de membre invalide."));
         return;

@@ -108,16 +108,6 @@ QByteArray hundredthsJson(qint64 hundredths)
     return text;
 }
 
-std::optional<QString> incomeQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto& query = request.query;
-    const auto found =
-        std::find_if(query.cbegin(), query.cend(), [&](const auto& pair) { return pair.first == name; });
-    if (found == query.cend())
-        return std::nullopt;
-    return found->second;
-}
-
 JsonReply incomeSuccess(const QString& message)
 {
     return JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("message"), message);
@@ -174,7 +164,7 @@ void deleteIncome(Exchange& exchange, const QString& idText, const QString& tabl
 
 void listeDimesOffrandes(Exchange& exchange)
 {
-    const std::optional<QString> church = incomeQueryValue(exchange.request, QStringLiteral("eglise_locale"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
     if (!church || church->trimmed().isEmpty()) {
         exchange.fail(400, QStringLiteral("Le paramètre « eglise_locale » est obligatoire."));
         return;
@@ -183,8 +173,8 @@ void listeDimesOffrandes(Exchange& exchange)
         "SELECT ID_DIMES_OFFRANDES, date, dimes, offrandes FROM dimes_offrandes WHERE eglise_locale = ?");
     QVariantList params{*church};
     if (!addIncomeBounds(exchange, QStringLiteral("date"),
-                         incomeQueryValue(exchange.request, QStringLiteral("date_debut")),
-                         incomeQueryValue(exchange.request, QStringLiteral("date_fin")), &sql, &params))
+                         exchange.request.queryValue(QStringLiteral("date_debut")),
+                         exchange.request.queryValue(QStringLiteral("date_fin")), &sql, &params))
         return;
     sql += QStringLiteral(" ORDER BY date DESC, ID_DIMES_OFFRANDES DESC");
     exchange.replyList(

@@ -63,13 +63,6 @@ QString insertMeetingSql(const MeetingFlavour& flavour)
 
 constexpr qsizetype kMaxMeetingPdfBytes = 10 * 1024 * 1024;
 
-std::optional<QString> meetingQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto found = std::find_if(request.query.cbegin(), request.query.cend(),
-                                    [&](const auto& pair) { return pair.first == name; });
-    return found == request.query.cend() ? std::nullopt : std::optional<QString>(found->second);
-}
-
 std::optional<qint64> meetingPositiveInteger(const QString& text)
 {
     bool ok = false;
@@ -81,7 +74,7 @@ std::optional<qint64> meetingPositiveInteger(const QString& text)
 
 void listeReunions(const MeetingFlavour& flavour, Exchange& exchange)
 {
-    const std::optional<QString> church = meetingQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
@@ -120,7 +113,7 @@ void dropMeetingFile(const MeetingFlavour& flavour, Server::Impl& server, const 
 void supprimerReunion(const MeetingFlavour& flavour, Exchange& exchange)
 {
     const std::optional<qint64> id =
-        meetingPositiveInteger(meetingQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()));
+        meetingPositiveInteger(exchange.request.queryValue(QStringLiteral("id")).value_or(QString()));
     if (!id || *id == 0) {
         exchange.fail(400, QStringLiteral("Identifiant de réunion invalide."));
         return;

@@ -67,11 +67,8 @@ QList<int> columnPositions(const SqlRow& row)
 
 void listeFideles(Exchange& exchange)
 {
-    const auto& query = exchange.request.query;
-    const auto church = std::find_if(query.cbegin(), query.cend(), [](const auto& pair) {
-        return pair.first == QLatin1String("nom_eglise");
-    });
-    if (church == query.cend()) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
     }
@@ -90,7 +87,7 @@ void listeFideles(Exchange& exchange)
     const std::optional<QByteArray> body =
         jsonRows(exchange.server.db,
                  QStringLiteral("SELECT * FROM fideles WHERE eglise_locale = ? ORDER BY ID_FIDELE"),
-                 {church->second}, "[", "]", [&](QByteArray& out, const SqlRow& row) {
+                 {*church}, "[", "]", [&](QByteArray& out, const SqlRow& row) {
                      if (positions.isEmpty())
                          positions = columnPositions(row);
                      out.append('{');

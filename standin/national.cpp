@@ -48,13 +48,6 @@ struct NationalBureau {
 const NationalBureau kBureauUlmaro{"BN", "BN/photo_membre_comite", "ID_BUREAU_ULMARO_NATIONAL"};
 const NationalBureau kBureauYulmaro{"BN_YULMARO", "BN_YULMARO/photo_membre_bureau", "ID"};
 
-std::optional<QString> nationalQuery(const RecordedRequest& request, const QString& name)
-{
-    const auto found = std::find_if(request.query.cbegin(), request.query.cend(),
-                                    [&](const auto& pair) { return pair.first == name; });
-    return found == request.query.cend() ? std::nullopt : std::optional<QString>(found->second);
-}
-
 bool tableExists(Database& db, const QString& name)
 {
     const SqlResult found =
@@ -132,8 +125,8 @@ QList<qint64> youthCounts(Database& db, const std::optional<QString>& church)
 
 void tableauDeBordBn(Exchange& exchange)
 {
-    if (!nationalQuery(exchange.request, QStringLiteral("church_name")) ||
-        !nationalQuery(exchange.request, QStringLiteral("typeAdmin"))) {
+    if (!exchange.request.queryValue(QStringLiteral("church_name")) ||
+        !exchange.request.queryValue(QStringLiteral("typeAdmin"))) {
         exchange.fail(400, QStringLiteral("Paramètres manquants : church_name et typeAdmin."));
         return;
     }
@@ -261,7 +254,7 @@ void getEglises(Exchange& exchange)
 void personsOfChurch(Exchange& exchange, const QString& table, const QString& idKey,
                      const QString& photoFolder)
 {
-    const std::optional<QString> church = nationalQuery(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church || church->isEmpty()) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
@@ -396,7 +389,7 @@ QString containsPattern(const QString& text)
 
 std::optional<QString> searchedName(Exchange& exchange)
 {
-    const std::optional<QString> nom = nationalQuery(exchange.request, QStringLiteral("nom"));
+    const std::optional<QString> nom = exchange.request.queryValue(QStringLiteral("nom"));
     if (!nom || nom->trimmed().isEmpty()) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom."));
         return std::nullopt;
@@ -501,7 +494,7 @@ void listeMembresBureau(Exchange& exchange, const NationalBureau& bureau)
 
 void supprimeMembreBureau(Exchange& exchange, const NationalBureau& bureau)
 {
-    const QString text = nationalQuery(exchange.request, QStringLiteral("id")).value_or(QString());
+    const QString text = exchange.request.queryValue(QStringLiteral("id")).value_or(QString());
     bool ok = false;
     const qint64 id = text.toLongLong(&ok);
     if (!ok || id <= 0 || text != QString::number(id)) {

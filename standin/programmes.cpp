@@ -18,20 +18,9 @@ CREATE TABLE IF NOT EXISTS programmes_culte (
 CREATE INDEX IF NOT EXISTS programmes_culte_eglise ON programmes_culte (eglise_locale);
 )");
 
-std::optional<QString> programmesQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto& query = request.query;
-    const auto found =
-        std::find_if(query.cbegin(), query.cend(), [&name](const auto& pair) { return pair.first == name; });
-    if (found == query.cend())
-        return std::nullopt;
-    return found->second;
-}
-
 void afficheProgrammeCulte(Exchange& exchange)
 {
-    const std::optional<QString> church =
-        programmesQueryValue(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
@@ -53,7 +42,7 @@ void afficheProgrammeCulte(Exchange& exchange)
 
 void supprimeProgrameCulte(Exchange& exchange)
 {
-    const std::optional<QString> idText = programmesQueryValue(exchange.request, QStringLiteral("id"));
+    const std::optional<QString> idText = exchange.request.queryValue(QStringLiteral("id"));
     bool ok = false;
     const qint64 id = idText ? idText->toLongLong(&ok) : 0;
     if (!ok) {

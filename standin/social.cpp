@@ -49,16 +49,6 @@ const SocialBook kYouthCases{QStringLiteral("YULMARO/"), QStringLiteral("YULMARO
 
 constexpr qint64 kSocialMaxFrancs = 1000000000000LL;
 
-std::optional<QString> socialQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto& query = request.query;
-    const auto found =
-        std::find_if(query.cbegin(), query.cend(), [&](const auto& pair) { return pair.first == name; });
-    if (found == query.cend())
-        return std::nullopt;
-    return found->second;
-}
-
 // The backend words its refusals of this family under `error`, and its successes under `message`.
 JsonReply socialError(const QString& message)
 {
@@ -113,7 +103,7 @@ void saisieCasSocial(Exchange& exchange, const SocialBook& book)
 
 void listeCasSociaux(Exchange& exchange, const SocialBook& book)
 {
-    const std::optional<QString> church = socialQueryValue(exchange.request, QStringLiteral("eglise_locale"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
     if (!church || church->trimmed().isEmpty()) {
         exchange.reply(400, socialError(QStringLiteral("Le paramètre « eglise_locale » est obligatoire.")));
         return;
@@ -138,8 +128,7 @@ void listeCasSociaux(Exchange& exchange, const SocialBook& book)
 void supprimeCasSociaux(Exchange& exchange, const SocialBook& book)
 {
     bool ok = false;
-    const qint64 id =
-        socialQueryValue(exchange.request, QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
+    const qint64 id = exchange.request.queryValue(QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
     if (!ok || id <= 0) {
         exchange.reply(400, socialError(QStringLiteral("ID du cas social non valide.")));
         return;

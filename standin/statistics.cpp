@@ -10,12 +10,10 @@ const QString kMembers = QStringLiteral("fideles");
 
 std::optional<QString> churchName(Exchange& exchange)
 {
-    for (const auto& [name, value] : exchange.request.query) {
-        if (name == QLatin1String("church_name"))
-            return value;
-    }
-    exchange.fail(400, QStringLiteral("Paramètre manquant : church_name."));
-    return std::nullopt;
+    std::optional<QString> church = exchange.request.queryValue(QStringLiteral("church_name"));
+    if (!church)
+        exchange.fail(400, QStringLiteral("Paramètre manquant : church_name."));
+    return church;
 }
 
 // `figures`: the reply's keys, each with the SQL condition that counts it among the church's

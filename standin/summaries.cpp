@@ -36,16 +36,6 @@ std::optional<QDate> summaryDay(const QString& text)
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
-std::optional<QString> queryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto& query = request.query;
-    const auto found =
-        std::find_if(query.cbegin(), query.cend(), [&](const auto& pair) { return pair.first == name; });
-    if (found == query.cend())
-        return std::nullopt;
-    return found->second;
-}
-
 QString frenchWeekday(const QDate& day)
 {
     return QLocale(QLocale::French, QLocale::France).dayName(day.dayOfWeek()).toLower();
@@ -53,7 +43,7 @@ QString frenchWeekday(const QDate& day)
 
 void listeResumes(Exchange& exchange)
 {
-    const std::optional<QString> church = queryValue(exchange.request, QStringLiteral("nom_eglise"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
     if (!church || church->trimmed().isEmpty()) {
         exchange.fail(400, QStringLiteral("Le paramètre « nom_eglise » est obligatoire."));
         return;
@@ -64,7 +54,7 @@ void listeResumes(Exchange& exchange)
     QVariantList params{*church};
     for (const auto& [name, comparison] : {std::pair{QStringLiteral("date_debut"), QStringLiteral(" >= ?")},
                                            std::pair{QStringLiteral("date_fin"), QStringLiteral(" <= ?")}}) {
-        const std::optional<QString> value = queryValue(exchange.request, name);
+        const std::optional<QString> value = exchange.request.queryValue(name);
         if (!value)
             continue;
         const std::optional<QDate> day = summaryDay(*value);
@@ -94,7 +84,7 @@ void listeResumes(Exchange& exchange)
 void supprimeResume(Exchange& exchange)
 {
     bool ok = false;
-    const qint64 id = queryValue(exchange.request, QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
+    const qint64 id = exchange.request.queryValue(QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
     if (!ok) {
         exchange.fail(400, QStringLiteral("Identifiant de résumé invalide."));
         return;

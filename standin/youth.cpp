@@ -48,24 +48,6 @@ const QStringList kYouthEntryFields = {
     QStringLiteral("baptise"),   QStringLiteral("civilite"), QStringLiteral("eglise_locale"),
 };
 
-QString youthQuery(const Exchange& exchange, const char* key)
-{
-    for (const auto& [name, value] : exchange.request.query) {
-        if (name == QLatin1String(key))
-            return value;
-    }
-    return QString();
-}
-
-bool youthHasQuery(const Exchange& exchange, const char* key)
-{
-    for (const auto& pair : exchange.request.query) {
-        if (pair.first == QLatin1String(key))
-            return true;
-    }
-    return false;
-}
-
 QJsonValue youthText(const QVariant& value)
 {
     return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
@@ -79,7 +61,8 @@ void youthOk(Exchange& exchange, const QString& message)
 
 void dashboardData(Exchange& exchange)
 {
-    if (!youthHasQuery(exchange, "church_name")) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("church_name"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : church_name."));
         return;
     }
@@ -91,7 +74,7 @@ void dashboardData(Exchange& exchange)
                                               "COALESCE(SUM(baptise IS NOT 'Oui'), 0) AS non_baptises, "
                                               "COALESCE(SUM(civilite = 'Enfant'), 0) AS enfants "
                                               "FROM jeunes WHERE eglise_locale = ?"),
-                               {youthQuery(exchange, "church_name")});
+                               {*church});
     if (!counts.ok || !counts.first()) {
         exchange.fail(500, kInternalError);
         return;
@@ -300,13 +283,14 @@ void modifierJeune(Exchange& exchange)
 
 void listeDesGroupes(Exchange& exchange)
 {
-    if (!youthHasQuery(exchange, "eglise_locale")) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
     }
     const SqlResult rows = exchange.server.db.run(
         QStringLiteral("SELECT ID_GROUPE, nom FROM groupes WHERE eglise_locale = ? ORDER BY nom, ID_GROUPE"),
-        {youthQuery(exchange, "eglise_locale")});
+        {*church});
     if (!rows.ok) {
         exchange.fail(500, kInternalError);
         return;
@@ -396,7 +380,8 @@ void supprimeGroupe(Exchange& exchange)
 
 void listeJeunesParGroupe(Exchange& exchange)
 {
-    if (!youthHasQuery(exchange, "eglise_locale")) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
     }
@@ -406,7 +391,7 @@ void listeJeunesParGroupe(Exchange& exchange)
                        "LEFT JOIN jeunes_par_groupe p ON p.ID_GROUPE = g.ID_GROUPE "
                        "LEFT JOIN jeunes j ON j.ID_JEUNE = p.ID_JEUNE "
                        "WHERE g.eglise_locale = ? ORDER BY g.nom, g.ID_GROUPE, j.nom, j.prenom"),
-        {youthQuery(exchange, "eglise_locale")});
+        {*church});
     if (!rows.ok) {
         exchange.fail(500, kInternalError);
         return;
@@ -469,7 +454,8 @@ void supprimerJeuneDuGroupe(Exchange& exchange)
 
 void listeTousLesJeunes(Exchange& exchange)
 {
-    if (!youthHasQuery(exchange, "eglise_locale")) {
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
+    if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
     }
@@ -478,7 +464,7 @@ void listeTousLesJeunes(Exchange& exchange)
                        "LEFT JOIN jeunes_par_groupe p ON p.ID_JEUNE = j.ID_JEUNE "
                        "LEFT JOIN groupes g ON g.ID_GROUPE = p.ID_GROUPE "
                        "WHERE j.eglise_locale = ? ORDER BY j.nom, j.prenom, j.ID_JEUNE"),
-        {youthQuery(exchange, "eglise_locale")});
+        {*church});
     if (!rows.ok) {
         exchange.fail(500, kInternalError);
         return;

@@ -414,20 +414,9 @@ void supprimerFichePresence(Exchange& exchange)
 
 // --- programmes ---
 
-std::optional<QString> programmeQueryValue(const RecordedRequest& request, const QString& name)
-{
-    const auto& query = request.query;
-    const auto found =
-        std::find_if(query.cbegin(), query.cend(), [&name](const auto& pair) { return pair.first == name; });
-    if (found == query.cend())
-        return std::nullopt;
-    return found->second;
-}
-
 void listerProgrammes(Exchange& exchange)
 {
-    const std::optional<QString> church =
-        programmeQueryValue(exchange.request, QStringLiteral("eglise_locale"));
+    const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
     if (!church) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : eglise_locale."));
         return;
@@ -436,7 +425,7 @@ void listerProgrammes(Exchange& exchange)
         "SELECT ID_PROG_JEUNESSE, date, lieu, dirigeant, orateur, type_activite, annee, "
         "heureDebut, heureFin, eglise_locale FROM programmes_jeunesse WHERE eglise_locale = ?");
     QVariantList params{*church};
-    if (const std::optional<QString> year = programmeQueryValue(exchange.request, QStringLiteral("annee"))) {
+    if (const std::optional<QString> year = exchange.request.queryValue(QStringLiteral("annee"))) {
         bool ok = false;
         const int annee = year->toInt(&ok);
         if (!ok) {

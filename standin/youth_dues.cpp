@@ -55,15 +55,6 @@ const QStringList kDuesMonths = {
     QStringLiteral("Octobre"), QStringLiteral("Novembre"), QStringLiteral("Décembre"),
 };
 
-std::optional<QString> duesQuery(const Exchange& exchange, const char* key)
-{
-    for (const auto& [name, value] : exchange.request.query) {
-        if (name == QLatin1String(key))
-            return value;
-    }
-    return std::nullopt;
-}
-
 // A JSON integer (a number without fraction) within the range a row id or a year can take.
 std::optional<qint64> duesInteger(const QJsonValue& value)
 {
@@ -117,18 +108,18 @@ bool duesChurchGiven(const std::optional<QString>& church)
 // gives false when one is missing or unreadable.
 bool duesPeriod(Exchange& exchange, QString* church, int* year, std::optional<QString>* month)
 {
-    const std::optional<QString> givenChurch = duesQuery(exchange, "eglise_locale");
+    const std::optional<QString> givenChurch = exchange.request.queryValue(QStringLiteral("eglise_locale"));
     if (!duesChurchGiven(givenChurch)) {
         exchange.fail(400, QStringLiteral("Le paramètre « eglise_locale » est obligatoire."));
         return false;
     }
-    const std::optional<QString> yearText = duesQuery(exchange, "annee");
+    const std::optional<QString> yearText = exchange.request.queryValue(QStringLiteral("annee"));
     const std::optional<int> givenYear = yearText ? duesYear(*yearText) : std::nullopt;
     if (!givenYear) {
         exchange.fail(400, QStringLiteral("Le paramètre « annee » doit être une année valide."));
         return false;
     }
-    const std::optional<QString> givenMonth = duesQuery(exchange, "mois");
+    const std::optional<QString> givenMonth = exchange.request.queryValue(QStringLiteral("mois"));
     if (givenMonth && !givenMonth->isEmpty() && !kDuesMonths.contains(*givenMonth)) {
         exchange.fail(400, QStringLiteral("Le paramètre « mois » doit être un nom de mois."));
         return false;
@@ -191,7 +182,7 @@ void listerCotisations(Exchange& exchange)
 
 void supprimerCotisation(Exchange& exchange)
 {
-    const std::optional<QString> idText = duesQuery(exchange, "id_cotisation");
+    const std::optional<QString> idText = exchange.request.queryValue(QStringLiteral("id_cotisation"));
     bool ok = false;
     const qint64 id = idText ? idText->toLongLong(&ok) : 0;
     if (!ok || id <= 0) {
@@ -225,7 +216,7 @@ std::optional<QString> duesListChurch(Exchange& exchange, QJsonObject* body)
         if (value.isString())
             church = value.toString();
     } else {
-        church = duesQuery(exchange, "eglise_locale");
+        church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
     }
     if (!duesChurchGiven(church)) {
         exchange.fail(400, QStringLiteral("Le champ « eglise_locale » est obligatoire."));

@@ -814,8 +814,9 @@ private slots:
                                    {{QStringLiteral("login"), QStringLiteral("marc")},
                                     {QStringLiteral("password"), QStringLiteral("secret1")}},
                                    &context, [&](const core::Reply& r) { result = r; });
-            static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-            return result.value_or(core::Reply{});
+            if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
+                return core::Reply{}; // no answer: not the refusal the check wants
+            return *result;
         }();
         QCOMPARE(QJsonDocument::fromJson(login.body).object().value(QStringLiteral("success")),
                  QJsonValue(false));

@@ -122,8 +122,9 @@ QJsonArray demoMembers(TestEnv& env)
         QStringLiteral("listeFideles.php"),
         {{QStringLiteral("nom_eglise"), kBethel}, {QStringLiteral("typeAdmin"), QStringLiteral("ULMARO")}},
         nullptr, [&got](const core::Reply& reply) { got = reply; });
-    static_cast<void>(QTest::qWaitFor([&got] { return got.has_value(); }, 5000));
-    return got ? QJsonDocument::fromJson(got->body).array() : QJsonArray();
+    if (!QTest::qWaitFor([&got] { return got.has_value(); }, 5000))
+        return QJsonArray();
+    return QJsonDocument::fromJson(got->body).array();
 }
 
 // A reply as the table writes it: a status and a body, or status 0 for a dropped connection.

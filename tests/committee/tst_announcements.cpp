@@ -7,6 +7,7 @@
 
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/Images.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -37,17 +38,6 @@ const QString kListe = QStringLiteral("listePublication.php");
 const QString kSupprimer = QStringLiteral("supprimerPublication.php");
 const QString kPublier = QStringLiteral("publicationAnnonce.php");
 
-QByteArray pngBytes(QColor colour)
-{
-    QImage image(12, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Image files on disk, as the picker hands them over.
 struct ImageFiles {
     QTemporaryDir folder;
@@ -58,7 +48,7 @@ struct ImageFiles {
     {
         int i = 0;
         for (const QString& name : names) {
-            const QByteArray bytes = pngBytes(QColor::fromHsv(40 * i++, 200, 200));
+            const QByteArray bytes = pngBytes(QSize(12, 8), QColor::fromHsv(40 * i++, 200, 200));
             QFile file(folder.filePath(name));
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
@@ -482,7 +472,8 @@ private slots:
             part.setBody(value);
             multipart->append(part);
         }
-        for (const QByteArray& content : {pngBytes(Qt::red), QByteArray("\x89PNG\r\n\x1a\nnot an image")}) {
+        for (const QByteArray& content :
+             {pngBytes(QSize(12, 8), Qt::red), QByteArray("\x89PNG\r\n\x1a\nnot an image")}) {
             QHttpPart image;
             image.setHeader(QNetworkRequest::ContentDispositionHeader,
                             QStringLiteral("form-data; name=\"images[]\"; filename=\"../a.png\""));

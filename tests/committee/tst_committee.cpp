@@ -9,6 +9,7 @@
 #include "core/platform/Printer.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/Images.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -46,17 +47,6 @@ QByteArray membersReply()
                              R"({"ID_COMITE_LOCAL":"x","nom_prenom":"Sans Id","poste":"Diacre"}])");
 }
 
-QByteArray pngBytes()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QString pdfToText(const QByteArray& pdf)
 {
     QProcess process;
@@ -80,7 +70,6 @@ struct ComiteScreen : PageDriver {
     {
         return find<QStackedWidget>(QStringLiteral("comiteContent"))->currentWidget()->objectName();
     }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     QStringList cardNames() const
     {
         QStringList names;
@@ -410,7 +399,7 @@ private slots:
         QTRY_VERIFY(!screen.page->isLoading());
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("portrait.png"));
-        const QByteArray png = pngBytes();
+        const QByteArray png = pngBytes(8, Qt::red);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
         file.close();

@@ -89,10 +89,11 @@ struct ReunionsScreen : PageDriver {
     {
         click(QStringLiteral("ajouterReunionButton"));
         auto* form = find<committee::EnregistrerReunionPage>(QStringLiteral("EnregistrerReunionPage"));
-        if (form)
-            (void)QTest::qWaitFor([form] {
+        // Null when the form does not come, or keeps reading its church.
+        if (form && !QTest::qWaitFor([form] {
                 return form->churchState() != committee::EnregistrerReunionPage::ChurchState::Reading;
-            });
+            }))
+            return nullptr;
         return form;
     }
     static void fill(committee::EnregistrerReunionPage* form, const QStringList& values)
@@ -534,6 +535,7 @@ private slots:
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
         auto* form = screen.openForm();
+        QVERIFY(form);
         const int sent = env.requestsStarted();
         ReunionsScreen::fill(form, {QStringLiteral("2024-03-05"), QStringLiteral("09:00"), QString(),
                                     QStringLiteral("Budget"), QStringLiteral("3")});
@@ -546,7 +548,7 @@ private slots:
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Saisie de réunion annulée ou échec.")));
         QVERIFY(!screen.dialog());
         PageDriver::settle();
-        screen.openForm();
+        QVERIFY(screen.openForm());
         screen.click(QStringLiteral("annulerReunionButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Saisie de réunion annulée ou échec.")));
     }
@@ -559,6 +561,7 @@ private slots:
         ReunionsScreen screen;
         QVERIFY(env.waitUntilQuiet());
         auto* form = screen.openForm();
+        QVERIFY(form);
         auto* date = form->findChild<core::ui::FilledTextField*>(QStringLiteral("dateField"));
         auto* debut = form->findChild<core::ui::FilledTextField*>(QStringLiteral("heureDebutField"));
         QTest::mouseClick(date->edit(), Qt::LeftButton);

@@ -59,8 +59,6 @@ struct ProgrammesScreen : PageDriver {
     {
         return find<QStackedWidget>(QStringLiteral("programmesContent"))->currentWidget()->objectName();
     }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
-    QString empty() const { return find<QLabel>(QStringLiteral("emptyMessage"))->text(); }
     QList<QWidget*> cards() const
     {
         QList<QWidget*> shown;

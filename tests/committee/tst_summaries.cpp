@@ -65,9 +65,6 @@ struct ResumesScreen : PageDriver {
     {
         return find<QStackedWidget>(QStringLiteral("resumesContent"))->currentWidget()->objectName();
     }
-    QString total() const { return find<QLabel>(QStringLiteral("totalLabel"))->text(); }
-    QString empty() const { return find<QLabel>(QStringLiteral("emptyMessage"))->text(); }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     bool settled() const { return !page->isLoading(); }
     committee::ResumeField* field(const QString& name) const { return find<committee::ResumeField>(name); }
     // Turns the wheels that a click on `button` opens to `day` and confirms.

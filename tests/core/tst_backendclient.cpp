@@ -75,7 +75,8 @@ Outcome runRequest(const Issue& issue, int timeoutMs = 10000)
         outcome.reply = reply;
     });
     issuing = false;
-    static_cast<void>(QTest::qWaitFor([&] { return outcome.reply.has_value(); }, timeoutMs));
+    if (!QTest::qWaitFor([&] { return outcome.reply.has_value(); }, timeoutMs))
+        return {}; // no reply: the caller's check on it fails
     return outcome;
 }
 
@@ -608,8 +609,9 @@ void TestBackendClient::droppedPostIsSentOnce()
     const Outcome dropped = runRequest(issue);
     QVERIFY(dropped.reply);
     QCOMPARE(dropped.reply->failure, Failure::Connection);
+    // A second attempt would have met the scripted answer and come back answered; the server has
+    // seen the one request by the time its drop reached the client.
     QVERIFY(!dropped.reply->answered());
-    QTest::qWait(200); // room for a second attempt to arrive
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests().first().method, QByteArray("POST"));
     if (!body.isNull())

@@ -20,7 +20,8 @@ std::optional<Reply> waitForReply(const std::function<void(QObject*, core::Backe
     std::optional<Reply> result;
     QObject context;
     issue(&context, [&](const Reply& reply) { result = reply; });
-    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+        return std::nullopt;
     return result;
 }
 

@@ -105,8 +105,6 @@ struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
 
 struct DepensesScreen : Screen<finances::ListeDepensesScreen> {
     QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
-    QString total() const { return find<QLabel>(QStringLiteral("totalLabel"))->text(); }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     void pickDate(const QString& field, const QDate& day) const
     {
         QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);

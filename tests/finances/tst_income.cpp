@@ -123,7 +123,6 @@ template <typename Page> struct IncomeScreen : PageDriver {
                                                                 : stack->currentWidget()->objectName();
     }
     QString label(const QString& name) const { return find<QLabel>(name)->text(); }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     // The alert on top: its texts joined, and a click on one of its buttons.
     QString alertText() const
     {

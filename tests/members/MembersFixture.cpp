@@ -34,17 +34,6 @@ QByteArray memberList(const QList<QJsonObject>& members)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-QByteArray pngBytes(int side, unsigned rgb)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor::fromRgb(rgb));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 unsigned snackbarColour(const QWidget* anyWidgetOfWindow)
 {
     core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(anyWidgetOfWindow);

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "support/Images.h"
 #include "support/PageDriver.h"
 
 namespace members::testing {
@@ -19,9 +20,6 @@ inline const QString kChurch = QStringLiteral("Église Locale de Bethel");
 QJsonObject member(const QString& id, const QString& nom, const QString& prenom = QString());
 // A JSON array of members, as a 200 body.
 QByteArray memberList(const QList<QJsonObject>& members);
-
-// A small PNG the test can send or serve.
-QByteArray pngBytes(int side = 8, unsigned rgb = 0x2196F3);
 
 using ::waitForSnackbar;
 // The colour of the snackbar on screen.

@@ -58,7 +58,6 @@ struct CellulesScreen : PageDriver {
           page(qobject_cast<members::ListeCellulesDovuduzScreen*>(top()))
     {
     }
-    QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
     core::ui::PaginatedTable* table() const
     {
         return find<core::ui::PaginatedTable>(QStringLiteral("cellulesTable"));

@@ -222,8 +222,7 @@ private slots:
         TestEnv env(options);
         env.writeSetting(QStringLiteral("backend/accessToken"), QStringLiteral("jeton_de_test_abc"));
         QTemporaryDir dir;
-        const QString path =
-            writeFile(dir, QStringLiteral("portrait de Aya.png"), members::testing::pngBytes(16));
+        const QString path = writeFile(dir, QStringLiteral("portrait de Aya.png"), pngBytes(16));
         ScopedImagePicker picker;
         picker.nextPath = path;
         FormScreen screen(new members::SaisieFidelePage(kChurch));
@@ -232,7 +231,7 @@ private slots:
                           Qt::LeftButton);
         QTRY_VERIFY(!circle->image().isNull());
         // Changed after the pick: the request carries what the file holds when it is sent.
-        const QByteArray later = members::testing::pngBytes(24, 0x4CAF50);
+        const QByteArray later = pngBytes(24, 0x4CAF50);
         writeFile(dir, QStringLiteral("portrait de Aya.png"), later);
         screen.fill(QStringLiteral("0102030405"));
         QTest::mouseClick(screen.save(), Qt::LeftButton);
@@ -505,9 +504,9 @@ private slots:
             QImage(8, 8, QImage::Format_RGB32).save(&buffer, "BMP");
         }
         QTest::newRow("BMP named .png") << bmp << format;
-        QTest::newRow("cut PNG") << members::testing::pngBytes(64).left(60) << format;
+        QTest::newRow("cut PNG") << pngBytes(64).left(60) << format;
         // A true PNG, one byte past the 5 Mo the backend keeps.
-        QByteArray large = members::testing::pngBytes(16);
+        QByteArray large = pngBytes(16);
         large.append(QByteArray(5 * 1024 * 1024 + 1 - large.size(), '\0'));
         QTest::newRow("one byte too large")
             << large << QStringLiteral("La photo est trop volumineuse (5 Mo au plus).");
@@ -546,7 +545,7 @@ private slots:
         TestEnv env;
         QTemporaryDir dir;
         ScopedImagePicker picker;
-        picker.nextPath = writeFile(dir, QStringLiteral("photo.jpg"), members::testing::pngBytes(16));
+        picker.nextPath = writeFile(dir, QStringLiteral("photo.jpg"), pngBytes(16));
         FormScreen screen(new members::SaisieFidelePage(kChurch));
         auto* circle = screen.form->findChild<members::PhotoCircle*>();
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
@@ -751,7 +750,7 @@ private slots:
         QFETCH(QString, requested);
         TestEnv env;
         env.server().scriptNext(QStringLiteral("fidele/p 1.png"),
-                                ScriptedReply::respond(200, members::testing::pngBytes(30), "image/png"));
+                                ScriptedReply::respond(200, pngBytes(30), "image/png"));
         FideleData fidele = bethelMember();
         fidele.photo = photo.isNull() ? std::nullopt : std::optional<QString>(photo);
         auto* form = new members::ModificationDesFidelesPage(fidele, [] {});
@@ -772,7 +771,7 @@ private slots:
         TestEnv env;
         env.server().scriptNext(kChange, ScriptedReply::respond(200, R"({"success":true,"message":"ok"})"));
         QTemporaryDir dir;
-        const QByteArray png = members::testing::pngBytes(12);
+        const QByteArray png = pngBytes(12);
         ScopedImagePicker picker;
         picker.nextPath = writeFile(dir, QStringLiteral("nouvelle.png"), png);
         FormScreen screen(new members::ModificationDesFidelesPage(bethelMember(), [] {}), false);

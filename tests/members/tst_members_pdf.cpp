@@ -205,7 +205,7 @@ private slots:
     void photosAreDownloadedOnceAndFailuresShowNA()
     {
         TestEnv env;
-        const QByteArray png = members::testing::pngBytes(40);
+        const QByteArray png = pngBytes(40);
         env.server().scriptNext(QStringLiteral("fidele/a.png"),
                                 ScriptedReply::respond(200, png, "image/png"));
         env.server().scriptNext(QStringLiteral("fidele/b.png"), ScriptedReply::respond(404, "{}"));
@@ -229,7 +229,7 @@ private slots:
         TestEnv env;
         env.server().scriptNext(QStringLiteral("fidele/x.png"), ScriptedReply::respond(500, "{}"));
         env.server().scriptNext(QStringLiteral("fidele/x.png"),
-                                ScriptedReply::respond(200, members::testing::pngBytes(), "image/png"));
+                                ScriptedReply::respond(200, pngBytes(), "image/png"));
         const std::optional<FidelesPdf> pdf =
             generate({fidele(1, QStringLiteral("x.png")), fidele(2, QStringLiteral("x.png")),
                       fidele(3, QStringLiteral("x.png"))});

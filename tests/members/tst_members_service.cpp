@@ -8,6 +8,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "support/Images.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>
@@ -52,17 +53,6 @@ std::optional<core::AppError> remove(const QString& id)
     if (!QTest::qWaitFor([&] { return done; }, 5000))
         return core::AppError(QStringLiteral("no answer"));
     return error;
-}
-
-QByteArray png()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 core::Fields memberFields(const QString& church)
@@ -509,7 +499,8 @@ private slots:
         TestEnv env;
         const core::Reply reply = post(
             env.backend(), QStringLiteral("enregistrerFidele.php"), memberFields(QStringLiteral("Bethel")),
-            {core::FilePart{QStringLiteral("photo"), QStringLiteral("../../evil.png"), QString(), png()}});
+            {core::FilePart{QStringLiteral("photo"), QStringLiteral("../../evil.png"), QString(),
+                            pngBytes(4, Qt::red)}});
         QCOMPARE(QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("success")).toBool(),
                  true);
         const members::FidelesLoad list = load(QStringLiteral("Bethel"), std::nullopt);

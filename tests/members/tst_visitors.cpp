@@ -74,7 +74,6 @@ struct VisiteursScreen : PageDriver {
           page(qobject_cast<members::ListeVisiteursDovuduzScreen*>(top()))
     {
     }
-    QLineEdit* search() const { return find<QLineEdit>(QStringLiteral("searchField")); }
     QLineEdit* debut() const { return find<QLineEdit>(QStringLiteral("dateDebutField")); }
     QLineEdit* fin() const { return find<QLineEdit>(QStringLiteral("dateFinField")); }
     core::ui::PaginatedTable* table() const
@@ -85,7 +84,6 @@ struct VisiteursScreen : PageDriver {
     {
         return find<QStackedWidget>(QStringLiteral("visiteursContent"))->currentWidget()->objectName();
     }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     bool settled() const { return !page->isLoading(); }
     // Picks a day in the date picker that a click on `field` opens.
     void pickDate(QLineEdit* field, const QDate& day) const

@@ -23,6 +23,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/Images.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -96,17 +97,6 @@ QByteArray printedBy(const std::function<void()>& print)
     ::close(saved);
     capture.seek(0);
     return capture.readAll();
-}
-
-QByteArray pngBytes()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QStringList cardNames(QWidget* root, const QString& labelName)
@@ -1225,7 +1215,7 @@ private slots:
         const QString photo = dir.filePath(QStringLiteral("portrait.png"));
         QFile file(photo);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(pngBytes(8, Qt::blue));
         file.close();
         ScopedImagePicker picker;
         PageDriver s(youth ? static_cast<QWidget*>(new national::ListeMembresDuBureauBN_YULMARO)

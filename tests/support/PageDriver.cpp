@@ -5,6 +5,7 @@
 #include "core/ui/SnackbarHost.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -73,6 +74,37 @@ void PageDriver::type(const QString& name, const QString& text) const
     auto* edit = find<QLineEdit>(name);
     QVERIFY2(edit, qPrintable(name));
     QTest::keyClicks(edit, text);
+}
+
+namespace {
+
+// The text of the first label of that name in `window`; a text no check expects when there is none.
+QString labelText(const QWidget* window, const QString& name)
+{
+    const auto* label = window->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(name);
+}
+
+} // namespace
+
+QString PageDriver::error() const
+{
+    return labelText(m_window.get(), QStringLiteral("errorMessage"));
+}
+
+QString PageDriver::empty() const
+{
+    return labelText(m_window.get(), QStringLiteral("emptyMessage"));
+}
+
+QString PageDriver::total() const
+{
+    return labelText(m_window.get(), QStringLiteral("totalLabel"));
+}
+
+QLineEdit* PageDriver::search() const
+{
+    return find<QLineEdit>(QStringLiteral("searchField"));
 }
 
 void PageDriver::settle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -56,6 +57,14 @@ public:
     void click(const QString& name) const;
     // Clicks into the line edit of that name and types `text` key by key after what it holds.
     void type(const QString& name, const QString& text) const;
+
+    // What a page's load view and list header show, by the object names the kit gives them: the
+    // failure message, the empty message and the total line (the first such label in the window).
+    QString error() const;
+    QString empty() const;
+    QString total() const;
+    // The search field of the page ("searchField").
+    QLineEdit* search() const;
 
     // Runs the work already due (queued calls, timers of no length), and deletes the widgets closed
     // on the way, so that a check right after sees what the page did without waiting for it.

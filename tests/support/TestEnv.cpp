@@ -67,8 +67,8 @@ void TestEnv::signIn(const QString& nomEglise, const QString& typeAdmin, const Q
 
 std::optional<standin::RecordedRequest> TestEnv::waitForRequest(const QString& relativePath, int timeoutMs)
 {
-    static_cast<void>(
-        QTest::qWaitFor([&] { return m_server->lastRequest(relativePath).has_value(); }, timeoutMs));
+    if (!QTest::qWaitFor([&] { return m_server->lastRequest(relativePath).has_value(); }, timeoutMs))
+        return std::nullopt;
     return m_server->lastRequest(relativePath);
 }
 

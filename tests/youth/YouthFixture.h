@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StandinServer.h"
+#include "support/Images.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,17 +22,6 @@ inline const QString kChurch = QStringLiteral("Église Locale de Bethel");
 inline standin::ScriptedReply reply(int status, const QByteArray& body)
 {
     return standin::ScriptedReply::respond(status, body);
-}
-
-inline QByteArray pngBytes(int side = 24, QRgb rgb = 0xFF3F51B5)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor::fromRgba(rgb));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A PNG file in `dir`.

@@ -79,8 +79,6 @@ template <typename Page> struct Screen : PageDriver {
 
 struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
     QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
-    QString total() const { return find<QLabel>(QStringLiteral("totalLabel"))->text(); }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     void pickDate(const QString& field, const QDate& day) const
     {
         QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);

@@ -27,6 +27,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
 using namespace youthtest;
 using shared::MeetingCard;
 using shared::Reunion;
@@ -54,6 +57,7 @@ QByteArray youthMeetingsReply()
 }
 
 // A multipart POST as a client of the stand-in would send it: the text fields, then one file part.
+// The reply is still on its way.
 std::unique_ptr<QNetworkReply> postParts(QNetworkAccessManager& network, const QString& url,
                                          const QList<QPair<QString, QString>>& fields,
                                          const QString& fileField, const QByteArray& fileBody)
@@ -73,7 +77,6 @@ std::unique_ptr<QNetworkReply> postParts(QNetworkAccessManager& network, const Q
     multipart->append(file);
     std::unique_ptr<QNetworkReply> reply(network.post(QNetworkRequest(QUrl(url)), multipart));
     multipart->setParent(reply.get());
-    (void)QTest::qWaitFor([&] { return reply->isFinished(); });
     return reply;
 }
 
@@ -104,9 +107,11 @@ struct YouthMeetings : PageDriver {
     {
         click(QStringLiteral("ajouterReunionButton"));
         auto* form = find<youth::EnregistrerReunionPage>(QStringLiteral("EnregistrerReunionPage"));
-        if (form)
-            (void)QTest::qWaitFor(
-                [form] { return form->churchState() != shared::MeetingEntryPage::ChurchState::Reading; });
+        // Null when the form does not come, or keeps reading its church.
+        if (form && !QTest::qWaitFor([form] {
+                return form->churchState() != shared::MeetingEntryPage::ChurchState::Reading;
+            }))
+            return nullptr;
         return form;
     }
     static void fill(youth::EnregistrerReunionPage* form, const QStringList& values)
@@ -398,14 +403,15 @@ private slots:
             std::unique_ptr<QNetworkReply> list(network.get(
                 QNetworkRequest(QUrl(env.server().rootUrl() + kMeetings + QStringLiteral("?nom_eglise=") +
                                      QUrl::toPercentEncoding(kChurch)))));
-            (void)QTest::qWaitFor([&] { return list->isFinished(); });
-            return QJsonDocument::fromJson(list->readAll()).array();
+            if (!QTest::qWaitFor([&] { return list->isFinished(); }))
+                return std::optional<QJsonArray>();
+            return std::optional<QJsonArray>(QJsonDocument::fromJson(list->readAll()).array());
         };
-        const QJsonArray demo = youthList();
-        QVERIFY(!demo.isEmpty());
+        const std::optional<QJsonArray> demo = youthList();
+        QVERIFY(demo && !demo->isEmpty());
         // The demo youth meetings carry their own ids and minutes below the youth folder.
         bool minutesServed = false;
-        for (const QJsonValue& row : demo) {
+        for (const QJsonValue& row : *demo) {
             QVERIFY(row.toObject().contains(QStringLiteral("ID_REUNION_YULMARO")));
             const QString fichier = row.toObject().value(QStringLiteral("fichier_joint")).toString();
             if (fichier.isEmpty())
@@ -426,11 +432,14 @@ private slots:
                        {QStringLiteral("nombre_participant"), QStringLiteral("3")},
                        {QStringLiteral("eglise_locale"), kChurch}},
                       QStringLiteral("fichier_joint"), pngBytes());
+        QTRY_VERIFY(answer->isFinished());
         const QJsonObject refused = QJsonDocument::fromJson(answer->readAll()).object();
         QCOMPARE(refused.value(QStringLiteral("success")), QJsonValue(false));
         QCOMPARE(refused.value(QStringLiteral("message")).toString(),
                  QStringLiteral("Le fichier joint doit être un document PDF."));
-        QCOMPARE(youthList().size(), demo.size());
+        const std::optional<QJsonArray> after = youthList();
+        QVERIFY(after);
+        QCOMPARE(after->size(), demo->size());
     }
 
     // --- the announcement list ---
@@ -577,12 +586,13 @@ private slots:
             std::unique_ptr<QNetworkReply> list(network.get(
                 QNetworkRequest(QUrl(env.server().rootUrl() + kAnnouncements +
                                      QStringLiteral("?nom_eglise=") + QUrl::toPercentEncoding(kChurch)))));
-            (void)QTest::qWaitFor([&] { return list->isFinished(); });
-            return QJsonDocument::fromJson(list->readAll()).array();
+            if (!QTest::qWaitFor([&] { return list->isFinished(); }))
+                return std::optional<QJsonArray>();
+            return std::optional<QJsonArray>(QJsonDocument::fromJson(list->readAll()).array());
         };
-        const QJsonArray demo = youthList();
-        QVERIFY(!demo.isEmpty());
-        for (const QJsonValue& row : demo)
+        const std::optional<QJsonArray> demo = youthList();
+        QVERIFY(demo && !demo->isEmpty());
+        for (const QJsonValue& row : *demo)
             QVERIFY(!row.toObject().value(QStringLiteral("images")).toArray().isEmpty());
 
         std::unique_ptr<QNetworkReply> answer =
@@ -591,11 +601,14 @@ private slots:
                        {QStringLiteral("description"), QStringLiteral("y")},
                        {QStringLiteral("eglise_locale"), kChurch}},
                       QStringLiteral("images[]"), kMeetingPdf);
+        QTRY_VERIFY(answer->isFinished());
         const QJsonObject refused = QJsonDocument::fromJson(answer->readAll()).object();
         QCOMPARE(refused.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
         QCOMPARE(refused.value(QStringLiteral("message")).toString(),
                  QStringLiteral("Chaque image doit être une image PNG, JPEG ou GIF."));
-        QCOMPARE(youthList().size(), demo.size());
+        const std::optional<QJsonArray> after = youthList();
+        QVERIFY(after);
+        QCOMPARE(after->size(), demo->size());
     }
 };
 

@@ -71,7 +71,6 @@ struct RegisterPage : PageDriver {
         : PageDriver(new ListeJeunesPageYULMARO), page(qobject_cast<ListeJeunesPageYULMARO*>(top()))
     {
     }
-    QString error() const { return find<QLabel>(QStringLiteral("errorMessage"))->text(); }
     // The row menu's action of the first row shown.
     void rowAction(const QString& action) const
     {
