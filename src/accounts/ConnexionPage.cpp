@@ -3,6 +3,9 @@
 #include "accounts/AccountsApi.h"
 #include "accounts/ForgotPasswordPage.h"
 #include "accounts/InscriptionPage.h"
+#include "accounts/LoginForm.h"
+#include "accounts/LoginMotion.h"
+#include "accounts/OfflineBanner.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -12,21 +15,16 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
-#include "core/ui/WindowOverlay.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVariantAnimation>
 
 namespace accounts {
@@ -37,7 +35,6 @@ using core::theme::kMontserrat;
 namespace {
 
 constexpr int kWideThreshold = 900;
-constexpr int kHighlightPeriodMs = 10000;
 
 const QString kFailedConnection = QStringLiteral("Connexion échouée. Vérifiez votre Internet.");
 
@@ -62,6 +59,8 @@ ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
     m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
 
+    // One frame clock drives the background, the particles and both sweeps.
+    m_motion = new LoginMotion(this, [this] { return hiddenUnderCard(); });
     m_welcome = _buildWelcomeSection();
     m_form = _buildLoginForm();
 
@@ -87,11 +86,10 @@ ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
     });
     m_cardAnimationController->start();
 
-    m_frameTimer = new QTimer(this);
-    m_frameTimer->setTimerType(Qt::PreciseTimer);
-    m_frameTimer->setInterval(16);
-    connect(m_frameTimer, &QTimer::timeout, this, &ConnexionPage::onFrame);
-    m_clock.start();
+    connect(m_motion, &LoginMotion::highlightMoved, this, [this](qreal v) {
+        m_title->setPhase(v);
+        m_card->setHighlightPhase(v);
+    });
 
     _checkInitialConnectivity();
     if (auto* monitor = core::app().connectivity)
@@ -126,114 +124,18 @@ QWidget* ConnexionPage::_buildWelcomeSection()
     return section;
 }
 
-static core::ui::FieldStyle loginFieldStyle()
-{
-    core::ui::FieldStyle style;
-    style.labelFont = theme::font(kMontserrat, 16, QFont::Medium);
-    style.labelColor = QColor(255, 255, 255, 179);
-    style.textFont = theme::font(kMontserrat, 17);
-    style.textColor = Qt::white;
-    style.fill = QColor(255, 255, 255, 20);
-    style.paddingH = 20;
-    style.paddingV = 18;
-    style.radius = 15;
-    style.enabledBorder = QColor(255, 255, 255, 77);
-    style.focusedBorder = QColor(255, 255, 255, 153);
-    style.focusedBorderWidth = 2;
-    style.iconColor = Qt::white;
-    return style;
-}
-
-core::ui::FilledTextField* ConnexionPage::_buildTextField()
-{
-    auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Identifiant"),
-                                                QStringLiteral("person_outline"), loginFieldStyle());
-    field->setObjectName(QStringLiteral("identifiantField"));
-    return field;
-}
-
-core::ui::FilledTextField* ConnexionPage::_buildPasswordTextField()
-{
-    auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Mot de passe"),
-                                                QStringLiteral("lock_outline"), loginFieldStyle());
-    field->setObjectName(QStringLiteral("motDePasseField"));
-    field->enablePasswordToggle(QColor(255, 255, 255, 153));
-    return field;
-}
-
 QWidget* ConnexionPage::_buildLoginForm()
 {
-    m_card = new FrostedCard(&m_backdrop, this, m_content);
-    auto* column = new QVBoxLayout(m_card);
-    column->setContentsMargins(40, 40, 40, 40);
-    column->setSpacing(0);
-
-    auto* heading = plainLabel(QStringLiteral("Connectez-vous"), m_card);
-    heading->setObjectName(QStringLiteral("loginHeading"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    heading->setFont(theme::font(kMontserrat, 30, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: white;"));
-    column->addWidget(heading);
-    column->addSpacing(40);
-
-    m_identifiant = _buildTextField();
-    m_identifiant->setParent(m_card);
-    column->addWidget(m_identifiant);
-    column->addSpacing(25);
-
-    m_motDePasse = _buildPasswordTextField();
-    m_motDePasse->setParent(m_card);
-    column->addWidget(m_motDePasse);
-    column->addSpacing(20);
-
-    QFont forgotFont = theme::font(kMontserrat, 14, QFont::DemiBold);
-    forgotFont.setUnderline(true);
-    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont,
-                                        QColor(255, 255, 255, 204), m_card, core::ui::LinkLook::Bare);
-    forgot->setObjectName(QStringLiteral("forgotButton"));
-    column->addWidget(forgot, 0, Qt::AlignRight);
-    connect(forgot, &QPushButton::clicked, this, [this] {
+    m_card = new LoginForm(m_motion->backdrop(), this, m_content);
+    connect(m_card, &LoginForm::loginRequested, this, &ConnexionPage::_seConnecter);
+    connect(m_card, &LoginForm::forgotRequested, this, [this] {
         if (auto* nav = core::ui::Navigator::of(this))
             nav->push(new ForgotPasswordPage);
     });
-    column->addSpacing(35);
-
-    m_error = plainLabel(QString(), m_card);
-    m_error->setObjectName(QStringLiteral("errorLabel"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    m_error->setFont(theme::font(kMontserrat, 14.5, QFont::DemiBold));
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    column->addWidget(m_error);
-    m_errorGap = new QWidget(m_card);
-    m_errorGap->setFixedHeight(25);
-    column->addWidget(m_errorGap);
-
-    m_loginButton = new SweepButton(m_card);
-    m_loginButton->setObjectName(QStringLiteral("loginButton"));
-    column->addWidget(m_loginButton);
-    connect(m_loginButton, &QPushButton::clicked, this, &ConnexionPage::_seConnecter);
-    column->addSpacing(30);
-
-    auto* signupRow = new QHBoxLayout;
-    signupRow->setSpacing(4);
-    signupRow->addStretch(1);
-    auto* noAccount = plainLabel(QStringLiteral("Pas de compte ?"), m_card);
-    noAccount->setFont(theme::font(kMontserrat, 15));
-    noAccount->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
-    signupRow->addWidget(noAccount);
-    auto* signup =
-        core::ui::linkButton(QStringLiteral("S'inscrire"), theme::font(kMontserrat, 15.5, QFont::Bold),
-                             Qt::white, m_card, core::ui::LinkLook::Bare);
-    signup->setObjectName(QStringLiteral("signupButton"));
-    connect(signup, &QPushButton::clicked, this, [this] {
+    connect(m_card, &LoginForm::signupRequested, this, [this] {
         if (auto* nav = core::ui::Navigator::of(this))
             nav->push(new InscriptionPage);
     });
-    signupRow->addWidget(signup);
-    signupRow->addStretch(1);
-    column->addLayout(signupRow);
     return m_card;
 }
 
@@ -344,34 +246,20 @@ void ConnexionPage::resizeEvent(QResizeEvent* event)
         margins.setRight(int(width() * 0.10));
         m_content->layout()->setContentsMargins(margins);
     }
-    m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
+    m_motion->sync();
 }
 
 void ConnexionPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_frameTimer->start();
+    m_motion->start();
 }
 
 void ConnexionPage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // Hidden under a pushed page: nothing to animate until it shows again.
-    m_frameTimer->stop();
-}
-
-void ConnexionPage::onFrame()
-{
-    const qint64 elapsed = m_clock.elapsed();
-    const bool colourMoved = m_backdrop.setTime(elapsed, size(), devicePixelRatioF());
-    QRegion dirty = m_backdrop.advance(size()) - hiddenUnderCard();
-    // The card shows the gradient too: where the colour moved, it is redrawn as well.
-    if (colourMoved)
-        dirty += LoginBackdrop::colourChangeArea(size());
-    update(dirty);
-    const qreal v = qreal(elapsed % kHighlightPeriodMs) / kHighlightPeriodMs;
-    m_title->setPhase(v);
-    m_loginButton->setPhase(v);
+    m_motion->stop();
 }
 
 QRegion ConnexionPage::hiddenUnderCard() const
@@ -390,12 +278,11 @@ QRegion ConnexionPage::hiddenUnderCard() const
 
 void ConnexionPage::paintEvent(QPaintEvent* event)
 {
-    m_backdrop.setTime(m_clock.elapsed(), size(), devicePixelRatioF());
     QPainter painter(this);
     // The card paints its inside whole over what is drawn here (the sweep of its button brings
     // this page a repaint there every frame).
     const QRegion shown = event->region() - hiddenUnderCard();
-    m_backdrop.paint(painter, shown);
+    m_motion->paint(painter, shown);
     const QRect card(m_card->mapTo(this, QPoint(0, 0)), m_card->size());
     if (shown.intersects(card.adjusted(-80, -80, 80, 100)))
         m_card->paintShadow(painter, card);
@@ -403,13 +290,7 @@ void ConnexionPage::paintEvent(QPaintEvent* event)
 
 void ConnexionPage::refresh()
 {
-    m_error->setText(m_errorText);
-    m_error->setVisible(!m_errorText.isEmpty());
-    m_errorGap->setVisible(!m_errorText.isEmpty());
-    m_loginButton->setBusy(m_busy);
-    m_loginButton->setText(m_offline ? QStringLiteral("Hors ligne") : QStringLiteral("Connexion"));
-    m_loginButton->setAccessibleName(m_busy ? QStringLiteral("Connexion en cours") : m_loginButton->text());
-    m_loginButton->setEnabled(!m_busy && !m_offline);
+    m_card->showState(m_errorText, m_busy, m_offline);
 }
 
 void ConnexionPage::_seConnecter()
@@ -421,8 +302,8 @@ void ConnexionPage::_seConnecter()
     refresh();
 
     const core::Fields fields{
-        {QStringLiteral("login"), m_identifiant->text().trimmed()},
-        {QStringLiteral("password"), m_motDePasse->text().trimmed()},
+        {QStringLiteral("login"), m_card->identifiant().trimmed()},
+        {QStringLiteral("password"), m_card->motDePasse().trimmed()},
     };
     api::login(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
         bool dispatched = false;
@@ -547,29 +428,7 @@ void ConnexionPage::_showOfflineMessage()
 {
     if (m_banner)
         return;
-    auto* banner = new core::ui::WindowOverlay(this);
-    banner->setObjectName(QStringLiteral("offlineBanner"));
-    banner->setAttribute(Qt::WA_StyledBackground);
-    banner->setStyleSheet(QStringLiteral("#offlineBanner { background: #FFA000; }"));
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(15);
-    auto* icon = new QLabel(banner);
-    icon->setPixmap(core::theme::iconPixmap(QStringLiteral("wifi_off"), 28, Qt::white, devicePixelRatioF()));
-    row->addWidget(icon);
-    auto* text =
-        plainLabel(QStringLiteral("Oups ! Votre connexion est inactive. Vérifiez votre réseau."), banner);
-    text->setObjectName(QStringLiteral("offlineText"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setFont(theme::font(kMontserrat, 16, QFont::DemiBold));
-    text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    row->addWidget(text, 1);
-    banner->setPlacement([](const QRect& area, const QWidget* self) {
-        const int h = self->layout()->hasHeightForWidth() ? self->layout()->heightForWidth(area.width())
-                                                          : self->sizeHint().height();
-        return QRect(0, 0, area.width(), h);
-    });
+    auto* banner = new OfflineBanner(this);
     banner->show();
     banner->raise();
     m_banner = banner;

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "accounts/LoginDecorations.h"
-
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
-class QBoxLayout;
 class QGraphicsOpacityEffect;
 class QLabel;
-class QPushButton;
 class QScrollArea;
-class QTimer;
 class QVariantAnimation;
 
-namespace core::ui {
-class FilledTextField;
-class WindowOverlay;
-} // namespace core::ui
-
 namespace accounts {
+
+class LoginForm;
+class LoginMotion;
+class OfflineBanner;
+class SweepTitle;
 
 // The login screen: identifier and password sent to the backend, the session written, and the
 // shell of the administrator's type opened in its place. Watches the network while it lives.
@@ -53,22 +47,17 @@ private:
     void _hideOfflineMessage();
     QWidget* _buildWelcomeSection();
     QWidget* _buildLoginForm();
-    core::ui::FilledTextField* _buildTextField();
-    core::ui::FilledTextField* _buildPasswordTextField();
 
     void refresh();
     void applyResponsiveLayout(bool force);
-    void onFrame();
     QRegion hiddenUnderCard() const;
     void setEntrance(qreal v);
 
-    // Text fields and request state.
-    core::ui::FilledTextField* m_identifiant = nullptr;
-    core::ui::FilledTextField* m_motDePasse = nullptr;
+    // Request state.
     bool m_busy = false;
     QString m_errorText;
     bool m_offline = false;
-    QPointer<core::ui::WindowOverlay> m_banner;
+    QPointer<OfflineBanner> m_banner;
 
     // Layout.
     bool m_wide = false;
@@ -77,19 +66,14 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_welcome = nullptr;
     QWidget* m_form = nullptr;
-    FrostedCard* m_card = nullptr;
+    LoginForm* m_card = nullptr;
     QLabel* m_logo = nullptr;
     QLabel* m_bienvenue = nullptr;
     SweepTitle* m_title = nullptr;
     QLabel* m_tagline = nullptr;
-    QLabel* m_error = nullptr;
-    QWidget* m_errorGap = nullptr;
-    SweepButton* m_loginButton = nullptr;
 
-    // Animations: one frame clock drives the background, the particles and both sweeps.
-    LoginBackdrop m_backdrop;
-    QTimer* m_frameTimer = nullptr;
-    QElapsedTimer m_clock;
+    // Animations: the backdrop's motion, and the entrance of the content.
+    LoginMotion* m_motion = nullptr;
     QVariantAnimation* m_cardAnimationController = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
     int m_slideOffset = 0;

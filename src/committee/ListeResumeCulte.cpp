@@ -3,38 +3,32 @@
 #include "committee/ModifierResumeCulte.h"
 #include "committee/NouveauResumeCulte.h"
 #include "committee/ResumeCulteApi.h"
-#include "committee/ResumeCulteReport.h"
+#include "committee/ResumeCulteCards.h"
+#include "committee/ResumeCulteLook.h"
+#include "committee/ResumeCultePrintFlow.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
-#include "core/platform/PrintNotice.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
-#include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
-#include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,11 +41,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kResumePurple = core::theme::kPurpleDark;
-const QColor kResumeAmber = core::theme::kAmber;
-const QColor kResumeOrange = core::theme::kOrange;
-const QColor kResumeRedAccent = core::theme::kRedAccent;
-const QColor kResumeGreen = core::theme::kGreen;
 const QString kResumeMissingChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
 const QString kResumeLoadFailure = QStringLiteral("Erreur lors du chargement des résumés: ");
 const QString kResumeUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
@@ -123,122 +112,6 @@ QPushButton* resumeHeaderButton(const QString& text, const QString& icon, const 
     return button;
 }
 
-// The black veil over the whole page while a report is made; it takes every click.
-class ResumeBusyOverlay : public QWidget {
-public:
-    explicit ResumeBusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("busyOverlay"));
-        auto* column = new QVBoxLayout(this);
-        column->addWidget(new core::ui::CircularProgress(kResumeAmber, 5, 48, this), 0, Qt::AlignCenter);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 153));
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-};
-
-QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString& value, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 4, 0, 4);
-    line->setSpacing(10);
-    auto* glyph = new QLabel(row);
-    glyph->setPixmap(theme::iconPixmap(icon, 20, kResumePurple, row->devicePixelRatioF()));
-    line->addWidget(glyph, 0, Qt::AlignTop);
-    // The label in bold, a blank, then the value as it came, escaped so that it shows as typed.
-    auto* text = new QLabel(row);
-    text->setTextFormat(Qt::RichText);
-    text->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b> ") +
-                  value.toHtmlEscaped());
-    text->setFont(theme::font(kPoppins, 15));
-    text->setStyleSheet(QStringLiteral("color: #424242; background: transparent;"));
-    text->setWordWrap(true);
-    text->setObjectName(QStringLiteral("infoRow"));
-    line->addWidget(text, 1);
-    return row;
-}
-
-// A text of at most `lines` lines, the last one ending in an ellipsis when the text goes on.
-class ResumeClampedText : public QWidget {
-public:
-    ResumeClampedText(const QString& text, int lines, const QFont& font, const QColor& color, QWidget* parent)
-        : QWidget(parent), m_text(text), m_lines(lines), m_color(color)
-    {
-        setFont(font);
-        setObjectName(QStringLiteral("cardResume"));
-        setAccessibleName(text);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    QString text() const { return m_text; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return int(shownLines(width).size()) * fontMetrics().lineSpacing();
-    }
-    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 600)}; }
-    // The lines as painted at `width`.
-    QStringList shownLines(int width) const
-    {
-        // The text's own line breaks start new lines, as in the form and the report.
-        QString text = m_text;
-        text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-        QStringList shown;
-        QTextLayout layout(text, font());
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QString piece = text.mid(line.textStart(), line.textLength());
-            const bool broken = piece.endsWith(QChar::LineSeparator);
-            if (broken)
-                piece.chop(1);
-            if (shown.size() == m_lines - 1) {
-                // The last line: the rest of this paragraph, ending in an ellipsis when more follows.
-                QString rest = text.mid(line.textStart());
-                const qsizetype end = rest.indexOf(QChar::LineSeparator);
-                if (end >= 0) {
-                    const bool more = end + 1 < rest.size();
-                    rest.truncate(end);
-                    if (more)
-                        rest.append(QChar(0x2026));
-                }
-                shown.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
-                break;
-            }
-            shown.append(piece);
-        }
-        layout.endLayout();
-        return shown;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(m_color);
-        int y = fontMetrics().ascent();
-        for (const QString& line : shownLines(width())) {
-            painter.drawText(0, y, line);
-            y += fontMetrics().lineSpacing();
-        }
-    }
-
-private:
-    QString m_text;
-    int m_lines;
-    QColor m_color;
-};
-
 } // namespace
 
 ListeResumeCulte::ListeResumeCulte(QWidget* parent) : QWidget(parent)
@@ -260,18 +133,27 @@ ListeResumeCulte::ListeResumeCulte(QWidget* parent) : QWidget(parent)
     m_content->setMaximumWidth(1200);
     column->addLayout(centred, 1);
 
-    m_busyOverlay = new ResumeBusyOverlay(this);
+    m_print = new ResumeCultePrintFlow(
+        this, [this](const QString& message, const QColor& color) { _showSnackBar(message, color); });
 
     // The refresh gesture of a touch list, on a desktop.
     auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, &ListeResumeCulte::_fetchData);
-    connect(m_searchController, &QLineEdit::textChanged, this, &ListeResumeCulte::_filterResumes);
+    connect(m_searchController, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_query.search = text;
+        _filterResumes();
+    });
 
     // Once the page is in its window, so that its messages have somewhere to show.
     m_load.start();
     render();
     QTimer::singleShot(0, this, &ListeResumeCulte::_loadNomEgliseAndFetchData);
+}
+
+bool ListeResumeCulte::isBusy() const
+{
+    return m_print->isBusy();
 }
 
 QWidget* ListeResumeCulte::buildHeader()
@@ -361,21 +243,9 @@ core::ui::LoadView* ListeResumeCulte::buildLoadView()
     view->loadingView()->setObjectName(QStringLiteral("loadingView"));
     connect(view, &core::ui::LoadView::retryRequested, this, &ListeResumeCulte::_fetchData);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("resumesScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
-    m_cards = new QWidget(scroll);
-    m_cards->setObjectName(QStringLiteral("resumeCards"));
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(20, 20, 20, 20);
-    m_cardColumn->setSpacing(20);
-    m_cardColumn->addStretch(1);
-    scroll->setWidget(m_cards);
-    view->setContent(scroll);
+    m_cards = new ResumeCulteCards([this](const ResumeCulte& resume) { _openEditResumeDialog(resume); },
+                                   [this](const ResumeCulte& resume) { _confirmSuppression(resume); }, view);
+    view->setContent(m_cards);
     view->setEmpty(buildEmptyView());
     return view;
 }
@@ -396,91 +266,9 @@ QWidget* ListeResumeCulte::buildEmptyView()
     return core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText);
 }
 
-QWidget* ListeResumeCulte::_buildResumeCard(const ResumeCulte& resume, QWidget* parent)
-{
-    core::ui::CardLook look;
-    look.radius = 20;
-    look.blur = 16;
-    look.shadowOffset = QPoint(0, 8);
-    look.shadowColor = QColor(0, 0, 0, 40);
-    auto* card = new core::ui::ElevatedCard(look, 24, parent);
-    card->setObjectName(QStringLiteral("resumeCard"));
-    card->setCardInsets({6, 0, 6, 12});
-    card->setCursor(Qt::PointingHandCursor);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentsMargins() + card->contentMargins());
-    column->setSpacing(8);
-
-    auto* top = new QHBoxLayout;
-    static const QLocale french(QLocale::French, QLocale::France);
-    const QString heading = resume.date_culte
-                                ? french.toString(*resume.date_culte, QStringLiteral("dddd dd MMMM"))
-                                : resume.dateText();
-    auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), kResumePurple, card);
-    date->setObjectName(QStringLiteral("cardDate"));
-    top->addWidget(date, 1);
-    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), kResumeAmber, card);
-    jour->setObjectName(QStringLiteral("cardJour"));
-    // A style sheet replaces the palette's text colour: the amber is repeated in it.
-    jour->setStyleSheet(QStringLiteral("color: %1; background: rgba(255,193,7,51); border-radius: 15px;"
-                                       " padding: 4px 12px;")
-                            .arg(kResumeAmber.name()));
-    // Tall enough for its 15 px corners: a style sheet drops corners larger than half the height.
-    jour->setFixedHeight(32);
-    top->addWidget(jour, 0, Qt::AlignRight | Qt::AlignVCenter);
-    column->addLayout(top);
-
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-    column->addWidget(divider);
-
-    column->addWidget(
-        resumeInfoRow(QStringLiteral("person"), QStringLiteral("Dirigeant"), resume.dirigeant, card));
-    column->addWidget(
-        resumeInfoRow(QStringLiteral("mic"), QStringLiteral("Prédicateur"), resume.predicateur, card));
-    column->addWidget(resumeInfoRow(QStringLiteral("book"), QStringLiteral("Passage Biblique"),
-                                    resume.passage_biliques, card));
-    column->addWidget(
-        resumeInfoRow(QStringLiteral("lightbulb"), QStringLiteral("Thème"), resume.theme, card));
-
-    column->addWidget(plainLabel(QStringLiteral("Résumé:"), theme::font(kPoppins, 16, QFont::Bold),
-                                 QColor(0xFF424242), card));
-    auto* text =
-        new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), QColor(0xFF616161), card);
-    column->addWidget(text);
-
-    if (resume.ID_RESUME_CULTE) {
-        auto* actions = new QHBoxLayout;
-        actions->addStretch(1);
-        auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), kResumePurple,
-                                               QStringLiteral("Modifier le résumé"), card);
-        edit->setObjectName(QStringLiteral("modifierResume"));
-        connect(edit, &QToolButton::clicked, this, [this, resume] { _openEditResumeDialog(resume); });
-        actions->addWidget(edit);
-        auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
-                                                 QStringLiteral("Supprimer le résumé"), card);
-        remove->setObjectName(QStringLiteral("supprimerResume"));
-        connect(remove, &QToolButton::clicked, this, [this, resume] { _confirmSuppression(resume); });
-        actions->addWidget(remove);
-        column->addLayout(actions);
-    }
-    const QString details = QStringLiteral("Détails du culte du ") + resume.dateText();
-    card->installEventFilter(this);
-    card->setProperty("details", details);
-    return card;
-}
-
 void ListeResumeCulte::renderCards()
 {
-    while (m_cardColumn->count() > 1) {
-        QLayoutItem* item = m_cardColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const ResumeCulte& resume : std::as_const(m_filteredResumes))
-        m_cardColumn->insertWidget(at++, _buildResumeCard(resume, m_cards));
+    m_cards->setResumes(m_filteredResumes);
 }
 
 void ListeResumeCulte::render()
@@ -494,46 +282,24 @@ void ListeResumeCulte::render()
     else
         m_content->showEmpty();
     m_content->failureLabel()->setText(m_errorMessage);
-    const bool criteria = !m_searchController->text().isEmpty() || m_startDate || m_endDate;
+    const bool criteria = m_query.hasCriteria();
     m_emptyText->setText(criteria
                              ? QStringLiteral("Aucun résumé de culte trouvé pour les critères sélectionnés.")
                              : QStringLiteral("Aucun résumé de culte n'est enregistré pour le moment.\n"
                                               "Cliquez sur \"Ajouter un Résumé\" pour commencer."));
     m_total->setText(QStringLiteral("Total : ") + QString::number(m_filteredResumes.size()) +
                      QStringLiteral(" résumés"));
-    m_clearDates->setVisible(m_startDate || m_endDate);
-    m_startButton->setText(m_startDate ? core::format::frenchDate(*m_startDate)
-                                       : QStringLiteral("Date Début"));
-    m_endButton->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QStringLiteral("Date Fin"));
-}
-
-void ListeResumeCulte::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_busyOverlay->setGeometry(rect());
-    m_busyOverlay->setVisible(busy);
-    if (busy)
-        m_busyOverlay->raise();
+    m_clearDates->setVisible(m_query.hasDates());
+    m_startButton->setText(m_query.startDate ? core::format::frenchDate(*m_query.startDate)
+                                             : QStringLiteral("Date Début"));
+    m_endButton->setText(m_query.endDate ? core::format::frenchDate(*m_query.endDate)
+                                         : QStringLiteral("Date Fin"));
 }
 
 void ListeResumeCulte::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_busyOverlay->setGeometry(rect());
-}
-
-bool ListeResumeCulte::eventFilter(QObject* watched, QEvent* event)
-{
-    const QVariant details = watched->property("details");
-    if (event->type() == QEvent::MouseButtonRelease && details.isValid()) {
-        if (core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this)) {
-            core::ui::Snackbar snackbar;
-            snackbar.message = details.toString();
-            host->show(snackbar);
-        }
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    m_print->followPage();
 }
 
 void ListeResumeCulte::paintEvent(QPaintEvent*)
@@ -573,7 +339,7 @@ void ListeResumeCulte::_fetchData()
         return;
     }
     render();
-    resumes::listResumes(*m_nomEglise, m_startDate, m_endDate, this,
+    resumes::listResumes(*m_nomEglise, m_query.startDate, m_query.endDate, this,
                          [this, ticket](const core::Outcome<QList<ResumeCulte>>& outcome) {
                              // A newer load has started since: its reply is the one to show.
                              if (!m_load.finish(ticket))
@@ -598,22 +364,7 @@ void ListeResumeCulte::_fetchData()
 
 void ListeResumeCulte::_filterResumes()
 {
-    const QString search = m_searchController->text().toLower();
-    m_filteredResumes.clear();
-    for (const ResumeCulte& r : std::as_const(m_allResumes)) {
-        const bool matches = search.isEmpty() || r.dirigeant.toLower().contains(search) ||
-                             r.predicateur.toLower().contains(search) || r.theme.toLower().contains(search) ||
-                             r.resumer.toLower().contains(search) ||
-                             r.passage_biliques.toLower().contains(search);
-        if (!matches)
-            continue;
-        // A service of unknown day lies outside any range.
-        if ((m_startDate || m_endDate) && !r.date_culte)
-            continue;
-        if ((m_startDate && *r.date_culte < *m_startDate) || (m_endDate && *r.date_culte > *m_endDate))
-            continue;
-        m_filteredResumes.append(r);
-    }
+    m_filteredResumes = m_query.filter(m_allResumes);
     renderCards();
     render();
     core::diag(QStringLiteral("Filtered Resumes length: ") + QString::number(m_filteredResumes.size()));
@@ -622,7 +373,7 @@ void ListeResumeCulte::_filterResumes()
 void ListeResumeCulte::_selectDate(bool isStart)
 {
     core::ui::DatePickerOptions options;
-    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+    options.initialDate = (isStart ? m_query.startDate : m_query.endDate).value_or(QDate::currentDate());
     options.firstDate = QDate(2000, 1, 1);
     options.lastDate = QDate::currentDate().addDays(365);
     options.primary = kResumePurple;
@@ -631,15 +382,10 @@ void ListeResumeCulte::_selectDate(bool isStart)
     core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
         if (!self || !picked)
             return;
-        if (isStart) {
-            self->m_startDate = *picked;
-            if (self->m_endDate && *picked > *self->m_endDate)
-                self->m_endDate = *picked;
-        } else {
-            self->m_endDate = *picked;
-            if (self->m_startDate && *picked < *self->m_startDate)
-                self->m_startDate = *picked;
-        }
+        if (isStart)
+            self->m_query.setStartDate(*picked);
+        else
+            self->m_query.setEndDate(*picked);
         self->render();
         self->_fetchData();
     });
@@ -647,8 +393,7 @@ void ListeResumeCulte::_selectDate(bool isStart)
 
 void ListeResumeCulte::_clearDates()
 {
-    m_startDate.reset();
-    m_endDate.reset();
+    m_query.clearDates();
     render();
     _fetchData();
 }
@@ -719,31 +464,13 @@ void ListeResumeCulte::_openEditResumeDialog(const ResumeCulte& resume)
 
 void ListeResumeCulte::_generatePdfAndPrint()
 {
-    if (m_busy)
+    if (m_print->isBusy())
         return;
     if (m_filteredResumes.isEmpty()) {
         _showSnackBar(QStringLiteral("Aucun résumé de culte à imprimer."), kResumeOrange);
         return;
     }
-    setBusy(true);
-    const ResumeReportContent content =
-        makeResumeReport(m_nomEglise, m_startDate, m_endDate, m_filteredResumes, QDate::currentDate());
-    QPointer<ListeResumeCulte> self(this);
-    printResumeReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
-        if (!self)
-            return;
-        self->setBusy(false);
-        static const core::PrintNotices notices{
-            .printed = QString(),
-            .printedColour = kResumeGreen,
-            .failedPrefix = QStringLiteral("Erreur lors de l'impression du rapport : "),
-            .failedColour = core::theme::kRedBright,
-        };
-        core::notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
-            if (!message.isEmpty())
-                self->_showSnackBar(message, colour);
-        });
-    });
+    m_print->start(m_nomEglise, m_query.startDate, m_query.endDate, m_filteredResumes);
 }
 
 void ListeResumeCulte::_showSnackBar(const QString& message, const QColor& color)

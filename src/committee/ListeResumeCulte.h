@@ -1,6 +1,7 @@
 #pragma once
 
 #include "committee/ResumeCulte.h"
+#include "committee/ResumeCulteQuery.h"
 
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/LatestRequest.h"
@@ -15,13 +16,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace core::ui {
 class LoadView;
 } // namespace core::ui
 
 namespace committee {
+
+class ResumeCulteCards;
+class ResumeCultePrintFlow;
 
 // The service summaries of the session church: loaded for an optional date range, narrowed by a
 // search text, shown as cards, deleted after confirmation, added, changed, and printed as a report.
@@ -31,17 +34,16 @@ public:
     explicit ListeResumeCulte(QWidget* parent = nullptr);
 
     bool isLoading() const { return m_load.isLoading(); }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     QString errorMessage() const { return m_errorMessage; }
     const QList<ResumeCulte>& allResumes() const { return m_allResumes; }
     const QList<ResumeCulte>& filteredResumes() const { return m_filteredResumes; }
-    std::optional<QDate> startDate() const { return m_startDate; }
-    std::optional<QDate> endDate() const { return m_endDate; }
+    std::optional<QDate> startDate() const { return m_query.startDate; }
+    std::optional<QDate> endDate() const { return m_query.endDate; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _loadNomEgliseAndFetchData();
@@ -59,20 +61,16 @@ private:
     QWidget* buildHeader();
     core::ui::LoadView* buildLoadView();
     QWidget* buildEmptyView();
-    QWidget* _buildResumeCard(const ResumeCulte& resume, QWidget* parent);
     void render();
     void renderCards();
-    void setBusy(bool busy);
 
     // State.
     QList<ResumeCulte> m_allResumes;
     QList<ResumeCulte> m_filteredResumes;
     std::optional<QString> m_nomEglise;
-    std::optional<QDate> m_startDate;
-    std::optional<QDate> m_endDate;
+    ResumeCulteQuery m_query;
     QString m_errorMessage;
     core::ui::LatestRequest m_load;
-    bool m_busy = false; // a report is being made
 
     // Controls.
     QWidget* m_header = nullptr;
@@ -82,10 +80,9 @@ private:
     QToolButton* m_clearDates = nullptr;
     QLabel* m_total = nullptr;
     core::ui::LoadView* m_content = nullptr;
-    QWidget* m_cards = nullptr;
-    QVBoxLayout* m_cardColumn = nullptr;
+    ResumeCulteCards* m_cards = nullptr;
     QLabel* m_emptyText = nullptr;
-    QWidget* m_busyOverlay = nullptr;
+    ResumeCultePrintFlow* m_print = nullptr;
 };
 
 } // namespace committee

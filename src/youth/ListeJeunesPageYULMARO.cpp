@@ -1,6 +1,7 @@
 #include "youth/ListeJeunesPageYULMARO.h"
 
 #include "youth/JeunesReport.h"
+#include "youth/JeunesTable.h"
 #include "youth/ModifierJeuneFormContent.h"
 #include "youth/SaisieFideleFormContent.h"
 #include "youth/YouthApi.h"
@@ -15,24 +16,16 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
-#include "core/ui/PaginatedTable.h"
-#include "core/ui/RowScope.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
-#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace youth {
@@ -44,23 +37,6 @@ namespace {
 const QString kRegisterNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de traitement.");
-const QColor kRegisterAccent(0xFF3F51B5);
-
-QString registerOrNa(const std::optional<QString>& value)
-{
-    return value.value_or(QStringLiteral("N/A"));
-}
-
-void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFE8EAF6));
-    painter.drawEllipse(rect);
-    const int side = int(rect.width() * 0.6);
-    painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
-                       theme::iconPixmap(QStringLiteral("person"), side, kRegisterAccent));
-}
 
 // The register's own buttons under a message: its accent, 40 px high.
 QPushButton* registerButton(const QString& text, const QString& icon, QWidget* parent)
@@ -83,60 +59,6 @@ core::ui::EmptyStateLook registerEmptyLook(const QString& icon)
 } // namespace
 
 // The rows of the page on show.
-class JeunesTableModel : public QAbstractTableModel {
-public:
-    enum Column { Photo, Nom, Civilite, Domicile, Profession, Responsabilite, Baptise, Actions, ColumnCount };
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(QList<const Jeune*> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const Jeune& row(int index) const { return *m_rows.at(index); }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : ColumnCount;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-            return {};
-        const Jeune& r = row(index.row());
-        switch (index.column()) {
-        case Nom:
-            return registerOrNa(r.nom) + QLatin1Char(' ') + registerOrNa(r.prenom);
-        case Civilite:
-            return registerOrNa(r.civilite);
-        case Domicile:
-            return registerOrNa(r.domicile);
-        case Profession:
-            return registerOrNa(r.profession);
-        case Responsabilite:
-            return registerOrNa(r.responsabilite);
-        default:
-            return {};
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char* const headings[] = {"Photo", "Nom & Prénom", "Civilité", "Domicile",
-                                               "Prof.", "Resp.",        "Baptisé",  "Actions"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return QString::fromUtf8(headings[section]);
-    }
-
-private:
-    QList<const Jeune*> m_rows;
-};
-
 ListeJeunesPageYULMARO::ListeJeunesPageYULMARO(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ListeJeunesPageYULMARO"));
@@ -272,137 +194,14 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
 
 QWidget* ListeJeunesPageYULMARO::_buildTable()
 {
-    auto* holder = new QWidget(this);
-    holder->setObjectName(QStringLiteral("tableView"));
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_model = new JeunesTableModel(this);
-    m_table = new core::ui::PaginatedTable(holder);
-    m_table->view()->setObjectName(QStringLiteral("jeunesTable"));
-    static const qreal kFlex[] = {1, 3, 1, 2, 2, 2, 1, 1};
-    QList<core::ui::TableColumn> columns;
-    for (int c = 0; c < JeunesTableModel::ColumnCount; ++c) {
-        core::ui::TableColumn tc;
-        tc.heading = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        tc.flex = kFlex[c];
-        const bool widgetCell =
-            c == JeunesTableModel::Photo || c == JeunesTableModel::Baptise || c == JeunesTableModel::Actions;
-        tc.alignment = widgetCell ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
-        columns.append(tc);
-    }
-    core::ui::TableStyle style;
-    style.rowHeight = 56;
-    style.headingHeight = 48;
-    style.horizontalMargin = 8;
-    style.columnSpacing = 8;
-    style.headingFont = theme::font(theme::kPoppins, 14, QFont::DemiBold);
-    style.headingColor = Qt::white;
-    style.headingBackground = kRegisterAccent;
-    style.cellFont = theme::font(theme::kPoppins, 13);
-    style.dividerColor = QColor(0xFFEEEEEE);
-    m_table->setTableStyle(style);
-    m_table->setColumns(columns);
-    m_table->setFillLastPage(false);
-    m_table->footer()->hide();
-    QPointer<ListeJeunesPageYULMARO> self(this);
-    m_table->setCellWidgetFactory([self](int, int column, QWidget* parent) -> QWidget* {
-        auto* cell = new QWidget(parent);
-        auto* layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (column == JeunesTableModel::Photo) {
-            auto* image = new core::ui::NetworkImage(cell);
-            image->setObjectName(QStringLiteral("jeunePhoto"));
-            image->setCircular(true);
-            image->setFallback(paintRegisterAvatar);
-            image->setFixedSize(40, 40);
-            layout->addWidget(image, 0, Qt::AlignCenter);
-        } else if (column == JeunesTableModel::Baptise) {
-            auto* badge = core::ui::plainLabel(QString(), cell);
-            badge->setObjectName(QStringLiteral("baptiseBadge"));
-            badge->setAlignment(Qt::AlignCenter);
-            badge->setFont(theme::font(theme::kPoppins, 12, QFont::Medium));
-            layout->addWidget(badge, 0, Qt::AlignCenter);
-        } else if (column == JeunesTableModel::Actions) {
-            auto* menuButton = new QToolButton(cell);
-            menuButton->setObjectName(QStringLiteral("rowMenu"));
-            menuButton->setAccessibleName(QStringLiteral("Actions"));
-            menuButton->setIcon(theme::icon(QStringLiteral("more_vert"), 22, theme::kGrey700));
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            menuButton->setStyleSheet(
-                QStringLiteral("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }"));
-            auto* menu = new QMenu(menuButton);
-            menu->addAction(theme::icon(QStringLiteral("edit"), 18, theme::kGrey700),
-                            QStringLiteral("Modifier"))
-                ->setObjectName(QStringLiteral("editAction"));
-            menu->addAction(theme::icon(QStringLiteral("delete"), 18, theme::kRed),
-                            QStringLiteral("Supprimer"))
-                ->setObjectName(QStringLiteral("deleteAction"));
-            menuButton->setMenu(menu);
-            layout->addWidget(menuButton, 0, Qt::AlignCenter);
-        }
-        return cell;
-    });
-    m_table->setCellWidgetBinder([self](QWidget* cell, int row, int column) {
-        if (!self)
-            return;
-        const Jeune jeune = self->m_model->row(row);
-        if (column == JeunesTableModel::Photo) {
-            auto* image = cell->findChild<core::ui::NetworkImage*>();
-            const QString photo = jeune.photo.value_or(QString());
-            image->setUrl(api::jeunePhotoUrl(photo).value_or(QUrl()));
-        } else if (column == JeunesTableModel::Baptise) {
-            auto* badge = cell->findChild<QLabel*>();
-            const QString value = registerOrNa(jeune.baptise);
-            const bool yes = value == QLatin1String("Oui");
-            badge->setText(value);
-            badge->setStyleSheet(
-                QStringLiteral(
-                    "QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-                    .arg(yes ? QStringLiteral("#2E7D32") : QStringLiteral("#C62828"),
-                         yes ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
-        } else if (column == JeunesTableModel::Actions) {
-            auto* button = cell->findChild<QToolButton*>();
-            // A youth without an id can be neither changed nor deleted.
-            button->setVisible(!jeune.idText().isEmpty());
-            // Connected for this row only: the table drops these when it binds the cell again.
-            const QList<QAction*> actions = button->menu()->actions();
-            QObject* scope = core::ui::rowScope(cell);
-            QObject::connect(actions.at(0), &QAction::triggered, scope, [self, jeune] {
-                if (self)
-                    self->openModification(jeune);
-            });
-            QObject::connect(actions.at(1), &QAction::triggered, scope, [self, jeune] {
-                if (self)
-                    self->_confirmDelete(jeune);
-            });
-        }
-    });
-    m_table->setModel(m_model);
-    column->addWidget(m_table, 1);
-
-    auto* pager = new QHBoxLayout;
-    pager->addStretch(1);
-    m_previous = core::ui::linkButton(QStringLiteral("Précédent"), theme::font(theme::kPoppins, 14),
-                                      kRegisterAccent, holder);
-    m_previous->setObjectName(QStringLiteral("previousPage"));
-    connect(m_previous, &QPushButton::clicked, this, [this] {
-        m_query.setCurrentPage(m_query.currentPage() - 1);
-        _updateJeunesOnPage();
-    });
-    pager->addWidget(m_previous);
-    m_range = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey700, holder);
-    m_range->setObjectName(QStringLiteral("rangeText"));
-    pager->addWidget(m_range);
-    m_next = core::ui::linkButton(QStringLiteral("Suivant"), theme::font(theme::kPoppins, 14),
-                                  kRegisterAccent, holder);
-    m_next->setObjectName(QStringLiteral("nextPage"));
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        m_query.setCurrentPage(m_query.currentPage() + 1);
-        _updateJeunesOnPage();
-    });
-    pager->addWidget(m_next);
-    column->addLayout(pager);
-    return holder;
+    m_table = new JeunesTable([this](const Jeune& jeune) { openModification(jeune); },
+                              [this](const Jeune& jeune) { _confirmDelete(jeune); },
+                              [this](int step) {
+                                  m_query.setCurrentPage(m_query.currentPage() + step);
+                                  _updateJeunesOnPage();
+                              },
+                              this);
+    return m_table;
 }
 
 QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable()
@@ -581,8 +380,7 @@ void ListeJeunesPageYULMARO::_filterJeunes()
 
 void ListeJeunesPageYULMARO::_updateJeunesOnPage()
 {
-    m_model->setRows(m_query.pageRows());
-    m_table->setRowsPerPage(qMax(1, m_query.rowsPerPage()));
+    m_table->showRows(m_query);
     refresh();
 }
 
@@ -603,9 +401,7 @@ QString ListeJeunesPageYULMARO::shownView() const
 void ListeJeunesPageYULMARO::refresh()
 {
     m_total->setText(QStringLiteral("Total: ") + QString::number(m_query.filteredCount()));
-    m_range->setText(m_query.rangeText());
-    m_previous->setEnabled(m_query.hasPrevious());
-    m_next->setEnabled(m_query.hasNext());
+    m_table->showPager(m_query);
     QWidget* view = m_empty;
     if (isLoading()) {
         view = m_skeleton;

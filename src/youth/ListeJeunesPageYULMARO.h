@@ -14,16 +14,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QStackedWidget;
-
-namespace core::ui {
-class PaginatedTable;
-}
 
 namespace youth {
 
-class JeunesTableModel;
+class JeunesTable;
 
 // "Liste des Jeunes": the youth register of the session church. Loads the whole list, searches,
 // filters by civility and pages it in memory, adds, changes and deletes youths, and prints the
@@ -84,11 +79,7 @@ private:
     QWidget* m_noResult = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
-    core::ui::PaginatedTable* m_table = nullptr;
-    JeunesTableModel* m_model = nullptr;
-    QPushButton* m_previous = nullptr;
-    QPushButton* m_next = nullptr;
-    QLabel* m_range = nullptr;
+    JeunesTable* m_table = nullptr;
 };
 
 } // namespace youth
