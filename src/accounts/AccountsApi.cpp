@@ -15,6 +15,29 @@ namespace accounts::api {
 
 namespace {
 
+enum class AnswerLog { Silent, Logged };
+
+// Posts a JSON body for `page`. With AnswerLog::Logged an answer's status and body go to the
+// diagnostics first, even when the page has left since; `onReply` runs only while it is in place.
+void postFromPage(QWidget* page, const QString& path, const QByteArray& body, AnswerLog log,
+                  std::function<void(const core::Reply&)> onReply)
+{
+    core::RequestOptions options;
+    options.headers = {{"Content-Type", "application/json"}};
+    core::app().backend->postJson(
+        path, body, page,
+        [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
+            if (log == AnswerLog::Logged && reply.answered()) {
+                core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
+                core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
+            }
+            if (!isInPlace(page))
+                return;
+            onReply(reply);
+        },
+        options);
+}
+
 core::Outcome<QJsonObject> readChurchCreation(const core::Reply& reply)
 {
     if (!reply.answered())

@@ -1,8 +1,5 @@
 #include "accounts/InscriptionRules.h"
 
-#include "core/AppContext.h"
-#include "core/backend/BackendClient.h"
-#include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/Outcome.h"
 #include "core/backend/ReplyReader.h"
@@ -28,25 +25,6 @@ bool isInPlace(const QWidget* page)
 {
     const core::ui::Navigator* nav = core::ui::Navigator::of(page);
     return nav && nav->indexOf(const_cast<QWidget*>(page)) >= 0;
-}
-
-void postFromPage(QWidget* page, const QString& path, const QByteArray& body, AnswerLog log,
-                  std::function<void(const core::Reply&)> onReply)
-{
-    core::RequestOptions options;
-    options.headers = {{"Content-Type", "application/json"}};
-    core::app().backend->postJson(
-        path, body, page,
-        [page, log, onReply = std::move(onReply)](const core::Reply& reply) {
-            if (log == AnswerLog::Logged && reply.answered()) {
-                core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
-                core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
-            }
-            if (!isInPlace(page))
-                return;
-            onReply(reply);
-        },
-        options);
 }
 
 QString describeFailure(const core::Problem& problem)

@@ -4,13 +4,11 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace core {
-struct Reply;
 struct Problem;
 } // namespace core
 
@@ -39,12 +37,5 @@ QString describeShape(const core::Problem& problem);
 // A page is in place while it is on the window's route stack: a reply that arrives after it was
 // popped or replaced is dropped, even before the page itself is deleted.
 bool isInPlace(const QWidget* page);
-
-enum class AnswerLog { Silent, Logged };
-
-// Posts a JSON body for `page`. With AnswerLog::Logged an answer's status and body go to the
-// diagnostics first, even when the page has left since; `onReply` runs only while it is in place.
-void postFromPage(QWidget* page, const QString& path, const QByteArray& body, AnswerLog log,
-                  std::function<void(const core::Reply&)> onReply);
 
 } // namespace accounts

@@ -1,10 +1,9 @@
 #include "finances/BilanGeneralTabbedScreen.h"
 
+#include "finances/BilanApi.h"
 #include "finances/DepenseKit.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
@@ -45,38 +44,6 @@ const QColor kBilanGrey = QColor(0xFF616161);
 const std::array<QString, 4> kBilanActions{QStringLiteral("total_dimes_offrandes"),
                                            QStringLiteral("total_collectes_speciales"),
                                            QStringLiteral("total_dons"), QStringLiteral("total_depenses")};
-
-// What one of the four calls gave: the reply object of a 200, the reason it is unavailable
-// otherwise, or a reply that breaks the contract.
-struct BilanCall {
-    std::optional<QJsonObject> object;
-    QString unavailable;
-    QString contractFault;
-};
-
-BilanCall bilanCallOf(const core::Reply& reply)
-{
-    if (!reply.answered())
-        return {std::nullopt,
-                reply.timedOut ? QStringLiteral("délai d'attente dépassé") : QStringLiteral("erreur réseau"),
-                {}};
-    if (reply.status != 200)
-        return {std::nullopt,
-                QStringLiteral("erreur serveur (") + core::statusText(reply) + QLatin1Char(')'),
-                {}};
-    const core::Outcome<QJsonValue> json = core::readJson(reply);
-    if (!json)
-        return {std::nullopt, QStringLiteral("réponse illisible"), {}};
-    if (!json.value().isObject())
-        return {std::nullopt, {}, QStringLiteral("la réponse n'est pas un objet JSON")};
-    return {json.value().toObject(), {}, {}};
-}
-
-// The amount of a total as the reply writes it, read by value; missing, null or unreadable is 0.
-core::format::Money bilanAmount(const QJsonObject& data, const QString& key)
-{
-    return core::format::amountByValue(data.value(key)).value_or(core::format::Money());
-}
 
 QString bilanAmountText(core::format::Money amount)
 {
@@ -369,9 +336,8 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
     m_pending = true;
     render();
     // The four calls go out together; the load waits for all four, and then combines them.
-    auto calls = std::make_shared<std::array<std::optional<BilanCall>, 4>>();
-    core::RequestOptions options;
-    options.timeoutMs = core::ui::interval(core::ui::Interval::BalanceTimeout);
+    auto calls = std::make_shared<std::array<std::optional<core::Outcome<bilan::BilanTotal>>, 4>>();
+    const int timeoutMs = core::ui::interval(core::ui::Interval::BalanceTimeout);
     QPointer<BilanGeneralTabbedScreen> self(this);
     const auto combine = [self, generation, calls] {
         if (!self || generation != self->m_generation)
@@ -387,42 +353,41 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
                                       {&totals.totalDepenses, nullptr}};
         QString fault;
         for (int i = 0; i < 4 && fault.isEmpty(); ++i) {
-            const BilanCall& call = *(*calls)[i];
+            const core::Outcome<bilan::BilanTotal>& call = *(*calls)[i];
             const auto unavailable = [&](const QString& why) {
                 for (BilanFigure* figure : figures[i])
                     if (figure)
                         figure->unavailable = QStringLiteral("Indisponible : ") + why;
             };
-            if (!call.contractFault.isEmpty()) {
-                fault = call.contractFault;
-                break;
-            }
-            if (!call.object) {
-                unavailable(call.unavailable);
+            if (!call) {
+                const core::Problem& problem = call.problem();
+                switch (problem.kind) {
+                case core::ProblemKind::Shape:
+                    fault = problem.description;
+                    break;
+                case core::ProblemKind::Transport:
+                    unavailable(problem.description == bilan::kBilanTimedOut
+                                    ? bilan::kBilanTimedOut
+                                    : QStringLiteral("erreur réseau"));
+                    break;
+                case core::ProblemKind::Status:
+                    unavailable(QStringLiteral("erreur serveur (") + problem.statusText() + QLatin1Char(')'));
+                    break;
+                default:
+                    unavailable(QStringLiteral("réponse illisible"));
+                    break;
+                }
                 continue;
             }
-            const QJsonValue success = call.object->value(QStringLiteral("success"));
-            if (!success.isBool()) {
-                fault = QStringLiteral("« success » n'est pas un booléen");
-                break;
-            }
-            if (!success.toBool()) {
-                const QJsonValue message = call.object->value(QStringLiteral("message"));
-                unavailable(message.isString() ? message.toString()
-                                               : QStringLiteral("refusé par le serveur"));
+            if (call.value().refused) {
+                unavailable(call.value().message.value_or(QStringLiteral("refusé par le serveur")));
                 continue;
-            }
-            const QJsonValue data = call.object->value(QStringLiteral("data"));
-            if (!data.isObject()) {
-                fault = QStringLiteral("« data » manque à la réponse");
-                break;
             }
             if (i == 0) {
-                totals.totalDimes.amount = bilanAmount(data.toObject(), QStringLiteral("total_dimes"));
-                totals.totalOffrandes.amount =
-                    bilanAmount(data.toObject(), QStringLiteral("total_offrandes"));
+                totals.totalDimes.amount = call.value().totalDimes;
+                totals.totalOffrandes.amount = call.value().totalOffrandes;
             } else {
-                figures[i][0]->amount = bilanAmount(data.toObject(), QStringLiteral("total_montant"));
+                figures[i][0]->amount = call.value().totalMontant;
             }
         }
         self->m_pending = false;
@@ -449,20 +414,13 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
         self->render();
     };
     for (int i = 0; i < 4; ++i) {
-        core::JsonObjectWriter body;
-        body.add(QStringLiteral("eglise_locale"), *m_nomEglise)
-            .add(QStringLiteral("action"), kBilanActions[i]);
-        if (m_startDate)
-            body.add(QStringLiteral("date_debut"), core::format::wireDate(m_startDate->date()));
-        if (m_endDate)
-            body.add(QStringLiteral("date_fin"), core::format::wireDate(m_endDate->date()));
-        core::app().backend->postJson(
-            QStringLiteral("bilan_api.php"), body.toJson(), this,
-            [calls, i, combine](const core::Reply& reply) {
-                (*calls)[i] = bilanCallOf(reply);
-                combine();
-            },
-            options);
+        bilan::bilanTotal(kBilanActions[i], *m_nomEglise,
+                          m_startDate ? std::optional<QDate>(m_startDate->date()) : std::nullopt,
+                          m_endDate ? std::optional<QDate>(m_endDate->date()) : std::nullopt, timeoutMs, this,
+                          [calls, i, combine](const core::Outcome<bilan::BilanTotal>& outcome) {
+                              (*calls)[i] = outcome;
+                              combine();
+                          });
     }
 }
 

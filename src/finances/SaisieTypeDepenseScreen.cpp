@@ -22,9 +22,9 @@ SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
               .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
               .saveWithoutChurchText = QStringLiteral("Impossible d'ajouter : nom d'église locale manquant."),
               .statusFailureText =
-                  [](const core::Reply& reply) {
-                      return QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
-                             QStringLiteral(". Réponse: ") + reply.text();
+                  [](const core::Problem& problem) {
+                      return QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                             QStringLiteral(". Réponse: ") + problem.body;
                   },
               .failureText =
                   [](const core::Problem& p) {

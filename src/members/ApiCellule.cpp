@@ -3,6 +3,8 @@
 #include "members/MembersApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 
 namespace members {
@@ -26,13 +28,20 @@ QString decodeText(const core::Problem& problem)
     return problem.description;
 }
 
-// The text that follows "Erreur de connexion lors du chargement des cellules: ".
+const QString kListPrefix = QStringLiteral("Erreur de connexion lors du chargement des cellules: ");
+const QString kDeletePrefix = QStringLiteral("Erreur de connexion lors de la suppression de la cellule: ");
+
+QString listRefusalMessage(const core::Problem& problem)
+{
+    return core::textForm(problem.answer.value(QStringLiteral("message")))
+        .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
+}
+
+// The text that follows kListPrefix.
 const core::FailureTexts kListTexts{
     .transport = transportText,
     .status =
         [](const core::Problem& problem) {
-            core::diag(kDebug + QStringLiteral("Erreur HTTP Statut (GET): ") + problem.statusText() +
-                       QStringLiteral(", Corps: ") + problem.body);
             return core::AppError(QStringLiteral("Échec du chargement des cellules. Statut: ") +
                                   problem.statusText() + QStringLiteral(", Corps: ") + problem.body)
                 .text();
@@ -41,24 +50,23 @@ const core::FailureTexts kListTexts{
     .shape = decodeText,
     .refused =
         [](const core::Problem& problem) {
-            const QString message =
-                core::textForm(problem.answer.value(QStringLiteral("message")))
-                    .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
-            core::diag(kDebug + QStringLiteral("Erreur API Cellules (GET): ") + message);
-            return core::AppError(QStringLiteral("Erreur de l'API des cellules: ") + message).text();
+            return core::AppError(QStringLiteral("Erreur de l'API des cellules: ") +
+                                  listRefusalMessage(problem))
+                .text();
         },
 };
 
-// The text that follows "Erreur de connexion lors de la suppression de la cellule: ". A status other
-// than 200 is worded like a refusal.
+// The text that follows kDeletePrefix. A status other than 200 is worded like a refusal.
+QString deleteRefusalMessage(const core::Problem& problem)
+{
+    return core::textForm(problem.answer.value(QStringLiteral("message")))
+        .value_or(QStringLiteral("Échec de la suppression de la cellule."));
+}
+
 QString deleteRefusal(const core::Problem& problem)
 {
-    const QString message = core::textForm(problem.answer.value(QStringLiteral("message")))
-                                .value_or(QStringLiteral("Échec de la suppression de la cellule."));
-    core::diag(kDebug + QStringLiteral("Erreur retournée par l'API (Suppression): Statut ") +
-               problem.statusText() + QStringLiteral(", Message: ") + message);
     return core::AppError(QStringLiteral("Erreur lors de la suppression de la cellule: ") +
-                          problem.statusText() + QStringLiteral(" - ") + message)
+                          problem.statusText() + QStringLiteral(" - ") + deleteRefusalMessage(problem))
         .text();
 }
 
@@ -77,41 +85,53 @@ core::RequestOptions ApiCellule::_headers()
     return api::cellHeaders();
 }
 
-void ApiCellule::fetchCellules(const QString& egliseLocale, QObject* context, FetchCallback done)
+QString ApiCellule::fetchFailureText(const core::Problem& problem)
+{
+    return core::AppError(kListPrefix + kListTexts.text(problem)).text();
+}
+
+QString ApiCellule::deleteFailureText(const core::Problem& problem)
+{
+    return core::AppError(kDeletePrefix + kDeleteTexts.text(problem)).text();
+}
+
+void ApiCellule::fetchCellules(const QString& egliseLocale, QObject* context, api::Done<QList<Cellule>> done)
 {
     api::listCellules(
         egliseLocale, context, [done = std::move(done)](const core::Outcome<QList<Cellule>>& outcome) {
-            FetchResult result;
-            if (outcome) {
-                result.cellules = outcome.value();
-            } else {
-                const QString inner = kListTexts.text(outcome.problem());
-                core::diag(kDebug + QStringLiteral("Erreur de connexion lors du chargement des cellules: ") +
-                           inner);
-                result.failure = core::AppError(
-                    QStringLiteral("Erreur de connexion lors du chargement des cellules: ") + inner);
+            if (!outcome) {
+                const core::Problem& problem = outcome.problem();
+                if (problem.kind == core::ProblemKind::Status)
+                    core::diag(kDebug + QStringLiteral("Erreur HTTP Statut (GET): ") + problem.statusText() +
+                               QStringLiteral(", Corps: ") + problem.body);
+                else if (problem.kind == core::ProblemKind::Refused)
+                    core::diag(kDebug + QStringLiteral("Erreur API Cellules (GET): ") +
+                               listRefusalMessage(problem));
+                core::diag(kDebug + kListPrefix + kListTexts.text(problem));
             }
-            done(result);
+            done(outcome);
         });
 }
 
 void ApiCellule::deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
-                               DeleteCallback done)
+                               api::Done<QJsonObject> done)
 {
     api::deleteCellule(
         id, egliseLocale, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
             if (outcome) {
                 core::diag(kDebug +
                            QStringLiteral("Cellule signalée comme supprimée avec succès par le serveur."));
-                done(std::nullopt);
-                return;
+            } else {
+                const core::Problem& problem = outcome.problem();
+                if (problem.kind == core::ProblemKind::Status || problem.kind == core::ProblemKind::Refused)
+                    core::diag(kDebug + QStringLiteral("Erreur retournée par l'API (Suppression): Statut ") +
+                               problem.statusText() + QStringLiteral(", Message: ") +
+                               deleteRefusalMessage(problem));
+                core::diag(kDebug +
+                           QStringLiteral("Erreur de connexion/traitement local lors de la suppression: ") +
+                           kDeleteTexts.text(problem));
             }
-            const QString inner = kDeleteTexts.text(outcome.problem());
-            core::diag(kDebug +
-                       QStringLiteral("Erreur de connexion/traitement local lors de la suppression: ") +
-                       inner);
-            done(core::AppError(QStringLiteral("Erreur de connexion lors de la suppression de la cellule: ") +
-                                inner));
+            done(outcome);
         });
 }
 

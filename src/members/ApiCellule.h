@@ -1,34 +1,31 @@
 #pragma once
 
 #include "members/Cellule.h"
+#include "members/MembersApi.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/Outcome.h"
 
+#include <QJsonObject>
 #include <QList>
-
-#include <functional>
-#include <optional>
+#include <QString>
 
 namespace members {
 
 // The backend of the neighbourhood cells: lists a church's cells, deletes one. Keeps nothing between
-// calls. Every failure reaches the caller as one AppError whose message begins "Erreur de connexion
-// lors du chargement des cellules: " (list) or "Erreur de connexion lors de la suppression de la
-// cellule: " (delete). Callbacks run only while `context` lives.
+// calls; `done` runs only while `context` lives. A failure's diagnostic lines are written here, and
+// so are its words, each one AppError text whose message begins "Erreur de connexion lors du
+// chargement des cellules: " (list) or "Erreur de connexion lors de la suppression de la cellule: "
+// (delete).
 class ApiCellule {
 public:
-    struct FetchResult {
-        QList<Cellule> cellules;
-        std::optional<core::AppError> failure;
-    };
-    using FetchCallback = std::function<void(const FetchResult& result)>;
-    using DeleteCallback = std::function<void(const std::optional<core::AppError>& failure)>;
-
     static core::RequestOptions _headers();
-    static void fetchCellules(const QString& egliseLocale, QObject* context, FetchCallback done);
+    static void fetchCellules(const QString& egliseLocale, QObject* context, api::Done<QList<Cellule>> done);
     static void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
-                              DeleteCallback done);
+                              api::Done<QJsonObject> done);
+    static QString fetchFailureText(const core::Problem& problem);
+    static QString deleteFailureText(const core::Problem& problem);
 };
 
 } // namespace members

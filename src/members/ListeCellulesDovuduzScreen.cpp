@@ -332,25 +332,26 @@ void ListeCellulesDovuduzScreen::_filterCellules()
         render();
         return;
     }
-    ApiCellule::fetchCellules(
-        m_egliseLocale, this, [this, generation](const ApiCellule::FetchResult& result) {
-            // Only the load started last is shown.
-            if (!m_load.finish(generation))
-                return;
-            if (result.failure) {
-                m_loadState = LoadState::Failed;
-                m_failureText = QStringLiteral("Erreur de chargement des données: ") + result.failure->text();
-            } else {
-                m_loadState = LoadState::Done;
-                m_cellules = filtered(result.cellules);
-                auto* previous = m_dataSource;
-                m_dataSource = new CelluleDataSource(m_cellules, this);
-                m_table->setModel(m_dataSource);
-                m_table->firstPage();
-                previous->deleteLater();
-            }
-            render();
-        });
+    ApiCellule::fetchCellules(m_egliseLocale, this,
+                              [this, generation](const core::Outcome<QList<Cellule>>& outcome) {
+                                  // Only the load started last is shown.
+                                  if (!m_load.finish(generation))
+                                      return;
+                                  if (!outcome) {
+                                      m_loadState = LoadState::Failed;
+                                      m_failureText = QStringLiteral("Erreur de chargement des données: ") +
+                                                      ApiCellule::fetchFailureText(outcome.problem());
+                                  } else {
+                                      m_loadState = LoadState::Done;
+                                      m_cellules = filtered(outcome.value());
+                                      auto* previous = m_dataSource;
+                                      m_dataSource = new CelluleDataSource(m_cellules, this);
+                                      m_table->setModel(m_dataSource);
+                                      m_table->firstPage();
+                                      previous->deleteLater();
+                                  }
+                                  render();
+                              });
 }
 
 void ListeCellulesDovuduzScreen::render()
@@ -393,19 +394,20 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
             if (!self)
                 return;
             ApiCellule::deleteCellule(
-                id, self->m_egliseLocale, self, [self, close](const std::optional<core::AppError>& failure) {
-                    close(!failure);
-                    if (!failure) {
+                id, self->m_egliseLocale, self, [self, close](const core::Outcome<QJsonObject>& outcome) {
+                    close(outcome.ok());
+                    if (outcome) {
                         self->_filterCellules();
                         self->_showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
                                                   QStringLiteral("Cellule supprimée avec succès!"));
                         core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
                         return;
                     }
-                    core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure->text());
+                    const QString failure = ApiCellule::deleteFailureText(outcome.problem());
+                    core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure);
                     self->_showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
                                               QStringLiteral("Échec de la suppression de la cellule: ") +
-                                                  failure->text());
+                                                  failure);
                 });
         },
         [] { core::diag(QStringLiteral("Suppression de la cellule annulée.")); });

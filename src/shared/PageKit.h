@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -32,6 +33,10 @@ QList<core::ui::AlertAction> redDeleteActions();
 
 // The session church, none when it is missing, empty or a placeholder.
 std::optional<QString> sessionChurch();
+
+// Whether a page still waits for an answer (the one of its latest request): an answer it no longer
+// waits for is dropped before a line about it is printed. Empty: always waited for.
+using Wanted = std::function<bool()>;
 
 // A reply's `message` when it is text; none when it is missing or null; a Shape problem when it is
 // any other type (a reply that breaks the contract).

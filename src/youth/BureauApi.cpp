@@ -56,8 +56,7 @@ shared::BoardMemberReading bureauReading()
     };
 }
 
-} // namespace
-
+// The entry's answer, as the header says.
 core::Outcome<QJsonObject> readBureauSaveReply(const core::Reply& reply)
 {
     if (!reply.answered())
@@ -78,6 +77,8 @@ core::Outcome<QJsonObject> readBureauSaveReply(const core::Reply& reply)
         return core::refusal(reply, answer);
     return answer;
 }
+
+} // namespace
 
 const shared::BoardMemberRoutes& bureauRoutes()
 {

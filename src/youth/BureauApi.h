@@ -1,10 +1,6 @@
 #pragma once
 
-#include "core/backend/BackendClient.h"
-#include "core/backend/Outcome.h"
 #include "shared/board/BoardMemberApi.h"
-
-#include <QJsonObject>
 
 namespace youth {
 
@@ -20,10 +16,8 @@ namespace youth::api {
 // (EnregistreBureauDovuduz.php, multipart), as the shared board pages use them. Its reading takes a
 // member's id from ID_BUREAU.
 const shared::BoardMemberRoutes& bureauRoutes();
-
-// The entry's answer: kept on 200 or 201 with `status` "success". A body that is not a JSON object
+// The entry's answer is kept on 200 or 201 with `status` "success". A body that is not a JSON object
 // reads as {status: "error", message: "Réponse serveur invalide ou vide."}; any other status is a
 // Status problem whose answer holds the object so read.
-core::Outcome<QJsonObject> readBureauSaveReply(const core::Reply& reply);
 
 } // namespace youth::api

@@ -21,8 +21,8 @@ SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
               .noChurchText = QStringLiteral("Erreur: Le nom de l'église locale n'est pas configuré."),
               .saveWithoutChurchText = QStringLiteral("Impossible d'ajouter: Nom d'église manquant."),
               .statusFailureText =
-                  [](const core::Reply& reply) {
-                      return QStringLiteral("Erreur serveur: Code ") + core::statusText(reply);
+                  [](const core::Problem& problem) {
+                      return QStringLiteral("Erreur serveur: Code ") + problem.statusText();
                   },
               .failureText =
                   [](const core::Problem&) {

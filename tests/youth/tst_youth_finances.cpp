@@ -468,8 +468,7 @@ private slots:
                      QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8())
                     .contains(QStringLiteral(R"("types_depense":[])")));
 
-        const QString id =
-            core::textForm(screen.page->typesDepense().first().value(QStringLiteral("id"))).value();
+        const QString id = screen.page->typesDepense().first().id.value();
         env.server().clearRequests();
         screen.click(QStringLiteral("supprimerType"));
         QTRY_VERIFY(screen.dialog());

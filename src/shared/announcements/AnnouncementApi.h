@@ -58,10 +58,17 @@ void deletePublication(const PublicationEndpoints& endpoints, const std::optiona
 // and the lower-case extension.
 core::FilePart publicationImagePart(const QString& fileName, const QByteArray& content);
 
+// What a publication answer says: published when its `status` is the text "success"; otherwise its
+// `message` as text (a number reads as its digits), "null" when it is missing or null.
+struct PublishAnswer {
+    bool published = false;
+    QString message;
+};
+
 // The multipart publication: titre, description, eglise_locale, then one images[] part per image in
-// order. The reply object of a 200 answer; any other status is a Status problem.
+// order. The answer object of a 200 answer; any other status is a Status problem.
 void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre, const QString& description,
                     const QString& egliseLocale, const QList<core::FilePart>& images, QObject* context,
-                    std::function<void(const core::Outcome<QJsonObject>& outcome)> done);
+                    std::function<void(const core::Outcome<PublishAnswer>& outcome)> done);
 
 } // namespace shared::publications

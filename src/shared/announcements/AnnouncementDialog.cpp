@@ -4,7 +4,6 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
 #include "core/platform/ImagePicker.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -356,37 +355,33 @@ void AnnouncementDialog::_saveImagesAndData()
     }
     setBusy(true);
     QPointer<AnnouncementDialog> self(this);
-    publications::publishAnnonce(
-        m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
-        [self](const core::Outcome<QJsonObject>& outcome) {
-            if (!self)
-                return;
-            self->setBusy(false);
-            if (outcome) {
-                const QJsonObject& answer = outcome.value();
-                if (answer.value(QStringLiteral("status")) == QJsonValue(QStringLiteral("success"))) {
-                    self->showMessage(annonceTexts().published, false);
-                    self->close(true);
-                    return;
-                }
-                self->showMessage(QStringLiteral("Erreur: ") +
-                                      core::textForm(answer.value(QStringLiteral("message")))
-                                          .value_or(QStringLiteral("null")),
-                                  true);
-                return;
-            }
-            switch (outcome.problem().kind) {
-            case core::ProblemKind::Status:
-                self->showMessage(annonceTexts().serverError, true);
-                return;
-            case core::ProblemKind::Transport:
-                self->showMessage(annonceTexts().connection, true);
-                return;
-            default:
-                self->showMessage(annonceTexts().badReply, true);
-                return;
-            }
-        });
+    publications::publishAnnonce(m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
+                                 [self](const core::Outcome<publications::PublishAnswer>& outcome) {
+                                     if (!self)
+                                         return;
+                                     self->setBusy(false);
+                                     if (outcome) {
+                                         if (outcome.value().published) {
+                                             self->showMessage(annonceTexts().published, false);
+                                             self->close(true);
+                                             return;
+                                         }
+                                         self->showMessage(
+                                             QStringLiteral("Erreur: ") + outcome.value().message, true);
+                                         return;
+                                     }
+                                     switch (outcome.problem().kind) {
+                                     case core::ProblemKind::Status:
+                                         self->showMessage(annonceTexts().serverError, true);
+                                         return;
+                                     case core::ProblemKind::Transport:
+                                         self->showMessage(annonceTexts().connection, true);
+                                         return;
+                                     default:
+                                         self->showMessage(annonceTexts().badReply, true);
+                                         return;
+                                     }
+                                 });
 }
 
 void AnnouncementDialog::setBusy(bool busy)

@@ -39,8 +39,40 @@ void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise,
     });
 }
 
+namespace {
+
+core::Outcome<BoardAnswer> boardAnswerOf(const core::Outcome<QJsonObject>& read)
+{
+    return read.then([](const QJsonObject& answer) {
+        BoardAnswer board;
+        const QJsonValue message = answer.value(QStringLiteral("message"));
+        if (message.isString())
+            board.message = message.toString();
+        return core::Outcome<BoardAnswer>(board);
+    });
+}
+
+} // namespace
+
+std::optional<QString> boardRefusalText(const core::Problem& problem)
+{
+    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+}
+
+QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
+{
+    return boardRefusalText(problem).value_or(fallback);
+}
+
+bool boardRefusalUnreadable(const core::Problem& problem)
+{
+    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+    return !message.isString() && !message.isUndefined() && !message.isNull();
+}
+
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
-                       BoardDone<QJsonObject> done)
+                       BoardDone<BoardAnswer> done)
 {
     core::BackendClient* backend = core::app().backend;
     const QUrl url = backend->url(routes.remove, {{QStringLiteral("id"), QString::number(id)}});
@@ -49,12 +81,12 @@ void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* cont
             core::diag(routes.removeBodyLine, reply.body);
         if (reply.answered() && reply.status != 200)
             core::diag(routes.removeStatusLine + core::statusText(reply));
-        done(core::readEnvelope(reply));
+        done(boardAnswerOf(core::readEnvelope(reply)));
     });
 }
 
 void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
-                     const QList<core::FilePart>& files, QObject* context, BoardDone<QJsonObject> done)
+                     const QList<core::FilePart>& files, QObject* context, BoardDone<BoardAnswer> done)
 {
     core::app().backend->postMultipart(
         routes.save, fields, files, context, [routes, done = std::move(done)](const core::Reply& reply) {
@@ -62,7 +94,7 @@ void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields
                 core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
                 core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
             }
-            done(routes.readSave ? routes.readSave(reply) : readBoardSaveEnvelope(reply));
+            done(boardAnswerOf(routes.readSave ? routes.readSave(reply) : readBoardSaveEnvelope(reply)));
         });
 }
 

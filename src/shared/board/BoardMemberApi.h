@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The board endpoints of one family (its list, deletion and entry) and the calls on them. Each call
 // sends one request and hands its outcome to `done`, which runs once while `context` lives. The
@@ -36,11 +37,23 @@ struct BoardMemberRoutes {
 // that does not read as a member, is a Shape or NotJson problem.
 void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise, QObject* context,
                       BoardDone<QList<BoardMember>> done);
-// The reply object when `success` is JSON true.
+// What an accepted delete or save answer says: its `message` when it is text.
+struct BoardAnswer {
+    std::optional<QString> message;
+};
+// Accepted when `success` is JSON true.
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
-                       BoardDone<QJsonObject> done);
+                       BoardDone<BoardAnswer> done);
+// Accepted as the routes' readSave says.
 void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
-                     const QList<core::FilePart>& files, QObject* context, BoardDone<QJsonObject> done);
+                     const QList<core::FilePart>& files, QObject* context, BoardDone<BoardAnswer> done);
+
+// The `message` of the answer a problem kept, when it is text.
+std::optional<QString> boardRefusalText(const core::Problem& problem);
+// The same, `fallback` when it is not text.
+QString boardReplyMessage(const core::Problem& problem, const QString& fallback);
+// Whether that `message` is there but neither text nor null.
+bool boardRefusalUnreadable(const core::Problem& problem);
 
 // A save answered 200 or 201 with `success` JSON true; both statuses are read as one.
 core::Outcome<QJsonObject> readBoardSaveEnvelope(const core::Reply& reply);

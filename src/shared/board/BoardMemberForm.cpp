@@ -122,12 +122,6 @@ private:
 
 // --- BoardMemberForm ---
 
-QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
-{
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    return message.isString() ? message.toString() : fallback;
-}
-
 BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, const QString& nameIcon,
                                  const QString& postIcon, QWidget* parent)
     : QFrame(parent)
@@ -395,7 +389,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
         files.append(part);
     }
 
-    saveBoardMember(m_setup.routes, fields, files, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    saveBoardMember(m_setup.routes, fields, files, this, [this](const core::Outcome<BoardAnswer>& outcome) {
         if (isClosed())
             return;
         setSaving(false);
@@ -403,8 +397,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
         if (outcome) {
             const QString saved = QStringLiteral("Membre enregistré avec succès ! 🎉");
             if (m_setup.confirmInDialog) {
-                const QJsonValue message = outcome.value().value(QStringLiteral("message"));
-                _showSuccessDialog(message.isString() ? message.toString() : saved);
+                _showSuccessDialog(outcome.value().message.value_or(saved));
                 _effacerChamps();
                 return;
             }
@@ -416,8 +409,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Refused: {
-            const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-            if (!message.isString() && !message.isUndefined() && !message.isNull()) {
+            if (boardRefusalUnreadable(problem)) {
                 showMessage(QStringLiteral("Une erreur inattendue est survenue: ") +
                                 QStringLiteral("le message de la réponse n'est pas un texte."),
                             theme::kRedBright);

@@ -20,9 +20,6 @@ namespace shared {
 
 class BoardPhotoCard;
 
-// The reply's `message` when it is a text, or `fallback`.
-QString boardReplyMessage(const core::Problem& problem, const QString& fallback);
-
 // What a board's entry and change forms share: the dark blue header with its close button, the name
 // and post fields, the amber save button and the form's own messages. Shown in an overlay dialog, a
 // form closes it with the result true after a save, and with none on "Fermer".

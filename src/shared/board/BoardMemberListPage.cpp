@@ -573,10 +573,10 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
                      QColor(0xFF323232));
         return;
     }
-    deleteBoardMember(m_setup.routes, *id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+    deleteBoardMember(m_setup.routes, *id, this, [this, close](const core::Outcome<BoardAnswer>& outcome) {
         close(bool(outcome));
         if (outcome) {
-            core::diag(m_setup.removedLine + outcome.value().value(QStringLiteral("message")).toString());
+            core::diag(m_setup.removedLine + outcome.value().message.value_or(QString()));
             // Reloaded without the placeholders; the success is told once the list is back.
             _fetchData(false, [this] {
                 showSnackBar(QStringLiteral("Membre supprimé avec succès."), theme::kGreen);
@@ -586,12 +586,11 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Refused: {
-            const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+            const std::optional<QString> message = boardRefusalText(problem);
             if (!m_setup.refusedLine.isEmpty())
-                core::diag(m_setup.refusedLine +
-                           (message.isString() ? message.toString() : QStringLiteral("null")));
+                core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
             showSnackBar(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                             (message.isString() ? message.toString() : QString()),
+                             message.value_or(QString()),
                          kBoardListRedAccent);
             return;
         }

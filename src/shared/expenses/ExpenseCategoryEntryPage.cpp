@@ -1,6 +1,7 @@
 #include "shared/expenses/ExpenseCategoryEntryPage.h"
 
 #include "shared/PageKit.h"
+#include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
@@ -234,36 +235,32 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
     if (m_isLoading)
         return;
     setBusy(true);
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("libelle"), m_libelleController->text())
-                                .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
-                                .toJson();
     QPointer<ExpenseCategoryEntryPage> self(this);
-    core::app().backend->postJson(m_setup.addPath, body, this, [self](const core::Reply& reply) {
-        if (!self)
-            return;
-        self->setBusy(false);
-        if (reply.answered() && reply.status != 200) {
-            self->_showSnackBar(self->m_setup.statusFailureText(reply), theme::kRed);
-            return;
-        }
-        const core::Outcome<ActionReply> read = readActionReply(reply);
-        if (!read) {
-            self->_showSnackBar(self->m_setup.failureText(read.problem()), theme::kRed);
-            return;
-        }
-        const auto& [success, message] = read.value();
-        if (!success) {
-            self->_showSnackBar(message.value_or(QStringLiteral("Échec de l'ajout du type de dépense.")),
-                                theme::kRed);
-            return;
-        }
-        self->_showSnackBar(message.value_or(QStringLiteral("Type de dépense ajouté avec succès.")),
-                            theme::kGreen);
-        self->m_libelleController->setText(QString());
-        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
-            dialog->finish(QVariant(true));
-    });
+    expenses::addCategory(
+        m_setup.addPath, m_libelleController->text(), *m_egliseLocale, this, [self](const auto& read) {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (!read) {
+                const core::Problem& problem = read.problem();
+                self->_showSnackBar(problem.kind == core::ProblemKind::Status
+                                        ? self->m_setup.statusFailureText(problem)
+                                        : self->m_setup.failureText(problem),
+                                    theme::kRed);
+                return;
+            }
+            const auto& [success, message] = read.value();
+            if (!success) {
+                self->_showSnackBar(message.value_or(QStringLiteral("Échec de l'ajout du type de dépense.")),
+                                    theme::kRed);
+                return;
+            }
+            self->_showSnackBar(message.value_or(QStringLiteral("Type de dépense ajouté avec succès.")),
+                                theme::kGreen);
+            self->m_libelleController->setText(QString());
+            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
+                dialog->finish(QVariant(true));
+        });
 }
 
 void ExpenseCategoryEntryPage::_showSnackBar(const QString& message, const QColor& colour)

@@ -48,7 +48,7 @@ struct ExpenseCategoryEntrySetup {
     QString noChurchText = {};
     QString saveWithoutChurchText = {};
     // The words of a reply with a status other than 200, and of a reply that could not be read.
-    std::function<QString(const core::Reply&)> statusFailureText = {};
+    std::function<QString(const core::Problem&)> statusFailureText = {};
     std::function<QString(const core::Problem&)> failureText = {};
 };
 

@@ -1,17 +1,15 @@
 #include "shared/expenses/ExpenseCategoryListPage.h"
 
 #include "shared/PageKit.h"
+#include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,15 +27,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kTypesBlue = QColor(0xFF1976D2);
-
-// A list reply read: the categories when it succeeded, and its message.
-using CategoryListRead = std::pair<std::optional<QList<QJsonObject>>, std::optional<QString>>;
-
-QString typeLibelle(const QJsonObject& type)
-{
-    const QJsonValue libelle = type.value(QStringLiteral("libelle"));
-    return libelle.isString() ? libelle.toString() : QString();
-}
 
 // The add dialog's content: the entry form, sized from the window the dialog stands in each time
 // the dialog places it, so that it follows the window while open.
@@ -210,20 +199,20 @@ void ExpenseCategoryListPage::applyWidth()
     render();
 }
 
-QList<QJsonObject> ExpenseCategoryListPage::_filteredTypesDepense() const
+QList<expenses::ExpenseCategory> ExpenseCategoryListPage::_filteredTypesDepense() const
 {
     if (m_searchText.isEmpty())
         return m_typesDepense;
     const QString search = m_searchText.toLower();
-    QList<QJsonObject> passing;
-    for (const QJsonObject& type : m_typesDepense) {
-        if (typeLibelle(type).toLower().contains(search))
+    QList<expenses::ExpenseCategory> passing;
+    for (const expenses::ExpenseCategory& type : m_typesDepense) {
+        if (type.libelle.value_or(QString()).toLower().contains(search))
             passing.append(type);
     }
     return passing;
 }
 
-QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* parent)
+QWidget* ExpenseCategoryListPage::buildCard(const expenses::ExpenseCategory& type, QWidget* parent)
 {
     const bool wide = m_wide.value_or(false);
     auto* card = new QFrame(parent);
@@ -237,14 +226,13 @@ QWidget* ExpenseCategoryListPage::buildCard(const QJsonObject& type, QWidget* pa
     glyph->setPixmap(
         theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, kTypesBlue, devicePixelRatioF()));
     row->addWidget(glyph);
-    const QJsonValue libelle = type.value(QStringLiteral("libelle"));
-    auto* name = core::ui::plainLabel(libelle.isString() ? libelle.toString() : m_setup.unknownLibelle,
+    auto* name = core::ui::plainLabel(type.libelle.value_or(m_setup.unknownLibelle),
                                       theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
                                       QColor(0xFF212121), card);
     name->setObjectName(QStringLiteral("typeLibelle"));
     row->addWidget(name, 1);
     // A category without an id cannot be named to the backend: it offers no delete.
-    const std::optional<QString> id = core::textForm(type.value(QStringLiteral("id")));
+    const std::optional<QString>& id = type.id;
     if (!id || id->isEmpty())
         return card;
     auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
@@ -276,7 +264,7 @@ void ExpenseCategoryListPage::render()
         m_content->showFailure(*m_loadError);
         return;
     }
-    const QList<QJsonObject> shown = _filteredTypesDepense();
+    const QList<expenses::ExpenseCategory> shown = _filteredTypesDepense();
     if (shown.isEmpty()) {
         const bool searching = !m_searchText.isEmpty();
         m_emptyText->setText(searching ? m_setup.noResultText(m_searchText) : m_setup.emptyText);
@@ -288,7 +276,7 @@ void ExpenseCategoryListPage::render()
         return;
     }
     int at = 0;
-    for (const QJsonObject& type : shown)
+    for (const expenses::ExpenseCategory& type : shown)
         m_cardColumn->insertWidget(at++, buildCard(type, m_cards));
     m_content->showContent();
 }
@@ -327,41 +315,28 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
     const quint64 ticket = m_load.start();
     m_isLoading = true;
     render();
-    const QByteArray body =
-        core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), *m_egliseLocale).toJson();
     QPointer<ExpenseCategoryListPage> self(this);
-    core::app().backend->postJson(m_setup.listPath, body, this, [self, ticket](const core::Reply& reply) {
+    expenses::listCategories(m_setup.listPath, *m_egliseLocale, this, [self, ticket](const auto& read) {
         // A load started since then answers for the page.
         if (!self || !self->m_load.finish(ticket))
             return;
-        const auto read = core::readObject(reply).then([&](const QJsonObject& object) {
-            return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                const QJsonValue list = object.value(QStringLiteral("types_depense"));
-                const bool success = core::isJsonTrue(object.value(QStringLiteral("success")));
-                if (success && !list.isArray() && self->m_setup.notListText)
-                    return core::Outcome<CategoryListRead>(
-                        CategoryListRead{std::nullopt, self->m_setup.notListText});
-                if (success && !list.isArray() && !list.isUndefined() && !list.isNull())
-                    return core::Outcome<CategoryListRead>(
-                        core::shapeProblem(reply, QStringLiteral("« types_depense » n'est pas une liste")));
-                std::optional<QList<QJsonObject>> types;
-                if (success) {
-                    types.emplace();
-                    for (const QJsonValue& element : list.toArray())
-                        types->append(element.toObject());
-                }
-                return core::Outcome<CategoryListRead>(CategoryListRead{types, message});
-            });
-        });
         // A failure is told in a snackbar and stays on the page with "Réessayer"; the categories of
         // an earlier load are not kept as if they were current.
         std::optional<QString> failure;
-        if (!read)
-            failure = self->m_setup.loadFailureText(read.problem());
-        else if (read.value().first)
-            self->m_typesDepense = *read.value().first;
-        else
-            failure = read.value().second.value_or(self->m_setup.loadRefusedText);
+        const std::optional<QString>& notListText = self->m_setup.notListText;
+        if (!read) {
+            const bool notAList = read.problem().kind == core::ProblemKind::Shape &&
+                                  read.problem().description == expenses::kCategoriesNotAList;
+            failure = notAList && notListText ? *notListText : self->m_setup.loadFailureText(read.problem());
+        } else if (!read.value().success) {
+            failure = read.value().message.value_or(self->m_setup.loadRefusedText);
+        } else if (read.value().categories) {
+            self->m_typesDepense = *read.value().categories;
+        } else if (notListText) {
+            failure = notListText;
+        } else {
+            self->m_typesDepense.clear();
+        }
         self->m_loadError = failure;
         if (failure) {
             self->m_typesDepense.clear();
@@ -387,15 +362,11 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         if (!self || !result || !result->toBool())
             return;
         self->setDeleting(true);
-        core::JsonObjectWriter writer;
-        writer.add(QStringLiteral("id_type_depense"), id);
-        if (self->m_setup.deleteNamesChurch)
-            writer.add(QStringLiteral("eglise_locale"), *self->m_egliseLocale);
-        const QByteArray body = writer.toJson();
-        core::app().backend->postJson(self->m_setup.deletePath, body, self, [self](const core::Reply& reply) {
+        const std::optional<QString> church =
+            self->m_setup.deleteNamesChurch ? self->m_egliseLocale : std::optional<QString>();
+        expenses::deleteCategory(self->m_setup.deletePath, id, church, self, [self](const auto& read) {
             if (!self)
                 return;
-            const core::Outcome<ActionReply> read = readActionReply(reply);
             self->setDeleting(false);
             if (!read) {
                 self->_showSnackBar(self->m_setup.deleteFailureText(read.problem()), theme::kRed);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "shared/expenses/ExpenseApi.h"
+
 #include "core/backend/Outcome.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
 
 #include <QColor>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -69,8 +70,8 @@ class ExpenseCategoryListPage : public QWidget {
 public:
     ExpenseCategoryListPage(ExpenseCategoryListSetup setup, QWidget* parent);
 
-    const QList<QJsonObject>& typesDepense() const { return m_typesDepense; }
-    QList<QJsonObject> _filteredTypesDepense() const;
+    const QList<expenses::ExpenseCategory>& typesDepense() const { return m_typesDepense; }
+    QList<expenses::ExpenseCategory> _filteredTypesDepense() const;
     bool isBusy() const { return m_isLoading || m_deleting; }
 
 protected:
@@ -85,10 +86,10 @@ private:
     void setDeleting(bool deleting);
     void applyWidth();
     void render();
-    QWidget* buildCard(const QJsonObject& type, QWidget* parent);
+    QWidget* buildCard(const expenses::ExpenseCategory& type, QWidget* parent);
 
     ExpenseCategoryListSetup m_setup;
-    QList<QJsonObject> m_typesDepense;
+    QList<expenses::ExpenseCategory> m_typesDepense;
     std::optional<QString> m_egliseLocale;
     QLineEdit* m_searchController = nullptr;
     QString m_searchText;

@@ -1,10 +1,9 @@
 #include "shared/expenses/ExpenseEntryPage.h"
 
 #include "shared/PageKit.h"
+#include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
@@ -18,7 +17,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,8 +117,8 @@ void ExpenseEntryPage::paintEvent(QPaintEvent*)
 void ExpenseEntryPage::buildCategoryField()
 {
     QStringList libelles;
-    for (const QJsonObject& type : std::as_const(m_typesDepense))
-        libelles.append(core::textForm(type.value(QStringLiteral("libelle"))).value_or(QString()));
+    for (const expenses::ExpenseCategory& type : std::as_const(m_typesDepense))
+        libelles.append(type.choiceText);
     delete m_typeField;
     core::ui::ChoiceFieldLook look;
     look.style.radius = 10;
@@ -175,36 +173,28 @@ bool ExpenseEntryPage::_loadEgliseLocale()
 
 void ExpenseEntryPage::_chargerTypesDepense()
 {
-    const QByteArray body =
-        core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), *m_egliseLocale).toJson();
     QPointer<ExpenseEntryPage> self(this);
-    core::app().backend->postJson(m_setup.typesPath, body, this, [self](const core::Reply& reply) {
+    expenses::listCategoryChoices(m_setup.typesPath, *m_egliseLocale, this, [self](const auto& read) {
         if (!self)
             return;
         self->setBusy(false);
-        if (reply.answered() && reply.status != 200) {
+        if (!read && read.problem().kind == core::ProblemKind::Status) {
             showPlainSnackBar(self,
                               QStringLiteral("Erreur serveur lors du chargement des types de dépense:"));
             return;
         }
-        const core::Outcome<QJsonObject> object = core::readObject(reply);
-        if (!object) {
+        if (!read) {
             showPlainSnackBar(self,
                               QStringLiteral("Erreur réseau ou inattendue lors du chargement des types: "));
             return;
         }
-        const QJsonValue list = object.value().value(QStringLiteral("types_depense"));
-        if (core::isJsonTrue(object.value().value(QStringLiteral("success"))) && list.isArray()) {
-            self->m_typesDepense.clear();
-            for (const QJsonValue& element : list.toArray())
-                self->m_typesDepense.append(element.toObject());
+        if (read.value().categories) {
+            self->m_typesDepense = *read.value().categories;
             self->buildCategoryField();
             return;
         }
-        const QJsonValue message = object.value().value(QStringLiteral("message"));
-        showPlainSnackBar(self, message.isString()
-                                    ? message.toString()
-                                    : QStringLiteral("Erreur lors du chargement des types de dépense."));
+        showPlainSnackBar(self, read.value().message.value_or(
+                                    QStringLiteral("Erreur lors du chargement des types de dépense.")));
     });
 }
 
@@ -242,24 +232,21 @@ void ExpenseEntryPage::_ajouterDepense()
         return;
     }
     setBusy(true);
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
-                                .add(QStringLiteral("montant"),
-                                     core::ui::decimalAmount(m_montantController->text())->decimalText())
-                                .add(QStringLiteral("date_depense"), core::format::wireDate(m_selectedDate))
-                                .add(QStringLiteral("commentaire"), m_commentaireController->text())
-                                .add(QStringLiteral("type_depense"), *m_typeField->value())
-                                .toJson();
+    expenses::NewExpense expense;
+    expense.church = *m_egliseLocale;
+    expense.montant = core::ui::decimalAmount(m_montantController->text())->decimalText();
+    expense.date = m_selectedDate;
+    expense.commentaire = m_commentaireController->text();
+    expense.type = *m_typeField->value();
     QPointer<ExpenseEntryPage> self(this);
-    core::app().backend->postJson(m_setup.savePath, body, this, [self](const core::Reply& reply) {
+    expenses::saveExpense(m_setup.savePath, expense, this, [self](const auto& read) {
         if (!self)
             return;
         self->setBusy(false);
-        if (reply.answered() && reply.status != 200) {
+        if (!read && read.problem().kind == core::ProblemKind::Status) {
             showPlainSnackBar(self, QStringLiteral("Erreur serveur"));
             return;
         }
-        const core::Outcome<ActionReply> read = readActionReply(reply);
         if (!read) {
             showPlainSnackBar(self, QStringLiteral("Erreur lors de la communication avec l'API:"));
             return;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shared/expenses/ExpenseApi.h"
+
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -39,7 +40,7 @@ public:
     ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent);
 
     bool isBusy() const { return m_isLoading; }
-    QList<QJsonObject> typesDepense() const { return m_typesDepense; }
+    QList<expenses::ExpenseCategory> typesDepense() const { return m_typesDepense; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +62,7 @@ private:
     TextAreaField* m_commentaireController = nullptr;
     core::ui::ChoiceField* m_typeField = nullptr;
     QDate m_selectedDate;
-    QList<QJsonObject> m_typesDepense;
+    QList<expenses::ExpenseCategory> m_typesDepense;
     std::optional<QString> m_egliseLocale;
     bool m_isLoading = true; // start-up reads the church and the categories
 

@@ -1,12 +1,11 @@
 #include "shared/expenses/ExpenseListPage.h"
 
 #include "shared/PageKit.h"
+#include "shared/expenses/ExpenseApi.h"
 #include "shared/expenses/ExpenseReport.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/platform/PrintNotice.h"
 #include "core/ui/AlertCard.h"
@@ -20,7 +19,6 @@
 #include <QAbstractListModel>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -452,61 +450,28 @@ void ExpenseListPage::_fetchDepenses()
         return;
     }
     render();
-    core::JsonObjectWriter body;
-    body.add(QStringLiteral("eglise_locale"), *m_egliseLocale);
-    if (m_startDate)
-        body.add(QStringLiteral("date_debut"), core::format::wireDate(*m_startDate));
-    if (m_endDate)
-        body.add(QStringLiteral("date_fin"), core::format::wireDate(*m_endDate));
     QPointer<ExpenseListPage> self(this);
-    core::app().backend->postJson(
-        m_setup.listPath, body.toJson(), this, [self, ticket](const core::Reply& reply) {
+    expenses::listExpenses(
+        m_setup.listPath, m_setup.idKey, *m_egliseLocale, m_startDate, m_endDate, this,
+        [self, ticket](const core::Outcome<expenses::ExpenseList>& read) {
             if (!self || !self->m_load.finish(ticket))
                 return;
             self->m_isLoading = false;
-            if (reply.answered() && reply.status != 200) {
-                self->m_message = QStringLiteral("Erreur serveur: ") + core::statusText(reply);
+            if (!read && read.problem().kind == core::ProblemKind::Status) {
+                self->m_message = QStringLiteral("Erreur serveur: ") + read.problem().statusText();
                 self->render();
                 return;
             }
-            if (self->m_setup.detailedFailures && reply.answered() && reply.body.isEmpty()) {
+            if (self->m_setup.detailedFailures && !read &&
+                read.problem().kind == core::ProblemKind::NotJson && read.problem().body.isEmpty()) {
                 self->m_message = QStringLiteral("Réponse vide du serveur. Aucune donnée de dépense.");
                 self->render();
                 return;
             }
-            struct Loaded {
-                QList<Depense> depenses;
-                core::format::Money total;
-                std::optional<QString> refusal; // set when the reply carries no list
-            };
-            const auto read =
-                core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<Loaded> {
-                    const QJsonValue list = object.value(QStringLiteral("depenses"));
-                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
-                        return replyMessage(reply, object).then([](const std::optional<QString>& message) {
-                            return core::Outcome<Loaded>(
-                                Loaded{{}, {}, message.value_or(QStringLiteral("Aucune dépense trouvée."))});
-                        });
-                    }
-                    const QJsonValue total = object.value(QStringLiteral("total_depenses"));
-                    if (!total.isUndefined() && !total.isNull() && !total.isDouble())
-                        return core::shapeProblem(reply,
-                                                  QStringLiteral("« total_depenses » n'est pas un nombre"));
-                    return core::readRecordsWith<Depense>(
-                               reply, list.toArray(), QStringLiteral("une dépense n'est pas un objet"),
-                               [&](const QJsonObject& json) {
-                                   return Depense::fromJson(json, self->m_setup.idKey);
-                               })
-                        .then([&](const QList<Depense>& depenses) {
-                            return core::Outcome<Loaded>(Loaded{
-                                depenses, core::format::amountByValue(total).value_or(core::format::Money()),
-                                std::nullopt});
-                        });
-                });
             if (!read) {
                 self->m_message = self->failureText(read.problem());
-            } else if (read.value().refusal) {
-                self->m_message = read.value().refusal;
+            } else if (!read.value().listed) {
+                self->m_message = read.value().message.value_or(QStringLiteral("Aucune dépense trouvée."));
             } else {
                 self->m_depenses = read.value().depenses;
                 self->m_total = read.value().total;
@@ -574,22 +539,14 @@ void ExpenseListPage::_deleteDepense(const QString& id)
             close(false);
             return;
         }
-        const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("id_depense"), id).toJson();
-        core::app().backend->postJson(
-            self->m_setup.deletePath, body, self, [self, close](const core::Reply& reply) {
-                const auto read =
-                    core::readObject(reply, core::StatusCheck::Before).then([&](const QJsonObject& object) {
-                        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-                            return core::Outcome<std::pair<bool, std::optional<QString>>>(std::pair{
-                                core::isJsonTrue(object.value(QStringLiteral("success"))), message});
-                        });
-                    });
-                const bool deleted = read && read.value().first;
+        expenses::deleteExpense(
+            self->m_setup.deletePath, id, self, [self, close](const core::Outcome<ActionReply>& read) {
+                const bool deleted = read && read.value().success;
                 close(deleted);
                 if (!self)
                     return;
-                if (reply.answered() && reply.status != 200)
-                    showPlainSnackBar(self, QStringLiteral("Erreur serveur: ") + core::statusText(reply));
+                if (!read && read.problem().kind == core::ProblemKind::Status)
+                    showPlainSnackBar(self, QStringLiteral("Erreur serveur: ") + read.problem().statusText());
                 else if (!read)
                     showPlainSnackBar(self, QStringLiteral("Erreur réseau lors de la suppression: ") +
                                                 (read.problem().kind == core::ProblemKind::Transport
@@ -597,11 +554,11 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                                                      : read.problem().description));
                 else if (deleted) {
                     showPlainSnackBar(self,
-                                      read.value().second.value_or(QStringLiteral("Dépense supprimée.")));
+                                      read.value().message.value_or(QStringLiteral("Dépense supprimée.")));
                     self->_fetchDepenses();
                 } else
                     showPlainSnackBar(
-                        self, read.value().second.value_or(QStringLiteral("Échec de la suppression.")));
+                        self, read.value().message.value_or(QStringLiteral("Échec de la suppression.")));
             });
     });
 }

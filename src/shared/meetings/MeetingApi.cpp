@@ -130,8 +130,27 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
     });
 }
 
+namespace {
+
+// The save's rule: the body alone decides; `message` must be text or null.
+core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
+{
+    return core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        if (!(message.isUndefined() || message.isNull() || message.isString()))
+            return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
+        ActionReply read;
+        read.success = core::isJsonTrue(object.value(QStringLiteral("success")));
+        if (message.isString())
+            read.message = message.toString();
+        return core::Outcome<ActionReply>(read);
+    });
+}
+
+} // namespace
+
 void saveReunion(const ReunionEndpoints& endpoints, const NouvelleReunion& reunion,
-                 const std::optional<core::FilePart>& attachment, QObject* context, Done<QJsonObject> done)
+                 const std::optional<core::FilePart>& attachment, QObject* context, Done<ActionReply> done)
 {
     const core::Fields fields{
         {QStringLiteral("date_reunion"), reunion.dateReunion},
@@ -144,10 +163,9 @@ void saveReunion(const ReunionEndpoints& endpoints, const NouvelleReunion& reuni
     QList<core::FilePart> files;
     if (attachment)
         files.append(*attachment);
-    core::app().backend->postMultipart(endpoints.save, fields, files, context,
-                                       [done = std::move(done)](const core::Reply& reply) {
-                                           done(core::readObject(reply, core::StatusCheck::Never));
-                                       });
+    core::app().backend->postMultipart(
+        endpoints.save, fields, files, context,
+        [done = std::move(done)](const core::Reply& reply) { done(readReunionSave(reply)); });
 }
 
 } // namespace shared::reunions

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/PageKit.h"
+
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
 
@@ -77,9 +79,14 @@ struct NouvelleReunion {
     QString egliseLocale;
 };
 
-// The multipart save, with the attachment part when one is given. The reply object whatever the
-// status (the body alone decides); a body that is not a JSON object is a NotJson or Shape problem.
+// The description of the Shape problem of a save answer whose `message` is neither text nor null.
+inline const QString kReunionMessageUnreadable = QStringLiteral("message illisible");
+
+// The multipart save, with the attachment part when one is given. Whatever the status (the body
+// alone decides): whether `success` is JSON true, and the `message`. A body that is not a JSON
+// object is a NotJson or Shape problem, and so is a `message` that is neither text nor null
+// (described by kReunionMessageUnreadable).
 void saveReunion(const ReunionEndpoints& endpoints, const NouvelleReunion& reunion,
-                 const std::optional<core::FilePart>& attachment, QObject* context, Done<QJsonObject> done);
+                 const std::optional<core::FilePart>& attachment, QObject* context, Done<ActionReply> done);
 
 } // namespace shared::reunions

@@ -355,32 +355,27 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
     }
     QPointer<MeetingEntryPage> self(this);
     reunions::saveReunion(
-        m_setup.endpoints, reunion, attachment, this, [self](const core::Outcome<QJsonObject>& outcome) {
+        m_setup.endpoints, reunion, attachment, this, [self](const core::Outcome<ActionReply>& outcome) {
             if (!self)
                 return;
             self->setBusy(false);
-            const QJsonValue message =
-                outcome ? outcome.value().value(QStringLiteral("message")) : QJsonValue();
-            if (!outcome || !(message.isUndefined() || message.isNull() || message.isString())) {
+            if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
-                           (outcome ? QStringLiteral("message illisible")
-                                    : outcome.problem().errorText + outcome.problem().description));
+                           outcome.problem().errorText + outcome.problem().description);
                 self->_showSnackbar(kReunionFormConnection, true);
                 return;
             }
-            if (core::isJsonTrue(outcome.value().value(QStringLiteral("success")))) {
-                self->_showSnackbar(message.isString() ? message.toString()
-                                                       : QStringLiteral("Réunion enregistrée avec succès!"),
+            const std::optional<QString>& message = outcome.value().message;
+            if (outcome.value().success) {
+                self->_showSnackbar(message.value_or(QStringLiteral("Réunion enregistrée avec succès!")),
                                     false);
                 self->_clearForm();
                 if (self->m_onSaved)
                     self->m_onSaved();
                 return;
             }
-            self->_showSnackbar(message.isString()
-                                    ? message.toString()
-                                    : QStringLiteral("Erreur lors de l'enregistrement de la réunion."),
-                                true);
+            self->_showSnackbar(
+                message.value_or(QStringLiteral("Erreur lors de l'enregistrement de la réunion.")), true);
         });
 }
 

@@ -1,10 +1,9 @@
 #include "shared/socialcases/SocialCaseEntryDialog.h"
 
 #include "shared/PageKit.h"
+#include "shared/socialcases/SocialCaseApi.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -201,27 +200,23 @@ void SocialCaseEntryDialog::_submitForm()
         _showSnackBar(m_message, theme::kRed);
         return;
     }
-    const QByteArray body =
-        core::JsonObjectWriter()
-            .add(QStringLiteral("personne_assistee"), m_personneController->text().trimmed())
-            .add(QStringLiteral("dateCas"), core::format::wireDate(m_selectedDate))
-            .add(QStringLiteral("valeur_assistance"), QJsonValue(*casWholeNumber(m_valeurController->text())))
-            .add(QStringLiteral("resume"), m_resumeController->text().trimmed())
-            .add(QStringLiteral("eglise_locale"), *m_egliseLocale)
-            .toJson();
+    socialcases::NewCase newCase;
+    newCase.personne = m_personneController->text().trimmed();
+    newCase.date = m_selectedDate;
+    newCase.valeur = *casWholeNumber(m_valeurController->text());
+    newCase.resume = m_resumeController->text().trimmed();
+    newCase.church = *m_egliseLocale;
     QPointer<SocialCaseEntryDialog> self(this);
-    core::app().backend->postJson(m_savePath, body, this, [self](const core::Reply& reply) {
+    socialcases::saveCase(m_savePath, newCase, this, [self](const core::Outcome<ActionReply>& read) {
         if (!self)
             return;
         self->setBusy(false);
-        if (reply.answered() && reply.status != 200 && reply.status != 201) {
-            self->setMessage(QStringLiteral("Erreur serveur: ") + core::statusText(reply) +
-                             QStringLiteral(". ") + reply.text());
+        if (!read && read.problem().kind == core::ProblemKind::Status) {
+            self->setMessage(QStringLiteral("Erreur serveur: ") + read.problem().statusText() +
+                             QStringLiteral(". ") + read.problem().body);
             self->_showSnackBar(self->m_message, theme::kRed);
             return;
         }
-        // 201 is read like 200 here; every other status has already been answered above.
-        const auto read = readActionReply(reply, core::StatusCheck::Never);
         if (!read) {
             const core::Problem& p = read.problem();
             self->setMessage(QStringLiteral("Erreur de connexion: ") +

@@ -1,12 +1,11 @@
 #include "shared/socialcases/SocialCaseListPage.h"
 
 #include "shared/PageKit.h"
+#include "shared/socialcases/SocialCaseApi.h"
 #include "shared/socialcases/SocialCaseReport.h"
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/platform/Printer.h"
 #include "core/session/SessionStore.h"
@@ -24,7 +23,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -335,47 +333,33 @@ void SocialCaseListPage::_fetchCasSociaux()
         return;
     }
     render();
-    const QUrl url = core::app().backend->url(m_setup.listPath, {{QStringLiteral("eglise_locale"), *church}});
-    core::diag(QStringLiteral("Chargement des cas sociaux: ") + url.toString());
     QPointer<SocialCaseListPage> self(this);
-    core::app().backend->get(url, this, [self, ticket](const core::Reply& reply) {
-        if (!self || !self->m_load.finish(ticket))
-            return;
-        core::diag(QStringLiteral("Statut: ") + core::statusText(reply));
-        core::diag(QStringLiteral("Réponse: "), reply.body);
-        self->m_isLoading = false;
-        if (!reply.answered()) {
-            core::diag(QStringLiteral("Erreur réseau: ") + reply.errorText);
-            self->m_errorMessage = QStringLiteral(
-                "Erreur réseau: Impossible de se connecter au serveur. Vérifiez votre connexion Internet.");
-        } else if (reply.status != 200) {
-            self->m_errorMessage = QStringLiteral("Erreur de connexion au serveur: ") +
-                                   core::statusText(reply) + QStringLiteral(". Veuillez réessayer.");
-        } else {
-            const auto read =
-                core::readJson(reply).then([&](const QJsonValue& value) -> core::Outcome<QList<CasSocial>> {
-                    if (!value.isArray())
-                        return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste"));
-                    return core::readRecordsWith<CasSocial>(
-                        reply, value.toArray(), QStringLiteral("un cas social n'est pas un objet"),
-                        [&](const QJsonObject& json) {
-                            return CasSocial::fromJson(json, self->m_setup.idKey);
-                        });
-                });
-            if (read) {
-                self->m_casSociaux = read.value();
-                self->_filterCasSociaux();
-                core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
-                return;
+    socialcases::listCases(
+        m_setup.listPath, m_setup.idKey, *church, this,
+        [self, ticket] { return self && self->m_load.finish(ticket); },
+        [self](const core::Outcome<QList<CasSocial>>& read) {
+            self->m_isLoading = false;
+            if (!read && read.problem().kind == core::ProblemKind::Transport) {
+                self->m_errorMessage = QStringLiteral("Erreur réseau: Impossible de se connecter au serveur. "
+                                                      "Vérifiez votre connexion Internet.");
+            } else if (!read && read.problem().kind == core::ProblemKind::Status) {
+                self->m_errorMessage = QStringLiteral("Erreur de connexion au serveur: ") +
+                                       read.problem().statusText() + QStringLiteral(". Veuillez réessayer.");
+            } else {
+                if (read) {
+                    self->m_casSociaux = read.value();
+                    self->_filterCasSociaux();
+                    core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
+                    return;
+                }
+                self->m_errorMessage =
+                    QStringLiteral(
+                        "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ") +
+                    read.problem().description;
+                core::diag(self->m_errorMessage);
             }
-            self->m_errorMessage =
-                QStringLiteral(
-                    "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ") +
-                read.problem().description;
-            core::diag(self->m_errorMessage);
-        }
-        self->render();
-    });
+            self->render();
+        });
 }
 
 void SocialCaseListPage::_filterCasSociaux()
@@ -471,61 +455,51 @@ void SocialCaseListPage::_confirmSupprimerCasSocial(qint64 id)
 
 void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    const QUrl url =
-        core::app().backend->url(m_setup.deletePath, {{QStringLiteral("id"), QString::number(id)}});
-    core::diag(QStringLiteral("Suppression du cas social: ") + url.toString());
     QPointer<SocialCaseListPage> self(this);
-    core::app().backend->deleteResource(url, this, [self, close](const core::Reply& reply) {
-        if (!self) {
-            close(false);
-            return;
-        }
-        core::diag(QStringLiteral("Statut: ") + core::statusText(reply));
-        core::diag(QStringLiteral("Réponse: "), reply.body);
-        const auto failed = [&](const QString& text) {
-            close(false);
-            self->_showSnackBar(text, theme::kRed);
-        };
-        if (!reply.answered()) {
-            core::diag(reply.errorText);
-            failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                   reply.errorText);
-            return;
-        }
-        if (reply.status != 200 && reply.status != 400) {
-            failed(QStringLiteral("Erreur serveur (") + core::statusText(reply) +
-                   QStringLiteral(") lors de la suppression."));
-            return;
-        }
-        const core::Outcome<QJsonObject> object = core::readObject(reply, core::StatusCheck::Never);
-        if (!object) {
-            failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                   object.problem().description);
-            return;
-        }
-        const QJsonObject answer = object.value();
-        const QJsonValue error = answer.value(QStringLiteral("error"));
-        const QString errorText = core::textForm(error).value_or(QString());
-        if (reply.status == 400) {
-            failed(QStringLiteral("Erreur: ") +
-                   (errorText.isEmpty() ? QStringLiteral("ID du cas social non valide.") : errorText));
-            return;
-        }
-        // A `message` is a success only when the reply says nothing against it.
-        if (answer.contains(QStringLiteral("message")) && !saysFailure(answer)) {
-            close(true);
-            self->_showSnackBar(QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
-            self->_fetchCasSociaux();
-            return;
-        }
-        // A refusal tells its `error`, else its `message`.
-        QString why = errorText;
-        if (why.isEmpty())
-            why = core::textForm(answer.value(QStringLiteral("message"))).value_or(QString());
-        failed(
-            QStringLiteral("Erreur lors de la suppression: ") +
-            (why.isEmpty() ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).") : why));
-    });
+    socialcases::deleteCase(
+        m_setup.deletePath, id, this, [self, close](const core::Outcome<socialcases::CaseDeletion>& read) {
+            if (!self) {
+                close(false);
+                return;
+            }
+            const auto failed = [&](const QString& text) {
+                close(false);
+                self->_showSnackBar(text, theme::kRed);
+            };
+            if (!read && read.problem().kind == core::ProblemKind::Transport) {
+                failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                       read.problem().errorText);
+                return;
+            }
+            if (!read && read.problem().kind == core::ProblemKind::Status) {
+                failed(QStringLiteral("Erreur serveur (") + read.problem().statusText() +
+                       QStringLiteral(") lors de la suppression."));
+                return;
+            }
+            if (!read) {
+                failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                       read.problem().description);
+                return;
+            }
+            const QString& why = read.value().why;
+            switch (read.value().result) {
+            case socialcases::CaseDeletion::Result::Invalid:
+                failed(QStringLiteral("Erreur: ") +
+                       (why.isEmpty() ? QStringLiteral("ID du cas social non valide.") : why));
+                return;
+            case socialcases::CaseDeletion::Result::Deleted:
+                close(true);
+                self->_showSnackBar(QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
+                self->_fetchCasSociaux();
+                return;
+            case socialcases::CaseDeletion::Result::Refused:
+                failed(QStringLiteral("Erreur lors de la suppression: ") +
+                       (why.isEmpty()
+                            ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).")
+                            : why));
+                return;
+            }
+        });
 }
 
 void SocialCaseListPage::_printList()

@@ -1,0 +1,69 @@
+#include "finances/BilanApi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+
+namespace finances::bilan {
+
+namespace {
+
+core::format::Money bilanAmount(const QJsonObject& data, const QString& key)
+{
+    return core::format::amountByValue(data.value(key)).value_or(core::format::Money());
+}
+
+// The total's rule: a JSON object at 200 whose `success` is a boolean, with a `data` object when true.
+core::Outcome<BilanTotal> readBilanTotal(const core::Reply& reply)
+{
+    if (!reply.answered() && reply.timedOut) {
+        core::Problem problem = core::readBody(reply).problem();
+        problem.description = kBilanTimedOut;
+        return problem;
+    }
+    return core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<BilanTotal> {
+        if (!json.isObject())
+            return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas un objet JSON"));
+        const QJsonObject object = json.toObject();
+        const QJsonValue success = object.value(QStringLiteral("success"));
+        if (!success.isBool())
+            return core::shapeProblem(reply, QStringLiteral("« success » n'est pas un booléen"));
+        BilanTotal total;
+        if (!success.toBool()) {
+            total.refused = true;
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            if (message.isString())
+                total.message = message.toString();
+            return total;
+        }
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!data.isObject())
+            return core::shapeProblem(reply, QStringLiteral("« data » manque à la réponse"));
+        total.totalDimes = bilanAmount(data.toObject(), QStringLiteral("total_dimes"));
+        total.totalOffrandes = bilanAmount(data.toObject(), QStringLiteral("total_offrandes"));
+        total.totalMontant = bilanAmount(data.toObject(), QStringLiteral("total_montant"));
+        return total;
+    });
+}
+
+} // namespace
+
+void bilanTotal(const QString& action, const QString& church, const std::optional<QDate>& start,
+                const std::optional<QDate>& end, int timeoutMs, QObject* context, Done<BilanTotal> done)
+{
+    core::JsonObjectWriter body;
+    body.add(QStringLiteral("eglise_locale"), church).add(QStringLiteral("action"), action);
+    if (start)
+        body.add(QStringLiteral("date_debut"), core::format::wireDate(*start));
+    if (end)
+        body.add(QStringLiteral("date_fin"), core::format::wireDate(*end));
+    core::RequestOptions options;
+    options.timeoutMs = timeoutMs;
+    core::app().backend->postJson(
+        QStringLiteral("bilan_api.php"), body.toJson(), context,
+        [done = std::move(done)](const core::Reply& reply) { done(readBilanTotal(reply)); }, options);
+}
+
+} // namespace finances::bilan

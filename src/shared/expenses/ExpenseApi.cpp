@@ -1,0 +1,183 @@
+#include "shared/expenses/ExpenseApi.h"
+
+#include "core/AppContext.h"
+#include "core/backend/BackendClient.h"
+#include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
+
+#include <QJsonArray>
+
+namespace shared::expenses {
+
+namespace {
+
+const QString kCategoriesKey = QStringLiteral("types_depense");
+
+QList<ExpenseCategory> expenseCategoriesOf(const QJsonArray& list)
+{
+    QList<ExpenseCategory> categories;
+    categories.reserve(list.size());
+    for (const QJsonValue& element : list)
+        categories.append(ExpenseCategory::fromJson(element.toObject()));
+    return categories;
+}
+
+// The category page's rule: `message` must be text when given; a list that is there must be a list.
+core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
+{
+    return core::readObject(reply).then([&](const QJsonObject& object) {
+        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
+            CategoryList read;
+            read.success = core::isJsonTrue(object.value(QStringLiteral("success")));
+            read.message = message;
+            const QJsonValue list = object.value(kCategoriesKey);
+            if (read.success && !list.isArray() && !list.isUndefined() && !list.isNull())
+                return core::Outcome<CategoryList>(core::shapeProblem(reply, kCategoriesNotAList));
+            if (read.success && list.isArray())
+                read.categories = expenseCategoriesOf(list.toArray());
+            return core::Outcome<CategoryList>(read);
+        });
+    });
+}
+
+// The expense form's rule: the list when `success` is true and it is a list, else the message if text.
+core::Outcome<CategoryChoices> readCategoryChoices(const core::Reply& reply)
+{
+    return core::readObject(reply).then([](const QJsonObject& object) {
+        CategoryChoices read;
+        const QJsonValue list = object.value(kCategoriesKey);
+        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()) {
+            read.categories = expenseCategoriesOf(list.toArray());
+        } else {
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            if (message.isString())
+                read.message = message.toString();
+        }
+        return core::Outcome<CategoryChoices>(read);
+    });
+}
+
+// The expense list's rule: a list when `success` is true and `depenses` is a list, with a total that
+// is a number when given; otherwise the message, which must be text when given.
+core::Outcome<ExpenseList> readExpenseList(const core::Reply& reply, const QString& idKey)
+{
+    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ExpenseList> {
+        const QJsonValue list = object.value(QStringLiteral("depenses"));
+        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
+            return replyMessage(reply, object).then([](const std::optional<QString>& message) {
+                ExpenseList read;
+                read.message = message;
+                return core::Outcome<ExpenseList>(read);
+            });
+        }
+        const QJsonValue total = object.value(QStringLiteral("total_depenses"));
+        if (!total.isUndefined() && !total.isNull() && !total.isDouble())
+            return core::shapeProblem(reply, QStringLiteral("« total_depenses » n'est pas un nombre"));
+        return core::readRecordsWith<Depense>(
+                   reply, list.toArray(), QStringLiteral("une dépense n'est pas un objet"),
+                   [&](const QJsonObject& json) { return Depense::fromJson(json, idKey); })
+            .then([&](const QList<Depense>& depenses) {
+                ExpenseList read;
+                read.listed = true;
+                read.depenses = depenses;
+                read.total = core::format::amountByValue(total).value_or(core::format::Money());
+                return core::Outcome<ExpenseList>(read);
+            });
+    });
+}
+
+QByteArray expenseChurchBody(const QString& church)
+{
+    return core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), church).toJson();
+}
+
+void postExpenseAction(const QString& path, const QByteArray& body, QObject* context, Done<ActionReply> done)
+{
+    core::app().backend->postJson(path, body, context, [done = std::move(done)](const core::Reply& reply) {
+        done(readActionReply(reply));
+    });
+}
+
+} // namespace
+
+ExpenseCategory ExpenseCategory::fromJson(const QJsonObject& json)
+{
+    ExpenseCategory category;
+    category.id = core::textForm(json.value(QStringLiteral("id")));
+    const QJsonValue libelle = json.value(QStringLiteral("libelle"));
+    if (libelle.isString())
+        category.libelle = libelle.toString();
+    category.choiceText = core::textForm(libelle).value_or(QString());
+    return category;
+}
+
+void listCategories(const QString& path, const QString& church, QObject* context, Done<CategoryList> done)
+{
+    core::app().backend->postJson(
+        path, expenseChurchBody(church), context,
+        [done = std::move(done)](const core::Reply& reply) { done(readCategoryList(reply)); });
+}
+
+void listCategoryChoices(const QString& path, const QString& church, QObject* context,
+                         Done<CategoryChoices> done)
+{
+    core::app().backend->postJson(
+        path, expenseChurchBody(church), context,
+        [done = std::move(done)](const core::Reply& reply) { done(readCategoryChoices(reply)); });
+}
+
+void deleteCategory(const QString& path, const QString& id, const std::optional<QString>& church,
+                    QObject* context, Done<ActionReply> done)
+{
+    core::JsonObjectWriter writer;
+    writer.add(QStringLiteral("id_type_depense"), id);
+    if (church)
+        writer.add(QStringLiteral("eglise_locale"), *church);
+    postExpenseAction(path, writer.toJson(), context, std::move(done));
+}
+
+void addCategory(const QString& path, const QString& libelle, const QString& church, QObject* context,
+                 Done<ActionReply> done)
+{
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("libelle"), libelle)
+                                .add(QStringLiteral("eglise_locale"), church)
+                                .toJson();
+    postExpenseAction(path, body, context, std::move(done));
+}
+
+void listExpenses(const QString& path, const QString& idKey, const QString& church,
+                  const std::optional<QDate>& start, const std::optional<QDate>& end, QObject* context,
+                  Done<ExpenseList> done)
+{
+    core::JsonObjectWriter body;
+    body.add(QStringLiteral("eglise_locale"), church);
+    if (start)
+        body.add(QStringLiteral("date_debut"), core::format::wireDate(*start));
+    if (end)
+        body.add(QStringLiteral("date_fin"), core::format::wireDate(*end));
+    core::app().backend->postJson(
+        path, body.toJson(), context,
+        [idKey, done = std::move(done)](const core::Reply& reply) { done(readExpenseList(reply, idKey)); });
+}
+
+void deleteExpense(const QString& path, const QString& id, QObject* context, Done<ActionReply> done)
+{
+    postExpenseAction(path, core::JsonObjectWriter().add(QStringLiteral("id_depense"), id).toJson(), context,
+                      std::move(done));
+}
+
+void saveExpense(const QString& path, const NewExpense& expense, QObject* context, Done<ActionReply> done)
+{
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("eglise_locale"), expense.church)
+                                .add(QStringLiteral("montant"), expense.montant)
+                                .add(QStringLiteral("date_depense"), core::format::wireDate(expense.date))
+                                .add(QStringLiteral("commentaire"), expense.commentaire)
+                                .add(QStringLiteral("type_depense"), expense.type)
+                                .toJson();
+    postExpenseAction(path, body, context, std::move(done));
+}
+
+} // namespace shared::expenses
