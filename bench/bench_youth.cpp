@@ -129,7 +129,8 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         bool done = false;
-        youth::api::listeJeunes(kChurch, &application, [&done](const core::Reply&) { done = true; });
+        youth::api::listeJeunes(kChurch, &application,
+                                [&done](const core::Outcome<QList<youth::Jeune>>&) { done = true; });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         transfer.add(elapsedMs(timer));
@@ -160,7 +161,7 @@ int main(int argc, char* argv[])
         timer.start();
         core::diag(QStringLiteral("Statut de la réponse de Liste_jeunes.php: 200"));
         core::diag(QStringLiteral("Corps de la réponse brute de Liste_jeunes.php: "), arrived.body);
-        page->_applyListeJeunesReply(arrived);
+        page->_applyListeJeunes(youth::api::readJeunes(arrived));
         window.repaint();
         afterReply.add(elapsedMs(timer));
         if (page->query().all().size() != kYouths || page->shownView() != QLatin1String("table"))
