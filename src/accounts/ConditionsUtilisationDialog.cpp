@@ -196,7 +196,7 @@ QLabel* bodyLabel(const QStringList& lines, QWidget* parent)
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setFont(theme::font(theme::kMontserrat, 14));
-    label->setStyleSheet(QStringLiteral("color: #1D1B20; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::kOnSurface.name()));
     label->setText(QStringLiteral("<div style=\"line-height:150%\">") + escaped.join(QStringLiteral("<br>")) +
                    QStringLiteral("</div>"));
     label->setAccessibleName(lines.join(QLatin1Char('\n')));
@@ -266,14 +266,15 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
             auto* divider = new QFrame(content);
             divider->setObjectName(QStringLiteral("termsDivider"));
             divider->setFixedHeight(2);
-            divider->setStyleSheet(QStringLiteral("background: #607D8B; border: none;"));
+            divider->setStyleSheet(
+                QStringLiteral("background: %1; border: none;").arg(theme::kBlueGrey.name()));
             column->addWidget(divider);
             column->addSpacing(19);
         }
         const QString number = QString::number(a + 1);
         auto* heading = core::ui::plainLabel(QStringLiteral("ARTICLE ") + number + QStringLiteral(" : ") +
                                                  article.title + QStringLiteral(" :"),
-                                             articleFont, QColor(0xFF1565C0), content);
+                                             articleFont, theme::kBlue800, content);
         heading->setWordWrap(true);
         heading->setObjectName(QStringLiteral("termsArticleHeading"));
         column->addWidget(heading);

@@ -77,7 +77,7 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_error->setFont(theme::font(kMontserrat, 14.5, QFont::DemiBold));
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kFailure.name()));
     column->addWidget(m_error);
     m_errorGap = new QWidget(this);
     m_errorGap->setFixedHeight(25);

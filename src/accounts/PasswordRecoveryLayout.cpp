@@ -23,7 +23,6 @@ namespace accounts {
 namespace theme = core::theme;
 
 namespace {
-const QColor kIndigo900 = QColor(0xFF1A237E);
 const QString kRecoveryConnectionPrefix = QStringLiteral("Erreur de connexion : ");
 
 } // namespace
@@ -53,7 +52,7 @@ RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const
 QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
 {
     page->setAutoFillBackground(true);
-    auto* bar = new core::ui::AppBar(texts.barTitle, kIndigo900, true, page);
+    auto* bar = new core::ui::AppBar(texts.barTitle, theme::kIndigo900, true, page);
     bar->titleLabel()->setFont(theme::font(theme::kRoboto, 22));
 
     // The column: icon, title, line and card, each centred.
@@ -64,7 +63,7 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     layout->setSpacing(0);
     auto* icon = new QLabel(column);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(theme::iconPixmap(texts.icon, 80, kIndigo900, page->devicePixelRatioF()));
+    icon->setPixmap(theme::iconPixmap(texts.icon, 80, theme::kIndigo900, page->devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(24);
     auto* title = core::ui::plainLabel(texts.title, theme::font(theme::kRoboto, 24, QFont::Bold),
@@ -113,7 +112,7 @@ core::ui::OutlinedField* makeRecoveryField(const QString& label, const QString& 
 SubmitSlot* makeRecoverySubmit(const QString& label, const QString& objectName)
 {
     auto* submit = new core::ui::FilledButton(label, theme::font(theme::kRoboto, 16, QFont::Medium),
-                                              Qt::white, kIndigo900, 12, 50);
+                                              Qt::white, theme::kIndigo900, 12, 50);
     submit->setObjectName(objectName);
     return new SubmitSlot(submit, 50, objectName + QStringLiteral("Progress"));
 }

@@ -36,10 +36,8 @@ namespace {
 const QColor kGreen700 = core::theme::kGreenDark;
 const QColor kBlue700 = core::theme::kBlueDark;
 const QColor kPink700(0xFFC2185B);
-const QColor kOrange700(0xFFF57C00);
 const QColor kPurple700(0xFF7B1FA2);
 const QColor kRed700 = core::theme::kRed;
-const QColor kIndigo(0xFF3F51B5);
 const QColor kIndigo800(0xFF283593);
 const QColor kPrimary(0xFF65558F);
 
@@ -101,7 +99,7 @@ core::ui::LoadViewLook errorLook()
     look.failureMargins = QMargins(24, 24, 24, 24);
     look.failureIconColor = core::theme::kRedBright;
     look.failureFont = theme::font(theme::kPoppins, 18, QFont::DemiBold);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.retryButton = [](QWidget* parent) {
         auto* retry = new QPushButton(QStringLiteral("Réessayer"), parent);
         retry->setCursor(Qt::PointingHandCursor);
@@ -112,7 +110,7 @@ core::ui::LoadViewLook errorLook()
                                             "border-radius: 22px; padding: 12px 20px; }"
                                             "QPushButton:hover { background: #5C6BC0; }"
                                             "QPushButton:pressed { background: #303F9F; }")
-                                 .arg(kIndigo.name()));
+                                 .arg(theme::kIndigo.name()));
         core::theme::setFocusRingShape(retry, 22);
         return retry;
     };
@@ -274,7 +272,7 @@ core::ui::PieSection TableauDeBordScreen::_getDemographicSections(int index) con
                    QStringLiteral("female")};
         break;
     default:
-        section = {share(m_figures.enfants), kOrange700, percentageText(m_figures.enfants, total),
+        section = {share(m_figures.enfants), theme::kOrange700, percentageText(m_figures.enfants, total),
                    QStringLiteral("child_care")};
         break;
     }
@@ -382,7 +380,7 @@ QWidget* TableauDeBordScreen::_buildSectionHeader(const QString& title, QWidget*
     column->addSpacing(8);
     auto* divider = new QFrame(header);
     divider->setFixedHeight(2);
-    divider->setStyleSheet(QStringLiteral("background: #BDBDBD; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::kGrey400.name()));
     column->addWidget(divider);
     column->addSpacing(8);
     return header;
@@ -406,7 +404,7 @@ QWidget* TableauDeBordScreen::_buildGeneralStats()
     m_grid->addCard(
         _buildStatCard(QStringLiteral("Total Femmes"), &Figures::femmes, QStringLiteral("female"), kPink700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Enfants"), &Figures::enfants,
-                                   QStringLiteral("child_care"), kOrange700));
+                                   QStringLiteral("child_care"), theme::kOrange700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Baptisés"), &Figures::totalBaptises,
                                    QStringLiteral("water"), kPurple700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Non-Baptisés"), &Figures::totalNonBaptises,
@@ -440,7 +438,7 @@ QWidget* TableauDeBordScreen::_buildDemographicChart()
     rows->setSpacing(0);
     rows->addWidget(_buildLegendItem(kBlue700, QStringLiteral("Hommes")));
     rows->addWidget(_buildLegendItem(kPink700, QStringLiteral("Femmes")));
-    rows->addWidget(_buildLegendItem(kOrange700, QStringLiteral("Enfants")));
+    rows->addWidget(_buildLegendItem(theme::kOrange700, QStringLiteral("Enfants")));
 
     m_chartCard = new TableauDeBordChartCard(m_pie, legend);
     return m_chartCard;

@@ -126,7 +126,7 @@ TableauDeBordStatCard::TableauDeBordStatCard(const QString& label, const QString
     auto* name = passThrough(core::ui::plainLabel(label, this));
     name->setObjectName(QStringLiteral("cardLabel"));
     name->setFont(theme::font(theme::kPoppins, 18, QFont::Medium));
-    name->setStyleSheet(QStringLiteral("color: #616161;"));
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
     column->addWidget(name, 0, Qt::AlignLeft);
     column->addSpacing(6);
     m_figure = passThrough(core::ui::plainLabel(QStringLiteral("0"), this));

@@ -170,7 +170,7 @@ core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
     look.failureIconColor = kProgrammesRedAccent;
     look.failureIconSize = 60;
     look.failureFont = theme::font(kPoppins, 18);
-    look.failureStyle = QStringLiteral("color: #FF5252;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedAccent.name());
     look.retryButton = [](QWidget* parent) {
         core::ui::IconTextLook retry;
         retry.background = kProgrammesBlueAccent;
@@ -213,7 +213,7 @@ QWidget* ListeProgrammesCultePage::buildEmptyView()
     column->addStretch(1);
     m_emptyIcon = new QLabel(view);
     m_emptyIcon->setPixmap(
-        theme::iconPixmap(QStringLiteral("calendar_today"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("calendar_today"), 80, theme::kGrey400, devicePixelRatioF()));
     m_emptyIcon->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyIcon);
     column->addSpacing(16);
@@ -280,7 +280,7 @@ void ListeProgrammesCultePage::render()
         return;
     case LoadState::NoChurch:
         m_emptyIcon->setPixmap(
-            theme::iconPixmap(QStringLiteral("error_outline"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+            theme::iconPixmap(QStringLiteral("error_outline"), 80, theme::kGrey400, devicePixelRatioF()));
         m_emptyText->setText(kProgrammesNoChurch);
         m_view->showEmpty();
         return;
@@ -289,7 +289,7 @@ void ListeProgrammesCultePage::render()
     }
     if (m_programmes.isEmpty()) {
         m_emptyIcon->setPixmap(
-            theme::iconPixmap(QStringLiteral("calendar_today"), 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+            theme::iconPixmap(QStringLiteral("calendar_today"), 80, theme::kGrey400, devicePixelRatioF()));
         m_emptyText->setText(kProgrammesEmpty);
         m_view->showEmpty();
         return;

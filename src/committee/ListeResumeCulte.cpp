@@ -172,8 +172,9 @@ QWidget* ListeResumeCulte::buildHeader()
     m_searchController->setAccessibleName(m_searchController->placeholderText());
     m_searchController->setFont(theme::font(kPoppins, 14));
     m_searchController->setFixedHeight(48);
-    m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #424242; border: "
-                                                     "none; border-radius: 12px; padding: 0 10px; }"));
+    m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: %1; border: "
+                                                     "none; border-radius: 12px; padding: 0 10px; }")
+                                          .arg(theme::kGrey800.name()));
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kResumePurple),
                                   QLineEdit::LeadingPosition);
     row->addWidget(m_searchController, 4);
@@ -185,9 +186,10 @@ QWidget* ListeResumeCulte::buildHeader()
         button->setFont(theme::font(kPoppins, 14, QFont::Medium));
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #6A1B9A; border: none;"
+        button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none;"
                                              " border-radius: 12px; padding: 0 12px; }"
-                                             "QPushButton:hover { background: #F3E5F5; }"));
+                                             "QPushButton:hover { background: #F3E5F5; }")
+                                  .arg(theme::kPurpleDark.name()));
         connect(button, &QPushButton::clicked, this, [this, isStart] { _selectDate(isStart); });
         row->addWidget(button, 2);
         return button;
@@ -198,9 +200,10 @@ QWidget* ListeResumeCulte::buildHeader()
     m_clearDates = core::ui::roundIconButton(QStringLiteral("clear"), Qt::white,
                                              QStringLiteral("Effacer les filtres de date"), header);
     m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
-    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { background: #F44336; border: none;"
+    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none;"
                                                " border-radius: 20px; }"
-                                               "QToolButton:hover { background: #E53935; }"));
+                                               "QToolButton:hover { background: #E53935; }")
+                                    .arg(theme::kRedBright.name()));
     connect(m_clearDates, &QToolButton::clicked, this, &ListeResumeCulte::_clearDates);
     row->addWidget(m_clearDates);
 
@@ -230,10 +233,10 @@ core::ui::LoadView* ListeResumeCulte::buildLoadView()
     look.ringColor = kResumePurple;
     look.loadingText = QStringLiteral("Chargement des résumés de culte...");
     look.loadingFont = theme::font(kPoppins, 18);
-    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.retryButton = [](QWidget* parent) {
         return resumeHeaderButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kResumePurple,
                                   Qt::white, parent);

@@ -53,7 +53,7 @@ core::ui::FieldStyle programmeFieldStyle()
     style.focusedBorder = kProgrammeFormAmber;
     style.focusedBorderWidth = 2;
     style.iconColor = kProgrammeFormBlue;
-    style.errorColor = core::theme::kRed;
+    style.errorColor = core::theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 1;
     style.focusedErrorBorderWidth = 2;

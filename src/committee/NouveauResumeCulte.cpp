@@ -44,7 +44,7 @@ NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(14);
     auto* intro = core::ui::plainLabel(QStringLiteral("Entrez les détails du nouveau résumé de culte."),
-                                       theme::font(theme::kPoppins, 15), QColor(0xFF616161), body);
+                                       theme::font(theme::kPoppins, 15), theme::kGrey700, body);
     intro->setAlignment(Qt::AlignCenter);
     column->addWidget(intro);
 
@@ -195,8 +195,7 @@ void NouveauResumeCulte::_enregistrerResume()
             // The words of the message count only when the reply does not say it failed.
             if (!shared::saysFailure(outcome.value()) && message.isString() &&
                 message.toString().contains(QStringLiteral("avec succès"))) {
-                _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
-                              QColor(0xFF4CAF50));
+                _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
                 _effacerChamps();
                 if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
                     dialog->finish(QVariant(true));

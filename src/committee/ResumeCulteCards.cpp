@@ -40,7 +40,7 @@ QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString&
     text->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b> ") +
                   value.toHtmlEscaped());
     text->setFont(theme::font(kPoppins, 15));
-    text->setStyleSheet(QStringLiteral("color: #424242; background: transparent;"));
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::kGrey800.name()));
     text->setWordWrap(true);
     text->setObjectName(QStringLiteral("infoRow"));
     line->addWidget(text, 1);
@@ -189,7 +189,7 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
 
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
     column->addWidget(divider);
 
     column->addWidget(
@@ -201,10 +201,10 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     column->addWidget(
         resumeInfoRow(QStringLiteral("lightbulb"), QStringLiteral("Thème"), resume.theme, card));
 
-    column->addWidget(plainLabel(QStringLiteral("Résumé:"), theme::font(kPoppins, 16, QFont::Bold),
-                                 QColor(0xFF424242), card));
+    column->addWidget(
+        plainLabel(QStringLiteral("Résumé:"), theme::font(kPoppins, 16, QFont::Bold), theme::kGrey800, card));
     auto* text =
-        new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), QColor(0xFF616161), card);
+        new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), theme::kSecondaryText, card);
     column->addWidget(text);
 
     if (resume.ID_RESUME_CULTE) {

@@ -2,6 +2,7 @@
 
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
+#include "core/ui/Theme.h"
 
 #include <memory>
 
@@ -30,11 +31,11 @@ core::pdf::Report buildResumeReport(const ResumeReportContent& content)
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
 
-    const QColor grey(0xFF616161);
+    const QColor grey = core::theme::kGrey700;
     TextStyle title;
     title.size = 24;
     title.weight = QFont::Bold;
-    title.color = QColor(0xFF0D47A1);
+    title.color = core::theme::kBlueDeep;
     title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     report.body.append(Paragraph{content.title, title});
     if (!content.periodLine.isEmpty()) {
@@ -62,9 +63,9 @@ core::pdf::Report buildResumeReport(const ResumeReportContent& content)
     }
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
-    table.headingBackground = QColor(0xFF1976D2);
+    table.headingBackground = core::theme::kBlueDark;
     table.cellStyle.size = 10;
-    table.gridColor = QColor(0xFF757575);
+    table.gridColor = core::theme::kGrey600;
     table.gridWidth = 1;
     table.repeatHeading = false;
     table.rowCount = int(content.resumes.size());

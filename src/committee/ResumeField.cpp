@@ -25,7 +25,7 @@ ResumeField::ResumeField(const QString& label, const QString& hint, const QStrin
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* caption = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium),
-                                         QColor(0xFF6A1B9A), this);
+                                         theme::kPurpleDark, this);
     column->addWidget(caption);
 
     m_box = new QFrame(this);
@@ -34,9 +34,10 @@ ResumeField::ResumeField(const QString& label, const QString& hint, const QStrin
     row->setContentsMargins(15, 8, 15, 8);
     row->setSpacing(10);
     auto* glyph = new QLabel(m_box);
-    glyph->setPixmap(theme::iconPixmap(icon, 22, QColor(0xFF6A1B9A), devicePixelRatioF()));
+    glyph->setPixmap(theme::iconPixmap(icon, 22, theme::kPurpleDark, devicePixelRatioF()));
     row->addWidget(glyph, 0, lines > 1 ? Qt::AlignTop : Qt::AlignVCenter);
-    const QString textStyle = QStringLiteral("background: transparent; border: none; color: #424242;");
+    const QString textStyle =
+        QStringLiteral("background: transparent; border: none; color: %1;").arg(theme::kGrey800.name());
     if (lines > 1) {
         m_multi = new QPlainTextEdit(m_box);
         m_multi->setPlaceholderText(hint);
@@ -59,11 +60,11 @@ ResumeField::ResumeField(const QString& label, const QString& hint, const QStrin
         row->addWidget(m_line, 1);
     }
     QPalette pal = palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(0xFFBDBDBD));
+    pal.setColor(QPalette::PlaceholderText, theme::kGrey400);
     (m_line ? static_cast<QWidget*>(m_line) : m_multi)->setPalette(pal);
     column->addWidget(m_box);
 
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 12), QColor(0xFFD32F2F), this);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 12), theme::kFailure, this);
     m_error->setObjectName(QStringLiteral("fieldError"));
     m_error->setWordWrap(true);
     m_error->hide();
@@ -120,9 +121,9 @@ void ResumeField::restyle()
     const QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
     QString border = QStringLiteral("none");
     if (!m_error->text().isEmpty())
-        border = QStringLiteral("2px solid #F44336");
+        border = QStringLiteral("2px solid %1").arg(theme::kRedBright.name());
     else if (editor->hasFocus())
-        border = QStringLiteral("2px solid #FFC107");
+        border = QStringLiteral("2px solid %1").arg(theme::kAmber.name());
     m_box->setStyleSheet(QStringLiteral("QFrame#resumeFieldBox { background: white; border-radius: 12px;"
                                         " border: %1; border-bottom: %2; }")
                              .arg(border, border == QLatin1String("none")
@@ -142,8 +143,9 @@ void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
     column->setSpacing(0);
     auto* bar = new QWidget(form);
     bar->setObjectName(QStringLiteral("formBar"));
-    bar->setStyleSheet(QStringLiteral("QWidget#formBar { background: #6A1B9A; border-top-left-radius: 15px;"
-                                      " border-top-right-radius: 15px; }"));
+    bar->setStyleSheet(QStringLiteral("QWidget#formBar { background: %1; border-top-left-radius: 15px;"
+                                      " border-top-right-radius: 15px; }")
+                           .arg(theme::kPurpleDark.name()));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 12, 12, 12);

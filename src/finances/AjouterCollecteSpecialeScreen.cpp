@@ -50,8 +50,9 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     appBar->setAttribute(Qt::WA_StyledBackground);
     appBar->setStyleSheet(
         QStringLiteral("#collecteAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                       "stop:0 #0D47A1, stop:1 #1565C0); border-top-left-radius: 16px; "
-                       "border-top-right-radius: 16px; }"));
+                       "stop:0 %1, stop:1 %2); border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }")
+            .arg(theme::kBlueDeep.name(), theme::kBlue800.name()));
     auto* barRow = new QHBoxLayout(appBar);
     barRow->setContentsMargins(20, 16, 20, 16);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Collecte Spéciale"),
@@ -66,7 +67,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
                              Qt::AlignHCenter);
     QLabel* loadingText =
         core::ui::plainLabel(QStringLiteral("Chargement des informations de l'église locale..."),
-                             theme::font(theme::kPoppins, 15), QColor(0xFF757575), loading);
+                             theme::font(theme::kPoppins, 15), theme::kGrey600, loading);
     loadingText->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(loadingText);
     loadingColumn->addStretch(1);
@@ -77,7 +78,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     fields->setContentsMargins(24, 20, 24, 20);
     fields->setSpacing(14);
     m_montant = new FinanceField(QStringLiteral("Montant Collecté (FCFA)"), QStringLiteral("attach_money"),
-                                 QColor(0xFF2E7D32), form,
+                                 theme::kGreen800, form,
                                  new core::ui::AmountField(core::ui::AmountDecimals::UpToTwo));
     m_montant->setObjectName(QStringLiteral("montantField"));
     m_montant->setHint(QStringLiteral("Ex: 150 000,00"));

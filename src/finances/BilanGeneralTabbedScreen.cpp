@@ -36,11 +36,6 @@ using BilanFigure = BilanGeneralTabbedScreen::Figure;
 
 namespace {
 
-const QColor kBilanBlue = QColor(0xFF1565C0);
-const QColor kBilanGreen = QColor(0xFF2E7D32);
-const QColor kBilanRed = QColor(0xFFC62828);
-const QColor kBilanGrey = QColor(0xFF616161);
-
 const std::array<QString, 4> kBilanActions{QStringLiteral("total_dimes_offrandes"),
                                            QStringLiteral("total_collectes_speciales"),
                                            QStringLiteral("total_dons"), QStringLiteral("total_depenses")};
@@ -114,20 +109,20 @@ QWidget* bilanCompactCard(const BilanFigure& figure, const QColor& colour, const
     auto* glyph = new QLabel(card);
     glyph->setPixmap(theme::iconPixmap(icon, 30, colour, card->devicePixelRatioF()));
     column->addWidget(glyph, 0, Qt::AlignHCenter);
-    auto* name =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium), kBilanGrey, card);
+    auto* name = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium),
+                                      theme::kSecondaryText, card);
     name->setText(QFontMetrics(name->font()).elidedText(label, Qt::ElideRight, 170));
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
     auto* amount = core::ui::plainLabel(
         figure.unavailable ? QStringLiteral("Indisponible") : bilanAmountText(figure.amount),
-        theme::font(theme::kPoppins, 17, QFont::Bold), figure.unavailable ? kBilanGrey : colour, card);
+        theme::font(theme::kPoppins, 17, QFont::Bold), figure.unavailable ? theme::kGrey700 : colour, card);
     amount->setObjectName(QStringLiteral("cardAmount"));
     amount->setAlignment(Qt::AlignCenter);
     column->addWidget(amount);
     if (figure.unavailable) {
         auto* why =
-            core::ui::plainLabel(*figure.unavailable, theme::font(theme::kPoppins, 11), kBilanRed, card);
+            core::ui::plainLabel(*figure.unavailable, theme::font(theme::kPoppins, 11), theme::kRed800, card);
         why->setObjectName(QStringLiteral("cardReason"));
         why->setAlignment(Qt::AlignCenter);
         why->setWordWrap(true);
@@ -148,7 +143,7 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("bilanBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("#bilanBar { background: #1565C0; }"));
+    bar->setStyleSheet(QStringLiteral("#bilanBar { background: %1; }").arg(theme::kBlue800.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 16, 0);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Bilan Général"),
@@ -161,8 +156,8 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     auto* filterColumn = new QVBoxLayout(filter);
     filterColumn->setContentsMargins(16, 12, 16, 12);
     filterColumn->addWidget(core::ui::plainLabel(QStringLiteral("Filtrer le Bilan"),
-                                                 theme::font(theme::kPoppins, 16, QFont::Bold), kBilanBlue,
-                                                 filter));
+                                                 theme::font(theme::kPoppins, 16, QFont::Bold),
+                                                 theme::kBlue800, filter));
     auto* fields = new QHBoxLayout;
     const auto dateField = [&](const QString& label, const QString& name, bool isStart) {
         auto* field =
@@ -217,22 +212,23 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     auto* loading = new QWidget(m_content);
     loading->setObjectName(QStringLiteral("loadingView"));
     auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new core::ui::CircularProgress(kBilanBlue, 4, 36, loading), 0, Qt::AlignCenter);
+    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kBlue800, 4, 36, loading), 0,
+                             Qt::AlignCenter);
     m_content->addWidget(loading);
     auto* failure = new QWidget(m_content);
     failure->setObjectName(QStringLiteral("errorView"));
     auto* failureColumn = new QVBoxLayout(failure);
     failureColumn->addStretch(1);
     auto* icon = new QLabel(failure);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 48, kBilanRed, devicePixelRatioF()));
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 48, theme::kRed800, devicePixelRatioF()));
     failureColumn->addWidget(icon, 0, Qt::AlignCenter);
-    m_errorLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), kBilanRed, failure);
+    m_errorLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed800, failure);
     m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
     failureColumn->addWidget(m_errorLabel);
     core::ui::IconTextLook retryLook;
-    retryLook.background = kBilanBlue;
+    retryLook.background = theme::kBlue800;
     retryLook.minimumHeight = 44;
     auto* retry =
         core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook, failure);
@@ -271,7 +267,7 @@ void BilanGeneralTabbedScreen::render()
     m_endField->setText(m_endDate ? core::format::frenchDate(m_endDate->date()) : QString());
     m_clear->setVisible(m_startDate || m_endDate);
     const bool negative = m_soldeNet && m_soldeNet->hundredths() < 0;
-    const QColor colour = !m_soldeNet ? kBilanGrey : negative ? kBilanRed : kBilanGreen;
+    const QColor colour = !m_soldeNet ? theme::kGrey700 : negative ? theme::kRed800 : theme::kGreen800;
     m_soldeCard->setStyleSheet(
         QStringLiteral("#soldeCard { background: %1; border-radius: 16px; }").arg(colour.name()));
     m_soldeAmount->setText(m_soldeNet ? bilanAmountText(*m_soldeNet) : QStringLiteral("—"));
@@ -287,15 +283,15 @@ void BilanGeneralTabbedScreen::render()
     } else {
         const CombinedTotals& t = *m_totals;
         m_cards->setCards(
-            {bilanCompactCard(t.totalDimes, kBilanBlue, QStringLiteral("attach_money"),
+            {bilanCompactCard(t.totalDimes, theme::kBlue800, QStringLiteral("attach_money"),
                               QStringLiteral("Dîmes")),
-             bilanCompactCard(t.totalOffrandes, QColor(0xFF6A1B9A), QStringLiteral("account_balance_wallet"),
+             bilanCompactCard(t.totalOffrandes, theme::kPurpleDark, QStringLiteral("account_balance_wallet"),
                               QStringLiteral("Offrandes")),
              bilanCompactCard(t.totalCollectesSpeciales, QColor(0xFFEF6C00), QStringLiteral("star"),
                               QStringLiteral("Collectes Spéciales")),
              bilanCompactCard(t.totalDons, QColor(0xFF00838F), QStringLiteral("card_giftcard"),
                               QStringLiteral("Dons")),
-             bilanCompactCard(t.totalDepenses, kBilanRed, QStringLiteral("money_off"),
+             bilanCompactCard(t.totalDepenses, theme::kRed800, QStringLiteral("money_off"),
                               QStringLiteral("Dépenses"))});
         m_content->setCurrentIndex(2);
     }
@@ -431,7 +427,7 @@ void BilanGeneralTabbedScreen::_selectDate(bool isStart)
     options.initialDate = current ? current->date() : QDate::currentDate();
     options.firstDate = QDate(2000, 1, 1);
     options.lastDate = QDate(2101, 1, 1);
-    options.primary = kBilanBlue;
+    options.primary = theme::kBlue800;
     QPointer<BilanGeneralTabbedScreen> self(this);
     core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
         if (!self || !picked)

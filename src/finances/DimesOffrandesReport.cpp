@@ -68,7 +68,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     table.headingStyle = dimesReportStyle(10, QFont::Bold, Qt::white, Qt::AlignHCenter);
     table.headingBackground = core::theme::kBlueDeep;
     table.cellStyle = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
-    table.gridColor = QColor(0xFF757575);
+    table.gridColor = core::theme::kGrey600;
     table.padding = 8;
     table.rowCount = int(content.rows.size());
     const QList<DimeOffrande> rows = content.rows;
@@ -90,7 +90,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     report.body.append(Spacing{20});
     report.body.append(Paragraph{QStringLiteral("Total Dîmes: ") +
                                      currencyAmount(content.totalDimes, QStringLiteral("FCFA"), u' '),
-                                 dimesReportStyle(14, QFont::Bold, QColor(0xFF4CAF50), Qt::AlignRight)});
+                                 dimesReportStyle(14, QFont::Bold, core::theme::kGreen, Qt::AlignRight)});
     report.body.append(Spacing{5});
     report.body.append(Paragraph{QStringLiteral("Total Offrandes: ") +
                                      currencyAmount(content.totalOffrandes, QStringLiteral("FCFA"), u' '),
@@ -99,7 +99,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     report.body.append(Paragraph{
         QStringLiteral("Total Général: ") +
             currencyAmount(content.totalDimes + content.totalOffrandes, QStringLiteral("FCFA"), u' '),
-        dimesReportStyle(16, QFont::Bold, QColor(0xFF1976D2), Qt::AlignRight)});
+        dimesReportStyle(16, QFont::Bold, core::theme::kBlueDark, Qt::AlignRight)});
     return report;
 }
 

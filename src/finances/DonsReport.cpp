@@ -1,6 +1,7 @@
 #include "finances/DonsReport.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/Theme.h"
 #include "finances/FinanceKit.h"
 
 namespace finances {
@@ -57,7 +58,7 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     }
     table.headingStyle.weight = QFont::Bold;
     table.headingBackground = QColor(0xFFCFD8DC);
-    table.gridColor = QColor(0xFF9E9E9E);
+    table.gridColor = core::theme::kGrey500;
     table.padding = 5;
     table.rowCount = int(content.rows.size());
     const QList<QStringList> rows = content.rows;

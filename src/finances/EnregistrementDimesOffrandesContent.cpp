@@ -94,7 +94,7 @@ void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
 void EnregistrementDimesOffrandesContent::_selectDate()
 {
     QPointer<EnregistrementDimesOffrandesContent> self(this);
-    pickFinanceDate(this, QColor(0xFF0D47A1), std::nullopt, QDate(2000, 1, 1), [self](const QDate& day) {
+    pickFinanceDate(this, core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), [self](const QDate& day) {
         if (self)
             self->setDate(day);
     });

@@ -31,15 +31,16 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_title = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium), QColor(0xFF616161),
-                                   this);
+    m_title = core::ui::plainLabel(label, theme::font(theme::kPoppins, 13, QFont::Medium),
+                                   theme::kSecondaryText, this);
     column->addWidget(m_title);
 
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("financeFieldBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);
-    m_box->setStyleSheet(QStringLiteral("#financeFieldBox { background: white; border: 1px solid #BDBDBD; "
-                                        "border-radius: 12px; }"));
+    m_box->setStyleSheet(QStringLiteral("#financeFieldBox { background: white; border: 1px solid %1; "
+                                        "border-radius: 12px; }")
+                             .arg(theme::kGrey400.name()));
     auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
@@ -47,10 +48,11 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
     m_icon->setObjectName(QStringLiteral("fieldIcon"));
     m_icon->setPixmap(theme::iconPixmap(icon, 22, accent, devicePixelRatioF()));
     row->addWidget(m_icon, 0, lines > 1 ? Qt::AlignTop : Qt::AlignVCenter);
-    m_prefix = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF0D47A1), m_box);
+    m_prefix = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kBlueDeep, m_box);
     m_prefix->hide();
     row->addWidget(m_prefix);
-    const QString inputStyle = QStringLiteral("border: none; background: transparent; color: #0D47A1;");
+    const QString inputStyle =
+        QStringLiteral("border: none; background: transparent; color: %1;").arg(theme::kBlueDeep.name());
     if (lines > 1) {
         m_area = new QPlainTextEdit(m_box);
         m_area->setStyleSheet(QStringLiteral("QPlainTextEdit { ") + inputStyle + QStringLiteral(" }"));
@@ -69,7 +71,7 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
         row->addWidget(m_edit, 1);
     }
     column->addWidget(m_box);
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 12), theme::kRed, this);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 12), theme::kFailure, this);
     m_error->setObjectName(QStringLiteral("fieldError"));
     m_error->setWordWrap(true);
     m_error->hide();
@@ -149,8 +151,8 @@ void FinanceField::setErrorText(const QString& error)
     m_error->setVisible(!error.isEmpty());
     m_box->setStyleSheet(
         QStringLiteral("#financeFieldBox { background: white; border: %1; border-radius: 12px; }")
-            .arg(error.isEmpty() ? QStringLiteral("1px solid #BDBDBD")
-                                 : QStringLiteral("2px solid #D32F2F")));
+            .arg(error.isEmpty() ? QStringLiteral("1px solid %1").arg(theme::kGrey400.name())
+                                 : QStringLiteral("2px solid %1").arg(theme::kRed.name())));
 }
 
 QString FinanceField::errorText() const
@@ -217,7 +219,7 @@ core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, Q
     core::ui::LoadViewLook look;
     look.ringColor = accent;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [accent](QWidget* buttonParent) {
         return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), accent, buttonParent);
@@ -231,7 +233,7 @@ QFrame* financeDivider(QWidget* parent)
 {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
     return divider;
 }
 

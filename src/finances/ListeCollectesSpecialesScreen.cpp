@@ -66,7 +66,7 @@ public:
             plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kCollectesPurple, this);
         m_designation->setObjectName(QStringLiteral("collecteDesignation"));
         top->addWidget(m_designation, 1);
-        m_menu = core::ui::roundIconButton(QStringLiteral("more_vert"), QColor(0xFF616161),
+        m_menu = core::ui::roundIconButton(QStringLiteral("more_vert"), theme::kGrey700,
                                            QStringLiteral("Actions"), this);
         m_menu->setObjectName(QStringLiteral("menuButton"));
         m_menu->setAccessibleName(QStringLiteral("Actions"));
@@ -121,7 +121,7 @@ private:
         row->addWidget(
             plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold), kCollectesLabel, parent), 0,
             Qt::AlignTop);
-        QLabel* value = plainLabel(QString(), theme::font(theme::kPoppins, 14), QColor(0xFF212121), parent);
+        QLabel* value = plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey900, parent);
         row->addWidget(value, 1);
         column->addLayout(row);
         return value;
@@ -177,7 +177,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
     m_clearStart->setToolTip(QStringLiteral("Effacer les filtres de date"));
     m_clearStart->setAccessibleName(QStringLiteral("Effacer les filtres de date"));
-    m_clearStart->setIcon(theme::icon(QStringLiteral("clear"), 20, QColor(0xFF616161)));
+    m_clearStart->setIcon(theme::icon(QStringLiteral("clear"), 20, theme::kGrey700));
     m_clearStart->setAutoRaise(true);
     m_clearStart->setCursor(Qt::PointingHandCursor);
     connect(m_clearStart, &QToolButton::clicked, this, &ListeCollectesSpecialesScreen::_clearDateFilters);
@@ -195,7 +195,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     connect(ajouter, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_ajouter);
     filters->addWidget(ajouter, 0, Qt::AlignBottom);
     QPushButton* imprimer =
-        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF1976D2), m_appBar);
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kBlueDark, m_appBar);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_printCollectes);
     filters->addWidget(imprimer, 0, Qt::AlignBottom);
@@ -207,7 +207,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     look.failureIcon = QStringLiteral("sentiment_dissatisfied");
     look.failureIconColor = theme::kRedAccent;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #FF5252;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedAccent.name());
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [](QWidget* parent) {
         return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCollectesPurple,
@@ -244,7 +244,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     emptyLook.icon = QStringLiteral("note_alt");
     emptyLook.iconSize = 72;
     emptyLook.font = theme::font(theme::kPoppins, 16);
-    emptyLook.textColor = QColor(0xFF616161);
+    emptyLook.textColor = theme::kSecondaryText;
     m_view->setEmpty(core::ui::emptyStateView(
         emptyLook,
         QStringLiteral(

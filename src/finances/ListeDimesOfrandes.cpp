@@ -39,9 +39,7 @@ using core::ui::plainLabel;
 namespace {
 
 const QColor kDimesOrange(0xFFFB8C00);
-const QColor kDimesBlue(0xFF1976D2);
-const QColor kDimesDarkBlue(0xFF0D47A1);
-const QColor kDimesBackground(0xFFE3F2FD);
+const QColor kDimesDarkBlue = core::theme::kBlueDeep;
 const QString kDimesMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 constexpr int kDimeCardHeight = 124;
@@ -112,8 +110,8 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue, kDimesBlue,
-                                 120, this);
+    m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue,
+                                 theme::kBlueDark, 120, this);
     m_header->setDecorations(QStringLiteral("volunteer_activism"), QStringLiteral("savings"));
     connect(m_header, &FinanceHeader::refreshRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
@@ -138,7 +136,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_totalsCard = buildTotalsCard();
     body->addWidget(m_totalsCard);
 
-    m_view = financeLoadView(kDimesBlue, QStringLiteral("dimesContent"), this);
+    m_view = financeLoadView(theme::kBlueDark, QStringLiteral("dimesContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     m_cards = new core::ui::RecyclingList(
@@ -157,7 +155,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     body->addWidget(m_view, 1);
     column->addLayout(body, 1);
 
-    m_imprimer = financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDimesBlue, this);
+    m_imprimer = financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kBlueDark, this);
     m_imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(m_imprimer, &QPushButton::clicked, this, &ListeDimesOfrandes::_genererRapportPDF);
     m_ajouter = financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, this);
@@ -182,8 +180,8 @@ QWidget* ListeDimesOfrandes::buildTotalsCard()
     const auto totalRow = [&](const QString& label, const QColor& colour, int labelSize, int amountSize,
                               const QString& name) {
         auto* row = new QHBoxLayout;
-        row->addWidget(plainLabel(label, theme::font(theme::kPoppins, labelSize, QFont::Bold),
-                                  QColor(0xFF424242), card));
+        row->addWidget(
+            plainLabel(label, theme::font(theme::kPoppins, labelSize, QFont::Bold), theme::kGrey800, card));
         row->addStretch(1);
         QLabel* amount =
             plainLabel(QString(), theme::font(theme::kPoppins, amountSize, QFont::Bold), colour, card);
@@ -197,14 +195,14 @@ QWidget* ListeDimesOfrandes::buildTotalsCard()
     m_totalOffrandesLabel =
         totalRow(QStringLiteral("Total Offrandes :"), kDimesOrange, 16, 18, QStringLiteral("totalOffrandes"));
     m_totalGeneralLabel =
-        totalRow(QStringLiteral("Total Général :"), kDimesBlue, 18, 20, QStringLiteral("totalGeneral"));
+        totalRow(QStringLiteral("Total Général :"), theme::kBlueDark, 18, 20, QStringLiteral("totalGeneral"));
     return card;
 }
 
 QWidget* ListeDimesOfrandes::buildEmptyView()
 {
     auto* reset = financeButton(QStringLiteral("Réinitialiser les filtres"), QStringLiteral("refresh"),
-                                kDimesBlue, this);
+                                theme::kBlueDark, this);
     reset->setObjectName(QStringLiteral("resetFiltersButton"));
     connect(reset, &QPushButton::clicked, this, &ListeDimesOfrandes::_resetFilters);
     core::ui::EmptyStateLook look;
@@ -212,7 +210,7 @@ QWidget* ListeDimesOfrandes::buildEmptyView()
     look.iconSize = 64;
     look.iconColor = QColor(0xFF90A4AE);
     look.font = theme::font(theme::kPoppins, 16);
-    look.textColor = QColor(0xFF616161);
+    look.textColor = theme::kSecondaryText;
     return core::ui::emptyStateView(look, QStringLiteral("Aucune donnée trouvée pour les filtres actuels."),
                                     reset, this);
 }
@@ -398,7 +396,8 @@ void ListeDimesOfrandes::_ouvrirSaisie()
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("saisieDimesDialog"));
     frame->setFixedWidth(480);
-    frame->setStyleSheet(QStringLiteral("#saisieDimesDialog { background: #E3F2FD; border-radius: 16px; }"));
+    frame->setStyleSheet(QStringLiteral("#saisieDimesDialog { background: %1; border-radius: 16px; }")
+                             .arg(theme::kBlueWash.name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(0);
@@ -407,8 +406,9 @@ void ListeDimesOfrandes::_ouvrirSaisie()
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
         QStringLiteral("#saisieDimesBand { border-top-left-radius: 16px; border-top-right-radius: 16px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0D47A1,"
-                       " stop:1 #1976D2); }"));
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1,"
+                       " stop:1 %2); }")
+            .arg(theme::kBlueDeep.name(), theme::kBlueDark.name()));
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(18, 14, 18, 14);
     auto* icon = new QLabel(band);
@@ -420,7 +420,7 @@ void ListeDimesOfrandes::_ouvrirSaisie()
     column->addWidget(band);
     column->addWidget(new EnregistrementDimesOffrandesContent(frame));
     auto* annuler = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
-                                             kDimesBlue, frame);
+                                             theme::kBlueDark, frame);
     annuler->setObjectName(QStringLiteral("annulerButton"));
     column->addWidget(annuler, 0, Qt::AlignRight);
     QPointer<ListeDimesOfrandes> self(this);
@@ -458,7 +458,7 @@ void ListeDimesOfrandes::_genererRapportPDF()
 void ListeDimesOfrandes::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kDimesBackground);
+    painter.fillRect(rect(), theme::kBlueWash);
 }
 
 void ListeDimesOfrandes::resizeEvent(QResizeEvent* event)

@@ -37,9 +37,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kDonsIndigo(0xFF1A237E);
-const QColor kDonsGreen(0xFF2E7D32);
-const QColor kDonsGrey(0xFF616161);
 const QColor kDonsPlain(0xFF323232);
 const QString kDonsNoChurch =
     QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
@@ -64,21 +61,23 @@ public:
         column->setContentsMargins(16, 8, 10, 4);
         column->setSpacing(2);
         auto* top = new QHBoxLayout;
-        m_date = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), kDonsIndigo, this);
+        m_date =
+            plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), theme::kIndigo900, this);
         m_date->setObjectName(QStringLiteral("donDate"));
         top->addWidget(m_date, 1);
-        m_valeur = plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), kDonsGreen, this);
+        m_valeur =
+            plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold), theme::kGreen800, this);
         m_valeur->setObjectName(QStringLiteral("donValeur"));
         top->addWidget(m_valeur);
         column->addLayout(top);
         column->addWidget(financeDivider(this));
-        m_nature = plainLabel(QString(), donCardFont(QFont::Bold), QColor(0xFF212121), this);
+        m_nature = plainLabel(QString(), donCardFont(QFont::Bold), theme::kGrey900, this);
         m_nature->setObjectName(QStringLiteral("donNature"));
         column->addWidget(m_nature);
-        m_donateur = plainLabel(QString(), donCardFont(), kDonsGrey, this);
+        m_donateur = plainLabel(QString(), donCardFont(), theme::kSecondaryText, this);
         m_donateur->setObjectName(QStringLiteral("donDonateur"));
         column->addWidget(m_donateur);
-        m_commentaire = plainLabel(QString(), donCardFont(), kDonsGrey, this);
+        m_commentaire = plainLabel(QString(), donCardFont(), theme::kSecondaryText, this);
         m_commentaire->setObjectName(QStringLiteral("donCommentaire"));
         m_commentaire->setWordWrap(true);
         column->addWidget(m_commentaire, 1, Qt::AlignTop);
@@ -124,7 +123,8 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    m_header = new FinanceHeader(QStringLiteral("Liste des Dons"), kDonsIndigo, QColor(0xFF3949AB), 96, this);
+    m_header =
+        new FinanceHeader(QStringLiteral("Liste des Dons"), theme::kIndigo900, QColor(0xFF3949AB), 96, this);
     connect(m_header, &FinanceHeader::refreshRequested, this, &ListeDonsScreen::_refresh);
     column->addWidget(m_header);
 
@@ -136,14 +136,14 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     auto* tools = new QHBoxLayout(toolbar);
     tools->setContentsMargins(14, 8, 14, 10);
     tools->setSpacing(12);
-    m_debutField =
-        new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
+    m_debutField = new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"),
+                                    theme::kIndigo900, toolbar);
     m_debutField->setObjectName(QStringLiteral("debutField"));
     m_debutField->setFixedWidth(190);
     m_debutField->setIconAtEnd();
     m_debutField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
-        pickFinanceDate(this, kDonsIndigo, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
+        pickFinanceDate(this, theme::kIndigo900, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
                         QDate(2020, 1, 1), [self](const QDate& day) {
                             if (self)
                                 self->setDateDebut(day);
@@ -151,13 +151,13 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     });
     tools->addWidget(m_debutField);
     m_finField =
-        new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), kDonsIndigo, toolbar);
+        new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), theme::kIndigo900, toolbar);
     m_finField->setObjectName(QStringLiteral("finField"));
     m_finField->setFixedWidth(190);
     m_finField->setIconAtEnd();
     m_finField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
-        pickFinanceDate(this, kDonsIndigo, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),
+        pickFinanceDate(this, theme::kIndigo900, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),
                         [self](const QDate& day) {
                             if (self)
                                 self->setDateFin(day);
@@ -166,12 +166,12 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     tools->addWidget(m_finField);
     tools->addStretch(1);
     QPushButton* imprimer =
-        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), kDonsIndigo, toolbar);
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kIndigo900, toolbar);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeDonsScreen::_imprimerListeDons);
     tools->addWidget(imprimer, 0, Qt::AlignBottom);
     QPushButton* ajouter =
-        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF4CAF50), toolbar);
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, toolbar);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeDonsScreen::_navigateToAddDonScreen);
     tools->addWidget(ajouter, 0, Qt::AlignBottom);
@@ -185,14 +185,16 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     auto* bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(16, 10, 16, 10);
     auto* money = new QLabel(banner);
-    money->setPixmap(theme::iconPixmap(QStringLiteral("payments"), 26, kDonsGreen, devicePixelRatioF()));
+    money->setPixmap(
+        theme::iconPixmap(QStringLiteral("payments"), 26, theme::kGreen800, devicePixelRatioF()));
     bannerRow->addWidget(money);
-    m_totalLabel = plainLabel(QString(), theme::font(theme::kPoppins, 18, QFont::Bold), kDonsIndigo, banner);
+    m_totalLabel =
+        plainLabel(QString(), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kIndigo900, banner);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     bannerRow->addWidget(m_totalLabel, 1);
     body->addWidget(banner);
 
-    m_view = financeLoadView(kDonsIndigo, QStringLiteral("donsContent"), this);
+    m_view = financeLoadView(theme::kIndigo900, QStringLiteral("donsContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons);
     m_cards = new core::ui::RecyclingList(
@@ -207,7 +209,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     emptyLook.icon = QStringLiteral("inbox");
     emptyLook.iconSize = 72;
     emptyLook.font = theme::font(theme::kPoppins, 16);
-    emptyLook.textColor = kDonsGrey;
+    emptyLook.textColor = theme::kSecondaryText;
     m_view->setEmpty(core::ui::emptyStateView(
         emptyLook, QStringLiteral("Aucun don trouvé avec ces critères."), nullptr, this));
     body->addWidget(m_view, 1);
@@ -218,7 +220,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     bottom->setObjectName(QStringLiteral("bottomBar"));
     bottom->setAlignment(Qt::AlignCenter);
     bottom->setFixedHeight(40);
-    bottom->setStyleSheet(QStringLiteral("background: #1A237E; color: white;"));
+    bottom->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(theme::kIndigo900.name()));
     column->addWidget(bottom);
 
     render();

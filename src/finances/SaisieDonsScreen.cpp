@@ -30,8 +30,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kDonIndigo(0xFF1A237E);
-const QColor kDonGreen(0xFF4CAF50);
+const QColor kDonGreen = core::theme::kGreen;
 
 } // namespace
 
@@ -47,8 +46,9 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     appBar->setAttribute(Qt::WA_StyledBackground);
     appBar->setStyleSheet(
         QStringLiteral("#saisieDonAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                       "stop:0 #1A237E, stop:1 #3949AB); border-top-left-radius: 20px; "
-                       "border-top-right-radius: 20px; }"));
+                       "stop:0 %1, stop:1 #3949AB); border-top-left-radius: 20px; "
+                       "border-top-right-radius: 20px; }")
+            .arg(theme::kIndigo900.name()));
     auto* barRow = new QHBoxLayout(appBar);
     barRow->setContentsMargins(8, 10, 48, 10);
     auto* back =
@@ -70,25 +70,26 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     auto* fields = new QVBoxLayout(form);
     fields->setContentsMargins(24, 20, 24, 20);
     fields->setSpacing(14);
-    m_date =
-        new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"), kDonIndigo, form);
+    m_date = new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"),
+                              theme::kIndigo900, form);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setActivation([this] { _selectDate(); });
     fields->addWidget(m_date);
-    m_valeur = new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
-                                kDonIndigo, form, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_valeur =
+        new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
+                         theme::kIndigo900, form, new core::ui::AmountField(core::ui::AmountDecimals::None));
     m_valeur->setObjectName(QStringLiteral("valeurField"));
     fields->addWidget(m_valeur);
     m_nature = new FinanceField(QStringLiteral("Nature du don (ex: Argent, Matériel)"),
-                                QStringLiteral("category"), kDonIndigo, form);
+                                QStringLiteral("category"), theme::kIndigo900, form);
     m_nature->setObjectName(QStringLiteral("natureField"));
     fields->addWidget(m_nature);
     m_donateur = new FinanceField(QStringLiteral("Nom du donateur (Optionnel)"), QStringLiteral("person"),
-                                  kDonIndigo, form);
+                                  theme::kIndigo900, form);
     m_donateur->setObjectName(QStringLiteral("donateurField"));
     fields->addWidget(m_donateur);
     m_commentaire = new FinanceField(QStringLiteral("Commentaire (Optionnel)"), QStringLiteral("comment"),
-                                     kDonIndigo, form, nullptr, 4);
+                                     theme::kIndigo900, form, nullptr, 4);
     m_commentaire->setObjectName(QStringLiteral("commentaireField"));
     fields->addWidget(m_commentaire);
     core::ui::FilledButtonLook look;
@@ -115,8 +116,9 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     footer->setObjectName(QStringLiteral("saisieDonFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
     footer->setStyleSheet(
-        QStringLiteral("#saisieDonFooter { background: #1A237E; border-bottom-left-radius: 20px; "
-                       "border-bottom-right-radius: 20px; }"));
+        QStringLiteral("#saisieDonFooter { background: %1; border-bottom-left-radius: 20px; "
+                       "border-bottom-right-radius: 20px; }")
+            .arg(theme::kIndigo900.name()));
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(16, 8, 16, 8);
     footerRow->addStretch(1);
@@ -158,7 +160,7 @@ void SaisieDonsScreen::setDate(const QDate& date)
 void SaisieDonsScreen::_selectDate()
 {
     QPointer<SaisieDonsScreen> self(this);
-    pickFinanceDate(this, kDonIndigo, m_chosenDate, QDate(2000, 1, 1), [self](const QDate& day) {
+    pickFinanceDate(this, theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), [self](const QDate& day) {
         if (self && day != self->m_chosenDate)
             self->setDate(day);
     });

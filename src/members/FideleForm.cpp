@@ -34,8 +34,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-using core::theme::kBlue;
-
 const QString kRequired = QStringLiteral("Ce champ est requis.");
 const QString kNameRequired = QStringLiteral("Le nom ou prénom est requis.");
 
@@ -79,9 +77,10 @@ PhotoCircle::PhotoCircle(QWidget* parent) : QWidget(parent)
     m_camera->setIcon(theme::icon(QStringLiteral("camera_alt"), 20, Qt::white));
     m_camera->setIconSize(QSize(20, 20));
     m_camera->setFixedSize(38, 38);
-    m_camera->setStyleSheet(QStringLiteral("QToolButton { background: #2196F3; border: 2px solid white; "
+    m_camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 2px solid white; "
                                            "border-radius: 19px; }"
-                                           "QToolButton:hover { background: #1E88E5; }"));
+                                           "QToolButton:hover { background: %2; }")
+                                .arg(theme::kFormAccent.name(), theme::kBlueHover.name()));
     m_camera->move(width() - 38 - 2, height() - 38 - 2);
 }
 
@@ -147,7 +146,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     auto* titleLabel = new ElidedLabel(title, m_content);
     titleLabel->setObjectName(QStringLiteral("formTitle"));
     titleLabel->setFont(theme::font(kPoppins, 26, QFont::Bold));
-    titleLabel->setStyleSheet(QStringLiteral("color: #2196F3;"));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kFormAccent.name()));
     header->addWidget(titleLabel, 1);
     auto* logo = new QLabel(m_content);
     logo->setObjectName(QStringLiteral("formLogo"));
@@ -176,7 +175,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     column->addSpacing(12);
     auto* divider = new QFrame(m_content);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::kDivider.name()));
     column->addWidget(divider);
     column->addSpacing(20);
 
@@ -194,7 +193,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
 
     core::ui::FieldStyle churchStyle = style;
     churchStyle.textFont = theme::font(kPoppins, 15, QFont::Bold);
-    churchStyle.textColor = kBlue;
+    churchStyle.textColor = theme::kFormAccent;
     m_eglise = new core::ui::FilledTextField(QStringLiteral("Église Locale"), QStringLiteral("location_on"),
                                              churchStyle, m_content);
     m_eglise->setObjectName(QStringLiteral("egliseField"));
@@ -253,7 +252,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
 
     core::ui::FilledButtonLook saveLook;
     saveLook.font = theme::font(kPoppins, 16, QFont::Bold);
-    saveLook.background = core::theme::kBlue;
+    saveLook.background = theme::kFormAccent;
     saveLook.hover = core::theme::kBlueHover;
     saveLook.pressed = core::theme::kBlueHover;
     saveLook.disabled = core::theme::kBlueLight;

@@ -34,7 +34,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         auto* column = new QVBoxLayout(this);
         column->addStretch(1);
-        auto* ring = new core::ui::CircularProgress(QColor(0xFF00BCD4), 5, 48, this);
+        auto* ring = new core::ui::CircularProgress(theme::kCyan, 5, 48, this);
         column->addWidget(ring, 0, Qt::AlignHCenter);
         column->addSpacing(20);
         auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);

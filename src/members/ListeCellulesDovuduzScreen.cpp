@@ -41,7 +41,6 @@ namespace {
 using core::theme::kBlue;
 using core::theme::kGreen;
 const QColor kBlue700 = core::theme::kBlueDark;
-const QColor kCyan(0xFF00BCD4);
 
 using core::ui::plainLabel;
 
@@ -148,7 +147,7 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
         core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), 0));
     row->addWidget(m_searchController, 1);
 
-    auto* ajouter = barButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kCyan,
+    auto* ajouter = barButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kCyan,
                               QStringLiteral("Ajouter une nouvelle cellule"), bar);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, [this] {
@@ -163,7 +162,7 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     });
     row->addWidget(ajouter, 0, 16);
 
-    auto* imprimer = barButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF673AB7),
+    auto* imprimer = barButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kDeepPurple,
                                QStringLiteral("Imprimer la liste des cellules"), bar);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this,
@@ -178,9 +177,9 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     refresh->setIconSize(QSize(24, 24));
     refresh->setCursor(Qt::PointingHandCursor);
     refresh->setFixedSize(42, 42);
-    refresh->setStyleSheet(
-        QStringLiteral("QToolButton { background: #1976D2; border: none; border-radius: 21px; }"
-                       "QToolButton:hover { background: #42A5F5; }"));
+    refresh->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 21px; }"
+                                          "QToolButton:hover { background: #42A5F5; }")
+                               .arg(theme::kBlueDark.name()));
     connect(refresh, &QToolButton::clicked, this, [this] {
         m_searchController->clear();
         m_searchText = m_searchController->text();
@@ -205,7 +204,8 @@ core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
-        return barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCyan, QString(), parent);
+        return barButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), theme::kCyan, QString(),
+                         parent);
     };
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("cellulesContent"));
@@ -230,7 +230,7 @@ QWidget* ListeCellulesDovuduzScreen::buildEmptyView()
     auto* text = plainLabel(QStringLiteral("Aucune cellule trouvée."), view);
     text->setObjectName(QStringLiteral("emptyMessage"));
     text->setFont(theme::font(kPoppins, 16));
-    text->setStyleSheet(QStringLiteral("color: #757575;"));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey600.name()));
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
@@ -251,7 +251,7 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
     style.headingColor = Qt::white;
     style.cellFont = theme::font(kPoppins, 14);
     style.cellColor = QColor::fromRgba(0xDE000000);
-    style.gridColor = QColor(0xFFE0E0E0);
+    style.gridColor = theme::kDivider;
     style.footerFont = theme::font(kPoppins, 12);
     m_table->setTableStyle(style);
     const qreal large = 1.2, medium = 1.0, small = 0.67;

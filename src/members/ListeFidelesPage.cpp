@@ -226,7 +226,7 @@ QWidget* ListeFidelesPage::_buildAppBar()
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("fidelesAppBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#fidelesAppBar { background: #2196F3; }"));
+    bar->setStyleSheet(QStringLiteral("#fidelesAppBar { background: %1; }").arg(theme::kBlue.name()));
     bar->setFixedHeight(56);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 8, 0);
@@ -269,11 +269,11 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
     m_search->setFont(theme::font(kPoppins, 14));
     m_search->setMinimumHeight(48);
     m_search->addAction(theme::icon(QStringLiteral("search"), 24, kBlue), QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #E3F2FD; border: none; border-radius: 10px; "
-                       "padding: 0 12px 0 6px; color: #1D1B20; }"));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 10px; "
+                                           "padding: 0 12px 0 6px; color: %2; }")
+                                .arg(theme::kBlueWash.name(), theme::kOnSurface.name()));
     QPalette searchPalette = m_search->palette();
-    searchPalette.setColor(QPalette::PlaceholderText, QColor(0xFF9E9E9E));
+    searchPalette.setColor(QPalette::PlaceholderText, theme::kGrey500);
     m_search->setPalette(searchPalette);
     row->addWidget(m_search, 1);
     row->addSpacing(16);
@@ -293,8 +293,9 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
     m_total->setObjectName(QStringLiteral("totalLabel"));
     m_total->setFont(theme::font(kPoppins, 16, QFont::DemiBold));
     m_total->setStyleSheet(
-        QStringLiteral("QLabel { color: #0D47A1; background: #E3F2FD; border: 1px solid #90CAF9; "
-                       "border-radius: 8px; padding: 8px 12px; }"));
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
+                       "border-radius: 8px; padding: 8px 12px; }")
+            .arg(theme::kBlueDeep.name(), theme::kBlueWash.name(), theme::kBlueLight.name()));
     column->addWidget(m_total, 0, Qt::AlignLeft);
     return holder;
 }
@@ -312,7 +313,7 @@ QWidget* ListeFidelesPage::_buildNoDataWidget(const QString& objectName, QLabel*
     *message = plainLabel(QString(), view);
     (*message)->setObjectName(QStringLiteral("emptyMessage"));
     (*message)->setFont(theme::font(kPoppins, 20, QFont::DemiBold));
-    (*message)->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    (*message)->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey500.name()));
     (*message)->setAlignment(Qt::AlignCenter);
     (*message)->setWordWrap(true);
     column->addWidget(*message);
@@ -330,7 +331,7 @@ core::ui::LoadView* ListeFidelesPage::_buildLoadView()
     look.failureIconColor = core::theme::kRedBright;
     look.iconGap = 20;
     look.failureFont = theme::font(kPoppins, 16, QFont::Medium);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
@@ -360,7 +361,7 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     column->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16);
     column->setSpacing(16 - CardFrame::kShadow);
 
-    auto* card = new CardFrame(10, QColor(0xFFE0E0E0), layoutWidget);
+    auto* card = new CardFrame(10, theme::kGrey300, layoutWidget);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(CardFrame::kShadow + 1, CardFrame::kShadow - 1, CardFrame::kShadow + 1,
                                    CardFrame::kShadow + 4);
@@ -390,11 +391,11 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     style.horizontalMargin = 0;
     style.columnSpacing = 0;
     style.headingFont = theme::font(kMontserrat, 14, QFont::ExtraBold);
-    style.headingColor = QColor(0xFF1D1B20);
-    style.headingBackground = QColor(0xFFE3F2FD);
-    style.headingDividerColor = QColor(0xFFE0E0E0);
+    style.headingColor = theme::kOnSurface;
+    style.headingBackground = theme::kBlueWash;
+    style.headingDividerColor = theme::kDivider;
     style.cellFont = theme::font(theme::kRoboto, 14);
-    style.cellColor = QColor(0xFF1D1B20);
+    style.cellColor = theme::kOnSurface;
     style.dividerColor = QColor(0xFFEEEEEE);
     style.background = Qt::white;
     style.cellTextMargins = QMargins(15, 0, 15, 1);

@@ -270,13 +270,13 @@ core::ui::LoadView* ListeVisiteursDovuduzScreen::buildLoadView()
     look.ringDiameter = 40;
     look.loadingText = QStringLiteral("Chargement des visiteurs...");
     look.loadingFont = theme::font(kPoppins, 16);
-    look.loadingStyle = QStringLiteral("color: #00796B;");
+    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kTeal.name());
     look.failureName = QStringLiteral("errorView");
     look.failureTextName = QStringLiteral("errorMessage");
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.failureIconColor = core::theme::kDanger;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #DC3545;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kDanger.name());
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
@@ -536,9 +536,10 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
         });
     if (auto* card = qobject_cast<core::ui::AlertCard*>(dialog->content())) {
         card->buttons().last()->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: #DC3545; border: none; padding: 8px 18px;"
+            QStringLiteral("QPushButton { color: white; background: %1; border: none; padding: 8px 18px;"
                            " border-radius: 8px; }"
-                           "QPushButton:hover { background: #C82333; }"));
+                           "QPushButton:hover { background: #C82333; }")
+                .arg(theme::kDanger.name()));
     }
 }
 

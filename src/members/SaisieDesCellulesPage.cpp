@@ -34,7 +34,6 @@ using core::theme::kPoppins;
 namespace {
 
 const QColor kGreen700 = core::theme::kGreenDark;
-const QColor kGreen800(0xFF2E7D32);
 // The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
 constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
@@ -94,7 +93,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme::font(theme::kMontserrat, 22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #388E3C;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGreenDark.name()));
     card->addWidget(title);
     card->addSpacing(20);
 
@@ -117,7 +116,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     churchName->setWordWrap(true);
     churchName->setAlignment(Qt::AlignCenter);
     churchName->setFont(theme::font(kPoppins, 19, QFont::Bold));
-    churchName->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    churchName->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGreen800.name()));
     churchColumn->addWidget(churchName);
     form->addWidget(church);
     form->addSpacing(25 - 10);
@@ -169,10 +168,10 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     quitter->setObjectName(QStringLiteral("quitterButton"));
     quitter->setCursor(Qt::PointingHandCursor);
     quitter->setFont(theme::font(kPoppins, 16));
-    quitter->setStyleSheet(
-        QStringLiteral("QPushButton { color: #616161; background: transparent; border: none;"
-                       " padding: 8px 16px; border-radius: 8px; }"
-                       "QPushButton:hover { background: rgba(97,97,97,20); }"));
+    quitter->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                          " padding: 8px 16px; border-radius: 8px; }"
+                                          "QPushButton:hover { background: rgba(97,97,97,20); }")
+                               .arg(theme::kGrey700.name()));
     connect(quitter, &QPushButton::clicked, this, &SaisieDesCellulesPage::close);
     form->addWidget(quitter, 0, Qt::AlignHCenter);
     card->addLayout(form);
@@ -186,7 +185,7 @@ core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString&
     style.labelFont = theme::font(kPoppins, 16);
     style.labelColor = kGreen700;
     style.textFont = theme::font(kPoppins, 16);
-    style.textColor = QColor(0xFF212121);
+    style.textColor = theme::kGrey900;
     style.fill = QColor(255, 255, 255, 230);
     style.paddingH = 20;
     style.paddingV = 15;
@@ -196,7 +195,7 @@ core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString&
     style.focusedBorder = kGreen700;
     style.focusedBorderWidth = 2;
     style.iconColor = kGreen700;
-    style.errorColor = core::theme::kRed;
+    style.errorColor = core::theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
     style.focusedErrorBorderWidth = 2;

@@ -207,7 +207,7 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("resultIcon"));
     icon->setPixmap(theme::iconPixmap(success ? QStringLiteral("check_circle") : QStringLiteral("error"), 64,
-                                      success ? core::theme::kGreen : core::theme::kRedBright,
+                                      success ? core::theme::kSuccess : core::theme::kRedBright,
                                       card->devicePixelRatioF()));
     body->addWidget(icon, 0, Qt::AlignHCenter);
     auto* messageLabel = new QLabel(message, card);
@@ -216,7 +216,7 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
     messageLabel->setFont(theme::font(kPoppins, 18, QFont::Bold));
-    messageLabel->setStyleSheet(QStringLiteral("color: #424242;"));
+    messageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey800.name()));
     body->addWidget(messageLabel);
     QPushButton* ok =
         core::ui::makeTextButton(QStringLiteral("OK"), theme::font(kPoppins, 16, QFont::Bold), colour, card);

@@ -43,7 +43,7 @@ namespace {
 
 using core::theme::kTeal;
 const QColor kLabelGrey(0xFF6C757D);
-const QColor kErrorRed = core::theme::kRed;
+const QColor kErrorRed = core::theme::kFailure;
 const QColor kSnackRed = core::theme::kRedBright;
 constexpr int kMargin = 24;
 
@@ -108,7 +108,7 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setFont(theme::font(theme::kMontserrat, 24, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #00796B;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kTeal.name()));
     m_title = title;
     column->addWidget(title);
     column->addSpacing(20);

@@ -2,6 +2,7 @@
 
 #include "core/format/DateText.h"
 #include "core/platform/Printer.h"
+#include "core/ui/Theme.h"
 
 #include <QSaveFile>
 
@@ -40,7 +41,7 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
 
-    const QColor teal(0xFF00796B);
+    const QColor teal = core::theme::kTeal;
     const QColor dark(0xFF343A40);
     TextStyle title;
     title.size = 24;

@@ -23,18 +23,18 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     setObjectName(QStringLiteral("cardListBody"));
     addWidget(skeletonList(this));
 
-    m_failure = new FailurePanel(kIndigo, QColor(0xFFD32F2F), this);
+    m_failure = new FailurePanel(theme::kIndigo, theme::kFailure, this);
     connect(m_failure, &FailurePanel::retryRequested, this, &CardListBody::retryRequested);
     addWidget(m_failure);
 
-    QPushButton* refresh =
-        actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kIndigo, nullptr);
+    QPushButton* refresh = actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
+                                        theme::kIndigo, nullptr);
     refresh->setObjectName(QStringLiteral("refreshListButton"));
     connect(refresh, &QPushButton::clicked, this, &CardListBody::refreshRequested);
     core::ui::EmptyStateLook look;
     look.icon = emptyIcon;
     look.font = theme::font(theme::kPoppins, 16);
-    look.textColor = QColor(0xFF616161);
+    look.textColor = theme::kSecondaryText;
     addWidget(core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText));
 
     auto* scroll = new QScrollArea(this);

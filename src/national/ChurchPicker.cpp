@@ -17,7 +17,8 @@ ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     setStyleSheet(QStringLiteral("QComboBox { background: white; border-radius: 8px; padding: 4px 10px; "
-                                 "font-size: 14px; color: #212121; }"));
+                                 "font-size: 14px; color: %1; }")
+                      .arg(core::theme::kGrey900.name()));
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0)
             return;
@@ -32,7 +33,7 @@ void ChurchPicker::setChurches(const QStringList& names, const std::optional<QSt
 {
     m_filling = true;
     clear();
-    const QIcon city = core::theme::icon(QStringLiteral("location_city"), 18, QColor(0xFF3F51B5));
+    const QIcon city = core::theme::icon(QStringLiteral("location_city"), 18, core::theme::kIndigo);
     for (const QString& name : names)
         addItem(city, name);
     m_current = selected.value_or(QString());

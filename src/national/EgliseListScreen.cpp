@@ -31,7 +31,7 @@ EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
     auto* loadingBox = new QVBoxLayout(loading);
     loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFD32F2F), m_body);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kFailure, m_body);
     m_error->setObjectName(QStringLiteral("errorMessage"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
@@ -92,20 +92,20 @@ QWidget* EgliseListScreen::card(const Eglise& eglise)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(card->contentsMargins() + QMargins(16, 12, 16, 12));
     QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 18, QFont::Bold),
-                                        QColor(0xFF212121), card);
+                                        theme::kGrey900, card);
     name->setObjectName(QStringLiteral("churchName"));
     column->addWidget(name);
     const auto number = [](qint64 n) { return QString::number(n); };
     column->addWidget(statRow(QStringLiteral("group"), QStringLiteral("Effectif Total"),
                               number(eglise.effectif_total), kDeepPurple, card));
-    column->addWidget(
-        statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes), kBlue, card));
+    column->addWidget(statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes),
+                              theme::kBlue, card));
     column->addWidget(statRow(QStringLiteral("female"), QStringLiteral("Femmes"), number(eglise.total_femmes),
                               kPink, card));
     column->addWidget(statRow(QStringLiteral("child_care"), QStringLiteral("Enfants"),
                               number(eglise.total_enfants.value_or(0)), kGreen, card));
     column->addWidget(statRow(QStringLiteral("water_drop"), QStringLiteral("Baptisés"),
-                              number(eglise.total_baptises), kTeal, card));
+                              number(eglise.total_baptises), theme::kTeal500, card));
     column->addWidget(statRow(QStringLiteral("question_mark"), QStringLiteral("Non-Baptisés"),
                               number(eglise.total_non_baptises), kOrange, card));
     return card;

@@ -49,7 +49,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
 
-    m_error = new FailurePanel(kDeepPurple, QColor(0xFFD32F2F), m_body);
+    m_error = new FailurePanel(kDeepPurple, theme::kFailure, m_body);
     connect(m_error, &FailurePanel::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
     m_body->addWidget(m_error);
 
@@ -60,7 +60,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     core::ui::EmptyStateLook look;
     look.icon = QStringLiteral("church");
     look.font = theme::font(theme::kPoppins, 16);
-    look.textColor = QColor(0xFF616161);
+    look.textColor = theme::kSecondaryText;
     m_body->addWidget(core::ui::emptyStateView(
         look, QStringLiteral("Aucune église n'a été trouvée pour le moment."), again, m_body));
 
@@ -168,12 +168,12 @@ QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
     header->addWidget(mark);
     auto* names = new QVBoxLayout;
     QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 17, QFont::Bold),
-                                        QColor(0xFF212121), card);
+                                        theme::kGrey900, card);
     name->setObjectName(QStringLiteral("churchName"));
     names->addWidget(name);
     QFont italic = theme::font(theme::kPoppins, 13);
     italic.setItalic(true);
-    QLabel* address = core::ui::plainLabel(eglise.adresse_eglise, italic, QColor(0xFF757575), card);
+    QLabel* address = core::ui::plainLabel(eglise.adresse_eglise, italic, theme::kGrey600, card);
     address->setObjectName(QStringLiteral("churchAddress"));
     names->addWidget(address);
     header->addLayout(names, 1);
@@ -185,8 +185,8 @@ QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
     const auto number = [](qint64 n) { return QString::number(n); };
     column->addWidget(statRow(QStringLiteral("people_alt"), QStringLiteral("Effectif Total"),
                               number(eglise.total_membres), kDeepPurple, card));
-    column->addWidget(
-        statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes), kBlue, card));
+    column->addWidget(statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes),
+                              theme::kBlue, card));
     column->addWidget(statRow(QStringLiteral("female"), QStringLiteral("Femmes"), number(eglise.total_femmes),
                               kPink, card));
     column->addWidget(statRow(QStringLiteral("child_care"), QStringLiteral("Enfants"),

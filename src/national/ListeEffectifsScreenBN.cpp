@@ -78,8 +78,9 @@ QWidget* attendanceDetail(const QString& label, const QString& value, const QStr
                               .arg(core::ui::cssColour(theme::withOpacity(colour, 0.15))));
     circle->setPixmap(theme::iconPixmap(icon, 24, colour, parent->devicePixelRatioF()));
     column->addWidget(circle, 0, Qt::AlignHCenter);
-    column->addWidget(core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), QColor(0xFF616161), box),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kSecondaryText, box), 0,
+        Qt::AlignHCenter);
     QLabel* shown = core::ui::plainLabel(value, theme::font(theme::kPoppins, 16, QFont::Bold), colour, box);
     shown->setObjectName(QStringLiteral("attendanceCount"));
     column->addWidget(shown, 0, Qt::AlignHCenter);
@@ -111,7 +112,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     auto* dateBox = new QHBoxLayout;
     dateBox->setSpacing(0);
     dateBox->addWidget(m_dateField, 1);
-    m_clearDate = core::ui::roundIconButton(QStringLiteral("clear"), QColor(0xFFD32F2F),
+    m_clearDate = core::ui::roundIconButton(QStringLiteral("clear"), theme::kRed,
                                             QStringLiteral("Effacer la date"), bar);
     m_clearDate->setObjectName(QStringLiteral("clearDate"));
     connect(m_clearDate, &QToolButton::clicked, this, [this] { setDay(std::nullopt); });
@@ -131,7 +132,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
 
-    m_error = new FailurePanel(kDeepPurple, QColor(0xFF424242), m_body);
+    m_error = new FailurePanel(kDeepPurple, theme::kGrey800, m_body);
     connect(m_error, &FailurePanel::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
     m_body->addWidget(m_error);
 
@@ -144,7 +145,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     QFont italic = theme::font(theme::kPoppins, 16);
     italic.setItalic(true);
     look.font = italic;
-    look.textColor = QColor(0xFF616161);
+    look.textColor = theme::kSecondaryText;
     m_body->addWidget(core::ui::emptyStateView(
         look, QStringLiteral("Aucun effectif n'a été enregistré pour cette date ou église."), other, m_body));
 
@@ -349,14 +350,15 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)
         theme::iconPixmap(QStringLiteral("calendar_today"), 20, kDeepPurple, devicePixelRatioF()));
     top->addWidget(mark);
     QLabel* day = core::ui::plainLabel(record.day, theme::font(theme::kPoppins, 15, QFont::Bold),
-                                       QColor(0xFF212121), card);
+                                       theme::kGrey900, card);
     day->setObjectName(QStringLiteral("attendanceDay"));
     top->addWidget(day, 1);
     QLabel* church =
         core::ui::plainLabel(record.eglise_locale, theme::font(theme::kPoppins, 12), kDeepPurple, card);
     church->setObjectName(QStringLiteral("attendanceChurch"));
     church->setStyleSheet(church->styleSheet() +
-                          QStringLiteral("border: 1px solid #D1C4E9; border-radius: 6px; padding: 2px 8px;"));
+                          QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 8px;")
+                              .arg(theme::kDeepPurple100.name()));
     top->addWidget(church);
     column->addLayout(top);
     auto* divider = new QFrame(card);
@@ -364,8 +366,8 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)
     divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
     column->addWidget(divider);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(
-        attendanceDetail(QStringLiteral("Hommes"), record.hommes, QStringLiteral("male"), kBlue, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Hommes"), record.hommes, QStringLiteral("male"),
+                                       theme::kBlue, card));
     counts->addWidget(
         attendanceDetail(QStringLiteral("Femmes"), record.femmes, QStringLiteral("female"), kPink, card));
     counts->addWidget(attendanceDetail(QStringLiteral("Enfants"), record.enfants,

@@ -32,7 +32,7 @@ ListeMembresComiteBN::ListeMembresComiteBN(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), kIndigo, false, this);
+    auto* bar = new PageBar(QString(), theme::kIndigo, false, this);
     bar->titleLabel()->hide();
     m_churchArea = new ChurchArea(bar);
     m_picker = m_churchArea->picker();

@@ -32,7 +32,7 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), kIndigo, false, this);
+    auto* bar = new PageBar(QString(), theme::kIndigo, false, this);
     m_title = bar->titleLabel();
     m_title->setTextFormat(Qt::RichText); // only the count is highlighted; names never reach it
     m_filter = filterField(QStringLiteral("Rechercher..."), bar);
@@ -48,7 +48,7 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     connect(f5, &QShortcut::activated, this, [this] { _fetchData(); });
 
     core::ui::IconTextLook look;
-    look.background = kIndigo;
+    look.background = theme::kIndigo;
     look.minimumHeight = 52;
     look.radius = 16;
     m_add =

@@ -25,7 +25,7 @@ ListePasteurs::ListePasteurs(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QStringLiteral("Liste des Pasteurs"), kIndigo, false, this);
+    auto* bar = new PageBar(QStringLiteral("Liste des Pasteurs"), theme::kIndigo, false, this);
     m_filter = filterField(QStringLiteral("Rechercher un pasteur..."), bar);
     connect(m_filter, &QLineEdit::textChanged, this, &ListePasteurs::_filterPasteurs);
     bar->column()->addWidget(m_filter);

@@ -70,29 +70,29 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* name = new ClampedLabel(content.name, theme::font(theme::kPoppins, 16, QFont::Bold),
-                                  QColor(0xFF212121), 2, card);
+                                  theme::kGrey900, 2, card);
     name->setObjectName(QStringLiteral("membreName"));
     column->addWidget(name);
     QFont italic = theme::font(theme::kPoppins, 14);
     italic.setItalic(true);
-    auto* post = new ClampedLabel(content.post, italic, QColor(0xFF616161), 2, card);
+    auto* post = new ClampedLabel(content.post, italic, theme::kSecondaryText, 2, card);
     post->setObjectName(QStringLiteral("membrePost"));
     column->addWidget(post);
     for (const auto& [icon, text] : content.details) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         auto* mark = new QLabel(card);
-        mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), card->devicePixelRatioF()));
+        mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, card->devicePixelRatioF()));
         line->addWidget(mark);
         QLabel* label =
-            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), card);
+            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(label, 1);
         column->addLayout(line);
     }
     row->addLayout(column, 1);
     if (content.deletable) {
-        QToolButton* remove = core::ui::roundIconButton(QStringLiteral("delete"), QColor(0xFFD32F2F),
+        QToolButton* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                         QStringLiteral("Supprimer le membre"), card);
         remove->setObjectName(QStringLiteral("deleteMembre"));
         row->addWidget(remove, 0, Qt::AlignBottom);

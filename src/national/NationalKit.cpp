@@ -81,7 +81,7 @@ core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent, const QColor&
         if (image->state() == core::ui::NetworkImage::State::Failed)
             return;
         const int side = int(rect.width() * 0.6);
-        const QPixmap icon = theme::iconPixmap(QStringLiteral("person"), side, QColor(0xFF757575),
+        const QPixmap icon = theme::iconPixmap(QStringLiteral("person"), side, theme::kGrey600,
                                                painter.device()->devicePixelRatioF());
         painter.drawPixmap(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side),
                            icon, QRectF(icon.rect()));
@@ -108,7 +108,7 @@ QWidget* statRow(const QString& icon, const QString& label, const QString& value
     mark->setPixmap(theme::iconPixmap(icon, 20, colour, row->devicePixelRatioF()));
     layout->addWidget(mark);
     layout->addWidget(core::ui::plainLabel(label + QStringLiteral(":"), theme::font(theme::kPoppins, 14),
-                                           QColor(0xFF424242), row),
+                                           theme::kGrey800, row),
                       1);
     QLabel* shown = core::ui::plainLabel(value, theme::font(theme::kPoppins, 15, QFont::Bold), colour, row);
     shown->setObjectName(QStringLiteral("statValue"));
@@ -122,8 +122,7 @@ QLineEdit* filterField(const QString& hint, QWidget* parent)
     field->setObjectName(QStringLiteral("filterField"));
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
-    field->addAction(theme::icon(QStringLiteral("search"), 18, QColor(0xFF757575)),
-                     QLineEdit::LeadingPosition);
+    field->addAction(theme::icon(QStringLiteral("search"), 18, theme::kGrey600), QLineEdit::LeadingPosition);
     field->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
     return field;
@@ -154,7 +153,7 @@ FailurePanel::FailurePanel(const QColor& buttonColour, const QColor& textColour,
 
 void FailurePanel::setFailure(const QString& icon, const QString& text)
 {
-    m_icon->setPixmap(theme::iconPixmap(icon, 64, QColor(0xFFD32F2F), devicePixelRatioF()));
+    m_icon->setPixmap(theme::iconPixmap(icon, 64, theme::kRed, devicePixelRatioF()));
     m_text->setText(text);
 }
 
@@ -181,7 +180,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 12, 12);
-        painter.setBrush(QColor(0xFFE0E0E0));
+        painter.setBrush(theme::kGrey300);
         painter.drawEllipse(QRectF(16, 16, m_circle, m_circle));
         const qreal left = 32 + m_circle;
         const qreal free = width() - left - 16;

@@ -28,15 +28,11 @@ class NetworkImage;
 
 namespace national {
 
-inline const QColor kIndigo = QColor(0xFF3F51B5);
 inline const QColor kDeepPurple = core::theme::kDeepPurple;
 inline const QColor kPink = QColor(0xFFE91E63);
-inline const QColor kGreen = QColor(0xFF4CAF50);
-inline const QColor kGreenDark = QColor(0xFF2E7D32);
+inline const QColor kGreen = core::theme::kGreen;
 inline const QColor kLightGreen = QColor(0xFF8BC34A);
-inline const QColor kTeal = QColor(0xFF009688);
-inline const QColor kOrange = QColor(0xFFFF9800);
-inline const QColor kBlue = QColor(0xFF2196F3);
+inline const QColor kOrange = core::theme::kOrange;
 
 // "Exception: " followed by the message: how an error raised with a message reads when nested.
 QString exceptionText(const QString& message);
@@ -65,7 +61,7 @@ private:
 // A round photo: the person icon while there is no address, the picture once it has loaded, the
 // plain background when it cannot be had (or the person icon when `iconOnFailure`).
 core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent,
-                                    const QColor& background = QColor(0xFFE0E0E0));
+                                    const QColor& background = core::theme::kGrey300);
 
 // A filled button with an icon before its label ("Réessayer", "Actualiser la liste").
 QPushButton* actionButton(const QString& label, const QString& icon, const QColor& colour, QWidget* parent);

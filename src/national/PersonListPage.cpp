@@ -49,9 +49,9 @@ QWidget* personChip(const QString& icon, const QString& text, QWidget* parent)
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
     auto* mark = new QLabel(chip);
-    mark->setPixmap(theme::iconPixmap(icon, 16, kIndigo, parent->devicePixelRatioF()));
+    mark->setPixmap(theme::iconPixmap(icon, 16, theme::kIndigo, parent->devicePixelRatioF()));
     row->addWidget(mark);
-    row->addWidget(core::ui::plainLabel(text, theme::font(theme::kPoppins, 12), QColor(0xFF424242), chip));
+    row->addWidget(core::ui::plainLabel(text, theme::font(theme::kPoppins, 12), theme::kGrey800, chip));
     return chip;
 }
 
@@ -62,9 +62,9 @@ QWidget* personInfoRow(const QString& icon, const QString& text, QWidget* parent
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* mark = new QLabel(line);
-    mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), parent->devicePixelRatioF()));
+    mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, parent->devicePixelRatioF()));
     row->addWidget(mark);
-    QLabel* label = core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), line);
+    QLabel* label = core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, line);
     row->addWidget(label, 1);
     return line;
 }
@@ -76,7 +76,7 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), kIndigo, false, this);
+    auto* bar = new PageBar(QString(), theme::kIndigo, false, this);
     bar->titleLabel()->hide();
     m_churchArea = new ChurchArea(bar);
     m_picker = m_churchArea->picker();
@@ -116,21 +116,22 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     auto* loading = new QWidget(m_body);
     auto* loadingBox = new QVBoxLayout(loading);
     loadingBox->addStretch(1);
-    loadingBox->addWidget(new core::ui::CircularProgress(kIndigo, 4, 36, loading), 0, Qt::AlignHCenter);
+    loadingBox->addWidget(new core::ui::CircularProgress(theme::kIndigo, 4, 36, loading), 0,
+                          Qt::AlignHCenter);
     loadingBox->addWidget(core::ui::plainLabel(QStringLiteral("Chargement des données..."),
-                                               theme::font(theme::kPoppins, 15), QColor(0xFF616161), loading),
+                                               theme::font(theme::kPoppins, 15), theme::kGrey700, loading),
                           0, Qt::AlignHCenter);
     loadingBox->addStretch(1);
     m_body->addWidget(loading);
 
-    m_error = new FailurePanel(kIndigo, QColor(0xFFD32F2F), m_body);
+    m_error = new FailurePanel(theme::kIndigo, theme::kFailure, m_body);
     connect(m_error, &FailurePanel::retryRequested, this, &PersonListPage::_initializePageData);
     m_body->addWidget(m_error);
 
     core::ui::EmptyStateLook none;
     none.icon = QStringLiteral("people");
     none.font = theme::font(theme::kPoppins, 16);
-    none.textColor = QColor(0xFF616161);
+    none.textColor = theme::kSecondaryText;
     m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noneText));
     none.icon = QStringLiteral("person_off");
     m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noMatchText));
@@ -346,12 +347,12 @@ QWidget* PersonListPage::card(const Fidele& person)
     column->setContentsMargins(card->contentsMargins() + QMargins(14, 12, 14, 12));
     auto* top = new QHBoxLayout;
     top->setSpacing(14);
-    core::ui::NetworkImage* avatar = avatarImage(60, card, kIndigo);
+    core::ui::NetworkImage* avatar = avatarImage(60, card, theme::kIndigo);
     const QString initials = person.initials();
     avatar->setFallback([initials](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kIndigo);
+        painter.setBrush(theme::kIndigo);
         painter.drawEllipse(rect);
         painter.setPen(Qt::white);
         painter.setFont(theme::font(theme::kPoppins, rect.height() * 0.36, QFont::Bold));
@@ -371,7 +372,7 @@ QWidget* PersonListPage::card(const Fidele& person)
     info->setSpacing(4);
     QLabel* name = core::ui::plainLabel(
         person.nom.value_or(QString()) + QStringLiteral(" ") + person.prenom.value_or(kPersonUnset),
-        theme::font(theme::kPoppins, 16, QFont::Black), QColor(0xFF212121), card);
+        theme::font(theme::kPoppins, 16, QFont::Black), theme::kGrey900, card);
     name->setObjectName(QStringLiteral("personName"));
     info->addWidget(name);
     info->addWidget(personInfoRow(QStringLiteral("phone"), person.telephone.value_or(kPersonUnset), card));

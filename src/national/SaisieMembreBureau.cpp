@@ -53,7 +53,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xFFBDBDBD), 1));
+        painter.setPen(QPen(theme::kGrey400, 1));
         painter.setBrush(QColor(0xFFF5F5F5));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         if (!m_image.isNull()) {
@@ -64,13 +64,13 @@ protected:
             return;
         }
         const QPixmap camera =
-            theme::iconPixmap(QStringLiteral("camera_alt"), 64, QColor(0xFF9E9E9E), devicePixelRatioF());
+            theme::iconPixmap(QStringLiteral("camera_alt"), 64, theme::kGrey500, devicePixelRatioF());
         painter.drawPixmap(QRectF(width() / 2.0 - 32, height() / 2.0 - 70, 64, 64), camera,
                            QRectF(camera.rect()));
-        painter.setPen(QColor(0xFF616161));
+        painter.setPen(theme::kSecondaryText);
         painter.setFont(theme::font(theme::kPoppins, 16));
         painter.drawText(QRect(0, height() / 2 + 4, width(), 26), Qt::AlignCenter, text());
-        painter.setPen(QColor(0xFF9E9E9E));
+        painter.setPen(theme::kGrey500);
         painter.setFont(theme::font(theme::kPoppins, 13));
         painter.drawText(QRect(0, height() / 2 + 32, width(), 22), Qt::AlignCenter,
                          QStringLiteral("(Optionnel)"));
@@ -79,12 +79,6 @@ protected:
 private:
     QImage m_image;
 };
-
-namespace {
-
-const QColor kBureauFormRed(0xFFF44336);
-
-} // namespace
 
 SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, QWidget* parent)
     : QFrame(parent), m_bureau(bureau), m_onSuccess(std::move(onSuccess))
@@ -98,7 +92,7 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QStringLiteral("Ajouter un membre"), kIndigo, false, this);
+    auto* bar = new PageBar(QStringLiteral("Ajouter un membre"), theme::kIndigo, false, this);
     QToolButton* back = core::ui::roundIconButton(
         bureau == api::Bureau::Ulmaro ? QStringLiteral("close") : QStringLiteral("arrow_back"), Qt::white,
         QStringLiteral("Retour"), bar);
@@ -130,7 +124,7 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     m_save = new QStackedWidget(body);
     m_save->setFixedHeight(48);
     core::ui::IconTextLook look;
-    look.background = kIndigo;
+    look.background = theme::kIndigo;
     look.minimumHeight = 48;
     QPushButton* save = core::ui::iconTextButton(QStringLiteral("Enregistrer le membre"),
                                                  QStringLiteral("save"), look, m_save);
@@ -140,7 +134,7 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     auto* ring = new QWidget(m_save);
     auto* ringBox = new QHBoxLayout(ring);
     ringBox->setContentsMargins(0, 0, 0, 0);
-    ringBox->addWidget(new core::ui::CircularProgress(kIndigo, 4, 36, ring), 0, Qt::AlignCenter);
+    ringBox->addWidget(new core::ui::CircularProgress(theme::kIndigo, 4, 36, ring), 0, Qt::AlignCenter);
     m_save->addWidget(ring);
     form->addWidget(m_save);
     QPushButton* cancel = new QPushButton(QStringLiteral("Annuler et revenir"), body);
@@ -148,8 +142,9 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     cancel->setMinimumHeight(44);
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid #3F51B5; border-radius: 10px; color: #3F51B5; "
-                       "background: white; font-size: 15px; } QPushButton:hover { background: #E8EAF6; }"));
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %1; "
+                       "background: white; font-size: 15px; } QPushButton:hover { background: #E8EAF6; }")
+            .arg(theme::kIndigo.name()));
     connect(cancel, &QPushButton::clicked, this, [this] { leave(false); });
     form->addWidget(cancel);
     form->addStretch(1);
@@ -207,7 +202,7 @@ void SaisieMembreBureau::_getImage()
             if (!file.open(QIODevice::ReadOnly)) {
                 self->_showSnackBar(
                     QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."),
-                    kBureauFormRed);
+                    theme::kRedBright);
                 return;
             }
             if (const std::optional<QString> refusal =
@@ -251,7 +246,7 @@ void SaisieMembreBureau::_submitForm()
             core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + file.errorString());
             _showSnackBar(
                 QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."),
-                kBureauFormRed);
+                theme::kRedBright);
             return;
         }
         part.content = file.readAll();
@@ -266,7 +261,7 @@ void SaisieMembreBureau::_submitForm()
             if (!saved && saved.problem().kind == core::ProblemKind::Transport) {
                 _showSnackBar(
                     QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."),
-                    kBureauFormRed);
+                    theme::kRedBright);
                 return;
             }
             if (saved) {

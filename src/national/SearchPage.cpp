@@ -46,14 +46,14 @@ SearchWords searchWords(SearchPage::Kind kind)
                 QStringLiteral("Aucun fidèle n'a ce nom dans la base de données."),
                 QStringLiteral(" fidèle(s) trouvé(s) pour : "),
                 QStringLiteral("Entrez un nom ou un prénom pour rechercher un fidèle."),
-                kIndigo,
+                theme::kIndigo,
                 kOrange};
     return {QStringLiteral("Rechercher un Pasteur"),
             QStringLiteral("Nom ou prénom du pasteur..."),
             QStringLiteral("Aucun pasteur n'a ce nom dans la base de données."),
             QStringLiteral(" pasteur(s) trouvé(s) pour : "),
             QStringLiteral("Entrez un nom ou un prénom pour rechercher un pasteur."),
-            kGreenDark,
+            theme::kGreen800,
             kLightGreen};
 }
 
@@ -93,8 +93,8 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(16, 16, 16, 16);
     content->setSpacing(12);
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Bold),
-                                   QColor(0xFFD32F2F), body);
+    m_error =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Bold), theme::kRed, body);
     m_error->setObjectName(QStringLiteral("searchError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
@@ -110,8 +110,9 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
                        QLineEdit::LeadingPosition);
     m_field->setMinimumHeight(44);
     m_field->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 10px; padding: 0 8px; "
-                       "font-size: 15px; background: white; }"));
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; padding: 0 8px; "
+                       "font-size: 15px; background: white; }")
+            .arg(theme::kGrey400.name()));
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             m_errorMessage.reset();
@@ -154,7 +155,7 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     m_area->setObjectName(QStringLiteral("resultArea"));
     m_area->addWidget(new QWidget(m_area));
     m_areaText =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFF616161), m_area);
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kSecondaryText, m_area);
     m_areaText->setObjectName(QStringLiteral("resultAreaText"));
     m_areaText->setAlignment(Qt::AlignCenter);
     m_areaText->setWordWrap(true);
@@ -309,19 +310,18 @@ QWidget* SearchPage::card(const SearchResult& result)
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    QLabel* name =
-        core::ui::plainLabel(result.nom + QStringLiteral(" ") + result.prenom,
-                             theme::font(theme::kPoppins, 16, QFont::Bold), QColor(0xFF212121), card);
+    QLabel* name = core::ui::plainLabel(result.nom + QStringLiteral(" ") + result.prenom,
+                                        theme::font(theme::kPoppins, 16, QFont::Bold), theme::kGrey900, card);
     name->setObjectName(QStringLiteral("resultName"));
     column->addWidget(name);
     const auto line = [&](const QString& icon, const QString& text, const QString& objectName) {
         auto* box = new QHBoxLayout;
         box->setSpacing(6);
         auto* mark = new QLabel(card);
-        mark->setPixmap(theme::iconPixmap(icon, 16, QColor(0xFF757575), devicePixelRatioF()));
+        mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, devicePixelRatioF()));
         box->addWidget(mark);
         QLabel* label =
-            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), QColor(0xFF616161), card);
+            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card);
         label->setObjectName(objectName);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         box->addWidget(label, 1);

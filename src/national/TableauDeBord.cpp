@@ -24,7 +24,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kYouthWomen(0xFFE91E63);
-const QColor kYouthMen(0xFF2196F3);
 
 } // namespace
 
@@ -41,7 +40,7 @@ TableauDeBord::TableauDeBord(const QString& churchName, QWidget* parent)
     column->addWidget(bar);
 
     core::ui::LoadViewLook look;
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureMargins = QMargins(32, 0, 32, 0);
     look.retryButton = [](QWidget* parent) {
@@ -60,15 +59,15 @@ TableauDeBord::TableauDeBord(const QString& churchName, QWidget* parent)
     cards->addWidget(_buildDashboardCardWithDetails());
     auto* first = new QHBoxLayout;
     first->setSpacing(16);
-    first->addWidget(_buildDashboardCard(QStringLiteral("church"), kIndigo,
+    first->addWidget(_buildDashboardCard(QStringLiteral("church"), theme::kIndigo,
                                          QStringLiteral("Effectif des Eglises"), &m_cards[0]));
-    first->addWidget(_buildDashboardCard(QStringLiteral("people_alt"), kTeal,
+    first->addWidget(_buildDashboardCard(QStringLiteral("people_alt"), theme::kTeal500,
                                          QStringLiteral("Effectif des Jeunes"), &m_cards[1]));
     cards->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(16);
-    second->addWidget(
-        _buildDashboardCard(QStringLiteral("water"), kBlue, QStringLiteral("Total Baptisés"), &m_cards[2]));
+    second->addWidget(_buildDashboardCard(QStringLiteral("water"), theme::kBlue,
+                                          QStringLiteral("Total Baptisés"), &m_cards[2]));
     second->addWidget(_buildDashboardCard(QStringLiteral("person_off"), kOrange,
                                           QStringLiteral("Total Non Baptisés"), &m_cards[3]));
     cards->addLayout(second);
@@ -103,10 +102,10 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
     for (int i = 0; i < 3; ++i) {
         auto* row = new QHBoxLayout;
         row->addWidget(
-            core::ui::plainLabel(labels[i], theme::font(theme::kPoppins, 15), QColor(0xFF424242), card));
+            core::ui::plainLabel(labels[i], theme::font(theme::kPoppins, 15), theme::kGrey800, card));
         row->addStretch(1);
         m_rows[i] = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Bold),
-                                         QColor(0xFF212121), card);
+                                         theme::kGrey900, card);
         row->addWidget(m_rows[i]);
         column->addLayout(row);
     }
@@ -130,14 +129,14 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
     m_chart->setObjectName(QStringLiteral("pieChart"));
     m_chartArea->addWidget(m_chart);
     QLabel* none = core::ui::plainLabel(QStringLiteral("Aucune donnée de répartition disponible"),
-                                        theme::font(theme::kPoppins, 14), QColor(0xFF9E9E9E), m_chartArea);
+                                        theme::font(theme::kPoppins, 14), theme::kGrey500, m_chartArea);
     none->setObjectName(QStringLiteral("noChartData"));
     none->setAlignment(Qt::AlignCenter);
     m_chartArea->addWidget(none);
     column->addWidget(m_chartArea);
 
     column->addWidget(_buildLegendItem(kYouthWomen, QStringLiteral("Femmes"), &m_shares[0]));
-    column->addWidget(_buildLegendItem(kYouthMen, QStringLiteral("Hommes"), &m_shares[1]));
+    column->addWidget(_buildLegendItem(theme::kBlue, QStringLiteral("Hommes"), &m_shares[1]));
     column->addWidget(_buildLegendItem(theme::kOrange, QStringLiteral("Enfants"), &m_shares[2]));
     return card;
 }
@@ -151,8 +150,7 @@ QWidget* TableauDeBord::_buildLegendItem(const QColor& colour, const QString& la
     square->setFixedSize(14, 14);
     square->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(colour.name()));
     row->addWidget(square);
-    row->addWidget(core::ui::plainLabel(label, theme::font(theme::kPoppins, 14), QColor(0xFF424242), item),
-                   1);
+    row->addWidget(core::ui::plainLabel(label, theme::font(theme::kPoppins, 14), theme::kGrey800, item), 1);
     *share = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Bold), colour, item);
     (*share)->setObjectName(QStringLiteral("legendShare"));
     row->addWidget(*share);
@@ -169,8 +167,8 @@ QWidget* TableauDeBord::_buildDashboardCard(const QString& icon, const QColor& c
     auto* mark = new QLabel(card);
     mark->setPixmap(theme::iconPixmap(icon, 40, colour, devicePixelRatioF()));
     column->addWidget(mark, 0, Qt::AlignHCenter);
-    QLabel* name = core::ui::plainLabel(title, theme::font(theme::kPoppins, 15, QFont::Medium),
-                                        QColor(0xFF424242), card);
+    QLabel* name =
+        core::ui::plainLabel(title, theme::font(theme::kPoppins, 15, QFont::Medium), theme::kGrey800, card);
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
     auto* divider = new QFrame(card);
@@ -291,7 +289,7 @@ void TableauDeBord::refresh()
         m_chart->setSections({
             {m_femmes, kYouthWomen, QString::number(qRound(m_femmes)) + QStringLiteral("%"),
              QStringLiteral("female")},
-            {m_hommes, kYouthMen, QString::number(qRound(m_hommes)) + QStringLiteral("%"),
+            {m_hommes, theme::kBlue, QString::number(qRound(m_hommes)) + QStringLiteral("%"),
              QStringLiteral("male")},
             {m_enfants, theme::kOrange, QString::number(qRound(m_enfants)) + QStringLiteral("%"),
              QStringLiteral("child_care")},

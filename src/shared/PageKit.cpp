@@ -56,7 +56,7 @@ QList<core::ui::AlertAction> redDeleteActions()
     core::ui::AlertAction remove;
     remove.label = QStringLiteral("Supprimer");
     remove.result = true;
-    remove.color = core::theme::kRed;
+    remove.color = core::theme::kDelete;
     remove.objectName = QStringLiteral("supprimerButton");
     return {cancel, remove};
 }
@@ -116,17 +116,18 @@ TextAreaField::TextAreaField(const QString& label, const QString& hint, const QS
     auto* glyph = new QLabel(this);
     glyph->setPixmap(core::theme::iconPixmap(icon, 20, core::theme::kGrey700, devicePixelRatioF()));
     heading->addWidget(glyph);
-    heading->addWidget(
-        core::ui::plainLabel(label, core::theme::font(core::theme::kRoboto, 14), core::theme::kGrey700, this),
-        1);
+    heading->addWidget(core::ui::plainLabel(label, core::theme::font(core::theme::kRoboto, 14),
+                                            core::theme::kSecondaryText, this),
+                       1);
     column->addLayout(heading);
     m_edit = new QPlainTextEdit(this);
     m_edit->setPlaceholderText(hint);
     m_edit->setAccessibleName(label);
     m_edit->setFont(core::theme::font(core::theme::kRoboto, 15));
-    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid #9E9E9E;"
+    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1;"
                                          " border-radius: 8px; padding: 6px; }"
-                                         "QPlainTextEdit:focus { border: 2px solid #673AB7; }"));
+                                         "QPlainTextEdit:focus { border: 2px solid %2; }")
+                              .arg(core::theme::kGrey500.name(), core::theme::kDeepPurple.name()));
     m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 20);
     column->addWidget(m_edit);
     m_error = core::ui::plainLabel(QString(), core::theme::font(core::theme::kRoboto, 12),

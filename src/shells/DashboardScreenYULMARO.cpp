@@ -94,10 +94,10 @@ ShellLook youthLook()
 {
     ShellLook look;
     look.drawerWidth = 280;
-    look.drawerTop = QColor(0xFF3F51B5);    // indigo 500
-    look.drawerBottom = QColor(0xFF1A237E); // indigo 900
-    look.appBar = QColor(0xFFFF9800);       // orange 500
-    look.logoutIconColor = QColor(0xFFD32F2F);
+    look.drawerTop = core::theme::kIndigo;       // indigo 500
+    look.drawerBottom = core::theme::kIndigo900; // indigo 900
+    look.appBar = core::theme::kOrange;          // orange 500
+    look.logoutIconColor = core::theme::kRed;
     look.logoutTooltip = QStringLiteral("Se déconnecter");
     look.treasuryIcon = QStringLiteral("account_balance_wallet");
     look.treasuryTitle = QStringLiteral("Options de Trésorerie");

@@ -4,6 +4,7 @@
 #include "accounts/ConnexionPage.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
 #include "national/ListeEffectifsScreenBN.h"
@@ -44,7 +45,7 @@ void backToLogin(QWidget* shell)
     navigator->resetTo(new accounts::ConnexionPage);
     core::ui::Snackbar farewell;
     farewell.message = QStringLiteral("Déconnexion réussie!");
-    farewell.background = QColor(0xFF4CAF50);
+    farewell.background = core::theme::kGreen;
     if (auto* host = core::ui::SnackbarHost::of(window))
         host->show(farewell);
 }
@@ -53,10 +54,10 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
 {
     ShellLook style;
     style.drawerWidth = 280;
-    style.drawerTop = QColor(0xFF3F51B5);
+    style.drawerTop = core::theme::kIndigo;
     style.drawerBottom = QColor(0xFF283593);
-    style.appBar = QColor(0xFFFF9800);
-    style.logoutIconColor = QColor(0xFFD32F2F);
+    style.appBar = core::theme::kOrange;
+    style.logoutIconColor = core::theme::kRed;
     style.logoutTooltip = QStringLiteral("Se déconnecter");
     style.buildAtOnce = true;
     style.pendingChurch = QStringLiteral("Chargement...");

@@ -31,7 +31,6 @@ namespace theme = core::theme;
 namespace {
 
 constexpr int kAppBarHeight = 56;
-const QColor kBackground(0xFFF0F2F5);
 const QColor kPrimary(0xFF65558F);
 const QString kNoChurch = QStringLiteral("Non spécifié");
 
@@ -500,7 +499,7 @@ void ShellFrame::_handleLogout()
 void ShellFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), theme::kPageGround);
 }
 
 void ShellFrame::resizeEvent(QResizeEvent* event)

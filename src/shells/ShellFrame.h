@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include "shells/DashboardMenuEntry.h"
 
 #include <QColor>
@@ -35,15 +36,15 @@ struct ShellPage {
 // How one shell looks and starts; the defaults are the local church's.
 struct ShellLook {
     int drawerWidth = 250;
-    QColor drawerTop = QColor(0xFF0D47A1);
-    QColor drawerBottom = QColor(0xFF1976D2);
-    QColor appBar = QColor(0xFFD32F2F);
+    QColor drawerTop = core::theme::kBlueDeep;
+    QColor drawerBottom = core::theme::kBlueDark;
+    QColor appBar = core::theme::kRed;
     QColor logoutIconColor = Qt::white;
     QString logoutTooltip = QStringLiteral("Se déconnecter de l'AppBar");
     QString treasuryIcon = QStringLiteral("monetization_on");
     QString treasuryTitle = QStringLiteral("Trésorerie");
     int treasuryWidth = 360;
-    QColor treasuryCard = QColor(0xFF0D47A1);
+    QColor treasuryCard = core::theme::kBlueDeep;
     QString logoutTitle = QStringLiteral("Confirmation");
     QString logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
     bool logoutFilled = false; // the dialog's "Déconnexion" on a red fill

@@ -106,7 +106,7 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
         QStringLiteral("Le document devrait s'ouvrir dans votre navigateur par défaut ou votre "
                        "visionneuse PDF. Si ce n'est pas le cas, cliquez sur \"Réessayer\"."));
     infoText->setObjectName(QStringLiteral("infoText"));
-    infoText->setStyleSheet(QStringLiteral("color: #616161;"));
+    infoText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
     auto* openAgain =
         panelButton(QStringLiteral("open_in_new"), QStringLiteral("Réessayer d'ouvrir le document"), body);
     openAgain->setObjectName(QStringLiteral("openAgainButton"));

@@ -104,7 +104,7 @@ core::ui::FieldStyle activityFieldStyle()
     style.focusedBorder = theme::kDeepPurple;
     style.focusedBorderWidth = 2;
     style.iconColor = theme::kDeepPurple;
-    style.errorColor = theme::kRed;
+    style.errorColor = theme::kFailure;
     style.errorFont = theme::font(theme::kPoppins, 12);
     return style;
 }
@@ -241,7 +241,7 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
     line->addWidget(head, 0, Qt::AlignTop);
     QFont valueFont = theme::font(theme::kPoppins, 14);
     valueFont.setItalic(summary);
-    auto* shown = activityText(value, valueFont, summary ? QColor(0xDD000000) : theme::kGrey700, row);
+    auto* shown = activityText(value, valueFont, summary ? QColor(0xDD000000) : theme::kSecondaryText, row);
     shown->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(shown, 1);
     return row;
@@ -332,7 +332,7 @@ QWidget* activityCard(const QString& objectName, const QString& title, const QSt
     rows->addWidget(heading);
     auto* rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
     rows->addWidget(rule);
     *column = rows;
     return card;

@@ -35,9 +35,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kAffecterAccent(0xFF3F51B5);
-const QColor kAffecterGreen(0xFF4CAF50);
-const QColor kAffecterRed(0xFFF44336);
+const QColor kAffecterRed = core::theme::kRedBright;
 
 // One row: an avatar (a check mark when chosen), the full name, a checkbox; a chosen row has an
 // accent border.
@@ -53,25 +51,25 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(option.rect).adjusted(4, 3, -4, -3);
-        painter->setPen(chosen ? QPen(kAffecterAccent, 2) : QPen(QColor(0xFFE0E0E0), 1));
+        painter->setPen(chosen ? QPen(theme::kIndigo, 2) : QPen(theme::kDivider, 1));
         painter->setBrush(chosen ? QColor(0xFFE8EAF6) : QColor(Qt::white));
         painter->drawRoundedRect(card, 10, 10);
         const QRectF avatar(card.left() + 10, card.center().y() - 18, 36, 36);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(chosen ? kAffecterAccent : QColor(0xFFC5CAE9));
+        painter->setBrush(chosen ? theme::kIndigo : QColor(0xFFC5CAE9));
         painter->drawEllipse(avatar);
         painter->drawPixmap(
             avatar.adjusted(8, 8, -8, -8).topLeft(),
             theme::iconPixmap(chosen ? QStringLiteral("check") : QStringLiteral("person"), 20, Qt::white));
-        painter->setPen(QColor(0xFF1D1B20));
+        painter->setPen(theme::kOnSurface);
         painter->setFont(theme::font(theme::kPoppins, 15));
         const QRectF text(avatar.right() + 12, card.top(), card.width() - 120, card.height());
         painter->drawText(
             text, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, int(text.width())));
         const QRectF box(card.right() - 34, card.center().y() - 10, 20, 20);
-        painter->setPen(QPen(chosen ? kAffecterAccent : QColor(0xFF757575), 2));
-        painter->setBrush(chosen ? kAffecterAccent : QColor(Qt::transparent));
+        painter->setPen(QPen(chosen ? theme::kIndigo : theme::kGrey600, 2));
+        painter->setBrush(chosen ? theme::kIndigo : QColor(Qt::transparent));
         painter->drawRoundedRect(box, 3, 3);
         if (chosen) {
             painter->setPen(QPen(Qt::white, 2.2));
@@ -135,11 +133,11 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(
-        new core::ui::AppBar(QStringLiteral("Affecter Jeunes aux Groupes"), kAffecterAccent, true, this));
+        new core::ui::AppBar(QStringLiteral("Affecter Jeunes aux Groupes"), theme::kIndigo, true, this));
 
     m_body = new QStackedWidget(this);
     const GroupStateViews states =
-        groupStateViews(m_body, kAffecterAccent, QStringLiteral("error"), QStringLiteral("refresh"));
+        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error"), QStringLiteral("refresh"));
     m_loadingView = states.loading;
     m_errorView = states.error;
     m_errorLabel = states.errorLabel;
@@ -176,7 +174,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     inner->addWidget(m_search);
     m_youthArea = new QStackedWidget(content);
     m_noYouth =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kGrey700, m_youthArea);
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kSecondaryText, m_youthArea);
     m_noYouth->setObjectName(QStringLiteral("noYouth"));
     m_noYouth->setAlignment(Qt::AlignCenter);
     m_list = new QListView(m_youthArea);
@@ -193,7 +191,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     m_youthArea->addWidget(m_list);
     inner->addWidget(m_youthArea, 1);
     core::ui::IconTextLook look;
-    look.background = kAffecterAccent;
+    look.background = theme::kIndigo;
     look.minimumHeight = 48;
     m_assign = core::ui::iconTextButton(QString(), QStringLiteral("group_add"), look, content);
     m_assign->setObjectName(QStringLiteral("assignButton"));
@@ -440,7 +438,7 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
             if (saved) {
                 // Shown before the page closes; it stays over the page below.
                 core::ui::showIconSnackBar(
-                    this, kAffecterGreen, QStringLiteral("check_circle"),
+                    this, theme::kGreen, QStringLiteral("check_circle"),
                     saved.value().value_or(QStringLiteral("Jeunes affectés avec succès.")));
                 if (auto* navigator = core::ui::Navigator::of(this))
                     navigator->pop(true);

@@ -59,7 +59,7 @@ BilanCard bilanCard(QVBoxLayout* cards, QWidget* parent, const QColor& colour, c
     column->addLayout(head);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
     column->addWidget(divider);
     auto* amount =
         core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 28, QFont::Black), colour, card);
@@ -117,7 +117,7 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
         auto* box = new QVBoxLayout;
         box->setSpacing(4);
         box->addWidget(
-            core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kGrey700, filters));
+            core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kSecondaryText, filters));
         box->addWidget(combo);
         filterRow->addLayout(box, 1);
     };

@@ -1,4 +1,5 @@
 #include "youth/EnregistrerReunionPage.h"
+#include "core/ui/Theme.h"
 
 #include "youth/ReunionApiYULMARO.h"
 
@@ -12,8 +13,8 @@ shared::MeetingEntrySetup youthReunionEntry()
     setup.endpoints = youthReunions();
     setup.quitButton = false;
     setup.wholeParticipants = true;
-    setup.errorColor = QColor(0xFFF44336);
-    setup.successColor = QColor(0xFF4CAF50);
+    setup.errorColor = core::theme::kRedBright;
+    setup.successColor = core::theme::kSuccess;
     return setup;
 }
 

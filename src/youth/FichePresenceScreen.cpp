@@ -45,7 +45,8 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
 
     auto* inputs = new QFrame(card);
     inputs->setObjectName(QStringLiteral("inputsCard"));
-    inputs->setStyleSheet(QStringLiteral("#inputsCard { background: #F7F2FA; border-radius: 12px; }"));
+    inputs->setStyleSheet(QStringLiteral("#inputsCard { background: %1; border-radius: 12px; }")
+                              .arg(theme::kSurfaceContainerLow.name()));
     auto* inputColumn = new QVBoxLayout(inputs);
     inputColumn->setContentsMargins(16, 16, 16, 16);
     inputColumn->setSpacing(12);

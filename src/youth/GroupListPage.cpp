@@ -31,7 +31,6 @@ namespace theme = core::theme;
 namespace {
 
 const QString kGroupListPending = QStringLiteral("Chargement...");
-const QColor kGroupListAccent(0xFF3F51B5);
 
 } // namespace
 
@@ -53,7 +52,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     });
     row->addWidget(reload);
     core::ui::IconTextLook look;
-    look.background = QColor(0xFFFF9800);
+    look.background = theme::kOrange;
     look.minimumHeight = 38;
     m_add = core::ui::iconTextButton(QStringLiteral("Ajouter un Groupe"), QStringLiteral("add"), look,
                                      row->parentWidget());
@@ -63,7 +62,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
 
     m_body = new QStackedWidget(this);
     const GroupStateViews states =
-        groupStateViews(m_body, kGroupListAccent, QStringLiteral("error_outline"), QStringLiteral("replay"));
+        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay"));
     m_loadingView = states.loading;
     m_errorView = states.error;
     m_errorView->setObjectName(QStringLiteral("errorView"));
@@ -75,7 +74,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     core::ui::EmptyStateLook empty;
     empty.icon = QStringLiteral("group_off");
     empty.font = theme::font(theme::kPoppins, 16);
-    empty.textColor = theme::kGrey700;
+    empty.textColor = theme::kSecondaryText;
     m_emptyView = core::ui::emptyStateView(
         empty, QStringLiteral("Aucun groupe enregistré pour le moment pour cette église."), nullptr, m_body);
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
@@ -178,8 +177,7 @@ void GroupListPage::refresh()
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(16, 10, 8, 10);
         auto* icon = new QLabel(card);
-        icon->setPixmap(
-            theme::iconPixmap(QStringLiteral("group"), 28, kGroupListAccent, devicePixelRatioF()));
+        icon->setPixmap(theme::iconPixmap(QStringLiteral("group"), 28, theme::kIndigo, devicePixelRatioF()));
         row->addWidget(icon);
         auto* name =
             core::ui::plainLabel(group.nom.value_or(QStringLiteral("Nom inconnu")),

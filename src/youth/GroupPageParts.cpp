@@ -22,7 +22,8 @@ QHBoxLayout* groupPageBar(QWidget* page, QVBoxLayout* column, const QString& nam
     auto* bar = new QWidget(page);
     bar->setObjectName(name);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QLatin1Char('#') + name + QStringLiteral(" { background: #3F51B5; }"));
+    bar->setStyleSheet(QLatin1Char('#') + name +
+                       QStringLiteral(" { background: %1; }").arg(theme::kIndigo.name()));
     bar->setFixedHeight(56);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 12, 0);
@@ -48,7 +49,7 @@ GroupStateViews groupStateViews(QStackedWidget* body, const QColor& accent, cons
     icon->setPixmap(theme::iconPixmap(errorIcon, 56, theme::kRed, views.error->devicePixelRatioF()));
     error->addWidget(icon, 0, Qt::AlignCenter);
     views.errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed, views.error);
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kFailure, views.error);
     views.errorLabel->setObjectName(QStringLiteral("errorMessage"));
     views.errorLabel->setWordWrap(true);
     views.errorLabel->setAlignment(Qt::AlignCenter);
@@ -79,7 +80,8 @@ QWidget* groupCard()
     card->setObjectName(QStringLiteral("groupCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(
-        QStringLiteral("#groupCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"));
+        QStringLiteral("#groupCard { background: white; border-radius: 12px; border: 1px solid %1; }")
+            .arg(theme::kDivider.name()));
     return card;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/Outcome.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QString>
@@ -16,11 +17,11 @@ class QWidget;
 namespace youth {
 
 // The colours of the group pages' snackbars.
-inline const QColor kGroupGreen = QColor(0xFF66BB6A);   // green 400
-inline const QColor kGroupRed = QColor(0xFFEF5350);     // red 400
-inline const QColor kGroupDarkRed = QColor(0xFFD32F2F); // red 700
-inline const QColor kGroupOrange = QColor(0xFFF57C00);  // orange 700
-inline const QColor kGroupWarning = QColor(0xFFFF9800); // orange 500
+inline const QColor kGroupGreen = QColor(0xFF66BB6A); // green 400
+inline const QColor kGroupRed = QColor(0xFFEF5350);   // red 400
+inline const QColor kGroupDarkRed = core::theme::kRed;
+inline const QColor kGroupOrange = core::theme::kOrange700;
+inline const QColor kGroupWarning = core::theme::kWarning;
 
 // The blue band at the top of a group page, named `name`, with `title` centred, put into `column`.
 // The page adds its buttons to the row returned, after the title.

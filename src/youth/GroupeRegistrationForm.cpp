@@ -33,15 +33,13 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kRegistrationAccent(0xFF3F51B5);
-
 // While a save runs the button turns grey and a small white ring takes the place of its icon and label.
 core::ui::FilledButtonLook registrationSaveLook()
 {
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
-    look.background = kRegistrationAccent;
-    look.hover = kRegistrationAccent.darker(110);
+    look.background = theme::kIndigo;
+    look.hover = theme::kIndigo.darker(110);
     look.disabled = theme::kDisabledFill;
     look.radius = 10;
     look.paddingH = 20;
@@ -68,8 +66,9 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     header->setObjectName(QStringLiteral("registrationHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(
-        QStringLiteral("#registrationHeader { background: #3F51B5; border-top-left-radius: 16px; "
-                       "border-top-right-radius: 16px; }"));
+        QStringLiteral("#registrationHeader { background: %1; border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }")
+            .arg(theme::kIndigo.name()));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 12, 8, 12);
     headerRow->addWidget(core::ui::plainLabel(QStringLiteral("Créer un Groupe"),
@@ -94,8 +93,7 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     card->addWidget(m_nom);
     auto* place = new QHBoxLayout;
     auto* pin = new QLabel(this);
-    pin->setPixmap(
-        theme::iconPixmap(QStringLiteral("location_on"), 20, kRegistrationAccent, devicePixelRatioF()));
+    pin->setPixmap(theme::iconPixmap(QStringLiteral("location_on"), 20, theme::kIndigo, devicePixelRatioF()));
     place->addWidget(pin);
     auto* church = core::ui::plainLabel(QLatin1Char(' ') + m_egliseLocale, theme::font(theme::kPoppins, 14),
                                         theme::kGrey700, this);
@@ -109,7 +107,7 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     m_saveScale = new core::ui::ScaleBox(m_save, this);
     card->addWidget(m_saveScale);
     auto* cancel = core::ui::linkButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 14),
-                                        kRegistrationAccent, this);
+                                        theme::kIndigo, this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(cancel, &QPushButton::clicked, this, &GroupeRegistrationForm::close);
     card->addWidget(cancel, 0, Qt::AlignHCenter);
@@ -123,7 +121,7 @@ void GroupeRegistrationForm::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     painter.fillPath(path, QColor(255, 255, 255, 245));
-    painter.setPen(QPen(kRegistrationAccent, 1));
+    painter.setPen(QPen(theme::kIndigo, 1));
     painter.drawPath(path);
 }
 

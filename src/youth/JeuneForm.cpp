@@ -32,14 +32,12 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kJeuneFormAccent(0xFF3F51B5);
-
 QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const QString& name, QWidget* parent)
 {
     auto* entry = new QToolButton(parent);
     entry->setObjectName(name);
     entry->setText(label);
-    entry->setIcon(theme::icon(icon, 24, kJeuneFormAccent));
+    entry->setIcon(theme::icon(icon, 24, theme::kIndigo));
     entry->setIconSize(QSize(24, 24));
     entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     entry->setFont(theme::font(theme::kPoppins, 15));
@@ -47,8 +45,9 @@ QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const Q
     entry->setMinimumHeight(48);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; text-align: left; padding: 0 16px; color: #1D1B20; }"
-                       "QToolButton:hover { background: #EEEEEE; }"));
+        QStringLiteral("QToolButton { border: none; text-align: left; padding: 0 16px; color: %1; }"
+                       "QToolButton:hover { background: #EEEEEE; }")
+            .arg(theme::kOnSurface.name()));
     return entry;
 }
 
@@ -82,7 +81,7 @@ JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent)
         painter.drawEllipse(rect);
         const int side = int(rect.width() * 0.45);
         painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
-                           theme::iconPixmap(QStringLiteral("add_a_photo"), side, kJeuneFormAccent));
+                           theme::iconPixmap(QStringLiteral("add_a_photo"), side, theme::kIndigo));
     });
     connect(photoButton, &QToolButton::clicked, this, &JeuneForm::openSourceSheet);
     column->addWidget(photoButton, 0, Qt::AlignHCenter);
@@ -93,7 +92,7 @@ JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent)
 
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::DemiBold);
-    look.background = kJeuneFormAccent;
+    look.background = theme::kIndigo;
     look.hover = QColor(0xFF3949AB);
     look.pressed = QColor(0xFF303F9F);
     look.disabled = QColor(0xFF9FA8DA);

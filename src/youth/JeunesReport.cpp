@@ -7,6 +7,7 @@
 #include "core/backend/Json.h"
 #include "core/pdf/PhotoDownloads.h"
 #include "core/platform/Printer.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -81,8 +82,8 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
     };
     table.headingStyle = reportStyle(10, QFont::Bold, 0xFFFFFF);
     table.cellStyle = reportStyle(9, QFont::Normal, 0x000000);
-    table.headingBackground = QColor(0xFF0D47A1);
-    table.gridColor = QColor(0xFF9E9E9E);
+    table.headingBackground = core::theme::kBlueDeep;
+    table.gridColor = core::theme::kGrey500;
     table.gridWidth = 1;
     table.padding = 5;
     table.repeatHeading = false;

@@ -38,7 +38,7 @@ void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
     painter.drawEllipse(rect);
     const int side = int(rect.width() * 0.6);
     painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
-                       theme::iconPixmap(QStringLiteral("person"), side, kRegisterAccent));
+                       theme::iconPixmap(QStringLiteral("person"), side, theme::kIndigo));
 }
 
 } // namespace
@@ -118,7 +118,7 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
     style.columnSpacing = 8;
     style.headingFont = theme::font(theme::kPoppins, 14, QFont::DemiBold);
     style.headingColor = Qt::white;
-    style.headingBackground = kRegisterAccent;
+    style.headingBackground = theme::kIndigo;
     style.cellFont = theme::font(theme::kPoppins, 13);
     style.dividerColor = QColor(0xFFEEEEEE);
     m_table->setTableStyle(style);
@@ -179,7 +179,7 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
             badge->setStyleSheet(
                 QStringLiteral(
                     "QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
-                    .arg(yes ? QStringLiteral("#2E7D32") : QStringLiteral("#C62828"),
+                    .arg(yes ? theme::kGreen800.name() : theme::kRed800.name(),
                          yes ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
         } else if (column == JeunesTableModel::Actions) {
             auto* button = cell->findChild<QToolButton*>();
@@ -204,15 +204,16 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
     auto* pager = new QHBoxLayout;
     pager->addStretch(1);
     m_previous = core::ui::linkButton(QStringLiteral("Précédent"), theme::font(theme::kPoppins, 14),
-                                      kRegisterAccent, holder);
+                                      theme::kIndigo, holder);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     connect(m_previous, &QPushButton::clicked, this, [onTurn] { onTurn(-1); });
     pager->addWidget(m_previous);
-    m_range = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey700, holder);
+    m_range =
+        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kSecondaryText, holder);
     m_range->setObjectName(QStringLiteral("rangeText"));
     pager->addWidget(m_range);
-    m_next = core::ui::linkButton(QStringLiteral("Suivant"), theme::font(theme::kPoppins, 14),
-                                  kRegisterAccent, holder);
+    m_next = core::ui::linkButton(QStringLiteral("Suivant"), theme::font(theme::kPoppins, 14), theme::kIndigo,
+                                  holder);
     m_next->setObjectName(QStringLiteral("nextPage"));
     connect(m_next, &QPushButton::clicked, this, [onTurn] { onTurn(+1); });
     pager->addWidget(m_next);

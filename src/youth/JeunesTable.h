@@ -21,7 +21,6 @@ namespace youth {
 class JeunesQuery;
 
 // The youth register's accent: its headings, buttons and links.
-inline const QColor kRegisterAccent{0xFF3F51B5};
 
 // The rows of the page on show.
 class JeunesTableModel : public QAbstractTableModel {

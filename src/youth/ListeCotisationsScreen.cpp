@@ -39,7 +39,7 @@ constexpr int kDuesActionsColumn = 6;
 
 QLabel* duesFilterLabel(const QString& text, QWidget* parent)
 {
-    return core::ui::plainLabel(text, theme::font(theme::kPoppins, 14, QFont::Medium), theme::kGrey700,
+    return core::ui::plainLabel(text, theme::font(theme::kPoppins, 14, QFont::Medium), theme::kSecondaryText,
                                 parent);
 }
 

@@ -145,7 +145,8 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     innerColumn->setSpacing(12);
     auto* filters = new QFrame(inner);
     filters->setObjectName(QStringLiteral("filtersCard"));
-    filters->setStyleSheet(QStringLiteral("#filtersCard { background: #F7F2FA; border-radius: 12px; }"));
+    filters->setStyleSheet(QStringLiteral("#filtersCard { background: %1; border-radius: 12px; }")
+                               .arg(theme::kSurfaceContainerLow.name()));
     auto* filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(16, 12, 16, 12);
     filterColumn->addWidget(core::ui::plainLabel(QStringLiteral("Filtres des activités"),
@@ -462,7 +463,8 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
 
     auto* info = new QFrame(card);
     info->setObjectName(QStringLiteral("infoCard"));
-    info->setStyleSheet(QStringLiteral("#infoCard { background: #F7F2FA; border-radius: 12px; }"));
+    info->setStyleSheet(QStringLiteral("#infoCard { background: %1; border-radius: 12px; }")
+                            .arg(theme::kSurfaceContainerLow.name()));
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 14, 16, 14);
     auto* head = new QHBoxLayout;
@@ -477,7 +479,7 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     infoColumn->addLayout(head);
     auto* rule = new QFrame(info);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #D1C4E9;"));
+    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDeepPurple100.name()));
     infoColumn->addWidget(rule);
     auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceDetailsDate(dateActivite),
                                       theme::font(theme::kPoppins, 15), theme::kOnSurface, info);
@@ -520,8 +522,9 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
         for (const QString& name : presentJeunes) {
             auto* row = new QFrame(list);
             row->setObjectName(QStringLiteral("youthRow"));
-            row->setStyleSheet(QStringLiteral("#youthRow { background: white; border: 1px solid #EDE7F6; "
-                                              "border-radius: 10px; }"));
+            row->setStyleSheet(QStringLiteral("#youthRow { background: white; border: 1px solid %1; "
+                                              "border-radius: 10px; }")
+                                   .arg(theme::kDeepPurple50.name()));
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 8, 12, 8);
             auto* icon = new QLabel(row);

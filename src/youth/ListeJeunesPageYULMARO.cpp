@@ -42,7 +42,7 @@ const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de tr
 QPushButton* registerButton(const QString& text, const QString& icon, QWidget* parent)
 {
     core::ui::IconTextLook look;
-    look.background = kRegisterAccent;
+    look.background = theme::kIndigo;
     look.minimumHeight = 40;
     return core::ui::iconTextButton(text, icon, look, parent);
 }
@@ -52,7 +52,7 @@ core::ui::EmptyStateLook registerEmptyLook(const QString& icon)
     core::ui::EmptyStateLook empty;
     empty.icon = icon;
     empty.font = theme::font(theme::kPoppins, 16);
-    empty.textColor = theme::kGrey700;
+    empty.textColor = theme::kSecondaryText;
     return empty;
 }
 
@@ -92,8 +92,8 @@ QWidget* ListeJeunesPageYULMARO::_buildAppBar()
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("jeunesAppBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(
-        QStringLiteral("#jeunesAppBar { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    bar->setStyleSheet(QStringLiteral("#jeunesAppBar { background: white; border-bottom: 1px solid %1; }")
+                           .arg(theme::kDivider.name()));
     bar->setFixedHeight(60);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 16, 0);
@@ -110,15 +110,15 @@ QWidget* ListeJeunesPageYULMARO::_buildAppBar()
     chipRow->setContentsMargins(10, 4, 12, 4);
     chipRow->setSpacing(6);
     auto* chipIcon = new QLabel(chip);
-    chipIcon->setPixmap(theme::iconPixmap(QStringLiteral("group"), 18, kRegisterAccent, devicePixelRatioF()));
+    chipIcon->setPixmap(theme::iconPixmap(QStringLiteral("group"), 18, theme::kIndigo, devicePixelRatioF()));
     chipRow->addWidget(chipIcon);
-    m_total = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium),
-                                   kRegisterAccent, chip);
+    m_total = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 14, QFont::Medium), theme::kIndigo,
+                                   chip);
     m_total->setObjectName(QStringLiteral("totalText"));
     chipRow->addWidget(m_total);
     row->addWidget(chip);
     core::ui::IconTextLook look;
-    look.background = kRegisterAccent;
+    look.background = theme::kIndigo;
     look.minimumHeight = 38;
     auto* add = core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("person_add"), look, bar);
     add->setObjectName(QStringLiteral("addButton"));
@@ -142,10 +142,11 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
     card->setObjectName(QStringLiteral("filterCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(
-        QStringLiteral("#filterCard { background: white; border-radius: 12px; border: 1px solid #E0E0E0; }"
-                       "QLineEdit, QComboBox { border: 1px solid #BDBDBD; border-radius: 8px; padding: 6px "
+        QStringLiteral("#filterCard { background: white; border-radius: 12px; border: 1px solid %1; }"
+                       "QLineEdit, QComboBox { border: 1px solid %2; border-radius: 8px; padding: 6px "
                        "10px; background: white; "
-                       "color: #1D1B20; min-height: 24px; }"));
+                       "color: %3; min-height: 24px; }")
+            .arg(theme::kGrey300.name(), theme::kGrey400.name(), theme::kOnSurface.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -164,7 +165,7 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         column->addWidget(
-            core::ui::plainLabel(label, theme::font(theme::kPoppins, 12), theme::kGrey700, holder));
+            core::ui::plainLabel(label, theme::font(theme::kPoppins, 12), theme::kSecondaryText, holder));
         box->setParent(holder);
         box->setAccessibleName(label);
         column->addWidget(box);
@@ -222,7 +223,7 @@ QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable()
                 bar->setFixedWidth(40);
             bar->setAttribute(Qt::WA_StyledBackground);
             bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                                   .arg(line == 0 ? QStringLiteral("#BDBDBD") : QStringLiteral("#E0E0E0"))
+                                   .arg(line == 0 ? theme::kGrey400.name() : theme::kDivider.name())
                                    .arg(circle ? 20 : 4));
             row->addWidget(bar, kFlex[c]);
         }

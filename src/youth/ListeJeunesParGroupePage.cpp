@@ -30,9 +30,7 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kByGroupAccent(0xFF3F51B5);
-const QColor kByGroupGreen(0xFF4CAF50);
-const QColor kByGroupRed(0xFFF44336);
+const QColor kByGroupRed = core::theme::kRedBright;
 
 } // namespace
 
@@ -46,7 +44,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     QHBoxLayout* row =
         groupPageBar(this, column, QStringLiteral("byGroupBar"), QStringLiteral("Jeunes par Groupe"));
     core::ui::IconTextLook look;
-    look.background = QColor(0xFFFF9800);
+    look.background = theme::kOrange;
     look.minimumHeight = 38;
     m_barAction = core::ui::iconTextButton(QStringLiteral("Affecter un Jeune"), QStringLiteral("person_add"),
                                            look, row->parentWidget());
@@ -56,7 +54,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
 
     m_body = new QStackedWidget(this);
     const GroupStateViews states =
-        groupStateViews(m_body, kByGroupAccent, QStringLiteral("error_outline"), QStringLiteral("replay"));
+        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay"));
     m_loadingView = states.loading;
     m_errorView = states.error;
     m_errorLabel = states.errorLabel;
@@ -183,12 +181,12 @@ void ListeJeunesParGroupePage::refresh()
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 8, 12);
         auto* heading = core::ui::plainLabel(
-            group.nomGroupe, theme::font(theme::kPoppins, 18, QFont::DemiBold), kByGroupAccent, card);
+            group.nomGroupe, theme::font(theme::kPoppins, 18, QFont::DemiBold), theme::kIndigo, card);
         heading->setObjectName(QStringLiteral("groupHeading"));
         column->addWidget(heading);
         auto* line = new QFrame(card);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: #E0E0E0; border: none;"));
+        line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::kDivider.name()));
         column->addWidget(line);
         if (group.membres.isEmpty()) {
             auto* none = core::ui::plainLabel(QStringLiteral("Aucun membre dans ce groupe."),
@@ -253,7 +251,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                 self->m_removing = false;
                 if (saved) {
                     core::ui::showIconSnackBar(
-                        self, kByGroupGreen, QStringLiteral("check_circle"),
+                        self, theme::kGreen, QStringLiteral("check_circle"),
                         saved.value().value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
                     self->_fetchGroupedYouth();
                     return;

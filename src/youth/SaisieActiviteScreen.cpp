@@ -98,9 +98,10 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
     m_summary->setPlaceholderText(QStringLiteral("Décrivez brièvement l'activité et son déroulement."));
     m_summary->setFont(theme::font(theme::kPoppins, 15));
     m_summary->setFixedHeight(m_summary->fontMetrics().lineSpacing() * 5 + 24);
-    m_summary->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid #E0E0E0; "
+    m_summary->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; "
                                             "border-radius: 15px; padding: 8px; }"
-                                            "QPlainTextEdit:focus { border: 2px solid #673AB7; }"));
+                                            "QPlainTextEdit:focus { border: 2px solid %2; }")
+                                 .arg(theme::kDivider.name(), theme::kDeepPurple.name()));
     column->addWidget(m_summary);
 
     core::ui::IconTextLook look;

@@ -35,9 +35,9 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kEntryAccent = core::theme::kPrimary;
-const QColor kEntryGreen(0xFF4CAF50);
-const QColor kEntryRed(0xFFF44336);
-const QColor kEntryTeal(0xFF009688);
+const QColor kEntryGreen = core::theme::kGreen;
+const QColor kEntryRed = core::theme::kRedBright;
+const QColor kEntryTeal = core::theme::kTeal500;
 
 // The amount as the entry writes it: the shortest decimal that keeps a fraction part, no grouping.
 QString entryAmountText(const core::format::Money& amount)
@@ -169,9 +169,10 @@ void SelectionJeuneDialog::render()
         card->setObjectName(QStringLiteral("jeuneCard"));
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(64);
-        card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E0E0E0; "
+        card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
                                            "border-radius: 10px; text-align: left; }"
-                                           "QPushButton:hover { background: #F3E5F5; }"));
+                                           "QPushButton:hover { background: #F3E5F5; }")
+                                .arg(theme::kDivider.name()));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(12);
@@ -326,7 +327,7 @@ void SaisieCotisationJeuneScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFF7F2FA));
+    painter.setBrush(theme::kSurfaceContainerLow);
     painter.drawRoundedRect(rect(), 12, 12);
 }
 

@@ -65,7 +65,8 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
                                     theme::kDeepPurple, page);
     m_banner->setObjectName(QStringLiteral("churchBanner"));
     m_banner->setAlignment(Qt::AlignCenter);
-    m_banner->setStyleSheet(QStringLiteral("background: #EDE7F6; border-radius: 12px; padding: 10px;"));
+    m_banner->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; padding: 10px;")
+                                .arg(theme::kDeepPurple50.name()));
     m_banner->hide();
     pageColumn->addWidget(m_banner);
 

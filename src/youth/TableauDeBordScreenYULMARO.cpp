@@ -142,7 +142,7 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(30, 30, 30, 30);
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16), theme::kRed, body);
+    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16), theme::kFailure, body);
     m_error->setObjectName(QStringLiteral("errorMessage"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);

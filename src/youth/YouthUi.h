@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Theme.h"
+
 #include <QColor>
 #include <QString>
 
@@ -16,8 +18,8 @@ namespace youth {
 void plainSnackBar(QWidget* from, const QString& message,
                    const std::optional<QColor>& background = std::nullopt);
 
-inline const QColor kSnackGreen = QColor(0xFF4CAF50);
-inline const QColor kSnackRed = QColor(0xFFF44336);
+inline const QColor kSnackGreen = core::theme::kSuccess;
+inline const QColor kSnackRed = core::theme::kRedBright;
 
 // A form in a dialog titled `title`, 40 % of the window wide and 80 % high, with the action
 // "Fermer" (result false); a click beside it closes it without a result. `done` gets true only when

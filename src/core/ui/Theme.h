@@ -78,6 +78,29 @@ inline const QColor kGrey300 = QColor(0xFFE0E0E0);
 inline const QColor kGrey500 = QColor(0xFF9E9E9E);
 inline const QColor kGrey600 = QColor(0xFF757575);
 inline const QColor kGrey700 = QColor(0xFF616161);
+inline const QColor kGrey400 = QColor(0xFFBDBDBD);
+inline const QColor kGrey800 = QColor(0xFF424242);
+inline const QColor kGrey900 = QColor(0xFF212121);
+inline const QColor kBlue800 = QColor(0xFF1565C0);
+inline const QColor kIndigo = QColor(0xFF3F51B5); // indigo 500: the youth registers and forms
+inline const QColor kIndigo900 = QColor(0xFF1A237E);
+inline const QColor kGreen800 = QColor(0xFF2E7D32);
+inline const QColor kRed800 = QColor(0xFFC62828);
+inline const QColor kCyan = QColor(0xFF00BCD4); // cyan 500
+inline const QColor kTeal500 = QColor(0xFF009688);
+inline const QColor kOrange700 = QColor(0xFFF57C00);
+inline const QColor kPageGround = QColor(0xFFF0F2F5); // the light grey behind the cards of a page
+
+// The roles the pages paint with whatever their family: each is one of the tones above, named
+// once for what it says.
+inline const QColor kSuccess = kGreen;         // a success message, a save that went through
+inline const QColor kFailure = kRed;           // a failure message, a field in error
+inline const QColor kDelete = kRed;            // the delete and clear buttons
+inline const QColor kWarning = kOrange;        // a warning
+inline const QColor kAddButton = kAmber;       // the "add" buttons
+inline const QColor kFormAccent = kBlue;       // the member forms' accent
+inline const QColor kDivider = kGrey300;       // dividers and the hairline borders of cards and fields
+inline const QColor kSecondaryText = kGrey700; // captions, details and the empty-list messages
 
 // 0xAARRGGBB as the screens write their colours.
 inline QColor argb(quint32 value)

@@ -28,9 +28,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kPublicationCardGround(0xFFF0F2F5);
-const QColor kPublicationCardCyan(0xFF00BCD4);
-const QColor kPublicationCardInk(0xFF212121);
 const QMargins kPublicationCardMargins(5, 10, 5, 10);
 
 core::ui::CardLook publicationCardLook()
@@ -71,7 +68,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kPublicationCardGround);
+        painter.setBrush(theme::kPageGround);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
     void resizeEvent(QResizeEvent*) override
@@ -115,7 +112,7 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
 
     column->addWidget(buildImageArea(), 1);
 
-    m_descriptionText = core::ui::plainLabel(QString(), theme::font(kPoppins, 15), kPublicationCardInk, this);
+    m_descriptionText = core::ui::plainLabel(QString(), theme::font(kPoppins, 15), theme::kGrey900, this);
     m_descriptionText->setObjectName(QStringLiteral("publicationDescription"));
     m_descriptionText->setWordWrap(true);
     m_descriptionText->setAlignment(Qt::AlignJustify | Qt::AlignTop);
@@ -163,8 +160,9 @@ QWidget* AnnouncementCard::buildImageArea()
         auto* none = new QFrame(this);
         none->setObjectName(QStringLiteral("aucuneImage"));
         none->setFixedHeight(200);
-        none->setStyleSheet(QStringLiteral("#aucuneImage { background: #F0F2F5; border: 1px solid #E0E0E0;"
-                                           " border-radius: 10px; }"));
+        none->setStyleSheet(QStringLiteral("#aucuneImage { background: %1; border: 1px solid %2;"
+                                           " border-radius: 10px; }")
+                                .arg(theme::kPageGround.name(), theme::kDivider.name()));
         auto* column = new QVBoxLayout(none);
         column->addStretch(1);
         auto* icon = new QLabel(none);
@@ -188,7 +186,7 @@ QWidget* AnnouncementCard::buildImageArea()
     m_image->setObjectName(QStringLiteral("publicationImage"));
     m_image->setFit(core::ui::NetworkImage::Fit::Contain);
     m_image->setShowsByteProgress(true);
-    m_image->setProgressColor(kPublicationCardCyan);
+    m_image->setProgressColor(theme::kCyan);
     m_image->setFallback([](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::Antialiasing);
         const QPixmap icon = theme::iconPixmap(QStringLiteral("broken_image"), 48, theme::kGrey500);

@@ -94,7 +94,7 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 8, 8);
         painter.setClipPath(clip);
-        painter.fillRect(rect(), QColor(0xFFE0E0E0));
+        painter.fillRect(rect(), theme::kGrey300);
         if (m_image.isNull())
             return;
         const QImage covered =
@@ -157,14 +157,14 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     column->addWidget(heading);
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
     column->addWidget(divider);
     column->addWidget(_buildImageSelectionArea());
 
     const QString fieldSheet =
         QStringLiteral("background: %1; border: none; border-radius: 10px; padding: 12px;"
-                       " color: #1D1B20;")
-            .arg(kAnnonceFieldFill.name());
+                       " color: %2;")
+            .arg(kAnnonceFieldFill.name(), theme::kOnSurface.name());
     auto* titreLabel =
         core::ui::plainLabel(QStringLiteral("Titre de l'annonce"), theme::font(kPoppins, 14, QFont::Medium),
                              theme::kGrey700, content);

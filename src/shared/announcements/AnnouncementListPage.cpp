@@ -35,8 +35,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kPublicationsGround(0xFFF0F2F5);
-
 // The page's own texts, kept together.
 struct PublicationsTexts {
     QString noChurch = QStringLiteral("Nom de l'église non défini. Impossible de charger les publications.");
@@ -122,7 +120,7 @@ core::ui::LoadView* AnnouncementListPage::buildLoadView()
     core::ui::LoadViewLook look;
     look.ringColor = theme::kBlue;
     look.failureFont = theme::font(kPoppins, 18);
-    look.failureStyle = QStringLiteral("color: #F44336;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedBright.name());
     look.failureIconColor = theme::kRedBright;
     look.retryButton = cardListRetryButton(theme::kBlue);
     auto* view = new core::ui::LoadView(look, this);
@@ -290,7 +288,7 @@ void AnnouncementListPage::_showCustomSnackBar(const QString& message, const QCo
 void AnnouncementListPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kPublicationsGround);
+    painter.fillRect(rect(), theme::kPageGround);
 }
 
 } // namespace shared

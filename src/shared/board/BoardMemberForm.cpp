@@ -47,18 +47,18 @@ core::ui::FieldStyle boardFieldStyle()
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 15);
-    style.labelColor = QColor(0xFF757575);
+    style.labelColor = theme::kGrey600;
     style.textFont = theme::font(kPoppins, 16);
-    style.textColor = QColor(0xFF424242);
+    style.textColor = theme::kGrey800;
     style.fill = Qt::white;
     style.paddingH = 15;
     style.paddingV = 16;
     style.radius = 12;
-    style.enabledBorder = QColor(0xFFE0E0E0);
+    style.enabledBorder = theme::kGrey300;
     style.focusedBorder = kBoardFormAmber;
     style.focusedBorderWidth = 2;
     style.iconColor = kBoardFormNavy;
-    style.errorColor = theme::kRed;
+    style.errorColor = theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
     style.focusedErrorBorderWidth = 2;
@@ -94,7 +94,7 @@ protected:
         QPainterPath frame;
         frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         painter.fillPath(frame, QColor(0xFFF5F5F5));
-        painter.setPen(QPen(hasFocus() ? kBoardFormAmber : QColor(0xFFBDBDBD), hasFocus() ? 2 : 1));
+        painter.setPen(QPen(hasFocus() ? kBoardFormAmber : theme::kGrey400, hasFocus() ? 2 : 1));
         painter.drawPath(frame);
         if (!m_image.isNull()) {
             painter.setClipPath(frame);
@@ -105,13 +105,13 @@ protected:
             return;
         }
         const QPixmap camera =
-            theme::iconPixmap(QStringLiteral("camera_alt"), 50, QColor(0xFF757575), devicePixelRatioF());
+            theme::iconPixmap(QStringLiteral("camera_alt"), 50, theme::kGrey600, devicePixelRatioF());
         painter.drawPixmap(QPointF((width() - 50) / 2.0, 40), camera);
-        painter.setPen(QColor(0xFF616161));
+        painter.setPen(theme::kSecondaryText);
         painter.setFont(theme::font(kPoppins, 16, QFont::Medium));
         painter.drawText(QRect(0, 100, width(), 26), Qt::AlignCenter,
                          QStringLiteral("Appuyez pour ajouter une photo"));
-        painter.setPen(QColor(0xFF9E9E9E));
+        painter.setPen(theme::kGrey500);
         painter.setFont(theme::font(kPoppins, 13));
         painter.drawText(QRect(0, 128, width(), 22), Qt::AlignCenter, QStringLiteral("(Optionnel)"));
     }
@@ -174,11 +174,11 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
 
     core::ui::FilledButtonLook look;
     look.font = theme::font(kPoppins, 16, QFont::Bold);
-    look.foreground = QColor(0xFF212121);
+    look.foreground = theme::kGrey900;
     look.background = kBoardFormAmber;
     look.hover = QColor(0xFFFFB300);
     look.pressed = look.hover;
-    look.disabled = QColor(0xFFE0E0E0);
+    look.disabled = theme::kGrey300;
     look.radius = 12;
     look.minimumSize = QSize(0, 50);
     look.fullWidth = true;
@@ -262,7 +262,7 @@ BoardMemberEntryForm::BoardMemberEntryForm(BoardEntrySetup setup, QWidget* paren
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
     intro->setFont(theme::font(kPoppins, 15));
-    intro->setStyleSheet(QStringLiteral("color: #616161;"));
+    intro->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
     formColumn()->addWidget(intro);
     m_photoCard = new BoardPhotoCard(this);
     connect(m_photoCard, &QPushButton::clicked, this, &BoardMemberEntryForm::_getImage);
@@ -401,7 +401,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
                 _effacerChamps();
                 return;
             }
-            showMessage(saved, theme::kGreen);
+            showMessage(saved, theme::kSuccess);
             _effacerChamps();
             close(true);
             return;

@@ -113,7 +113,7 @@ protected:
         core::ui::CardLook look;
         look.radius = 15;
         core::ui::paintCard(painter, card, look);
-        const QColor grey(0xFFE0E0E0);
+        const QColor grey = theme::kGrey300;
         painter.setPen(Qt::NoPen);
         painter.setBrush(grey);
         const qreal cx = card.center().x();
@@ -222,7 +222,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
 
     core::ui::LoadViewLook look;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [](QWidget* parent) {
         return boardListButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBoardListBlueAccent,
@@ -283,8 +283,9 @@ QWidget* BoardMemberListPage::buildHeader()
     auto* imprimer = boardListButton(QStringLiteral("Imprimer"), QStringLiteral("print"), Qt::white,
                                      kBoardListBlueAccent, header);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
-    imprimer->setStyleSheet(imprimer->styleSheet() +
-                            QStringLiteral("QPushButton { border: 1px solid #448AFF; }"));
+    imprimer->setStyleSheet(
+        imprimer->styleSheet() +
+        QStringLiteral("QPushButton { border: 1px solid %1; }").arg(theme::kBlueAccent.name()));
     connect(imprimer, &QPushButton::clicked, this, &BoardMemberListPage::_generatePdfAndPrint);
     row->addWidget(imprimer);
     column->addLayout(row);
@@ -298,13 +299,14 @@ QWidget* BoardMemberListPage::buildHeader()
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kBoardListBlueGrey),
                                   QLineEdit::LeadingPosition);
     m_searchController->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
-                       " padding: 0 8px; color: #212121; }"
-                       "QLineEdit:focus { border: 2px solid #448AFF; }"));
+        QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px;"
+                       " padding: 0 8px; color: %2; }"
+                       "QLineEdit:focus { border: 2px solid %3; }")
+            .arg(theme::kDivider.name(), theme::kGrey900.name(), theme::kBlueAccent.name()));
     column->addWidget(m_searchController);
 
-    m_count = core::ui::plainLabel(QString(), theme::font(kPoppins, 16, QFont::DemiBold), QColor(0xFF424242),
-                                   header);
+    m_count =
+        core::ui::plainLabel(QString(), theme::font(kPoppins, 16, QFont::DemiBold), theme::kGrey800, header);
     m_count->setObjectName(QStringLiteral("totalLabel"));
     column->addWidget(m_count);
     return header;
@@ -371,7 +373,7 @@ void BoardMemberListPage::render()
             photo->setUrl(QUrl(membre.photoUrl()));
             column->addWidget(photo, 0, Qt::AlignHCenter);
             auto* name = core::ui::plainLabel(membre.nom_prenom, theme::font(kPoppins, 20, QFont::Bold),
-                                              QColor(0xFF424242), card);
+                                              theme::kGrey800, card);
             name->setObjectName(QStringLiteral("membreNom"));
             name->setAlignment(Qt::AlignCenter);
             name->setWordWrap(true);
@@ -444,7 +446,7 @@ void BoardMemberListPage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
-    ground.setColorAt(0, QColor(0xFFE3F2FD));
+    ground.setColorAt(0, theme::kBlueWash);
     ground.setColorAt(1, QColor(0xFFBBDEFB));
     painter.fillRect(rect(), ground);
     // The header: white, its lower corners rounded.

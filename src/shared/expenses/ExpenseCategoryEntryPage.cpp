@@ -32,8 +32,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kTypeFormBlue = QColor(0xFF0D47A1);
-
 } // namespace
 
 ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent)
@@ -48,8 +46,9 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     bar->setObjectName(QStringLiteral("typeFormBar"));
     bar->setFixedHeight(56);
     bar->setStyleSheet(QStringLiteral("#typeFormBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                      " stop:0 #0D47A1, stop:1 #1976D2); border-top-left-radius: 16px;"
-                                      " border-top-right-radius: 16px; }"));
+                                      " stop:0 %1, stop:1 %2); border-top-left-radius: 16px;"
+                                      " border-top-right-radius: 16px; }")
+                           .arg(theme::kBlueDeep.name(), theme::kBlueDark.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 0, 16, 0);
     auto* back =
@@ -78,7 +77,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     buildLibelleField(false);
 
     core::ui::IconTextLook look;
-    look.background = kTypeFormBlue;
+    look.background = theme::kBlueDeep;
     look.minimumHeight = 50;
     look.radius = 12;
     // The button keeps its colour while it shrinks away.
@@ -89,7 +88,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     auto* ringHolder = new QWidget(holder);
     auto* ringRow = new QHBoxLayout(ringHolder);
     ringRow->setContentsMargins(0, 0, 0, 0);
-    auto* ring = new core::ui::CircularProgress(kTypeFormBlue, 4, 36, ringHolder);
+    auto* ring = new core::ui::CircularProgress(theme::kBlueDeep, 4, 36, ringHolder);
     ring->setObjectName(QStringLiteral("saveProgress"));
     ringRow->addWidget(ring, 0, Qt::AlignCenter);
     m_action = new core::ui::ScaleSwitch(m_save, ringHolder, holder);
@@ -101,7 +100,8 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
         cancel->setFlat(true);
         cancel->setCursor(Qt::PointingHandCursor);
         cancel->setFont(theme::font(theme::kRoboto, 15, QFont::Medium));
-        cancel->setStyleSheet(QStringLiteral("QPushButton { color: #0D47A1; border: none; padding: 8px; }"));
+        cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px; }")
+                                  .arg(theme::kBlueDeep.name()));
         connect(cancel, &QPushButton::clicked, this, [this] {
             if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
                 dialog->finish(QVariant(false));

@@ -26,8 +26,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kTypesBlue = QColor(0xFF1976D2);
-
 // The add dialog's content: the entry form, sized from the window the dialog stands in each time
 // the dialog places it, so that it follows the window while open.
 class ExpenseCategoryDialogBox : public QWidget {
@@ -71,7 +69,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("typesBar"));
-    m_bar->setStyleSheet(QStringLiteral("#typesBar { background: #1976D2; }"));
+    m_bar->setStyleSheet(QStringLiteral("#typesBar { background: %1; }").arg(theme::kBlueDark.name()));
     auto* barRow = new QHBoxLayout(m_bar);
     barRow->setContentsMargins(16, 0, 8, 0);
     m_title = core::ui::plainLabel(QStringLiteral("Types de Dépense"), QFont(), Qt::white, m_bar);
@@ -90,10 +88,10 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     m_searchController->setObjectName(QStringLiteral("searchField"));
     m_searchController->setPlaceholderText(QStringLiteral("Rechercher un type de dépense..."));
     m_searchController->setAccessibleName(m_searchController->placeholderText());
-    m_searchController->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border: 1px solid #BDBDBD;"
-                       " border-radius: 12px; padding: 0 10px; }"));
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kTypesBlue),
+    m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
+                                                     " border-radius: 12px; padding: 0 10px; }")
+                                          .arg(theme::kGrey400.name()));
+    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, theme::kBlueDark),
                                   QLineEdit::LeadingPosition);
     m_searchRow = new QHBoxLayout;
     m_searchRow->addWidget(m_searchController);
@@ -104,23 +102,23 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     });
 
     core::ui::LoadViewLook look;
-    look.ringColor = kTypesBlue;
+    look.ringColor = theme::kBlueDark;
     look.failureFont = theme::font(theme::kRoboto, 16);
-    look.failureStyle = QStringLiteral("color: #D32F2F;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.failureMargins = QMargins(24, 0, 24, 0);
     look.retryButton = [](QWidget* parent) {
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"),
-                                        core::ui::IconTextLook{.background = kTypesBlue, .minimumHeight = 44},
-                                        parent);
+        return core::ui::iconTextButton(
+            QStringLiteral("Réessayer"), QStringLiteral("refresh"),
+            core::ui::IconTextLook{.background = theme::kBlueDark, .minimumHeight = 44}, parent);
     };
     m_content = new core::ui::LoadView(look, this);
     m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
     connect(m_content, &core::ui::LoadView::retryRequested, this,
             &ExpenseCategoryListPage::_chargerTypesDepense);
 
-    m_emptyAdd =
-        core::ui::iconTextButton(m_setup.emptyAddText, QStringLiteral("add"),
-                                 core::ui::IconTextLook{.background = kTypesBlue, .minimumHeight = 44}, this);
+    m_emptyAdd = core::ui::iconTextButton(
+        m_setup.emptyAddText, QStringLiteral("add"),
+        core::ui::IconTextLook{.background = theme::kBlueDark, .minimumHeight = 44}, this);
     m_emptyAdd->setObjectName(QStringLiteral("ajouterTypeButton"));
     connect(m_emptyAdd, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
     core::ui::EmptyStateLook emptyLook;
@@ -146,7 +144,8 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
         bottom->setObjectName(QStringLiteral("bottomBar"));
         bottom->setAlignment(Qt::AlignCenter);
         bottom->setFixedHeight(48);
-        bottom->setStyleSheet(QStringLiteral("#bottomBar { background: #1976D2; color: white; }"));
+        bottom->setStyleSheet(
+            QStringLiteral("#bottomBar { background: %1; color: white; }").arg(theme::kBlueDark.name()));
         column->addWidget(bottom);
         m_bottomBar = bottom;
     }
@@ -159,9 +158,9 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     m_fab->setIconSize(QSize(28, 28));
     m_fab->setFixedSize(56, 56);
     m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setStyleSheet(
-        QStringLiteral("QPushButton { background: #1976D2; border: none; border-radius: 28px; }"
-                       "QPushButton:hover { background: #1565C0; }"));
+    m_fab->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
+                                        "QPushButton:hover { background: %2; }")
+                             .arg(theme::kBlueDark.name(), theme::kBlue800.name()));
     connect(m_fab, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
 
     applyWidth();
@@ -218,17 +217,18 @@ QWidget* ExpenseCategoryListPage::buildCard(const expenses::ExpenseCategory& typ
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("typeCard"));
     card->setStyleSheet(QStringLiteral("#typeCard { background: white; border-radius: 12px;"
-                                       " border: 1px solid #E0E0E0; }"));
+                                       " border: 1px solid %1; }")
+                            .arg(theme::kDivider.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(wide ? 20 : 16, wide ? 14 : 10, 8, wide ? 14 : 10);
     row->setSpacing(wide ? 16 : 6);
     auto* glyph = new QLabel(card);
     glyph->setPixmap(
-        theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, kTypesBlue, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, theme::kBlueDark, devicePixelRatioF()));
     row->addWidget(glyph);
     auto* name = core::ui::plainLabel(type.libelle.value_or(m_setup.unknownLibelle),
                                       theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
-                                      QColor(0xFF212121), card);
+                                      theme::kGrey900, card);
     name->setObjectName(QStringLiteral("typeLibelle"));
     row->addWidget(name, 1);
     // A category without an id cannot be named to the backend: it offers no delete.
@@ -270,7 +270,7 @@ void ExpenseCategoryListPage::render()
         m_emptyText->setText(searching ? m_setup.noResultText(m_searchText) : m_setup.emptyText);
         m_emptyIcon->setPixmap(
             theme::iconPixmap(searching ? m_setup.noResultIcon : QStringLiteral("category"),
-                              m_wide.value_or(false) ? 100 : 80, QColor(0xFFBDBDBD), devicePixelRatioF()));
+                              m_wide.value_or(false) ? 100 : 80, theme::kGrey400, devicePixelRatioF()));
         m_emptyAdd->setVisible(!searching);
         m_content->showEmpty();
         return;

@@ -33,8 +33,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kDepenseFormRed = QColor(0xFFC62828);
-
 } // namespace
 
 ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
@@ -47,8 +45,9 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("depenseFormBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("#depenseFormBar { background: #C62828; border-top-left-radius: 12px;"
-                                      " border-top-right-radius: 12px; }"));
+    bar->setStyleSheet(QStringLiteral("#depenseFormBar { background: %1; border-top-left-radius: 12px;"
+                                      " border-top-right-radius: 12px; }")
+                           .arg(theme::kRed800.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 16, 0);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Dépense"),
@@ -88,7 +87,7 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     m_commentaireController->setObjectName(QStringLiteral("commentaireField"));
     fields->addWidget(m_commentaireController);
     core::ui::IconTextLook look;
-    look.background = kDepenseFormRed;
+    look.background = theme::kRed800;
     look.minimumHeight = 50;
     m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer la Dépense"), QStringLiteral("save"), look,
                                       form);
@@ -101,7 +100,7 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     auto* busy = new QWidget(m_body);
     busy->setObjectName(QStringLiteral("busyView"));
     auto* busyRow = new QVBoxLayout(busy);
-    busyRow->addWidget(new core::ui::CircularProgress(kDepenseFormRed, 4, 36, busy), 0, Qt::AlignCenter);
+    busyRow->addWidget(new core::ui::CircularProgress(theme::kRed800, 4, 36, busy), 0, Qt::AlignCenter);
     m_body->addWidget(busy);
     column->addWidget(m_body, 1);
     m_body->setCurrentIndex(1);
@@ -204,7 +203,7 @@ void ExpenseEntryPage::_selectDate()
     options.initialDate = m_selectedDate.isValid() ? m_selectedDate : QDate::currentDate();
     options.firstDate = QDate(2020, 1, 1);
     options.lastDate = QDate::currentDate();
-    options.primary = kDepenseFormRed;
+    options.primary = theme::kRed800;
     QPointer<ExpenseEntryPage> self(this);
     core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
         if (!self || !picked || *picked == self->m_selectedDate)

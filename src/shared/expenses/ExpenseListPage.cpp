@@ -39,8 +39,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kDepensesRed = QColor(0xFFC62828);
-const QColor kDepensesInk = QColor(0xFF424242);
 constexpr int kDepenseCardPadding = 16;
 constexpr int kDepenseCardGap = 12;
 
@@ -151,7 +149,7 @@ public:
         const QRect inner = card.adjusted(kDepenseCardPadding, kDepenseCardPadding, -kDepenseCardPadding,
                                           -kDepenseCardPadding);
         painter->setFont(depenseAmountFont());
-        painter->setPen(QColor(0xFF212121));
+        painter->setPen(theme::kGrey900);
         const QFontMetrics amountMetrics(depenseAmountFont());
         const QString amount = ExpenseListPage::_formatMontant(d.montant);
         painter->drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
@@ -169,13 +167,13 @@ public:
         for (const auto& [icon, label, value] : depenseRows(d)) {
             painter->drawPixmap(
                 QRect(inner.left(), y, 20, 20),
-                theme::iconPixmap(icon, 20, kDepensesRed, painter->device()->devicePixelRatioF()));
+                theme::iconPixmap(icon, 20, theme::kRed800, painter->device()->devicePixelRatioF()));
             const QRect textRect(inner.left() + 28, y, textWidth(option.rect.width()), 10000);
             const QString line = label + QLatin1Char(' ') + value;
             const QRect used = rowMetrics.boundingRect(textRect, Qt::TextWordWrap, line);
             QFont bold = depenseRowFont();
             bold.setBold(true);
-            painter->setPen(kDepensesInk);
+            painter->setPen(theme::kGrey800);
             // The label in bold, then the value; the value wraps under the label when long.
             painter->setFont(bold);
             painter->drawText(textRect, Qt::TextWordWrap, label);
@@ -236,7 +234,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("depensesBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("#depensesBar { background: #C62828; }"));
+    bar->setStyleSheet(QStringLiteral("#depensesBar { background: %1; }").arg(theme::kRed800.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 8, 0);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Dépenses"),
@@ -273,7 +271,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_endField = dateField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"), false);
     m_printButton = core::ui::iconTextButton(
         QStringLiteral("Imprimer"), QStringLiteral("print"),
-        core::ui::IconTextLook{.background = kDepensesRed, .minimumHeight = 48}, m_filterBand);
+        core::ui::IconTextLook{.background = theme::kRed800, .minimumHeight = 48}, m_filterBand);
     m_printButton->setObjectName(QStringLiteral("imprimerButton"));
     connect(m_printButton, &QPushButton::clicked, this, &ExpenseListPage::_generatePdf);
     band->addWidget(m_printButton, 0, Qt::AlignVCenter);
@@ -285,11 +283,11 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     auto* totalRow = new QHBoxLayout(totalCard);
     totalRow->setContentsMargins(20, 14, 20, 14);
     totalRow->addWidget(core::ui::plainLabel(QStringLiteral("Total dépensé:"),
-                                             theme::font(theme::kPoppins, 18, QFont::Medium), kDepensesInk,
+                                             theme::font(theme::kPoppins, 18, QFont::Medium), theme::kGrey800,
                                              totalCard),
                         1);
     m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 24, QFont::Bold),
-                                        kDepensesRed, totalCard);
+                                        theme::kRed800, totalCard);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     totalRow->addWidget(m_totalLabel);
     auto* totalHolder = new QHBoxLayout;
@@ -298,17 +296,17 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     column->addLayout(totalHolder);
 
     core::ui::LoadViewLook look;
-    look.ringColor = kDepensesRed;
+    look.ringColor = theme::kRed800;
     look.loadingText = QStringLiteral("Chargement des dépenses...");
     look.loadingFont = theme::font(theme::kPoppins, 16);
-    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRed.name());
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.retryButton = [](QWidget* buttonParent) {
         return core::ui::iconTextButton(
             QStringLiteral("Réessayer"), QStringLiteral("refresh"),
-            core::ui::IconTextLook{.background = kDepensesRed, .minimumHeight = 44}, buttonParent);
+            core::ui::IconTextLook{.background = theme::kRed800, .minimumHeight = 44}, buttonParent);
     };
     m_body = new core::ui::LoadView(look, this);
     connect(m_body, &core::ui::LoadView::retryRequested, this, &ExpenseListPage::_fetchDepenses);
@@ -353,9 +351,9 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_fab->setIconSize(QSize(28, 28));
     m_fab->setFixedSize(56, 56);
     m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setStyleSheet(
-        QStringLiteral("QPushButton { background: #C62828; border: none; border-radius: 28px; }"
-                       "QPushButton:hover { background: #B71C1C; }"));
+    m_fab->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
+                                        "QPushButton:hover { background: #B71C1C; }")
+                             .arg(theme::kRed800.name()));
     connect(m_fab, &QPushButton::clicked, this, [this] {
         QWidget* form = m_setup.makeEntryForm();
         const QSize window = this->window()->size();
@@ -502,7 +500,7 @@ void ExpenseListPage::_selectDate(bool isStart)
     options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
     options.firstDate = QDate(2020, 1, 1);
     options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kDepensesRed;
+    options.primary = theme::kRed800;
     QPointer<ExpenseListPage> self(this);
     core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
         if (!self)

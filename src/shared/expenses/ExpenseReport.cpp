@@ -1,6 +1,7 @@
 #include "shared/expenses/ExpenseReport.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 
@@ -50,7 +51,7 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
             painter.restore();
         }
         painter.save();
-        painter.setPen(QPen(QColor(0xFF9E9E9E), 0.5));
+        painter.setPen(QPen(core::theme::kGrey500, 0.5));
         painter.drawLine(QPointF(band.left(), band.top() + dividerY),
                          QPointF(band.right(), band.top() + dividerY));
         painter.restore();

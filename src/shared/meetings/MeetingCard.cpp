@@ -23,7 +23,6 @@ using core::theme::kPoppins;
 namespace {
 
 const QColor kReunionCardInk(0xDD000000);
-const QColor kReunionCardCyan(0xFF00BCD4);
 constexpr int kReunionCardMargin = 8;
 
 core::ui::CardLook reunionCardLook()
@@ -126,7 +125,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         fileRow->setSpacing(8);
         auto* icon = new QLabel(this);
         icon->setPixmap(
-            theme::iconPixmap(QStringLiteral("description"), 24, kReunionCardCyan, devicePixelRatioF()));
+            theme::iconPixmap(QStringLiteral("description"), 24, theme::kCyan, devicePixelRatioF()));
         fileRow->addWidget(icon);
         auto* name = new ElidedReunionLabel(
             QStringLiteral("Fichier joint: ") + attachmentName(*reunion.fichierJoint), 1, this);
@@ -143,7 +142,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
     buttons->addStretch(1);
     if (attachment) {
         core::ui::IconTextLook look;
-        look.background = kReunionCardCyan;
+        look.background = theme::kCyan;
         look.radius = 10;
         look.padding = QStringLiteral("8px 14px");
         auto* voir = core::ui::iconTextButton(m_setup.openText, m_setup.openIcon, look, this);
@@ -170,8 +169,9 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         supprimer->setIconSize(QSize(24, 24));
         supprimer->setCursor(Qt::PointingHandCursor);
         supprimer->setStyleSheet(
-            QStringLiteral("QPushButton { background: #F44336; border: none; border-radius: 10px;"
-                           " padding: 8px 14px; } QPushButton:hover { background: #E53935; }"));
+            QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px;"
+                           " padding: 8px 14px; } QPushButton:hover { background: #E53935; }")
+                .arg(theme::kRedBright.name()));
         connect(supprimer, &QPushButton::clicked, this, [this] {
             if (m_onDelete)
                 m_onDelete(m_reunion.id);

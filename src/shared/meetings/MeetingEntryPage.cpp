@@ -99,7 +99,7 @@ MeetingEntryPage::MeetingEntryPage(const MeetingEntrySetup& setup, std::function
     m_body->addWidget(reading);
 
     auto* missing =
-        core::ui::plainLabel(kReunionFormNoChurch, theme::font(kPoppins, 16), QColor(0xFFFF5252), m_body);
+        core::ui::plainLabel(kReunionFormNoChurch, theme::font(kPoppins, 16), theme::kRedAccent, m_body);
     missing->setObjectName(QStringLiteral("reunionFormNoChurch"));
     missing->setAlignment(Qt::AlignCenter);
     missing->setWordWrap(true);
@@ -154,9 +154,10 @@ QWidget* MeetingEntryPage::buildForm()
     m_ordre->setMaximumHeight(lineHeight * 8 + 34);
     m_ordre->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
-                       " padding: 16px; color: #1D1B20; }"
+                       " padding: 16px; color: %4; }"
                        "QPlainTextEdit:focus { border: 2px solid %3; }")
-            .arg(kReunionFormWash.name(), kReunionFormBorder.name(), kReunionFormPurple.name()));
+            .arg(kReunionFormWash.name(), kReunionFormBorder.name(), kReunionFormPurple.name(),
+                 theme::kOnSurface.name()));
     column->addWidget(m_ordre);
 
     m_participants = field(QStringLiteral("Nombre de participants"), QStringLiteral("group"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include "shared/meetings/MeetingApi.h"
 
 #include <QColor>
@@ -29,8 +30,8 @@ struct MeetingEntrySetup {
     bool quitButton = true;
     // The number of participants must read as a whole number before anything is sent.
     bool wholeParticipants = false;
-    QColor errorColor = QColor(0xFFD32F2F);
-    QColor successColor = QColor(0xFF388E3C);
+    QColor errorColor = core::theme::kFailure;
+    QColor successColor = core::theme::kGreenDark;
 };
 
 // The entry form of a new meeting, shown by the meeting list in its add dialog: day, times, agenda,

@@ -65,10 +65,9 @@ const ReunionsTexts& reunionsTexts()
     return texts;
 }
 
-const QColor kReunionsRed(0xFFF44336);
-const QColor kReunionsGreen(0xFF4CAF50);
-const QColor kReunionsBlue(0xFF2196F3);
-const QColor kReunionsCyan(0xFF00BCD4);
+const QColor kReunionsRed = core::theme::kRedBright;
+const QColor kReunionsGreen = core::theme::kGreen;
+const QColor kReunionsBlue = core::theme::kBlue;
 
 // "yyyy-MM-dd" and nothing else, naming a real day.
 std::optional<QDate> strictReunionDay(const QString& text)
@@ -213,8 +212,9 @@ QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QS
     field->setFont(theme::font(kPoppins, 15));
     field->setMinimumHeight(48);
     field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
-                       " padding: 0 8px; color: #1D1B20; }"));
+        QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px;"
+                       " padding: 0 8px; color: %2; }")
+            .arg(theme::kGrey400.name(), theme::kOnSurface.name()));
     field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
                      QLineEdit::LeadingPosition);
     QAction* clear = field->addAction(theme::icon(QStringLiteral("clear"), 20, theme::kGrey600),
@@ -235,7 +235,7 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
     core::ui::LoadViewLook look;
     look.ringColor = theme::kPrimary;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: #F44336;");
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedBright.name());
     look.failureIconColor = kReunionsRed;
     look.retryButton = cardListRetryButton(theme::kPrimary);
     auto* view = new core::ui::LoadView(look, this);
@@ -394,7 +394,7 @@ void MeetingListPage::render()
             _showCustomSnackBar(QStringLiteral("Fonctionnalité de modification à venir pour la réunion ") +
                                     (reunion.id ? QString::number(*reunion.id) : QStringLiteral("null")) +
                                     QStringLiteral("."),
-                                kReunionsCyan, QStringLiteral("info"));
+                                theme::kCyan, QStringLiteral("info"));
         };
     }
     for (const Reunion& reunion : m_filtered)

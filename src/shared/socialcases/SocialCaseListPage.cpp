@@ -43,7 +43,7 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kCasPurple = core::theme::kDeepPurple;
-const QColor kCasBlue = QColor(0xFF2196F3);
+const QColor kCasBlue = core::theme::kBlue;
 constexpr int kCasActionsColumn = 4;
 constexpr int kCasSummaryColumn = 3;
 
@@ -133,13 +133,14 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("casHeader"));
-    header->setStyleSheet(QStringLiteral("#casHeader { background: #673AB7; }"));
+    header->setStyleSheet(QStringLiteral("#casHeader { background: %1; }").arg(theme::kDeepPurple.name()));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
     const QString fieldSheet =
         QStringLiteral("QLineEdit { background: white; border: none; border-radius: 10px;"
-                       " padding: 0 8px; color: #212121; }");
+                       " padding: 0 8px; color: %1; }")
+            .arg(theme::kGrey900.name());
     m_searchController = new QLineEdit(header);
     m_searchController->setObjectName(QStringLiteral("searchField"));
     m_searchController->setPlaceholderText(QStringLiteral("Rechercher par personne assistée ou résumé..."));
@@ -186,10 +187,10 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     look.ringColor = kCasPurple;
     look.loadingText = QStringLiteral("Chargement des cas sociaux...");
     look.loadingFont = theme::font(theme::kRoboto, 16);
-    look.loadingStyle = QStringLiteral("color: #757575;");
+    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kRoboto, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRed.name());
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.retryButton = [](QWidget* buttonParent) {
         core::ui::IconTextLook retryLook;
         retryLook.background = kCasPurple;
@@ -265,7 +266,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
 
     m_footer = new QWidget(this);
     m_footer->setObjectName(QStringLiteral("casFooter"));
-    m_footer->setStyleSheet(QStringLiteral("#casFooter { background: #673AB7; }"));
+    m_footer->setStyleSheet(QStringLiteral("#casFooter { background: %1; }").arg(theme::kDeepPurple.name()));
     auto* footerRow = new QHBoxLayout(m_footer);
     footerRow->setContentsMargins(16, 12, 16, 12);
     m_countLabel =
@@ -419,11 +420,12 @@ void SocialCaseListPage::_showSummaryDialog(const QString& text)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 16);
     column->addWidget(core::ui::plainLabel(QStringLiteral("Résumé du Cas"), theme::font(theme::kRoboto, 22),
-                                           QColor(0xFF1D1B20), card));
+                                           theme::kOnSurface, card));
     auto* scroll = new QScrollArea(card);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = core::ui::plainLabel(text, theme::font(theme::kRoboto, 15), QColor(0xFF49454F), scroll);
+    auto* body =
+        core::ui::plainLabel(text, theme::font(theme::kRoboto, 15), theme::kOnSurfaceVariant, scroll);
     body->setObjectName(QStringLiteral("summaryText"));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignTop | Qt::AlignLeft);

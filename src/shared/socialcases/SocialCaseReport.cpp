@@ -44,7 +44,7 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     report.body.append(Spacing{10});
     TextStyle date;
     date.size = 12;
-    date.color = QColor(0xFF616161);
+    date.color = core::theme::kSecondaryText;
     date.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     report.body.append(
         Paragraph{QStringLiteral("Date du rapport: ") + core::format::frenchDate(filters.today), date});
@@ -52,7 +52,7 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     if (!filtersLine.isEmpty()) {
         TextStyle line;
         line.size = 10;
-        line.color = QColor(0xFF9E9E9E);
+        line.color = core::theme::kGrey500;
         line.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         report.body.append(Spacing{5});
         report.body.append(Paragraph{filtersLine, line});
@@ -78,7 +78,7 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     table.headingStyle.color = Qt::white;
     table.headingBackground = kCasReportPurple;
     table.rowBackground = QColor(0xFFEEEEEE);
-    table.gridColor = QColor(0xFF9E9E9E);
+    table.gridColor = core::theme::kGrey500;
     table.gridWidth = 0.5;
     table.padding = 5;
     table.repeatHeading = false;
