@@ -23,7 +23,6 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -68,10 +67,7 @@ struct PublicationsScreen : PageDriver {
     }
     bool loaded() const { return page->loadState() != ListePublicationsDovuduzScreen::LoadState::Pending; }
     QString title() const { return find<QLabel>(QStringLiteral("publicationsTitle"))->text(); }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("publicationsContent"))->currentWidget()->objectName();
-    }
+    QString view() const { return shownIn(QStringLiteral("publicationsContent")); }
     QStringList cardTitles() const
     {
         QStringList titles;

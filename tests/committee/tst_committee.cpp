@@ -21,9 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -47,17 +45,6 @@ QByteArray membersReply()
                              R"({"ID_COMITE_LOCAL":"x","nom_prenom":"Sans Id","poste":"Diacre"}])");
 }
 
-QString pdfToText(const QByteArray& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), QStringLiteral("-"), QStringLiteral("-")});
-    process.write(pdf);
-    process.closeWriteChannel();
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 struct ComiteScreen : PageDriver {
     committee::ListeMembresComite* page;
 
@@ -66,17 +53,7 @@ struct ComiteScreen : PageDriver {
           page(qobject_cast<committee::ListeMembresComite*>(top()))
     {
     }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("comiteContent"))->currentWidget()->objectName();
-    }
-    QStringList cardNames() const
-    {
-        QStringList names;
-        for (const QLabel* label : findAll<QLabel>(QStringLiteral("membreNom")))
-            names.append(label->text());
-        return names;
-    }
+    QStringList cardNames() const { return texts(QStringLiteral("membreNom")); }
     template <typename Form> Form* form() const
     {
         core::ui::OverlayDialog* open = dialog();
@@ -169,56 +146,7 @@ private slots:
             core::DecodeError, committee::MembreComite::fromJson(QJsonObject{{QStringLiteral("poste"), 5}}));
     }
 
-    // --- loading ---
-
-    void loadsTheDemoCommittee()
-    {
-        TestEnv env(true);
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.view(), QStringLiteral("comiteScroll"));
-        QCOMPARE(screen.page->membres().size(), 12);
-        QCOMPARE(screen.cardNames().size(), 12);
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 QStringLiteral("Total : 12 membres"));
-        // The demo photos are served where the cards look for them.
-        int withPhoto = 0;
-        for (const committee::MembreComite& membre : screen.page->membres()) {
-            if (membre.photo_path.isEmpty())
-                continue;
-            ++withPhoto;
-            QVERIFY(membre.photo_path.startsWith(QStringLiteral("comite/")));
-        }
-        QCOMPARE(withPhoto, 10);
-        // F5 reloads, with the placeholders.
-        screen.page->setFocus();
-        QTest::keyClick(screen.page, Qt::Key_F5);
-        QVERIFY(screen.page->isBusy());
-        QTRY_VERIFY(!screen.page->isBusy());
-        QCOMPARE(env.requestCount(kListe), 2);
-    }
-
-    void sendsTheChurchEncodedAndReadsTheReply()
-    {
-        TestEnv env;
-        env.signIn(QStringLiteral("Église A+B & C"), QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        const auto request = env.server().lastRequest(kListe);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(request->query.size(), 1);
-        QCOMPARE(request->query.at(0),
-                 qMakePair(QStringLiteral("nom_eglise"), QStringLiteral("Église A+B & C")));
-        QCOMPARE(screen.cardNames(), (QStringList{QStringLiteral("Paul Traoré"), QStringLiteral("Ruth Bamba"),
-                                                  QStringLiteral("Sans Id")}));
-        // F10: the member without an id offers neither a change nor a deletion.
-        QVERIFY(screen.cardButton(QStringLiteral("Ruth Bamba"), QStringLiteral("supprimerButton")));
-        QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("supprimerButton")));
-        QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("modifierButton")));
-    }
+    // --- loading (what the board page shares with the youth bureau: tst_board) ---
 
     void noChurchSendsNothing_data()
     {
@@ -249,61 +177,6 @@ private slots:
         QCOMPARE(env.requestsStarted(), 0);
     }
 
-    void loadFailures_data()
-    {
-        const QString prefix = QStringLiteral("Erreur lors du chargement des membres: Exception: ");
-        const QString unexpected = prefix + QStringLiteral("Une erreur inattendue est survenue: Exception: ");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("status 500")
-            << 500 << QByteArray("[]") << false
-            << unexpected +
-                   QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: 500");
-        QTest::newRow("status 404")
-            << 404 << QByteArray() << false
-            << unexpected +
-                   QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: 404");
-        const QString decoding =
-            unexpected + QStringLiteral("Erreur lors du décodage des données du serveur.");
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << decoding;
-        QTest::newRow("an object") << 200 << QByteArray(R"({"success":true})") << false << decoding;
-        QTest::newRow("element not an object") << 200 << QByteArray("[1]") << false << decoding;
-        QTest::newRow("name not a text") << 200 << QByteArray(R"([{"nom_prenom":5}])") << false << decoding;
-        QTest::newRow("dropped") << 0 << QByteArray() << true
-                                 << prefix + QStringLiteral("Votre connexion est inactive");
-    }
-
-    void loadFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(bool, drop);
-        QFETCH(QString, shown);
-        TestEnv env;
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.page->membres().size(), 3);
-
-        env.server().scriptNext(kListe, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
-        screen.page->refreshMembres();
-        QTRY_VERIFY(!screen.page->isLoading());
-        // F5: a failure, not an empty committee, and the earlier list is gone.
-        QCOMPARE(screen.view(), QStringLiteral("errorView"));
-        QCOMPARE(screen.error(), shown);
-        QVERIFY(screen.page->membres().isEmpty());
-        QVERIFY(screen.waitForSnackbar(shown));
-
-        screen.click(QStringLiteral("retryButton"));
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.view(), QStringLiteral("emptyView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun membre du comité n'est enregistré pour le moment."));
-    }
-
     void searchFiltersByNameOrPost()
     {
         TestEnv env;
@@ -326,67 +199,6 @@ private slots:
         screen.click(QStringLiteral("imprimerButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucun membre à imprimer.")));
         QCOMPARE(printer.dialogs, 0);
-    }
-
-    // --- deletion ---
-
-    void deletesByIdAfterConfirmation()
-    {
-        TestEnv env(true);
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        const committee::MembreComite target = screen.page->membres().at(1);
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(target.nom_prenom);
-        QToolButton* remove = screen.cardButton(target.nom_prenom, QStringLiteral("supprimerButton"));
-        QVERIFY(remove);
-        remove->click();
-        QVERIFY(screen.dialog());
-        env.server().clearRequests();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        const auto request = env.waitForRequest(kSupprimer);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(request->rawQuery, QByteArray("id=") + QByteArray::number(*target.id));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Membre supprimé avec succès.")));
-        QCOMPARE(screen.page->membres().size(), 11);
-        // The search text stays and applies to the reloaded list.
-        QVERIFY(screen.cardNames().isEmpty());
-        QCOMPARE(env.requestCount(kListe), 1);
-    }
-
-    void deleteFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Occupé"})")
-                                 << QStringLiteral("Erreur lors de la suppression du membre: Occupé");
-        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","message":"ok"})")
-                                         << QStringLiteral("Erreur lors de la suppression du membre: ok");
-        QTest::newRow("not JSON") << 200 << QByteArray("oops")
-                                  << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
-                                    << QStringLiteral("Erreur de communication avec le serveur.");
-    }
-
-    void deleteFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, shown);
-        TestEnv env;
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        env.server().scriptNext(kSupprimer, ScriptedReply::respond(status, body));
-        screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("supprimerButton"))->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(shown));
-        QCOMPARE(env.server().lastRequest(kSupprimer)->rawQuery, QByteArray("id=3"));
-        QCOMPARE(screen.page->membres().size(), 3);
-        QCOMPARE(env.requestCount(kListe), 1);
     }
 
     // --- entry form ---
@@ -616,31 +428,6 @@ private slots:
     }
 
     // --- report ---
-
-    void reportOfTheShownMembers()
-    {
-        TestEnv env(true);
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        ComiteScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        ScopedPrinter printer;
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("responsable"));
-        const QStringList shown = screen.cardNames();
-        QCOMPARE(shown.size(), 4);
-        screen.click(QStringLiteral("imprimerButton"));
-        QVERIFY(screen.page->isBusy());
-        QTRY_COMPARE(printer.dialogs, 1);
-        QTRY_VERIFY(!screen.page->isBusy());
-        // The title wraps on two lines at its size: the words are read as one line.
-        const QString text = pdfToText(printer.lastPdf).simplified();
-        QVERIFY2(text.contains(QStringLiteral("Liste des Membres du Comité - Église Locale de Bethel")),
-                 qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Photo")) && text.contains(QStringLiteral("Nom et Prénom")));
-        for (const QString& name : shown)
-            QVERIFY2(text.contains(name), qPrintable(name));
-        QVERIFY(!text.contains(QStringLiteral("Pasteur")));
-        QVERIFY(text.contains(QStringLiteral("Total: 4 membres")));
-    }
 
     void reportFailureEndsTheBusyState()
     {

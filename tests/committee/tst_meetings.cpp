@@ -28,7 +28,6 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -42,7 +41,6 @@ namespace {
 
 const QString kBethel = QStringLiteral("Église Locale de Bethel");
 const QString kListe = QStringLiteral("listeReunions.php");
-const QString kSupprimer = QStringLiteral("supprimerReunion.php");
 const QString kEnregistrer = QStringLiteral("enregistrer_reunion.php");
 const QByteArray kPdf = QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
 
@@ -168,47 +166,6 @@ private slots:
                                      Reunion::fromJson(QJsonDocument::fromJson(json).object()));
     }
 
-    void filtersByDay_data()
-    {
-        QTest::addColumn<QString>("debut");
-        QTest::addColumn<QString>("fin");
-        QTest::addColumn<QStringList>("shown");
-        const QStringList all{QStringLiteral("Budget"), QStringLiteral("Soir"), QStringLiteral("Sans date"),
-                              QStringLiteral("Illisible"), QStringLiteral("Sans id")};
-        // Without a bound every meeting shows, the undated and the unreadable included.
-        QTest::newRow("no bound") << QString() << QString() << all;
-        QTest::newRow("same day both bounds")
-            << "2024-03-05"
-            << "2024-03-05" << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir")};
-        QTest::newRow("start only") << "2024-03-06" << QString() << QStringList{QStringLiteral("Sans id")};
-        QTest::newRow("end only") << QString() << "2024-03-05"
-                                  << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir")};
-        QTest::newRow("day before the end") << QString() << "2024-03-04" << QStringList{};
-        QTest::newRow("start after end") << "2024-03-06"
-                                         << "2024-03-05" << QStringList{};
-        QTest::newRow("wide range") << "2024-01-01"
-                                    << "2024-12-31"
-                                    << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir"),
-                                                   QStringLiteral("Sans id")};
-    }
-
-    void filtersByDay()
-    {
-        QFETCH(QString, debut);
-        QFETCH(QString, fin);
-        QFETCH(QStringList, shown);
-        QList<Reunion> reunions;
-        for (const QJsonValue value : QJsonDocument::fromJson(meetingsReply()).array())
-            reunions.append(Reunion::fromJson(value.toObject()));
-        const auto day = [](const QString& text) {
-            return text.isEmpty() ? std::nullopt : std::optional<QDate>(QDate::fromString(text, Qt::ISODate));
-        };
-        QStringList kept;
-        for (const Reunion& reunion : committee::filterReunionsByDate(reunions, day(debut), day(fin)))
-            kept.append(reunion.ordreDuJour.value_or(QString()));
-        QCOMPARE(kept, shown);
-    }
-
     void cardShowsTheDayAndTheAttachment()
     {
         QCOMPARE(committee::ReunionCard::dateText(QStringLiteral("2024-03-05")),
@@ -261,9 +218,7 @@ private slots:
         screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(QStringLiteral("2024-03-07"));
         QVERIFY(screen.page->shownReunions().isEmpty());
         QCOMPARE(screen.title(), QStringLiteral("Toutes les Réunions"));
-        QCOMPARE(
-            screen.find<QStackedWidget>(QStringLiteral("reunionsContent"))->currentWidget()->objectName(),
-            QStringLiteral("emptyView"));
+        QCOMPARE(screen.shownIn(QStringLiteral("reunionsContent")), QStringLiteral("emptyView"));
         // Clearing both shows every meeting again, without a reload, and takes the clear icons away.
         const auto clearIconShown = [&](const QString& field) {
             for (QAction* action : screen.find<QLineEdit>(field)->actions())
@@ -288,57 +243,6 @@ private slots:
         QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
-    // A failed load, the first or a later one, is a failure with "Réessayer": never the empty panel,
-    // and never the meetings of an earlier load as if they were current.
-    void aFailedLoadShowsAFailureWithRetry()
-    {
-        TestEnv env;
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        const QString shown =
-            QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: Erreur de "
-                           "connexion lors du chargement des réunions");
-        const QString failure = QStringLiteral("Oops ! Une erreur s'est produite : \nException: Erreur de "
-                                               "connexion lors du chargement des réunions");
-        env.server().scriptNext(kListe, ScriptedReply::respond(500, "{}"));
-        ReunionsScreen screen;
-        auto* content = screen.find<QStackedWidget>(QStringLiteral("reunionsContent"));
-        QVERIFY(screen.waitForSnackbar(shown));
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), failure);
-        QCOMPARE(screen.title(), QStringLiteral("Réunions (Erreur)"));
-        // "Réessayer" loads again.
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
-        screen.click(QStringLiteral("retryButton"));
-        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
-        QCOMPARE(screen.cards().size(), 5);
-        for (const ScriptedReply& reply :
-             {ScriptedReply::respond(500, "{}"), ScriptedReply::respond(201, "[]"),
-              ScriptedReply::respond(200, "<html>"), ScriptedReply::respond(200, R"([{"ordre_du_jour":3}])"),
-              ScriptedReply::drop()}) {
-            env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
-            screen.click(QStringLiteral("actualiserReunionsButton"));
-            QTRY_COMPARE(screen.page->shownReunions().size(), 5);
-            env.server().scriptNext(kListe, reply);
-            screen.click(QStringLiteral("actualiserReunionsButton"));
-            QVERIFY(screen.waitForSnackbar(shown));
-            QTRY_VERIFY(screen.loaded());
-            QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
-            QVERIFY(screen.page->shownReunions().isEmpty());
-            // A filter chosen now brings back none of the earlier meetings.
-            screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(QStringLiteral("2024-03-01"));
-            QVERIFY(screen.page->shownReunions().isEmpty());
-            QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("errorView"));
-            screen.click(QStringLiteral("effacerFiltresButton"));
-        }
-        // An empty body is no meeting.
-        env.server().scriptNext(kListe, ScriptedReply::respond(200, ""));
-        screen.click(QStringLiteral("actualiserReunionsButton"));
-        QTRY_VERIFY(screen.loaded() && screen.page->shownReunions().isEmpty());
-        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("emptyView"));
-        QCOMPARE(screen.title(), QStringLiteral("Toutes les Réunions"));
-    }
-
     void withoutAChurchNothingIsSent_data()
     {
         QTest::addColumn<QString>("church");
@@ -361,32 +265,6 @@ private slots:
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Impossible d'actualiser: Nom de l'église non disponible.")));
         QCOMPARE(env.requestsStarted(), 0);
-    }
-
-    void deletesAfterConfirmation()
-    {
-        TestEnv env(true);
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        ReunionsScreen screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded() && !screen.page->shownReunions().isEmpty());
-        const int before = int(screen.page->shownReunions().size());
-        const qint64 id = *screen.page->shownReunions().first().id;
-
-        // A reply whose success is the text "true" is a failure; the list is not reloaded.
-        env.server().scriptNext(kSupprimer, ScriptedReply::respond(200, R"({"success":"true"})"));
-        screen.cards().first()->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))->click();
-        QVERIFY(screen.dialog());
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la réunion.")));
-        QCOMPARE(env.requestCount(kListe), 1);
-
-        screen.cards().first()->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Réunion supprimée avec succès !")));
-        const auto request = env.server().lastRequest(kSupprimer);
-        QCOMPARE(request->query.at(0), qMakePair(QStringLiteral("id"), QString::number(id)));
-        QTRY_COMPARE(screen.page->shownReunions().size(), before - 1);
     }
 
     // --- the entry form ---

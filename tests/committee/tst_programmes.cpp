@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -55,10 +54,7 @@ struct ProgrammesScreen : PageDriver {
         return page->loadState() != ListeProgrammesCultePage::LoadState::ReadingChurch &&
                page->loadState() != ListeProgrammesCultePage::LoadState::Loading;
     }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("programmesContent"))->currentWidget()->objectName();
-    }
+    QString view() const { return shownIn(QStringLiteral("programmesContent")); }
     QList<QWidget*> cards() const
     {
         QList<QWidget*> shown;

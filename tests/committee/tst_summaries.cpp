@@ -61,10 +61,6 @@ struct ResumesScreen : PageDriver {
           page(qobject_cast<committee::ListeResumeCulte*>(top()))
     {
     }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("resumesContent"))->currentWidget()->objectName();
-    }
     bool settled() const { return !page->isLoading(); }
     committee::ResumeField* field(const QString& name) const { return find<committee::ResumeField>(name); }
     // Turns the wheels that a click on `button` opens to `day` and confirms.
@@ -94,15 +90,6 @@ QString pdfText(const QByteArray& pdf)
     process.waitForFinished(20000);
     // Wrapped lines are joined: a long title may break anywhere.
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
-
-QString queryValue(const standin::RecordedRequest& request, const QString& name)
-{
-    for (const auto& [key, value] : request.query) {
-        if (key == name)
-            return value;
-    }
-    return QStringLiteral("<absent>");
 }
 
 } // namespace
@@ -157,8 +144,8 @@ private slots:
         const auto request = env.server().lastRequest(kListe);
         QVERIFY(request);
         QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(queryValue(*request, QStringLiteral("nom_eglise")), kBethel);
-        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("<absent>"));
+        QCOMPARE(request->queryValue(QStringLiteral("nom_eglise")).value_or(QString()), kBethel);
+        QVERIFY(!request->queryValue(QStringLiteral("date_debut")));
 
         // The search looks at the leader, preacher, theme, summary and passages, in any case.
         screen.type(QStringLiteral("searchField"), QStringLiteral("PAIX"));
@@ -293,8 +280,10 @@ private slots:
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.page->startDate(), QDate(2024, 3, 10));
         const auto request = env.server().lastRequest(kListe);
-        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("2024-03-10"));
-        QCOMPARE(queryValue(*request, QStringLiteral("date_fin")), QStringLiteral("2024-03-17"));
+        QCOMPARE(request->queryValue(QStringLiteral("date_debut")).value_or(QString()),
+                 QStringLiteral("2024-03-10"));
+        QCOMPARE(request->queryValue(QStringLiteral("date_fin")).value_or(QString()),
+                 QStringLiteral("2024-03-17"));
         QStringList themes;
         for (const committee::ResumeCulte& r : screen.page->filteredResumes())
             themes.append(r.theme);
@@ -308,8 +297,8 @@ private slots:
         QTRY_VERIFY(screen.settled());
         QVERIFY(!screen.find<QToolButton>(QStringLiteral("clearDatesButton"))->isVisible());
         const auto cleared = env.server().lastRequest(kListe);
-        QCOMPARE(queryValue(*cleared, QStringLiteral("date_debut")), QStringLiteral("<absent>"));
-        QCOMPARE(queryValue(*cleared, QStringLiteral("date_fin")), QStringLiteral("<absent>"));
+        QVERIFY(!cleared->queryValue(QStringLiteral("date_debut")));
+        QVERIFY(!cleared->queryValue(QStringLiteral("date_fin")));
         QCOMPARE(screen.page->filteredResumes().size(), 5);
     }
 

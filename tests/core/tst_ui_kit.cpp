@@ -101,16 +101,25 @@ private slots:
 
     void searchDebounceFiresOnceAfterTheLastKeystroke()
     {
+        constexpr int kWait = 400;
         core::ui::SearchDebounce debounce;
-        debounce.setInterval(50);
+        debounce.setInterval(kWait);
         QSignalSpy fired(&debounce, &QTimer::timeout);
-        for (int i = 0; i < 5; ++i) {
+        debounce.start();
+        for (int i = 0; i < 4; ++i) {
+            // Part of the wait goes by (a keystroke's rhythm, read from the timer, not slept)...
+            QTRY_VERIFY(debounce.remainingTime() < kWait * 3 / 4);
+            QCOMPARE(fired.count(), 0);
+            // ... and the next keystroke starts the whole wait again.
             debounce.start();
-            QTest::qWait(20);
+            QVERIFY2(debounce.remainingTime() > kWait * 3 / 4,
+                     qPrintable(QString::number(debounce.remainingTime())));
         }
         QCOMPARE(fired.count(), 0);
         QTRY_COMPARE(fired.count(), 1);
-        QTest::qWait(100);
+        // Once fired, nothing more is due: a single shot, not a repeating timer.
+        QVERIFY(debounce.isSingleShot());
+        QVERIFY(!debounce.isActive());
         QCOMPARE(fired.count(), 1);
     }
 

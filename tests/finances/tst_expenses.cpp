@@ -95,9 +95,7 @@ struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
     }
     QStringList shown() const
     {
-        QStringList names;
-        for (QLabel* label : findAll<QLabel>(QStringLiteral("typeLibelle")))
-            names.append(label->text());
+        QStringList names = texts(QStringLiteral("typeLibelle"));
         names.sort();
         return names;
     }
@@ -330,30 +328,6 @@ private slots:
         QTRY_VERIFY(save->isVisible() && save->isEnabled() && !ring->isVisible());
         QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->text(),
                  QStringLiteral("Sono"));
-    }
-
-    // A save made while the first load is still out reloads the list; the first reply, arriving
-    // last, neither replaces that list nor holds the page busy.
-    void categoryListAppliesOnlyItsLatestLoad()
-    {
-        TestEnv env;
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(
-            kListeTypes,
-            ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));
-        env.server().holdNext(kListeTypes);
-        TypesScreen screen;
-        QVERIFY(env.waitForRequest(kListeTypes));
-        QVERIFY(screen.openForm());
-        screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Sono"));
-        screen.click(QStringLiteral("enregistrerButton"));
-        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
-        QVERIFY(!screen.page->isBusy());
-        QVERIFY(env.server().release(kListeTypes));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
-        QVERIFY(!screen.page->isBusy());
     }
 
     // The add dialog takes the largest size its bounds and the window allow.

@@ -101,15 +101,6 @@ int pdfPages(const QByteArray& pdf)
     return int(pdfText(pdf, true).count(u'\f'));
 }
 
-QString queryValue(const standin::RecordedRequest& request, const QString& name)
-{
-    for (const auto& [key, value] : request.query) {
-        if (key == name)
-            return value;
-    }
-    return QStringLiteral("<absent>");
-}
-
 template <typename Page> struct IncomeScreen : PageDriver {
     Page* page;
     IncomeScreen() : PageDriver(std::make_unique<app::MainWindow>(new Page)), page(qobject_cast<Page*>(top()))
@@ -184,8 +175,8 @@ private slots:
         QVERIFY(screen.page->records().size() > 200);
         const auto request = env.server().lastRequest(kListeDimes);
         QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(queryValue(*request, QStringLiteral("eglise_locale")), kBethel);
-        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("<absent>"));
+        QCOMPARE(request->queryValue(QStringLiteral("eglise_locale")).value_or(QString()), kBethel);
+        QVERIFY(!request->queryValue(QStringLiteral("date_debut")));
         Money dimes;
         for (const finances::DimeOffrande& entry : screen.page->records())
             dimes += entry.dimes;
@@ -229,8 +220,9 @@ private slots:
         screen.page->setDu(QDate(2024, 3, 1));
         QTRY_VERIFY(screen.page->records().isEmpty());
         auto request = env.server().lastRequest(kListeDimes);
-        QCOMPARE(queryValue(*request, QStringLiteral("date_debut")), QStringLiteral("2024-03-01"));
-        QCOMPARE(queryValue(*request, QStringLiteral("date_fin")), QStringLiteral("<absent>"));
+        QCOMPARE(request->queryValue(QStringLiteral("date_debut")).value_or(QString()),
+                 QStringLiteral("2024-03-01"));
+        QVERIFY(!request->queryValue(QStringLiteral("date_fin")));
         QCOMPARE(screen.find<finances::FinanceField>(QStringLiteral("duField"))->text(),
                  QStringLiteral("2024-03-01"));
         QCOMPARE(screen.view(QStringLiteral("dimesContent")), QStringLiteral("emptyView"));
@@ -240,7 +232,7 @@ private slots:
         screen.click(QStringLiteral("resetFiltersButton"));
         request = env.waitForRequest(kListeDimes);
         QCOMPARE(request->query.size(), 1);
-        QCOMPARE(queryValue(*request, QStringLiteral("eglise_locale")), kBethel);
+        QCOMPARE(request->queryValue(QStringLiteral("eglise_locale")).value_or(QString()), kBethel);
         // The fields no longer show bounds that the list stopped applying.
         QCOMPARE(screen.find<finances::FinanceField>(QStringLiteral("duField"))->text(), QString());
         QVERIFY(!screen.page->du());

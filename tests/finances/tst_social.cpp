@@ -265,41 +265,6 @@ private slots:
         QVERIFY(screen.find<QWidget>(QStringLiteral("casFooter"))->isHidden());
     }
 
-    void listFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("500") << 500 << QByteArray("[]")
-                             << "Erreur de connexion au serveur: 500. Veuillez réessayer.";
-        QTest::newRow("not an array")
-            << 200 << QByteArray("{}")
-            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ";
-        QTest::newRow("bad id")
-            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":"abc"}])")
-            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: "
-               "ID_CAS_SOCIAUX \"abc\" n'est pas un entier valide.";
-    }
-
-    void listFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        TestEnv env;
-        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        seedCase(env, QStringLiteral("Ama"), QStringLiteral("2024-03-10"), 1000, QStringLiteral("Vivres"));
-        env.server().scriptNext(kListe, ScriptedReply::respond(status, body));
-        CasScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.view(), QStringLiteral("errorView"));
-        const QString shown = screen.find<QLabel>(QStringLiteral("errorMessage"))->text();
-        QVERIFY2(shown.startsWith(text), qPrintable(shown));
-        screen.click(QStringLiteral("retryButton"));
-        QTRY_COMPARE(screen.page->filteredCases().size(), 1);
-        QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
-    }
-
     void listWithoutChurch()
     {
         TestEnv env;

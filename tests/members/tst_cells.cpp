@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -62,10 +61,7 @@ struct CellulesScreen : PageDriver {
     {
         return find<core::ui::PaginatedTable>(QStringLiteral("cellulesTable"));
     }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("cellulesContent"))->currentWidget()->objectName();
-    }
+    QString view() const { return shownIn(QStringLiteral("cellulesContent")); }
     QString failure() const { return find<QLabel>(QStringLiteral("failureMessage"))->text(); }
     bool settled() const { return page->loadState() != State::Waiting; }
     QStringList names() const

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,10 +78,6 @@ struct VisiteursScreen : PageDriver {
     core::ui::PaginatedTable* table() const
     {
         return find<core::ui::PaginatedTable>(QStringLiteral("visiteursTable"));
-    }
-    QString view() const
-    {
-        return find<QStackedWidget>(QStringLiteral("visiteursContent"))->currentWidget()->objectName();
     }
     bool settled() const { return !page->isLoading(); }
     // Picks a day in the date picker that a click on `field` opens.
@@ -324,34 +319,37 @@ private slots:
     // (the program's 500 ms, shortened here), once.
     void searchWaitsForAPauseInTyping()
     {
-        constexpr int kPause = 300;
+        constexpr int kPause = 800;
         const core::ui::ScopedInterval debounce(core::ui::Interval::SearchDebounce, kPause);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         VisiteursScreen screen;
         QTRY_VERIFY(screen.settled());
         // A search waiting for its pause is a running timer of that interval in the page.
-        const auto waiting = [&] {
+        const auto waitingTimer = [&]() -> QTimer* {
             const auto timers = screen.page->findChildren<QTimer*>();
-            return std::any_of(timers.begin(), timers.end(),
-                               [](const QTimer* t) { return t->isActive() && t->interval() == kPause; });
+            const auto found = std::find_if(timers.begin(), timers.end(), [](const QTimer* t) {
+                return t->isActive() && t->interval() == kPause;
+            });
+            return found == timers.end() ? nullptr : *found;
         };
         env.server().clearRequests();
         const int sent = env.requestsStarted();
         QTest::keyClicks(screen.search(), QStringLiteral("Ko"));
-        QVERIFY(waiting());
+        QTimer* wait = waitingTimer();
+        QVERIFY(wait);
         QCOMPARE(env.requestsStarted(), sent);
-        QTest::qWait(kPause / 6); // the typist's rhythm: a pause well short of the interval
-        QElapsedTimer sinceLastKey;
+        // The typist's rhythm: part of the pause goes by (read from the timer, not slept)...
+        QTRY_VERIFY(wait->remainingTime() < kPause * 3 / 4);
+        QCOMPARE(env.requestsStarted(), sent);
+        // ... and "s" starts the whole wait again: had it not, the list would be asked before its interval.
         QTest::keyClicks(screen.search(), QStringLiteral("s"));
-        sinceLastKey.start();
+        QCOMPARE(waitingTimer(), wait);
+        QVERIFY2(wait->remainingTime() > kPause * 3 / 4, qPrintable(QString::number(wait->remainingTime())));
+        QCOMPARE(env.requestsStarted(), sent);
         QTRY_COMPARE(env.requestCount(kListe), 1);
-        // Had "s" not started the wait again, the list would have been asked before its interval.
-        // (A coarse timer may fire up to 5 % early.)
-        QVERIFY2(sinceLastKey.elapsed() >= kPause * 95 / 100,
-                 qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("nom")), QStringLiteral("Kos"));
-        QVERIFY(!waiting());
+        QVERIFY(!waitingTimer());
         QCOMPARE(env.requestsStarted(), sent + 1);
         // A move of the cursor alone counts as a change too.
         screen.search()->setCursorPosition(1);

@@ -64,15 +64,6 @@ template <typename Page> struct Screen : PageDriver {
     }
 };
 
-QString queryValue(const standin::RecordedRequest& request, const QString& name)
-{
-    for (const auto& [key, value] : request.query) {
-        if (key == name)
-            return value;
-    }
-    return QStringLiteral("<absent>");
-}
-
 QStringList formNames(const standin::RecordedRequest& request)
 {
     QStringList names;
@@ -449,8 +440,10 @@ private slots:
         emit picker->activated(picker->currentIndex());
         QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
         QTRY_VERIFY(!s.page->filtered().isEmpty() && s.page->filtered().first().eglise_locale == kCanaan);
-        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("BN/listeFidelesBN.php")),
-                            QStringLiteral("nom_eglise")),
+        QCOMPARE(env.server()
+                     .lastRequest(QStringLiteral("BN/listeFidelesBN.php"))
+                     ->queryValue(QStringLiteral("nom_eglise"))
+                     .value_or(QString()),
                  kCanaan);
         // Choosing the church already shown asks nothing.
         const int before = env.requestsStarted();
@@ -557,8 +550,10 @@ private slots:
         QCOMPARE(s.page->filtered().first().initials(), QStringLiteral("A"));
         QCOMPARE(cardNames(s.page, QStringLiteral("personName")),
                  QStringList{QStringLiteral("ADOU Non spécifié")});
-        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("BN_YULMARO/listeJeunesBN.php")),
-                            QStringLiteral("typeAdmin")),
+        QCOMPARE(env.server()
+                     .lastRequest(QStringLiteral("BN_YULMARO/listeJeunesBN.php"))
+                     ->queryValue(QStringLiteral("typeAdmin"))
+                     .value_or(QString()),
                  QStringLiteral("BN-YULMARO"));
     }
 
@@ -575,8 +570,10 @@ private slots:
         QCOMPARE(s.page->filtered().size(), 4);
         s.page->chooseChurch(kSion);
         QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
-        QCOMPARE(queryValue(*env.server().lastRequest(QStringLiteral("liste_des_membre_comite.php")),
-                            QStringLiteral("nom_eglise")),
+        QCOMPARE(env.server()
+                     .lastRequest(QStringLiteral("liste_des_membre_comite.php"))
+                     ->queryValue(QStringLiteral("nom_eglise"))
+                     .value_or(QString()),
                  kSion);
         s.find<QLineEdit>(QStringLiteral("filterField"))->setText(QStringLiteral("TRÉS"));
         QCOMPARE(s.page->filtered().size(), 1);
@@ -962,7 +959,7 @@ private slots:
         QTest::keyClick(s.find<QLineEdit>(QStringLiteral("searchField")), Qt::Key_Return);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(env.server().lastRequest(path)->rawQuery, QByteArray("nom=%C3%89lo%20d%26a%2Bb"));
-        QCOMPARE(queryValue(*env.server().lastRequest(path), QStringLiteral("nom")),
+        QCOMPARE(env.server().lastRequest(path)->queryValue(QStringLiteral("nom")).value_or(QString()),
                  QStringLiteral("Élo d&a+b"));
         // Nobody has that name: {"message":"no_data"} for members, [] for pastors, both an empty result.
         QVERIFY(page->results().isEmpty());

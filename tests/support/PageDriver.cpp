@@ -1,5 +1,6 @@
 #include "support/PageDriver.h"
 
+#include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -105,6 +107,29 @@ QString PageDriver::total() const
 QLineEdit* PageDriver::search() const
 {
     return find<QLineEdit>(QStringLiteral("searchField"));
+}
+
+QString PageDriver::view() const
+{
+    const QWidget* page = top();
+    const auto* load = page ? page->findChild<core::ui::LoadView*>() : nullptr;
+    const QWidget* shown = load ? load->currentWidget() : nullptr;
+    return shown ? shown->objectName() : QString();
+}
+
+QString PageDriver::shownIn(const QString& stackName) const
+{
+    const auto* stack = find<QStackedWidget>(stackName);
+    const QWidget* shown = stack ? stack->currentWidget() : nullptr;
+    return shown ? shown->objectName() : QString();
+}
+
+QStringList PageDriver::texts(const QString& labelName) const
+{
+    QStringList all;
+    for (const QLabel* label : findAll<QLabel>(labelName))
+        all.append(label->text());
+    return all;
 }
 
 void PageDriver::settle()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -65,6 +66,12 @@ public:
     QString total() const;
     // The search field of the page ("searchField").
     QLineEdit* search() const;
+    // The object name of what the load view of the page on top shows now (its content, the empty or
+    // the failure view), and the same for the stack of that name when a page has several.
+    QString view() const;
+    QString shownIn(const QString& stackName) const;
+    // The texts of every label of that name, in order: the names on a page's cards, say.
+    QStringList texts(const QString& labelName) const;
 
     // Runs the work already due (queued calls, timers of no length), and deletes the widgets closed
     // on the way, so that a check right after sees what the page did without waiting for it.

@@ -15,11 +15,8 @@
 
 #include <QJsonDocument>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 using youthtest::kChurch;
@@ -32,14 +29,6 @@ const QString kSupprimer = QStringLiteral("YULMARO/supprimeBureau.php");
 const QString kEnregistre = QStringLiteral("YULMARO/EnregistreBureauDovuduz.php");
 const QString kPhotoFolder = QStringLiteral("YULMARO/photo_bureau/");
 
-QByteArray bureauReply()
-{
-    return QByteArrayLiteral(R"([{"ID_BUREAU":4,"nom_prenom":"Kévin Assi","poste":"TRESORIER",)"
-                             R"("photo_path":"YULMARO/photo_bureau/k.png"},)"
-                             R"({"ID_BUREAU":"9","nom_prenom":"Ange Kouadio","poste":"Trésorière"},)"
-                             R"({"ID_COMITE_LOCAL":5,"nom_prenom":"Sans Id","poste":"Conseiller"}])");
-}
-
 struct BureauScreen : PageDriver {
     youth::ListeMembresBureauYULMARO* page;
 
@@ -47,21 +36,6 @@ struct BureauScreen : PageDriver {
         : PageDriver(std::make_unique<app::MainWindow>(new youth::ListeMembresBureauYULMARO)),
           page(qobject_cast<youth::ListeMembresBureauYULMARO*>(top()))
     {
-    }
-    QStringList cardNames() const
-    {
-        QStringList names;
-        for (const QLabel* label : findAll<QLabel>(QStringLiteral("membreNom")))
-            names.append(label->text());
-        return names;
-    }
-    QToolButton* cardButton(const QString& member, const QString& name) const
-    {
-        for (const QLabel* label : findAll<QLabel>(QStringLiteral("membreNom"))) {
-            if (label->text() == member)
-                return label->parentWidget()->findChild<QToolButton*>(name);
-        }
-        return nullptr;
     }
     // Opens the entry form once the list has loaded, waiting until it can save.
     youth::NouveauMembreBureauYULMARO* openForm() const
@@ -142,137 +116,7 @@ private slots:
                                                                youth::api::bureauRoutes().reading));
     }
 
-    // --- the list ---
-
-    void loadsTheDemoBureauWithoutEditActions()
-    {
-        TestEnv env(true);
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        BureauScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.page->membres().size(), 8);
-        QCOMPARE(screen.cardNames().size(), 8);
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 QStringLiteral("Total : 8 membres"));
-        // The bureau's own members, not the church committee's.
-        QVERIFY(screen.cardNames().contains(QStringLiteral("Kévin ASSI")));
-        QVERIFY(!screen.cardNames().contains(QStringLiteral("Jean-Marc KOUASSI")));
-        int withPhoto = 0;
-        for (const shared::BoardMember& membre : screen.page->membres()) {
-            if (membre.photo_path.isEmpty())
-                continue;
-            ++withPhoto;
-            QVERIFY2(membre.photo_path.startsWith(kPhotoFolder), qPrintable(membre.photo_path));
-        }
-        QVERIFY(withPhoto > 0);
-        // The youth bureau's members are not changed here: a delete action, no edit action.
-        QVERIFY(screen.cardButton(QStringLiteral("Kévin ASSI"), QStringLiteral("supprimerButton")));
-        QVERIFY(screen.findAll<QToolButton>(QStringLiteral("modifierButton")).isEmpty());
-        QCOMPARE(env.requestCount(QStringLiteral("liste_des_membre_comite.php")), 0);
-    }
-
-    void asksForTheChurchEncoded()
-    {
-        TestEnv env;
-        env.signIn(QStringLiteral("Église A+B & C"), QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, reply(200, bureauReply()));
-        BureauScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        const auto request = env.server().lastRequest(kListe);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(request->query.size(), 1);
-        QCOMPARE(request->query.at(0),
-                 qMakePair(QStringLiteral("nom_eglise"), QStringLiteral("Église A+B & C")));
-        QCOMPARE(screen.cardNames(),
-                 (QStringList{QStringLiteral("Kévin Assi"), QStringLiteral("Ange Kouadio"),
-                              QStringLiteral("Sans Id")}));
-        QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("supprimerButton")));
-        // Case is ignored, accents are compared as they are.
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("tres"));
-        QCOMPARE(screen.cardNames(), QStringList{QStringLiteral("Kévin Assi")});
-    }
-
-    void loadFailures_data()
-    {
-        const QString prefix = QStringLiteral("Erreur lors du chargement des membres: Exception: ");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("status 500") << 500 << false
-                                    << prefix +
-                                           QStringLiteral("Une erreur inattendue est survenue: Exception: "
-                                                          "Impossible de récupérer les membres du comité "
-                                                          "depuis l'API. Statut: 500");
-        QTest::newRow("dropped") << 0 << true << prefix + QStringLiteral("Votre connexion est inactive");
-    }
-
-    void loadFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(bool, drop);
-        QFETCH(QString, shown);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, drop ? standin::ScriptedReply::drop() : reply(status, "[]"));
-        BureauScreen screen;
-        QVERIFY(screen.waitForSnackbar(shown));
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), shown);
-    }
-
-    // --- deletion ---
-
-    void deletesThroughTheBureauEndpoint()
-    {
-        TestEnv env(true);
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        BureauScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        const shared::BoardMember target = screen.page->membres().at(2);
-        screen.cardButton(target.nom_prenom, QStringLiteral("supprimerButton"))->click();
-        env.server().clearRequests();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        const auto request = env.waitForRequest(kSupprimer);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("GET"));
-        QCOMPARE(request->rawQuery, QByteArray("id=") + QByteArray::number(*target.id));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Membre supprimé avec succès.")));
-        QCOMPARE(screen.page->membres().size(), 7);
-        QVERIFY(!screen.cardNames().contains(target.nom_prenom));
-        QCOMPARE(env.requestCount(QStringLiteral("supprimeComite.php")), 0);
-    }
-
-    void deleteFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","message":"ok"})")
-                                         << QStringLiteral("Erreur lors de la suppression du membre: ok");
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
-                                    << QStringLiteral("Erreur de communication avec le serveur.");
-    }
-
-    void deleteFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, shown);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListe, reply(200, bureauReply()));
-        BureauScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        env.server().scriptNext(kSupprimer, reply(status, body));
-        screen.cardButton(QStringLiteral("Ange Kouadio"), QStringLiteral("supprimerButton"))->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(shown));
-        QCOMPARE(env.server().lastRequest(kSupprimer)->rawQuery, QByteArray("id=9"));
-        QCOMPARE(screen.page->membres().size(), 3);
-    }
-
-    // --- entry form ---
+    // --- entry form (the list, its deletion and report, shared with the committee: tst_board) ---
 
     void savesAMemberWithItsPhotoAndConfirmsInADialog()
     {
@@ -400,30 +244,6 @@ private slots:
         QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("posteField"))->errorText(),
                  QStringLiteral("Ce champ est essentiel."));
         QCOMPARE(env.requestCount(kEnregistre), 0);
-    }
-
-    // --- report ---
-
-    void reportOfTheShownMembers()
-    {
-        TestEnv env(true);
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        BureauScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        ScopedPrinter printer;
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("responsable"));
-        const QStringList shown = screen.cardNames();
-        QCOMPARE(shown.size(), 2);
-        screen.click(QStringLiteral("imprimerButton"));
-        QTRY_COMPARE(printer.dialogs, 1);
-        QTRY_VERIFY(!screen.page->isBusy());
-        const QString text = youthtest::pdfText(printer.lastPdf);
-        QVERIFY2(text.contains(QStringLiteral("Liste des Membres du Comité - Église Locale de Bethel")),
-                 qPrintable(text));
-        for (const QString& name : shown)
-            QVERIFY2(text.contains(name), qPrintable(name));
-        QVERIFY(!text.contains(QStringLiteral("Président")));
-        QVERIFY(text.contains(QStringLiteral("Total: 2 membres")));
     }
 
     // --- the stand-in ---

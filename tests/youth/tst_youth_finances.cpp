@@ -100,9 +100,7 @@ struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
 struct TypesScreen : Screen<youth::ListeTypeDepenseScreenYULMARO> {
     QStringList shown() const
     {
-        QStringList names;
-        for (QLabel* label : findAll<QLabel>(QStringLiteral("typeLibelle")))
-            names.append(label->text());
+        QStringList names = texts(QStringLiteral("typeLibelle"));
         names.sort();
         return names;
     }
@@ -528,29 +526,6 @@ private slots:
         QCOMPARE(env.requestCount(kListeTypes), 3);
     }
 
-    // A refresh while the first load is still out: the first reply, arriving last, neither
-    // replaces the newer list nor holds the page busy.
-    void categoryListAppliesOnlyItsLatestLoad()
-    {
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(
-            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));
-        env.server().holdNext(kListeTypes);
-        TypesScreen screen;
-        QVERIFY(env.waitForRequest(kListeTypes));
-        env.server().scriptNext(
-            kListeTypes, reply(200, R"({"success":true,"types_depense":[{"id":2,"libelle":"Nouveau"}]})"));
-        screen.click(QStringLiteral("refreshButton"));
-        QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Nouveau")});
-        QVERIFY(!screen.page->isBusy());
-        QVERIFY(env.server().release(kListeTypes));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        QCOMPARE(screen.shown(), QStringList{QStringLiteral("Nouveau")});
-        QVERIFY(!screen.page->isBusy());
-    }
-
     // A deletion under way leaves the list on screen; its success reloads it.
     void categoryDeleteKeepsTheListWhileItRuns()
     {
@@ -784,47 +759,6 @@ private slots:
         QCOMPARE(request->rawQuery, QStringLiteral("id=%1").arg(id).toUtf8());
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Cas social supprimé avec succès !")));
         QTRY_VERIFY(screen.page->allCases().isEmpty());
-    }
-
-    void socialCaseListFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("local id key")
-            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":3}])")
-            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
-               "CasSocial: Clé ID_CAS_SOCIAUX_YULMARO manquante ou nulle dans les "
-               "données JSON.";
-        QTest::newRow("id not a number")
-            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX_YULMARO":"x1"}])")
-            << "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: "
-               "ID_CAS_SOCIAUX_YULMARO \"x1\" n'est pas un entier valide.";
-        QTest::newRow("503") << 503 << QByteArray("[]")
-                             << "Erreur de connexion au serveur: 503. Veuillez réessayer.";
-    }
-
-    void socialCaseListFailures()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kListeCas, reply(status, body));
-        CasScreen screen;
-        QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.view(), QStringLiteral("errorView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
-        // "Réessayer" loads again, and a digit string reads as the id.
-        env.server().scriptNext(
-            kListeCas,
-            reply(200,
-                  R"([{"ID_CAS_SOCIAUX_YULMARO":"12","personne_assistee":"Afi","dateCas":"2024-03-10"}])"));
-        screen.click(QStringLiteral("retryButton"));
-        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Afi")});
-        QCOMPARE(screen.page->filteredCases().first().ID_CAS_SOCIAUX, 12);
-        QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
     }
 
     // The demo youth church has its own cases, each day of the table's bounds included.

@@ -22,7 +22,6 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -38,7 +37,6 @@ using standin::ScriptedReply;
 namespace {
 
 const QString kMeetings = QStringLiteral("YULMARO/listeReunionsYULMARO.php");
-const QString kDeleteMeeting = QStringLiteral("YULMARO/supprimerReunionYULMARO.php");
 const QString kSaveMeeting = QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php");
 const QByteArray kMeetingPdf = QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
 
@@ -202,84 +200,6 @@ private slots:
         ScopedUrlLauncher launcher;
         lire->click();
         QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
-    }
-
-    void filtersByDay_data()
-    {
-        QTest::addColumn<QString>("debut");
-        QTest::addColumn<QString>("fin");
-        QTest::addColumn<QStringList>("shown");
-        // Without a bound the meetings with a time, no date or another order of fields show too.
-        QTest::newRow("no bound") << QString() << QString()
-                                  << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale"),
-                                                 QStringLiteral("Sans date"), QStringLiteral("Jour en tête"),
-                                                 QStringLiteral("Clé locale")};
-        // Calendar days: the meeting with a time counts on its day; unreadable dates leave.
-        QTest::newRow("that day") << "2024-03-05"
-                                  << "2024-03-05"
-                                  << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
-        QTest::newRow("from the next day")
-            << "2024-03-06" << QString() << QStringList{QStringLiteral("Clé locale")};
-        QTest::newRow("up to the day")
-            << QString() << "2024-03-05" << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
-        QTest::newRow("up to the day before") << QString() << "2024-03-04" << QStringList{};
-        QTest::newRow("last day included") << "2024-03-06"
-                                           << "2024-03-07" << QStringList{QStringLiteral("Clé locale")};
-        QTest::newRow("start after end") << "2024-03-07"
-                                         << "2024-03-05" << QStringList{};
-    }
-
-    void filtersByDay()
-    {
-        QFETCH(QString, debut);
-        QFETCH(QString, fin);
-        QFETCH(QStringList, shown);
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
-        YouthMeetings screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(debut);
-        screen.find<QLineEdit>(QStringLiteral("dateFinField"))->setText(fin);
-        QCOMPARE(screen.agendas(), shown);
-    }
-
-    void failuresAndDeletionSpeakOfMeetings()
-    {
-        TestEnv env;
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
-        YouthMeetings screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        env.server().scriptNext(kMeetings, reply(500, "{}"));
-        screen.click(QStringLiteral("actualiserReunionsButton"));
-        QVERIFY(
-            screen.waitForSnackbar(QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: "
-                                                  "Erreur de connexion lors du chargement des réunions")));
-        QTRY_VERIFY(screen.loaded());
-        // The failure shows as one, with "Réessayer", and none of the meetings loaded before.
-        QVERIFY(screen.page->shownReunions().isEmpty());
-        QCOMPARE(
-            screen.find<QStackedWidget>(QStringLiteral("reunionsContent"))->currentWidget()->objectName(),
-            QStringLiteral("errorView"));
-        env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
-        screen.click(QStringLiteral("retryButton"));
-        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
-
-        // The deletion names the youth meeting by its own id, on the youth endpoint.
-        env.server().scriptNext(kDeleteMeeting, reply(200, R"({"success":false})"));
-        screen.card(QStringLiteral("Chorale"))
-            ->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))
-            ->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la réunion.")));
-        const auto request = env.server().lastRequest(kDeleteMeeting);
-        QVERIFY(request);
-        QCOMPARE(request->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("32")}}));
-        QCOMPARE(env.requestCount(QStringLiteral("supprimerReunion.php")), 0);
     }
 
     // --- the entry form ---

@@ -1,0 +1,126 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "finances/ListeTypeDepenseScreen.h"
+#include "youth/ListeTypeDepenseScreenYULMARO.h"
+
+#include "core/ui/OutlinedField.h"
+#include "shared/expenses/ExpenseCategoryEntryPage.h"
+#include "shared/expenses/ExpenseCategoryListPage.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <functional>
+
+using standin::ScriptedReply;
+
+// The expense category list both families show, the local church's ("local") and the youth's
+// ("youth"): each behaviour they share is one table, a row per family. What only one family's page
+// does stays with its tests (tst_expenses, tst_youth_finances).
+
+namespace {
+
+const QString kCategoryChurch = QStringLiteral("Église Locale de Bethel");
+
+struct CategoryFamily {
+    QString admin; // the session's kind of administrator
+    QString liste; // the list endpoint
+    std::function<shared::ExpenseCategoryListPage*()> page;
+};
+
+const CategoryFamily& categoryFamily(const QString& name)
+{
+    static const CategoryFamily local{QStringLiteral("ULMARO"), QStringLiteral("lister_type_depense.php"),
+                                      [] { return new finances::ListeTypeDepenseScreen; }};
+    static const CategoryFamily youth{QStringLiteral("YULMARO"),
+                                      QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
+                                      [] { return new youth::ListeTypeDepenseScreenYULMARO; }};
+    return name == QLatin1String("youth") ? youth : local;
+}
+
+struct CategoryScreen : PageDriver {
+    shared::ExpenseCategoryListPage* page;
+
+    explicit CategoryScreen(const CategoryFamily& family)
+        : PageDriver(std::make_unique<app::MainWindow>(family.page())),
+          page(qobject_cast<shared::ExpenseCategoryListPage*>(top()))
+    {
+    }
+    QStringList shown() const
+    {
+        QStringList names = texts(QStringLiteral("typeLibelle"));
+        names.sort();
+        return names;
+    }
+    // Opens the entry form by the floating button, once the form has read the session church.
+    bool openForm() const
+    {
+        click(QStringLiteral("addTypeFab"));
+        if (!QTest::qWaitFor([&] { return find<shared::ExpenseCategoryEntryPage>() != nullptr; }))
+            return false;
+        PageDriver::settle();
+        return true;
+    }
+};
+
+} // namespace
+
+class ExpenseCategoriesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    void listAppliesOnlyItsLatestLoad_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bySave"); // the newer load: a save's reload, or the refresh button
+        QTest::newRow("save (local)") << QStringLiteral("local") << true;
+        QTest::newRow("save (youth)") << QStringLiteral("youth") << true;
+        // Only the youth page has a refresh button.
+        QTest::newRow("refresh (youth)") << QStringLiteral("youth") << false;
+    }
+
+    // A newer load while the first is still out (a save's reload, or a refresh): the first reply,
+    // arriving last, neither replaces the newer list nor holds the page busy.
+    void listAppliesOnlyItsLatestLoad()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bySave);
+        const CategoryFamily& f = categoryFamily(family);
+        TestEnv env;
+        env.signIn(kCategoryChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));
+        env.server().holdNext(f.liste);
+        CategoryScreen screen(f);
+        QVERIFY(env.waitForRequest(f.liste));
+        QString newer;
+        if (bySave) {
+            QVERIFY(screen.openForm());
+            screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))
+                ->setText(QStringLiteral("Sono"));
+            screen.click(QStringLiteral("enregistrerButton"));
+            newer = QStringLiteral("Sono");
+        } else {
+            env.server().scriptNext(
+                f.liste, ScriptedReply::respond(
+                             200, R"({"success":true,"types_depense":[{"id":2,"libelle":"Nouveau"}]})"));
+            screen.click(QStringLiteral("refreshButton"));
+            newer = QStringLiteral("Nouveau");
+        }
+        QTRY_COMPARE(screen.shown(), QStringList{newer});
+        QVERIFY(!screen.page->isBusy());
+        QVERIFY(env.server().release(f.liste));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QCOMPARE(screen.shown(), QStringList{newer});
+        QVERIFY(!screen.page->isBusy());
+    }
+};
+
+QTEST_MAIN(ExpenseCategoriesTest)
+#include "tst_expense_categories.moc"

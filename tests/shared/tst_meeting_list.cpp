@@ -1,0 +1,284 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "committee/ListeReunionsDovuduzScreen.h"
+#include "youth/ListeReunionsDovuduzScreenYULMARO.h"
+
+#include "shared/meetings/MeetingCard.h"
+#include "shared/meetings/MeetingListPage.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <functional>
+
+using shared::MeetingListPage;
+using shared::Reunion;
+using standin::ScriptedReply;
+
+// The meeting list both families show, the church committee's ("local") and the youth's ("youth"):
+// each behaviour they share is one table, a row per family. What only one family's list does stays
+// with its tests (tst_meetings, tst_youth_meetings).
+
+namespace {
+
+const QString kMeetingChurch = QStringLiteral("Église Locale de Bethel");
+
+// What tells one family's meeting list from the other's.
+struct MeetingFamily {
+    QString admin;       // the session's kind of administrator
+    QString liste;       // the list endpoint
+    QString supprimer;   // the delete endpoint
+    QString otherDelete; // the other family's delete endpoint, never asked
+    QByteArray meetings; // five meetings (see below)
+    std::function<MeetingListPage*()> page;
+};
+
+const MeetingFamily& meetingFamily(const QString& name)
+{
+    // Five meetings: a plain day, a day with a time, one without a date, one whose date is no date
+    // (written day first), and one on a later day without an id of this family.
+    static const MeetingFamily local{
+        QStringLiteral("ULMARO"),
+        QStringLiteral("listeReunions.php"),
+        QStringLiteral("supprimerReunion.php"),
+        QStringLiteral("YULMARO/supprimerReunionYULMARO.php"),
+        QByteArray(
+            R"([{"ID_REUNION":1,"date_reunion":"2024-03-05","heure_debut":"09:00","heure_fin":"10:00",)"
+            R"("ordre_du_jour":"Budget","nombre_participant":12,"fichier_joint":"reunion_2024/pv.pdf","eglise_locale":"B"},)"
+            R"({"ID_REUNION":"2","date_reunion":"2024-03-05 18:30:00","ordre_du_jour":"Soir","nombre_participant":"7"},)"
+            R"({"ID_REUNION":3,"date_reunion":null,"ordre_du_jour":"Sans date","fichier_joint":""},)"
+            R"({"ID_REUNION":4,"date_reunion":"05/03/2024","ordre_du_jour":"Illisible"},)"
+            R"({"date_reunion":"2024-03-06","ordre_du_jour":"Sans id","nombre_participant":"douze",)"
+            R"("fichier_joint":"https://docs.example.org/a.pdf"}])"),
+        [] { return new committee::ListeReunionsDovuduzScreen; },
+    };
+    static const MeetingFamily youth{
+        QStringLiteral("YULMARO"),
+        QStringLiteral("YULMARO/listeReunionsYULMARO.php"),
+        QStringLiteral("YULMARO/supprimerReunionYULMARO.php"),
+        QStringLiteral("supprimerReunion.php"),
+        QByteArray(
+            R"([{"ID_REUNION_YULMARO":31,"date_reunion":"2024-03-05","heure_debut":"15:00","heure_fin":"17:00",)"
+            R"("ordre_du_jour":"Camp","nombre_participant":"23","fichier_joint":"pv camp.pdf"},)"
+            R"({"ID_REUNION_YULMARO":"32","date_reunion":"2024-03-05 16:00:00","ordre_du_jour":"Chorale"},)"
+            R"({"ID_REUNION_YULMARO":33,"ordre_du_jour":"Sans date"},)"
+            R"({"ID_REUNION_YULMARO":34,"date_reunion":"06/03/2024","ordre_du_jour":"Jour en tête"},)"
+            R"({"ID_REUNION":35,"date_reunion":"2024-03-07","ordre_du_jour":"Clé locale",)"
+            R"("fichier_joint":"https://docs.example.org/v.pdf"}])"),
+        [] { return new youth::ListeReunionsDovuduzScreenYULMARO; },
+    };
+    return name == QLatin1String("youth") ? youth : local;
+}
+
+struct MeetingScreen : PageDriver {
+    MeetingListPage* page;
+
+    explicit MeetingScreen(const MeetingFamily& family)
+        : PageDriver(std::make_unique<app::MainWindow>(family.page())),
+          page(qobject_cast<MeetingListPage*>(top()))
+    {
+    }
+    bool loaded() const { return page->loadState() != MeetingListPage::LoadState::Pending; }
+    QString title() const { return find<QLabel>(QStringLiteral("reunionsTitle"))->text(); }
+    QString content() const { return shownIn(QStringLiteral("reunionsContent")); }
+    QStringList agendas() const
+    {
+        QStringList shown;
+        for (const Reunion& reunion : page->shownReunions())
+            shown.append(reunion.ordreDuJour.value_or(QString()));
+        return shown;
+    }
+    QList<shared::MeetingCard*> cards() const { return findAll<shared::MeetingCard>(); }
+};
+
+} // namespace
+
+class MeetingListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    void filtersByDay_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QStringList>("shown");
+        const auto row = [](const char* family, const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
+                   << QString::fromLatin1(family);
+        };
+        // Without a bound every meeting shows, the undated and the unreadable included.
+        row("local", "no bound") << QString() << QString()
+                                 << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir"),
+                                                QStringLiteral("Sans date"), QStringLiteral("Illisible"),
+                                                QStringLiteral("Sans id")};
+        // Calendar days: the meeting with a time counts on its day; unreadable dates leave.
+        row("local", "same day both bounds")
+            << "2024-03-05"
+            << "2024-03-05" << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir")};
+        row("local", "start only") << "2024-03-06" << QString() << QStringList{QStringLiteral("Sans id")};
+        row("local", "end only") << QString() << "2024-03-05"
+                                 << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir")};
+        row("local", "day before the end") << QString() << "2024-03-04" << QStringList{};
+        row("local", "start after end") << "2024-03-06"
+                                        << "2024-03-05" << QStringList{};
+        row("local", "wide range") << "2024-01-01"
+                                   << "2024-12-31"
+                                   << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir"),
+                                                  QStringLiteral("Sans id")};
+        row("youth", "no bound") << QString() << QString()
+                                 << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale"),
+                                                QStringLiteral("Sans date"), QStringLiteral("Jour en tête"),
+                                                QStringLiteral("Clé locale")};
+        row("youth", "same day both bounds")
+            << "2024-03-05"
+            << "2024-03-05" << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
+        row("youth", "start only") << "2024-03-06" << QString() << QStringList{QStringLiteral("Clé locale")};
+        row("youth", "end only") << QString() << "2024-03-05"
+                                 << QStringList{QStringLiteral("Camp"), QStringLiteral("Chorale")};
+        row("youth", "day before the end") << QString() << "2024-03-04" << QStringList{};
+        row("youth", "last day included") << "2024-03-06"
+                                          << "2024-03-07" << QStringList{QStringLiteral("Clé locale")};
+        row("youth", "start after end") << "2024-03-07"
+                                        << "2024-03-05" << QStringList{};
+    }
+
+    void filtersByDay()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, debut);
+        QFETCH(QString, fin);
+        QFETCH(QStringList, shown);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env;
+        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        MeetingScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(debut);
+        screen.find<QLineEdit>(QStringLiteral("dateFinField"))->setText(fin);
+        QCOMPARE(screen.agendas(), shown);
+    }
+
+    void aFailedLoadShowsAFailureWithRetry_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("local") << QStringLiteral("local");
+        QTest::newRow("youth") << QStringLiteral("youth");
+    }
+
+    // A failed load, the first or a later one, is a failure with "Réessayer": never the empty panel,
+    // and never the meetings of an earlier load as if they were current.
+    void aFailedLoadShowsAFailureWithRetry()
+    {
+        QFETCH(QString, family);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env;
+        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        const QString shown =
+            QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: Erreur de "
+                           "connexion lors du chargement des réunions");
+        const QString failure = QStringLiteral("Oops ! Une erreur s'est produite : \nException: Erreur de "
+                                               "connexion lors du chargement des réunions");
+        env.server().scriptNext(f.liste, ScriptedReply::respond(500, "{}"));
+        MeetingScreen screen(f);
+        QVERIFY(screen.waitForSnackbar(shown));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(screen.content(), QStringLiteral("errorView"));
+        QCOMPARE(screen.error(), failure);
+        QCOMPARE(screen.title(), QStringLiteral("Réunions (Erreur)"));
+        // "Réessayer" loads again.
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
+        QCOMPARE(screen.cards().size(), 5);
+        for (const ScriptedReply& reply :
+             {ScriptedReply::respond(500, "{}"), ScriptedReply::respond(201, "[]"),
+              ScriptedReply::respond(200, "<html>"), ScriptedReply::respond(200, R"([{"ordre_du_jour":3}])"),
+              ScriptedReply::drop()}) {
+            env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+            screen.click(QStringLiteral("actualiserReunionsButton"));
+            QTRY_COMPARE(screen.page->shownReunions().size(), 5);
+            env.server().scriptNext(f.liste, reply);
+            screen.click(QStringLiteral("actualiserReunionsButton"));
+            QVERIFY(screen.waitForSnackbar(shown));
+            QTRY_VERIFY(screen.loaded());
+            QCOMPARE(screen.content(), QStringLiteral("errorView"));
+            QVERIFY(screen.page->shownReunions().isEmpty());
+            // A filter chosen now brings back none of the earlier meetings.
+            screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(QStringLiteral("2024-03-01"));
+            QVERIFY(screen.page->shownReunions().isEmpty());
+            QCOMPARE(screen.content(), QStringLiteral("errorView"));
+            screen.click(QStringLiteral("effacerFiltresButton"));
+        }
+        // "Réessayer" after a failed reload brings the meetings back.
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.page->shownReunions().size(), 5);
+        // An empty body is no meeting.
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, ""));
+        screen.click(QStringLiteral("actualiserReunionsButton"));
+        QTRY_VERIFY(screen.loaded() && screen.page->shownReunions().isEmpty());
+        QCOMPARE(screen.content(), QStringLiteral("emptyView"));
+        QCOMPARE(screen.title(), QStringLiteral("Toutes les Réunions"));
+    }
+
+    void deletesAfterConfirmation_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("local") << QStringLiteral("local");
+        QTest::newRow("youth") << QStringLiteral("youth");
+    }
+
+    // The deletion names the meeting by its family's own id, on its family's endpoint.
+    void deletesAfterConfirmation()
+    {
+        QFETCH(QString, family);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env(true);
+        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        MeetingScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded() && !screen.page->shownReunions().isEmpty());
+        const int before = int(screen.page->shownReunions().size());
+        const qint64 id = *screen.page->shownReunions().first().id;
+        const QList<QPair<QString, QString>> query{{QStringLiteral("id"), QString::number(id)}};
+
+        // A refusal, and a reply whose success is the text "true", are failures; the list is not reloaded.
+        for (const QByteArray& refusal :
+             {QByteArray(R"({"success":false})"), QByteArray(R"({"success":"true"})")}) {
+            env.server().scriptNext(f.supprimer, ScriptedReply::respond(200, refusal));
+            screen.cards()
+                .first()
+                ->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))
+                ->click();
+            QVERIFY(screen.dialog());
+            screen.click(QStringLiteral("confirmerSuppression"));
+            QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la réunion.")));
+            const auto request = env.server().lastRequest(f.supprimer);
+            QVERIFY(request);
+            QCOMPARE(request->query, query);
+            QCOMPARE(env.requestCount(f.liste), 1);
+        }
+
+        screen.cards().first()->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))->click();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Réunion supprimée avec succès !")));
+        const auto request = env.server().lastRequest(f.supprimer);
+        QVERIFY(request);
+        QCOMPARE(request->query, query);
+        QTRY_COMPARE(screen.page->shownReunions().size(), before - 1);
+        QCOMPARE(env.requestCount(f.otherDelete), 0);
+    }
+};
+
+QTEST_MAIN(MeetingListTest)
+#include "tst_meeting_list.moc"

@@ -1,0 +1,131 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "finances/ListeCasSocialDovuduzScreen.h"
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+
+#include "shared/socialcases/SocialCaseListPage.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using standin::ScriptedReply;
+
+// The social case list both families show, the local church's ("local") and the youth's ("youth"):
+// each behaviour they share is one table, a row per family. What only one family's page does stays
+// with its tests (tst_social, tst_youth_finances).
+
+namespace {
+
+const QString kCaseChurch = QStringLiteral("Église Locale de Bethel");
+
+struct CaseFamily {
+    QString admin; // the session's kind of administrator
+    QString liste; // the list endpoint
+    QString idKey; // the key of a case's id in a reply
+    std::function<shared::SocialCaseListPage*()> page;
+};
+
+const CaseFamily& caseFamily(const QString& name)
+{
+    static const CaseFamily local{QStringLiteral("ULMARO"), QStringLiteral("liste_cas_sociaux.php"),
+                                  QStringLiteral("ID_CAS_SOCIAUX"),
+                                  [] { return new finances::ListeCasSocialDovuduzScreen; }};
+    static const CaseFamily youth{QStringLiteral("YULMARO"),
+                                  QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
+                                  QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
+                                  [] { return new youth::ListeCasSocialDovuduzScreenYULMARO; }};
+    return name == QLatin1String("youth") ? youth : local;
+}
+
+struct CaseScreen : PageDriver {
+    shared::SocialCaseListPage* page;
+
+    explicit CaseScreen(const CaseFamily& family)
+        : PageDriver(std::make_unique<app::MainWindow>(family.page())),
+          page(qobject_cast<shared::SocialCaseListPage*>(top()))
+    {
+    }
+    QStringList people() const
+    {
+        QStringList names;
+        for (const auto& cas : page->filteredCases())
+            names.append(cas.personne_assistee);
+        return names;
+    }
+};
+
+} // namespace
+
+class SocialCaseListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    void listFailures_data()
+    {
+        const QString decoding = QStringLiteral(
+            "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole"); // the message is the whole text, not only its start
+        const auto row = [](const char* family, const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
+                   << QString::fromLatin1(family);
+        };
+        row("local", "500") << 500 << QByteArray("[]")
+                            << "Erreur de connexion au serveur: 500. Veuillez réessayer." << false;
+        row("local", "not an array") << 200 << QByteArray("{}") << decoding << false;
+        row("local", "bad id") << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":"abc"}])")
+                               << decoding + "ID_CAS_SOCIAUX \"abc\" n'est pas un entier valide." << false;
+        row("youth", "local id key") << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX":3}])")
+                                     << decoding + "Clé ID_CAS_SOCIAUX_YULMARO manquante ou nulle dans les "
+                                                   "données JSON."
+                                     << true;
+        row("youth", "id not a number")
+            << 200 << QByteArray(R"([{"ID_CAS_SOCIAUX_YULMARO":"x1"}])")
+            << decoding + "ID_CAS_SOCIAUX_YULMARO \"x1\" n'est pas un entier valide." << true;
+        row("youth", "503") << 503 << QByteArray("[]")
+                            << "Erreur de connexion au serveur: 503. Veuillez réessayer." << true;
+    }
+
+    // A failed load is a failure with "Réessayer", which loads again; a digit string reads as the id.
+    void listFailures()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        const CaseFamily& f = caseFamily(family);
+        TestEnv env;
+        env.signIn(kCaseChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(status, body));
+        CaseScreen screen(f);
+        QTRY_VERIFY(!screen.page->isLoading());
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
+        if (whole)
+            QCOMPARE(screen.error(), text);
+        else
+            QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(
+                200, QStringLiteral(R"([{"%1":"12","personne_assistee":"Afi","dateCas":"2024-03-10"}])")
+                         .arg(f.idKey)
+                         .toUtf8()));
+        screen.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Afi")});
+        QCOMPARE(screen.page->filteredCases().size(), 1);
+        QCOMPARE(screen.page->filteredCases().first().ID_CAS_SOCIAUX, 12);
+        QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
+    }
+};
+
+QTEST_MAIN(SocialCaseListTest)
+#include "tst_social_case_list.moc"
