@@ -10,8 +10,7 @@ shared::MeetingEntrySetup youthReunionEntry()
 {
     shared::MeetingEntrySetup setup;
     setup.endpoints = youthReunions();
-    setup.quitButton = false;
-    setup.wholeParticipants = true;
+    setup.family = shared::Family::Youth;
     setup.errorColor = QColor(0xFFF44336);
     setup.successColor = QColor(0xFF4CAF50);
     return setup;
