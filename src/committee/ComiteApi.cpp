@@ -17,7 +17,6 @@ const shared::BoardMemberRoutes& comiteRoutes()
         .listBodyLine = QStringLiteral("Corps de la réponse API Comité: "),
         .removeBodyLine = QStringLiteral("Réponse brute de suppression: "),
         .removeStatusLine = QStringLiteral("Erreur HTTP lors de la suppression: "),
-        .readSave = shared::readBoardSaveEnvelope,
     };
     return routes;
 }
@@ -29,7 +28,7 @@ void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject
         [done = std::move(done)](const core::Reply& reply) {
             if (reply.answered())
                 core::diag(QStringLiteral("Réponse brute de l'API (modification): "), reply.body);
-            done(shared::readBoardSaveEnvelope(reply));
+            done(shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply));
         });
 }
 

@@ -12,10 +12,6 @@ shared::BoardListSetup comiteListSetup()
     shared::BoardListSetup setup;
     setup.objectName = QStringLiteral("ListeMembresComite");
     setup.routes = api::comiteRoutes();
-    setup.newEntryForm = [] { return new NouveauMembreComite; };
-    setup.newEditForm = [](const shared::BoardMember& membre) {
-        return new ModifierMembreEcran(MembreComite(membre));
-    };
     setup.fetchedLine = QStringLiteral("Membres récupérés : ");
     setup.removedLine = QStringLiteral("Suppression: ");
     return setup;
@@ -26,6 +22,16 @@ shared::BoardListSetup comiteListSetup()
 ListeMembresComite::ListeMembresComite(QWidget* parent)
     : shared::BoardMemberListPage(comiteListSetup(), parent)
 {
+}
+
+QWidget* ListeMembresComite::makeEntryForm() const
+{
+    return new NouveauMembreComite;
+}
+
+QWidget* ListeMembresComite::makeEditForm(const shared::BoardMember& membre) const
+{
+    return new ModifierMembreEcran(MembreComite(membre));
 }
 
 QList<MembreComite> ListeMembresComite::membres() const

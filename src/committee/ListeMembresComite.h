@@ -17,6 +17,11 @@ public:
 
     QList<MembreComite> membres() const;
     QList<MembreComite> membresAffiches() const;
+
+protected:
+    QWidget* makeEntryForm() const override;
+    bool offersChange() const override { return true; }
+    QWidget* makeEditForm(const shared::BoardMember& membre) const override;
 };
 
 } // namespace committee

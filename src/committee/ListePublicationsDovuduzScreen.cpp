@@ -5,25 +5,21 @@
 
 namespace committee {
 
-namespace {
-
-shared::AnnouncementListSetup localPublicationList()
-{
-    shared::AnnouncementListSetup setup;
-    setup.endpoints = localChurchPublications();
-    setup.card = [](const Publication& publication, std::function<void()> onDeleted) {
-        return new PublicationCard(publication, std::move(onDeleted));
-    };
-    setup.dialog = [] { return new PublicationAnnonceDialog; };
-    return setup;
-}
-
-} // namespace
-
 ListePublicationsDovuduzScreen::ListePublicationsDovuduzScreen(QWidget* parent)
-    : shared::AnnouncementListPage(localPublicationList(), parent)
+    : shared::AnnouncementListPage({.endpoints = localChurchPublications()}, parent)
 {
     setObjectName(QStringLiteral("ListePublicationsDovuduzScreen"));
+}
+
+shared::AnnouncementCard* ListePublicationsDovuduzScreen::makeCard(const Publication& publication,
+                                                                   std::function<void()> onDeleted) const
+{
+    return new PublicationCard(publication, std::move(onDeleted));
+}
+
+QWidget* ListePublicationsDovuduzScreen::makeDialog() const
+{
+    return new PublicationAnnonceDialog;
 }
 
 } // namespace committee

@@ -11,6 +11,11 @@ class ListePublicationsDovuduzScreen : public shared::AnnouncementListPage {
     Q_OBJECT
 public:
     explicit ListePublicationsDovuduzScreen(QWidget* parent = nullptr);
+
+protected:
+    shared::AnnouncementCard* makeCard(const Publication& publication,
+                                       std::function<void()> onDeleted) const override;
+    QWidget* makeDialog() const override;
 };
 
 } // namespace committee

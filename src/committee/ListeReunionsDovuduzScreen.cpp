@@ -5,27 +5,22 @@
 
 namespace committee {
 
-namespace {
-
-shared::MeetingListSetup localReunionList()
-{
-    shared::MeetingListSetup setup;
-    setup.endpoints = localChurchReunions();
-    setup.card = [](const Reunion& reunion, ReunionCard::DeleteCallback onDelete, ReunionCard::EditCallback) {
-        return new ReunionCard(reunion, std::move(onDelete));
-    };
-    setup.entryForm = [](std::function<void()> onSaved) {
-        return new EnregistrerReunionPage(std::move(onSaved));
-    };
-    return setup;
-}
-
-} // namespace
-
 ListeReunionsDovuduzScreen::ListeReunionsDovuduzScreen(QWidget* parent)
-    : shared::MeetingListPage(localReunionList(), parent)
+    : shared::MeetingListPage({.endpoints = localChurchReunions()}, parent)
 {
     setObjectName(QStringLiteral("ListeReunionsDovuduzScreen"));
+}
+
+shared::MeetingCard* ListeReunionsDovuduzScreen::makeCard(const Reunion& reunion,
+                                                          ReunionCard::DeleteCallback onDelete,
+                                                          ReunionCard::EditCallback) const
+{
+    return new ReunionCard(reunion, std::move(onDelete));
+}
+
+QWidget* ListeReunionsDovuduzScreen::makeEntryForm(std::function<void()> onSaved) const
+{
+    return new EnregistrerReunionPage(std::move(onSaved));
 }
 
 } // namespace committee

@@ -11,6 +11,11 @@ class ListeReunionsDovuduzScreen : public shared::MeetingListPage {
     Q_OBJECT
 public:
     explicit ListeReunionsDovuduzScreen(QWidget* parent = nullptr);
+
+protected:
+    shared::MeetingCard* makeCard(const Reunion& reunion, shared::MeetingCard::DeleteCallback onDelete,
+                                  shared::MeetingCard::EditCallback onEdit) const override;
+    QWidget* makeEntryForm(std::function<void()> onSaved) const override;
 };
 
 } // namespace committee

@@ -2,20 +2,10 @@
 
 namespace committee {
 
-namespace {
-
-shared::AnnouncementCardSetup localPublicationCard()
-{
-    shared::AnnouncementCardSetup setup;
-    setup.endpoints = localChurchPublications();
-    return setup;
-}
-
-} // namespace
-
 PublicationCard::PublicationCard(const Publication& publication, std::function<void()> onDeleted,
                                  QWidget* parent)
-    : shared::AnnouncementCard(publication, localPublicationCard(), std::move(onDeleted), parent)
+    : shared::AnnouncementCard(publication, {.endpoints = localChurchPublications()}, std::move(onDeleted),
+                               parent)
 {
 }
 

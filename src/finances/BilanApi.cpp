@@ -18,11 +18,6 @@ core::format::Money bilanAmount(const QJsonObject& data, const QString& key)
 // The total's rule: a JSON object at 200 whose `success` is a boolean, with a `data` object when true.
 core::Outcome<BilanTotal> readBilanTotal(const core::Reply& reply)
 {
-    if (!reply.answered() && reply.timedOut) {
-        core::Problem problem = core::readBody(reply).problem();
-        problem.description = kBilanTimedOut;
-        return problem;
-    }
     return core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<BilanTotal> {
         if (!json.isObject())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas un objet JSON"));

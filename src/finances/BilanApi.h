@@ -15,9 +15,6 @@ namespace finances::bilan {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// The description of the Transport problem of a call its time-out ended.
-inline const QString kBilanTimedOut = QStringLiteral("délai d'attente dépassé");
-
 // What one call gave: refused when `success` is false (with its `message` when text); otherwise the
 // amounts under `data`, read by value (missing, null or unreadable is 0).
 struct BilanTotal {

@@ -362,9 +362,8 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
                     fault = problem.description;
                     break;
                 case core::ProblemKind::Transport:
-                    unavailable(problem.description == bilan::kBilanTimedOut
-                                    ? bilan::kBilanTimedOut
-                                    : QStringLiteral("erreur réseau"));
+                    unavailable(problem.timedOut ? QStringLiteral("délai d'attente dépassé")
+                                                 : QStringLiteral("erreur réseau"));
                     break;
                 case core::ProblemKind::Status:
                     unavailable(QStringLiteral("erreur serveur (") + problem.statusText() + QLatin1Char(')'));

@@ -11,12 +11,14 @@ ListeCasSocialDovuduzScreen::ListeCasSocialDovuduzScreen(QWidget* parent)
               .listPath = QStringLiteral("liste_cas_sociaux.php"),
               .deletePath = QStringLiteral("supprimeCasSociaux.php"),
               .idKey = QStringLiteral("ID_CAS_SOCIAUX"),
-              .makeEntryDialog = [](std::function<void()> onSuccess) -> QWidget* {
-                  return new SaisieCasSocialDialog(std::move(onSuccess));
-              },
           },
           parent)
 {
+}
+
+QWidget* ListeCasSocialDovuduzScreen::makeEntryDialog(std::function<void()> onSuccess) const
+{
+    return new SaisieCasSocialDialog(std::move(onSuccess));
 }
 
 } // namespace finances

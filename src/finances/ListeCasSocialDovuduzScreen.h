@@ -11,6 +11,9 @@ class ListeCasSocialDovuduzScreen : public shared::SocialCaseListPage {
     Q_OBJECT
 public:
     explicit ListeCasSocialDovuduzScreen(QWidget* parent = nullptr);
+
+protected:
+    QWidget* makeEntryDialog(std::function<void()> onSuccess) const override;
 };
 
 } // namespace finances

@@ -11,6 +11,9 @@ class ListeDepensesScreen : public shared::ExpenseListPage {
     Q_OBJECT
 public:
     explicit ListeDepensesScreen(QWidget* parent = nullptr);
+
+protected:
+    QWidget* makeEntryForm() const override;
 };
 
 } // namespace finances

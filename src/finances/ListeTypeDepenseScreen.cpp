@@ -4,10 +4,28 @@
 
 namespace finances {
 
-namespace {
+ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
+    : shared::ExpenseCategoryListPage(
+          {
+              .family = shared::Family::Local,
+              .objectName = QStringLiteral("ListeTypeDepenseScreen"),
+              .listPath = QStringLiteral("lister_type_depense.php"),
+              .deletePath = QStringLiteral("supprimer_type_depense.php"),
+              .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+              .deleteWithoutChurchText = QStringLiteral("Nom de l'église locale manquant."),
+              .emptyText = QStringLiteral("Aucun type de dépense enregistré."),
+              .noResultText = QStringLiteral("Aucun type de dépense trouvé pour \"%1\"."),
+              .emptyAddText = QStringLiteral("Ajouter un type"),
+              .unknownLibelle = QStringLiteral("N/A"),
+              .confirmText = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de dépense ?"),
+              .loadRefusedText = QStringLiteral("Échec du chargement des types de dépense."),
+          },
+          parent)
+{
+}
 
-// The failure text of a list or delete request that did not give a usable answer.
-QString localTypesFailureText(const core::Problem& p)
+// A list or delete request that gave no usable answer.
+QString ListeTypeDepenseScreen::loadFailureText(const core::Problem& p) const
 {
     if (p.kind == core::ProblemKind::Status)
         return QStringLiteral("Erreur serveur: ") + p.statusText();
@@ -15,34 +33,14 @@ QString localTypesFailureText(const core::Problem& p)
            (p.kind == core::ProblemKind::Transport ? p.errorText : p.description);
 }
 
-} // namespace
-
-ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
-    : shared::ExpenseCategoryListPage(
-          {
-              .objectName = QStringLiteral("ListeTypeDepenseScreen"),
-              .listPath = QStringLiteral("lister_type_depense.php"),
-              .deletePath = QStringLiteral("supprimer_type_depense.php"),
-              .widensWithWindow = true,
-              .dialogFollowsWindow = true,
-              .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
-              .deleteWithoutChurchText = QStringLiteral("Nom de l'église locale manquant."),
-              .emptyText = QStringLiteral("Aucun type de dépense enregistré."),
-              .noResultText =
-                  [](const QString& search) {
-                      return QStringLiteral("Aucun type de dépense trouvé pour \"") + search +
-                             QStringLiteral("\".");
-                  },
-              .emptyAddText = QStringLiteral("Ajouter un type"),
-              .unknownLibelle = QStringLiteral("N/A"),
-              .confirmText = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de dépense ?"),
-              .loadRefusedText = QStringLiteral("Échec du chargement des types de dépense."),
-              .loadFailureText = &localTypesFailureText,
-              .deleteFailureText = &localTypesFailureText,
-              .makeEntryForm = [] { return new SaisieTypeDepenseScreen; },
-          },
-          parent)
+QString ListeTypeDepenseScreen::deleteFailureText(const core::Problem& p) const
 {
+    return loadFailureText(p);
+}
+
+QWidget* ListeTypeDepenseScreen::makeEntryForm() const
+{
+    return new SaisieTypeDepenseScreen;
 }
 
 } // namespace finances

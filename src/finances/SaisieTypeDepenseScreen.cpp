@@ -7,6 +7,7 @@ namespace finances {
 SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
     : shared::ExpenseCategoryEntryPage(
           {
+              .family = shared::Family::Local,
               .objectName = QStringLiteral("SaisieTypeDepenseScreen"),
               .addPath = QStringLiteral("ajouter_type_depense.php"),
               .title = QStringLiteral("Ajouter Type de Dépense"),
@@ -16,24 +17,19 @@ SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
               .emptyLabelSnack = QStringLiteral("Veuillez saisir le libellé du type de dépense."),
               .saveText = QStringLiteral("Enregistrer"),
               .saveIcon = QStringLiteral("add"),
-              .formCard = true,
-              .widensWithWindow = true,
-              .scaleSwap = true,
               .noChurchText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
               .saveWithoutChurchText = QStringLiteral("Impossible d'ajouter : nom d'église locale manquant."),
-              .statusFailureText =
-                  [](const core::Problem& problem) {
-                      return QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                             QStringLiteral(". Réponse: ") + problem.body;
-                  },
-              .failureText =
-                  [](const core::Problem& p) {
-                      return QStringLiteral("Erreur réseau ou inattendue: ") +
-                             (p.kind == core::ProblemKind::Transport ? p.errorText : p.description);
-                  },
           },
           parent)
 {
+}
+
+QString SaisieTypeDepenseScreen::failureText(const core::Problem& p) const
+{
+    if (p.kind == core::ProblemKind::Status)
+        return QStringLiteral("Erreur serveur: ") + p.statusText() + QStringLiteral(". Réponse: ") + p.body;
+    return QStringLiteral("Erreur réseau ou inattendue: ") +
+           (p.kind == core::ProblemKind::Transport ? p.errorText : p.description);
 }
 
 } // namespace finances

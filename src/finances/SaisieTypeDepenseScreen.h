@@ -9,6 +9,9 @@ class SaisieTypeDepenseScreen : public shared::ExpenseCategoryEntryPage {
     Q_OBJECT
 public:
     explicit SaisieTypeDepenseScreen(QWidget* parent = nullptr);
+
+protected:
+    QString failureText(const core::Problem& problem) const override;
 };
 
 } // namespace finances

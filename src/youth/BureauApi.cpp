@@ -1,8 +1,5 @@
 #include "youth/BureauApi.h"
 
-#include "core/backend/Diagnostics.h"
-#include "core/backend/ReplyReader.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -56,28 +53,6 @@ shared::BoardMemberReading bureauReading()
     };
 }
 
-// The entry's answer, as the header says.
-core::Outcome<QJsonObject> readBureauSaveReply(const core::Reply& reply)
-{
-    if (!reply.answered())
-        return core::readObject(reply);
-    const core::Outcome<QJsonObject> read = core::readObject(reply, core::StatusCheck::Never);
-    if (!read)
-        core::diag(QStringLiteral("Erreur de décodage JSON: ") + core::problemCause(read.problem()));
-    const QJsonObject answer =
-        read ? read.value()
-             : QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
-                           {QStringLiteral("message"), QStringLiteral("Réponse serveur invalide ou vide.")}};
-    if (*reply.status != 200 && *reply.status != 201) {
-        core::Problem problem = core::refusal(reply, answer);
-        problem.kind = core::ProblemKind::Status;
-        return problem;
-    }
-    if (answer.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("success")))
-        return core::refusal(reply, answer);
-    return answer;
-}
-
 } // namespace
 
 const shared::BoardMemberRoutes& bureauRoutes()
@@ -91,7 +66,7 @@ const shared::BoardMemberRoutes& bureauRoutes()
         .listBodyLine = QStringLiteral("Corps de la réponse : "),
         .removeBodyLine = QStringLiteral("Réponse brute de l'API (supprimerMembre): "),
         .removeStatusLine = QStringLiteral("Erreur HTTP (supprimerMembre): "),
-        .readSave = readBureauSaveReply,
+        .saveRule = shared::BoardSaveRule::StatusText,
     };
     return routes;
 }

@@ -13,11 +13,8 @@ using MembreComite = shared::BoardMember;
 namespace youth::api {
 
 // The bureau's list (liste_des_membre_bureau.php), deletion (supprimeBureau.php?id=) and entry
-// (EnregistreBureauDovuduz.php, multipart), as the shared board pages use them. Its reading takes a
-// member's id from ID_BUREAU.
+// (EnregistreBureauDovuduz.php, multipart; kept by its `status` text), as the shared board pages use
+// them. Its reading takes a member's id from ID_BUREAU.
 const shared::BoardMemberRoutes& bureauRoutes();
-// The entry's answer is kept on 200 or 201 with `status` "success". A body that is not a JSON object
-// reads as {status: "error", message: "Réponse serveur invalide ou vide."}; any other status is a
-// Status problem whose answer holds the object so read.
 
 } // namespace youth::api

@@ -11,8 +11,7 @@ shared::MeetingEntrySetup youthReunionEntry()
 {
     shared::MeetingEntrySetup setup;
     setup.endpoints = youthReunions();
-    setup.quitButton = false;
-    setup.wholeParticipants = true;
+    setup.family = shared::Family::Youth;
     setup.errorColor = core::theme::kRedBright;
     setup.successColor = core::theme::kSuccess;
     return setup;

@@ -11,12 +11,14 @@ ListeCasSocialDovuduzScreenYULMARO::ListeCasSocialDovuduzScreenYULMARO(QWidget* 
               .listPath = QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
               .deletePath = QStringLiteral("YULMARO/supprimeCasSociauxYULMARO.php"),
               .idKey = QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
-              .makeEntryDialog = [](std::function<void()> onSuccess) -> QWidget* {
-                  return new SaisieCasSocialDialogYULMARO(std::move(onSuccess));
-              },
           },
           parent)
 {
+}
+
+QWidget* ListeCasSocialDovuduzScreenYULMARO::makeEntryDialog(std::function<void()> onSuccess) const
+{
+    return new SaisieCasSocialDialogYULMARO(std::move(onSuccess));
 }
 
 } // namespace youth

@@ -9,6 +9,9 @@ class ListeCasSocialDovuduzScreenYULMARO : public shared::SocialCaseListPage {
     Q_OBJECT
 public:
     explicit ListeCasSocialDovuduzScreenYULMARO(QWidget* parent = nullptr);
+
+protected:
+    QWidget* makeEntryDialog(std::function<void()> onSuccess) const override;
 };
 
 } // namespace youth

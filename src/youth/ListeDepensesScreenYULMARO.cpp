@@ -7,16 +7,19 @@ namespace youth {
 ListeDepensesScreenYULMARO::ListeDepensesScreenYULMARO(QWidget* parent)
     : shared::ExpenseListPage(
           {
+              .family = shared::Family::Youth,
               .objectName = QStringLiteral("ListeDepensesScreenYULMARO"),
               .listPath = QStringLiteral("YULMARO/lister_depensesYULMARO.php"),
               .deletePath = QStringLiteral("YULMARO/supprimer_depenseYULMARO.php"),
               .idKey = QStringLiteral("idDepense"),
-              .detailedFailures = true,
-              .refuseEmptyId = true,
-              .makeEntryForm = [] { return new SaisieDepenseScreenYULMARO; },
           },
           parent)
 {
+}
+
+QWidget* ListeDepensesScreenYULMARO::makeEntryForm() const
+{
+    return new SaisieDepenseScreenYULMARO;
 }
 
 } // namespace youth

@@ -9,6 +9,9 @@ class ListeDepensesScreenYULMARO : public shared::ExpenseListPage {
     Q_OBJECT
 public:
     explicit ListeDepensesScreenYULMARO(QWidget* parent = nullptr);
+
+protected:
+    QWidget* makeEntryForm() const override;
 };
 
 } // namespace youth

@@ -12,7 +12,6 @@ shared::BoardListSetup bureauListSetup()
     shared::BoardListSetup setup;
     setup.objectName = QStringLiteral("ListeMembresBureauYULMARO");
     setup.routes = api::bureauRoutes();
-    setup.newEntryForm = [] { return new NouveauMembreBureauYULMARO; };
     setup.fetchedLine = QStringLiteral("Nombre de membres récupérés : ");
     setup.filteredLine = QStringLiteral("Nombre de membres filtrés : ");
     setup.filterLine = QStringLiteral("Filtered Membres length after filter: ");
@@ -26,6 +25,11 @@ shared::BoardListSetup bureauListSetup()
 ListeMembresBureauYULMARO::ListeMembresBureauYULMARO(QWidget* parent)
     : shared::BoardMemberListPage(bureauListSetup(), parent)
 {
+}
+
+QWidget* ListeMembresBureauYULMARO::makeEntryForm() const
+{
+    return new NouveauMembreBureauYULMARO;
 }
 
 } // namespace youth

@@ -10,6 +10,9 @@ class ListeMembresBureauYULMARO : public shared::BoardMemberListPage {
     Q_OBJECT
 public:
     explicit ListeMembresBureauYULMARO(QWidget* parent = nullptr);
+
+protected:
+    QWidget* makeEntryForm() const override;
 };
 
 } // namespace youth

@@ -5,28 +5,24 @@
 
 namespace youth {
 
-namespace {
-
-shared::AnnouncementListSetup youthPublicationList()
-{
-    shared::AnnouncementListSetup setup;
-    setup.endpoints = youthPublications();
-    shared::AnnouncementCardSetup card;
-    card.endpoints = youthPublications();
-    card.chipWithTime = true;
-    setup.card = [card](const shared::Publication& publication, std::function<void()> onDeleted) {
-        return new shared::AnnouncementCard(publication, card, std::move(onDeleted));
-    };
-    setup.dialog = [] { return new PublicationAnnonceDialogYULMARO; };
-    return setup;
-}
-
-} // namespace
-
 ListePublicationsDovuduzScreenYULMARO::ListePublicationsDovuduzScreenYULMARO(QWidget* parent)
-    : shared::AnnouncementListPage(youthPublicationList(), parent)
+    : shared::AnnouncementListPage({.endpoints = youthPublications()}, parent)
 {
     setObjectName(QStringLiteral("ListePublicationsDovuduzScreenYULMARO"));
+}
+
+shared::AnnouncementCard*
+ListePublicationsDovuduzScreenYULMARO::makeCard(const shared::Publication& publication,
+                                                std::function<void()> onDeleted) const
+{
+    return new shared::AnnouncementCard(publication,
+                                        {.family = shared::Family::Youth, .endpoints = youthPublications()},
+                                        std::move(onDeleted));
+}
+
+QWidget* ListePublicationsDovuduzScreenYULMARO::makeDialog() const
+{
+    return new PublicationAnnonceDialogYULMARO;
 }
 
 } // namespace youth

@@ -9,6 +9,11 @@ class ListePublicationsDovuduzScreenYULMARO : public shared::AnnouncementListPag
     Q_OBJECT
 public:
     explicit ListePublicationsDovuduzScreenYULMARO(QWidget* parent = nullptr);
+
+protected:
+    shared::AnnouncementCard* makeCard(const shared::Publication& publication,
+                                       std::function<void()> onDeleted) const override;
+    QWidget* makeDialog() const override;
 };
 
 } // namespace youth

@@ -10,6 +10,12 @@ class ListeReunionsDovuduzScreenYULMARO : public shared::MeetingListPage {
     Q_OBJECT
 public:
     explicit ListeReunionsDovuduzScreenYULMARO(QWidget* parent = nullptr);
+
+protected:
+    shared::MeetingCard* makeCard(const shared::Reunion& reunion,
+                                  shared::MeetingCard::DeleteCallback onDelete,
+                                  shared::MeetingCard::EditCallback onEdit) const override;
+    QWidget* makeEntryForm(std::function<void()> onSaved) const override;
 };
 
 } // namespace youth

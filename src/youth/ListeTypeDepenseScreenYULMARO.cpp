@@ -4,9 +4,32 @@
 
 namespace youth {
 
-namespace {
+ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
+    : shared::ExpenseCategoryListPage(
+          {
+              .family = shared::Family::Youth,
+              .objectName = QStringLiteral("ListeTypeDepenseScreenYULMARO"),
+              .listPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
+              .deletePath = QStringLiteral("YULMARO/supprimer_type_depenseYULMARO.php"),
+              .noResultIcon = QStringLiteral("search_off"),
+              .noChurchText = QStringLiteral(
+                  "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale."),
+              .loadWithoutChurchText =
+                  QStringLiteral("Impossible de charger les types de dépense : nom d'église manquant."),
+              .emptyText = QStringLiteral("Aucun type de dépense trouvé."),
+              .noResultText = QStringLiteral("Aucun résultat pour \"%1\"."),
+              .emptyAddText = QStringLiteral("Ajouter un type de dépense"),
+              .unknownLibelle = QStringLiteral("Libellé inconnu"),
+              .confirmText = QStringLiteral(
+                  "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."),
+              .loadRefusedText = QStringLiteral("Erreur lors du chargement des types de dépense."),
+              .notListText = QStringLiteral("Erreur: Format de données des types de dépense inattendu."),
+          },
+          parent)
+{
+}
 
-QString youthTypesLoadFailureText(const core::Problem& p)
+QString ListeTypeDepenseScreenYULMARO::loadFailureText(const core::Problem& p) const
 {
     switch (p.kind) {
     case core::ProblemKind::Status:
@@ -24,49 +47,16 @@ QString youthTypesLoadFailureText(const core::Problem& p)
     return QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
 }
 
-QString youthTypesDeleteFailureText(const core::Problem& p)
+QString ListeTypeDepenseScreenYULMARO::deleteFailureText(const core::Problem& p) const
 {
     if (p.kind == core::ProblemKind::Status)
         return QStringLiteral("Erreur serveur lors de la suppression: ") + p.statusText();
     return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
 }
 
-} // namespace
-
-ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
-    : shared::ExpenseCategoryListPage(
-          {
-              .objectName = QStringLiteral("ListeTypeDepenseScreenYULMARO"),
-              .listPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
-              .deletePath = QStringLiteral("YULMARO/supprimer_type_depenseYULMARO.php"),
-              .deleteNamesChurch = false,
-              .emptyBeforeLoad = true,
-              .defaultSnackbars = true,
-              .busyWhileDeleting = false,
-              .refreshAction = true,
-              .bottomBar = true,
-              .noResultIcon = QStringLiteral("search_off"),
-              .noChurchText = QStringLiteral(
-                  "L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale."),
-              .loadWithoutChurchText =
-                  QStringLiteral("Impossible de charger les types de dépense : nom d'église manquant."),
-              .emptyText = QStringLiteral("Aucun type de dépense trouvé."),
-              .noResultText =
-                  [](const QString& search) {
-                      return QStringLiteral("Aucun résultat pour \"") + search + QStringLiteral("\".");
-                  },
-              .emptyAddText = QStringLiteral("Ajouter un type de dépense"),
-              .unknownLibelle = QStringLiteral("Libellé inconnu"),
-              .confirmText = QStringLiteral(
-                  "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."),
-              .loadRefusedText = QStringLiteral("Erreur lors du chargement des types de dépense."),
-              .notListText = QStringLiteral("Erreur: Format de données des types de dépense inattendu."),
-              .loadFailureText = &youthTypesLoadFailureText,
-              .deleteFailureText = &youthTypesDeleteFailureText,
-              .makeEntryForm = [] { return new SaisieTypeDepenseScreenYULMARO; },
-          },
-          parent)
+QWidget* ListeTypeDepenseScreenYULMARO::makeEntryForm() const
 {
+    return new SaisieTypeDepenseScreenYULMARO;
 }
 
 } // namespace youth

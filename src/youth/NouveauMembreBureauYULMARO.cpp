@@ -17,8 +17,7 @@ shared::BoardEntrySetup bureauEntrySetup()
     setup.postIcon = QStringLiteral("assignment_ind");
     setup.incomplete = QStringLiteral("Veuillez remplir tous les champs obligatoires.");
     setup.routes = api::bureauRoutes();
-    setup.confirmInDialog = true;
-    setup.statusWithMessage = true;
+    setup.family = shared::Family::Youth;
     return setup;
 }
 

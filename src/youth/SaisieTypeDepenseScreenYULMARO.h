@@ -9,6 +9,9 @@ class SaisieTypeDepenseScreenYULMARO : public shared::ExpenseCategoryEntryPage {
     Q_OBJECT
 public:
     explicit SaisieTypeDepenseScreenYULMARO(QWidget* parent = nullptr);
+
+protected:
+    QString failureText(const core::Problem& problem) const override;
 };
 
 } // namespace youth

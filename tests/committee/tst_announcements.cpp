@@ -220,8 +220,7 @@ private slots:
         QTRY_VERIFY(screen.loaded() && !screen.page->publications().isEmpty());
         // The demo's last announcement, shown first, has five images.
         const committee::Publication first = screen.page->publications().last();
-        const QJsonArray images = first.value(QStringLiteral("images")).toArray();
-        QCOMPARE(images.size(), 5);
+        QCOMPARE(first.images.size(), 5);
         committee::PublicationCard* card = nullptr;
         for (auto* candidate : screen.findAll<committee::PublicationCard>())
             if (candidate->imageCount() == 5)
@@ -234,7 +233,7 @@ private slots:
         QCOMPARE(card->imageIndex(), 0);
 
         // While an image's bytes have not come, no share is shown; once they have, the image is.
-        const QUrl second(images.at(1).toString());
+        const QUrl second(first.images.at(1).value_or(QString()));
         const QString path = second.path().mid(QStringLiteral("/taviro/").size());
         env.server().holdNext(path);
         card->_nextImage();
@@ -311,7 +310,7 @@ private slots:
         QCOMPARE(request->parts.at(4).content, files.contents.at(2));
         QTRY_VERIFY(!screen.dialog());
         QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
-        QCOMPARE(screen.page->publications().last().value(QStringLiteral("images")).toArray().size(), 2);
+        QCOMPARE(screen.page->publications().last().images.size(), 2);
         QCOMPARE(screen.snackbar(), QStringLiteral("Annonce publiée avec succès !"));
     }
 

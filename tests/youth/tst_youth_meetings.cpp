@@ -480,14 +480,13 @@ private slots:
         QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
 
         // Its images are the stand-in's own copies, below the youth folder; the local list does not hold it.
-        const QJsonArray images =
-            screen.page->publications().last().value(QStringLiteral("images")).toArray();
+        const QList<std::optional<QString>> images = screen.page->publications().last().images;
         QCOMPARE(images.size(), 2);
         QNetworkAccessManager network;
-        for (const QJsonValue& image : images) {
-            QVERIFY(image.toString().contains(QStringLiteral("/taviro/YULMARO/annonce_YULMARO/")));
-            QVERIFY(!image.toString().contains(QStringLiteral("affiche")));
-            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(image.toString()))));
+        for (const std::optional<QString>& image : images) {
+            QVERIFY(image && image->contains(QStringLiteral("/taviro/YULMARO/annonce_YULMARO/")));
+            QVERIFY(!image->contains(QStringLiteral("affiche")));
+            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(*image))));
             QTRY_VERIFY(served->isFinished());
             QCOMPARE(served->readAll(), pngBytes());
         }

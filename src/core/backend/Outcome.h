@@ -26,7 +26,8 @@ enum class ProblemKind {
 struct Problem {
     ProblemKind kind = ProblemKind::Transport;
     Failure failure = Failure::None;
-    QString errorText; // the transport's description of the failure
+    QString errorText;     // the transport's description of the failure
+    bool timedOut = false; // Transport: the request's time-out ended it
     std::optional<int> status;
     QString body;
     QString description; // what the parser or the decoder said (NotJson, Shape)
@@ -34,6 +35,9 @@ struct Problem {
 
     QString statusText() const { return status ? QString::number(*status) : QString(); }
 };
+
+// The value of a call whose accepted answer carries nothing the page reads (a deletion, say).
+struct Accepted {};
 
 // A value, or the problem that kept the call from giving one.
 template <typename T> class Outcome {

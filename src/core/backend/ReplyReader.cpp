@@ -76,6 +76,7 @@ std::optional<Problem> answerProblem(const Reply& reply, StatusCheck check)
         Problem problem;
         problem.failure = reply.failure;
         problem.errorText = reply.errorText;
+        problem.timedOut = reply.timedOut;
         return problem;
     }
     if (check == StatusCheck::Before && *reply.status != 200)

@@ -24,9 +24,31 @@ QString publicationProblemCause(const core::Problem& problem)
 
 } // namespace
 
+namespace {
+
+std::optional<QString> publicationText(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = json.value(key);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+} // namespace
+
+Publication Publication::fromJson(const QJsonObject& json)
+{
+    Publication publication;
+    publication.id = core::intFromTextForm(json.value(QStringLiteral("id_publication")));
+    publication.titre = publicationText(json, QStringLiteral("titre"));
+    publication.description = publicationText(json, QStringLiteral("description"));
+    publication.datePublication = publicationText(json, QStringLiteral("datePublication"));
+    for (const QJsonValue& image : json.value(QStringLiteral("images")).toArray())
+        publication.images.append(image.isString() ? std::optional<QString>(image.toString()) : std::nullopt);
+    return publication;
+}
+
 std::optional<qint64> publicationId(const Publication& publication)
 {
-    return core::intFromTextForm(publication.value(QStringLiteral("id_publication")));
+    return publication.id;
 }
 
 QString publicationPreview(const QString& description, int units)
@@ -82,7 +104,7 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
                         if (!element.isObject())
                             return core::shapeProblem(
                                 reply, QStringLiteral("une publication n'est pas un objet JSON."));
-                        publications.append(element.toObject());
+                        publications.append(Publication::fromJson(element.toObject()));
                     }
                     return publications;
                 });
@@ -93,32 +115,41 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
         });
 }
 
+namespace {
+
+// The deletion's rule: a 200 answer whose object says `success` JSON true.
+core::Outcome<core::Accepted> readPublicationDeletion(const core::Reply& reply)
+{
+    const core::Outcome<QJsonObject> read = core::readEnvelope(reply);
+    if (read)
+        return core::Accepted{};
+    const core::ProblemKind kind = read.problem().kind;
+    if (kind != core::ProblemKind::Status && kind != core::ProblemKind::Refused)
+        core::diag(QStringLiteral("Error deleting publication: ") + core::problemCause(read.problem()));
+    return read.problem();
+}
+
+} // namespace
+
 void deletePublication(const PublicationEndpoints& endpoints, const std::optional<qint64>& id,
-                       QObject* context, std::function<void(bool deleted)> done)
+                       QObject* context,
+                       std::function<void(const core::Outcome<core::Accepted>& outcome)> done)
 {
     if (!id) {
+        core::Problem noId;
+        noId.kind = core::ProblemKind::Shape;
+        noId.description = QStringLiteral("la publication n'a pas d'identifiant");
         QMetaObject::invokeMethod(
-            context, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
+            context, [done = std::move(done), noId] { done(noId); }, Qt::QueuedConnection);
         return;
     }
     core::app().backend->getWrite(endpoints.remove, {{QStringLiteral("id"), QString::number(*id)}}, context,
                                   [done = std::move(done)](const core::Reply& reply) {
-                                      if (reply.answered() && *reply.status != 200) {
+                                      if (reply.answered() && *reply.status != 200)
                                           core::diag(QStringLiteral("Failed to delete publication: ") +
                                                          core::statusText(reply) + QStringLiteral(" - "),
                                                      reply.body);
-                                          done(false);
-                                          return;
-                                      }
-                                      const core::Outcome<QJsonObject> outcome = core::readObject(reply);
-                                      if (!outcome) {
-                                          core::diag(QStringLiteral("Error deleting publication: ") +
-                                                     core::problemCause(outcome.problem()));
-                                          done(false);
-                                          return;
-                                      }
-                                      done(
-                                          core::isJsonTrue(outcome.value().value(QStringLiteral("success"))));
+                                      done(readPublicationDeletion(reply));
                                   });
 }
 

@@ -22,10 +22,19 @@ struct PublicationEndpoints {
     QString publish = QStringLiteral("publicationAnnonce.php");
 };
 
-// An announcement is kept as the decoded JSON object of the list reply.
-using Publication = QJsonObject;
+// One announcement of the list reply. A text key that holds another type reads as none.
+struct Publication {
+    std::optional<qint64> id; // id_publication read by value
+    std::optional<QString> titre;
+    std::optional<QString> description;
+    std::optional<QString> datePublication;
+    // The image addresses in order; an element that is not text keeps its place as none.
+    QList<std::optional<QString>> images;
 
-// The announcement's id as the deletion names it: id_publication read by value, none when absent.
+    static Publication fromJson(const QJsonObject& json);
+};
+
+// The announcement's id as the deletion names it, none when absent.
 std::optional<qint64> publicationId(const Publication& publication);
 
 // A description cut for the folded card: its first `units` UTF-16 units and "...", never cutting a
@@ -49,10 +58,11 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
                        const std::optional<QDate>& day, QObject* context,
                        std::function<void(const core::Outcome<QList<Publication>>& outcome)> done);
 
-// True exactly when a 200 answer's object says `success` JSON true; false for everything else,
-// without a request when there is no id.
+// Accepted when a 200 answer's object says `success` JSON true; any other status is a Status
+// problem, a `success` that is not true a Refused one. Without an id nothing is sent: a Shape problem.
 void deletePublication(const PublicationEndpoints& endpoints, const std::optional<qint64>& id,
-                       QObject* context, std::function<void(bool deleted)> done);
+                       QObject* context,
+                       std::function<void(const core::Outcome<core::Accepted>& outcome)> done);
 
 // One image part of a publication: the file name is sent as its base name, the type is "image/"
 // and the lower-case extension.

@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -86,26 +85,21 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
 {
     setObjectName(QStringLiteral("publicationCard"));
     setAttribute(Qt::WA_TranslucentBackground);
-    const QJsonArray images = publication.value(QStringLiteral("images")).toArray();
-    for (const QJsonValue& value : images) {
+    for (const std::optional<QString>& image : publication.images) {
         // An address that cannot be fetched stays in its place and shows as not found.
-        const std::optional<QUrl> url = value.isString() && core::app().backend
-                                            ? core::app().backend->mediaUrl(value.toString())
-                                            : std::nullopt;
+        const std::optional<QUrl> url =
+            image && core::app().backend ? core::app().backend->mediaUrl(*image) : std::nullopt;
         m_images.append(url.value_or(QUrl()));
     }
-    const QJsonValue description = publication.value(QStringLiteral("description"));
-    m_description = description.isString() ? description.toString() : QStringLiteral("Pas de description.");
+    m_description = publication.description.value_or(QStringLiteral("Pas de description."));
 
     auto* column = new QVBoxLayout(this);
     const QMargins inner = kPublicationCardMargins + QMargins(20, 20, 20, 20);
     column->setContentsMargins(inner);
     column->setSpacing(12);
 
-    const QJsonValue titre = publication.value(QStringLiteral("titre"));
-    auto* title =
-        core::ui::plainLabel(titre.isString() ? titre.toString() : QStringLiteral("Titre non disponible"),
-                             theme::font(kPoppins, 24, QFont::Bold), theme::kBlueDeep, this);
+    auto* title = core::ui::plainLabel(publication.titre.value_or(QStringLiteral("Titre non disponible")),
+                                       theme::font(kPoppins, 24, QFont::Bold), theme::kBlueDeep, this);
     title->setObjectName(QStringLiteral("publicationTitre"));
     title->setWordWrap(true);
     column->addWidget(title);
@@ -130,11 +124,11 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
     showDescription();
 
     auto* bottom = new QHBoxLayout;
-    const QJsonValue date = publication.value(QStringLiteral("datePublication"));
-    if (date.isString() && !date.toString().isEmpty()) {
-        auto* chip = core::ui::plainLabel(QStringLiteral("Publié le ") +
-                                              (m_setup.chipWithTime ? publicationDateTimeText(date.toString())
-                                                                    : publicationDateText(date.toString())),
+    const QString date = publication.datePublication.value_or(QString());
+    if (!date.isEmpty()) {
+        auto* chip = core::ui::plainLabel(QStringLiteral("Publié le ") + (m_setup.family == Family::Youth
+                                                                              ? publicationDateTimeText(date)
+                                                                              : publicationDateText(date)),
                                           theme::font(kPoppins, 13, QFont::Medium), theme::kBlueDark, this);
         chip->setObjectName(QStringLiteral("publicationDate"));
         chip->setStyleSheet(
@@ -278,21 +272,22 @@ void AnnouncementCard::_confirmDelete()
             return;
         self->_showCustomSnackBar(QStringLiteral("Suppression en cours..."), theme::kBlue,
                                   QStringLiteral("hourglass_empty"));
-        publications::deletePublication(self->m_setup.endpoints, id, self, [self, close](bool deleted) {
-            close(deleted);
-            if (auto* host = core::ui::SnackbarHost::of(self))
-                host->hideCurrent();
-            if (!deleted) {
-                self->_showCustomSnackBar(QStringLiteral("Échec de la suppression de la publication."),
-                                          theme::kRedBright, QStringLiteral("error"));
-                return;
-            }
-            self->_showCustomSnackBar(QStringLiteral("Publication supprimée avec succès !"), theme::kGreen,
-                                      QStringLiteral("check_circle"));
-            // The list rebuilds its cards, this one included: nothing of it is touched afterwards.
-            if (self->m_onDeleted)
-                self->m_onDeleted();
-        });
+        publications::deletePublication(
+            self->m_setup.endpoints, id, self, [self, close](const auto& deleted) {
+                close(deleted.ok());
+                if (auto* host = core::ui::SnackbarHost::of(self))
+                    host->hideCurrent();
+                if (!deleted) {
+                    self->_showCustomSnackBar(QStringLiteral("Échec de la suppression de la publication."),
+                                              theme::kRedBright, QStringLiteral("error"));
+                    return;
+                }
+                self->_showCustomSnackBar(QStringLiteral("Publication supprimée avec succès !"),
+                                          theme::kGreen, QStringLiteral("check_circle"));
+                // The list rebuilds its cards, this one included: nothing of it is touched afterwards.
+                if (self->m_onDeleted)
+                    self->m_onDeleted();
+            });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/Family.h"
 #include "shared/announcements/AnnouncementApi.h"
 
 #include <QUrl>
@@ -21,9 +22,9 @@ namespace shared {
 // characters) and its publication day, with a button that deletes it after a confirmation.
 // What differs between the organisations' announcement cards.
 struct AnnouncementCardSetup {
+    // Youth: the chip shows the time of the publication after its day; Local: the day alone.
+    Family family = Family::Local;
     PublicationEndpoints endpoints; // where the deletion goes
-    // The chip shows the time of the publication after its day.
-    bool chipWithTime = false;
 };
 
 class AnnouncementCard : public QWidget {

@@ -257,7 +257,7 @@ void AnnouncementListPage::render()
     QList<QWidget*> cards;
     // The newest last in the reply, first on the page.
     for (auto it = m_publications.crbegin(); it != m_publications.crend(); ++it)
-        cards.append(m_setup.card(*it, [this] { _refreshPublications(); }));
+        cards.append(makeCard(*it, [this] { _refreshPublications(); }));
     m_grid->setCards(cards);
     m_view->showContent();
 }
@@ -265,7 +265,7 @@ void AnnouncementListPage::render()
 void AnnouncementListPage::_showAddPublicationDialog()
 {
     QPointer<AnnouncementListPage> self(this);
-    core::ui::OverlayDialog::show(this, m_setup.dialog(), {}, [self](const std::optional<QVariant>& result) {
+    core::ui::OverlayDialog::show(this, makeDialog(), {}, [self](const std::optional<QVariant>& result) {
         if (!self || !result)
             return;
         if (result->toBool()) {

@@ -21,13 +21,9 @@ class LoadView;
 
 namespace shared {
 
-// What differs between the organisations' announcement lists.
+// What differs between the organisations' announcement lists besides their cards and dialog.
 struct AnnouncementListSetup {
-    PublicationEndpoints endpoints;
-    // The card of one announcement; `onDeleted` reloads the list.
-    std::function<AnnouncementCard*(const Publication& publication, std::function<void()> onDeleted)> card;
-    // The publish dialog's content, closing with true once published.
-    std::function<QWidget*()> dialog;
+    PublicationEndpoints endpoints = {};
 };
 
 // An organisation's announcements: cards with an image carousel, narrowed to one day by the
@@ -49,6 +45,12 @@ public:
     void selectDay(const std::optional<QDate>& day);
 
 protected:
+    // The card of one announcement; `onDeleted` reloads the list.
+    virtual AnnouncementCard* makeCard(const Publication& publication,
+                                       std::function<void()> onDeleted) const = 0;
+    // The publish dialog's content, closing with true once published.
+    virtual QWidget* makeDialog() const = 0;
+
     void paintEvent(QPaintEvent* event) override;
 
 private:

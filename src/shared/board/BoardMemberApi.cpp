@@ -8,12 +8,48 @@
 
 namespace shared {
 
-core::Outcome<QJsonObject> readBoardSaveEnvelope(const core::Reply& reply)
+namespace {
+
+core::Outcome<QJsonObject> readBoardSuccessFlag(const core::Reply& reply)
 {
     core::Reply accepted = reply;
     if (accepted.status == 201)
         accepted.status = 200;
     return core::readEnvelope(accepted);
+}
+
+core::Outcome<QJsonObject> readBoardStatusText(const core::Reply& reply)
+{
+    if (!reply.answered())
+        return core::readObject(reply);
+    const core::Outcome<QJsonObject> read = core::readObject(reply, core::StatusCheck::Never);
+    if (!read)
+        core::diag(QStringLiteral("Erreur de décodage JSON: ") + core::problemCause(read.problem()));
+    const QJsonObject answer =
+        read ? read.value()
+             : QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
+                           {QStringLiteral("message"), QStringLiteral("Réponse serveur invalide ou vide.")}};
+    if (*reply.status != 200 && *reply.status != 201) {
+        core::Problem problem = core::refusal(reply, answer);
+        problem.kind = core::ProblemKind::Status;
+        return problem;
+    }
+    if (answer.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("success")))
+        return core::refusal(reply, answer);
+    return answer;
+}
+
+} // namespace
+
+core::Outcome<QJsonObject> readBoardSave(BoardSaveRule rule, const core::Reply& reply)
+{
+    switch (rule) {
+    case BoardSaveRule::StatusText:
+        return readBoardStatusText(reply);
+    case BoardSaveRule::SuccessFlag:
+        break;
+    }
+    return readBoardSuccessFlag(reply);
 }
 
 void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise, QObject* context,
@@ -94,7 +130,7 @@ void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields
                 core::diag(QStringLiteral("Statut de la réponse: ") + core::statusText(reply));
                 core::diag(QStringLiteral("Corps de la réponse: "), reply.body);
             }
-            done(boardAnswerOf(routes.readSave ? routes.readSave(reply) : readBoardSaveEnvelope(reply)));
+            done(boardAnswerOf(readBoardSave(routes.saveRule, reply)));
         });
 }
 

@@ -20,6 +20,16 @@ namespace shared {
 
 template <typename T> using BoardDone = std::function<void(const core::Outcome<T>& outcome)>;
 
+// How a family's entry answer says the member was kept.
+enum class BoardSaveRule {
+    // 200 or 201 with `success` JSON true; both statuses are read as one.
+    SuccessFlag,
+    // 200 or 201 with `status` "success". A body that is not a JSON object reads as
+    // {status: "error", message: "Réponse serveur invalide ou vide."}; any other status is a Status
+    // problem whose answer holds the object so read.
+    StatusText,
+};
+
 struct BoardMemberRoutes {
     QString list;   // GET, `nom_eglise` form-encoded
     QString remove; // GET, `id` in decimal
@@ -29,8 +39,7 @@ struct BoardMemberRoutes {
     QString listBodyLine;   // followed by the body
     QString removeBodyLine;
     QString removeStatusLine; // followed by a status other than 200
-    // The save's answer: the reply object when the member was kept, else the problem to word.
-    std::function<core::Outcome<QJsonObject>(const core::Reply& reply)> readSave;
+    BoardSaveRule saveRule = BoardSaveRule::SuccessFlag;
 };
 
 // The board of one church, in the reply's order. A body that is not a JSON array, or an element
@@ -44,7 +53,7 @@ struct BoardAnswer {
 // Accepted when `success` is JSON true.
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
                        BoardDone<BoardAnswer> done);
-// Accepted as the routes' readSave says.
+// Accepted as the routes' saveRule says.
 void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
                      const QList<core::FilePart>& files, QObject* context, BoardDone<BoardAnswer> done);
 
@@ -55,7 +64,7 @@ QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
 // Whether that `message` is there but neither text nor null.
 bool boardRefusalUnreadable(const core::Problem& problem);
 
-// A save answered 200 or 201 with `success` JSON true; both statuses are read as one.
-core::Outcome<QJsonObject> readBoardSaveEnvelope(const core::Reply& reply);
+// A save answer read by its rule: the reply object when the member was kept, else the problem.
+core::Outcome<QJsonObject> readBoardSave(BoardSaveRule rule, const core::Reply& reply);
 
 } // namespace shared

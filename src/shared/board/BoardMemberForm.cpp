@@ -396,7 +396,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
         updateSaveButton();
         if (outcome) {
             const QString saved = QStringLiteral("Membre enregistré avec succès ! 🎉");
-            if (m_setup.confirmInDialog) {
+            if (m_setup.family == Family::Youth) {
                 _showSuccessDialog(outcome.value().message.value_or(saved));
                 _effacerChamps();
                 return;
@@ -428,7 +428,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
         case core::ProblemKind::Status:
             showMessage(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
                             problem.statusText() +
-                            (m_setup.statusWithMessage
+                            (m_setup.family == Family::Youth
                                  ? QStringLiteral(". Message: ") +
                                        boardReplyMessage(problem, QStringLiteral("Erreur inconnue."))
                                  : QString()),

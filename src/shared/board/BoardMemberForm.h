@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/Outcome.h"
+#include "shared/Family.h"
 #include "shared/board/BoardMemberApi.h"
 
 #include <QFrame>
@@ -67,11 +68,10 @@ struct BoardEntrySetup {
     QString postIcon;
     QString incomplete; // told when a field is empty
     BoardMemberRoutes routes;
-    // A kept member is confirmed in a dialog whose "OK" closes the form (with the reply's message),
-    // rather than by a message as the form closes.
-    bool confirmInDialog = false;
-    // A status the save does not accept is told with the reply's message after the code.
-    bool statusWithMessage = false;
+    // Local: a kept member is confirmed by a message as the form closes. Youth: it is confirmed in a
+    // dialog whose "OK" closes the form (with the reply's message), and a status the save does not
+    // accept is told with the reply's message after the code.
+    Family family = Family::Local;
 };
 
 // Adds a member to the session church's board: name, post and an optional photo.

@@ -404,7 +404,7 @@ void BoardMemberListPage::render()
                     actions->addWidget(button);
                     return button;
                 };
-                if (m_setup.newEditForm) {
+                if (offersChange()) {
                     QToolButton* edit =
                         action(QStringLiteral("edit"), kBoardListBlueAccent,
                                QStringLiteral("Modifier le membre"), QStringLiteral("modifierButton"));
@@ -536,14 +536,19 @@ void BoardMemberListPage::openFormDialog(QWidget* form, const QString& saved)
     });
 }
 
+QWidget* BoardMemberListPage::makeEditForm(const BoardMember&) const
+{
+    return nullptr;
+}
+
 void BoardMemberListPage::_openAddMembreDialog()
 {
-    openFormDialog(m_setup.newEntryForm(), QStringLiteral("Membre ajouté avec succès!"));
+    openFormDialog(makeEntryForm(), QStringLiteral("Membre ajouté avec succès!"));
 }
 
 void BoardMemberListPage::_openEditMembreDialog(const BoardMember& membre)
 {
-    openFormDialog(m_setup.newEditForm(membre), QStringLiteral("Membre modifié avec succès!"));
+    openFormDialog(makeEditForm(membre), QStringLiteral("Membre modifié avec succès!"));
 }
 
 void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)

@@ -24,14 +24,10 @@ namespace shared {
 
 class BoardCardGrid;
 
-// What one board's list page calls, opens and prints.
+// What one board's list page calls and prints; the forms it opens are its subclass's.
 struct BoardListSetup {
     QString objectName;
     BoardMemberRoutes routes;
-    // The entry form the add actions open, in a dialog that reloads on the result true.
-    std::function<QWidget*()> newEntryForm;
-    // The change form of a card's edit action; none: the cards offer no change.
-    std::function<QWidget*(const BoardMember& membre)> newEditForm;
     QString fetchedLine;  // followed by the number of members read
     QString filteredLine; // followed by the number shown after a load; empty: not printed
     QString filterLine;   // followed by the number shown after each search; empty: not printed
@@ -55,6 +51,12 @@ public:
 
 protected:
     BoardMemberListPage(BoardListSetup setup, QWidget* parent);
+
+    // The entry form the add actions open, in a dialog that reloads on the result true.
+    virtual QWidget* makeEntryForm() const = 0;
+    // Whether the cards offer a change, and the change form of a card's edit action.
+    virtual bool offersChange() const { return false; }
+    virtual QWidget* makeEditForm(const BoardMember& membre) const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -32,6 +32,11 @@ namespace theme = core::theme;
 
 namespace {
 
+bool isLocalCategoryEntry(const ExpenseCategoryEntrySetup& setup)
+{
+    return setup.family == Family::Local;
+}
+
 } // namespace
 
 ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent)
@@ -65,7 +70,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     column->addWidget(bar);
 
     QWidget* holder = nullptr;
-    if (m_setup.formCard) {
+    if (isLocalCategoryEntry(m_setup)) {
         auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
         card->setCardInsets({6, 4, 6, 10});
         holder = card;
@@ -81,7 +86,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     look.minimumHeight = 50;
     look.radius = 12;
     // The button keeps its colour while it shrinks away.
-    look.greyWhenDisabled = !m_setup.scaleSwap;
+    look.greyWhenDisabled = !isLocalCategoryEntry(m_setup);
     m_save = core::ui::iconTextButton(m_setup.saveText, m_setup.saveIcon, look, holder);
     m_save->setObjectName(QStringLiteral("enregistrerButton"));
     connect(m_save, &QPushButton::clicked, this, &ExpenseCategoryEntryPage::_ajouterTypeDepense);
@@ -94,7 +99,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     m_action = new core::ui::ScaleSwitch(m_save, ringHolder, holder);
     m_action->setFixedHeight(52);
     m_fields->addWidget(m_action);
-    if (m_setup.cancelButton) {
+    if (!isLocalCategoryEntry(m_setup)) {
         auto* cancel = new QPushButton(QStringLiteral("Annuler"), holder);
         cancel->setObjectName(QStringLiteral("annulerButton"));
         cancel->setFlat(true);
@@ -112,7 +117,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     auto* scroll = m_scroll = core::ui::transparentScrollArea(QStringLiteral("typeFormScroll"), this);
     auto* content = new QWidget(scroll);
     auto* contentColumn = new QVBoxLayout(content);
-    const int outer = m_setup.formCard ? 12 : 0;
+    const int outer = isLocalCategoryEntry(m_setup) ? 12 : 0;
     contentColumn->setContentsMargins(outer, outer, outer, outer);
     auto* centred = new QHBoxLayout;
     centred->addStretch(1);
@@ -144,7 +149,7 @@ void ExpenseCategoryEntryPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The look follows the window the dialog stands in, which is known only once shown.
-    if (m_setup.widensWithWindow && window() != this) {
+    if (isLocalCategoryEntry(m_setup) && window() != this) {
         window()->removeEventFilter(this);
         window()->installEventFilter(this);
     }
@@ -160,7 +165,7 @@ bool ExpenseCategoryEntryPage::eventFilter(QObject* watched, QEvent* event)
 
 void ExpenseCategoryEntryPage::applyWidth()
 {
-    const bool wide = m_setup.widensWithWindow && window() != this && window()->width() > 600;
+    const bool wide = isLocalCategoryEntry(m_setup) && window() != this && window()->width() > 600;
     if (m_wide == wide)
         return;
     const bool rebuild = m_wide.has_value();
@@ -213,15 +218,15 @@ void ExpenseCategoryEntryPage::setBusy(bool busy)
 {
     m_isLoading = busy;
     m_save->setEnabled(!busy);
-    m_action->showSecond(busy, m_setup.scaleSwap);
+    m_action->showSecond(busy, isLocalCategoryEntry(m_setup));
 }
 
 void ExpenseCategoryEntryPage::_ajouterTypeDepense()
 {
     core::ui::FormRules rules;
     rules.add(m_libelleController,
-              m_setup.blanksPass ? core::ui::textOf(m_libelleController)
-                                 : core::ui::trimmedTextOf(m_libelleController),
+              isLocalCategoryEntry(m_setup) ? core::ui::trimmedTextOf(m_libelleController)
+                                            : core::ui::textOf(m_libelleController),
               {core::ui::required(m_setup.emptyLabelText)});
     if (!rules.run()) {
         if (m_setup.emptyLabelSnack)
@@ -242,11 +247,7 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
                 return;
             self->setBusy(false);
             if (!read) {
-                const core::Problem& problem = read.problem();
-                self->_showSnackBar(problem.kind == core::ProblemKind::Status
-                                        ? self->m_setup.statusFailureText(problem)
-                                        : self->m_setup.failureText(problem),
-                                    theme::kRed);
+                self->_showSnackBar(self->failureText(read.problem()), theme::kRed);
                 return;
             }
             const auto& [success, message] = read.value();
@@ -265,7 +266,7 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
 
 void ExpenseCategoryEntryPage::_showSnackBar(const QString& message, const QColor& colour)
 {
-    if (m_setup.defaultSnackbars)
+    if (!isLocalCategoryEntry(m_setup))
         showPlainSnackBar(this, message);
     else
         showRoundedSnackBar(this, message, colour, 3000);

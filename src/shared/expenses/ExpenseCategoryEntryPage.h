@@ -2,11 +2,11 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "shared/Family.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -23,6 +23,12 @@ namespace shared {
 
 // What tells one family's category form from another's: its endpoint and its words.
 struct ExpenseCategoryEntrySetup {
+    // Local: the field and the button sit on a raised card; above 600 px of window width the text
+    // and spacing grow; the progress indicator and the save button trade places with a scale
+    // animation; rounded green and red snackbars for 3 s. Youth: an "Annuler" button under the save
+    // button; a label of blanks passes the form's check (the backend then answers for it);
+    // snackbars in the toolkit's default look.
+    Family family = Family::Local;
     QString objectName = {};
     QString addPath = {};
     QString title = {};
@@ -30,26 +36,12 @@ struct ExpenseCategoryEntrySetup {
     // The Material icon in front of the label field.
     QString fieldIcon = {};
     QString emptyLabelText = {};
-    // A label of blanks passes the form's check (the backend then answers for it).
-    bool blanksPass = false;
     // Shown beside the field's own message when the label is empty; none shows only the field's.
     std::optional<QString> emptyLabelSnack = {};
     QString saveText = {};
     QString saveIcon = {};
-    // Offers an "Annuler" button under the save button.
-    bool cancelButton = false;
-    // The field and the button sit on a raised card.
-    bool formCard = false;
-    // Above 600 px of window width: larger text and spacing.
-    bool widensWithWindow = false;
-    // The progress indicator and the save button trade places with a scale animation.
-    bool scaleSwap = false;
-    bool defaultSnackbars = false;
     QString noChurchText = {};
     QString saveWithoutChurchText = {};
-    // The words of a reply with a status other than 200, and of a reply that could not be read.
-    std::function<QString(const core::Problem&)> statusFailureText = {};
-    std::function<QString(const core::Problem&)> failureText = {};
 };
 
 // Adds one expense category for the session church; the whole content of the dialog the category
@@ -64,6 +56,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // The words of a save that gave no usable answer.
+    virtual QString failureText(const core::Problem& problem) const = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -56,6 +56,11 @@ private:
     bool m_followsWindow;
 };
 
+bool isLocalCategoryList(const ExpenseCategoryListSetup& setup)
+{
+    return setup.family == Family::Local;
+}
+
 } // namespace
 
 ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup, QWidget* parent)
@@ -74,7 +79,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     barRow->setContentsMargins(16, 0, 8, 0);
     m_title = core::ui::plainLabel(QStringLiteral("Types de Dépense"), QFont(), Qt::white, m_bar);
     barRow->addWidget(m_title, 1);
-    if (m_setup.refreshAction) {
+    if (!isLocalCategoryList(m_setup)) {
         auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
                                                   QStringLiteral("Actualiser"), m_bar);
         refresh->setObjectName(QStringLiteral("refreshButton"));
@@ -138,7 +143,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     scroll->setWidget(m_cards);
     m_content->setContent(scroll);
     column->addWidget(m_content, 1);
-    if (m_setup.bottomBar) {
+    if (!isLocalCategoryList(m_setup)) {
         auto* bottom = core::ui::plainLabel(QStringLiteral("TAVIRO"),
                                             theme::font(theme::kPoppins, 14, QFont::Bold), Qt::white, this);
         bottom->setObjectName(QStringLiteral("bottomBar"));
@@ -179,7 +184,7 @@ void ExpenseCategoryListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseCategoryListPage::applyWidth()
 {
-    const bool wide = m_setup.widensWithWindow && window() != this && window()->width() > 600;
+    const bool wide = isLocalCategoryList(m_setup) && window() != this && window()->width() > 600;
     if (wide == m_wide)
         return;
     m_wide = wide;
@@ -267,7 +272,7 @@ void ExpenseCategoryListPage::render()
     const QList<expenses::ExpenseCategory> shown = _filteredTypesDepense();
     if (shown.isEmpty()) {
         const bool searching = !m_searchText.isEmpty();
-        m_emptyText->setText(searching ? m_setup.noResultText(m_searchText) : m_setup.emptyText);
+        m_emptyText->setText(searching ? m_setup.noResultText.arg(m_searchText) : m_setup.emptyText);
         m_emptyIcon->setPixmap(
             theme::iconPixmap(searching ? m_setup.noResultIcon : QStringLiteral("category"),
                               m_wide.value_or(false) ? 100 : 80, theme::kGrey400, devicePixelRatioF()));
@@ -283,7 +288,7 @@ void ExpenseCategoryListPage::render()
 
 void ExpenseCategoryListPage::setDeleting(bool deleting)
 {
-    m_deleting = deleting && m_setup.busyWhileDeleting;
+    m_deleting = deleting && isLocalCategoryList(m_setup);
     render();
 }
 
@@ -302,7 +307,7 @@ void ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense()
 
 void ExpenseCategoryListPage::_chargerTypesDepense()
 {
-    if (m_setup.emptyBeforeLoad)
+    if (!isLocalCategoryList(m_setup))
         m_typesDepense.clear();
     if (!m_egliseLocale) {
         m_load.cancel();
@@ -327,7 +332,7 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
         if (!read) {
             const bool notAList = read.problem().kind == core::ProblemKind::Shape &&
                                   read.problem().description == expenses::kCategoriesNotAList;
-            failure = notAList && notListText ? *notListText : self->m_setup.loadFailureText(read.problem());
+            failure = notAList && notListText ? *notListText : self->loadFailureText(read.problem());
         } else if (!read.value().success) {
             failure = read.value().message.value_or(self->m_setup.loadRefusedText);
         } else if (read.value().categories) {
@@ -349,7 +354,7 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
 
 void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
 {
-    if (m_setup.deleteNamesChurch && !m_egliseLocale) {
+    if (isLocalCategoryList(m_setup) && !m_egliseLocale) {
         _showSnackBar(m_setup.deleteWithoutChurchText, theme::kRed);
         return;
     }
@@ -363,13 +368,13 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
             return;
         self->setDeleting(true);
         const std::optional<QString> church =
-            self->m_setup.deleteNamesChurch ? self->m_egliseLocale : std::optional<QString>();
+            isLocalCategoryList(self->m_setup) ? self->m_egliseLocale : std::optional<QString>();
         expenses::deleteCategory(self->m_setup.deletePath, id, church, self, [self](const auto& read) {
             if (!self)
                 return;
             self->setDeleting(false);
             if (!read) {
-                self->_showSnackBar(self->m_setup.deleteFailureText(read.problem()), theme::kRed);
+                self->_showSnackBar(self->deleteFailureText(read.problem()), theme::kRed);
             } else if (read.value().success) {
                 self->_showSnackBar(
                     read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
@@ -386,7 +391,7 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
 
 void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 {
-    auto* box = new ExpenseCategoryDialogBox(m_setup.makeEntryForm(), m_setup.dialogFollowsWindow);
+    auto* box = new ExpenseCategoryDialogBox(makeEntryForm(), isLocalCategoryList(m_setup));
     QPointer<ExpenseCategoryListPage> self(this);
     core::ui::OverlayDialog::show(this, box, {}, [self](const std::optional<QVariant>& result) {
         if (self && result && result->toBool())
@@ -396,7 +401,7 @@ void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 
 void ExpenseCategoryListPage::_showSnackBar(const QString& message, const QColor& colour)
 {
-    if (m_setup.defaultSnackbars)
+    if (!isLocalCategoryList(m_setup))
         showPlainSnackBar(this, message);
     else
         showPlainSnackBar(this, message, colour, 3000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/Family.h"
 #include "shared/expenses/ExpenseApi.h"
 
 #include "core/backend/Outcome.h"
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -22,45 +22,33 @@ class QVBoxLayout;
 
 namespace shared {
 
-// What tells one family's expense categories from another's: the endpoints, the words of its views
-// and failures, and the entry form it opens.
+// What tells one family's expense categories from another's: its endpoints and the
+// words of its views.
 struct ExpenseCategoryListSetup {
+    // Local: grows its text, icons and spacing above 600 px of window width, and its add dialog with
+    // the window; a deletion names the church and hides the list until its reply; green and red
+    // snackbars for 3 s. Youth: one size, with a refresh action (and F5) in the title bar and a
+    // bottom bar with the product's name; each load starts from an empty list, so that a failed load
+    // shows none; a deletion names the category alone and leaves the list shown; snackbars in the
+    // toolkit's default look.
+    Family family = Family::Local;
     QString objectName = {};
     QString listPath = {};
     QString deletePath = {};
-    // Whether the delete request names the church beside the category's id.
-    bool deleteNamesChurch = true;
-    // Whether each load starts from an empty list, so that a failed load shows none.
-    bool emptyBeforeLoad = false;
-    // Snackbars in the toolkit's default colour and duration instead of green and red for 3 s.
-    bool defaultSnackbars = false;
-    // Whether a deletion hides the list behind the progress indicator until its reply.
-    bool busyWhileDeleting = true;
-    // Above 600 px of window width: larger text, icons and spacing.
-    bool widensWithWindow = false;
-    // The add dialog takes the largest size its bounds and the window allow; otherwise it is as
-    // tall as the form.
-    bool dialogFollowsWindow = false;
-    // A refresh button in the title bar (and F5) that loads again.
-    bool refreshAction = false;
-    // A bottom bar with the product's name.
-    bool bottomBar = false;
     // The icon of the view that shows when nothing passes a non-empty search.
     QString noResultIcon = QStringLiteral("category");
     QString noChurchText = {};
     QString loadWithoutChurchText = {};
     QString deleteWithoutChurchText = {};
     QString emptyText = {};
-    std::function<QString(const QString& search)> noResultText = {};
+    // Shown when nothing passes a non-empty search, "%1" standing for the search.
+    QString noResultText = {};
     QString emptyAddText = {};
     QString unknownLibelle = {};
     QString confirmText = {};
     QString loadRefusedText = {};
     // Shown when a successful reply's list is not a list; none words it as an unreadable reply.
     std::optional<QString> notListText = {};
-    std::function<QString(const core::Problem&)> loadFailureText = {};
-    std::function<QString(const core::Problem&)> deleteFailureText = {};
-    std::function<QWidget*()> makeEntryForm = {};
 };
 
 // The expense categories of the session church: searched as the user types, deleted after
@@ -75,6 +63,12 @@ public:
     bool isBusy() const { return m_isLoading || m_deleting; }
 
 protected:
+    // The words of a list or delete request that gave no usable answer.
+    virtual QString loadFailureText(const core::Problem& problem) const = 0;
+    virtual QString deleteFailureText(const core::Problem& problem) const = 0;
+    // The family's entry form, the content of the add dialog.
+    virtual QWidget* makeEntryForm() const = 0;
+
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -355,7 +355,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
                                         "QPushButton:hover { background: #B71C1C; }")
                              .arg(theme::kRed800.name()));
     connect(m_fab, &QPushButton::clicked, this, [this] {
-        QWidget* form = m_setup.makeEntryForm();
+        QWidget* form = makeEntryForm();
         const QSize window = this->window()->size();
         form->setFixedSize(std::min(700, window.width() - 40),
                            std::min(int(window.height() * 0.85), window.height() - 40));
@@ -460,7 +460,7 @@ void ExpenseListPage::_fetchDepenses()
                 self->render();
                 return;
             }
-            if (self->m_setup.detailedFailures && !read &&
+            if (self->m_setup.family == Family::Youth && !read &&
                 read.problem().kind == core::ProblemKind::NotJson && read.problem().body.isEmpty()) {
                 self->m_message = QStringLiteral("Réponse vide du serveur. Aucune donnée de dépense.");
                 self->render();
@@ -485,10 +485,10 @@ void ExpenseListPage::_fetchDepenses()
 
 QString ExpenseListPage::failureText(const core::Problem& problem) const
 {
-    if (m_setup.detailedFailures && problem.kind == core::ProblemKind::NotJson)
+    if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::NotJson)
         return QStringLiteral("Erreur de format JSON: ") + problem.description +
                QStringLiteral(". Réponse: ") + problem.body;
-    if (m_setup.detailedFailures && problem.kind == core::ProblemKind::Shape)
+    if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::Shape)
         return QStringLiteral("Erreur lors du traitement des données: ") + problem.description;
     return QStringLiteral("Erreur réseau ou inattendue: ") +
            (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description);
@@ -521,7 +521,7 @@ void ExpenseListPage::_refresh()
 
 void ExpenseListPage::_deleteDepense(const QString& id)
 {
-    if (m_setup.refuseEmptyId && id.isEmpty()) {
+    if (m_setup.family == Family::Youth && id.isEmpty()) {
         showPlainSnackBar(this,
                           QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide."));
         return;

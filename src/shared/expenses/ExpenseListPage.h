@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/Family.h"
 #include "shared/expenses/Expense.h"
 
 #include "core/backend/Outcome.h"
@@ -30,19 +31,17 @@ namespace shared {
 
 class DepenseListModel;
 
-// What tells one family's expense list from another's: its endpoints, the key of an expense's id,
-// how finely a failed load is worded, and the entry form it opens.
+// What tells one family's expense list from another's: its endpoints and the key of
+// an expense's id.
 struct ExpenseListSetup {
+    // Youth: tells an empty body, a body that is not JSON and a reply of the wrong shape apart
+    // (Local words them all as a network failure), and refuses, with a snackbar, to delete an
+    // expense that came without an id.
+    Family family = Family::Local;
     QString objectName;
     QString listPath;
     QString deletePath;
     QString idKey;
-    // Tells an empty body, a body that is not JSON and a reply of the wrong shape apart, instead of
-    // wording them all as a network failure.
-    bool detailedFailures = false;
-    // Refuses, with a snackbar, to delete an expense that came without an id.
-    bool refuseEmptyId = false;
-    std::function<QWidget*()> makeEntryForm;
 };
 
 // The expenses of the session church for an optional period: the period's total, one card per
@@ -66,6 +65,9 @@ public:
     static QString _formatMontant(core::format::Money amount);
 
 protected:
+    // The family's entry form, the content of the add dialog.
+    virtual QWidget* makeEntryForm() const = 0;
+
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -104,29 +104,35 @@ void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, 
     });
 }
 
-void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* context,
-                   std::function<void(bool deleted)> done)
+namespace {
+
+// The deletion's rule: a 200 answer whose `success` is JSON true.
+core::Outcome<core::Accepted> readReunionDeletion(const core::Reply& reply)
+{
+    const core::Outcome<QJsonObject> read = core::readEnvelope(reply);
+    if (read)
+        return core::Accepted{};
+    const core::ProblemKind kind = read.problem().kind;
+    if (kind != core::ProblemKind::Status && kind != core::ProblemKind::Refused)
+        core::diag(QStringLiteral("Erreur lors de la suppression de la réunion: ") +
+                   core::problemCause(read.problem()));
+    return read.problem();
+}
+
+} // namespace
+
+void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* context, Done<core::Accepted> done)
 {
     core::BackendClient* backend = core::app().backend;
     const QUrl url = backend->url(endpoints.remove, {{QStringLiteral("id"), QString::number(id)}});
     backend->getWrite(url, context, [done = std::move(done)](const core::Reply& reply) {
         if (reply.answered())
             core::diag(QStringLiteral("Réponse de l'API de suppression de la réunion: "), reply.body);
-        if (reply.answered() && *reply.status != 200) {
+        if (reply.answered() && *reply.status != 200)
             core::diag(QStringLiteral("Échec de la suppression de la réunion: ") + core::statusText(reply) +
                            QStringLiteral(" - "),
                        reply.body);
-            done(false);
-            return;
-        }
-        const core::Outcome<QJsonObject> outcome = core::readObject(reply);
-        if (!outcome) {
-            core::diag(QStringLiteral("Erreur lors de la suppression de la réunion: ") +
-                       core::problemCause(outcome.problem()));
-            done(false);
-            return;
-        }
-        done(core::isJsonTrue(outcome.value().value(QStringLiteral("success"))));
+        done(readReunionDeletion(reply));
     });
 }
 

@@ -65,9 +65,9 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, const QString& typeAdmin,
                    QObject* context, Done<QList<Reunion>> done);
 
-// True exactly when a 200 answer's `success` is JSON true; every other answer or failure is false.
-void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* context,
-                   std::function<void(bool deleted)> done);
+// Accepted when a 200 answer's `success` is JSON true; any other status is a Status problem, a
+// `success` that is not true a Refused one.
+void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* context, Done<core::Accepted> done);
 
 // The six text fields of a new meeting, in the order they are sent.
 struct NouvelleReunion {

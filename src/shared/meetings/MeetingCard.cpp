@@ -6,7 +6,9 @@
 #include "core/format/PlainText.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
+#include "viewer/PdfWebViewPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,11 +230,14 @@ QWidget* MeetingCard::_buildInfoRow(const QString& icon, const QColor& color, co
 void MeetingCard::openAttachment()
 {
     const std::optional<QUrl> url = attachmentUrl();
-    if (!url || !m_setup.openDocument)
+    if (!url)
         return;
     const QString title =
         m_reunion.ordreDuJour ? *m_reunion.ordreDuJour : QStringLiteral("Document de Réunion");
-    m_setup.openDocument(this, url->toString(QUrl::FullyEncoded), title);
+    // The document viewer page, pushed on the card's navigator; the card neither waits nor expects
+    // a result.
+    if (core::ui::Navigator* navigator = core::ui::Navigator::of(this))
+        navigator->push(new viewer::PdfWebViewPage(url->toString(QUrl::FullyEncoded), title));
 }
 
 void MeetingCard::paintEvent(QPaintEvent*)

@@ -11,14 +11,11 @@ namespace shared {
 
 // What differs between the organisations' meeting cards.
 struct MeetingCardSetup {
-    ReunionEndpoints endpoints; // the attachment folder
+    ReunionEndpoints endpoints = {}; // the attachment folder
     QString openText = QStringLiteral("Voir le PDF");
     QString openIcon = QStringLiteral("picture_as_pdf");
-    QString deleteToolTip;
+    QString deleteToolTip = {};
     int agendaLines = 2;
-    // Shows a document, given its complete address and a title; the card neither waits nor expects a
-    // result. Given by the family, which knows the document viewer.
-    std::function<void(QWidget* from, const QString& url, const QString& title)> openDocument;
 };
 
 // One meeting of the meeting list: its day, times, agenda, participants and attachment, with a

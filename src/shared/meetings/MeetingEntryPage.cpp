@@ -207,7 +207,7 @@ QWidget* MeetingEntryPage::buildForm()
             .arg(kReunionFormPurple.name(), kReunionFormWash.name()));
     connect(quitter, &QPushButton::clicked, this, &MeetingEntryPage::quit);
     buttons->addWidget(quitter);
-    quitter->setVisible(m_setup.quitButton);
+    quitter->setVisible(m_setup.family == Family::Local);
     core::ui::IconTextLook saveLook;
     saveLook.background = kReunionFormPurple;
     saveLook.radius = 10;
@@ -225,7 +225,7 @@ QWidget* MeetingEntryPage::buildForm()
     m_saveRing->hide();
     buttons->addWidget(m_save);
     // Alone, the save button stands in the middle.
-    if (!m_setup.quitButton)
+    if (m_setup.family != Family::Local)
         buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(1);
@@ -329,7 +329,7 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
         return;
     }
     m_participants->setErrorText(QString());
-    if (m_setup.wholeParticipants) {
+    if (m_setup.family == Family::Youth) {
         // A count that the backend would store as a number: text that is not one is refused, not sent.
         const std::optional<qint64> count = core::intFromTextForm(QJsonValue(reunion.nombreParticipant));
         if (!count || *count < 0) {

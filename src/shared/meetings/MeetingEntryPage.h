@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Theme.h"
+#include "shared/Family.h"
 #include "shared/meetings/MeetingApi.h"
 
 #include <QColor>
@@ -25,11 +26,11 @@ namespace shared {
 
 // What differs between the organisations' meeting entry forms.
 struct MeetingEntrySetup {
+    // Local: a "Quitter" button beside the save button closes the dialog with no result. Youth: the
+    // save button stands alone, and the number of participants must read as a whole number before
+    // anything is sent.
+    Family family = Family::Local;
     ReunionEndpoints endpoints;
-    // A "Quitter" button beside the save button, closing the dialog with no result.
-    bool quitButton = true;
-    // The number of participants must read as a whole number before anything is sent.
-    bool wholeParticipants = false;
     QColor errorColor = core::theme::kFailure;
     QColor successColor = core::theme::kGreenDark;
 };

@@ -388,17 +388,14 @@ void MeetingListPage::render()
         return;
     }
     QList<QWidget*> cards;
-    MeetingCard::EditCallback onEdit;
-    if (m_setup.editButton) {
-        onEdit = [this](const Reunion& reunion) {
-            _showCustomSnackBar(QStringLiteral("Fonctionnalité de modification à venir pour la réunion ") +
-                                    (reunion.id ? QString::number(*reunion.id) : QStringLiteral("null")) +
-                                    QStringLiteral("."),
-                                theme::kCyan, QStringLiteral("info"));
-        };
-    }
+    const MeetingCard::EditCallback onEdit = [this](const Reunion& reunion) {
+        _showCustomSnackBar(QStringLiteral("Fonctionnalité de modification à venir pour la réunion ") +
+                                (reunion.id ? QString::number(*reunion.id) : QStringLiteral("null")) +
+                                QStringLiteral("."),
+                            theme::kCyan, QStringLiteral("info"));
+    };
     for (const Reunion& reunion : m_filtered)
-        cards.append(m_setup.card(
+        cards.append(makeCard(
             reunion, [this](std::optional<qint64> id) { _confirmDelete(id); }, onEdit));
     m_grid->setCards(cards);
     m_view->showContent();
@@ -423,8 +420,8 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
         if (!self)
             return;
         self->_showCustomSnackBar(reunionsTexts().deleting, kReunionsBlue, QStringLiteral("hourglass_empty"));
-        reunions::deleteReunion(self->m_setup.endpoints, reunionId, self, [self, close](bool deleted) {
-            close(deleted);
+        reunions::deleteReunion(self->m_setup.endpoints, reunionId, self, [self, close](const auto& deleted) {
+            close(deleted.ok());
             if (auto* host = core::ui::SnackbarHost::of(self))
                 host->hideCurrent();
             if (deleted) {
@@ -442,7 +439,7 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
 void MeetingListPage::openAddDialog()
 {
     auto holder = std::make_shared<QPointer<core::ui::OverlayDialog>>();
-    QWidget* form = m_setup.entryForm([holder] {
+    QWidget* form = makeEntryForm([holder] {
         if (*holder)
             (*holder)->finish(QVariant(true));
     });

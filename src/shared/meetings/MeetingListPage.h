@@ -21,19 +21,11 @@ class LoadView;
 
 namespace shared {
 
-// What differs between the organisations' meeting lists.
+// What differs between the organisations' meeting lists besides their cards and entry form.
 struct MeetingListSetup {
-    ReunionEndpoints endpoints;
-    // The card of one meeting; `onEdit` is empty unless the cards offer a change.
-    std::function<MeetingCard*(const Reunion& reunion, MeetingCard::DeleteCallback onDelete,
-                               MeetingCard::EditCallback onEdit)>
-        card;
+    ReunionEndpoints endpoints = {};
     QString emptyIcon = QStringLiteral("event_busy");
     QString addIcon = QStringLiteral("add");
-    // The cards offer a change, which only says that it is still to come.
-    bool editButton = false;
-    // The entry form of the add dialog; `onSaved` closes the dialog with true.
-    std::function<QWidget*(std::function<void()> onSaved)> entryForm;
 };
 
 // An organisation's meetings: cards in a grid, narrowed on the client to a range of days, an entry
@@ -68,6 +60,13 @@ private:
     void render();
 
 protected:
+    // The card of one meeting. `onEdit` asks for its change, which only says that it is still to
+    // come; a card that offers no change leaves it.
+    virtual MeetingCard* makeCard(const Reunion& reunion, MeetingCard::DeleteCallback onDelete,
+                                  MeetingCard::EditCallback onEdit) const = 0;
+    // The entry form of the add dialog; `onSaved` closes the dialog with true.
+    virtual QWidget* makeEntryForm(std::function<void()> onSaved) const = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

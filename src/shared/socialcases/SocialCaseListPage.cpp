@@ -405,10 +405,10 @@ void SocialCaseListPage::_clearDateFilters()
 void SocialCaseListPage::_addCasSocial()
 {
     QPointer<SocialCaseListPage> self(this);
-    core::ui::OverlayDialog::show(this, m_setup.makeEntryDialog([self] {
-        if (self)
-            self->_fetchCasSociaux();
-    }));
+    core::ui::OverlayDialog::show(this, makeEntryDialog([self] {
+                                      if (self)
+                                          self->_fetchCasSociaux();
+                                  }));
 }
 
 void SocialCaseListPage::_showSummaryDialog(const QString& text)

@@ -47,14 +47,13 @@ private:
     std::function<void(const QString&)> m_onSummary;
 };
 
-// What tells one family's social-case list from another's: its endpoints, the key of a case's id
-// and the entry dialog it opens (given what to run after a save).
+// What tells one family's social-case list from another's besides its entry dialog: its endpoints
+// and the key of a case's id.
 struct SocialCaseListSetup {
     QString objectName;
     QString listPath;
     QString deletePath;
     QString idKey;
-    std::function<QWidget*(std::function<void()> onSuccess)> makeEntryDialog;
 };
 
 // The social cases of the session church in a paginated table, narrowed by a search text and a
@@ -75,6 +74,9 @@ public:
     static QString _formatMontant(core::format::Money amount);
 
 protected:
+    // The family's entry dialog, given what to run after a save.
+    virtual QWidget* makeEntryDialog(std::function<void()> onSuccess) const = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
