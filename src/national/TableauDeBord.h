@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace core::ui {
 class LoadView;
 class PieChart;
+class StatCard;
 } // namespace core::ui
 
 namespace national {
@@ -43,7 +44,7 @@ private:
     void refresh();
     QWidget* _buildDashboardCardWithDetails();
     QWidget* _buildDashboardCard(const QString& icon, const QColor& colour, const QString& title,
-                                 QLabel** value);
+                                 core::ui::StatCard** card);
     QWidget* _buildLegendItem(const QColor& colour, const QString& label, QLabel** share);
 
     QString m_churchName;
@@ -64,7 +65,7 @@ private:
     QStackedWidget* m_chartArea = nullptr;
     core::ui::PieChart* m_chart = nullptr;
     QLabel* m_shares[3] = {};
-    QLabel* m_cards[4] = {};
+    core::ui::StatCard* m_cards[4] = {};
 };
 
 } // namespace national
