@@ -5,7 +5,6 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/PieChart.h"
-#include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
@@ -161,10 +160,27 @@ QWidget* TableauDeBord::_buildLegendItem(const QColor& colour, const QString& la
 }
 
 QWidget* TableauDeBord::_buildDashboardCard(const QString& icon, const QColor& colour, const QString& title,
-                                            core::ui::StatCard** card)
+                                            QLabel** value)
 {
-    *card = new core::ui::StatCard(title, icon, {core::ui::StatCardLook::Kind::Figure, colour, {}}, this);
-    return *card;
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 16, this);
+    card->setObjectName(QStringLiteral("figureCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(16, 16, 16, 16));
+    auto* mark = new QLabel(card);
+    mark->setPixmap(theme::iconPixmap(icon, 40, colour, devicePixelRatioF()));
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    QLabel* name = core::ui::plainLabel(title, theme::font(theme::kPoppins, 15, QFont::Medium),
+                                        QColor(0xFF424242), card);
+    name->setAlignment(Qt::AlignCenter);
+    column->addWidget(name);
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    *value = core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 28, QFont::Bold), colour, card);
+    (*value)->setObjectName(QStringLiteral("figureValue"));
+    (*value)->setAlignment(Qt::AlignCenter);
+    column->addWidget(*value);
+    return card;
 }
 
 void TableauDeBord::setChurchName(const QString& churchName)
@@ -264,10 +280,10 @@ void TableauDeBord::refresh()
     m_rows[1]->setText(QString::number(figure(QStringLiteral("effectif_femme"))));
     m_rows[2]->setText(QString::number(figure(QStringLiteral("effectif_enfant"))));
     m_totalLine->setText(QStringLiteral("Total général : ") + QString::number(qint64(m_total)));
-    m_cards[0]->setValue(QString::number(figure(QStringLiteral("effectif_eglise"))));
-    m_cards[1]->setValue(QString::number(figure(QStringLiteral("total_fideles"))));
-    m_cards[2]->setValue(QString::number(figure(QStringLiteral("total_baptise"))));
-    m_cards[3]->setValue(QString::number(figure(QStringLiteral("total_non_baptise"))));
+    m_cards[0]->setText(QString::number(figure(QStringLiteral("effectif_eglise"))));
+    m_cards[1]->setText(QString::number(figure(QStringLiteral("total_fideles"))));
+    m_cards[2]->setText(QString::number(figure(QStringLiteral("total_baptise"))));
+    m_cards[3]->setText(QString::number(figure(QStringLiteral("total_non_baptise"))));
     const double shares[] = {m_femmes, m_hommes, m_enfants};
     for (int i = 0; i < 3; ++i)
         m_shares[i]->setText(QString::number(shares[i], 'f', 1) + QStringLiteral("%"));

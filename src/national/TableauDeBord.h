@@ -14,7 +14,6 @@ class QStackedWidget;
 namespace core::ui {
 class LoadView;
 class PieChart;
-class StatCard;
 } // namespace core::ui
 
 namespace national {
@@ -44,7 +43,7 @@ private:
     void refresh();
     QWidget* _buildDashboardCardWithDetails();
     QWidget* _buildDashboardCard(const QString& icon, const QColor& colour, const QString& title,
-                                 core::ui::StatCard** card);
+                                 QLabel** value);
     QWidget* _buildLegendItem(const QColor& colour, const QString& label, QLabel** share);
 
     QString m_churchName;
@@ -65,7 +64,7 @@ private:
     QStackedWidget* m_chartArea = nullptr;
     core::ui::PieChart* m_chart = nullptr;
     QLabel* m_shares[3] = {};
-    core::ui::StatCard* m_cards[4] = {};
+    QLabel* m_cards[4] = {};
 };
 
 } // namespace national

@@ -1,10 +1,8 @@
 #include "core/ui/StatCard.h"
 
 #include "core/ui/Controls.h"
-#include "core/ui/ElevatedCard.h"
 #include "core/ui/Theme.h"
 
-#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +43,6 @@ StatCard::StatCard(const QString& title, const QString& icon, const StatCardLook
     case StatCardLook::Kind::Banner:
     case StatCardLook::Kind::RaisedBanner:
         buildBanner(icon);
-        break;
-    case StatCardLook::Kind::Figure:
-        buildFigure(icon);
         break;
     }
     setAccessibleName(title + QStringLiteral(" : ") + m_value->text());
@@ -125,30 +120,6 @@ void StatCard::buildBanner(const QString& icon)
         glow->setBlurRadius(6);
         m_value->setGraphicsEffect(glow);
     }
-    column->addWidget(m_value);
-}
-
-void StatCard::buildFigure(const QString& icon)
-{
-    setObjectName(QStringLiteral("figureCard"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* mark = new QLabel(this);
-    mark->setPixmap(theme::iconPixmap(icon, 40, m_look.colour, devicePixelRatioF()));
-    column->addWidget(mark, 0, Qt::AlignHCenter);
-    QLabel* name = core::ui::plainLabel(text(), theme::font(theme::kPoppins, 15, QFont::Medium),
-                                        QColor(0xFF424242), this);
-    name->setAlignment(Qt::AlignCenter);
-    column->addWidget(name);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
-    m_value =
-        core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 28, QFont::Bold), m_look.colour, this);
-    m_value->setObjectName(QStringLiteral("figureValue"));
-    m_value->setAlignment(Qt::AlignCenter);
     column->addWidget(m_value);
 }
 
@@ -236,9 +207,6 @@ void StatCard::paintEvent(QPaintEvent*)
         painter.fillPath(card, gradient);
         return;
     }
-    case StatCardLook::Kind::Figure:
-        paintCard(painter, contentsRect(), CardLook());
-        return;
     case StatCardLook::Kind::Tile:
         break;
     }

@@ -20,8 +20,6 @@ struct StatCardLook {
         Banner,
         // A larger banner on a shadow of its darker shade, its large figure glowing.
         RaisedBanner,
-        // A raised white card: icon, title, a rule and the figure in `colour`, all centred.
-        Figure,
     };
     Kind kind = Kind::Tile;
     QColor colour;
@@ -52,7 +50,6 @@ protected:
 private:
     void buildTile(const QString& icon);
     void buildBanner(const QString& icon);
-    void buildFigure(const QString& icon);
     bool ripples() const { return m_look.kind == StatCardLook::Kind::Tile; }
 
     StatCardLook m_look;
