@@ -14,6 +14,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
+#include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -386,10 +387,10 @@ QWidget* TableauDeBordScreen::_buildSectionHeader(const QString& title, QWidget*
     return header;
 }
 
-TableauDeBordStatCard* TableauDeBordScreen::_buildStatCard(const QString& label, qint64 Figures::*figure,
-                                                           const QString& icon, const QColor& colour)
+core::ui::StatCard* TableauDeBordScreen::_buildStatCard(const QString& label, qint64 Figures::*figure,
+                                                        const QString& icon, const QColor& colour)
 {
-    auto* card = new TableauDeBordStatCard(label, icon, colour);
+    auto* card = new core::ui::StatCard(label, icon, {core::ui::StatCardLook::Kind::Tile, colour, {}});
     m_cards.append({card, figure});
     return card;
 }

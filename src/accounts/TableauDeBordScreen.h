@@ -18,6 +18,7 @@ class QScrollArea;
 namespace core::ui {
 class LoadView;
 class PieChart;
+class StatCard;
 struct PieSection;
 } // namespace core::ui
 
@@ -25,7 +26,6 @@ namespace accounts {
 
 class TableauDeBordChartCard;
 class TableauDeBordLegendItem;
-class TableauDeBordStatCard;
 class TableauDeBordStatGrid;
 
 // The local church's figures: six totals on cards and the split of its members into men, women
@@ -77,8 +77,8 @@ private:
     QWidget* _buildSectionHeader(const QString& title, QWidget* trailing = nullptr);
     QWidget* _buildGeneralStats();
     QWidget* _buildDemographicChart();
-    TableauDeBordStatCard* _buildStatCard(const QString& label, qint64 Figures::*figure, const QString& icon,
-                                          const QColor& colour);
+    core::ui::StatCard* _buildStatCard(const QString& label, qint64 Figures::*figure, const QString& icon,
+                                       const QColor& colour);
     TableauDeBordLegendItem* _buildLegendItem(const QColor& colour, const QString& label);
     core::ui::PieSection _getDemographicSections(int index) const;
     QWidget* buildDataView();
@@ -100,7 +100,7 @@ private:
     QScrollArea* m_dataView = nullptr;
     QLabel* m_errorLabel = nullptr;
     TableauDeBordStatGrid* m_grid = nullptr;
-    QList<QPair<TableauDeBordStatCard*, qint64 Figures::*>> m_cards;
+    QList<QPair<core::ui::StatCard*, qint64 Figures::*>> m_cards;
     TableauDeBordChartCard* m_chartCard = nullptr;
     core::ui::PieChart* m_pie = nullptr;
     QList<TableauDeBordLegendItem*> m_legend;

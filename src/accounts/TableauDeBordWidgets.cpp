@@ -2,19 +2,16 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
-
-#include <cmath>
 
 namespace accounts {
 
@@ -102,107 +99,6 @@ void TableauDeBordSurface::paintEvent(QPaintEvent* event)
     }
 }
 
-// --- statistic card ---
-
-TableauDeBordStatCard::TableauDeBordStatCard(const QString& label, const QString& icon, const QColor& colour,
-                                             QWidget* parent)
-    : QAbstractButton(parent), m_colour(colour)
-{
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
-    column->addStretch(1);
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    iconLabel->setPixmap(theme::iconPixmap(icon, 40, colour, devicePixelRatioF()));
-    iconLabel->setFixedSize(40, 40);
-    column->addWidget(iconLabel, 0, Qt::AlignLeft);
-    column->addSpacing(12);
-    auto* name = passThrough(core::ui::plainLabel(label, this));
-    name->setObjectName(QStringLiteral("cardLabel"));
-    name->setFont(theme::font(theme::kPoppins, 18, QFont::Medium));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
-    column->addWidget(name, 0, Qt::AlignLeft);
-    column->addSpacing(6);
-    m_figure = passThrough(core::ui::plainLabel(QStringLiteral("0"), this));
-    m_figure->setObjectName(QStringLiteral("cardFigure"));
-    m_figure->setFont(theme::font(theme::kMontserrat, 32, QFont::Black));
-    m_figure->setStyleSheet(QStringLiteral("color: rgba(0,0,0,222);"));
-    column->addWidget(m_figure, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    setAccessibleName(label + QStringLiteral(" : 0"));
-
-    m_ripple = new QVariantAnimation(this);
-    m_ripple->setStartValue(0.0);
-    m_ripple->setEndValue(1.0);
-    m_ripple->setDuration(450);
-    m_ripple->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_ripple, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-}
-
-void TableauDeBordStatCard::setFigure(qint64 figure)
-{
-    // A plain decimal number: no digit grouping.
-    m_figure->setText(QString::number(figure));
-    setAccessibleName(text() + QStringLiteral(" : ") + m_figure->text());
-}
-
-QString TableauDeBordStatCard::figureText() const
-{
-    return m_figure->text();
-}
-
-QSize TableauDeBordStatCard::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-void TableauDeBordStatCard::mousePressEvent(QMouseEvent* event)
-{
-    QAbstractButton::mousePressEvent(event);
-    m_pressed = true;
-    m_rippleCentre = event->position();
-    m_ripple->stop();
-    m_ripple->start();
-}
-
-void TableauDeBordStatCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    QAbstractButton::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-}
-
-void TableauDeBordStatCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
-    painter.fillPath(shape, Qt::white);
-
-    const qreal progress = m_ripple->currentValue().toReal();
-    const bool running = m_ripple->state() == QAbstractAnimation::Running;
-    if (running || m_pressed) {
-        // The ink spreads from the click and fades once it has covered the card.
-        const qreal reach = std::hypot(qMax(m_rippleCentre.x(), width() - m_rippleCentre.x()),
-                                       qMax(m_rippleCentre.y(), height() - m_rippleCentre.y()));
-        const qreal fade = m_pressed ? 1.0 : (running ? 1.0 - qMax<qreal>(0, (progress - 0.6) / 0.4) : 0.0);
-        QColor ink = m_colour;
-        ink.setAlphaF(float(0.2 * fade));
-        painter.setClipPath(shape);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        const qreal r = reach * (m_pressed && !running ? 1.0 : progress);
-        painter.drawEllipse(m_rippleCentre, r, r);
-    }
-}
-
 // --- grid of cards ---
 
 TableauDeBordStatGrid::TableauDeBordStatGrid(QWidget* parent) : QWidget(parent)
@@ -213,7 +109,7 @@ TableauDeBordStatGrid::TableauDeBordStatGrid(QWidget* parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
-void TableauDeBordStatGrid::addCard(TableauDeBordStatCard* card)
+void TableauDeBordStatGrid::addCard(core::ui::StatCard* card)
 {
     card->setParent(this);
     m_cards.append(card);
@@ -254,7 +150,7 @@ int TableauDeBordStatGrid::columnsFor(int width) const
 int TableauDeBordStatGrid::rowHeight(int columns, int width) const
 {
     int content = 0;
-    for (const TableauDeBordStatCard* card : m_cards)
+    for (const core::ui::StatCard* card : m_cards)
         content = qMax(content, card->sizeHint().height());
     const int cellWidth = (width - (columns - 1) * kSpacing) / columns;
     // A short cell would cut the figure off: the row grows to what the cards need.
@@ -267,7 +163,7 @@ int TableauDeBordStatGrid::heightForWidth(int width) const
         return 0;
     if (!m_wide) {
         int height = 0;
-        for (const TableauDeBordStatCard* card : m_cards)
+        for (const core::ui::StatCard* card : m_cards)
             height += card->sizeHint().height();
         return height + kStackedSpacing * int(m_cards.size() - 1);
     }
@@ -293,7 +189,7 @@ void TableauDeBordStatGrid::place()
     const int width = this->width();
     if (!m_wide) {
         int y = 0;
-        for (TableauDeBordStatCard* card : std::as_const(m_cards)) {
+        for (core::ui::StatCard* card : std::as_const(m_cards)) {
             const int h = card->sizeHint().height();
             card->setGeometry(0, y, width, h);
             y += h + kStackedSpacing;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -8,7 +7,10 @@
 #include <QWidget>
 
 class QLabel;
-class QVariantAnimation;
+
+namespace core::ui {
+class StatCard;
+}
 
 namespace accounts {
 
@@ -28,31 +30,6 @@ private:
     QList<QPointer<QWidget>> m_cards;
 };
 
-// One figure of the church: icon, label and number on a white card. A click only ripples.
-class TableauDeBordStatCard : public QAbstractButton {
-    Q_OBJECT
-public:
-    TableauDeBordStatCard(const QString& label, const QString& icon, const QColor& colour,
-                          QWidget* parent = nullptr);
-    void setFigure(qint64 figure);
-    QString figureText() const;
-    QColor colour() const { return m_colour; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QColor m_colour;
-    QLabel* m_figure = nullptr;
-    QVariantAnimation* m_ripple = nullptr;
-    QPointF m_rippleCentre;
-    bool m_pressed = false;
-};
-
 // The six cards: stacked on a narrow page; on a wide page a grid of 1 to 3 columns whose cells
 // are twice as wide as high (or taller, when the card's content would not fit).
 class TableauDeBordStatGrid : public QWidget {
@@ -62,7 +39,7 @@ public:
     static constexpr int kStackedSpacing = 16;
 
     explicit TableauDeBordStatGrid(QWidget* parent = nullptr);
-    void addCard(TableauDeBordStatCard* card);
+    void addCard(core::ui::StatCard* card);
     void setWide(bool wide);
     bool isWide() const { return m_wide; }
     // The width the columns are chosen by: the page's width inside its padding, as if its scroll
@@ -81,7 +58,7 @@ private:
     int rowHeight(int columns, int width) const;
     void place();
 
-    QList<TableauDeBordStatCard*> m_cards;
+    QList<core::ui::StatCard*> m_cards;
     bool m_wide = true;
     int m_columnBasis = 0;
 };

@@ -4,42 +4,28 @@
 #include "committee/ResumeCulteReport.h"
 
 #include "core/platform/PrintNotice.h"
-#include "core/ui/Progress.h"
+#include "core/ui/BusyOverlay.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace committee {
 
 namespace {
 
-// The black veil over the whole page while a report is made; it takes every click.
-class ResumeBusyOverlay : public QWidget {
-public:
-    explicit ResumeBusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("busyOverlay"));
-        auto* column = new QVBoxLayout(this);
-        column->addWidget(new core::ui::CircularProgress(kResumeAmber, 5, 48, this), 0, Qt::AlignCenter);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 153));
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-};
+// The black veil over the whole page while a report is made, an amber ring on it.
+core::ui::BusyOverlayLook veilLook()
+{
+    core::ui::BusyOverlayLook look;
+    look.ring = kResumeAmber;
+    return look;
+}
 
 } // namespace
 
 ResumeCultePrintFlow::ResumeCultePrintFlow(QWidget* page, Notify notify)
-    : QObject(page), m_page(page), m_overlay(new ResumeBusyOverlay(page)), m_notify(std::move(notify))
+    : QObject(page), m_page(page), m_overlay(new core::ui::BusyOverlay(veilLook(), page)),
+      m_notify(std::move(notify))
 {
 }
 
@@ -72,16 +58,13 @@ void ResumeCultePrintFlow::start(const std::optional<QString>& nomEglise,
 
 void ResumeCultePrintFlow::followPage()
 {
-    m_overlay->setGeometry(m_page->rect());
+    m_overlay->follow();
 }
 
 void ResumeCultePrintFlow::setBusy(bool busy)
 {
     m_busy = busy;
-    m_overlay->setGeometry(m_page->rect());
-    m_overlay->setVisible(busy);
-    if (busy)
-        m_overlay->raise();
+    m_overlay->setBusy(busy);
 }
 
 } // namespace committee

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace core::ui {
+class BusyOverlay;
+}
+
 namespace committee {
 
 // Printing the shown service summaries as a report: the page is veiled while the report is made and
@@ -35,7 +39,7 @@ private:
     void setBusy(bool busy);
 
     QWidget* m_page;
-    QWidget* m_overlay = nullptr;
+    core::ui::BusyOverlay* m_overlay = nullptr;
     Notify m_notify;
     bool m_busy = false;
 };

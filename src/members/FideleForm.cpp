@@ -7,6 +7,7 @@
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoFile.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
@@ -36,30 +37,6 @@ namespace {
 
 const QString kRequired = QStringLiteral("Ce champ est requis.");
 const QString kNameRequired = QStringLiteral("Le nom ou prénom est requis.");
-
-// One line, cut with an ellipsis when it does not fit; the whole text stays its accessible name.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setAccessibleName(text);
-        setMinimumWidth(80);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QLabel::setText(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 } // namespace
 
@@ -143,7 +120,8 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     // Header: title, logo, close.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* titleLabel = new ElidedLabel(title, m_content);
+    auto* titleLabel = new core::ui::ElidedLabel(title, m_content);
+    titleLabel->setMinimumWidth(80);
     titleLabel->setObjectName(QStringLiteral("formTitle"));
     titleLabel->setFont(theme::font(kPoppins, 26, QFont::Bold));
     titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kFormAccent.name()));

@@ -5,6 +5,7 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/BusyOverlay.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -24,45 +25,6 @@ namespace {
 using core::theme::kBlue;
 using core::ui::plainLabel;
 
-// Covers the page body while a PDF is made: dark, a ring and what is happening. Takes every click.
-class BusyOverlay : public QWidget {
-public:
-    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("pdfBusyOverlay"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* column = new QVBoxLayout(this);
-        column->addStretch(1);
-        auto* ring = new core::ui::CircularProgress(theme::kCyan, 5, 48, this);
-        column->addWidget(ring, 0, Qt::AlignHCenter);
-        column->addSpacing(20);
-        auto* title = plainLabel(QStringLiteral("Génération du PDF en cours..."), this);
-        title->setObjectName(QStringLiteral("pdfBusyTitle"));
-        title->setFont(theme::font(kPoppins, 18, QFont::Medium));
-        title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-        auto* subtitle =
-            plainLabel(QStringLiteral("(Téléchargement des images en cours si disponibles)"), this);
-        subtitle->setFont(theme::font(kPoppins, 14));
-        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
-        subtitle->setAlignment(Qt::AlignCenter);
-        subtitle->setWordWrap(true);
-        column->addWidget(subtitle);
-        column->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 153));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void keyPressEvent(QKeyEvent*) override {}
-};
-
 } // namespace
 
 QString withoutFirstException(QString text)
@@ -77,25 +39,28 @@ QString withoutFirstException(QString text)
 FidelesPrintFlow::FidelesPrintFlow(QWidget* page, QWidget* body, QWidget* content, Notify notify)
     : QObject(page), m_page(page), m_body(body), m_content(content), m_notify(std::move(notify))
 {
-    m_overlay = new BusyOverlay(m_body);
-    m_overlay->hide();
+    // Over the page body while a PDF is made, with what is happening.
+    core::ui::BusyOverlayLook look;
+    look.ring = theme::kCyan;
+    look.title = QStringLiteral("Génération du PDF en cours...");
+    look.subtitle = QStringLiteral("(Téléchargement des images en cours si disponibles)");
+    m_overlay = new core::ui::BusyOverlay(look, m_body);
+    m_overlay->setObjectName(QStringLiteral("pdfBusyOverlay"));
+    m_overlay->setFocusPolicy(Qt::StrongFocus);
 }
 
 void FidelesPrintFlow::followBody()
 {
-    m_overlay->setGeometry(m_body->rect());
+    m_overlay->follow();
 }
 
 void FidelesPrintFlow::setBusy(bool busy)
 {
     m_busy = busy;
     m_content->setEnabled(!busy);
-    m_overlay->setGeometry(m_body->rect());
-    m_overlay->setVisible(busy);
-    if (busy) {
-        m_overlay->raise();
+    m_overlay->setBusy(busy);
+    if (busy)
         m_overlay->setFocus();
-    }
 }
 
 void FidelesPrintFlow::start(const QList<FideleData>& fideles)

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace core::ui {
+class BusyOverlay;
+}
+
 namespace members {
 
 // An error's text form without its "Exception: " prefix, as the member list's snackbars show it.
@@ -39,7 +43,7 @@ private:
     QPointer<QWidget> m_page;
     QWidget* m_body = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_overlay = nullptr;
+    core::ui::BusyOverlay* m_overlay = nullptr;
     Notify m_notify;
     bool m_busy = false;
 };

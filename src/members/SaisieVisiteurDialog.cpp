@@ -93,7 +93,7 @@ core::ui::ChoiceFieldLook choiceLook()
 // --- SaisieVisiteurDialog ---
 
 SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidget* parent)
-    : QFrame(parent), m_onAdded(std::move(onAdded))
+    : core::ui::DialogCard(20, Qt::white, parent), m_onAdded(std::move(onAdded))
 {
     setObjectName(QStringLiteral("SaisieVisiteurDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -234,18 +234,9 @@ QSize SaisieVisiteurDialog::sizeHint() const
 
 void SaisieVisiteurDialog::resizeEvent(QResizeEvent* event)
 {
-    QFrame::resizeEvent(event);
+    core::ui::DialogCard::resizeEvent(event);
     if (const QWidget* w = window(); w && w != this)
         m_chretien->setFixedWidth(qMax(160, int(w->width() * 0.28)));
-}
-
-void SaisieVisiteurDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 20, 20);
-    painter.fillPath(path, Qt::white);
 }
 
 bool SaisieVisiteurDialog::eventFilter(QObject* watched, QEvent* event)
@@ -261,7 +252,7 @@ bool SaisieVisiteurDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QFrame::eventFilter(watched, event);
+    return core::ui::DialogCard::eventFilter(watched, event);
 }
 
 void SaisieVisiteurDialog::_selectDate()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "core/ui/DialogCard.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ namespace members {
 
 // The dialog that records one new visitor of the session church. Shown in an overlay dialog; after
 // a successful save it runs `onAdded` and closes itself.
-class SaisieVisiteurDialog : public QFrame {
+class SaisieVisiteurDialog : public core::ui::DialogCard {
     Q_OBJECT
 public:
     explicit SaisieVisiteurDialog(std::function<void()> onAdded, QWidget* parent = nullptr);
@@ -29,7 +29,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

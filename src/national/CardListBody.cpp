@@ -1,6 +1,7 @@
 #include "national/CardListBody.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/Skeleton.h"
 #include "core/ui/Theme.h"
 #include "national/NationalKit.h"
 
@@ -21,7 +22,7 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     : QStackedWidget(parent), m_failureLead(failureLead)
 {
     setObjectName(QStringLiteral("cardListBody"));
-    addWidget(skeletonList(this));
+    addWidget(core::ui::skeletonList(this));
 
     m_failure = new FailurePanel(theme::kIndigo, theme::kFailure, this);
     connect(m_failure, &FailurePanel::retryRequested, this, &CardListBody::retryRequested);

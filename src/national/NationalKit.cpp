@@ -162,54 +162,6 @@ QString FailurePanel::text() const
     return m_text->text();
 }
 
-namespace {
-
-// One placeholder card.
-class SkeletonCard : public QWidget {
-public:
-    SkeletonCard(int circle, QWidget* parent) : QWidget(parent), m_circle(circle)
-    {
-        setFixedHeight(circle + 32);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 12, 12);
-        painter.setBrush(theme::kGrey300);
-        painter.drawEllipse(QRectF(16, 16, m_circle, m_circle));
-        const qreal left = 32 + m_circle;
-        const qreal free = width() - left - 16;
-        painter.drawRoundedRect(QRectF(left, height() / 2.0 - 16, free, 14), 4, 4);
-        painter.drawRoundedRect(QRectF(left, height() / 2.0 + 6, free * 0.4, 12), 4, 4);
-    }
-
-private:
-    int m_circle;
-};
-
-} // namespace
-
-QWidget* skeletonList(QWidget* parent, int circleDiameter)
-{
-    auto* list = new QWidget(parent);
-    list->setObjectName(QStringLiteral("skeletonList"));
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(8);
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new SkeletonCard(circleDiameter, list);
-        card->setObjectName(QStringLiteral("skeletonCard"));
-        column->addWidget(card);
-    }
-    column->addStretch(1);
-    return list;
-}
-
 StaggeredColumn::StaggeredColumn(int durationMs, QWidget* parent) : QWidget(parent)
 {
     m_run = new QVariantAnimation(this);

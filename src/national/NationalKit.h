@@ -90,9 +90,6 @@ private:
     QLabel* m_text = nullptr;
 };
 
-// Five placeholder cards: a grey circle beside a long and a short grey bar.
-QWidget* skeletonList(QWidget* parent, int circleDiameter = 50);
-
 // A column of cards that, when played, slides each card from half its width to the right to its
 // place, card i of n over the part of the run from i/n to the end (ease-out cubic). Inside a scroll
 // area it builds a row's card only once the row comes into view, so a list of thousands shows as

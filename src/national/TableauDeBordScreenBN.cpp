@@ -5,14 +5,12 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
-#include "core/ui/Controls.h"
+#include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QGridLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,33 +20,6 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-
-// A card filled with its own gradient; the card keeps its 2.5 : 1 shape.
-class StatsCard : public QWidget {
-public:
-    StatsCard(QColor start, QColor end, QWidget* parent) : QWidget(parent), m_start(start), m_end(end)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(120);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, m_start);
-        gradient.setColorAt(1, m_end);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 15, 15);
-    }
-
-private:
-    QColor m_start;
-    QColor m_end;
-};
 
 struct StatsCardLook {
     const char16_t* title;
@@ -101,25 +72,9 @@ TableauDeBordScreenBN::TableauDeBordScreenBN(const QString& churchName, QWidget*
 QWidget* TableauDeBordScreenBN::_buildStatCard(const QString& title, const QString& icon, const QColor& start,
                                                const QColor& end)
 {
-    auto* card = new StatsCard(start, end, this);
-    card->setObjectName(QStringLiteral("statCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 16, 20, 16);
-    auto* row = new QHBoxLayout;
-    auto* mark = new QLabel(card);
-    mark->setPixmap(theme::iconPixmap(icon, 28, Qt::white, devicePixelRatioF()));
-    row->addWidget(mark);
-    QLabel* name =
-        core::ui::plainLabel(title, theme::font(theme::kPoppins, 16, QFont::Medium), Qt::white, card);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(name, 1);
-    column->addLayout(row);
-    column->addStretch(1);
-    QLabel* value =
-        core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 34, QFont::Bold), Qt::white, card);
-    value->setObjectName(QStringLiteral("statValue"));
-    column->addWidget(value);
-    m_values.append(value);
+    auto* card =
+        new core::ui::StatCard(title, icon, {core::ui::StatCardLook::Kind::Banner, start, end}, this);
+    m_cards.append(card);
     return card;
 }
 
@@ -128,7 +83,7 @@ void TableauDeBordScreenBN::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Two columns of cards 2.5 times as wide as high.
     const int cardWidth = (width() - 16 * 3) / 2;
-    for (QWidget* card : findChildren<QWidget*>(QStringLiteral("statCard")))
+    for (core::ui::StatCard* card : std::as_const(m_cards))
         card->setFixedHeight(qMax(80, int(cardWidth / 2.5)));
 }
 
@@ -143,23 +98,23 @@ void TableauDeBordScreenBN::setChurchName(const QString& churchName)
 QStringList TableauDeBordScreenBN::shownValues() const
 {
     QStringList values;
-    for (const QLabel* label : m_values)
-        values.append(label->text());
+    for (const core::ui::StatCard* card : m_cards)
+        values.append(card->value());
     return values;
 }
 
 void TableauDeBordScreenBN::show(const QString& uniform)
 {
-    for (QLabel* label : std::as_const(m_values))
-        label->setText(uniform);
+    for (core::ui::StatCard* card : std::as_const(m_cards))
+        card->setValue(uniform);
 }
 
 void TableauDeBordScreenBN::show(const BasicDashboardData& d)
 {
     const qint64 values[] = {d.total_eglises, d.total_fideles,  d.total_hommes,   d.total_femmes,
                              d.total_enfants, d.total_pasteurs, d.total_baptises, d.total_non_baptises};
-    for (int i = 0; i < m_values.size(); ++i)
-        m_values[i]->setText(QString::number(values[i]));
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setFigure(values[i]);
 }
 
 void TableauDeBordScreenBN::_fetchData()

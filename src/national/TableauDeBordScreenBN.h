@@ -9,7 +9,9 @@
 
 #include <optional>
 
-class QLabel;
+namespace core::ui {
+class StatCard;
+}
 
 namespace national {
 
@@ -36,7 +38,7 @@ private:
 
     QString m_churchName;
     core::ui::LatestRequest m_request;
-    QList<QLabel*> m_values;
+    QList<core::ui::StatCard*> m_cards;
 };
 
 } // namespace national

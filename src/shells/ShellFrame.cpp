@@ -4,6 +4,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/LogoutDialog.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
@@ -269,13 +270,11 @@ QWidget* ShellFrame::_buildContentAppBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(0);
-    m_title = plainLabel(QString(), bar);
+    m_title = new core::ui::ElidedLabel(QString(), bar);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(theme::font(theme::kMontserrat, 24, QFont::Bold));
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     // One line, cut with an ellipsis when the window is narrow.
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->installEventFilter(this);
     row->addWidget(m_title, 1);
 
     auto* logout = new QToolButton(bar);
@@ -508,17 +507,9 @@ void ShellFrame::resizeEvent(QResizeEvent* event)
     placeShadows();
 }
 
-bool ShellFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_title && event->type() == QEvent::Resize)
-        showTitle();
-    return QWidget::eventFilter(watched, event);
-}
-
 void ShellFrame::showTitle()
 {
-    m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, m_title->width()));
-    m_title->setAccessibleName(m_titleText);
+    m_title->setFullText(m_titleText);
 }
 
 void ShellFrame::placeShadows()

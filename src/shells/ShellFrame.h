@@ -14,6 +14,10 @@
 class QLabel;
 class QStackedWidget;
 
+namespace core::ui {
+class ElidedLabel;
+}
+
 namespace shells {
 
 // One page of a shell, as its menu shows it: the entry's label and Material icon, the app-bar title
@@ -93,7 +97,6 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _loadEgliseLocale();
@@ -120,7 +123,7 @@ private:
     // Widgets.
     QWidget* m_drawer = nullptr;
     QLabel* m_churchLabel = nullptr;
-    QLabel* m_title = nullptr;
+    core::ui::ElidedLabel* m_title = nullptr;
     QString m_titleText;
     QStackedWidget* m_content = nullptr;
     QWidget* m_waiting = nullptr;

@@ -1,11 +1,12 @@
 #include "youth/ActivityParts.h"
 
-#include "youth/YouthDialogCard.h"
+#include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
+#include "core/ui/DialogCard.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
@@ -189,15 +190,8 @@ core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& ti
                                                 qreal widthFraction, qreal heightFraction,
                                                 const QColor& cancelColor)
 {
-    auto* card = new YouthDialogCard;
-    card->setObjectName(QStringLiteral("formDialog"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 12);
-    column->setSpacing(12);
-    auto* heading = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::DemiBold),
-                                         theme::kOnSurface, card);
-    heading->setObjectName(QStringLiteral("formDialogTitle"));
-    column->addWidget(heading);
+    QVBoxLayout* column = nullptr;
+    core::ui::DialogCard* card = formDialogCard(title, &column);
     const QWidget* window = from->window();
     QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("formScroll"), card);
     scroll->setWidget(form);

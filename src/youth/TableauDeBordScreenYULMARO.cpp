@@ -8,16 +8,13 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
+#include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace youth {
 
@@ -48,65 +45,6 @@ const StatsCardLook kStatsCards[] = {
 };
 
 } // namespace
-
-// One coloured card: icon and title at the top, the count in large figures at the bottom.
-class TableauDeBordStatCardYULMARO : public QWidget {
-public:
-    TableauDeBordStatCardYULMARO(const StatsCardLook& look, QWidget* parent) : QWidget(parent), m_look(look)
-    {
-        setObjectName(QStringLiteral("statCard"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 18, 20, 14);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(10);
-        auto* icon = new QLabel(this);
-        icon->setPixmap(theme::iconPixmap(QString::fromUtf16(look.icon), 32, Qt::white, devicePixelRatioF()));
-        top->addWidget(icon);
-        m_title = core::ui::plainLabel(QString::fromUtf16(look.title),
-                                       theme::font(theme::kPoppins, 18, QFont::DemiBold), Qt::white, this);
-        m_title->setObjectName(QStringLiteral("statTitle"));
-        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        top->addWidget(m_title, 1);
-        column->addLayout(top);
-        column->addStretch(1);
-        m_value =
-            core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 60, QFont::Bold), Qt::white, this);
-        m_value->setObjectName(QStringLiteral("statValue"));
-        auto* glow = new QGraphicsDropShadowEffect(m_value);
-        glow->setColor(QColor(0, 0, 0, 110));
-        glow->setOffset(2, 2);
-        glow->setBlurRadius(6);
-        m_value->setGraphicsEffect(glow);
-        column->addWidget(m_value);
-    }
-    QString title() const { return m_title->text(); }
-    QString value() const { return m_value->text(); }
-    void setValue(const QString& value) { m_value->setText(value); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(2, 2, -4, -6);
-        QPainterPath shadow;
-        shadow.addRoundedRect(box.translated(2, 4), 16, 16);
-        QColor shade = QColor::fromRgba(m_look.dark);
-        shade.setAlpha(70);
-        painter.fillPath(shadow, shade);
-        QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, QColor::fromRgba(m_look.light));
-        gradient.setColorAt(1, QColor::fromRgba(m_look.dark));
-        QPainterPath card;
-        card.addRoundedRect(box, 16, 16);
-        painter.fillPath(card, gradient);
-    }
-
-private:
-    StatsCardLook m_look;
-    QLabel* m_title = nullptr;
-    QLabel* m_value = nullptr;
-};
 
 void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* context,
                                          std::function<void(const Result&)> done)
@@ -151,7 +89,10 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName
     m_grid = new QWidget(body);
     m_grid->setObjectName(QStringLiteral("statGrid"));
     for (const StatsCardLook& look : kStatsCards)
-        m_cards.append(new TableauDeBordStatCardYULMARO(look, m_grid));
+        m_cards.append(new core::ui::StatCard(QString::fromUtf16(look.title), QString::fromUtf16(look.icon),
+                                              {core::ui::StatCardLook::Kind::RaisedBanner,
+                                               QColor::fromRgba(look.light), QColor::fromRgba(look.dark)},
+                                              m_grid));
     column->addWidget(m_grid);
     column->addStretch(1);
     scroll->setWidget(body);
@@ -212,7 +153,7 @@ void TableauDeBordScreenYULMARO::showValues(const QStringList& values)
 QStringList TableauDeBordScreenYULMARO::values() const
 {
     QStringList shown;
-    for (const TableauDeBordStatCardYULMARO* card : m_cards)
+    for (const core::ui::StatCard* card : m_cards)
         shown.append(card->value());
     return shown;
 }

@@ -14,6 +14,10 @@
 
 class QLabel;
 
+namespace core::ui {
+class StatCard;
+}
+
 namespace youth {
 
 // The statistics page's own service: the counts of one church, or the description of why there are
@@ -24,8 +28,6 @@ public:
     static void fetchBasicDashboardData(const QString& churchName, QObject* context,
                                         std::function<void(const Result&)> done);
 };
-
-class TableauDeBordStatCardYULMARO;
 
 // The youth organisation's statistics: six counts on coloured cards, loaded for a real church name
 // only and again whenever the shell hands over another one.
@@ -55,7 +57,7 @@ private:
     QString m_churchName;
     core::ui::LatestRequest m_request;
     QWidget* m_grid = nullptr;
-    QList<TableauDeBordStatCardYULMARO*> m_cards;
+    QList<core::ui::StatCard*> m_cards;
     QLabel* m_error = nullptr;
 };
 

@@ -1,8 +1,7 @@
 #include "youth/YouthUi.h"
 
-#include "youth/YouthDialogCard.h"
-
 #include "core/ui/Controls.h"
+#include "core/ui/DialogCard.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -28,18 +27,26 @@ void plainSnackBar(QWidget* from, const QString& message, const std::optional<QC
     host->show(snackbar);
 }
 
-void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::function<void(bool saved)> done)
+core::ui::DialogCard* formDialogCard(const QString& title, QVBoxLayout** column)
 {
     namespace theme = core::theme;
-    auto* card = new YouthDialogCard;
+    auto* card = new core::ui::DialogCard(24, theme::kSurfaceContainerLow);
     card->setObjectName(QStringLiteral("formDialog"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 12);
-    column->setSpacing(12);
+    *column = new QVBoxLayout(card);
+    (*column)->setContentsMargins(24, 24, 24, 12);
+    (*column)->setSpacing(12);
     auto* heading = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::DemiBold),
                                          theme::kOnSurface, card);
     heading->setObjectName(QStringLiteral("formDialogTitle"));
-    column->addWidget(heading);
+    (*column)->addWidget(heading);
+    return card;
+}
+
+void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::function<void(bool saved)> done)
+{
+    namespace theme = core::theme;
+    QVBoxLayout* column = nullptr;
+    core::ui::DialogCard* card = formDialogCard(title, &column);
     // The form itself fills a box of 40 % by 80 % of the window, with no margin of its own.
     const QWidget* window = from->window();
     form->setParent(card);

@@ -9,7 +9,12 @@
 #include <optional>
 
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
+
+namespace core::ui {
+class DialogCard;
+}
 
 // Small pieces the youth pages share.
 namespace youth {
@@ -20,6 +25,10 @@ void plainSnackBar(QWidget* from, const QString& message,
 
 inline const QColor kSnackGreen = core::theme::kSuccess;
 inline const QColor kSnackRed = core::theme::kRedBright;
+
+// The sheet of a youth form dialog, the light surface colour with corners rounded by 24 pixels,
+// `title` at the top of its column; the caller adds the rest to `column`.
+core::ui::DialogCard* formDialogCard(const QString& title, QVBoxLayout** column);
 
 // A form in a dialog titled `title`, 40 % of the window wide and 80 % high, with the action
 // "Fermer" (result false); a click beside it closes it without a result. `done` gets true only when

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/ui/PieChart.h"
+#include "core/ui/StatCard.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -52,15 +53,12 @@ struct StatsScreen : PageDriver {
         return label->isVisible() ? label->text() : QString();
     }
     QPushButton* retry() const { return page->findChild<QPushButton*>(QStringLiteral("retryButton")); }
-    QList<accounts::TableauDeBordStatCard*> cards() const
-    {
-        return page->findChildren<accounts::TableauDeBordStatCard*>();
-    }
+    QList<core::ui::StatCard*> cards() const { return page->findChildren<core::ui::StatCard*>(); }
     QString figure(const QString& label) const
     {
         for (auto* card : cards()) {
             if (card->text() == label)
-                return card->figureText();
+                return card->value();
         }
         return QStringLiteral("<absent>");
     }

@@ -136,7 +136,7 @@ protected:
 } // namespace
 
 AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWidget* parent)
-    : QWidget(parent), m_setup(setup)
+    : core::ui::DialogCard(15, Qt::white, parent), m_setup(setup)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(600);
@@ -411,15 +411,6 @@ void AnnouncementDialog::showMessage(const QString& message, bool isError)
     snackbar.radius = 10;
     snackbar.durationMs = 4000;
     host->show(snackbar);
-}
-
-void AnnouncementDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()), 15, 15);
 }
 
 } // namespace shared

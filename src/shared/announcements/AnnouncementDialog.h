@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DialogCard.h"
 #include "shared/announcements/AnnouncementApi.h"
 
 #include <QStringList>
@@ -27,7 +28,7 @@ struct AnnouncementDialogSetup {
 // request. Shown by the announcement list in a dialog; it closes with true once published and with
 // false on its cancel button. A refused or failed publication keeps the dialog open with what was
 // typed and picked, and says why.
-class AnnouncementDialog : public QWidget {
+class AnnouncementDialog : public core::ui::DialogCard {
     Q_OBJECT
 public:
     explicit AnnouncementDialog(const AnnouncementDialogSetup& setup, QWidget* parent = nullptr);
@@ -39,8 +40,6 @@ public:
     void _removeImage(int index);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void _recupererNomEglise();
     void _getImages();

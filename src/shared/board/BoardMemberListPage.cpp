@@ -6,12 +6,14 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/BusyOverlay.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Skeleton.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "shared/board/BoardMemberReport.h"
@@ -96,37 +98,6 @@ core::ui::ElevatedCard* boardCardFrame(QWidget* parent)
     return card;
 }
 
-// A card's stand-in while the members load: grey shapes where the photo, texts and buttons go.
-class BoardSkeletonCard : public QWidget {
-public:
-    explicit BoardSkeletonCard(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("skeletonCard"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = rect().adjusted(6, 4, -6, -8);
-        core::ui::CardLook look;
-        look.radius = 15;
-        core::ui::paintCard(painter, card, look);
-        const QColor grey = theme::kGrey300;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(grey);
-        const qreal cx = card.center().x();
-        const qreal top = card.top() + card.height() * 0.18;
-        painter.drawEllipse(QPointF(cx, top + 50), 50, 50);
-        const qreal w = card.width();
-        painter.drawRoundedRect(QRectF(cx - w * 0.35, top + 120, w * 0.7, 18), 4, 4);
-        painter.drawRoundedRect(QRectF(cx - w * 0.25, top + 150, w * 0.5, 14), 4, 4);
-        painter.drawEllipse(QPointF(cx - 28, top + 200), 14, 14);
-        painter.drawEllipse(QPointF(cx + 28, top + 200), 14, 14);
-    }
-};
-
 } // namespace
 
 // The grid of cards: as many columns of at most 300 px as the width holds, 20 px between cells,
@@ -184,32 +155,6 @@ private:
     QList<QWidget*> m_cards;
 };
 
-namespace {
-
-// Black at half opacity over the whole page with a white ring; takes every click.
-class BoardBusyCover : public QWidget {
-public:
-    explicit BoardBusyCover(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("busyCover"));
-        auto* column = new QVBoxLayout(this);
-        column->addStretch(1);
-        column->addWidget(new core::ui::CircularProgress(Qt::white, 4, 40, this), 0, Qt::AlignCenter);
-        column->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 128));
-    }
-    void mousePressEvent(QMouseEvent*) override {}
-    void mouseReleaseEvent(QMouseEvent*) override {}
-};
-
-} // namespace
-
 BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     : QWidget(parent), m_setup(std::move(setup))
 {
@@ -250,8 +195,13 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     m_fab->setMinimumHeight(48);
     connect(m_fab, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
 
-    m_cover = new BoardBusyCover(this);
-    m_cover->hide();
+    // Black at half opacity over the whole page with a white ring.
+    core::ui::BusyOverlayLook cover;
+    cover.veil = QColor(0, 0, 0, 128);
+    cover.stroke = 4;
+    cover.diameter = 40;
+    m_cover = new core::ui::BusyOverlay(cover, this);
+    m_cover->setObjectName(QStringLiteral("busyCover"));
 
     connect(m_searchController, &QLineEdit::textChanged, this, &BoardMemberListPage::_filterMembres);
     // F5 stands for the pull that reloads the list.
@@ -336,7 +286,7 @@ void BoardMemberListPage::render()
     QList<QWidget*> cards;
     if (m_load.isLoading() && m_placeholders) {
         for (int i = 0; i < kBoardPlaceholderCards; ++i)
-            cards.append(new BoardSkeletonCard(m_grid));
+            cards.append(new core::ui::SkeletonCard(core::ui::SkeletonKind::Tile, 100, m_grid));
         m_content->showContent();
     } else if (!m_errorMessage.isEmpty()) {
         m_content->showFailure(m_errorMessage);
@@ -423,11 +373,7 @@ void BoardMemberListPage::render()
         }
     }
     m_grid->setCards(cards);
-    m_cover->setVisible(isBusy());
-    if (isBusy()) {
-        m_cover->setGeometry(rect());
-        m_cover->raise();
-    }
+    m_cover->setBusy(isBusy());
 }
 
 void BoardMemberListPage::resizeEvent(QResizeEvent* event)
@@ -436,7 +382,7 @@ void BoardMemberListPage::resizeEvent(QResizeEvent* event)
     m_fab->adjustSize();
     m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
     m_fab->raise();
-    m_cover->setGeometry(rect());
+    m_cover->follow();
     if (m_cover->isVisible())
         m_cover->raise();
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace core::ui {
+class BusyOverlay;
 class LoadView;
 } // namespace core::ui
 
@@ -95,7 +96,7 @@ private:
     core::ui::LoadView* m_content = nullptr;
     BoardCardGrid* m_grid = nullptr;
     QPushButton* m_fab = nullptr;
-    QWidget* m_cover = nullptr;
+    core::ui::BusyOverlay* m_cover = nullptr;
 };
 
 } // namespace shared

@@ -6,6 +6,7 @@
 #include "core/format/PlainText.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Theme.h"
 #include "viewer/PdfWebViewPage.h"
@@ -37,54 +38,14 @@ core::ui::CardLook reunionCardLook()
     return look;
 }
 
-// A label that cuts what does not fit with an ellipsis, on one line or on `lines` lines.
-class ElidedReunionLabel : public QLabel {
-public:
-    ElidedReunionLabel(const QString& text, int lines, QWidget* parent)
-        : QLabel(parent), m_full(text), m_lines(lines)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(lines > 1);
-        setMinimumWidth(10);
-        setSizePolicy(QSizePolicy::Ignored, lines > 1 ? QSizePolicy::Expanding : QSizePolicy::Preferred);
-        setToolTip(core::format::plainToolTip(text));
-        setAccessibleName(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        const QFontMetrics metrics(font());
-        if (m_lines <= 1) {
-            setText(metrics.elidedText(m_full, Qt::ElideRight, width()));
-            return;
-        }
-        // Fill the lines word by word; the last one shown ends with an ellipsis when text is left.
-        QString shown;
-        QString rest = m_full.simplified();
-        for (int line = 0; line < m_lines && !rest.isEmpty(); ++line) {
-            if (line == m_lines - 1 || metrics.horizontalAdvance(rest) <= width()) {
-                shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) +
-                         metrics.elidedText(rest, Qt::ElideRight, width());
-                rest.clear();
-                break;
-            }
-            int cut = rest.size();
-            while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width())
-                cut = rest.lastIndexOf(u' ', cut - 1) > 0 ? rest.lastIndexOf(u' ', cut - 1) : cut - 1;
-            cut = qMax(1, cut);
-            shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + rest.left(cut);
-            rest = rest.mid(cut).trimmed();
-        }
-        setText(shown);
-    }
-
-private:
-    QString m_full;
-    int m_lines;
-};
+// A value cut to its room; the whole of it shows as the pointer rests on it.
+core::ui::ElidedLabel* reunionValueLabel(const QString& text, int lines, QWidget* parent)
+{
+    auto* label = new core::ui::ElidedLabel(text, lines, parent);
+    label->setMinimumWidth(10);
+    label->setToolTip(core::format::plainToolTip(text));
+    return label;
+}
 
 } // namespace
 
@@ -129,7 +90,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         icon->setPixmap(
             theme::iconPixmap(QStringLiteral("description"), 24, theme::kCyan, devicePixelRatioF()));
         fileRow->addWidget(icon);
-        auto* name = new ElidedReunionLabel(
+        auto* name = reunionValueLabel(
             QStringLiteral("Fichier joint: ") + attachmentName(*reunion.fichierJoint), 1, this);
         name->setObjectName(QStringLiteral("fichierJointText"));
         name->setFont(theme::font(kPoppins, 16));
@@ -218,7 +179,7 @@ QWidget* MeetingCard::_buildInfoRow(const QString& icon, const QColor& color, co
     auto* labelText =
         core::ui::plainLabel(label, theme::font(kPoppins, 16, QFont::DemiBold), kReunionCardInk, row);
     layout->addWidget(labelText, 0, align);
-    auto* valueText = new ElidedReunionLabel(value, isMultiline ? m_setup.agendaLines : 1, row);
+    auto* valueText = reunionValueLabel(value, isMultiline ? m_setup.agendaLines : 1, row);
     valueText->setObjectName(QStringLiteral("reunionValue"));
     valueText->setFont(valueFont);
     valueText->setStyleSheet(QStringLiteral("color: %1;").arg(kReunionCardInk.name(QColor::HexArgb)));

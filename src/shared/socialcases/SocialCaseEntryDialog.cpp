@@ -52,7 +52,7 @@ std::optional<qint64> casWholeNumber(const QString& text)
 SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QString& savePath,
                                              const QString& cancelLabel, const QString& titleFont,
                                              std::function<void()> onSuccess, QWidget* parent)
-    : QWidget(parent), m_savePath(savePath), m_onSuccess(std::move(onSuccess))
+    : core::ui::DialogCard(16, Qt::white, parent), m_savePath(savePath), m_onSuccess(std::move(onSuccess))
 {
     setObjectName(objectName);
     setFixedWidth(480);
@@ -117,15 +117,6 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     m_selectedDate = QDate::currentDate();
     m_dateController->setText(core::format::frenchDate(m_selectedDate));
     QTimer::singleShot(0, this, &SocialCaseEntryDialog::_loadEgliseLocale);
-}
-
-void SocialCaseEntryDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(shape, Qt::white);
 }
 
 bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)

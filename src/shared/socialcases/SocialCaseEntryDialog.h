@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DialogCard.h"
 #include "shared/PageKit.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ namespace shared {
 
 // Records one social case of the session church; after a save that succeeds it closes itself and
 // calls onSuccess.
-class SocialCaseEntryDialog : public QWidget {
+class SocialCaseEntryDialog : public core::ui::DialogCard {
     Q_OBJECT
 public:
     // `savePath`: the family's endpoint that records a case; `cancelLabel`: the words of the button
@@ -34,7 +35,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void _loadEgliseLocale();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+
+namespace core::ui {
+
+// A plain-text label that shows as much of its text as its width allows, on at most `lines`
+// lines, and ends with an ellipsis when some is left out. It keeps the full text (its accessible
+// name too) and cuts it again on every resize.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text, int lines = 1, QWidget* parent = nullptr);
+    ElidedLabel(const QString& text, QWidget* parent) : ElidedLabel(text, 1, parent) {}
+
+    QString fullText() const { return m_full; }
+    void setFullText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_full;
+    int m_lines;
+};
+
+} // namespace core::ui
