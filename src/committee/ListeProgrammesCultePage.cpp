@@ -365,22 +365,20 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
 
 void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& programme)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer");
-    alert.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = QColor(0xFFFF9800);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer le programme \"") +
-                    programme.libelle.value_or(QStringLiteral("Libellé non disponible")) +
-                    QStringLiteral("\" du ") + programme.jour.value_or(QStringLiteral("Jour non spécifié")) +
-                    QStringLiteral(" à ") + programme.heure.value_or(QStringLiteral("Heure non spécifiée")) +
-                    u'?';
-    alert.messageFont = theme::font(kPoppins, 16);
-    alert.radius = 16;
-    alert.actions = core::ui::deleteConfirmationActions(kProgrammesRedAccent);
-    for (core::ui::AlertAction& action : alert.actions)
-        action.font = theme::font(kPoppins, 14, QFont::Bold);
-    alert.actions[0].color = kProgrammesBlueAccent;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .title = QStringLiteral("Confirmer"),
+        .warningColor = QColor(0xFFFF9800),
+        .message = QStringLiteral("Voulez-vous vraiment supprimer le programme \"") +
+                   programme.libelle.value_or(QStringLiteral("Libellé non disponible")) +
+                   QStringLiteral("\" du ") + programme.jour.value_or(QStringLiteral("Jour non spécifié")) +
+                   QStringLiteral(" à ") + programme.heure.value_or(QStringLiteral("Heure non spécifiée")) +
+                   u'?',
+        .messageFont = theme::font(kPoppins, 16),
+        .radius = 16,
+        .deleteFill = kProgrammesRedAccent,
+        .actionFont = theme::font(kPoppins, 14, QFont::Bold),
+        .cancelColor = kProgrammesBlueAccent,
+    });
 
     const QString id = programme.id.value_or(QString());
     QPointer<ListeProgrammesCultePage> self(this);

@@ -406,15 +406,15 @@ void ListeCollectesSpecialesScreen::_confirmDelete(int row)
     if (row < 0 || row >= m_collectes.size() || !m_collectes.at(row).hasId())
         return;
     const CollecteSpeciale c = m_collectes.at(row);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
-                    QStringLiteral("\" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRedAccent);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
+                   QStringLiteral("\" ?"),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+        .deleteFill = theme::kRedAccent,
+    });
     const QString id = c.ID_COLLECTE_SPECIALE;
     QPointer<ListeCollectesSpecialesScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

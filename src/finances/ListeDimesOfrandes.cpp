@@ -340,19 +340,18 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
     if (row < 0 || row >= m_records.size() || !m_records.at(row).ID_DIMES_OFFRANDES)
         return;
     const DimeOffrande entry = m_records.at(row);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.titleColor = kDimesDarkBlue;
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
-        QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
-        QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' ');
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.barrierDismissible = false;
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .titleColor = kDimesDarkBlue,
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
+            QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
+            QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' '),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+        .barrierDismissible = false,
+    });
     const qint64 id = *entry.ID_DIMES_OFFRANDES;
     QPointer<ListeDimesOfrandes> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

@@ -403,15 +403,14 @@ void ListeDonsScreen::_supprimerDon(int row)
         return;
     }
     const QString id = *m_dons.at(row).id;
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible."),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+    });
     QPointer<ListeDonsScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (self)

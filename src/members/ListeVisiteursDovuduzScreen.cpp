@@ -518,16 +518,16 @@ void ListeVisiteursDovuduzScreen::_clearDateFilters()
 
 void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    alert.titleColor = kTeal;
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible.");
-    alert.messageFont = theme::font(kPoppins, 15);
-    alert.messageColor = kDarkGrey;
-    alert.radius = 16;
-    alert.actions = core::ui::deleteConfirmationActions(core::theme::kDanger);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold),
+        .titleColor = kTeal,
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible."),
+        .messageFont = theme::font(kPoppins, 15),
+        .messageColor = kDarkGrey,
+        .radius = 16,
+        .deleteFill = core::theme::kDanger,
+    });
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
         core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

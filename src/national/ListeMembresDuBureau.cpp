@@ -209,16 +209,15 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
 
 void ListeMembresDuBureau::_confirmSuppression(const MembreBureau& membre)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kOrange;
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
-                    QStringLiteral("\" (") + membre.poste +
-                    QStringLiteral(") ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.actions = core::ui::deleteConfirmationActions(QColor(0xFFD32F2F));
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .warningColor = kOrange,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                   QStringLiteral("\" (") + membre.poste +
+                   QStringLiteral(") ? Cette action est irréversible."),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .deleteFill = QColor(0xFFD32F2F),
+    });
     const std::optional<qint64> id = membre.id;
     core::ui::confirmThenRun(
         this, alert, [this, id](const core::ui::CloseConfirmation& close) { supprimerMembre(id, close); });

@@ -5,6 +5,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -47,18 +48,18 @@ void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& ba
     host->show(snackbar);
 }
 
-QList<core::ui::AlertAction> redDeleteActions()
+core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
 {
-    core::ui::AlertAction cancel;
-    cancel.label = QStringLiteral("Annuler");
-    cancel.result = false;
-    cancel.objectName = QStringLiteral("annulerButton");
-    core::ui::AlertAction remove;
-    remove.label = QStringLiteral("Supprimer");
-    remove.result = true;
-    remove.color = core::theme::kRed;
-    remove.objectName = QStringLiteral("supprimerButton");
-    return {cancel, remove};
+    return core::ui::deleteConfirmation({
+        .titleFont = QFont(),
+        .message = message,
+        .messageFont = QFont(),
+        .filled = false,
+        .actionFont = QFont(),
+        .cancelColor = core::ui::AlertAction().color,
+        .cancelName = QStringLiteral("annulerButton"),
+        .confirmName = QStringLiteral("supprimerButton"),
+    });
 }
 
 std::optional<QString> sessionChurch()

@@ -28,8 +28,9 @@ void showPlainSnackBar(QWidget* from, const QString& message, const QColor& back
 // The floating snackbar with rounded corners that replaces the one on screen.
 void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs);
 
-// "Annuler" (false) and "Supprimer" in red (true), named annulerButton and supprimerButton.
-QList<core::ui::AlertAction> redDeleteActions();
+// The plain deletion question of the expense, category and social-case pages: the alert's own
+// fonts, "Supprimer" in red letters, the buttons named annulerButton and supprimerButton.
+core::ui::AlertSpec plainDeleteConfirmation(const QString& message);
 
 // The session church, none when it is missing, empty or a placeholder.
 std::optional<QString> sessionChurch();

@@ -313,12 +313,9 @@ void ListeCotisationsScreen::render()
 
 void ListeCotisationsScreen::_deleteCotisation(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?"),
+    });
     QPointer<ListeCotisationsScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)

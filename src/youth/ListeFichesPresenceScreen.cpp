@@ -396,15 +396,13 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
 {
     if (!m_church)
         return;
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.titleColor = theme::kRed;
-    alert.message =
-        QStringLiteral("Voulez-vous vraiment supprimer toutes les entrées de présence pour l'activité \"") +
-        type + QStringLiteral("\" du ") + date + QStringLiteral(" ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleColor = theme::kRed,
+        .message = QStringLiteral(
+                       "Voulez-vous vraiment supprimer toutes les entrées de présence pour l'activité \"") +
+                   type + QStringLiteral("\" du ") + date +
+                   QStringLiteral(" ? Cette action est irréversible."),
+    });
     QPointer<ListeFichesPresenceScreen> self(this);
     const QString church = *m_church;
     core::ui::confirmThenRun(

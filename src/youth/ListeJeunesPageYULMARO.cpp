@@ -448,13 +448,10 @@ void ListeJeunesPageYULMARO::openModification(const Jeune& jeune)
 void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
 {
     core::diag(QStringLiteral("Attempting to delete jeune: "), jeune.received);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
-                    QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
+                   QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?"),
+    });
     QPointer<ListeJeunesPageYULMARO> self(this);
     core::ui::confirmThenRun(this, alert, [self, jeune](const core::ui::CloseConfirmation& close) {
         if (!self)

@@ -368,12 +368,9 @@ void ListeTypesCotisationScreenYULMARODovuduz::render()
 
 void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de cotisation ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de cotisation ?"),
+    });
     QPointer<ListeTypesCotisationScreenYULMARODovuduz> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)

@@ -546,17 +546,16 @@ void BoardMemberListPage::_openEditMembreDialog(const BoardMember& membre)
 
 void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kBoardListOrange;
-    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
-                    QStringLiteral("\" (") + membre.poste +
-                    QStringLiteral(") ? Cette action est irréversible.");
-    alert.messageFont = theme::font(kPoppins, 15);
-    alert.radius = 15;
-    alert.actions = core::ui::deleteConfirmationActions(kBoardListRedAccent);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
+        .warningColor = kBoardListOrange,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                   QStringLiteral("\" (") + membre.poste +
+                   QStringLiteral(") ? Cette action est irréversible."),
+        .messageFont = theme::font(kPoppins, 15),
+        .radius = 15,
+        .deleteFill = kBoardListRedAccent,
+    });
     const std::optional<qint64> id = membre.id;
     QPointer<BoardMemberListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

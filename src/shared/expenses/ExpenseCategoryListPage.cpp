@@ -353,10 +353,7 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         _showSnackBar(m_setup.deleteWithoutChurchText, theme::kRed);
         return;
     }
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message = m_setup.confirmText;
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(m_setup.confirmText);
     QPointer<ExpenseCategoryListPage> self(this);
     core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())

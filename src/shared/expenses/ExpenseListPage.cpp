@@ -528,11 +528,8 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                           QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide."));
         return;
     }
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible.");
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible."));
     QPointer<ExpenseListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self) {

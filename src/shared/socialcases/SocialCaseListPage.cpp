@@ -439,11 +439,8 @@ void SocialCaseListPage::_showSummaryDialog(const QString& text)
 
 void SocialCaseListPage::_confirmSupprimerCasSocial(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce cas social ? Cette action est irréversible.");
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce cas social ? Cette action est irréversible."));
     QPointer<SocialCaseListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (self)
