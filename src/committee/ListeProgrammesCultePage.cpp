@@ -15,6 +15,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -409,30 +410,17 @@ void ListeProgrammesCultePage::openAddDialog()
         if (!self || !result || !result->toBool())
             return;
         self->refreshProgrammes();
-        auto* host = core::ui::SnackbarHost::of(self);
-        if (!host)
-            return;
-        core::ui::Snackbar snackbar;
-        snackbar.message = QStringLiteral("Programme ajouté avec succès!");
-        snackbar.background = core::theme::kGreen;
-        host->show(snackbar);
+        core::ui::showSnackbar(self,
+                               core::ui::successSnackbar(QStringLiteral("Programme ajouté avec succès!")));
     });
 }
 
 void ListeProgrammesCultePage::_showSnackBar(const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host) {
-        core::diag(message);
-        return;
-    }
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.floating = true;
+    core::ui::Snackbar snackbar = core::ui::floatingSnackbar(message, color);
     snackbar.margin = 10;
-    snackbar.radius = 10;
-    host->show(snackbar);
+    if (!core::ui::showSnackbar(this, snackbar))
+        core::diag(message);
 }
 
 void ListeProgrammesCultePage::paintEvent(QPaintEvent*)

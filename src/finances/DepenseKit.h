@@ -9,8 +9,6 @@ namespace finances {
 
 using shared::replyMessage;
 using shared::sessionChurch;
-using shared::showPlainSnackBar;
-using shared::showRoundedSnackBar;
 using shared::TextAreaField;
 
 } // namespace finances

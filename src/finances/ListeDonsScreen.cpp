@@ -17,6 +17,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -271,7 +272,7 @@ void ListeDonsScreen::paintEvent(QPaintEvent*)
 
 void ListeDonsScreen::_showSnackBar(const QString& message)
 {
-    financeSnack(this, message, kDonsPlain);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kDonsPlain));
 }
 
 void ListeDonsScreen::_recupererEgliseLocaleEtChargerDons()
@@ -466,8 +467,10 @@ void ListeDonsScreen::_navigateToAddDonScreen()
 void ListeDonsScreen::_imprimerListeDons()
 {
     if (m_dons.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
-        financeSnack(this, QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."),
-                     theme::kRed, 4000, true);
+        core::ui::showSnackbar(
+            this,
+            core::ui::floatingSnackbar(
+                QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."), theme::kRed));
         return;
     }
     if (m_printing)
@@ -480,14 +483,16 @@ void ListeDonsScreen::_imprimerListeDons()
             return;
         self->m_printing = false;
         if (outcome == core::Printer::Outcome::Failed) {
-            financeSnack(self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed,
-                         4000, true);
+            core::ui::showSnackbar(
+                self, core::ui::floatingSnackbar(
+                          QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed));
             return;
         }
-        financeSnack(
-            self,
-            QStringLiteral("Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
-            theme::kGreen, 4000, true);
+        core::ui::showSnackbar(
+            self, core::ui::floatingSnackbar(
+                      QStringLiteral(
+                          "Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
+                      theme::kGreen));
     });
 }
 

@@ -21,6 +21,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>
@@ -643,12 +644,7 @@ void ListeFidelesPage::refreshList()
 
 void ListeFidelesPage::_showSnackBar(const QString& message, const QColor& background)
 {
-    if (auto* host = core::ui::SnackbarHost::of(this)) {
-        core::ui::Snackbar snackbar;
-        snackbar.message = message;
-        snackbar.background = background;
-        host->show(snackbar);
-    }
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, background));
 }
 
 // ---------------------------------------------------------------------------------------------

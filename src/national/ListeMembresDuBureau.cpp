@@ -7,6 +7,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
 #include "national/MembreCard.h"
@@ -77,11 +78,7 @@ void ListeMembresDuBureau::resizeEvent(QResizeEvent* event)
 
 void ListeMembresDuBureau::snack(const QString& message, const QColor& colour)
 {
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    if (auto* host = core::ui::SnackbarHost::of(this))
-        host->show(snackbar);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour));
 }
 
 void ListeMembresDuBureau::_fetchData(std::function<void()> then)
@@ -190,13 +187,8 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
         if (!self)
             return;
         self->_fetchData();
-        if (saved && self->m_bureau == api::Bureau::Yulmaro) {
-            core::ui::Snackbar snackbar;
-            snackbar.message = QStringLiteral("Membre ajouté avec succès !");
-            snackbar.background = kGreen;
-            if (auto* host = core::ui::SnackbarHost::of(self))
-                host->show(snackbar);
-        }
+        if (saved && self->m_bureau == api::Bureau::Yulmaro)
+            self->snack(QStringLiteral("Membre ajouté avec succès !"), kGreen);
     };
     QWidget* form = m_bureau == api::Bureau::Ulmaro
                         ? static_cast<QWidget*>(new SaisieMembreBureauBN(onSuccess))

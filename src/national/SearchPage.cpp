@@ -7,6 +7,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
@@ -183,12 +184,7 @@ QString SearchPage::areaText() const
 
 void SearchPage::snack(const QString& message, const QColor& colour, int ms)
 {
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    snackbar.durationMs = ms;
-    if (auto* host = core::ui::SnackbarHost::of(this))
-        host->show(snackbar);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour, ms));
 }
 
 void SearchPage::_performSearch()
@@ -289,11 +285,7 @@ QWidget* SearchPage::card(const SearchResult& result)
         const QString message =
             QStringLiteral("Clic sur ") + result.nom + QStringLiteral(" ") + result.prenom;
         onClick = [this, message] {
-            core::ui::Snackbar snackbar;
-            snackbar.message = message;
-            snackbar.durationMs = 1000;
-            if (auto* host = core::ui::SnackbarHost::of(this))
-                host->show(snackbar);
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(message, QColor(), 1000));
         };
     }
     auto* card = new SearchResultCard(onClick, nullptr);

@@ -7,7 +7,6 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
-#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QFontMetrics>
@@ -19,34 +18,6 @@
 #include <QVBoxLayout>
 
 namespace shared {
-
-void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
-{
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    if (background.isValid())
-        snackbar.background = background;
-    snackbar.durationMs = durationMs;
-    host->show(snackbar);
-}
-
-void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
-{
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = background;
-    snackbar.floating = true;
-    snackbar.radius = 10;
-    snackbar.durationMs = durationMs;
-    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
-    host->show(snackbar);
-}
 
 core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
 {

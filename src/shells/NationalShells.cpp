@@ -4,6 +4,7 @@
 #include "accounts/ConnexionPage.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
 #include "national/ListeEffectifsScreenBN.h"
@@ -42,11 +43,7 @@ void backToLogin(QWidget* shell)
     if (!navigator)
         return;
     navigator->resetTo(new accounts::ConnexionPage);
-    core::ui::Snackbar farewell;
-    farewell.message = QStringLiteral("Déconnexion réussie!");
-    farewell.background = QColor(0xFF4CAF50);
-    if (auto* host = core::ui::SnackbarHost::of(window))
-        host->show(farewell);
+    core::ui::showSnackbar(window, core::ui::successSnackbar(QStringLiteral("Déconnexion réussie!")));
 }
 
 ShellLook nationalStyle(void (*afterLogout)(QWidget*))

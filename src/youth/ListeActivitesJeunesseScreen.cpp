@@ -19,6 +19,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -310,7 +311,7 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
                 text = texts.text(outcome.problem());
             }
             close(done);
-            plainSnackBar(self, text);
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
             if (done)
                 self->_fetchActivitesJeunesse();
         });

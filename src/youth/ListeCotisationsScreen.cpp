@@ -14,6 +14,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
@@ -325,15 +326,17 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
             id, self, [self, close](const core::Outcome<cotisations::Nothing>& result) {
                 close(result.ok());
                 if (result.ok()) {
-                    plainSnackBar(self, QStringLiteral("Cotisation supprimée avec succès !"));
+                    core::ui::showSnackbar(
+                        self, core::ui::plainSnackbar(QStringLiteral("Cotisation supprimée avec succès !")));
                     // The rows stay in view, the deleted one with them, until the reload answers.
                     self->m_reloadAfterDelete = true;
                     self->_fetchCotisations();
                     return;
                 }
                 self->render();
-                plainSnackBar(self, QStringLiteral("Erreur de suppression: ") +
-                                        cotisations::failureText(result.problem()));
+                core::ui::showSnackbar(self,
+                                       core::ui::plainSnackbar(QStringLiteral("Erreur de suppression: ") +
+                                                               cotisations::failureText(result.problem())));
             });
     });
 }

@@ -22,6 +22,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -438,7 +439,8 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                         text = texts.text(outcome.problem());
                     }
                     close(done);
-                    plainSnackBar(self, text, done ? kSnackGreen : kSnackRed);
+                    core::ui::showSnackbar(self,
+                                           core::ui::plainSnackbar(text, done ? kSnackGreen : kSnackRed));
                     if (done)
                         self->_fetchFichesPresence();
                     else

@@ -16,6 +16,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
@@ -460,8 +461,9 @@ void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
         if (id.isEmpty()) {
             close(false);
             core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.received);
-            plainSnackBar(self, QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."),
-                          kSnackRed);
+            core::ui::showSnackbar(
+                self, core::ui::plainSnackbar(
+                          QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."), kSnackRed));
             return;
         }
         core::diag(QStringLiteral("Deleting jeune with ID: ") + id);
@@ -477,7 +479,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
         m_deleting = false;
         const auto finish = [&](bool ok, const QString& message) {
             close(ok);
-            plainSnackBar(this, message, ok ? kSnackGreen : kSnackRed);
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(message, ok ? kSnackGreen : kSnackRed));
             if (ok)
                 _fetchJeunes();
             else
@@ -506,7 +508,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
 void ListeJeunesPageYULMARO::_printJeunesList()
 {
     if (m_query.filteredCount() == 0) {
-        plainSnackBar(this, QStringLiteral("Aucune donnée à imprimer."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
         return;
     }
     if (m_printing)

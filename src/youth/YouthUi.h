@@ -12,10 +12,6 @@ class QWidget;
 // Small pieces the youth pages share.
 namespace youth {
 
-// The plain snackbar of 4 seconds: white text on `background`, or the default colours without one.
-void plainSnackBar(QWidget* from, const QString& message,
-                   const std::optional<QColor>& background = std::nullopt);
-
 inline const QColor kSnackGreen = QColor(0xFF4CAF50);
 inline const QColor kSnackRed = QColor(0xFFF44336);
 

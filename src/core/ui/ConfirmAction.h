@@ -19,8 +19,8 @@ struct DeleteConfirmation {
     QString title = QStringLiteral("Confirmer la suppression");
     QFont titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold); // QFont(): the alert's own
     QColor titleColor = AlertSpec().titleColor;
-    QColor warningColor; // a "warning" icon of this colour before the title; none while invalid
-    QString message;
+    QColor warningColor = QColor(); // a "warning" icon of this colour before the title; none while invalid
+    QString message = QString();
     QFont messageFont = theme::font(theme::kPoppins, 14); // QFont(): the alert's own
     QColor messageColor = AlertSpec().messageColor;
     qreal radius = AlertSpec().radius;

@@ -13,6 +13,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "shared/board/BoardMemberReport.h"
 
@@ -646,19 +647,13 @@ void BoardMemberListPage::_generatePdfAndPrint()
 
 void BoardMemberListPage::showSnackBar(const QString& message, const QColor& colour)
 {
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this);
-    if (!host) {
-        // The first load runs before the page stands in its window: told once it does.
-        QTimer::singleShot(0, this, [this, message, colour] {
-            if (core::ui::SnackbarHost::of(this))
-                showSnackBar(message, colour);
-        });
+    if (core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour)))
         return;
-    }
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    host->show(snackbar);
+    // The first load runs before the page stands in its window: told once it does.
+    QTimer::singleShot(0, this, [this, message, colour] {
+        if (core::ui::SnackbarHost::of(this))
+            showSnackBar(message, colour);
+    });
 }
 
 } // namespace shared

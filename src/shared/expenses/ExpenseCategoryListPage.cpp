@@ -7,6 +7,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -394,9 +395,9 @@ void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 void ExpenseCategoryListPage::_showSnackBar(const QString& message, const QColor& colour)
 {
     if (m_setup.defaultSnackbars)
-        showPlainSnackBar(this, message);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(message));
     else
-        showPlainSnackBar(this, message, colour, 3000);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour, 3000));
 }
 
 } // namespace shared

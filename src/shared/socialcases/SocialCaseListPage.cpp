@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
+#include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
@@ -512,10 +513,9 @@ void SocialCaseListPage::_printList()
     filters.debut = m_startDate;
     filters.fin = m_endDate;
     filters.today = QDate::currentDate();
-    auto report = std::make_shared<core::pdf::Report>(buildCasSocialReport(m_filteredCasSociaux, filters));
     QPointer<SocialCaseListPage> self(this);
-    core::printer().print(
-        this, [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+    core::pdf::printReport(
+        this, std::make_shared<core::pdf::Report>(buildCasSocialReport(m_filteredCasSociaux, filters)),
         [self](core::Printer::Outcome outcome, const QString& why) {
             if (!self)
                 return;
