@@ -15,6 +15,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -365,22 +366,20 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
 
 void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& programme)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer");
-    alert.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = QColor(0xFFFF9800);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer le programme \"") +
-                    programme.libelle.value_or(QStringLiteral("Libellé non disponible")) +
-                    QStringLiteral("\" du ") + programme.jour.value_or(QStringLiteral("Jour non spécifié")) +
-                    QStringLiteral(" à ") + programme.heure.value_or(QStringLiteral("Heure non spécifiée")) +
-                    u'?';
-    alert.messageFont = theme::font(kPoppins, 16);
-    alert.radius = 16;
-    alert.actions = core::ui::deleteConfirmationActions(kProgrammesRedAccent);
-    for (core::ui::AlertAction& action : alert.actions)
-        action.font = theme::font(kPoppins, 14, QFont::Bold);
-    alert.actions[0].color = kProgrammesBlueAccent;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .title = QStringLiteral("Confirmer"),
+        .warningColor = theme::kWarning,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer le programme \"") +
+                   programme.libelle.value_or(QStringLiteral("Libellé non disponible")) +
+                   QStringLiteral("\" du ") + programme.jour.value_or(QStringLiteral("Jour non spécifié")) +
+                   QStringLiteral(" à ") + programme.heure.value_or(QStringLiteral("Heure non spécifiée")) +
+                   u'?',
+        .messageFont = theme::font(kPoppins, 16),
+        .radius = 16,
+        .deleteFill = kProgrammesRedAccent,
+        .actionFont = theme::font(kPoppins, 14, QFont::Bold),
+        .cancelColor = kProgrammesBlueAccent,
+    });
 
     const QString id = programme.id.value_or(QString());
     QPointer<ListeProgrammesCultePage> self(this);
@@ -411,30 +410,17 @@ void ListeProgrammesCultePage::openAddDialog()
         if (!self || !result || !result->toBool())
             return;
         self->refreshProgrammes();
-        auto* host = core::ui::SnackbarHost::of(self);
-        if (!host)
-            return;
-        core::ui::Snackbar snackbar;
-        snackbar.message = QStringLiteral("Programme ajouté avec succès!");
-        snackbar.background = core::theme::kGreen;
-        host->show(snackbar);
+        core::ui::showSnackbar(self,
+                               core::ui::successSnackbar(QStringLiteral("Programme ajouté avec succès!")));
     });
 }
 
 void ListeProgrammesCultePage::_showSnackBar(const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host) {
-        core::diag(message);
-        return;
-    }
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.floating = true;
+    core::ui::Snackbar snackbar = core::ui::floatingSnackbar(message, color);
     snackbar.margin = 10;
-    snackbar.radius = 10;
-    host->show(snackbar);
+    if (!core::ui::showSnackbar(this, snackbar))
+        core::diag(message);
 }
 
 void ListeProgrammesCultePage::paintEvent(QPaintEvent*)

@@ -403,17 +403,15 @@ void ListeResumeCulte::_clearDates()
 
 void ListeResumeCulte::_confirmSuppression(const ResumeCulte& resume)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(kPoppins, 18, QFont::Bold);
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kResumeOrange;
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer le résumé du culte du ") +
-                    resume.dateText() + QStringLiteral(" sur le thème \"") + resume.theme +
-                    QStringLiteral("\" ? Cette action est irréversible.");
-    alert.messageFont = theme::font(kPoppins, 14);
-    alert.radius = 12;
-    alert.actions = core::ui::deleteConfirmationActions(kResumeRedAccent);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kPoppins, 18, QFont::Bold),
+        .warningColor = kResumeOrange,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer le résumé du culte du ") +
+                   resume.dateText() + QStringLiteral(" sur le thème \"") + resume.theme +
+                   QStringLiteral("\" ? Cette action est irréversible."),
+        .radius = 12,
+        .deleteFill = kResumeRedAccent,
+    });
     QPointer<ListeResumeCulte> self(this);
     core::ui::confirmThenRun(this, alert, [self, resume](const core::ui::CloseConfirmation& close) {
         if (self)

@@ -11,6 +11,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QPointer>
@@ -203,12 +204,7 @@ void ModifierResumeCulte::_modifierCulte()
 
 void ModifierResumeCulte::_showSnackBar(const QString& message)
 {
-    if (core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this)) {
-        core::ui::Snackbar snackbar;
-        snackbar.message = message;
-        snackbar.background = QColor(0xFFF44336);
-        host->show(snackbar);
-    }
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, core::theme::kRedBright));
 }
 
 } // namespace committee

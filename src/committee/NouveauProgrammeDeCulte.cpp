@@ -14,6 +14,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "shared/PageKit.h"
 
@@ -258,14 +259,8 @@ void NouveauProgrammeDeCulte::_effacerChamps()
 
 void NouveauProgrammeDeCulte::showMessage(const QString& message, bool success)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    if (success)
-        snackbar.background = core::theme::kGreen;
-    host->show(snackbar);
+    core::ui::showSnackbar(this,
+                           success ? core::ui::successSnackbar(message) : core::ui::plainSnackbar(message));
 }
 
 void NouveauProgrammeDeCulte::setBusy(bool busy)

@@ -232,11 +232,7 @@ bool ResumeCulteCards::eventFilter(QObject* watched, QEvent* event)
 {
     const QVariant details = watched->property("details");
     if (event->type() == QEvent::MouseButtonRelease && details.isValid()) {
-        if (core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this)) {
-            core::ui::Snackbar snackbar;
-            snackbar.message = details.toString();
-            host->show(snackbar);
-        }
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(details.toString()));
         return true;
     }
     return QScrollArea::eventFilter(watched, event);

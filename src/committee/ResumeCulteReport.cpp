@@ -1,6 +1,7 @@
 #include "committee/ResumeCulteReport.h"
 
 #include "core/format/DateText.h"
+#include "core/pdf/PrintReport.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/Theme.h"
 
@@ -90,11 +91,8 @@ core::pdf::Report buildResumeReport(const ResumeReportContent& content)
 
 void printResumeReport(QWidget* anyWidget, const ResumeReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildResumeReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(buildResumeReport(content)),
+                           std::move(done));
 }
 
 } // namespace committee

@@ -15,6 +15,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -137,10 +138,9 @@ void AjouterCollecteSpecialeScreen::_loadEgliseLocale()
     m_loadingChurch = false;
     m_stack->setCurrentIndex(1);
     if (!m_church || !core::isUsableChurchName(*m_church))
-        financeSnack(
-            this,
-            QStringLiteral("Erreur: Nom d'église locale non trouvé. Veuillez vous connecter à nouveau."),
-            theme::kRed);
+        core::ui::showSnackbar(
+            this, core::ui::failureSnackbar(QStringLiteral(
+                      "Erreur: Nom d'église locale non trouvé. Veuillez vous connecter à nouveau.")));
 }
 
 void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
@@ -173,17 +173,16 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
     if (!rules.run())
         return;
     if (!m_church || !core::isUsableChurchName(*m_church)) {
-        financeSnack(
-            this,
-            QStringLiteral("Impossible d'ajouter: Nom d'église locale manquant. Veuillez vous connecter."),
-            theme::kRed);
+        core::ui::showSnackbar(
+            this, core::ui::failureSnackbar(QStringLiteral(
+                      "Impossible d'ajouter: Nom d'église locale manquant. Veuillez vous connecter.")));
         return;
     }
     m_save->setBusy(true);
     const std::optional<core::format::Money> montant = core::ui::decimalAmount(m_montant->text());
     if (!montant) {
-        financeSnack(this, QStringLiteral("Erreur: Montant invalide après nettoyage. Impossible d'envoyer."),
-                     theme::kRed);
+        core::ui::showSnackbar(this, core::ui::failureSnackbar(QStringLiteral(
+                                         "Erreur: Montant invalide après nettoyage. Impossible d'envoyer.")));
         m_save->setBusy(false);
         return;
     }
@@ -197,30 +196,32 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
                     core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
                 if (outcome) {
                     // Saved: a message that is not a text does not make it a failure.
-                    financeSnack(this,
-                                 message ? message.value().value_or(
-                                               QStringLiteral("Collecte spéciale ajoutée avec succès!"))
-                                         : QStringLiteral("Collecte spéciale ajoutée avec succès!"),
-                                 theme::kGreen, 2000);
+                    core::ui::showSnackbar(
+                        this, core::ui::successSnackbar(
+                                  message ? message.value().value_or(
+                                                QStringLiteral("Collecte spéciale ajoutée avec succès!"))
+                                          : QStringLiteral("Collecte spéciale ajoutée avec succès!"),
+                                  2000));
                     if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
                         dialog->finish(QVariant(true));
                     return;
                 }
                 if (message) {
-                    financeSnack(this,
-                                 message.value().value_or(
-                                     QStringLiteral("Erreur lors de l'ajout de la collecte spéciale.")),
-                                 theme::kRed);
+                    core::ui::showSnackbar(
+                        this, core::ui::failureSnackbar(message.value().value_or(
+                                  QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
                     return;
                 }
             } else if (problem.kind == core::ProblemKind::Status) {
-                financeSnack(this, QStringLiteral("Erreur serveur"), theme::kRed, 5000);
+                core::ui::showSnackbar(this,
+                                       core::ui::failureSnackbar(QStringLiteral("Erreur serveur"), 5000));
                 return;
             }
-            financeSnack(
-                this,
-                QStringLiteral("Erreur réseau ou inattendue. Vérifiez votre connexion et l'URL du serveur."),
-                theme::kRed, 5000);
+            core::ui::showSnackbar(
+                this, core::ui::failureSnackbar(
+                          QStringLiteral(
+                              "Erreur réseau ou inattendue. Vérifiez votre connexion et l'URL du serveur."),
+                          5000));
         });
 }
 

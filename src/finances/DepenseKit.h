@@ -7,11 +7,8 @@
 
 namespace finances {
 
-using shared::redDeleteActions;
 using shared::replyMessage;
 using shared::sessionChurch;
-using shared::showPlainSnackBar;
-using shared::showRoundedSnackBar;
 using shared::TextAreaField;
 
 } // namespace finances

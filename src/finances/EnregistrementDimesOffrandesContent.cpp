@@ -13,6 +13,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QLineEdit>
@@ -118,7 +119,7 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
         return;
     // Never a save for no church or a shell's placeholder: the backend would file it under none.
     if (!m_church || !core::isUsableChurchName(*m_church)) {
-        financeSnack(this, kDimesFormMissingChurch, core::theme::kRed);
+        core::ui::showSnackbar(this, core::ui::failureSnackbar(kDimesFormMissingChurch));
         return;
     }
     const QString dimes = QString::number(*core::ui::wholeAmount(m_dimes->text()));
@@ -136,7 +137,8 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                     core::readText(outcome.value(), QStringLiteral("message"));
                 // Saved: a message that is not a text does not make it a failure.
                 const QString done = QStringLiteral("Enregistrement réussi.");
-                financeSnack(this, message ? message.value().value_or(done) : done, core::theme::kGreen);
+                core::ui::showSnackbar(
+                    this, core::ui::successSnackbar(message ? message.value().value_or(done) : done));
                 m_date->setText(QString());
                 m_pickedDate.reset();
                 m_dimes->setText(QString());
@@ -149,15 +151,17 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
             if (problem.kind == core::ProblemKind::Refused) {
                 const core::Outcome<std::optional<QString>> message =
                     core::readText(problem.answer, QStringLiteral("message"));
-                financeSnack(this,
-                             message ? QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                           message.value().value_or(QString())
-                                     : QStringLiteral("Une erreur réseau s'est produite"),
-                             core::theme::kRed);
+                core::ui::showSnackbar(
+                    this,
+                    core::ui::failureSnackbar(message ? QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                                            message.value().value_or(QString())
+                                                      : QStringLiteral("Une erreur réseau s'est produite")));
             } else if (problem.kind == core::ProblemKind::Status) {
-                financeSnack(this, QStringLiteral("Erreur de connexion au serveur"), core::theme::kRed);
+                core::ui::showSnackbar(
+                    this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));
             } else {
-                financeSnack(this, QStringLiteral("Une erreur réseau s'est produite"), core::theme::kRed);
+                core::ui::showSnackbar(
+                    this, core::ui::failureSnackbar(QStringLiteral("Une erreur réseau s'est produite")));
             }
         });
 }

@@ -1,9 +1,9 @@
 #include "finances/FinanceKit.h"
 
+#include "core/pdf/PrintReport.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
-#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -239,11 +239,7 @@ QFrame* financeDivider(QWidget* parent)
 
 void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done)
 {
-    auto shared = std::make_shared<core::pdf::Report>(report);
-    core::printer().print(
-        anyWidget,
-        [shared](QPagedPaintDevice& device, QString* error) { return shared->paint(device, error); },
-        std::move(done));
+    core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(report), std::move(done));
 }
 
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
@@ -254,21 +250,6 @@ QPushButton* financeButton(const QString& text, const QString& icon, const QColo
     look.radius = 16;
     look.minimumHeight = 48;
     return core::ui::iconTextButton(text, icon, look, parent);
-}
-
-void financeSnack(QWidget* from, const QString& message, const QColor& background, int durationMs,
-                  bool floating)
-{
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = background;
-    snackbar.durationMs = durationMs;
-    snackbar.floating = floating;
-    snackbar.radius = floating ? 10 : 4;
-    host->show(snackbar);
 }
 
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,

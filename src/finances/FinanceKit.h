@@ -114,10 +114,6 @@ void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, cor
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
                            QWidget* parent);
 
-// A snackbar of the window of `from`, queued behind the one on screen.
-void financeSnack(QWidget* from, const QString& message, const QColor& background, int durationMs = 4000,
-                  bool floating = false);
-
 // The date picker of the finance pages, in French, reaching 2101-01-01 at least.
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
                      const QDate& first, std::function<void(const QDate&)> picked);

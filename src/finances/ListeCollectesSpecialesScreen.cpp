@@ -17,6 +17,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -406,15 +407,15 @@ void ListeCollectesSpecialesScreen::_confirmDelete(int row)
     if (row < 0 || row >= m_collectes.size() || !m_collectes.at(row).hasId())
         return;
     const CollecteSpeciale c = m_collectes.at(row);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
-                    QStringLiteral("\" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRedAccent);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
+                   QStringLiteral("\" ?"),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+        .deleteFill = theme::kRedAccent,
+    });
     const QString id = c.ID_COLLECTE_SPECIALE;
     QPointer<ListeCollectesSpecialesScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
@@ -426,7 +427,8 @@ void ListeCollectesSpecialesScreen::_confirmDelete(int row)
 void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                                                     const core::ui::CloseConfirmation& close)
 {
-    financeSnack(this, QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000);
+    core::ui::showSnackbar(
+        this, core::ui::plainSnackbar(QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000));
     collectes::deleteCollecte(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
         close(bool(outcome));
         const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
@@ -435,31 +437,31 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                 core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
             if (outcome) {
                 const QString done = QStringLiteral("Collecte supprimée avec succès !");
-                financeSnack(this, message ? message.value().value_or(done) : done, theme::kGreen);
+                core::ui::showSnackbar(
+                    this, core::ui::successSnackbar(message ? message.value().value_or(done) : done));
                 _fetchCollectes();
                 return;
             }
             if (message) {
-                financeSnack(
-                    this, message.value().value_or(QStringLiteral("Échec de la suppression de la collecte.")),
-                    theme::kRed);
+                core::ui::showSnackbar(this, core::ui::failureSnackbar(message.value().value_or(
+                                                 QStringLiteral("Échec de la suppression de la collecte."))));
                 return;
             }
-            financeSnack(this,
-                         QStringLiteral("Erreur réseau lors de la suppression: ") +
-                             message.problem().description,
-                         theme::kRed);
+            core::ui::showSnackbar(
+                this, core::ui::failureSnackbar(QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                                message.problem().description));
             return;
         }
         if (problem.kind == core::ProblemKind::Status) {
-            financeSnack(this, QStringLiteral("Erreur serveur: ") + problem.statusText(), theme::kRed);
+            core::ui::showSnackbar(
+                this, core::ui::failureSnackbar(QStringLiteral("Erreur serveur: ") + problem.statusText()));
             return;
         }
-        financeSnack(
+        core::ui::showSnackbar(
             this,
-            QStringLiteral("Erreur réseau lors de la suppression: ") +
-                (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description),
-            theme::kRed);
+            core::ui::failureSnackbar(
+                QStringLiteral("Erreur réseau lors de la suppression: ") +
+                (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description)));
     });
 }
 
@@ -483,7 +485,8 @@ void ListeCollectesSpecialesScreen::_printCollectes()
 {
     // Only what the last load brought: never old collections behind a failed load, never while loading.
     if (m_collectes.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
-        financeSnack(this, QStringLiteral("Aucune collecte à imprimer."), theme::kOrange, 2000);
+        core::ui::showSnackbar(
+            this, core::ui::warningSnackbar(QStringLiteral("Aucune collecte à imprimer."), 2000));
         return;
     }
     if (m_printing)
@@ -498,12 +501,15 @@ void ListeCollectesSpecialesScreen::_printCollectes()
         self->m_printing = false;
         if (outcome == core::Printer::Outcome::Failed) {
             core::diag(QStringLiteral("Erreur d'impression: ") + why);
-            financeSnack(self,
-                         QStringLiteral("Erreur lors de la génération ou de l'impression du rapport: ") + why,
-                         theme::kRed, 5000);
+            core::ui::showSnackbar(
+                self,
+                core::ui::failureSnackbar(
+                    QStringLiteral("Erreur lors de la génération ou de l'impression du rapport: ") + why,
+                    5000));
             return;
         }
-        financeSnack(self, QStringLiteral("Rapport d'impression généré avec succès!"), theme::kGreen, 2000);
+        core::ui::showSnackbar(self, core::ui::successSnackbar(
+                                         QStringLiteral("Rapport d'impression généré avec succès!"), 2000));
     });
 }
 

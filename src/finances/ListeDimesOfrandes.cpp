@@ -17,6 +17,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -293,7 +294,7 @@ void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>&
                            (problem.errorText.isEmpty() ? problem.description : problem.errorText));
                 m_errorMessage = QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
             }
-            financeSnack(this, m_errorMessage, theme::kRed);
+            core::ui::showSnackbar(this, core::ui::failureSnackbar(m_errorMessage));
             m_records.clear();
             _calculerTotal();
             m_cards->setCount(0);
@@ -338,19 +339,18 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
     if (row < 0 || row >= m_records.size() || !m_records.at(row).ID_DIMES_OFFRANDES)
         return;
     const DimeOffrande entry = m_records.at(row);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.titleColor = kDimesDarkBlue;
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
-        QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
-        QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' ');
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.barrierDismissible = false;
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .titleColor = kDimesDarkBlue,
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
+            QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
+            QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' '),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+        .barrierDismissible = false,
+    });
     const qint64 id = *entry.ID_DIMES_OFFRANDES;
     QPointer<ListeDimesOfrandes> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
@@ -364,7 +364,8 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
     dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
         close(bool(outcome));
         if (outcome) {
-            financeSnack(this, QStringLiteral("Donnée supprimée avec succès"), theme::kGreen);
+            core::ui::showSnackbar(this,
+                                   core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
             _chargerListeDimesOffrandes(m_du, m_au);
             return;
         }
@@ -373,21 +374,22 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
             const core::Outcome<std::optional<QString>> message =
                 core::readText(problem.answer, QStringLiteral("message"));
             if (message) {
-                financeSnack(
-                    this,
-                    QStringLiteral("Erreur lors de la suppression: ") +
-                        message.value().value_or(QStringLiteral("Une erreur inconnue s'est produite")),
-                    theme::kRed);
+                core::ui::showSnackbar(
+                    this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de la suppression: ") +
+                                                    message.value().value_or(QStringLiteral(
+                                                        "Une erreur inconnue s'est produite"))));
                 return;
             }
         } else if (problem.kind == core::ProblemKind::Status) {
-            financeSnack(this, QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText(),
-                         theme::kRed);
+            core::ui::showSnackbar(
+                this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur: ") +
+                                                problem.statusText()));
             return;
         }
         core::diag(QStringLiteral("Erreur lors de la suppression: ") +
                    (problem.errorText.isEmpty() ? problem.description : problem.errorText));
-        financeSnack(this, QStringLiteral("Une erreur s'est produite lors de la suppression"), theme::kRed);
+        core::ui::showSnackbar(this, core::ui::failureSnackbar(
+                                         QStringLiteral("Une erreur s'est produite lors de la suppression")));
     });
 }
 
@@ -437,7 +439,7 @@ void ListeDimesOfrandes::_genererRapportPDF()
 {
     // A failed load empties the records: never old rows, never a total of 0 for data that did not load.
     if (m_records.isEmpty() || !m_errorMessage.isEmpty()) {
-        financeSnack(this, QStringLiteral("Aucune donnée à imprimer."), theme::kOrange);
+        core::ui::showSnackbar(this, core::ui::warningSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
         return;
     }
     if (m_printing)
@@ -451,7 +453,9 @@ void ListeDimesOfrandes::_genererRapportPDF()
             return;
         self->m_printing = false;
         if (outcome == core::Printer::Outcome::Failed)
-            financeSnack(self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed);
+            core::ui::showSnackbar(
+                self,
+                core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'impression du rapport: ") + why));
     });
 }
 

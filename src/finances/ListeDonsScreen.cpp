@@ -17,6 +17,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -273,7 +274,7 @@ void ListeDonsScreen::paintEvent(QPaintEvent*)
 
 void ListeDonsScreen::_showSnackBar(const QString& message)
 {
-    financeSnack(this, message, kDonsPlain);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kDonsPlain));
 }
 
 void ListeDonsScreen::_recupererEgliseLocaleEtChargerDons()
@@ -405,15 +406,14 @@ void ListeDonsScreen::_supprimerDon(int row)
         return;
     }
     const QString id = *m_dons.at(row).id;
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.radius = 16;
-    alert.width = 440;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible."),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .radius = 16,
+        .width = 440,
+    });
     QPointer<ListeDonsScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (self)
@@ -469,8 +469,10 @@ void ListeDonsScreen::_navigateToAddDonScreen()
 void ListeDonsScreen::_imprimerListeDons()
 {
     if (m_dons.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
-        financeSnack(this, QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."),
-                     theme::kRed, 4000, true);
+        core::ui::showSnackbar(
+            this,
+            core::ui::floatingSnackbar(
+                QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."), theme::kRed));
         return;
     }
     if (m_printing)
@@ -483,14 +485,16 @@ void ListeDonsScreen::_imprimerListeDons()
             return;
         self->m_printing = false;
         if (outcome == core::Printer::Outcome::Failed) {
-            financeSnack(self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed,
-                         4000, true);
+            core::ui::showSnackbar(
+                self, core::ui::floatingSnackbar(
+                          QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed));
             return;
         }
-        financeSnack(
-            self,
-            QStringLiteral("Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
-            theme::kGreen, 4000, true);
+        core::ui::showSnackbar(
+            self, core::ui::floatingSnackbar(
+                      QStringLiteral(
+                          "Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
+                      theme::kGreen));
     });
 }
 

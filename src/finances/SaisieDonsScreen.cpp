@@ -14,6 +14,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -183,8 +184,10 @@ void SaisieDonsScreen::_enregistrerDon()
     if (!rules.run())
         return;
     if (!m_church || !core::isUsableChurchName(*m_church)) {
-        financeSnack(this, QStringLiteral("Nom de l'église non disponible. Veuillez vous reconnecter."),
-                     theme::kRed, 4000, true);
+        core::ui::showSnackbar(
+            this,
+            core::ui::floatingSnackbar(
+                QStringLiteral("Nom de l'église non disponible. Veuillez vous reconnecter."), theme::kRed));
         return;
     }
     dons::NouveauDon don;
@@ -198,7 +201,8 @@ void SaisieDonsScreen::_enregistrerDon()
     dons::saveDon(don, this, [this](const core::Outcome<QJsonObject>& outcome) {
         m_save->setBusy(false);
         if (outcome) {
-            financeSnack(this, QStringLiteral("Don enregistré avec succès !"), kDonGreen, 4000, true);
+            core::ui::showSnackbar(
+                this, core::ui::floatingSnackbar(QStringLiteral("Don enregistré avec succès !"), kDonGreen));
             for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
                 field->setText(QString());
             setDate(QDate::currentDate());
@@ -223,7 +227,7 @@ void SaisieDonsScreen::_enregistrerDon()
             core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);
             text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error;
         }
-        financeSnack(this, text, theme::kRed, 4000, true);
+        core::ui::showSnackbar(this, core::ui::floatingSnackbar(text, theme::kRed));
     });
 }
 

@@ -104,7 +104,7 @@ void FidelesPrintFlow::start(const QList<FideleData>& fideles)
             core::ui::AlertAction cancel;
             cancel.label = QStringLiteral("Annuler");
             cancel.result = QStringLiteral("cancel");
-            cancel.color = QColor(0xFF9E9E9E);
+            cancel.color = theme::kGrey500;
             cancel.objectName = QStringLiteral("pdfCancel");
             alert.actions = {print, save, cancel};
             const FidelesPdf document = *pdf;

@@ -378,14 +378,13 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
     core::diag(
         QStringLiteral("Tentative de suppression de la cellule - ID: \"%1\", Nom: \"%2\"").arg(id, nom));
 
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(kPoppins, 20, QFont::DemiBold);
-    alert.message =
-        QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?");
-    alert.messageFont = theme::font(kPoppins, 15);
-    alert.barrierDismissible = false;
-    alert.actions = core::ui::deleteConfirmationActions(core::theme::kRedBright);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message =
+            QStringLiteral("Voulez-vous vraiment supprimer la cellule \"") + nom + QStringLiteral("\" ?"),
+        .messageFont = theme::font(kPoppins, 15),
+        .barrierDismissible = false,
+        .deleteFill = core::theme::kRedBright,
+    });
 
     QPointer<ListeCellulesDovuduzScreen> self(this);
     core::ui::confirmThenRun(

@@ -21,6 +21,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>
@@ -644,12 +645,7 @@ void ListeFidelesPage::refreshList()
 
 void ListeFidelesPage::_showSnackBar(const QString& message, const QColor& background)
 {
-    if (auto* host = core::ui::SnackbarHost::of(this)) {
-        core::ui::Snackbar snackbar;
-        snackbar.message = message;
-        snackbar.background = background;
-        host->show(snackbar);
-    }
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, background));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -701,26 +697,18 @@ void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
 
 void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(kMontserrat, 20, QFont::Medium);
-    alert.titleColor = core::theme::kRedBright;
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
-                    QStringLiteral(" ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kRoboto, 14);
-    core::ui::AlertAction cancel;
-    cancel.label = QStringLiteral("Annuler");
-    cancel.result = false;
-    cancel.objectName = QStringLiteral("cancelDelete");
-    core::ui::AlertAction confirm;
-    confirm.label = QStringLiteral("Supprimer");
-    confirm.result = true;
-    confirm.color = Qt::white;
-    confirm.filled = true;
-    confirm.fill = core::theme::kRedBright;
-    confirm.objectName = QStringLiteral("confirmDelete");
-    alert.actions = {cancel, confirm};
-    alert.barrierDismissible = true;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kMontserrat, 20, QFont::Medium),
+        .titleColor = core::theme::kRedBright,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer ") + fullName(fidele) +
+                   QStringLiteral(" ? Cette action est irréversible."),
+        .messageFont = theme::font(theme::kRoboto, 14),
+        .deleteFill = core::theme::kRedBright,
+        .actionFont = QFont(),
+        .cancelColor = core::ui::AlertAction().color,
+        .cancelName = QStringLiteral("cancelDelete"),
+        .confirmName = QStringLiteral("confirmDelete"),
+    });
 
     QPointer<ListeFidelesPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, fidele](const core::ui::CloseConfirmation& close) {

@@ -518,16 +518,16 @@ void ListeVisiteursDovuduzScreen::_clearDateFilters()
 
 void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold);
-    alert.titleColor = kTeal;
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible.");
-    alert.messageFont = theme::font(kPoppins, 15);
-    alert.messageColor = kDarkGrey;
-    alert.radius = 16;
-    alert.actions = core::ui::deleteConfirmationActions(core::theme::kDanger);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kMontserrat, 20, QFont::Bold),
+        .titleColor = kTeal,
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible."),
+        .messageFont = theme::font(kPoppins, 15),
+        .messageColor = kDarkGrey,
+        .radius = 16,
+        .deleteFill = core::theme::kDanger,
+    });
     QPointer<ListeVisiteursDovuduzScreen> self(this);
     core::ui::OverlayDialog* dialog =
         core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
@@ -574,7 +574,7 @@ void ListeVisiteursDovuduzScreen::_printList()
     }
     if (m_printing)
         return;
-    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), QColor(0xFF2196F3));
+    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
     const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
     const VisiteurReportContent content =
         makeVisiteurReport(church.value_or(QString()), m_loadedNom, m_loadedDebut, m_loadedFin, m_visiteurs,
@@ -587,9 +587,9 @@ void ListeVisiteursDovuduzScreen::_printList()
         self->m_printing = false;
         static const core::PrintNotices notices{
             .printed = QStringLiteral("Le PDF a été généré et ouvert pour impression."),
-            .printedColour = QColor(0xFF4CAF50),
+            .printedColour = theme::kSuccess,
             .failedPrefix = QStringLiteral("Échec de l'impression du rapport : "),
-            .failedColour = QColor(0xFFD32F2F),
+            .failedColour = theme::kFailure,
         };
         core::notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
             self->_showSnackBar(message, colour);

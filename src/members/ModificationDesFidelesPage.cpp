@@ -11,6 +11,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QLineEdit>
@@ -19,6 +20,15 @@
 namespace members {
 
 namespace {
+
+// The form's plain snackbar in its own type: blue when the change went through, red when it failed.
+core::ui::Snackbar modificationSnackbar(const QString& message, bool success)
+{
+    core::ui::Snackbar snackbar =
+        core::ui::plainSnackbar(message, success ? core::theme::kBlue : core::theme::kRedBright);
+    snackbar.font = core::theme::font(core::theme::kPoppins, 14);
+    return snackbar;
+}
 
 } // namespace
 
@@ -75,14 +85,7 @@ void ModificationDesFidelesPage::_loadImageFromUrl(const std::optional<QString>&
 
 void ModificationDesFidelesPage::showSnackBar(const QString& message, bool success)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = success ? core::theme::kBlue : core::theme::kRedBright;
-    snackbar.font = core::theme::font(core::theme::kPoppins, 14);
-    host->show(snackbar);
+    core::ui::showSnackbar(this, modificationSnackbar(message, success));
 }
 
 void ModificationDesFidelesPage::photoPickFailed(const QString& description)
@@ -138,13 +141,8 @@ void ModificationDesFidelesPage::_modifierFidele()
             if (onUpdated)
                 onUpdated();
             closeRoute();
-            if (host) {
-                core::ui::Snackbar snackbar;
-                snackbar.message = text;
-                snackbar.background = core::theme::kBlue;
-                snackbar.font = core::theme::font(core::theme::kPoppins, 14);
-                host->show(snackbar);
-            }
+            if (host)
+                host->show(modificationSnackbar(text, true));
             return;
         }
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {

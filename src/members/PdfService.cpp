@@ -6,6 +6,7 @@
 #include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/pdf/PhotoDownloads.h"
+#include "core/pdf/PrintReport.h"
 #include "core/platform/Downloads.h"
 #include "core/ui/Theme.h"
 
@@ -218,13 +219,7 @@ std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleD
 
 void PdfService::printPdf(QWidget* parent, const FidelesPdf& pdf, core::Printer::Done done)
 {
-    const std::shared_ptr<const core::pdf::Report> report = pdf.report;
-    core::printer().print(
-        parent,
-        [report](QPagedPaintDevice& device, QString* error) {
-            return report && report->paint(device, error);
-        },
-        std::move(done));
+    core::pdf::printReport(parent, pdf.report, std::move(done));
 }
 
 QString PdfService::savePdf(const QByteArray& bytes)

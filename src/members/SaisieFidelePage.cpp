@@ -13,6 +13,7 @@
 #include "core/ui/Theme.h"
 
 #include "core/AppContext.h"
+#include "core/ui/Snackbars.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -75,13 +76,11 @@ SaisieFidelePage::SaisieFidelePage(const QString& egliseLocale, QWidget* parent)
     if (placeholderChurch(m_egliseLocale)) {
         // Once the form is on screen, so that the message shows over it.
         QTimer::singleShot(0, this, [this] {
-            if (auto* host = core::ui::SnackbarHost::of(this)) {
-                core::ui::Snackbar snackbar;
-                snackbar.message = QStringLiteral(
-                    "Erreur: Le nom de l'église locale est manquant. Veuillez vous reconnecter.");
-                snackbar.background = core::theme::kRedBright;
-                host->show(snackbar);
-            }
+            core::ui::showSnackbar(
+                this, core::ui::plainSnackbar(
+                          QStringLiteral(
+                              "Erreur: Le nom de l'église locale est manquant. Veuillez vous reconnecter."),
+                          core::theme::kRedBright));
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "members/VisiteurReport.h"
 
 #include "core/format/DateText.h"
+#include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
 #include "core/ui/Theme.h"
 
@@ -133,11 +134,8 @@ bool writeVisiteurReportPdf(const QString& path, const VisiteurReportContent& co
 
 void printVisiteurReport(QWidget* anyWidget, const VisiteurReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildVisiteurReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(buildVisiteurReport(content)),
+                           std::move(done));
 }
 
 } // namespace members

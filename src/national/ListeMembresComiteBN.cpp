@@ -6,6 +6,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
 #include "national/ChurchArea.h"
@@ -150,11 +151,7 @@ void ListeMembresComiteBN::_fetchData(const QString& nomEglise)
                            QStringLiteral(": ") + error);
                 const QString text = QStringLiteral("Erreur lors du chargement des membres pour ") +
                                      nomEglise + QStringLiteral(": ") + withoutFirstException(error);
-                core::ui::Snackbar snackbar;
-                snackbar.message = text;
-                snackbar.background = theme::kRedAccent;
-                if (auto* host = core::ui::SnackbarHost::of(this))
-                    host->show(snackbar);
+                core::ui::showSnackbar(this, core::ui::plainSnackbar(text, theme::kRedAccent));
                 m_memberError = text;
                 m_allMembres.clear();
             }

@@ -7,6 +7,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
 #include "national/MembreCard.h"
@@ -77,11 +78,7 @@ void ListeMembresDuBureau::resizeEvent(QResizeEvent* event)
 
 void ListeMembresDuBureau::snack(const QString& message, const QColor& colour)
 {
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    if (auto* host = core::ui::SnackbarHost::of(this))
-        host->show(snackbar);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour));
 }
 
 void ListeMembresDuBureau::_fetchData(std::function<void()> then)
@@ -190,13 +187,8 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
         if (!self)
             return;
         self->_fetchData();
-        if (saved && self->m_bureau == api::Bureau::Yulmaro) {
-            core::ui::Snackbar snackbar;
-            snackbar.message = QStringLiteral("Membre ajouté avec succès !");
-            snackbar.background = kGreen;
-            if (auto* host = core::ui::SnackbarHost::of(self))
-                host->show(snackbar);
-        }
+        if (saved && self->m_bureau == api::Bureau::Yulmaro)
+            self->snack(QStringLiteral("Membre ajouté avec succès !"), kGreen);
     };
     QWidget* form = m_bureau == api::Bureau::Ulmaro
                         ? static_cast<QWidget*>(new SaisieMembreBureauBN(onSuccess))
@@ -209,16 +201,15 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
 
 void ListeMembresDuBureau::_confirmSuppression(const MembreBureau& membre)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kOrange;
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
-                    QStringLiteral("\" (") + membre.poste +
-                    QStringLiteral(") ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 15);
-    alert.actions = core::ui::deleteConfirmationActions(QColor(0xFFD32F2F));
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .warningColor = kOrange,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                   QStringLiteral("\" (") + membre.poste +
+                   QStringLiteral(") ? Cette action est irréversible."),
+        .messageFont = theme::font(theme::kPoppins, 15),
+        .deleteFill = theme::kDelete,
+    });
     const std::optional<qint64> id = membre.id;
     core::ui::confirmThenRun(
         this, alert, [this, id](const core::ui::CloseConfirmation& close) { supprimerMembre(id, close); });
@@ -243,15 +234,15 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
             switch (problem.kind) {
             case core::ProblemKind::Transport:
                 snack(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."),
-                      QColor(0xFFF44336));
+                      theme::kRedBright);
                 break;
             case core::ProblemKind::Status:
-                snack(QStringLiteral("Erreur de communication avec le serveur."), QColor(0xFFF44336));
+                snack(QStringLiteral("Erreur de communication avec le serveur."), theme::kRedBright);
                 break;
             case core::ProblemKind::NotJson:
             case core::ProblemKind::Shape:
                 snack(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
-                      QColor(0xFFF44336));
+                      theme::kRedBright);
                 break;
             case core::ProblemKind::Refused:
                 snack(QStringLiteral("Erreur lors de la suppression du membre: ") +

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/CardListBody.h"
 #include "national/MembreCard.h"
@@ -90,11 +91,7 @@ void ListePasteurs::_fetchPasteursData()
                 core::diag(QStringLiteral("Erreur lors du chargement des pasteurs: ") + error);
                 // The error's text form, without its first "Exception: ", is the message itself.
                 const QString text = QStringLiteral("Erreur lors du chargement des pasteurs: ") + error;
-                core::ui::Snackbar snackbar;
-                snackbar.message = text;
-                snackbar.background = theme::kRedAccent;
-                if (auto* host = core::ui::SnackbarHost::of(this))
-                    host->show(snackbar);
+                core::ui::showSnackbar(this, core::ui::plainSnackbar(text, theme::kRedAccent));
                 m_loadError = text;
             }
             _filterPasteurs();

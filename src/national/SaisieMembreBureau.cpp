@@ -11,6 +11,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
@@ -168,13 +169,9 @@ void SaisieMembreBureau::_recupererNomEglise()
 
 void SaisieMembreBureau::_showSnackBar(const QString& message, const QColor& colour)
 {
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    snackbar.durationMs = 3000;
+    core::ui::Snackbar snackbar = core::ui::plainSnackbar(message, colour, 3000);
     snackbar.floating = true;
-    if (auto* host = core::ui::SnackbarHost::of(this))
-        host->show(snackbar);
+    core::ui::showSnackbar(this, snackbar);
 }
 
 void SaisieMembreBureau::leave(bool saved)

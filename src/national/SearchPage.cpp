@@ -7,6 +7,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
@@ -184,12 +185,7 @@ QString SearchPage::areaText() const
 
 void SearchPage::snack(const QString& message, const QColor& colour, int ms)
 {
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    snackbar.durationMs = ms;
-    if (auto* host = core::ui::SnackbarHost::of(this))
-        host->show(snackbar);
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour, ms));
 }
 
 void SearchPage::_performSearch()
@@ -224,7 +220,7 @@ void SearchPage::_performSearch()
         m_errorMessage = failureText(results.problem());
         m_searchResults.clear();
         refresh();
-        snack(*m_errorMessage, QColor(0xFFF44336), 5000);
+        snack(*m_errorMessage, theme::kRedBright, 5000);
     };
     if (m_kind == Kind::Fidele)
         api::rechercheFidele(query, this, done);
@@ -290,11 +286,7 @@ QWidget* SearchPage::card(const SearchResult& result)
         const QString message =
             QStringLiteral("Clic sur ") + result.nom + QStringLiteral(" ") + result.prenom;
         onClick = [this, message] {
-            core::ui::Snackbar snackbar;
-            snackbar.message = message;
-            snackbar.durationMs = 1000;
-            if (auto* host = core::ui::SnackbarHost::of(this))
-                host->show(snackbar);
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(message, QColor(), 1000));
         };
     }
     auto* card = new SearchResultCard(onClick, nullptr);

@@ -5,8 +5,8 @@
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
-#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QFontMetrics>
@@ -19,46 +19,18 @@
 
 namespace shared {
 
-void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
+core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
 {
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    if (background.isValid())
-        snackbar.background = background;
-    snackbar.durationMs = durationMs;
-    host->show(snackbar);
-}
-
-void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs)
-{
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = background;
-    snackbar.floating = true;
-    snackbar.radius = 10;
-    snackbar.durationMs = durationMs;
-    snackbar.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
-    host->show(snackbar);
-}
-
-QList<core::ui::AlertAction> redDeleteActions()
-{
-    core::ui::AlertAction cancel;
-    cancel.label = QStringLiteral("Annuler");
-    cancel.result = false;
-    cancel.objectName = QStringLiteral("annulerButton");
-    core::ui::AlertAction remove;
-    remove.label = QStringLiteral("Supprimer");
-    remove.result = true;
-    remove.color = core::theme::kDelete;
-    remove.objectName = QStringLiteral("supprimerButton");
-    return {cancel, remove};
+    return core::ui::deleteConfirmation({
+        .titleFont = QFont(),
+        .message = message,
+        .messageFont = QFont(),
+        .filled = false,
+        .actionFont = QFont(),
+        .cancelColor = core::ui::AlertAction().color,
+        .cancelName = QStringLiteral("annulerButton"),
+        .confirmName = QStringLiteral("supprimerButton"),
+    });
 }
 
 std::optional<QString> sessionChurch()

@@ -21,15 +21,9 @@ class QPlainTextEdit;
 
 namespace shared {
 
-// The toolkit's plain snackbar at the bottom of the window, queued behind the one on screen; an
-// invalid colour keeps the snackbar's default background.
-void showPlainSnackBar(QWidget* from, const QString& message, const QColor& background = QColor(),
-                       int durationMs = 4000);
-// The floating snackbar with rounded corners that replaces the one on screen.
-void showRoundedSnackBar(QWidget* from, const QString& message, const QColor& background, int durationMs);
-
-// "Annuler" (false) and "Supprimer" in red (true), named annulerButton and supprimerButton.
-QList<core::ui::AlertAction> redDeleteActions();
+// The plain deletion question of the expense, category and social-case pages: the alert's own
+// fonts, "Supprimer" in red letters, the buttons named annulerButton and supprimerButton.
+core::ui::AlertSpec plainDeleteConfirmation(const QString& message);
 
 // The session church, none when it is missing, empty or a placeholder.
 std::optional<QString> sessionChurch();

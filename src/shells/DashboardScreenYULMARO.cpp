@@ -4,6 +4,7 @@
 
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "youth/BilanGeneralScreen.h"
 #include "youth/GroupListPage.h"
@@ -137,13 +138,8 @@ void DashboardScreenYULMARO::treasuryEntryChosen(int index)
     if (index != kBilanIndex)
         return;
     if (!nomEglise() || !core::isUsableChurchName(*nomEglise())) {
-        if (auto* host = core::ui::SnackbarHost::of(this)) {
-            core::ui::Snackbar snackbar;
-            snackbar.message = QStringLiteral("Nom de l'église non disponible pour afficher le bilan.");
-            snackbar.background = QColor(0xFFD32F2F);
-            snackbar.durationMs = 4000;
-            host->show(snackbar);
-        }
+        core::ui::showSnackbar(this, core::ui::failureSnackbar(QStringLiteral(
+                                         "Nom de l'église non disponible pour afficher le bilan.")));
         return;
     }
     auto* balance = new youth::BilanGeneralScreen(*nomEglise());

@@ -4,6 +4,7 @@
 #include "accounts/ConnexionPage.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
@@ -43,11 +44,7 @@ void backToLogin(QWidget* shell)
     if (!navigator)
         return;
     navigator->resetTo(new accounts::ConnexionPage);
-    core::ui::Snackbar farewell;
-    farewell.message = QStringLiteral("Déconnexion réussie!");
-    farewell.background = core::theme::kGreen;
-    if (auto* host = core::ui::SnackbarHost::of(window))
-        host->show(farewell);
+    core::ui::showSnackbar(window, core::ui::successSnackbar(QStringLiteral("Déconnexion réussie!")));
 }
 
 ShellLook nationalStyle(void (*afterLogout)(QWidget*))

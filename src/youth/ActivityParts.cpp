@@ -13,6 +13,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
@@ -368,19 +369,11 @@ QVBoxLayout* fullPageCard(QWidget* page, const QString& title, QSize maxSize)
 
 void boldSnackBar(QWidget* from, const QString& message, const QColor& color)
 {
-    auto* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = color;
-    snackbar.foreground = Qt::white;
+    core::ui::Snackbar snackbar = core::ui::floatingSnackbar(message, color);
     snackbar.font = theme::font(theme::kPoppins, 14, QFont::Bold);
-    snackbar.floating = true;
     snackbar.radius = 12;
-    snackbar.durationMs = 4000;
     snackbar.action = QStringLiteral("OK");
-    host->show(snackbar);
+    core::ui::showSnackbar(from, snackbar);
 }
 
 } // namespace youth

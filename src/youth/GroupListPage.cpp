@@ -201,13 +201,10 @@ void GroupListPage::refresh()
 
 void GroupListPage::_deleteGroup(const QString& id, const QString& name)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message =
-        QStringLiteral("Voulez-vous vraiment supprimer le groupe \"") + name + QStringLiteral("\" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message =
+            QStringLiteral("Voulez-vous vraiment supprimer le groupe \"") + name + QStringLiteral("\" ?"),
+    });
     QPointer<GroupListPage> self(this);
     core::ui::confirmThenRun(
         this, alert,

@@ -17,6 +17,7 @@
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QPainter>
@@ -178,7 +179,9 @@ void JeuneForm::_pickImage(Source source)
         }
         if (!why.isEmpty()) {
             // The photo picked before, if any, stays.
-            plainSnackBar(self, QStringLiteral("Erreur lors de la sélection de l'image: ") + why);
+            core::ui::showSnackbar(
+                self,
+                core::ui::plainSnackbar(QStringLiteral("Erreur lors de la sélection de l'image: ") + why));
             return;
         }
         if (!path)
@@ -222,14 +225,16 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
     } catch (const core::AppError& error) {
         setBusy(false);
         core::diag(diagnosticHead + error.text());
-        plainSnackBar(this, QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed);
+        core::ui::showSnackbar(
+            this, core::ui::plainSnackbar(QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed));
         return;
     }
     request(sent, photo, this,
             [this, savedText, refusedText, diagnosticHead](const core::Outcome<api::Saved>& saved) {
                 setBusy(false);
                 if (saved) {
-                    plainSnackBar(this, saved.value().value_or(savedText), kSnackGreen);
+                    core::ui::showSnackbar(this,
+                                           core::ui::successSnackbar(saved.value().value_or(savedText)));
                     closeWithSuccess();
                     return;
                 }
@@ -243,7 +248,7 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                     core::diag(diagnosticHead + core::problemCause(problem));
                     message = QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);
                 }
-                plainSnackBar(this, message, kSnackRed);
+                core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kSnackRed));
             });
 }
 

@@ -6,7 +6,9 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/pdf/PhotoDownloads.h"
+#include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QPainter>
@@ -162,14 +164,15 @@ void JeunesReport::print(QWidget* page, const QList<Jeune>& rows, int total,
             if (!self)
                 return;
             const std::shared_ptr<const core::pdf::Report> report = build(rows, total, church, photos);
-            core::printer().print(
-                self,
-                [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+            core::pdf::printReport(
+                self, report,
                 [self, done](core::Printer::Outcome outcome, const QString& error) {
                     if (outcome == core::Printer::Outcome::Failed) {
                         core::diag(QStringLiteral("Erreur lors de l'impression : ") + error);
                         if (self)
-                            plainSnackBar(self, QStringLiteral("Échec de l'impression : ") + error);
+                            core::ui::showSnackbar(
+                                self,
+                                core::ui::plainSnackbar(QStringLiteral("Échec de l'impression : ") + error));
                     }
                     done();
                 },

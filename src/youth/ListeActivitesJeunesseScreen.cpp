@@ -19,6 +19,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -281,12 +282,9 @@ void ListeActivitesJeunesseScreen::_resetFilters()
 
 void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette activité ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette activité ?"),
+    });
     QPointer<ListeActivitesJeunesseScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
@@ -313,7 +311,7 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
                 text = texts.text(outcome.problem());
             }
             close(done);
-            plainSnackBar(self, text);
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
             if (done)
                 self->_fetchActivitesJeunesse();
         });

@@ -14,6 +14,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
@@ -313,12 +314,9 @@ void ListeCotisationsScreen::render()
 
 void ListeCotisationsScreen::_deleteCotisation(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?"),
+    });
     QPointer<ListeCotisationsScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
@@ -328,15 +326,17 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
             id, self, [self, close](const core::Outcome<cotisations::Nothing>& result) {
                 close(result.ok());
                 if (result.ok()) {
-                    plainSnackBar(self, QStringLiteral("Cotisation supprimée avec succès !"));
+                    core::ui::showSnackbar(
+                        self, core::ui::plainSnackbar(QStringLiteral("Cotisation supprimée avec succès !")));
                     // The rows stay in view, the deleted one with them, until the reload answers.
                     self->m_reloadAfterDelete = true;
                     self->_fetchCotisations();
                     return;
                 }
                 self->render();
-                plainSnackBar(self, QStringLiteral("Erreur de suppression: ") +
-                                        cotisations::failureText(result.problem()));
+                core::ui::showSnackbar(self,
+                                       core::ui::plainSnackbar(QStringLiteral("Erreur de suppression: ") +
+                                                               cotisations::failureText(result.problem())));
             });
     });
 }

@@ -22,6 +22,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -397,15 +398,13 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
 {
     if (!m_church)
         return;
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.titleColor = theme::kRed;
-    alert.message =
-        QStringLiteral("Voulez-vous vraiment supprimer toutes les entrées de présence pour l'activité \"") +
-        type + QStringLiteral("\" du ") + date + QStringLiteral(" ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleColor = theme::kRed,
+        .message = QStringLiteral(
+                       "Voulez-vous vraiment supprimer toutes les entrées de présence pour l'activité \"") +
+                   type + QStringLiteral("\" du ") + date +
+                   QStringLiteral(" ? Cette action est irréversible."),
+    });
     QPointer<ListeFichesPresenceScreen> self(this);
     const QString church = *m_church;
     core::ui::confirmThenRun(
@@ -441,7 +440,8 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                         text = texts.text(outcome.problem());
                     }
                     close(done);
-                    plainSnackBar(self, text, done ? kSnackGreen : kSnackRed);
+                    core::ui::showSnackbar(self,
+                                           core::ui::plainSnackbar(text, done ? kSnackGreen : kSnackRed));
                     if (done)
                         self->_fetchFichesPresence();
                     else

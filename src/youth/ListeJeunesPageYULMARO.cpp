@@ -16,6 +16,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
@@ -449,13 +450,10 @@ void ListeJeunesPageYULMARO::openModification(const Jeune& jeune)
 void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
 {
     core::diag(QStringLiteral("Attempting to delete jeune: "), jeune.received);
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
-                    QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
+                   QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?"),
+    });
     QPointer<ListeJeunesPageYULMARO> self(this);
     core::ui::confirmThenRun(this, alert, [self, jeune](const core::ui::CloseConfirmation& close) {
         if (!self)
@@ -464,8 +462,9 @@ void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
         if (id.isEmpty()) {
             close(false);
             core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.received);
-            plainSnackBar(self, QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."),
-                          kSnackRed);
+            core::ui::showSnackbar(
+                self, core::ui::plainSnackbar(
+                          QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."), kSnackRed));
             return;
         }
         core::diag(QStringLiteral("Deleting jeune with ID: ") + id);
@@ -481,7 +480,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
         m_deleting = false;
         const auto finish = [&](bool ok, const QString& message) {
             close(ok);
-            plainSnackBar(this, message, ok ? kSnackGreen : kSnackRed);
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(message, ok ? kSnackGreen : kSnackRed));
             if (ok)
                 _fetchJeunes();
             else
@@ -510,7 +509,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
 void ListeJeunesPageYULMARO::_printJeunesList()
 {
     if (m_query.filteredCount() == 0) {
-        plainSnackBar(this, QStringLiteral("Aucune donnée à imprimer."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
         return;
     }
     if (m_printing)

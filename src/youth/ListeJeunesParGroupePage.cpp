@@ -229,15 +229,11 @@ void ListeJeunesParGroupePage::refresh()
 
 void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member, const QString& groupName)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir retirer ce jeune du groupe \"") + groupName +
-                    QStringLiteral("\" ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    QList<core::ui::AlertAction> actions = core::ui::deleteConfirmationActions(theme::kRed);
-    actions[1].label = QStringLiteral("Confirmer");
-    alert.actions = actions;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir retirer ce jeune du groupe \"") + groupName +
+                   QStringLiteral("\" ?"),
+        .confirmLabel = QStringLiteral("Confirmer"),
+    });
     QPointer<ListeJeunesParGroupePage> self(this);
     core::ui::confirmThenRun(this, alert, [self, member](const core::ui::CloseConfirmation& close) {
         if (!self)

@@ -277,13 +277,10 @@ void ListeProgrammesPage::_showSnackBar(const QString& text, const QColor& color
 
 void ListeProgrammesPage::_deleteProgramme(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message =
-        QStringLiteral("Voulez-vous vraiment supprimer ce programme ? Cette action est irréversible.");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message =
+            QStringLiteral("Voulez-vous vraiment supprimer ce programme ? Cette action est irréversible."),
+    });
     QPointer<ListeProgrammesPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)

@@ -17,6 +17,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
@@ -96,7 +97,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            plainSnackBar(this, QStringLiteral("Détails de \"") + m_libelle + QLatin1Char('"'));
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral("Détails de \"") + m_libelle +
+                                                                 QLatin1Char('"')));
         core::ui::ElevatedCard::mouseReleaseEvent(event);
     }
 
@@ -368,12 +370,9 @@ void ListeTypesCotisationScreenYULMARODovuduz::render()
 
 void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-    alert.message = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de cotisation ?");
-    alert.messageFont = theme::font(theme::kPoppins, 14);
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer ce type de cotisation ?"),
+    });
     QPointer<ListeTypesCotisationScreenYULMARODovuduz> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
@@ -399,7 +398,7 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
             close(done.has_value());
             self->render();
             if (!done) {
-                plainSnackBar(self, failure);
+                core::ui::showSnackbar(self, core::ui::plainSnackbar(failure));
                 return;
             }
             core::ui::AlertSpec success;

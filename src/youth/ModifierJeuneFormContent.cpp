@@ -8,6 +8,7 @@
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/NetworkImage.h"
+#include "core/ui/Snackbars.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -95,23 +96,27 @@ void ModifierJeuneFormContent::_modifierJeune()
     rules.add(m_baptise, core::ui::choiceOf(m_baptise),
               {core::ui::required(QStringLiteral("Veuillez indiquer le statut de baptême"))});
     if (!rules.run()) {
-        plainSnackBar(this, QStringLiteral("Veuillez remplir tous les champs requis."));
+        core::ui::showSnackbar(
+            this, core::ui::plainSnackbar(QStringLiteral("Veuillez remplir tous les champs requis.")));
         return;
     }
     const QString id = m_jeune.idText();
     if (id.isEmpty()) {
-        plainSnackBar(
+        core::ui::showSnackbar(
             this,
-            QStringLiteral("Impossible de modifier: ID du jeune manquant. Veuillez revenir en arrière et "
-                           "réessayer."),
-            kSnackRed);
+            core::ui::plainSnackbar(
+                QStringLiteral("Impossible de modifier: ID du jeune manquant. Veuillez revenir en arrière et "
+                               "réessayer."),
+                kSnackRed));
         return;
     }
     // An empty church would file the youth under no church: the form says so and sends nothing.
     const std::optional<QString> church = egliseLocale();
     if (!church || church->isEmpty()) {
-        plainSnackBar(this, QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."),
-                      kSnackRed);
+        core::ui::showSnackbar(
+            this,
+            core::ui::plainSnackbar(
+                QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."), kSnackRed));
         return;
     }
     setBusy(true);

@@ -14,6 +14,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
 
@@ -239,7 +240,7 @@ void SaisieActiviteScreen::_submitForm()
         }
         if (success) {
             render();
-            plainSnackBar(this, *success);
+            core::ui::showSnackbar(this, core::ui::plainSnackbar(*success));
             if (m_onAdded)
                 m_onAdded();
             return;
@@ -247,7 +248,7 @@ void SaisieActiviteScreen::_submitForm()
         // The form stays with what was entered, under the reason, so that it can be corrected and sent
         // again without typing it all anew.
         showMessage(failure);
-        plainSnackBar(this, failure);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(failure));
     });
 }
 

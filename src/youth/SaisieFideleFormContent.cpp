@@ -7,6 +7,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
+#include "core/ui/Snackbars.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -58,12 +59,14 @@ void SaisieFideleFormContent::_enregistrerFidele()
         .add(m_baptise, core::ui::choiceOf(m_baptise),
              {core::ui::required(QStringLiteral("Veuillez indiquer si le jeune est baptisé"))});
     if (!rules.run()) {
-        plainSnackBar(this, QStringLiteral("Veuillez remplir tous les champs requis."));
+        core::ui::showSnackbar(
+            this, core::ui::plainSnackbar(QStringLiteral("Veuillez remplir tous les champs requis.")));
         return;
     }
     const std::optional<QString> church = egliseLocale();
     if (!church || church->isEmpty()) {
-        plainSnackBar(this, QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
+                                         "Nom de l'église locale non trouvé. Impossible d'enregistrer.")));
         return;
     }
     setBusy(true);

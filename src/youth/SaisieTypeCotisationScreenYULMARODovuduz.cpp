@@ -11,6 +11,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
 
@@ -186,9 +187,11 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
     if (!rules.run())
         return;
     if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
-        plainSnackBar(
-            this, QStringLiteral("Nom d'église locale manquant. Impossible d'ajouter le type de cotisation."),
-            kSnackRed);
+        core::ui::showSnackbar(
+            this,
+            core::ui::plainSnackbar(
+                QStringLiteral("Nom d'église locale manquant. Impossible d'ajouter le type de cotisation."),
+                kSnackRed));
         return;
     }
     setBusy(true);
@@ -204,24 +207,23 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
-                plainSnackBar(self, QStringLiteral("Erreur réseau ou inattendue lors de l'ajout."),
-                              kSnackRed);
+                core::ui::showSnackbar(
+                    self, core::ui::plainSnackbar(
+                              QStringLiteral("Erreur réseau ou inattendue lors de l'ajout."), kSnackRed));
                 return;
             }
             if (outcome.value().done) {
-                plainSnackBar(self,
-                              outcome.value().message.value_or(
-                                  QStringLiteral("Type de cotisation ajouté avec succès.")),
-                              kSnackGreen);
+                core::ui::showSnackbar(self, core::ui::successSnackbar(outcome.value().message.value_or(
+                                                 QStringLiteral("Type de cotisation ajouté avec succès."))));
                 self->m_libelle->setText(QString());
                 self->m_montant->setText(QString());
                 emit self->saved();
                 return;
             }
-            plainSnackBar(
-                self,
-                outcome.value().message.value_or(QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                kSnackRed);
+            core::ui::showSnackbar(
+                self, core::ui::plainSnackbar(outcome.value().message.value_or(
+                                                  QStringLiteral("Échec de l'ajout du type de cotisation.")),
+                                              kSnackRed));
         });
 }
 

@@ -3,7 +3,6 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
@@ -13,19 +12,6 @@
 #include <QVBoxLayout>
 
 namespace youth {
-
-void plainSnackBar(QWidget* from, const QString& message, const std::optional<QColor>& background)
-{
-    auto* host = core::ui::SnackbarHost::of(from);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    if (background)
-        snackbar.background = *background;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
-}
 
 core::ui::DialogCard* formDialogCard(const QString& title, QVBoxLayout** column)
 {

@@ -19,10 +19,6 @@ class DialogCard;
 // Small pieces the youth pages share.
 namespace youth {
 
-// The plain snackbar of 4 seconds: white text on `background`, or the default colours without one.
-void plainSnackBar(QWidget* from, const QString& message,
-                   const std::optional<QColor>& background = std::nullopt);
-
 inline const QColor kSnackGreen = core::theme::kSuccess;
 inline const QColor kSnackRed = core::theme::kRedBright;
 

@@ -156,10 +156,8 @@ private slots:
         window.resize(600, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        core::ui::AlertSpec alert;
-        alert.title = QStringLiteral("Confirmer la suppression");
-        alert.actions = core::ui::deleteConfirmationActions(Qt::red);
-        alert.barrierDismissible = false;
+        const core::ui::AlertSpec alert =
+            core::ui::deleteConfirmation({.barrierDismissible = false, .deleteFill = Qt::red});
 
         int runs = 0;
         core::ui::CloseConfirmation close;
@@ -193,8 +191,7 @@ private slots:
         window.resize(600, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        core::ui::AlertSpec alert;
-        alert.actions = core::ui::deleteConfirmationActions(Qt::red);
+        const core::ui::AlertSpec alert = core::ui::deleteConfirmation({.deleteFill = Qt::red});
         bool ran = false;
         bool cancelled = false;
         core::ui::OverlayDialog* dialog = core::ui::confirmThenRun(

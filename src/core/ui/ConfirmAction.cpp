@@ -10,23 +10,42 @@ namespace core::ui {
 
 namespace theme = core::theme;
 
-QList<AlertAction> deleteConfirmationActions(const QColor& deleteFill)
+AlertSpec deleteConfirmation(const DeleteConfirmation& confirmation)
 {
+    AlertSpec alert;
+    alert.title = confirmation.title;
+    alert.titleFont = confirmation.titleFont;
+    alert.titleColor = confirmation.titleColor;
+    if (confirmation.warningColor.isValid()) {
+        alert.titleIcon = QStringLiteral("warning");
+        alert.titleIconColor = confirmation.warningColor;
+    }
+    alert.message = confirmation.message;
+    alert.messageFont = confirmation.messageFont;
+    alert.messageColor = confirmation.messageColor;
+    alert.radius = confirmation.radius;
+    alert.width = confirmation.width;
+    alert.barrierDismissible = confirmation.barrierDismissible;
     AlertAction annuler;
     annuler.label = QStringLiteral("Annuler");
     annuler.result = false;
-    annuler.font = theme::font(theme::kPoppins, 14, QFont::Medium);
-    annuler.color = theme::kGrey600;
-    annuler.objectName = QStringLiteral("annulerSuppression");
+    annuler.font = confirmation.actionFont;
+    annuler.color = confirmation.cancelColor;
+    annuler.objectName = confirmation.cancelName;
     AlertAction supprimer;
-    supprimer.label = QStringLiteral("Supprimer");
+    supprimer.label = confirmation.confirmLabel;
     supprimer.result = true;
-    supprimer.font = theme::font(theme::kPoppins, 14, QFont::Medium);
-    supprimer.color = Qt::white;
-    supprimer.filled = true;
-    supprimer.fill = deleteFill;
-    supprimer.objectName = QStringLiteral("confirmerSuppression");
-    return {annuler, supprimer};
+    supprimer.font = confirmation.actionFont;
+    if (confirmation.filled) {
+        supprimer.color = Qt::white;
+        supprimer.filled = true;
+        supprimer.fill = confirmation.deleteFill;
+    } else {
+        supprimer.color = confirmation.deleteFill;
+    }
+    supprimer.objectName = confirmation.confirmName;
+    alert.actions = {annuler, supprimer};
+    return alert;
 }
 
 OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert,

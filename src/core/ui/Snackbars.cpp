@@ -8,13 +8,45 @@ namespace core::ui {
 namespace theme = core::theme;
 using core::theme::kPoppins;
 
-namespace {
+bool showSnackbar(const QWidget* from, const Snackbar& snackbar)
+{
+    SnackbarHost* host = SnackbarHost::of(from);
+    if (!host)
+        return false;
+    host->show(snackbar);
+    return true;
+}
 
-Snackbar floatingSnackbar(const QString& message, const QColor& color)
+Snackbar plainSnackbar(const QString& message, const QColor& background, int durationMs)
 {
     Snackbar snackbar;
     snackbar.message = message;
-    snackbar.background = color;
+    if (background.isValid())
+        snackbar.background = background;
+    snackbar.durationMs = durationMs;
+    return snackbar;
+}
+
+Snackbar successSnackbar(const QString& message, int durationMs)
+{
+    return plainSnackbar(message, theme::kGreen, durationMs);
+}
+
+Snackbar failureSnackbar(const QString& message, int durationMs)
+{
+    return plainSnackbar(message, theme::kRed, durationMs);
+}
+
+Snackbar warningSnackbar(const QString& message, int durationMs)
+{
+    return plainSnackbar(message, theme::kOrange, durationMs);
+}
+
+Snackbar floatingSnackbar(const QString& message, const QColor& background, int durationMs,
+                          Snackbar::Behaviour behaviour)
+{
+    Snackbar snackbar = plainSnackbar(message, background, durationMs);
+    snackbar.behaviour = behaviour;
     snackbar.foreground = Qt::white;
     snackbar.floating = true;
     snackbar.margin = 16;
@@ -22,30 +54,18 @@ Snackbar floatingSnackbar(const QString& message, const QColor& color)
     return snackbar;
 }
 
-} // namespace
-
 void showIconSnackBar(QWidget* from, const QColor& color, const QString& icon, const QString& message)
 {
-    auto* host = SnackbarHost::of(from);
-    if (!host)
-        return;
-    Snackbar snackbar = floatingSnackbar(message, color);
+    Snackbar snackbar = floatingSnackbar(message, color, 3000, Snackbar::Behaviour::ReplaceCurrent);
     snackbar.icon = icon;
     snackbar.iconGap = 10;
     snackbar.font = theme::font(kPoppins, 14, QFont::Medium);
-    snackbar.durationMs = 3000;
-    snackbar.behaviour = Snackbar::Behaviour::ReplaceCurrent;
-    host->show(snackbar);
+    showSnackbar(from, snackbar);
 }
 
 void showFloatingSnackBar(QWidget* from, const QString& message, const QColor& color)
 {
-    auto* host = SnackbarHost::of(from);
-    if (!host)
-        return;
-    Snackbar snackbar = floatingSnackbar(message, color);
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    showSnackbar(from, floatingSnackbar(message, color));
 }
 
 } // namespace core::ui

@@ -254,17 +254,15 @@ void AnnouncementCard::_previousImage()
 
 void AnnouncementCard::_confirmDelete()
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = theme::kOrange;
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette publication de façon permanente ?");
-    alert.messageFont = theme::font(kPoppins, 16);
-    alert.radius = 15;
-    alert.actions = core::ui::deleteConfirmationActions(theme::kRedBright);
-    alert.actions[0].color = theme::kGrey600;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
+        .warningColor = theme::kOrange,
+        .message =
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer cette publication de façon permanente ?"),
+        .messageFont = theme::font(kPoppins, 16),
+        .radius = 15,
+        .deleteFill = theme::kRedBright,
+    });
     const std::optional<qint64> id = publicationId(m_publication);
     QPointer<AnnouncementCard> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {

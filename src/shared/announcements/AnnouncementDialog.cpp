@@ -12,6 +12,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFile>
@@ -399,18 +400,11 @@ void AnnouncementDialog::close(bool published)
 
 void AnnouncementDialog::showMessage(const QString& message, bool isError)
 {
-    auto* host = core::ui::SnackbarHost::of(this);
-    if (!host)
-        return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = isError ? theme::kRedBright : theme::kGreen;
+    core::ui::Snackbar snackbar =
+        core::ui::floatingSnackbar(message, isError ? theme::kRedBright : theme::kGreen);
     snackbar.icon = isError ? QStringLiteral("error") : QStringLiteral("check_circle");
-    snackbar.floating = true;
     snackbar.margin = 10;
-    snackbar.radius = 10;
-    snackbar.durationMs = 4000;
-    host->show(snackbar);
+    core::ui::showSnackbar(this, snackbar);
 }
 
 } // namespace shared

@@ -15,6 +15,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/Skeleton.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "shared/board/BoardMemberReport.h"
 
@@ -499,17 +500,16 @@ void BoardMemberListPage::_openEditMembreDialog(const BoardMember& membre)
 
 void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = kBoardListOrange;
-    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
-    alert.message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
-                    QStringLiteral("\" (") + membre.poste +
-                    QStringLiteral(") ? Cette action est irréversible.");
-    alert.messageFont = theme::font(kPoppins, 15);
-    alert.radius = 15;
-    alert.actions = core::ui::deleteConfirmationActions(kBoardListRedAccent);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
+        .warningColor = kBoardListOrange,
+        .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
+                   QStringLiteral("\" (") + membre.poste +
+                   QStringLiteral(") ? Cette action est irréversible."),
+        .messageFont = theme::font(kPoppins, 15),
+        .radius = 15,
+        .deleteFill = kBoardListRedAccent,
+    });
     const std::optional<qint64> id = membre.id;
     QPointer<BoardMemberListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
@@ -600,19 +600,13 @@ void BoardMemberListPage::_generatePdfAndPrint()
 
 void BoardMemberListPage::showSnackBar(const QString& message, const QColor& colour)
 {
-    core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(this);
-    if (!host) {
-        // The first load runs before the page stands in its window: told once it does.
-        QTimer::singleShot(0, this, [this, message, colour] {
-            if (core::ui::SnackbarHost::of(this))
-                showSnackBar(message, colour);
-        });
+    if (core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour)))
         return;
-    }
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = colour;
-    host->show(snackbar);
+    // The first load runs before the page stands in its window: told once it does.
+    QTimer::singleShot(0, this, [this, message, colour] {
+        if (core::ui::SnackbarHost::of(this))
+            showSnackBar(message, colour);
+    });
 }
 
 } // namespace shared

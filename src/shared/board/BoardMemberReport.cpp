@@ -1,6 +1,7 @@
 #include "shared/board/BoardMemberReport.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/pdf/PrintReport.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
 
@@ -154,11 +155,8 @@ void fetchBoardPhotos(const QList<BoardMember>& membres, QObject* context,
 
 void printBoardReport(QWidget* anyWidget, const BoardReportContent& content, core::Printer::Done done)
 {
-    auto report = std::make_shared<core::pdf::Report>(buildBoardReport(content));
-    core::printer().print(
-        anyWidget,
-        [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
-        std::move(done));
+    core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(buildBoardReport(content)),
+                           std::move(done));
 }
 
 } // namespace shared

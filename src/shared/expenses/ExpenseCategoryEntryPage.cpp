@@ -14,6 +14,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/ScaleSwitch.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -267,9 +268,11 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
 void ExpenseCategoryEntryPage::_showSnackBar(const QString& message, const QColor& colour)
 {
     if (!isLocalCategoryEntry(m_setup))
-        showPlainSnackBar(this, message);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(message));
     else
-        showRoundedSnackBar(this, message, colour, 3000);
+        core::ui::showSnackbar(
+            this,
+            core::ui::floatingSnackbar(message, colour, 3000, core::ui::Snackbar::Behaviour::ReplaceCurrent));
 }
 
 } // namespace shared

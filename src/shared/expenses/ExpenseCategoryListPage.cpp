@@ -7,6 +7,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -358,10 +359,7 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         _showSnackBar(m_setup.deleteWithoutChurchText, theme::kRed);
         return;
     }
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message = m_setup.confirmText;
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(m_setup.confirmText);
     QPointer<ExpenseCategoryListPage> self(this);
     core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())
@@ -402,9 +400,9 @@ void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 void ExpenseCategoryListPage::_showSnackBar(const QString& message, const QColor& colour)
 {
     if (!isLocalCategoryList(m_setup))
-        showPlainSnackBar(this, message);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(message));
     else
-        showPlainSnackBar(this, message, colour, 3000);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(message, colour, 3000));
 }
 
 } // namespace shared

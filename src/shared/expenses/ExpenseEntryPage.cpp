@@ -13,6 +13,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
@@ -166,7 +167,8 @@ bool ExpenseEntryPage::_loadEgliseLocale()
 {
     m_egliseLocale = sessionChurch();
     if (!m_egliseLocale)
-        showPlainSnackBar(this, QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
+                                         "Nom d'église locale non trouvé. Veuillez vous connecter.")));
     return m_egliseLocale.has_value();
 }
 
@@ -178,13 +180,13 @@ void ExpenseEntryPage::_chargerTypesDepense()
             return;
         self->setBusy(false);
         if (!read && read.problem().kind == core::ProblemKind::Status) {
-            showPlainSnackBar(self,
-                              QStringLiteral("Erreur serveur lors du chargement des types de dépense:"));
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
+                                             "Erreur serveur lors du chargement des types de dépense:")));
             return;
         }
         if (!read) {
-            showPlainSnackBar(self,
-                              QStringLiteral("Erreur réseau ou inattendue lors du chargement des types: "));
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
+                                             "Erreur réseau ou inattendue lors du chargement des types: ")));
             return;
         }
         if (read.value().categories) {
@@ -192,8 +194,8 @@ void ExpenseEntryPage::_chargerTypesDepense()
             self->buildCategoryField();
             return;
         }
-        showPlainSnackBar(self, read.value().message.value_or(
-                                    QStringLiteral("Erreur lors du chargement des types de dépense.")));
+        core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
+                                         QStringLiteral("Erreur lors du chargement des types de dépense."))));
     });
 }
 
@@ -227,7 +229,7 @@ void ExpenseEntryPage::_ajouterDepense()
     if (!rules.run())
         return;
     if (!m_egliseLocale) {
-        showPlainSnackBar(this, m_setup.noChurchOnSave);
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(m_setup.noChurchOnSave));
         return;
     }
     setBusy(true);
@@ -243,19 +245,22 @@ void ExpenseEntryPage::_ajouterDepense()
             return;
         self->setBusy(false);
         if (!read && read.problem().kind == core::ProblemKind::Status) {
-            showPlainSnackBar(self, QStringLiteral("Erreur serveur"));
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur")));
             return;
         }
         if (!read) {
-            showPlainSnackBar(self, QStringLiteral("Erreur lors de la communication avec l'API:"));
+            core::ui::showSnackbar(
+                self, core::ui::plainSnackbar(QStringLiteral("Erreur lors de la communication avec l'API:")));
             return;
         }
         const auto& [success, message] = read.value();
         if (!success) {
-            showPlainSnackBar(self, message.value_or(QStringLiteral("Échec de l'ajout de la dépense.")));
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(message.value_or(
+                                             QStringLiteral("Échec de l'ajout de la dépense."))));
             return;
         }
-        showPlainSnackBar(self, message.value_or(QStringLiteral("Dépense ajoutée avec succès.")));
+        core::ui::showSnackbar(
+            self, core::ui::plainSnackbar(message.value_or(QStringLiteral("Dépense ajoutée avec succès."))));
         self->m_montantController->setText(QString());
         self->m_commentaireController->setText(QString());
         self->m_selectedDate = QDate::currentDate();

@@ -14,6 +14,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QAbstractListModel>
@@ -522,15 +523,12 @@ void ExpenseListPage::_refresh()
 void ExpenseListPage::_deleteDepense(const QString& id)
 {
     if (m_setup.family == Family::Youth && id.isEmpty()) {
-        showPlainSnackBar(this,
-                          QStringLiteral("Impossible de supprimer: ID de la dépense manquant ou invalide."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
+                                         "Impossible de supprimer: ID de la dépense manquant ou invalide.")));
         return;
     }
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible.");
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible."));
     QPointer<ExpenseListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self) {
@@ -544,19 +542,22 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                 if (!self)
                     return;
                 if (!read && read.problem().kind == core::ProblemKind::Status)
-                    showPlainSnackBar(self, QStringLiteral("Erreur serveur: ") + read.problem().statusText());
+                    core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur: ") +
+                                                                         read.problem().statusText()));
                 else if (!read)
-                    showPlainSnackBar(self, QStringLiteral("Erreur réseau lors de la suppression: ") +
+                    core::ui::showSnackbar(
+                        self,
+                        core::ui::plainSnackbar(QStringLiteral("Erreur réseau lors de la suppression: ") +
                                                 (read.problem().kind == core::ProblemKind::Transport
                                                      ? read.problem().errorText
-                                                     : read.problem().description));
+                                                     : read.problem().description)));
                 else if (deleted) {
-                    showPlainSnackBar(self,
-                                      read.value().message.value_or(QStringLiteral("Dépense supprimée.")));
+                    core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
+                                                     QStringLiteral("Dépense supprimée."))));
                     self->_fetchDepenses();
                 } else
-                    showPlainSnackBar(
-                        self, read.value().message.value_or(QStringLiteral("Échec de la suppression.")));
+                    core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
+                                                     QStringLiteral("Échec de la suppression."))));
             });
     });
 }
@@ -564,7 +565,7 @@ void ExpenseListPage::_deleteDepense(const QString& id)
 void ExpenseListPage::_generatePdf()
 {
     if (m_depenses.isEmpty()) {
-        showPlainSnackBar(this, QStringLiteral("Aucune dépense à imprimer."));
+        core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral("Aucune dépense à imprimer.")));
         return;
     }
     QPointer<ExpenseListPage> self(this);
@@ -578,11 +579,11 @@ void ExpenseListPage::_generatePdf()
                                .failedPrefix = QStringLiteral("Erreur lors de l'impression de la liste: "),
                                .failedColour = QColor(),
                            };
-                           core::notifyPrintOutcome(outcome, why, notices,
-                                                    [self](const QString& message, const QColor&) {
-                                                        if (!message.isEmpty())
-                                                            showPlainSnackBar(self, message);
-                                                    });
+                           core::notifyPrintOutcome(
+                               outcome, why, notices, [self](const QString& message, const QColor&) {
+                                   if (!message.isEmpty())
+                                       core::ui::showSnackbar(self, core::ui::plainSnackbar(message));
+                               });
                        });
 }
 

@@ -1,6 +1,7 @@
 #include "shared/expenses/ExpenseReport.h"
 
 #include "core/format/DateText.h"
+#include "core/pdf/PrintReport.h"
 #include "core/ui/Theme.h"
 
 #include <QPainter>
@@ -110,11 +111,7 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
 
 void printDepenseReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done)
 {
-    auto shared = std::make_shared<core::pdf::Report>(report);
-    core::printer().print(
-        anyWidget,
-        [shared](QPagedPaintDevice& device, QString* error) { return shared->paint(device, error); },
-        std::move(done));
+    core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(report), std::move(done));
 }
 
 } // namespace shared

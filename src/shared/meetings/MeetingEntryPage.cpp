@@ -13,6 +13,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
 
@@ -404,15 +405,11 @@ void MeetingEntryPage::_showSnackbar(const QString& message, bool isError)
 {
     if (!m_snackbars)
         return;
-    core::ui::Snackbar snackbar;
-    snackbar.message = message;
-    snackbar.background = isError ? m_setup.errorColor : m_setup.successColor;
+    core::ui::Snackbar snackbar =
+        core::ui::floatingSnackbar(message, isError ? m_setup.errorColor : m_setup.successColor);
     snackbar.icon = isError ? QStringLiteral("error_outline") : QStringLiteral("check_circle_outline");
     snackbar.iconGap = 8;
-    snackbar.floating = true;
     snackbar.margin = 10;
-    snackbar.radius = 10;
-    snackbar.durationMs = 4000;
     m_snackbars->show(snackbar);
 }
 

@@ -405,15 +405,14 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
 {
     if (!id)
         return;
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.titleFont = theme::font(kPoppins, 20, QFont::Bold);
-    alert.titleIcon = QStringLiteral("warning");
-    alert.titleIconColor = theme::kOrange;
-    alert.message = reunionsTexts().confirmText;
-    alert.messageFont = theme::font(kPoppins, 16);
-    alert.radius = 15;
-    alert.actions = core::ui::deleteConfirmationActions(kReunionsRed);
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
+        .warningColor = theme::kOrange,
+        .message = reunionsTexts().confirmText,
+        .messageFont = theme::font(kPoppins, 16),
+        .radius = 15,
+        .deleteFill = kReunionsRed,
+    });
     QPointer<MeetingListPage> self(this);
     const qint64 reunionId = *id;
     core::ui::confirmThenRun(this, alert, [self, reunionId](const core::ui::CloseConfirmation& close) {

@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
+#include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
@@ -441,11 +442,8 @@ void SocialCaseListPage::_showSummaryDialog(const QString& text)
 
 void SocialCaseListPage::_confirmSupprimerCasSocial(qint64 id)
 {
-    core::ui::AlertSpec alert;
-    alert.title = QStringLiteral("Confirmer la suppression");
-    alert.message =
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce cas social ? Cette action est irréversible.");
-    alert.actions = redDeleteActions();
+    const core::ui::AlertSpec alert = plainDeleteConfirmation(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer ce cas social ? Cette action est irréversible."));
     QPointer<SocialCaseListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (self)
@@ -517,10 +515,9 @@ void SocialCaseListPage::_printList()
     filters.debut = m_startDate;
     filters.fin = m_endDate;
     filters.today = QDate::currentDate();
-    auto report = std::make_shared<core::pdf::Report>(buildCasSocialReport(m_filteredCasSociaux, filters));
     QPointer<SocialCaseListPage> self(this);
-    core::printer().print(
-        this, [report](QPagedPaintDevice& device, QString* error) { return report->paint(device, error); },
+    core::pdf::printReport(
+        this, std::make_shared<core::pdf::Report>(buildCasSocialReport(m_filteredCasSociaux, filters)),
         [self](core::Printer::Outcome outcome, const QString& why) {
             if (!self)
                 return;
