@@ -206,7 +206,9 @@ private slots:
               ScriptedReply::drop()}) {
             env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
             screen.click(QStringLiteral("actualiserReunionsButton"));
-            QTRY_COMPARE(screen.page->shownReunions().size(), 5);
+            // The meetings of the last round stay listed while this load runs: wait for its end,
+            // or the next request may overtake it and take its scripted reply.
+            QTRY_VERIFY(screen.loaded() && screen.page->shownReunions().size() == 5);
             env.server().scriptNext(f.liste, reply);
             screen.click(QStringLiteral("actualiserReunionsButton"));
             QVERIFY(screen.waitForSnackbar(shown));
