@@ -33,35 +33,18 @@ core::pdf::Report buildResumeReport(const ResumeReportContent& content)
     report.title = content.title;
 
     const QColor grey = core::theme::kGrey700;
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.color = core::theme::kBlueDeep;
-    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.title, title});
+    report.body.append(
+        Paragraph{content.title, textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred)});
     if (!content.periodLine.isEmpty()) {
-        TextStyle period;
-        period.size = 12;
-        period.color = grey;
-        period.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         report.body.append(Spacing{10});
-        report.body.append(Paragraph{content.periodLine, period});
+        report.body.append(Paragraph{content.periodLine, textStyle(12, QFont::Normal, grey, kCentred)});
         report.body.append(Spacing{10});
     }
     report.body.append(Spacing{20});
 
     Table table;
-    const struct {
-        const char16_t* heading;
-        qreal flex;
-    } columns[] = {
-        {u"Date", 1.2}, {u"Dirigeant", 1.5}, {u"Prédicateur", 1.5}, {u"Thème", 2.0}, {u"Résumé", 3.0}};
-    for (const auto& column : columns) {
-        Column c;
-        c.heading = QString::fromUtf16(column.heading);
-        c.flex = column.flex;
-        table.columns.append(c);
-    }
+    table.columns = flexColumns(
+        {{u"Date", 1.2}, {u"Dirigeant", 1.5}, {u"Prédicateur", 1.5}, {u"Thème", 2.0}, {u"Résumé", 3.0}});
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
     table.headingBackground = core::theme::kBlueDark;

@@ -1,6 +1,7 @@
 #include "finances/CollectesSpecialesReport.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/Theme.h"
 #include "finances/FinanceKit.h"
 
 namespace finances {
@@ -26,10 +27,8 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     Report report;
     report.margins = QMarginsF(cm(1), cm(1), cm(1), cm(1));
     report.title = QStringLiteral("Rapport des Collectes Spéciales");
-    TextStyle heading;
-    heading.size = 24;
-    heading.weight = QFont::Bold;
-    report.body.append(Paragraph{QStringLiteral("Rapport des Collectes Spéciales"), heading});
+    report.body.append(
+        Paragraph{QStringLiteral("Rapport des Collectes Spéciales"), textStyle(24, QFont::Bold)});
     // The heading's rule: a black line of 1 point, 1 mm under the text, 5 mm before what follows.
     Table rule;
     rule.columns = {Column{}};
@@ -42,10 +41,8 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     report.body.append(rule);
     report.body.append(Spacing{14.17});
     if (!content.period.isEmpty()) {
-        TextStyle period;
-        period.size = 14;
         report.body.append(Spacing{10});
-        report.body.append(Paragraph{content.period, period});
+        report.body.append(Paragraph{content.period, textStyle(14)});
         report.body.append(Spacing{10});
     }
     report.body.append(Spacing{20});
@@ -87,17 +84,11 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle total;
-    total.size = 16;
-    total.weight = QFont::Bold;
-    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.total, total});
+    report.body.append(
+        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
     report.body.append(Spacing{30});
-    TextStyle generated;
-    generated.size = 10;
-    generated.color = QColor(0x9E, 0x9E, 0x9E);
-    generated.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.generated, generated});
+    report.body.append(
+        Paragraph{content.generated, textStyle(10, QFont::Normal, core::theme::kGrey500, kCentred)});
     return report;
 }
 

@@ -11,16 +11,6 @@ namespace {
 using core::format::currencyAmount;
 using core::format::Money;
 
-core::pdf::TextStyle dimesReportStyle(qreal size, int weight, const QColor& color, Qt::Alignment alignment)
-{
-    core::pdf::TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    style.alignment = alignment | Qt::AlignVCenter;
-    return style;
-}
-
 } // namespace
 
 DimesOffrandesReportContent makeDimesOffrandesReport(const std::optional<QString>& church,
@@ -47,15 +37,12 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     Report report;
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = QStringLiteral("Rapport Dîmes & Offrandes");
-    report.body.append(
-        Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
-                  dimesReportStyle(24, QFont::Bold, core::theme::kBlueDeep, Qt::AlignHCenter)});
+    report.body.append(Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
+                                 textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred)});
     report.body.append(Spacing{10});
-    report.body.append(
-        Paragraph{content.church, dimesReportStyle(14, QFont::Bold, Qt::black, Qt::AlignHCenter)});
+    report.body.append(Paragraph{content.church, textStyle(14, QFont::Bold, Qt::black, kCentred)});
     report.body.append(Spacing{5});
-    report.body.append(
-        Paragraph{content.period, dimesReportStyle(12, QFont::Normal, Qt::black, Qt::AlignHCenter)});
+    report.body.append(Paragraph{content.period, textStyle(12, QFont::Normal, Qt::black, kCentred)});
     report.body.append(Spacing{20});
 
     Table table;
@@ -65,16 +52,16 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
         column.alignment = Qt::AlignCenter;
         table.columns.append(column);
     }
-    table.headingStyle = dimesReportStyle(10, QFont::Bold, Qt::white, Qt::AlignHCenter);
+    table.headingStyle = textStyle(10, QFont::Bold, Qt::white, kCentred);
     table.headingBackground = core::theme::kBlueDeep;
-    table.cellStyle = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
+    table.cellStyle = textStyle(10, QFont::Normal, Qt::black);
     table.gridColor = core::theme::kGrey600;
     table.padding = 8;
     table.rowCount = int(content.rows.size());
     const QList<DimeOffrande> rows = content.rows;
     table.row = [rows](int index) {
         const DimeOffrande& entry = rows.at(index);
-        const TextStyle left = dimesReportStyle(10, QFont::Normal, Qt::black, Qt::AlignLeft);
+        const TextStyle left = textStyle(10, QFont::Normal, Qt::black);
         QList<Cell> cells;
         for (const QString& text : {entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
                                     currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
@@ -88,18 +75,19 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    report.body.append(Paragraph{QStringLiteral("Total Dîmes: ") +
-                                     currencyAmount(content.totalDimes, QStringLiteral("FCFA"), u' '),
-                                 dimesReportStyle(14, QFont::Bold, core::theme::kGreen, Qt::AlignRight)});
+    report.body.append(Paragraph{
+        QStringLiteral("Total Dîmes: ") + currencyAmount(content.totalDimes, QStringLiteral("FCFA"), u' '),
+        textStyle(14, QFont::Bold, core::theme::kGreen, Qt::AlignRight | Qt::AlignVCenter)});
     report.body.append(Spacing{5});
-    report.body.append(Paragraph{QStringLiteral("Total Offrandes: ") +
-                                     currencyAmount(content.totalOffrandes, QStringLiteral("FCFA"), u' '),
-                                 dimesReportStyle(14, QFont::Bold, QColor(0xFFFB8C00), Qt::AlignRight)});
+    report.body.append(
+        Paragraph{QStringLiteral("Total Offrandes: ") +
+                      currencyAmount(content.totalOffrandes, QStringLiteral("FCFA"), u' '),
+                  textStyle(14, QFont::Bold, QColor(0xFFFB8C00), Qt::AlignRight | Qt::AlignVCenter)});
     report.body.append(Spacing{5});
     report.body.append(Paragraph{
         QStringLiteral("Total Général: ") +
             currencyAmount(content.totalDimes + content.totalOffrandes, QStringLiteral("FCFA"), u' '),
-        dimesReportStyle(16, QFont::Bold, core::theme::kBlueDark, Qt::AlignRight)});
+        textStyle(16, QFont::Bold, core::theme::kBlueDark, Qt::AlignRight | Qt::AlignVCenter)});
     return report;
 }
 

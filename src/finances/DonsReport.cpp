@@ -31,31 +31,17 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     Report report;
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = QStringLiteral("Liste des Dons");
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{QStringLiteral("Liste des Dons"), title});
+    report.body.append(
+        Paragraph{QStringLiteral("Liste des Dons"), textStyle(24, QFont::Bold, Qt::black, kCentred)});
     report.body.append(Spacing{20});
     if (!content.period.isEmpty()) {
-        TextStyle period;
-        period.size = 12;
-        report.body.append(Paragraph{content.period, period});
+        report.body.append(Paragraph{content.period, textStyle(12)});
     }
     report.body.append(Spacing{10});
 
     Table table;
-    const struct {
-        const char16_t* heading;
-        qreal flex;
-    } columns[] = {
-        {u"Date", 1.5}, {u"Nature", 2}, {u"Donateur", 2}, {u"Valeur (FCFA)", 1.5}, {u"Commentaire", 2.5}};
-    for (const auto& c : columns) {
-        Column column;
-        column.heading = QString::fromUtf16(c.heading);
-        column.flex = c.flex;
-        table.columns.append(column);
-    }
+    table.columns = flexColumns(
+        {{u"Date", 1.5}, {u"Nature", 2}, {u"Donateur", 2}, {u"Valeur (FCFA)", 1.5}, {u"Commentaire", 2.5}});
     table.headingStyle.weight = QFont::Bold;
     table.headingBackground = QColor(0xFFCFD8DC);
     table.gridColor = core::theme::kGrey500;
@@ -73,11 +59,8 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle total;
-    total.size = 16;
-    total.weight = QFont::Bold;
-    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.total, total});
+    report.body.append(
+        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
     return report;
 }
 

@@ -44,43 +44,28 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
 
     const QColor teal = core::theme::kTeal;
     const QColor dark(0xFF343A40);
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.color = teal;
-    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.title, title});
+    report.body.append(Paragraph{content.title, textStyle(24, QFont::Bold, teal, kCentred)});
     report.body.append(Spacing{10});
-    TextStyle date;
-    date.size = 12;
-    date.color = dark;
-    date.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.reportDate, date});
+    report.body.append(Paragraph{content.reportDate, textStyle(12, QFont::Normal, dark, kCentred)});
     if (!content.filterLine.isEmpty()) {
-        TextStyle filters;
-        filters.size = 10;
-        filters.color = QColor(0xFF6C757D);
-        filters.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         report.body.append(Spacing{5});
-        report.body.append(Paragraph{content.filterLine, filters});
+        report.body.append(
+            Paragraph{content.filterLine, textStyle(10, QFont::Normal, QColor(0xFF6C757D), kCentred)});
         report.body.append(Spacing{10});
     }
     report.body.append(Spacing{20});
 
     Table table;
-    const struct {
-        const char16_t* heading;
-        qreal flex;
-    } columns[] = {{u"Nom & Prénom", 2.5}, {u"Date Visite", 1.2},     {u"Provenance", 1.5},
-                   {u"Contact", 1.5},      {u"Lieu Habitation", 2.0}, {u"Sexe", 0.8},
-                   {u"Chrétien", 0.8},     {u"Église Locale", 1.5}};
-    for (const auto& column : columns) {
-        Column c;
-        c.heading = QString::fromUtf16(column.heading);
-        c.flex = column.flex;
-        c.alignment = Qt::AlignCenter; // the heading; data cells carry their own alignment
-        table.columns.append(c);
-    }
+    // Headings centred; the data cells carry their own alignment.
+    table.columns = flexColumns({{u"Nom & Prénom", 2.5},
+                                 {u"Date Visite", 1.2},
+                                 {u"Provenance", 1.5},
+                                 {u"Contact", 1.5},
+                                 {u"Lieu Habitation", 2.0},
+                                 {u"Sexe", 0.8},
+                                 {u"Chrétien", 0.8},
+                                 {u"Église Locale", 1.5}},
+                                Qt::AlignCenter);
     table.headingStyle.size = 10;
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;

@@ -9,7 +9,6 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
-#include "national/ChurchArea.h"
 #include "national/ChurchNames.h"
 #include "national/ChurchPicker.h"
 #include "national/NationalApi.h"

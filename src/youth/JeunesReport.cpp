@@ -27,17 +27,6 @@ using core::pdf::TextStyle;
 // Photos go into the document no larger than three times their box.
 constexpr int kReportPhotoPixels = 105;
 
-TextStyle reportStyle(qreal size, int weight, QRgb colour,
-                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = QColor::fromRgb(colour);
-    style.alignment = alignment;
-    return style;
-}
-
 Cell reportCell(const QString& text)
 {
     Cell cell;
@@ -55,7 +44,8 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
     report->pageSize = QPageSize(QPageSize::A4);
     report->margins = QMarginsF(core::pdf::cm(2), core::pdf::cm(2), core::pdf::cm(2), core::pdf::cm(2));
     report->title = QStringLiteral("Liste des Jeunes YULMARO");
-    const TextStyle footerStyle = reportStyle(8, QFont::Normal, 0x616161, Qt::AlignRight | Qt::AlignBottom);
+    const TextStyle footerStyle =
+        core::pdf::textStyle(8, QFont::Normal, core::theme::kGrey700, Qt::AlignRight | Qt::AlignBottom);
     report->footer.height = core::pdf::lineHeight(footerStyle) + 10;
     report->footer.paint = [footerStyle](QPainter& painter, const QRectF& band,
                                          const core::pdf::PageInfo& page) {
@@ -64,13 +54,13 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
                                 QString::number(page.count),
                             footerStyle);
     };
-    report->body.append(
-        core::pdf::Paragraph{QStringLiteral("Liste des Jeunes YULMARO"),
-                             reportStyle(24, QFont::Bold, 0x0D47A1, Qt::AlignHCenter | Qt::AlignVCenter)});
+    report->body.append(core::pdf::Paragraph{
+        QStringLiteral("Liste des Jeunes YULMARO"),
+        core::pdf::textStyle(24, QFont::Bold, core::theme::kBlueDeep, core::pdf::kCentred)});
     report->body.append(core::pdf::Spacing{10});
     report->body.append(core::pdf::Paragraph{
         QStringLiteral("Église Locale: ") + church.value_or(QStringLiteral("Non spécifiée")),
-        reportStyle(16, QFont::Normal, 0x424242, Qt::AlignHCenter | Qt::AlignVCenter)});
+        core::pdf::textStyle(16, QFont::Normal, core::theme::kGrey800, core::pdf::kCentred)});
     report->body.append(core::pdf::Spacing{20});
 
     core::pdf::Table table;
@@ -82,8 +72,8 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
         {QStringLiteral("Domicile"), 70, 1, left},       {QStringLiteral("Profession"), 70, 1, left},
         {QStringLiteral("Responsabilité"), 70, 1, left}, {QStringLiteral("Baptisé"), 50, 1, centre},
     };
-    table.headingStyle = reportStyle(10, QFont::Bold, 0xFFFFFF);
-    table.cellStyle = reportStyle(9, QFont::Normal, 0x000000);
+    table.headingStyle = core::pdf::textStyle(10, QFont::Bold, Qt::white);
+    table.cellStyle = core::pdf::textStyle(9, QFont::Normal, Qt::black);
     table.headingBackground = core::theme::kBlueDeep;
     table.gridColor = core::theme::kGrey500;
     table.gridWidth = 1;
@@ -102,7 +92,7 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
         const QImage photo = scaled->value(row.idText());
         if (photo.isNull()) {
             Cell none = reportCell(QStringLiteral("N/A"));
-            none.style = reportStyle(8, QFont::Normal, 0x9E9E9E, Qt::AlignHCenter | Qt::AlignVCenter);
+            none.style = core::pdf::textStyle(8, QFont::Normal, core::theme::kGrey500, core::pdf::kCentred);
             cells.append(none);
         } else {
             Cell picture;
@@ -128,7 +118,7 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
     report->body.append(table);
     report->body.append(core::pdf::Spacing{20});
     report->body.append(core::pdf::Paragraph{QStringLiteral("Total des jeunes : ") + QString::number(total),
-                                             reportStyle(12, QFont::Bold, 0x000000)});
+                                             core::pdf::textStyle(12, QFont::Bold, Qt::black)});
     return report;
 }
 

@@ -444,6 +444,30 @@ QString paintFailure()
 
 } // namespace
 
+TextStyle textStyle(qreal size, int weight, const QColor& color, Qt::Alignment alignment)
+{
+    TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = color;
+    style.alignment = alignment;
+    return style;
+}
+
+QList<Column> flexColumns(std::initializer_list<std::pair<QStringView, qreal>> columns,
+                          Qt::Alignment alignment)
+{
+    QList<Column> made;
+    for (const auto& [heading, flex] : columns) {
+        Column column;
+        column.heading = heading.toString();
+        column.flex = flex;
+        column.alignment = alignment;
+        made.append(column);
+    }
+    return made;
+}
+
 QFont fontFor(const TextStyle& style, const QPaintDevice* device)
 {
     theme::registerFonts();

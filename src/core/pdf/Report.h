@@ -10,9 +10,12 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <variant>
 
 class QPagedPaintDevice;
@@ -37,6 +40,13 @@ struct TextStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
+// Text centred across its box, as the reports' titles and period lines are.
+inline constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+// A style in the report face from the four things a report sets.
+TextStyle textStyle(qreal size, int weight = QFont::Normal, const QColor& color = Qt::black,
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
 // A box of fixed size inside a cell (a photo, a badge): the cell makes room for it, aligns it as
 // its column says, and lets `paint` draw inside it.
 struct CellBox {
@@ -57,6 +67,10 @@ struct Column {
     qreal flex = 1;       // a flexible column's share of the width that the fixed ones leave
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // of the heading and of the cells
 };
+
+// Flexible columns, each from its heading and its share of the width, aligned alike.
+QList<Column> flexColumns(std::initializer_list<std::pair<QStringView, qreal>> columns,
+                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A table across the body's width. Rows are asked for by index, during the layout and again while
 // painting, so a long table needs no copy of its rows. A row is never split across two pages.

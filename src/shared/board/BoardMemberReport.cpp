@@ -90,12 +90,7 @@ core::pdf::Report buildBoardReport(const BoardReportContent& content)
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
 
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.color = kBoardReportBlue;
-    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.title, title});
+    report.body.append(Paragraph{content.title, textStyle(24, QFont::Bold, kBoardReportBlue, kCentred)});
     report.body.append(Spacing{20});
 
     Table table;
@@ -136,12 +131,8 @@ core::pdf::Report buildBoardReport(const BoardReportContent& content)
     report.body.append(table);
     report.body.append(Spacing{20});
 
-    TextStyle total;
-    total.size = 12;
-    total.weight = QFont::Bold;
-    total.color = kBoardReportTotal;
-    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.total, total});
+    report.body.append(Paragraph{
+        content.total, textStyle(12, QFont::Bold, kBoardReportTotal, Qt::AlignRight | Qt::AlignVCenter)});
     return report;
 }
 

@@ -27,13 +27,8 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(1.5));
     report.title = QStringLiteral("Liste des Dépenses");
 
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    TextStyle period;
-    period.size = 12;
-    period.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    const TextStyle title = textStyle(24, QFont::Bold, Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle period = textStyle(12, QFont::Normal, Qt::black, Qt::AlignHCenter | Qt::AlignTop);
     const QString periodLine = depensePeriodLine(debut, fin);
     const qreal titleHeight = lineHeight(title);
     const qreal periodTop = titleHeight + 8;
@@ -57,10 +52,8 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
                          QPointF(band.right(), band.top() + dividerY));
         painter.restore();
     };
-    TextStyle footer;
-    footer.size = 10;
-    footer.color = QColor(117, 117, 117);
-    footer.alignment = Qt::AlignHCenter | Qt::AlignBottom;
+    const TextStyle footer =
+        textStyle(10, QFont::Normal, core::theme::kGrey600, Qt::AlignHCenter | Qt::AlignBottom);
     report.footer.height = lineHeight(footer) + 6;
     report.footer.paint = [footer](QPainter& painter, const QRectF& band, const PageInfo& page) {
         drawText(painter, band,
@@ -70,16 +63,8 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
     };
 
     Table table;
-    const struct {
-        const char16_t* heading;
-        qreal flex;
-    } columns[] = {{u"Type Dépense", 2}, {u"Montant", 1.5}, {u"Date", 1.2}, {u"Commentaire", 2.5}};
-    for (const auto& column : columns) {
-        Column c;
-        c.heading = QString::fromUtf16(column.heading);
-        c.flex = column.flex;
-        table.columns.append(c);
-    }
+    table.columns =
+        flexColumns({{u"Type Dépense", 2}, {u"Montant", 1.5}, {u"Date", 1.2}, {u"Commentaire", 2.5}});
     table.headingStyle.weight = QFont::Bold;
     table.headingBackground = QColor(224, 224, 224);
     table.rowBackground = Qt::white;

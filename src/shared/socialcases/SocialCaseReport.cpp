@@ -35,44 +35,26 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     if (filters.church && !filters.church->isEmpty())
         report.title += QStringLiteral(" de ") + *filters.church;
 
-    TextStyle title;
-    title.size = 24;
-    title.weight = QFont::Bold;
-    title.color = kCasReportPurple;
-    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    report.body.append(Paragraph{report.title, title});
+    report.body.append(Paragraph{report.title, textStyle(24, QFont::Bold, kCasReportPurple, kCentred)});
     report.body.append(Spacing{10});
-    TextStyle date;
-    date.size = 12;
-    date.color = core::theme::kSecondaryText;
-    date.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     report.body.append(
-        Paragraph{QStringLiteral("Date du rapport: ") + core::format::frenchDate(filters.today), date});
+        Paragraph{QStringLiteral("Date du rapport: ") + core::format::frenchDate(filters.today),
+                  textStyle(12, QFont::Normal, core::theme::kSecondaryText, kCentred)});
     const QString filtersLine = casSocialFiltersLine(filters);
     if (!filtersLine.isEmpty()) {
-        TextStyle line;
-        line.size = 10;
-        line.color = core::theme::kGrey500;
-        line.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         report.body.append(Spacing{5});
-        report.body.append(Paragraph{filtersLine, line});
+        report.body.append(
+            Paragraph{filtersLine, textStyle(10, QFont::Normal, core::theme::kGrey500, kCentred)});
         report.body.append(Spacing{10});
     }
     report.body.append(Spacing{20});
 
     Table table;
-    const struct {
-        const char16_t* heading;
-        qreal flex;
-    } columns[] = {
-        {u"Personne Assistée", 2}, {u"Date du Cas", 1.2}, {u"Valeur Assistance (FCFA)", 1.5}, {u"Résumé", 3}};
-    for (const auto& column : columns) {
-        Column c;
-        c.heading = QString::fromUtf16(column.heading);
-        c.flex = column.flex;
-        c.alignment = Qt::AlignLeft | Qt::AlignTop;
-        table.columns.append(c);
-    }
+    table.columns = flexColumns({{u"Personne Assistée", 2},
+                                 {u"Date du Cas", 1.2},
+                                 {u"Valeur Assistance (FCFA)", 1.5},
+                                 {u"Résumé", 3}},
+                                Qt::AlignLeft | Qt::AlignTop);
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.size = 10;
     table.headingStyle.color = Qt::white;
