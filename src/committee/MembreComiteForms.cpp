@@ -90,7 +90,7 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         }
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
-        case core::ProblemKind::Refused:
+        case core::ProblemKind::Refused: // not given: a refusal is an answer
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
             core::diag(QStringLiteral("Erreur lors du décodage JSON (modification): ") + problem.description);

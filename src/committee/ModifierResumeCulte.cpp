@@ -191,7 +191,7 @@ void ModifierResumeCulte::_modifierCulte()
             break;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
-        case core::ProblemKind::Refused:
+        case core::ProblemKind::Refused: // not given: a refusal is an answer
             break;
         }
         const QString cause =

@@ -442,7 +442,7 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                                              QStringLiteral("Échec de la suppression de la collecte."))));
             return;
         }
-        // A refusal in words that cannot be read says why, as a problem of the reply does.
+        // A problem of the reply, or a refusal in words that cannot be read (its description says why).
         const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
