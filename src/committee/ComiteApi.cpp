@@ -21,14 +21,32 @@ const shared::BoardMemberRoutes& comiteRoutes()
     return routes;
 }
 
-void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+namespace {
+
+// A change is read by the entry's rule; the refusal it gives is an answer, with its words.
+core::Outcome<shared::ActionReply> readMembreChange(const core::Reply& reply)
+{
+    const core::Outcome<QJsonObject> read = shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply);
+    if (read) {
+        const QJsonValue message = read.value().value(QStringLiteral("message"));
+        return shared::ActionReply{true, message.isString() ? std::optional<QString>(message.toString())
+                                                            : std::nullopt};
+    }
+    if (read.problem().kind == core::ProblemKind::Refused)
+        return shared::ActionReply{false, shared::boardRefusalText(read.problem())};
+    return read.problem();
+}
+
+} // namespace
+
+void modifyMembre(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done)
 {
     core::app().backend->postForm(
         QStringLiteral("modifComitelocal.php"), fields, context,
         [done = std::move(done)](const core::Reply& reply) {
             if (reply.answered())
                 core::diag(QStringLiteral("Réponse brute de l'API (modification): "), reply.body);
-            done(shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply));
+            done(readMembreChange(reply));
         });
 }
 

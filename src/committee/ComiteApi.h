@@ -4,9 +4,9 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "shared/PageKit.h"
 #include "shared/board/BoardMemberApi.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,7 +25,8 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // shared board pages use them.
 const shared::BoardMemberRoutes& comiteRoutes();
 
-// modifComitelocal.php, form-encoded: read like the entry.
-void modifyMembre(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+// modifComitelocal.php, form-encoded: kept as the entry is (200 or 201 with `success` JSON true); a
+// refusal is an answer whose success is false, with its message when it is text.
+void modifyMembre(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace committee::api

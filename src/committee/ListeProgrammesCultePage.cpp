@@ -91,11 +91,6 @@ QString programmesDeleteFailureText(const core::Problem& problem)
                 return QStringLiteral("Erreur HTTP lors de la suppression (code: ") + p.statusText() +
                        QStringLiteral(").");
             },
-        .refused =
-            [](const core::Problem& p) {
-                return QStringLiteral("Erreur du serveur : ") +
-                       core::textForm(p.answer.value(QStringLiteral("message"))).value_or(QString());
-            },
         .otherwise =
             [](const core::Problem&) {
                 return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
@@ -386,19 +381,26 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        programmes::deleteProgramme(id, self, [self, close](const core::Outcome<QJsonObject>& outcome) {
-            close(outcome.ok());
-            if (outcome) {
-                self->_showSnackBar(QStringLiteral("Programme supprimé avec succès."), core::theme::kGreen);
-                self->refreshProgrammes();
-                return;
-            }
-            if (outcome.problem().kind != core::ProblemKind::Refused)
+        programmes::deleteProgramme(
+            id, self, [self, close](const core::Outcome<shared::ActionReply>& outcome) {
+                close(outcome && outcome.value().success);
+                if (outcome && outcome.value().success) {
+                    self->_showSnackBar(QStringLiteral("Programme supprimé avec succès."),
+                                        core::theme::kGreen);
+                    self->refreshProgrammes();
+                    return;
+                }
+                if (outcome) {
+                    self->_showSnackBar(QStringLiteral("Erreur du serveur : ") +
+                                            outcome.value().message.value_or(QString()),
+                                        core::theme::kRedBright);
+                    return;
+                }
                 core::diag(QStringLiteral("Erreur lors de la suppression: ") +
                            (outcome.problem().status ? outcome.problem().statusText()
                                                      : outcome.problem().errorText));
-            self->_showSnackBar(programmesDeleteFailureText(outcome.problem()), core::theme::kRedBright);
-        });
+                self->_showSnackBar(programmesDeleteFailureText(outcome.problem()), core::theme::kRedBright);
+            });
     });
 }
 

@@ -83,12 +83,6 @@ const core::FailureTexts kResumeDeleteTexts{
         [](const core::Problem& p) {
             return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText();
         },
-    .refused =
-        [](const core::Problem& p) {
-            const QJsonValue message = p.answer.value(QStringLiteral("message"));
-            return QStringLiteral("Erreur lors de la suppression : ") +
-                   (message.isString() ? message.toString() : QStringLiteral("Réponse API inattendue."));
-        },
     .otherwise =
         [](const core::Problem& p) {
             return QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
@@ -428,11 +422,17 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
         return;
     }
     resumes::deleteResume(
-        *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
-            close(bool(outcome));
-            if (outcome) {
+        *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
+            close(outcome && outcome.value().success);
+            if (outcome && outcome.value().success) {
                 _showSnackBar(QStringLiteral("Résumé supprimé avec succès."), kResumeGreen);
                 _fetchData();
+                return;
+            }
+            if (outcome) {
+                _showSnackBar(QStringLiteral("Erreur lors de la suppression : ") +
+                                  outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                              core::theme::kRedBright);
                 return;
             }
             _showSnackBar(kResumeDeleteTexts.text(outcome.problem()), core::theme::kRedBright);

@@ -73,10 +73,16 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         {QStringLiteral("poste"), m_posteController->text()},
         {QStringLiteral("photo_path"), m_photoPath},
     };
-    api::modifyMembre(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    api::modifyMembre(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         if (isClosed())
             return;
         setSaving(false);
+        if (outcome && !outcome.value().success) {
+            showMessage(QStringLiteral("Erreur lors de la modification : ") +
+                            outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                        theme::kRedBright);
+            return;
+        }
         if (outcome) {
             showMessage(QStringLiteral("Membre modifié avec succès ! 🎉"), theme::kGreen);
             close(true);
@@ -84,11 +90,7 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         }
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
-        case core::ProblemKind::Refused:
-            showMessage(QStringLiteral("Erreur lors de la modification : ") +
-                            shared::boardReplyMessage(problem, QStringLiteral("Réponse API inattendue.")),
-                        theme::kRedBright);
-            return;
+        case core::ProblemKind::Refused: // not given: a refusal is an answer
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
             core::diag(QStringLiteral("Erreur lors du décodage JSON (modification): ") + problem.description);

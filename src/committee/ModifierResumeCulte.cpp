@@ -148,8 +148,13 @@ void ModifierResumeCulte::_modifierCulte()
         {QStringLiteral("theme"), m_themeController->text()},
         {QStringLiteral("resumer"), m_resumerController->text()},
     };
-    resumes::modifyResume(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    resumes::modifyResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         setBusy(false);
+        if (outcome && !outcome.value().success) {
+            _showSnackBar(QStringLiteral("Erreur lors de la mise à jour: ") +
+                          outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")));
+            return;
+        }
         if (outcome) {
             core::ui::AlertSpec alert;
             alert.title = QStringLiteral("Succès!");
@@ -174,13 +179,6 @@ void ModifierResumeCulte::_modifierCulte()
         }
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
-        case core::ProblemKind::Refused: {
-            const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-            _showSnackBar(
-                QStringLiteral("Erreur lors de la mise à jour: ") +
-                (message.isString() ? message.toString() : QStringLiteral("Réponse API inattendue.")));
-            return;
-        }
         case core::ProblemKind::Status:
             _showSnackBar(QStringLiteral("Erreur de connexion au serveur. Statut: ") + problem.statusText());
             return;
@@ -193,6 +191,7 @@ void ModifierResumeCulte::_modifierCulte()
             break;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
+        case core::ProblemKind::Refused: // not given: a refusal is an answer
             break;
         }
         const QString cause =

@@ -187,24 +187,20 @@ void NouveauResumeCulte::_enregistrerResume()
         {QStringLiteral("resume"), m_resumeController->text()},
         {QStringLiteral("nom_eglise"), *m_nomEglise},
     };
-    resumes::saveResume(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    resumes::saveResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_busy = false;
         updateSaveButton();
         if (outcome) {
-            const QJsonValue message = outcome.value().value(QStringLiteral("message"));
-            // The words of the message count only when the reply does not say it failed.
-            if (!shared::saysFailure(outcome.value()) && message.isString() &&
-                message.toString().contains(QStringLiteral("avec succès"))) {
+            if (outcome.value().success) {
                 _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
                 _effacerChamps();
                 if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
                     dialog->finish(QVariant(true));
                 return;
             }
-            _showSnackBar(
-                QStringLiteral("Erreur lors de l'enregistrement : ") +
-                    (message.isString() ? message.toString() : QStringLiteral("Réponse API inattendue.")),
-                kNouveauRed);
+            _showSnackBar(QStringLiteral("Erreur lors de l'enregistrement : ") +
+                              outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                          kNouveauRed);
             return;
         }
         const core::Problem& problem = outcome.problem();

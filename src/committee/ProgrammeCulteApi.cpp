@@ -55,7 +55,21 @@ void fetchProgrammes(const QString& nomEglise, QObject* context, Done<QList<Prog
     });
 }
 
-void deleteProgramme(const QString& id, QObject* context, Done<QJsonObject> done)
+namespace {
+
+// A deletion's answer: `success` JSON true says it was done; a message of any type counts in its text form.
+core::Outcome<shared::ActionReply> readProgrammeDeletion(const core::Reply& reply)
+{
+    return core::readObject(reply).then([](const QJsonObject& object) {
+        return core::Outcome<shared::ActionReply>(
+            shared::ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))),
+                                core::textForm(object.value(QStringLiteral("message")))});
+    });
+}
+
+} // namespace
+
+void deleteProgramme(const QString& id, QObject* context, Done<shared::ActionReply> done)
 {
     core::BackendClient* backend = core::app().backend;
     core::diag(QStringLiteral("ID du programme à supprimer: ") + id);
@@ -63,7 +77,7 @@ void deleteProgramme(const QString& id, QObject* context, Done<QJsonObject> done
     backend->deleteResource(url, context, [done = std::move(done)](const core::Reply& reply) {
         if (reply.answered())
             core::diag(QStringLiteral("Réponse de suppression: "), reply.body);
-        done(core::readEnvelope(reply));
+        done(readProgrammeDeletion(reply));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "shared/PageKit.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -39,8 +40,9 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // a 200 is a Status problem; a body that is not a list of programmes is a Shape problem.
 void fetchProgrammes(const QString& nomEglise, QObject* context, Done<QList<ProgrammeCulte>> done);
 
-// supprimeProgrameCulte.php (HTTP DELETE): the reply object when `success` is true, else Refused.
-void deleteProgramme(const QString& id, QObject* context, Done<QJsonObject> done);
+// supprimeProgrameCulte.php (HTTP DELETE): whether `success` is true, and the reply's message in its
+// text form.
+void deleteProgramme(const QString& id, QObject* context, Done<shared::ActionReply> done);
 
 // enregistrer.php: the backend's `message` when the save counts as done: a 200 whose object holds a
 // `message` that is not null, and neither `success` false nor an `error`. A reply that says it failed

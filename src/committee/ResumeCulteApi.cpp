@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 
@@ -44,7 +45,36 @@ void listResumes(const QString& nomEglise, const std::optional<QDate>& debut, co
         });
 }
 
-void deleteResume(qint64 id, QObject* context, Done<QJsonObject> done)
+namespace {
+
+// A deletion's or change's answer: `success` JSON true says it was done; its message counts only as text.
+core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
+{
+    return core::readObject(reply).then([](const QJsonObject& object) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        return core::Outcome<shared::ActionReply>(shared::ActionReply{
+            core::isJsonTrue(object.value(QStringLiteral("success"))),
+            message.isString() ? std::optional<QString>(message.toString()) : std::nullopt});
+    });
+}
+
+// A save's answer: the words of its message count only when the reply does not say it failed.
+core::Outcome<shared::ActionReply> readResumeSave(const core::Reply& reply)
+{
+    return core::readObject(reply).then([](const QJsonObject& object) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        shared::ActionReply read;
+        if (message.isString())
+            read.message = message.toString();
+        read.success = !shared::saysFailure(object) && read.message &&
+                       read.message->contains(QStringLiteral("avec succès"));
+        return core::Outcome<shared::ActionReply>(read);
+    });
+}
+
+} // namespace
+
+void deleteResume(qint64 id, QObject* context, Done<shared::ActionReply> done)
 {
     core::BackendClient* backend = core::app().backend;
     const QUrl url = backend->url(QStringLiteral("supprimeResumeCulte.php"),
@@ -56,21 +86,21 @@ void deleteResume(qint64 id, QObject* context, Done<QJsonObject> done)
         if (object)
             core::diag(QStringLiteral("JSON décodé de l'API (suppression résumé): ") +
                        QString::fromUtf8(QJsonDocument(object.value()).toJson(QJsonDocument::Compact)));
-        done(core::readEnvelope(reply));
+        done(readResumeAction(reply));
     });
 }
 
-void saveResume(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+void saveResume(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done)
 {
     core::app().backend->postForm(QStringLiteral("enregistrer_resume_culte.php"), fields, context,
                                   [done = std::move(done)](const core::Reply& reply) {
                                       if (reply.answered())
                                           core::diag(QStringLiteral("Réponse de l'API: "), reply.body);
-                                      done(core::readObject(reply));
+                                      done(readResumeSave(reply));
                                   });
 }
 
-void modifyResume(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+void modifyResume(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done)
 {
     core::app().backend->postForm(
         QStringLiteral("modifierResumeCulte.php"), fields, context,
@@ -79,7 +109,7 @@ void modifyResume(const core::Fields& fields, QObject* context, Done<QJsonObject
                 core::diag(QStringLiteral("Code de statut HTTP: ") + core::statusText(reply));
                 core::diag(QStringLiteral("Corps de la réponse HTTP: "), reply.body);
             }
-            done(core::readEnvelope(reply));
+            done(readResumeAction(reply));
         });
 }
 

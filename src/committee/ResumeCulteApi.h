@@ -4,9 +4,9 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "shared/PageKit.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,11 +24,12 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // listeResume_desCulteDovuduz.php: the church's summaries within the bounds, in the reply's order.
 void listResumes(const QString& nomEglise, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
                  QObject* context, Done<QList<ResumeCulte>> done);
-// supprimeResumeCulte.php (DELETE): the reply object when `success` is true, else Refused.
-void deleteResume(qint64 id, QObject* context, Done<QJsonObject> done);
-// enregistrer_resume_culte.php: the reply object of a 200 answer; the form judges its message.
-void saveResume(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
-// modifierResumeCulte.php: the reply object when `success` is true, else Refused.
-void modifyResume(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+// supprimeResumeCulte.php (DELETE): whether `success` is true, and the reply's message when it is text.
+void deleteResume(qint64 id, QObject* context, Done<shared::ActionReply> done);
+// enregistrer_resume_culte.php: a 200 answer holding an object; saved when it does not say it failed
+// and its message (text) tells of a success ("avec succès").
+void saveResume(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done);
+// modifierResumeCulte.php: read as the deletion's answer.
+void modifyResume(const core::Fields& fields, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace committee::resumes

@@ -188,31 +188,25 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
     }
     collectes::saveCollecte(
         *m_church, *montant, m_date->text().trimmed(), m_commentaire->text().trimmed(), this,
-        [this](const core::Outcome<QJsonObject>& outcome) {
+        [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
-            if (outcome || problem.kind == core::ProblemKind::Refused) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
-                if (outcome) {
-                    // Saved: a message that is not a text does not make it a failure.
-                    core::ui::showSnackbar(
-                        this, core::ui::successSnackbar(
-                                  message ? message.value().value_or(
-                                                QStringLiteral("Collecte spéciale ajoutée avec succès!"))
-                                          : QStringLiteral("Collecte spéciale ajoutée avec succès!"),
-                                  2000));
-                    if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-                        dialog->finish(QVariant(true));
-                    return;
-                }
-                if (message) {
-                    core::ui::showSnackbar(
-                        this, core::ui::failureSnackbar(message.value().value_or(
-                                  QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
-                    return;
-                }
-            } else if (problem.kind == core::ProblemKind::Status) {
+            if (outcome && outcome.value().success) {
+                // Saved: a message that is not a text does not make it a failure.
+                core::ui::showSnackbar(
+                    this, core::ui::successSnackbar(outcome.value().message.value_or(QStringLiteral(
+                                                        "Collecte spéciale ajoutée avec succès!")),
+                                                    2000));
+                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                    dialog->finish(QVariant(true));
+                return;
+            }
+            if (outcome) {
+                core::ui::showSnackbar(
+                    this, core::ui::failureSnackbar(outcome.value().message.value_or(
+                              QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
+                return;
+            }
+            if (outcome.problem().kind == core::ProblemKind::Status) {
                 core::ui::showSnackbar(this,
                                        core::ui::failureSnackbar(QStringLiteral("Erreur serveur"), 5000));
                 return;

@@ -46,17 +46,17 @@ void listCollectes(const QString& church, const std::optional<QDate>& debut, con
         collecteJsonHeaders());
 }
 
-void deleteCollecte(const QString& id, QObject* context, Done<QJsonObject> done)
+void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionReply> done)
 {
     core::app().backend->postJson(
         QStringLiteral("supprimer_collecte_speciale.php"),
         core::JsonObjectWriter().add(QStringLiteral("id"), id).toJson(), context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
         collecteJsonHeaders());
 }
 
 void saveCollecte(const QString& church, const core::format::Money& montant, const QString& date,
-                  const QString& commentaire, QObject* context, Done<QJsonObject> done)
+                  const QString& commentaire, QObject* context, Done<shared::ActionReply> done)
 {
     // The amount is written as a JSON real by hand: the writer would give 150000 for 150000.0.
     QByteArray json = core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), church).toJson();
@@ -69,7 +69,7 @@ void saveCollecte(const QString& church, const core::format::Money& montant, con
     json += rest.mid(1);
     core::app().backend->postJson(
         QStringLiteral("ajouter_collecte_speciale.php"), json, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
         collecteJsonHeaders());
 }
 

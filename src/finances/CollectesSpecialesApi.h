@@ -4,9 +4,9 @@
 
 #include "core/backend/Outcome.h"
 #include "core/format/Money.h"
+#include "shared/PageKit.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,10 +24,12 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // a refusal (Problem::answer holds the reply).
 void listCollectes(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
                    QObject* context, Done<QList<CollecteSpeciale>> done);
-// supprimer_collecte_speciale.php: the id goes as a JSON string.
-void deleteCollecte(const QString& id, QObject* context, Done<QJsonObject> done);
-// ajouter_collecte_speciale.php: the amount goes as a JSON real (150000.0).
+// supprimer_collecte_speciale.php: the id goes as a JSON string; what the envelope says is read by
+// shared::readEnvelopeReply.
+void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionReply> done);
+// ajouter_collecte_speciale.php: the amount goes as a JSON real (150000.0); the answer is read as the
+// deletion's.
 void saveCollecte(const QString& church, const core::format::Money& montant, const QString& date,
-                  const QString& commentaire, QObject* context, Done<QJsonObject> done);
+                  const QString& commentaire, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace finances::collectes

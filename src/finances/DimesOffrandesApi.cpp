@@ -33,19 +33,19 @@ void listDimesOffrandes(const QString& church, const std::optional<QDate>& debut
     });
 }
 
-void deleteDimeOffrande(qint64 id, QObject* context, Done<QJsonObject> done)
+void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> done)
 {
     core::app().backend->postForm(
         QStringLiteral("supprimer_dime_offrande.php"), {{QStringLiteral("id"), QString::number(id)}}, context,
         [done = std::move(done)](const core::Reply& reply) {
             if (!reply.answered())
                 core::diag(QStringLiteral("Erreur de suppression: ") + reply.errorText);
-            done(core::readEnvelope(reply));
+            done(shared::readEnvelopeReply(reply));
         });
 }
 
 void saveDimesOffrandes(const QDate& date, const QString& dimes, const QString& offrandes,
-                        const QString& church, QObject* context, Done<QJsonObject> done)
+                        const QString& church, QObject* context, Done<shared::ActionReply> done)
 {
     const core::Fields fields{{QStringLiteral("date"), core::format::wireDate(date)},
                               {QStringLiteral("dimes"), dimes},
@@ -56,7 +56,7 @@ void saveDimesOffrandes(const QDate& date, const QString& dimes, const QString& 
                                       if (reply.answered())
                                           core::diag(QStringLiteral("Réponse de l'enregistrement: "),
                                                      reply.body);
-                                      done(core::readEnvelope(reply));
+                                      done(shared::readEnvelopeReply(reply));
                                   });
 }
 

@@ -3,9 +3,9 @@
 #include "finances/DimeOffrande.h"
 
 #include "core/backend/Outcome.h"
+#include "shared/PageKit.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,10 +22,11 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // liste_dimes_offrandes.php: a bare JSON array, in the reply's order. A bound left out is not sent.
 void listDimesOffrandes(const QString& church, const std::optional<QDate>& debut,
                         const std::optional<QDate>& fin, QObject* context, Done<QList<DimeOffrande>> done);
-// supprimer_dime_offrande.php: the envelope when `success` is true.
-void deleteDimeOffrande(qint64 id, QObject* context, Done<QJsonObject> done);
-// enregistrer_dimes_offrande.php: `dimes` and `offrandes` are whole francs in digits.
+// supprimer_dime_offrande.php: what its envelope says (shared::readEnvelopeReply).
+void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> done);
+// enregistrer_dimes_offrande.php: `dimes` and `offrandes` are whole francs in digits; the answer is
+// read as the deletion's.
 void saveDimesOffrandes(const QDate& date, const QString& dimes, const QString& offrandes,
-                        const QString& church, QObject* context, Done<QJsonObject> done);
+                        const QString& church, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace finances::dimes

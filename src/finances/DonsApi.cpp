@@ -57,17 +57,18 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
                                   });
 }
 
-void deleteDon(const QString& id, QObject* context, Done<QJsonObject> done)
+void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done)
 {
     core::RequestOptions options;
     options.headers = {{"Content-Type", "application/json"}};
     core::app().backend->postJson(
         QStringLiteral("supprimer_don.php"),
         core::JsonObjectWriter().add(QStringLiteral("id_don"), id).toJson(), context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); }, options);
+        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        options);
 }
 
-void saveDon(const NouveauDon& don, QObject* context, Done<QJsonObject> done)
+void saveDon(const NouveauDon& don, QObject* context, Done<shared::ActionReply> done)
 {
     core::JsonObjectWriter body;
     body.add(QStringLiteral("valeur"), don.valeur)
@@ -86,7 +87,8 @@ void saveDon(const NouveauDon& don, QObject* context, Done<QJsonObject> done)
     options.headers = {{"Content-Type", "application/json; charset=UTF-8"}};
     backend->postJson(
         QStringLiteral("enregistrer_don.php"), json, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); }, options);
+        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        options);
 }
 
 } // namespace finances::dons

@@ -3,9 +3,9 @@
 #include "finances/Don.h"
 
 #include "core/backend/Outcome.h"
+#include "shared/PageKit.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,8 +32,8 @@ struct DonsPage {
 // lister_dons.php: every bound goes out, an unset one empty.
 void listDons(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
               QObject* context, Done<DonsPage> done);
-// supprimer_don.php: the envelope when `success` is true.
-void deleteDon(const QString& id, QObject* context, Done<QJsonObject> done);
+// supprimer_don.php: what its envelope says (shared::readEnvelopeReply).
+void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done);
 
 struct NouveauDon {
     QString valeur; // whole francs in digits
@@ -43,7 +43,7 @@ struct NouveauDon {
     QString donateur;
     QString dateDon; // yyyy-MM-dd
 };
-// enregistrer_don.php, as JSON in this key order.
-void saveDon(const NouveauDon& don, QObject* context, Done<QJsonObject> done);
+// enregistrer_don.php, as JSON in this key order; the answer is read as the deletion's.
+void saveDon(const NouveauDon& don, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace finances::dons

@@ -130,15 +130,12 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
     m_save->setBusy(true);
     const QDate date = m_pickedDate.value_or(QDate());
     dimes::saveDimesOffrandes(
-        date, dimes, offrandes, *m_church, this, [this](const core::Outcome<QJsonObject>& outcome) {
+        date, dimes, offrandes, *m_church, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            if (outcome) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(outcome.value(), QStringLiteral("message"));
+            if (outcome && outcome.value().success) {
                 // Saved: a message that is not a text does not make it a failure.
-                const QString done = QStringLiteral("Enregistrement réussi.");
-                core::ui::showSnackbar(
-                    this, core::ui::successSnackbar(message ? message.value().value_or(done) : done));
+                core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
+                                                 QStringLiteral("Enregistrement réussi."))));
                 m_date->setText(QString());
                 m_pickedDate.reset();
                 m_dimes->setText(QString());
@@ -147,16 +144,14 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                     dialog->finish(QVariant(true));
                 return;
             }
-            const core::Problem& problem = outcome.problem();
-            if (problem.kind == core::ProblemKind::Refused) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(problem.answer, QStringLiteral("message"));
+            if (outcome) {
                 core::ui::showSnackbar(
-                    this,
-                    core::ui::failureSnackbar(message ? QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                                            message.value().value_or(QString())
-                                                      : QStringLiteral("Une erreur réseau s'est produite")));
-            } else if (problem.kind == core::ProblemKind::Status) {
+                    this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                                    outcome.value().message.value_or(QString())));
+                return;
+            }
+            const core::Problem& problem = outcome.problem();
+            if (problem.kind == core::ProblemKind::Status) {
                 core::ui::showSnackbar(
                     this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));
             } else {

@@ -429,29 +429,21 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
 {
     core::ui::showSnackbar(
         this, core::ui::plainSnackbar(QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000));
-    collectes::deleteCollecte(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
-        close(bool(outcome));
-        const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
-        if (outcome || problem.kind == core::ProblemKind::Refused) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(outcome ? outcome.value() : problem.answer, QStringLiteral("message"));
-            if (outcome) {
-                const QString done = QStringLiteral("Collecte supprimée avec succès !");
-                core::ui::showSnackbar(
-                    this, core::ui::successSnackbar(message ? message.value().value_or(done) : done));
-                _fetchCollectes();
-                return;
-            }
-            if (message) {
-                core::ui::showSnackbar(this, core::ui::failureSnackbar(message.value().value_or(
-                                                 QStringLiteral("Échec de la suppression de la collecte."))));
-                return;
-            }
-            core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                                message.problem().description));
+    collectes::deleteCollecte(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
+        close(outcome && outcome.value().success);
+        if (outcome && outcome.value().success) {
+            core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
+                                             QStringLiteral("Collecte supprimée avec succès !"))));
+            _fetchCollectes();
             return;
         }
+        if (outcome) {
+            core::ui::showSnackbar(this, core::ui::failureSnackbar(outcome.value().message.value_or(
+                                             QStringLiteral("Échec de la suppression de la collecte."))));
+            return;
+        }
+        // A problem of the reply, or a refusal in words that cannot be read (its description says why).
+        const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur serveur: ") + problem.statusText()));

@@ -361,33 +361,33 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
 
 void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
-        close(bool(outcome));
-        if (outcome) {
+    dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
+        close(outcome && outcome.value().success);
+        if (outcome && outcome.value().success) {
             core::ui::showSnackbar(this,
                                    core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
             _chargerListeDimesOffrandes(m_du, m_au);
             return;
         }
+        if (outcome) {
+            core::ui::showSnackbar(
+                this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de la suppression: ") +
+                                                outcome.value().message.value_or(
+                                                    QStringLiteral("Une erreur inconnue s'est produite"))));
+            return;
+        }
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(problem.answer, QStringLiteral("message"));
-            if (message) {
-                core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de la suppression: ") +
-                                                    message.value().value_or(QStringLiteral(
-                                                        "Une erreur inconnue s'est produite"))));
-                return;
-            }
-        } else if (problem.kind == core::ProblemKind::Status) {
+        if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur: ") +
                                                 problem.statusText()));
             return;
         }
-        core::diag(QStringLiteral("Erreur lors de la suppression: ") +
-                   (problem.errorText.isEmpty() ? problem.description : problem.errorText));
+        // A refusal in words that cannot be read is logged without its cause.
+        const QString cause = problem.kind == core::ProblemKind::Refused ? QString()
+                              : problem.errorText.isEmpty()              ? problem.description
+                                                                         : problem.errorText;
+        core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
         core::ui::showSnackbar(this, core::ui::failureSnackbar(
                                          QStringLiteral("Une erreur s'est produite lors de la suppression")));
     });

@@ -423,29 +423,20 @@ void ListeDonsScreen::_supprimerDon(int row)
 
 void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
 {
-    dons::deleteDon(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
-        close(bool(outcome));
-        const core::Problem problem = outcome ? core::Problem{} : outcome.problem();
-        if (outcome || problem.kind == core::ProblemKind::Refused) {
-            const QJsonObject answer = outcome ? outcome.value() : problem.answer;
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(answer, QStringLiteral("message"));
-            if (message) {
-                _showSnackBar(
-                    message.value().value_or(outcome ? QStringLiteral("Don supprimé avec succès.")
-                                                     : QStringLiteral("Échec de la suppression du don.")));
-                if (outcome)
-                    _appliquerFiltre();
-                return;
-            }
-        } else if (problem.kind == core::ProblemKind::Status) {
-            _showSnackBar(QStringLiteral("Erreur serveur lors de la suppression: ") + problem.statusText());
+    dons::deleteDon(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
+        const bool deleted = outcome && outcome.value().success;
+        close(deleted);
+        if (outcome) {
+            _showSnackBar(outcome.value().message.value_or(
+                deleted ? QStringLiteral("Don supprimé avec succès.")
+                        : QStringLiteral("Échec de la suppression du don.")));
+            if (deleted)
+                _appliquerFiltre();
             return;
         }
-        if (outcome) {
-            // Deleted: a message that is not a text does not make it a failure.
-            _showSnackBar(QStringLiteral("Don supprimé avec succès."));
-            _appliquerFiltre();
+        if (outcome.problem().kind == core::ProblemKind::Status) {
+            _showSnackBar(QStringLiteral("Erreur serveur lors de la suppression: ") +
+                          outcome.problem().statusText());
             return;
         }
         _showSnackBar(QStringLiteral("Erreur réseau ou inattendue lors de la suppression."));

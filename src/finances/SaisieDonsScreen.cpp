@@ -198,9 +198,9 @@ void SaisieDonsScreen::_enregistrerDon()
     don.donateur = m_donateur->text();
     don.dateDon = m_date->text();
     m_save->setBusy(true);
-    dons::saveDon(don, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    dons::saveDon(don, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_save->setBusy(false);
-        if (outcome) {
+        if (outcome && outcome.value().success) {
             core::ui::showSnackbar(
                 this, core::ui::floatingSnackbar(QStringLiteral("Don enregistré avec succès !"), kDonGreen));
             for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
@@ -210,18 +210,16 @@ void SaisieDonsScreen::_enregistrerDon()
                 dialog->finish(QVariant(true));
             return;
         }
-        const core::Problem& problem = outcome.problem();
         QString text;
-        if (problem.kind == core::ProblemKind::Status) {
+        if (outcome) {
+            text = QStringLiteral("Erreur lors de l'enregistrement: ") +
+                   outcome.value().message.value_or(QStringLiteral("Une erreur inconnue s'est produite"));
+        } else if (const core::Problem& problem = outcome.problem();
+                   problem.kind == core::ProblemKind::Status) {
             text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
         } else if (problem.kind == core::ProblemKind::Refused) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(problem.answer, QStringLiteral("message"));
-            text = message
-                       ? QStringLiteral("Erreur lors de l'enregistrement: ") +
-                             message.value().value_or(QStringLiteral("Une erreur inconnue s'est produite"))
-                       : QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") +
-                             message.problem().description;
+            // Refused in words that cannot be read.
+            text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + problem.description;
         } else {
             const QString error = problem.errorText.isEmpty() ? problem.description : problem.errorText;
             core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);

@@ -68,6 +68,22 @@ core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::Statu
     });
 }
 
+core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
+{
+    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ActionReply> {
+        const bool accepted = core::isJsonTrue(object.value(QStringLiteral("success")));
+        const core::Outcome<std::optional<QString>> message =
+            core::readText(object, QStringLiteral("message"));
+        if (message)
+            return ActionReply{accepted, message.value()};
+        if (accepted)
+            return ActionReply{true, std::nullopt};
+        core::Problem unreadable = core::refusal(reply, object);
+        unreadable.description = message.problem().description;
+        return unreadable;
+    });
+}
+
 void paintRoundedSheet(QWidget* widget, qreal radius)
 {
     QPainter painter(widget);

@@ -48,6 +48,10 @@ struct ActionReply {
 // The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
                                            core::StatusCheck check = core::StatusCheck::Before);
+// An envelope of a 200 answer read as an ActionReply: `success` says whether it was accepted. On an
+// accepted answer a `message` that is not text reads as none; on a refused one it is a Refused problem
+// whose description says why the words cannot be read.
+core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply);
 
 // Fills `widget` white with rounded corners: the sheet of a form that is a dialog's whole content.
 void paintRoundedSheet(QWidget* widget, qreal radius);

@@ -70,6 +70,7 @@ core::Problem duesProblem(const core::Reply& reply, core::ProblemKind kind, cons
     problem.kind = reply.answered() ? kind : core::ProblemKind::Transport;
     problem.failure = reply.failure;
     problem.errorText = reply.errorText;
+    problem.timedOut = reply.timedOut;
     problem.status = reply.status;
     if (reply.answered())
         problem.body = reply.text();

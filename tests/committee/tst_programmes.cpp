@@ -320,7 +320,7 @@ private slots:
         TestEnv env;
         QObject context;
         committee::programmes::deleteProgramme(QStringLiteral("7 & x=1#"), &context,
-                                               [](const core::Outcome<QJsonObject>&) {});
+                                               [](const core::Outcome<shared::ActionReply>&) {});
         const auto request = env.waitForRequest(kSupprimer);
         QVERIFY(request);
         QCOMPARE(request->rawQuery, QByteArray("id=7+%26+x%3D1%23"));

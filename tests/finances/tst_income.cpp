@@ -403,6 +403,13 @@ private slots:
         QTRY_VERIFY(screen.dialog());
         screen.chooseInAlert(QStringLiteral("Supprimer"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur de connexion au serveur: 404")));
+        // Refused in words that are not text: the generic failure.
+        env.server().scriptNext(kDeleteDime,
+                                ScriptedReply::respond(200, "{\"success\":false,\"message\":[1]}"));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Une erreur s'est produite lors de la suppression")));
         env.server().scriptNext(kDeleteDime, ScriptedReply::respond(200, "{\"success\":true}"));
         env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, "[]"));
         screen.click(QStringLiteral("deleteButton"));
@@ -610,6 +617,12 @@ private slots:
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Erreur lors de l'enregistrement: Une erreur inconnue s'est produite")));
         QCOMPARE(form->natureField()->text(), QStringLiteral("Argent & vivres"));
+        // A refusal whose words are not text says why they cannot be read.
+        env.server().scriptNext(kSaveDon, ScriptedReply::respond(200, "{\"success\":false,\"message\":5}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Une erreur réseau ou inattendue s'est produite: "
+                                                  "« message » : un texte était attendu, reçu un nombre")));
 
         env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
         env.server().clearRequests();
