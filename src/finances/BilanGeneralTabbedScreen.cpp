@@ -8,8 +8,8 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -208,35 +207,20 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     soldeHolder->addWidget(m_soldeCard);
     column->addLayout(soldeHolder);
 
-    m_content = new QStackedWidget(this);
-    auto* loading = new QWidget(m_content);
-    loading->setObjectName(QStringLiteral("loadingView"));
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new core::ui::CircularProgress(theme::kBlue800, 4, 36, loading), 0,
-                             Qt::AlignCenter);
-    m_content->addWidget(loading);
-    auto* failure = new QWidget(m_content);
-    failure->setObjectName(QStringLiteral("errorView"));
-    auto* failureColumn = new QVBoxLayout(failure);
-    failureColumn->addStretch(1);
-    auto* icon = new QLabel(failure);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error"), 48, theme::kRed800, devicePixelRatioF()));
-    failureColumn->addWidget(icon, 0, Qt::AlignCenter);
-    m_errorLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kRed800, failure);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setWordWrap(true);
-    failureColumn->addWidget(m_errorLabel);
-    core::ui::IconTextLook retryLook;
-    retryLook.background = theme::kBlue800;
-    retryLook.minimumHeight = 44;
-    auto* retry =
-        core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook, failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &BilanGeneralTabbedScreen::_fetchCombinedBilanData);
-    failureColumn->addWidget(retry, 0, Qt::AlignCenter);
-    failureColumn->addStretch(1);
-    m_content->addWidget(failure);
+    core::ui::LoadViewLook look = core::ui::plainFailureLook(
+        QStringLiteral("error"), 48, theme::kRed800, theme::font(theme::kPoppins, 15), theme::kRed800);
+    look.ringColor = theme::kBlue800;
+    look.retryButton = [](QWidget* parent) {
+        core::ui::IconTextLook retryLook;
+        retryLook.background = theme::kBlue800;
+        retryLook.minimumHeight = 44;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
+                                        parent);
+    };
+    m_content = new core::ui::LoadView(look, this);
+    m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
+    connect(m_content, &core::ui::LoadView::retryRequested, this,
+            &BilanGeneralTabbedScreen::_fetchCombinedBilanData);
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -245,7 +229,7 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     m_cards = new BilanCardRow(scroll);
     m_cards->setObjectName(QStringLiteral("bilanCards"));
     scroll->setWidget(m_cards);
-    m_content->addWidget(scroll);
+    m_content->setContent(scroll);
     column->addWidget(m_content, 1);
 
     render();
@@ -276,10 +260,9 @@ void BilanGeneralTabbedScreen::render()
         : negative  ? QStringLiteral("Votre solde net est négatif.")
                     : QStringLiteral("Votre solde net est positif."));
     if (m_pending) {
-        m_content->setCurrentIndex(0);
+        m_content->showLoading();
     } else if (!m_error.isEmpty() || !m_nomEglise || !m_totals) {
-        m_errorLabel->setText(m_error.isEmpty() ? QStringLiteral("Nom d'église non trouvé.") : m_error);
-        m_content->setCurrentIndex(1);
+        m_content->showFailure(m_error.isEmpty() ? QStringLiteral("Nom d'église non trouvé.") : m_error);
     } else {
         const CombinedTotals& t = *m_totals;
         m_cards->setCards(
@@ -293,7 +276,7 @@ void BilanGeneralTabbedScreen::render()
                               QStringLiteral("Dons")),
              bilanCompactCard(t.totalDepenses, theme::kRed800, QStringLiteral("money_off"),
                               QStringLiteral("Dépenses"))});
-        m_content->setCurrentIndex(2);
+        m_content->showContent();
     }
 }
 

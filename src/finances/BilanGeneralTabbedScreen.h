@@ -11,9 +11,9 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace core::ui {
+class LoadView;
 class OutlinedField;
 } // namespace core::ui
 
@@ -73,8 +73,7 @@ private:
     QWidget* m_soldeCard = nullptr;
     QLabel* m_soldeAmount = nullptr;
     QLabel* m_soldeText = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     BilanCardRow* m_cards = nullptr;
 };
 

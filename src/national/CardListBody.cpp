@@ -15,18 +15,20 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-enum CardListPage { kCardSkeleton, kCardFailure, kCardEmpty, kCardList };
+
+core::ui::LoadViewLook cardListLook()
+{
+    core::ui::LoadViewLook look = listFailureLook(theme::kIndigo, theme::kFailure);
+    look.loadingView = [](QWidget* parent) { return core::ui::skeletonList(parent); };
+    return look;
 }
 
+} // namespace
+
 CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead, QWidget* parent)
-    : QStackedWidget(parent), m_failureLead(failureLead)
+    : core::ui::LoadView(cardListLook(), parent), m_failureLead(failureLead)
 {
     setObjectName(QStringLiteral("cardListBody"));
-    addWidget(core::ui::skeletonList(this));
-
-    m_failure = new FailurePanel(theme::kIndigo, theme::kFailure, this);
-    connect(m_failure, &FailurePanel::retryRequested, this, &CardListBody::retryRequested);
-    addWidget(m_failure);
 
     QPushButton* refresh = actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
                                         theme::kIndigo, nullptr);
@@ -36,7 +38,7 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     look.icon = emptyIcon;
     look.font = theme::font(theme::kPoppins, 16);
     look.textColor = theme::kSecondaryText;
-    addWidget(core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText));
+    setEmpty(core::ui::emptyStateView(look, QString(), refresh, this, &m_emptyText));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("cardScroll"));
@@ -45,33 +47,32 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     m_column = new StaggeredColumn(800);
     m_column->setObjectName(QStringLiteral("cardColumn"));
     scroll->setWidget(m_column);
-    addWidget(scroll);
+    setContent(scroll);
 
     m_fade = new Fade(this, 800, false, 0.0);
 }
 
 void CardListBody::showSkeleton()
 {
-    setCurrentIndex(kCardSkeleton);
+    showLoading();
 }
 
 void CardListBody::showFailure(const QString& text, const QString& icon)
 {
-    m_failure->setFailure(icon, m_failureLead + text);
-    setCurrentIndex(kCardFailure);
+    showListFailure(this, icon, m_failureLead + text);
 }
 
 void CardListBody::showEmpty(const QString& message)
 {
     m_column->setCards({});
     m_emptyText->setText(message);
-    setCurrentIndex(kCardEmpty);
+    LoadView::showEmpty();
 }
 
 void CardListBody::showCards(const QList<QWidget*>& cards, bool animate)
 {
     m_column->setCards(cards);
-    setCurrentIndex(kCardList);
+    showContent();
     if (animate)
         m_column->play();
 }
@@ -79,7 +80,7 @@ void CardListBody::showCards(const QList<QWidget*>& cards, bool animate)
 void CardListBody::showRows(int count, const std::function<QWidget*(int row)>& build, bool animate)
 {
     m_column->setRows(count, build);
-    setCurrentIndex(kCardList);
+    showContent();
     if (animate)
         m_column->play();
 }
@@ -91,14 +92,16 @@ void CardListBody::fadeIn()
 
 QString CardListBody::state() const
 {
-    static const QString names[] = {QStringLiteral("skeleton"), QStringLiteral("failure"),
-                                    QStringLiteral("empty"), QStringLiteral("cards")};
-    return names[currentIndex()];
+    const QWidget* shown = currentWidget();
+    return shown == loadingView()   ? QStringLiteral("skeleton")
+           : shown == failureView() ? QStringLiteral("failure")
+           : shown == emptyView()   ? QStringLiteral("empty")
+                                    : QStringLiteral("cards");
 }
 
 QString CardListBody::failureText() const
 {
-    return m_failure->text();
+    return failureLabel()->text();
 }
 
 QString CardListBody::emptyText() const

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "core/ui/LoadView.h"
+
 #include <QList>
-#include <QStackedWidget>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 namespace national {
-
-class FailurePanel;
 
 class Fade;
 class StaggeredColumn;
 
-// The body of the national card lists: placeholder cards while loading, a failure with a button,
-// the empty state with "Actualiser la liste", or the cards. The whole body fades in (transparent
-// until the first load has ended), and the cards of a load slide in one after another.
-class CardListBody : public QStackedWidget {
+// The body of the national card lists, a load view: placeholder cards while loading, a failure whose
+// "Réessayer" asks for the load again (`retryRequested`), the empty state with "Actualiser la liste",
+// or the cards. The whole body fades in (transparent until the first load has ended), and the cards
+// of a load slide in one after another.
+class CardListBody : public core::ui::LoadView {
     Q_OBJECT
 public:
     CardListBody(const QString& emptyIcon, const QString& failureLead, QWidget* parent = nullptr);
@@ -40,12 +39,10 @@ public:
     StaggeredColumn* column() const { return m_column; }
 
 signals:
-    void retryRequested();
     void refreshRequested();
 
 private:
     QString m_failureLead;
-    FailurePanel* m_failure = nullptr;
     QLabel* m_emptyText = nullptr;
     StaggeredColumn* m_column = nullptr;
     Fade* m_fade = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,12 +17,6 @@
 namespace national {
 
 namespace theme = core::theme;
-
-namespace {
-
-enum YouthCountsPage { kYouthLoading, kYouthError, kYouthEmpty, kYouthList };
-
-} // namespace
 
 EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent)
 {
@@ -43,15 +35,10 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, &EgliseListScreenJeunes::_refreshEglises);
 
-    m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    auto* loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-
-    m_error = new FailurePanel(kDeepPurple, theme::kFailure, m_body);
-    connect(m_error, &FailurePanel::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
-    m_body->addWidget(m_error);
+    core::ui::LoadViewLook bodyLook = listFailureLook(kDeepPurple, theme::kFailure);
+    bodyLook.ringColor = kDeepPurple;
+    m_body = new core::ui::LoadView(bodyLook, this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
 
     QPushButton* again =
         actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kDeepPurple, nullptr);
@@ -61,7 +48,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     look.icon = QStringLiteral("church");
     look.font = theme::font(theme::kPoppins, 16);
     look.textColor = theme::kSecondaryText;
-    m_body->addWidget(core::ui::emptyStateView(
+    m_body->setEmpty(core::ui::emptyStateView(
         look, QStringLiteral("Aucune église n'a été trouvée pour le moment."), again, m_body));
 
     auto* scroll = new QScrollArea(m_body);
@@ -71,7 +58,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     m_list->setObjectName(QStringLiteral("churchList"));
     m_list->setMargins(16, 16, 12);
     scroll->setWidget(m_list);
-    m_body->addWidget(scroll);
+    m_body->setContent(scroll);
     m_fade = new Fade(scroll, 600, true, 1.0);
     column->addWidget(m_body, 1);
     QTimer::singleShot(0, this, &EgliseListScreenJeunes::_refreshEglises);
@@ -86,12 +73,12 @@ QString EgliseListScreenJeunes::shownState() const
 
 QString EgliseListScreenJeunes::errorText() const
 {
-    return m_error->text();
+    return m_body->failureLabel()->text();
 }
 
 void EgliseListScreenJeunes::_refreshEglises()
 {
-    m_body->setCurrentIndex(kYouthLoading);
+    m_body->showLoading();
     const quint64 ticket = m_request.start();
     api::effectifsJeunesParEglise(
         this, [this, ticket] { return m_request.finish(ticket); },
@@ -118,13 +105,13 @@ void EgliseListScreenJeunes::_refreshEglises()
             m_eglises = eglises.value();
             m_list->setRows(0, {});
             if (m_eglises.isEmpty()) {
-                m_body->setCurrentIndex(kYouthEmpty);
+                m_body->showEmpty();
                 return;
             }
             // Cards are made as they come into view: the association counts hundreds of churches.
             m_list->setRows(int(m_eglises.size()),
                             [this, list = m_eglises](int row) { return _buildEgliseCard(list.at(row)); });
-            m_body->setCurrentIndex(kYouthList);
+            m_body->showContent();
             m_fade->play();
         });
 }
@@ -152,8 +139,7 @@ void EgliseListScreenJeunes::showFailure(FailureKind kind)
                    QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
         break;
     }
-    m_error->setFailure(m_errorIconName, text);
-    m_body->setCurrentIndex(kYouthError);
+    showListFailure(m_body, m_errorIconName, text);
 }
 
 QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)

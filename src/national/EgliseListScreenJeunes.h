@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 #include "national/EgliseJeunes.h"
 
 #include <QList>
@@ -8,14 +9,11 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace national {
 
 class StaggeredColumn;
-
-class FailurePanel;
 
 class Fade;
 
@@ -40,9 +38,8 @@ private:
 
     core::ui::LatestRequest m_request;
     QList<EgliseJeunes> m_eglises;
-    QStackedWidget* m_body = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QString m_errorIconName;
-    FailurePanel* m_error = nullptr;
     StaggeredColumn* m_list = nullptr;
     Fade* m_fade = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "national/ChurchNames.h"
 #include "national/ChurchPicker.h"
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,8 +29,6 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-
-enum AttendanceView { kAttendanceLoading, kAttendanceError, kAttendanceEmpty, kAttendanceList };
 
 std::optional<QString> attendanceSessionChurch()
 {
@@ -125,15 +121,10 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     bar->column()->addLayout(band);
     column->addWidget(bar);
 
-    m_body = new QStackedWidget(this);
-    auto* loading = new QWidget(m_body);
-    auto* loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-
-    m_error = new FailurePanel(kDeepPurple, theme::kGrey800, m_body);
-    connect(m_error, &FailurePanel::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
-    m_body->addWidget(m_error);
+    core::ui::LoadViewLook bodyLook = listFailureLook(kDeepPurple, theme::kGrey800);
+    bodyLook.ringColor = kDeepPurple;
+    m_body = new core::ui::LoadView(bodyLook, this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
 
     QPushButton* other = actionButton(QStringLiteral("Rechercher d'autres effectifs"),
                                       QStringLiteral("search"), kDeepPurple, nullptr);
@@ -145,7 +136,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     italic.setItalic(true);
     look.font = italic;
     look.textColor = theme::kSecondaryText;
-    m_body->addWidget(core::ui::emptyStateView(
+    m_body->setEmpty(core::ui::emptyStateView(
         look, QStringLiteral("Aucun effectif n'a été enregistré pour cette date ou église."), other, m_body));
 
     auto* scroll = new QScrollArea(m_body);
@@ -158,7 +149,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     m_cardColumn->setSpacing(10);
     m_cardColumn->addStretch(1);
     scroll->setWidget(m_cards);
-    m_body->addWidget(scroll);
+    m_body->setContent(scroll);
     m_fade = new Fade(m_cards, 500, true, 0.0);
     column->addWidget(m_body, 1);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
@@ -312,19 +303,18 @@ void ListeEffectifsScreenBN::refresh()
 {
     m_clearDate->setVisible(!m_dateField->text().isEmpty());
     if (m_isLoading) {
-        m_body->setCurrentIndex(kAttendanceLoading);
+        m_body->showLoading();
         return;
     }
     if (!m_errorMessage.isEmpty()) {
         m_errorIconName = m_errorMessage.contains(QStringLiteral("connexion est inactive"))
                               ? QStringLiteral("wifi_off")
                               : QStringLiteral("cloud_off");
-        m_error->setFailure(m_errorIconName, m_errorMessage);
-        m_body->setCurrentIndex(kAttendanceError);
+        showListFailure(m_body, m_errorIconName, m_errorMessage);
         return;
     }
     if (m_effectifs.isEmpty()) {
-        m_body->setCurrentIndex(kAttendanceEmpty);
+        m_body->showEmpty();
         return;
     }
     while (m_cardColumn->count() > 1) {
@@ -334,7 +324,7 @@ void ListeEffectifsScreenBN::refresh()
     }
     for (const Effectif& record : std::as_const(m_effectifs))
         m_cardColumn->insertWidget(m_cardColumn->count() - 1, _buildEffectifItem(record));
-    m_body->setCurrentIndex(kAttendanceList);
+    m_body->showContent();
 }
 
 QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)

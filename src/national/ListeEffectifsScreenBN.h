@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 #include "national/Effectif.h"
 
 #include <QDate>
@@ -13,13 +14,10 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace national {
-
-class FailurePanel;
 
 class ChurchPicker;
 class Fade;
@@ -62,8 +60,7 @@ private:
     QLineEdit* m_dateField = nullptr;
     QToolButton* m_clearDate = nullptr;
     ChurchPicker* m_picker = nullptr;
-    QStackedWidget* m_body = nullptr;
-    FailurePanel* m_error = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     Fade* m_fade = nullptr;

@@ -128,38 +128,28 @@ QLineEdit* filterField(const QString& hint, QWidget* parent)
     return field;
 }
 
-FailurePanel::FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent)
-    : QWidget(parent)
+core::ui::LoadViewLook listFailureLook(const QColor& buttonColour, const QColor& textColour)
 {
-    setObjectName(QStringLiteral("errorView"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 0, 32, 0);
-    column->addStretch(1);
-    m_icon = new QLabel(this);
-    column->addWidget(m_icon, 0, Qt::AlignHCenter);
-    m_text = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), textColour, this);
-    m_text->setObjectName(QStringLiteral("errorMessage"));
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(true);
-    column->addWidget(m_text);
-    column->addSpacing(16);
-    QPushButton* retry =
-        actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), buttonColour, this);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &FailurePanel::retryRequested);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    core::ui::LoadViewLook look;
+    look.failureMargins = QMargins(32, 0, 32, 0);
+    look.failureSpacing = -1;
+    look.failureIconSize = 64;
+    look.failureIconColor = theme::kRed;
+    look.iconGap = -1;
+    look.retryGap = 16;
+    look.failureFont = theme::font(theme::kPoppins, 15);
+    look.failureStyle =
+        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(textColour));
+    look.retryButton = [buttonColour](QWidget* parent) {
+        return actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), buttonColour, parent);
+    };
+    return look;
 }
 
-void FailurePanel::setFailure(const QString& icon, const QString& text)
+void showListFailure(core::ui::LoadView* view, const QString& icon, const QString& text)
 {
-    m_icon->setPixmap(theme::iconPixmap(icon, 64, theme::kRed, devicePixelRatioF()));
-    m_text->setText(text);
-}
-
-QString FailurePanel::text() const
-{
-    return m_text->text();
+    view->failureIcon()->setPixmap(theme::iconPixmap(icon, 64, theme::kRed, view->devicePixelRatioF()));
+    view->showFailure(text);
 }
 
 StaggeredColumn::StaggeredColumn(int durationMs, QWidget* parent) : QWidget(parent)

@@ -5,6 +5,7 @@
 // failures they nest.
 
 #include "core/backend/Outcome.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Theme.h"
 
 #include <QColor>
@@ -73,22 +74,11 @@ QWidget* statRow(const QString& icon, const QString& label, const QString& value
 // The filter field of a page's bar: white, rounded, a magnifier in front.
 QLineEdit* filterField(const QString& hint, QWidget* parent);
 
-// A failure in place of a list: a red icon over the text (named "errorMessage") and a "Réessayer"
-// button (named "retryButton") under it.
-class FailurePanel : public QWidget {
-    Q_OBJECT
-public:
-    FailurePanel(const QColor& buttonColour, const QColor& textColour, QWidget* parent = nullptr);
-    void setFailure(const QString& icon, const QString& text);
-    QString text() const;
-
-signals:
-    void retryRequested();
-
-private:
-    QLabel* m_icon = nullptr;
-    QLabel* m_text = nullptr;
-};
+// The looks of a national list's failure, as a load view shows it: a red icon (the one the failure
+// names, see `showListFailure`) over the text and a "Réessayer" button under it.
+core::ui::LoadViewLook listFailureLook(const QColor& buttonColour, const QColor& textColour);
+// Shows `text` under the red `icon` in `view`'s failure.
+void showListFailure(core::ui::LoadView* view, const QString& icon, const QString& text);
 
 // A column of cards that, when played, slides each card from half its width to the right to its
 // place, card i of n over the part of the run from i/n to the end (ease-out cubic). Inside a scroll

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,30 +110,34 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     bar->column()->addWidget(m_filterBand);
     column->addWidget(bar);
 
-    m_body = new QStackedWidget(this);
+    core::ui::LoadViewLook look = listFailureLook(theme::kIndigo, theme::kFailure);
+    // The line sits right under the ring.
+    look.loadingView = [](QWidget* parent) {
+        auto* loading = new QWidget(parent);
+        auto* loadingBox = new QVBoxLayout(loading);
+        loadingBox->addStretch(1);
+        loadingBox->addWidget(new core::ui::CircularProgress(theme::kIndigo, 4, 36, loading), 0,
+                              Qt::AlignHCenter);
+        loadingBox->addWidget(core::ui::plainLabel(QStringLiteral("Chargement des données..."),
+                                                   theme::font(theme::kPoppins, 15), theme::kGrey700,
+                                                   loading),
+                              0, Qt::AlignHCenter);
+        loadingBox->addStretch(1);
+        return loading;
+    };
+    m_body = new core::ui::LoadView(look, this);
     m_body->setObjectName(QStringLiteral("personListBody"));
-    auto* loading = new QWidget(m_body);
-    auto* loadingBox = new QVBoxLayout(loading);
-    loadingBox->addStretch(1);
-    loadingBox->addWidget(new core::ui::CircularProgress(theme::kIndigo, 4, 36, loading), 0,
-                          Qt::AlignHCenter);
-    loadingBox->addWidget(core::ui::plainLabel(QStringLiteral("Chargement des données..."),
-                                               theme::font(theme::kPoppins, 15), theme::kGrey700, loading),
-                          0, Qt::AlignHCenter);
-    loadingBox->addStretch(1);
-    m_body->addWidget(loading);
-
-    m_error = new FailurePanel(theme::kIndigo, theme::kFailure, m_body);
-    connect(m_error, &FailurePanel::retryRequested, this, &PersonListPage::_initializePageData);
-    m_body->addWidget(m_error);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &PersonListPage::_initializePageData);
 
     core::ui::EmptyStateLook none;
     none.icon = QStringLiteral("people");
     none.font = theme::font(theme::kPoppins, 16);
     none.textColor = theme::kSecondaryText;
-    m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noneText));
+    m_body->setEmpty(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noneText));
+    // A search that matches nobody: a second empty state, kept next to the first.
     none.icon = QStringLiteral("person_off");
-    m_body->addWidget(core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noMatchText));
+    m_noMatchView = core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noMatchText);
+    m_body->addWidget(m_noMatchView);
 
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -143,7 +146,7 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     m_cards->setObjectName(QStringLiteral("personCards"));
     m_cards->setMargins(16, 12, 10);
     scroll->setWidget(m_cards);
-    m_body->addWidget(scroll);
+    m_body->setContent(scroll);
     column->addWidget(m_body, 1);
 
     // The refresh of the persons of the chosen church.
@@ -277,11 +280,10 @@ QString PersonListPage::churchArea() const
 void PersonListPage::showList()
 {
     const auto showError = [this](const QString& text, bool connection) {
-        m_error->setFailure(connection ? QStringLiteral("wifi_off") : QStringLiteral("error"), text);
-        m_body->setCurrentIndex(kPersonsError);
+        showListFailure(m_body, connection ? QStringLiteral("wifi_off") : QStringLiteral("error"), text);
     };
     if (m_isLoadingEglises || m_persons.isLoading()) {
-        m_body->setCurrentIndex(kPersonsLoading);
+        m_body->showLoading();
         return;
     }
     if (m_errorMessage || !m_selectedEglise) {
@@ -302,19 +304,19 @@ void PersonListPage::showList()
     if (m_allFideles.isEmpty()) {
         m_noneText->setText(QStringLiteral("Aucun fidèle trouvé pour l'église \"") + *m_selectedEglise +
                             QStringLiteral("\"."));
-        m_body->setCurrentIndex(kPersonsNone);
+        m_body->showEmpty();
         return;
     }
     if (m_filteredFideles.isEmpty() && !m_filter->text().isEmpty()) {
         m_noMatchText->setText(QStringLiteral("Aucun fidèle ne correspond à votre recherche \"") +
                                m_filter->text() + QStringLiteral("\"."));
-        m_body->setCurrentIndex(kPersonsNoMatch);
+        m_body->setCurrentWidget(m_noMatchView);
         return;
     }
     // A church can have hundreds of members: cards are made as they come into view.
     const QList<Fidele> shown = m_filteredFideles;
     m_cards->setRows(int(shown.size()), [this, shown](int row) { return card(shown.at(row)); });
-    m_body->setCurrentIndex(kPersonsList);
+    m_body->showContent();
 }
 
 QString PersonListPage::listState() const
@@ -329,7 +331,7 @@ QString PersonListPage::listMessage() const
 {
     switch (m_body->currentIndex()) {
     case kPersonsError:
-        return m_error->text();
+        return m_body->failureLabel()->text();
     case kPersonsNone:
         return m_noneText->text();
     case kPersonsNoMatch:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 #include "national/Fidele.h"
 
 #include <QList>
@@ -12,13 +13,11 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace national {
 
-class FailurePanel;
 class StaggeredColumn;
 
 class ChurchArea;
@@ -68,8 +67,8 @@ private:
     QToolButton* m_filterToggle = nullptr;
     QWidget* m_filterBand = nullptr;
     QLineEdit* m_filter = nullptr;
-    QStackedWidget* m_body = nullptr;
-    FailurePanel* m_error = nullptr;
+    core::ui::LoadView* m_body = nullptr;
+    QWidget* m_noMatchView = nullptr;
     QLabel* m_noneText = nullptr;
     QLabel* m_noMatchText = nullptr;
     StaggeredColumn* m_cards = nullptr;

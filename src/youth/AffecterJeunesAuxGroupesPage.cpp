@@ -11,7 +11,6 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Navigator.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -135,13 +134,9 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     column->addWidget(
         new core::ui::AppBar(QStringLiteral("Affecter Jeunes aux Groupes"), theme::kIndigo, true, this));
 
-    m_body = new QStackedWidget(this);
-    const GroupStateViews states =
-        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error"), QStringLiteral("refresh"));
-    m_loadingView = states.loading;
-    m_errorView = states.error;
-    m_errorLabel = states.errorLabel;
-    connect(states.retry, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_fetchData);
+    m_body = new core::ui::LoadView(
+        groupLoadLook(theme::kIndigo, QStringLiteral("error"), QStringLiteral("refresh")), this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &AffecterJeunesAuxGroupesPage::_fetchData);
 
     m_contentView = new QWidget(m_body);
     auto* centre = new QHBoxLayout(m_contentView);
@@ -198,8 +193,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     connect(m_assign, &QPushButton::clicked, this, &AffecterJeunesAuxGroupesPage::_assignYouthToGroup);
     inner->addWidget(m_assign);
 
-    for (QWidget* view : {m_loadingView, m_errorView, m_contentView})
-        m_body->addWidget(view);
+    m_body->setContent(m_contentView);
     column->addWidget(m_body, 1);
     refresh();
     QMetaObject::invokeMethod(this, &AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData,
@@ -379,22 +373,15 @@ void AffecterJeunesAuxGroupesPage::toggle(const QString& id)
 
 QString AffecterJeunesAuxGroupesPage::shownView() const
 {
-    return shownGroupView(m_body, m_loadingView, m_errorView, nullptr, QStringLiteral("content"));
+    return shownGroupView(m_body, QStringLiteral("content"));
 }
 
 void AffecterJeunesAuxGroupesPage::refresh()
 {
     m_assign->setText(QStringLiteral("Affecter ") + QString::number(m_selectedIds.size()) +
                       QStringLiteral(" jeunes"));
-    if (m_loading) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showGroupState(m_body, m_loading, m_errorMessage, QStringLiteral("Erreur de chargement: "), false))
         return;
-    }
-    if (m_errorMessage) {
-        m_errorLabel->setText(QStringLiteral("Erreur de chargement: ") + *m_errorMessage);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
     if (m_groupBox->count() != m_groups.size() ||
         (m_groupBox->count() > 0 && m_groupBox->itemText(0) != m_groups.first().nom)) {
         m_groupBox->clear();
@@ -411,7 +398,7 @@ void AffecterJeunesAuxGroupesPage::refresh()
     } else {
         m_youthArea->setCurrentWidget(m_list);
     }
-    m_body->setCurrentWidget(m_contentView);
+    m_body->showContent();
 }
 
 void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()

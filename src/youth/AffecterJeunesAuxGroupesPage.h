@@ -3,6 +3,8 @@
 #include "youth/Group.h"
 #include "youth/Youth.h"
 
+#include "core/ui/LoadView.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,10 +67,7 @@ private:
     std::optional<QString> m_errorMessage;
     QString m_searchText;
 
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QWidget* m_contentView = nullptr;
     QComboBox* m_groupBox = nullptr;
     QLineEdit* m_search = nullptr;

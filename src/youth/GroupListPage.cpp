@@ -11,7 +11,6 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,14 +58,9 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &GroupListPage::_openAddGroupForm);
     row->addWidget(m_add);
 
-    m_body = new QStackedWidget(this);
-    const GroupStateViews states =
-        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay"));
-    m_loadingView = states.loading;
-    m_errorView = states.error;
-    m_errorView->setObjectName(QStringLiteral("errorView"));
-    m_errorLabel = states.errorLabel;
-    connect(states.retry, &QPushButton::clicked, this, [this] {
+    m_body = new core::ui::LoadView(
+        groupLoadLook(theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay")), this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, [this] {
         core::diag(QStringLiteral("Bouton Réessayer pressé"));
         fetchGroups();
     });
@@ -75,21 +68,20 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     empty.icon = QStringLiteral("group_off");
     empty.font = theme::font(theme::kPoppins, 16);
     empty.textColor = theme::kSecondaryText;
-    m_emptyView = core::ui::emptyStateView(
+    QWidget* emptyView = core::ui::emptyStateView(
         empty, QStringLiteral("Aucun groupe enregistré pour le moment pour cette église."), nullptr, m_body);
-    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    emptyView->setObjectName(QStringLiteral("emptyView"));
+    m_body->setEmpty(emptyView);
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_listView = scroll;
     auto* listContent = new QWidget;
     m_cards = new QVBoxLayout(listContent);
     m_cards->setContentsMargins(16, 16, 16, 16);
     m_cards->setSpacing(10);
     m_cards->addStretch(1);
     scroll->setWidget(listContent);
-    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_body->addWidget(view);
+    m_body->setContent(scroll);
     column->addWidget(m_body, 1);
 
     if (m_egliseLocale == kGroupListPending)
@@ -150,26 +142,16 @@ void GroupListPage::fetchGroups()
 
 QString GroupListPage::shownView() const
 {
-    return shownGroupView(m_body, m_loadingView, m_errorView, m_emptyView, QStringLiteral("list"));
+    return shownGroupView(m_body, QStringLiteral("list"));
 }
 
 void GroupListPage::refresh()
 {
     // "Ajouter un Groupe" waits for a real church.
     m_add->setEnabled(hasChurch());
-    if (m_load.isLoading() || m_deleting) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showGroupState(m_body, m_load.isLoading() || m_deleting, m_errorMessage, QStringLiteral("Erreur: "),
+                       m_groups.isEmpty()))
         return;
-    }
-    if (m_errorMessage) {
-        m_errorLabel->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    if (m_groups.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyView);
-        return;
-    }
     removeCards(m_cards);
     for (int i = 0; i < m_groups.size(); ++i) {
         const ListedGroup& group = m_groups.at(i);
@@ -196,7 +178,7 @@ void GroupListPage::refresh()
         }
         m_cards->insertWidget(i, card);
     }
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 void GroupListPage::_deleteGroup(const QString& id, const QString& name)

@@ -3,6 +3,7 @@
 #include "youth/Group.h"
 
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +11,7 @@
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace youth {
@@ -48,12 +47,7 @@ private:
     std::optional<QString> m_errorMessage;
 
     QPushButton* m_add = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_loadingView = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QWidget* m_emptyView = nullptr;
-    QWidget* m_listView = nullptr;
+    core::ui::LoadView* m_body = nullptr;
     QVBoxLayout* m_cards = nullptr;
 };
 

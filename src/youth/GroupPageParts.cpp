@@ -3,14 +3,12 @@
 #include "youth/YouthApi.h"
 
 #include "core/ui/Controls.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace youth {
@@ -35,43 +33,41 @@ QHBoxLayout* groupPageBar(QWidget* page, QVBoxLayout* column, const QString& nam
     return row;
 }
 
-GroupStateViews groupStateViews(QStackedWidget* body, const QColor& accent, const QString& errorIcon,
-                                const QString& retryIcon)
+core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorIcon, const QString& retryIcon)
 {
-    GroupStateViews views;
-    views.loading = new QWidget(body);
-    auto* loading = new QVBoxLayout(views.loading);
-    loading->addWidget(new core::ui::CircularProgress(accent, 4, 36, views.loading), 0, Qt::AlignCenter);
-    views.error = new QWidget(body);
-    auto* error = new QVBoxLayout(views.error);
-    error->addStretch(1);
-    auto* icon = new QLabel(views.error);
-    icon->setPixmap(theme::iconPixmap(errorIcon, 56, theme::kRed, views.error->devicePixelRatioF()));
-    error->addWidget(icon, 0, Qt::AlignCenter);
-    views.errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kFailure, views.error);
-    views.errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    views.errorLabel->setWordWrap(true);
-    views.errorLabel->setAlignment(Qt::AlignCenter);
-    error->addWidget(views.errorLabel);
-    core::ui::IconTextLook look;
-    look.background = accent;
-    look.minimumHeight = 40;
-    views.retry = core::ui::iconTextButton(QStringLiteral("Réessayer"), retryIcon, look, views.error);
-    views.retry->setObjectName(QStringLiteral("retryButton"));
-    error->addWidget(views.retry, 0, Qt::AlignCenter);
-    error->addStretch(1);
-    return views;
+    core::ui::LoadViewLook look = core::ui::plainFailureLook(
+        errorIcon, 56, theme::kRed, theme::font(theme::kPoppins, 15), theme::kFailure);
+    look.ringColor = accent;
+    look.retryButton = [accent, retryIcon](QWidget* parent) {
+        core::ui::IconTextLook button;
+        button.background = accent;
+        button.minimumHeight = 40;
+        return core::ui::iconTextButton(QStringLiteral("Réessayer"), retryIcon, button, parent);
+    };
+    return look;
 }
 
-QString shownGroupView(const QStackedWidget* body, const QWidget* loading, const QWidget* error,
-                       const QWidget* empty, const QString& other)
+bool showGroupState(core::ui::LoadView* body, bool loading, const std::optional<QString>& error,
+                    const QString& errorLead, bool empty)
+{
+    if (loading)
+        body->showLoading();
+    else if (error)
+        body->showFailure(errorLead + *error);
+    else if (empty)
+        body->showEmpty();
+    else
+        return false;
+    return true;
+}
+
+QString shownGroupView(const core::ui::LoadView* body, const QString& other)
 {
     const QWidget* shown = body->currentWidget();
-    return shown == loading ? QStringLiteral("loading")
-           : shown == error ? QStringLiteral("error")
-           : shown == empty ? QStringLiteral("empty")
-                            : other;
+    return shown == body->loadingView()   ? QStringLiteral("loading")
+           : shown == body->failureView() ? QStringLiteral("error")
+           : shown == body->emptyView()   ? QStringLiteral("empty")
+                                          : other;
 }
 
 QWidget* groupCard()

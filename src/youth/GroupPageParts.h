@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/backend/Outcome.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QString>
 
+#include <optional>
+
 class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -27,20 +27,18 @@ inline const QColor kGroupWarning = core::theme::kWarning;
 // The page adds its buttons to the row returned, after the title.
 QHBoxLayout* groupPageBar(QWidget* page, QVBoxLayout* column, const QString& name, const QString& title);
 
-// The loading ring and the failure view (an icon over the red text, "Réessayer" under it) of a group
-// page, made children of `body`; the page adds them to `body` in its own order and wires the button.
-struct GroupStateViews {
-    QWidget* loading = nullptr;
-    QWidget* error = nullptr;
-    QLabel* errorLabel = nullptr;
-    QPushButton* retry = nullptr;
-};
-GroupStateViews groupStateViews(QStackedWidget* body, const QColor& accent, const QString& errorIcon,
-                                const QString& retryIcon);
+// The looks of a group page's load view: the ring in `accent`; the failure an `errorIcon` over the red
+// text, with "Réessayer" (its `retryIcon`, in `accent`) under it.
+core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorIcon,
+                                     const QString& retryIcon);
+
+// Shows the loading ring, the failure (`errorLead` and the error) or the empty view, in that order of
+// precedence; false when none applies and the page shows its content.
+bool showGroupState(core::ui::LoadView* body, bool loading, const std::optional<QString>& error,
+                    const QString& errorLead, bool empty);
 
 // Which view `body` shows, for the tests: "loading", "error", "empty", or `other` for the rest.
-QString shownGroupView(const QStackedWidget* body, const QWidget* loading, const QWidget* error,
-                       const QWidget* empty, const QString& other);
+QString shownGroupView(const core::ui::LoadView* body, const QString& other);
 
 // A white rounded card of a group list, named "groupCard".
 QWidget* groupCard();

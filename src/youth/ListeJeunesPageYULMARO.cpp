@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace youth {
@@ -71,14 +70,14 @@ ListeJeunesPageYULMARO::ListeJeunesPageYULMARO(QWidget* parent) : QWidget(parent
     body->setContentsMargins(16, 12, 16, 12);
     body->setSpacing(12);
     body->addWidget(_buildFilters());
-    m_content = new QStackedWidget(this);
-    m_skeleton = _buildLoadingSkeletonCustomTable();
-    m_errorView = _buildErrorMessageWidget();
+    m_content = new core::ui::LoadView(_errorMessageLook(), this);
+    connect(m_content, &core::ui::LoadView::retryRequested, this, &ListeJeunesPageYULMARO::_fetchJeunes);
     m_tableView = _buildTable();
+    m_content->setContent(m_tableView);
+    // A search that matches nobody: a second empty state, kept next to the first.
     m_noResult = _buildNoSearchResultsMessage();
-    m_empty = _buildEmptyListMessage();
-    for (QWidget* view : {m_skeleton, m_errorView, m_tableView, m_noResult, m_empty})
-        m_content->addWidget(view);
+    m_content->addWidget(m_noResult);
+    m_content->setEmpty(_buildEmptyListMessage());
     body->addWidget(m_content, 1);
     column->addLayout(body, 1);
     // The load starts once the page is in place, so that its signals are connected first.
@@ -206,9 +205,9 @@ QWidget* ListeJeunesPageYULMARO::_buildTable()
     return m_table;
 }
 
-QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable()
+QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable(QWidget* parent)
 {
-    auto* skeleton = new QWidget(this);
+    auto* skeleton = new QWidget(parent);
     skeleton->setObjectName(QStringLiteral("skeleton"));
     auto* column = new QVBoxLayout(skeleton);
     column->setSpacing(10);
@@ -234,35 +233,22 @@ QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable()
     return skeleton;
 }
 
-QWidget* ListeJeunesPageYULMARO::_buildErrorMessageWidget()
+core::ui::LoadViewLook ListeJeunesPageYULMARO::_errorMessageLook()
 {
-    auto* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("errorView"));
-    auto* column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto* icon = new QLabel(view);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("error_outline"), 60, theme::kRed, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignCenter);
-    m_errorLabel =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), QColor(0xFFB71C1C), view);
-    m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_errorLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }"));
+    core::ui::LoadViewLook look =
+        core::ui::plainFailureLook(QStringLiteral("error_outline"), 60, theme::kRed,
+                                   theme::font(theme::kPoppins, 15), QColor(0xFFB71C1C));
+    look.loadingView = &ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable;
+    // The text on its own pink box.
+    look.failureStyle =
+        QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }");
     // Beside stretches rather than aligned: an aligned label is as narrow as its size hint but only as
     // high as the column's width asks, which cut a long message to its first words.
-    auto* messageRow = new QHBoxLayout;
-    messageRow->addStretch(1);
-    messageRow->addWidget(m_errorLabel, 100);
-    messageRow->addStretch(1);
-    column->addLayout(messageRow);
-    auto* retry = registerButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), view);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_fetchJeunes);
-    column->addWidget(retry, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    return view;
+    look.failureTextInRow = true;
+    look.retryButton = [](QWidget* parent) {
+        return registerButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), parent);
+    };
+    return look;
 }
 
 QWidget* ListeJeunesPageYULMARO::_buildEmptyListMessage()
@@ -389,9 +375,9 @@ void ListeJeunesPageYULMARO::_updateJeunesOnPage()
 QString ListeJeunesPageYULMARO::shownView() const
 {
     const QWidget* shown = m_content->currentWidget();
-    if (shown == m_skeleton)
+    if (shown == m_content->loadingView())
         return QStringLiteral("skeleton");
-    if (shown == m_errorView)
+    if (shown == m_content->failureView())
         return QStringLiteral("error");
     if (shown == m_tableView)
         return QStringLiteral("table");
@@ -404,15 +390,17 @@ void ListeJeunesPageYULMARO::refresh()
 {
     m_total->setText(QStringLiteral("Total: ") + QString::number(m_query.filteredCount()));
     m_table->showPager(m_query);
-    QWidget* view = m_empty;
+    QWidget* skeleton = m_content->loadingView();
+    QWidget* view = m_content->emptyView();
     if (isLoading()) {
-        view = m_skeleton;
+        view = skeleton;
     } else if (!m_errorMessage.isEmpty()) {
-        m_errorLabel->setText(m_errorMessage);
+        QLabel* errorLabel = m_content->failureLabel();
+        errorLabel->setText(m_errorMessage);
         // As wide as the message on one line (with the box's padding), up to 700 px; a longer one wraps.
-        m_errorLabel->setMaximumWidth(
-            qMin(700, m_errorLabel->fontMetrics().horizontalAdvance(m_errorMessage) + 2 * 12 + 2));
-        view = m_errorView;
+        errorLabel->setMaximumWidth(
+            qMin(700, errorLabel->fontMetrics().horizontalAdvance(m_errorMessage) + 2 * 12 + 2));
+        view = m_content->failureView();
     } else if (m_query.filteredCount() > 0) {
         view = m_tableView;
     } else if (!m_search->text().isEmpty() || m_query.civilite() != QLatin1String("Tout")) {
@@ -421,9 +409,8 @@ void ListeJeunesPageYULMARO::refresh()
         m_emptyLabel->setText(QStringLiteral("Aucun jeune trouvé pour ") +
                               m_egliseLocale.value_or(QStringLiteral("cette église")) + QStringLiteral("."));
     }
-    if (view == m_skeleton && m_content->currentWidget() != m_skeleton)
-        core::ui::fadeIn(m_skeleton, core::ui::interval(core::ui::Interval::SkeletonFade),
-                         core::ui::easeOut());
+    if (view == skeleton && m_content->currentWidget() != skeleton)
+        core::ui::fadeIn(skeleton, core::ui::interval(core::ui::Interval::SkeletonFade), core::ui::easeOut());
     m_content->setCurrentWidget(view);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/backend/Outcome.h"
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadView.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 
 namespace youth {
 
@@ -54,8 +54,8 @@ private:
     QWidget* _buildAppBar();
     QWidget* _buildFilters();
     QWidget* _buildTable();
-    QWidget* _buildLoadingSkeletonCustomTable();
-    QWidget* _buildErrorMessageWidget();
+    static QWidget* _buildLoadingSkeletonCustomTable(QWidget* parent);
+    static core::ui::LoadViewLook _errorMessageLook();
     QWidget* _buildEmptyListMessage();
     QWidget* _buildNoSearchResultsMessage();
 
@@ -71,13 +71,9 @@ private:
     QLineEdit* m_search = nullptr;
     QComboBox* m_civilite = nullptr;
     QComboBox* m_perPage = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_skeleton = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    core::ui::LoadView* m_content = nullptr;
     QWidget* m_tableView = nullptr;
     QWidget* m_noResult = nullptr;
-    QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
     JeunesTable* m_table = nullptr;
 };

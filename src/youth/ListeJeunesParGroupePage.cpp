@@ -10,7 +10,6 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Navigator.h"
-#include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,22 +50,18 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     connect(m_barAction, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_navigateAndAssignYouth);
     row->addWidget(m_barAction);
 
-    m_body = new QStackedWidget(this);
-    const GroupStateViews states =
-        groupStateViews(m_body, theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay"));
-    m_loadingView = states.loading;
-    m_errorView = states.error;
-    m_errorLabel = states.errorLabel;
-    connect(states.retry, &QPushButton::clicked, this, &ListeJeunesParGroupePage::_fetchGroupedYouth);
-    m_emptyView =
+    m_body = new core::ui::LoadView(
+        groupLoadLook(theme::kIndigo, QStringLiteral("error_outline"), QStringLiteral("replay")), this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this, &ListeJeunesParGroupePage::_fetchGroupedYouth);
+    QLabel* emptyView =
         core::ui::plainLabel(QStringLiteral("Aucun jeune affecté à un groupe pour cette église locale."),
                              theme::font(theme::kPoppins, 16), theme::kGrey700, m_body);
-    m_emptyView->setObjectName(QStringLiteral("emptyView"));
-    static_cast<QLabel*>(m_emptyView)->setAlignment(Qt::AlignCenter);
+    emptyView->setObjectName(QStringLiteral("emptyView"));
+    emptyView->setAlignment(Qt::AlignCenter);
+    m_body->setEmpty(emptyView);
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_listView = scroll;
     auto* listContent = new QWidget;
     auto* centre = new QHBoxLayout(listContent);
     auto* cardsHolder = new QWidget(listContent);
@@ -78,8 +72,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     m_cards->addStretch(1);
     centre->addWidget(cardsHolder);
     scroll->setWidget(listContent);
-    for (QWidget* view : {m_loadingView, m_errorView, m_emptyView, m_listView})
-        m_body->addWidget(view);
+    m_body->setContent(scroll);
     column->addWidget(m_body, 1);
 
     look.minimumHeight = 48;
@@ -156,24 +149,14 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
 
 QString ListeJeunesParGroupePage::shownView() const
 {
-    return shownGroupView(m_body, m_loadingView, m_errorView, m_emptyView, QStringLiteral("list"));
+    return shownGroupView(m_body, QStringLiteral("list"));
 }
 
 void ListeJeunesParGroupePage::refresh()
 {
-    if (m_load.isLoading() || m_removing) {
-        m_body->setCurrentWidget(m_loadingView);
+    if (showGroupState(m_body, m_load.isLoading() || m_removing, m_errorMessage, QStringLiteral("Erreur: "),
+                       m_groups.isEmpty()))
         return;
-    }
-    if (m_errorMessage) {
-        m_errorLabel->setText(QStringLiteral("Erreur: ") + *m_errorMessage);
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    if (m_groups.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyView);
-        return;
-    }
     removeCards(m_cards);
     for (int g = 0; g < m_groups.size(); ++g) {
         const YouthGroup& group = m_groups.at(g);
@@ -224,7 +207,7 @@ void ListeJeunesParGroupePage::refresh()
         }
         m_cards->insertWidget(g, card);
     }
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member, const QString& groupName)

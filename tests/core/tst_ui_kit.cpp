@@ -150,6 +150,38 @@ private slots:
         QCOMPARE(view.currentWidget(), content);
     }
 
+    // A page gives its own loading view (placeholder cards, say); with negative gaps the failure's
+    // icon, text and button sit the layout's spacing apart, and a text in a row stays centred when
+    // narrower than the view.
+    void loadViewTakesThePagesLoadingViewAndLeavesOutNegativeGaps()
+    {
+        core::ui::LoadViewLook look;
+        QWidget* cards = nullptr;
+        look.loadingView = [&cards](QWidget* parent) { return cards = new QWidget(parent); };
+        look.failureSpacing = 5;
+        look.iconGap = -1;
+        look.retryGap = -1;
+        look.failureTextInRow = true;
+        core::ui::LoadView view(look);
+        view.resize(400, 400);
+        view.showLoading();
+        QVERIFY(cards);
+        QCOMPARE(view.currentWidget(), cards);
+        QCOMPARE(cards->parentWidget(), &view);
+
+        view.failureLabel()->setMaximumWidth(100);
+        view.showFailure(QStringLiteral("Erreur"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect icon = view.failureIcon()->geometry();
+        const QRect text = view.failureLabel()->geometry();
+        const QRect retry = view.retryButton()->geometry();
+        QCOMPARE(text.top() - icon.bottom() - 1, 5);
+        QCOMPARE(retry.top() - text.bottom() - 1, 5);
+        QCOMPARE(text.width(), 100);
+        QVERIFY(qAbs(text.center().x() - view.failureView()->rect().center().x()) <= 1);
+    }
+
     void confirmThenRunKeepsTheDialogOpenAndDisabledWhileTheActionRuns()
     {
         QWidget window;

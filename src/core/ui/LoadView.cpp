@@ -4,30 +4,58 @@
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace core::ui {
 
+namespace {
+
+// The ring, with the look's line under it when it has one.
+QWidget* loadingRing(const LoadViewLook& look, QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    auto* busy = new QVBoxLayout(view);
+    if (look.loadingText.isEmpty()) {
+        busy->addWidget(new CircularProgress(look.ringColor, look.ringStroke, look.ringDiameter, view), 0,
+                        Qt::AlignCenter);
+        return view;
+    }
+    busy->addStretch(1);
+    busy->addWidget(new CircularProgress(look.ringColor, look.ringStroke, look.ringDiameter, view), 0,
+                    Qt::AlignHCenter);
+    busy->addSpacing(16);
+    QLabel* line = plainLabel(look.loadingText, view);
+    line->setFont(look.loadingFont);
+    line->setStyleSheet(look.loadingStyle);
+    busy->addWidget(line, 0, Qt::AlignHCenter);
+    busy->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+LoadViewLook plainFailureLook(const QString& icon, int iconSize, const QColor& iconColour, const QFont& font,
+                              const QColor& textColour)
+{
+    LoadViewLook look;
+    look.failureStyleMargins = true;
+    look.failureSpacing = -1;
+    look.failureIcon = icon;
+    look.failureIconSize = iconSize;
+    look.failureIconColor = iconColour;
+    look.iconGap = -1;
+    look.retryGap = -1;
+    look.failureFont = font;
+    look.failureStyle = QStringLiteral("color: %1; background: transparent;").arg(cssColour(textColour));
+    return look;
+}
+
 LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(parent)
 {
-    m_loading = new QWidget(this);
-    auto* busy = new QVBoxLayout(m_loading);
-    if (look.loadingText.isEmpty()) {
-        busy->addWidget(new CircularProgress(look.ringColor, look.ringStroke, look.ringDiameter, m_loading),
-                        0, Qt::AlignCenter);
-    } else {
-        busy->addStretch(1);
-        busy->addWidget(new CircularProgress(look.ringColor, look.ringStroke, look.ringDiameter, m_loading),
-                        0, Qt::AlignHCenter);
-        busy->addSpacing(16);
-        QLabel* line = plainLabel(look.loadingText, m_loading);
-        line->setFont(look.loadingFont);
-        line->setStyleSheet(look.loadingStyle);
-        busy->addWidget(line, 0, Qt::AlignHCenter);
-        busy->addStretch(1);
-    }
+    m_loading = look.loadingView ? look.loadingView(this) : loadingRing(look, this);
     addWidget(m_loading);
 
     m_failure = new QWidget(this);
@@ -45,7 +73,8 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     icon->setAlignment(Qt::AlignCenter);
     if (look.failureIconShown) {
         column->addWidget(icon);
-        column->addSpacing(look.iconGap);
+        if (look.iconGap >= 0)
+            column->addSpacing(look.iconGap);
     } else {
         icon->hide();
     }
@@ -55,8 +84,16 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     m_failureText->setAlignment(Qt::AlignCenter);
     m_failureText->setFont(look.failureFont);
     m_failureText->setStyleSheet(look.failureStyle);
-    column->addWidget(m_failureText);
-    if (look.retryShown)
+    if (look.failureTextInRow) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(m_failureText, 100);
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(m_failureText);
+    }
+    if (look.retryShown && look.retryGap >= 0)
         column->addSpacing(look.retryGap);
     m_retry = look.retryButton ? look.retryButton(m_failure)
                                : new QPushButton(QStringLiteral("Réessayer"), m_failure);

@@ -15,7 +15,9 @@ namespace core::ui {
 
 // The texts and looks a page gives its load view.
 struct LoadViewLook {
-    // Loading: a ring, with an optional line under it.
+    // Loading: a ring, with an optional line under it, or the page's own view (placeholder cards, say)
+    // when `loadingView` builds one.
+    std::function<QWidget*(QWidget* parent)> loadingView;
     QColor ringColor = QColor(0xFF673AB7);
     qreal ringStroke = 4;
     int ringDiameter = 36;
@@ -30,6 +32,8 @@ struct LoadViewLook {
     QString failureIcon = QStringLiteral("error_outline");
     int failureIconSize = 60;
     QColor failureIconColor = QColor(0xFFD32F2F);
+    // The gaps under the icon and above the button; negative: no gap of their own, the parts sit the
+    // layout's spacing apart.
     int iconGap = 16;
     QFont failureFont;
     QString failureStyle; // style sheet of the error text
@@ -46,7 +50,15 @@ struct LoadViewLook {
     bool failureStyleMargins = false;
     // Without stretches the layout spreads the failure's parts over the view's height.
     bool failureStretched = true;
+    // The text sits between two stretches of a row: given a maximum width it stays centred, and it
+    // still wraps at its full height.
+    bool failureTextInRow = false;
 };
+
+// A look whose failure is a plain column, with the style's margins and spacing and no gaps of its own:
+// the `icon` (`iconSize` pixels, in `iconColour`) over the text in `font` and `textColour`.
+LoadViewLook plainFailureLook(const QString& icon, int iconSize, const QColor& iconColour, const QFont& font,
+                              const QColor& textColour);
 
 // The four states of a page that loads a list or figures: loading, failure (with "Réessayer"),
 // empty, and the content. The page adds its empty and content widgets and picks the state; a
@@ -66,6 +78,8 @@ public:
 
     QWidget* loadingView() const { return m_loading; }
     QWidget* failureView() const { return m_failure; }
+    QWidget* emptyView() const { return m_empty; }
+    QWidget* contentView() const { return m_content; }
     QLabel* failureLabel() const { return m_failureText; }
     // The icon over the text, for a page whose icon tells one failure from the others.
     QLabel* failureIcon() const { return m_failureIcon; }
