@@ -60,7 +60,6 @@ struct BilanScreen : PageDriver {
           page(qobject_cast<finances::BilanGeneralTabbedScreen*>(top()))
     {
     }
-    QString view() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
     QString card(const QString& label, const QString& part = QStringLiteral("cardAmount")) const
     {
         for (QFrame* card : findAll<QFrame>(QStringLiteral("bilanCard"))) {

@@ -81,7 +81,6 @@ struct CasScreen : PageDriver {
           page(qobject_cast<finances::ListeCasSocialDovuduzScreen*>(top()))
     {
     }
-    QString view() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
     QStringList people() const
     {
         QStringList names;

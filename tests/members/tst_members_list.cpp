@@ -52,14 +52,7 @@ struct ListScreen : PageDriver {
     }
     bool loaded() const { return page->loadState() != ListeFidelesPage::LoadState::Pending; }
     QTableView* table() const { return page->findChild<QTableView*>(QStringLiteral("fidelesTable")); }
-    QLineEdit* search() const { return page->findChild<QLineEdit*>(QStringLiteral("searchField")); }
-    QString total() const { return page->findChild<QLabel*>(QStringLiteral("totalLabel"))->text(); }
-    QString view() const
-    {
-        return page->findChild<QStackedWidget*>(QStringLiteral("fidelesListArea"))
-            ->currentWidget()
-            ->objectName();
-    }
+    QString view() const { return shownIn(QStringLiteral("fidelesListArea")); }
     QString emptyMessage() const
     {
         return page->findChild<QWidget*>(QStringLiteral("fidelesEmpty"))

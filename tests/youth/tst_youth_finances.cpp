@@ -133,7 +133,6 @@ struct TypesScreen : Screen<youth::ListeTypeDepenseScreenYULMARO> {
 };
 
 struct CasScreen : Screen<youth::ListeCasSocialDovuduzScreenYULMARO> {
-    QString view() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
     QStringList people() const
     {
         QStringList names;
