@@ -12,20 +12,28 @@ namespace accounts {
 
 namespace {
 
+// The login card is white glass over the blue backdrop: its texts, fills and borders are white at
+// a few strengths, which no other page uses.
+const QColor kGlassFill = QColor(255, 255, 255, 20);
+const QColor kGlassBorder = QColor(255, 255, 255, 77);
+const QColor kGlassStrong = QColor(255, 255, 255, 153); // focused border, password toggle
+const QColor kGlassLabel = QColor(255, 255, 255, 179);
+const QColor kGlassLink = QColor(255, 255, 255, 204);
+
 core::ui::FieldStyle loginFieldStyle()
 {
     using core::theme::kMontserrat;
     core::ui::FieldStyle style;
     style.labelFont = core::theme::font(kMontserrat, 16, QFont::Medium);
-    style.labelColor = QColor(255, 255, 255, 179);
+    style.labelColor = kGlassLabel;
     style.textFont = core::theme::font(kMontserrat, 17);
     style.textColor = Qt::white;
-    style.fill = QColor(255, 255, 255, 20);
+    style.fill = kGlassFill;
     style.paddingH = 20;
     style.paddingV = 18;
     style.radius = 15;
-    style.enabledBorder = QColor(255, 255, 255, 77);
-    style.focusedBorder = QColor(255, 255, 255, 153);
+    style.enabledBorder = kGlassBorder;
+    style.focusedBorder = kGlassStrong;
     style.focusedBorderWidth = 2;
     style.iconColor = Qt::white;
     return style;
@@ -65,8 +73,8 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
 
     QFont forgotFont = theme::font(kMontserrat, 14, QFont::DemiBold);
     forgotFont.setUnderline(true);
-    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont,
-                                        QColor(255, 255, 255, 204), this, core::ui::LinkLook::Bare);
+    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont, kGlassLink, this,
+                                        core::ui::LinkLook::Bare);
     forgot->setObjectName(QStringLiteral("forgotButton"));
     column->addWidget(forgot, 0, Qt::AlignRight);
     connect(forgot, &QPushButton::clicked, this, &LoginForm::forgotRequested);
@@ -119,7 +127,7 @@ core::ui::FilledTextField* LoginForm::_buildPasswordTextField()
     auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Mot de passe"),
                                                 QStringLiteral("lock_outline"), loginFieldStyle());
     field->setObjectName(QStringLiteral("motDePasseField"));
-    field->enablePasswordToggle(QColor(255, 255, 255, 153));
+    field->enablePasswordToggle(kGlassStrong);
     return field;
 }
 

@@ -12,8 +12,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -82,15 +80,6 @@ core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
         unreadable.description = message.problem().description;
         return unreadable;
     });
-}
-
-void paintRoundedSheet(QWidget* widget, qreal radius)
-{
-    QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
-    painter.fillPath(shape, Qt::white);
 }
 
 TextAreaField::TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,

@@ -53,9 +53,6 @@ core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
 // whose description says why the words cannot be read.
 core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply);
 
-// Fills `widget` white with rounded corners: the sheet of a form that is a dialog's whole content.
-void paintRoundedSheet(QWidget* widget, qreal radius);
-
 // A labelled multi-line text with an error line under it, for FormRules.
 class TextAreaField : public QWidget {
     Q_OBJECT

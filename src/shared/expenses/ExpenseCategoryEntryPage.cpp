@@ -41,7 +41,7 @@ bool isLocalCategoryEntry(const ExpenseCategoryEntrySetup& setup)
 } // namespace
 
 ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent)
-    : QWidget(parent), m_setup(std::move(setup))
+    : core::ui::DialogCard(16, Qt::white, parent), m_setup(std::move(setup))
 {
     setObjectName(m_setup.objectName);
     auto* column = new QVBoxLayout(this);
@@ -134,11 +134,6 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
     applyWidth();
 
     QTimer::singleShot(0, this, &ExpenseCategoryEntryPage::_recupererEgliseLocale);
-}
-
-void ExpenseCategoryEntryPage::paintEvent(QPaintEvent*)
-{
-    paintRoundedSheet(this, 16);
 }
 
 QSize ExpenseCategoryEntryPage::sizeHint() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/DialogCard.h"
+
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
 #include "shared/Family.h"
@@ -46,7 +48,7 @@ struct ExpenseCategoryEntrySetup {
 
 // Adds one expense category for the session church; the whole content of the dialog the category
 // list opens. A save that succeeds closes the dialog with true; one that fails keeps the label.
-class ExpenseCategoryEntryPage : public QWidget {
+class ExpenseCategoryEntryPage : public core::ui::DialogCard {
     Q_OBJECT
 public:
     ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup setup, QWidget* parent);
@@ -60,7 +62,6 @@ protected:
     virtual QString failureText(const core::Problem& problem) const = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -37,7 +37,7 @@ namespace {
 } // namespace
 
 ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
-    : QWidget(parent), m_setup(std::move(setup))
+    : core::ui::DialogCard(12, Qt::white, parent), m_setup(std::move(setup))
 {
     setObjectName(m_setup.objectName);
     auto* column = new QVBoxLayout(this);
@@ -107,11 +107,6 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     m_body->setCurrentIndex(1);
 
     QTimer::singleShot(0, this, &ExpenseEntryPage::_loadInitialData);
-}
-
-void ExpenseEntryPage::paintEvent(QPaintEvent*)
-{
-    paintRoundedSheet(this, 12);
 }
 
 void ExpenseEntryPage::buildCategoryField()

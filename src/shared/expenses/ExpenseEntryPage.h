@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DialogCard.h"
 #include "shared/expenses/ExpenseApi.h"
 
 #include <QDate>
@@ -34,7 +35,7 @@ struct ExpenseEntrySetup {
 
 // Records one expense of the session church: amount (with up to two decimals), date, category among
 // the church's categories, and a comment. A save that succeeds closes the dialog with true.
-class ExpenseEntryPage : public QWidget {
+class ExpenseEntryPage : public core::ui::DialogCard {
     Q_OBJECT
 public:
     ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent);
@@ -44,7 +45,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void _loadInitialData();
