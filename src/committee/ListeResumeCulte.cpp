@@ -127,8 +127,9 @@ ListeResumeCulte::ListeResumeCulte(QWidget* parent) : QWidget(parent)
     m_content->setMaximumWidth(1200);
     column->addLayout(centred, 1);
 
-    m_print = new ResumeCultePrintFlow(
-        this, [this](const QString& message, const QColor& color) { _showSnackBar(message, color); });
+    m_print = new ResumeCultePrintFlow(this, [this](const QString& message, const QColor& color) {
+        core::ui::showFloatingSnackBar(this, message, color);
+    });
 
     // The refresh gesture of a touch list, on a desktop.
     auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -327,7 +328,7 @@ void ListeResumeCulte::_fetchData()
     if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
         m_load.finish(ticket);
         core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les résumés."));
-        _showSnackBar(kResumeMissingChurch, kResumeOrange);
+        core::ui::showFloatingSnackBar(this, kResumeMissingChurch, kResumeOrange);
         m_allResumes.clear();
         m_filteredResumes.clear();
         m_errorMessage = kResumeMissingChurch;
@@ -350,7 +351,8 @@ void ListeResumeCulte::_fetchData()
                              }
                              const QString error = resumeLoadErrorText(outcome.problem());
                              core::diag(kResumeLoadFailure + error);
-                             _showSnackBar(kResumeLoadFailure + error, kResumeRedAccent);
+                             core::ui::showFloatingSnackBar(this, kResumeLoadFailure + error,
+                                                            kResumeRedAccent);
                              m_allResumes.clear();
                              m_filteredResumes.clear();
                              m_errorMessage = kResumeLoadFailure + error;
@@ -417,25 +419,30 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
 {
     if (!resume.ID_RESUME_CULTE) {
         close(false);
-        _showSnackBar(QStringLiteral("Impossible de supprimer ce résumé car son ID est inconnu."),
-                      core::theme::kRedBright);
+        core::ui::showFloatingSnackBar(
+            this, QStringLiteral("Impossible de supprimer ce résumé car son ID est inconnu."),
+            core::theme::kRedBright);
         return;
     }
     resumes::deleteResume(
         *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
             close(outcome && outcome.value().success);
             if (outcome && outcome.value().success) {
-                _showSnackBar(QStringLiteral("Résumé supprimé avec succès."), kResumeGreen);
+                core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé supprimé avec succès."),
+                                               kResumeGreen);
                 _fetchData();
                 return;
             }
             if (outcome) {
-                _showSnackBar(QStringLiteral("Erreur lors de la suppression : ") +
-                                  outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
-                              core::theme::kRedBright);
+                core::ui::showFloatingSnackBar(
+                    this,
+                    QStringLiteral("Erreur lors de la suppression : ") +
+                        outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                    core::theme::kRedBright);
                 return;
             }
-            _showSnackBar(kResumeDeleteTexts.text(outcome.problem()), core::theme::kRedBright);
+            core::ui::showFloatingSnackBar(this, kResumeDeleteTexts.text(outcome.problem()),
+                                           core::theme::kRedBright);
         });
 }
 
@@ -447,7 +454,8 @@ void ListeResumeCulte::_openAddResumeDialog()
             if (!self || !result || !result->toBool())
                 return;
             self->_fetchData();
-            self->_showSnackBar(QStringLiteral("Résumé de culte ajouté avec succès!"), kResumeGreen);
+            core::ui::showFloatingSnackBar(self, QStringLiteral("Résumé de culte ajouté avec succès!"),
+                                           kResumeGreen);
         });
 }
 
@@ -459,7 +467,8 @@ void ListeResumeCulte::_openEditResumeDialog(const ResumeCulte& resume)
             if (!self || !result || !result->toBool())
                 return;
             self->_fetchData();
-            self->_showSnackBar(QStringLiteral("Résumé de culte modifié avec succès!"), kResumeGreen);
+            core::ui::showFloatingSnackBar(self, QStringLiteral("Résumé de culte modifié avec succès!"),
+                                           kResumeGreen);
         });
 }
 
@@ -468,15 +477,11 @@ void ListeResumeCulte::_generatePdfAndPrint()
     if (m_print->isBusy())
         return;
     if (m_filteredResumes.isEmpty()) {
-        _showSnackBar(QStringLiteral("Aucun résumé de culte à imprimer."), kResumeOrange);
+        core::ui::showFloatingSnackBar(this, QStringLiteral("Aucun résumé de culte à imprimer."),
+                                       kResumeOrange);
         return;
     }
     m_print->start(m_nomEglise, m_query.startDate, m_query.endDate, m_filteredResumes);
-}
-
-void ListeResumeCulte::_showSnackBar(const QString& message, const QColor& color)
-{
-    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace committee

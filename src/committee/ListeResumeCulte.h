@@ -56,7 +56,6 @@ private:
     void _openAddResumeDialog();
     void _openEditResumeDialog(const ResumeCulte& resume);
     void _generatePdfAndPrint();
-    void _showSnackBar(const QString& message, const QColor& color);
 
     QWidget* buildHeader();
     core::ui::LoadView* buildLoadView();

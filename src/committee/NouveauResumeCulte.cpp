@@ -112,7 +112,8 @@ void NouveauResumeCulte::_recupererNomEglise()
         core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise);
     } else {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement ou est vide."));
-        _showSnackBar(
+        core::ui::showFloatingSnackBar(
+            this,
             QStringLiteral(
                 "Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous reconnecter."),
             kNouveauOrange);
@@ -155,8 +156,9 @@ void NouveauResumeCulte::_enregistrerResume()
     if (m_busy)
         return;
     if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
-        _showSnackBar(QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le résumé."),
-                      kNouveauOrange);
+        core::ui::showFloatingSnackBar(
+            this, QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le résumé."),
+            kNouveauOrange);
         return;
     }
     core::ui::FormRules rules;
@@ -170,8 +172,8 @@ void NouveauResumeCulte::_enregistrerResume()
     if (!rules.run())
         return;
     if (!m_selectedDate) {
-        _showSnackBar(
-            QStringLiteral("Veuillez sélectionner une date ou saisir une date valide pour le culte."),
+        core::ui::showFloatingSnackBar(
+            this, QStringLiteral("Veuillez sélectionner une date ou saisir une date valide pour le culte."),
             kNouveauOrange);
         return;
     }
@@ -192,32 +194,37 @@ void NouveauResumeCulte::_enregistrerResume()
         updateSaveButton();
         if (outcome) {
             if (outcome.value().success) {
-                _showSnackBar(QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
+                core::ui::showFloatingSnackBar(
+                    this, QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
                 _effacerChamps();
                 if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
                     dialog->finish(QVariant(true));
                 return;
             }
-            _showSnackBar(QStringLiteral("Erreur lors de l'enregistrement : ") +
-                              outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
-                          kNouveauRed);
+            core::ui::showFloatingSnackBar(
+                this,
+                QStringLiteral("Erreur lors de l'enregistrement : ") +
+                    outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                kNouveauRed);
             return;
         }
         const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
-            _showSnackBar(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
-                              problem.statusText(),
-                          kNouveauRed);
+            core::ui::showFloatingSnackBar(
+                this, QStringLiteral("Impossible de se connecter au serveur. Code: ") + problem.statusText(),
+                kNouveauRed);
         } else if (problem.kind == core::ProblemKind::Transport &&
                    problem.failure == core::Failure::Connection) {
-            _showSnackBar(
+            core::ui::showFloatingSnackBar(
+                this,
                 QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet."),
                 kNouveauRed);
         } else {
             const QString cause =
                 problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;
             core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + cause);
-            _showSnackBar(QStringLiteral("Une erreur inattendue est survenue: ") + cause, kNouveauRed);
+            core::ui::showFloatingSnackBar(
+                this, QStringLiteral("Une erreur inattendue est survenue: ") + cause, kNouveauRed);
         }
     });
 }
@@ -228,11 +235,6 @@ void NouveauResumeCulte::_effacerChamps()
                            m_passageController, m_themeController, m_resumeController})
         f->setText(QString());
     m_selectedDate.reset();
-}
-
-void NouveauResumeCulte::_showSnackBar(const QString& message, const QColor& color)
-{
-    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace committee

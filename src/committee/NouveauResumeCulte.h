@@ -31,7 +31,6 @@ private:
     void _parseDateFromInput();
     void _enregistrerResume();
     void _effacerChamps();
-    void _showSnackBar(const QString& message, const QColor& color);
     void updateSaveButton();
 
     std::optional<QDate> m_selectedDate;

@@ -63,12 +63,8 @@ core::pdf::Report buildResumeReport(const ResumeReportContent& content)
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle total;
-    total.size = 12;
-    total.weight = QFont::Bold;
-    total.color = grey;
-    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.total, total});
+    report.body.append(Paragraph{
+        content.total, core::pdf::textStyle(12, QFont::Bold, grey, Qt::AlignRight | Qt::AlignVCenter)});
     return report;
 }
 

@@ -548,11 +548,12 @@ void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::
     api::deleteVisiteur(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
         close(bool(outcome));
         if (outcome) {
-            _showSnackBar(QStringLiteral("Visiteur supprimé avec succès !"), core::theme::kGreenDark);
+            core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur supprimé avec succès !"),
+                                           core::theme::kGreenDark);
             _fetchWithCurrentFilters();
             return;
         }
-        _showSnackBar(kDeleteTexts.text(outcome.problem()), core::theme::kRed);
+        core::ui::showFloatingSnackBar(this, kDeleteTexts.text(outcome.problem()), core::theme::kRed);
     });
 }
 
@@ -569,12 +570,13 @@ void ListeVisiteursDovuduzScreen::_addVisiteur()
 void ListeVisiteursDovuduzScreen::_printList()
 {
     if (m_visiteurs.isEmpty()) {
-        _showSnackBar(QStringLiteral("Aucun visiteur à imprimer."), core::theme::kOrange);
+        core::ui::showFloatingSnackBar(this, QStringLiteral("Aucun visiteur à imprimer."),
+                                       core::theme::kOrange);
         return;
     }
     if (m_printing)
         return;
-    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
+    core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
     const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
     const VisiteurReportContent content =
         makeVisiteurReport(church.value_or(QString()), m_loadedNom, m_loadedDebut, m_loadedFin, m_visiteurs,
@@ -592,14 +594,9 @@ void ListeVisiteursDovuduzScreen::_printList()
             .failedColour = theme::kFailure,
         };
         core::notifyPrintOutcome(outcome, why, notices, [self](const QString& message, const QColor& colour) {
-            self->_showSnackBar(message, colour);
+            core::ui::showFloatingSnackBar(self, message, colour);
         });
     });
-}
-
-void ListeVisiteursDovuduzScreen::_showSnackBar(const QString& message, const QColor& color)
-{
-    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

@@ -57,7 +57,6 @@ private:
     void _addVisiteur();
     void _clearDateFilters();
     void _selectDate(bool isDebut);
-    void _showSnackBar(const QString& message, const QColor& color);
 
     QWidget* buildHeader();
     core::ui::LoadView* buildLoadView();

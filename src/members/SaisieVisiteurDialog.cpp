@@ -325,8 +325,8 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
     const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
     if (!church || !core::isUsableChurchName(*church)) {
         setSaving(false);
-        _showSnackBar(QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
-                      kSnackRed);
+        core::ui::showFloatingSnackBar(
+            this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."), kSnackRed);
         return;
     }
 
@@ -346,7 +346,8 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             return;
         setSaving(false);
         if (outcome) {
-            _showSnackBar(QStringLiteral("Visiteur enregistré avec succès !"), core::theme::kGreen);
+            core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur enregistré avec succès !"),
+                                           core::theme::kGreen);
             if (m_onAdded)
                 m_onAdded();
             close();
@@ -371,13 +372,8 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
                            message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
                 },
         };
-        _showSnackBar(texts.text(outcome.problem()), kSnackRed);
+        core::ui::showFloatingSnackBar(this, texts.text(outcome.problem()), kSnackRed);
     });
-}
-
-void SaisieVisiteurDialog::_showSnackBar(const QString& message, const QColor& color)
-{
-    core::ui::showFloatingSnackBar(this, message, color);
 }
 
 } // namespace members

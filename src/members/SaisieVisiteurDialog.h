@@ -35,7 +35,6 @@ protected:
 private:
     void _enregistrerVisiteur();
     void _selectDate();
-    void _showSnackBar(const QString& message, const QColor& color);
     bool validate();
     void setSaving(bool saving);
     void close();

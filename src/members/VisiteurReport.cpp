@@ -94,12 +94,7 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle total;
-    total.size = 12;
-    total.weight = QFont::Bold;
-    total.color = dark;
-    total.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    report.body.append(Paragraph{content.total, total});
+    report.body.append(Paragraph{content.total, core::pdf::textStyle(12, QFont::Bold, dark)});
     return report;
 }
 

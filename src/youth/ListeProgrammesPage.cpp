@@ -270,11 +270,6 @@ QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
     return card;
 }
 
-void ListeProgrammesPage::_showSnackBar(const QString& text, const QColor& color)
-{
-    boldSnackBar(this, text, color);
-}
-
 void ListeProgrammesPage::_deleteProgramme(qint64 id)
 {
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
@@ -310,7 +305,7 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
                 text = texts.text(outcome.problem());
             }
             close(done);
-            self->_showSnackBar(text, done ? theme::kGreen : theme::kRedBright);
+            boldSnackBar(self, text, done ? theme::kGreen : theme::kRedBright);
             if (done)
                 self->_loadNomEgliseAndFetchPrograms();
         });

@@ -46,7 +46,6 @@ private:
     void _fetchProgrammes();
     void _deleteProgramme(qint64 id);
     void _showAddProgrammePopup();
-    void _showSnackBar(const QString& text, const QColor& color);
     QWidget* buildCard(const Programme& programme);
     void render();
 

@@ -195,11 +195,6 @@ void SaisieProgrammeJeunessePage::_selectTime(core::ui::FilledTextField* field)
     });
 }
 
-void SaisieProgrammeJeunessePage::_showSnackBar(const QString& message, const QColor& color)
-{
-    boldSnackBar(this, message, color);
-}
-
 void SaisieProgrammeJeunessePage::_clearForm()
 {
     for (core::ui::FilledTextField* field :
@@ -230,13 +225,13 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
               core::ui::rule([](const QString& text) { return programmeYearValue(text).has_value(); },
                              QStringLiteral("Veuillez entrer une année valide"))});
     if (!rules.run()) {
-        _showSnackBar(QStringLiteral("Veuillez corriger les erreurs avant d'enregistrer."),
-                      theme::kRedBright);
+        boldSnackBar(this, QStringLiteral("Veuillez corriger les erreurs avant d'enregistrer."),
+                     theme::kRedBright);
         return;
     }
     if (!m_church) {
-        _showSnackBar(QStringLiteral("Erreur: Nom de l'église non trouvé. Impossible d'enregistrer."),
-                      theme::kRedBright);
+        boldSnackBar(this, QStringLiteral("Erreur: Nom de l'église non trouvé. Impossible d'enregistrer."),
+                     theme::kRedBright);
         return;
     }
     m_busy = true;
@@ -257,28 +252,30 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
         m_busy = false;
         render();
         if (!outcome && outcome.problem().kind == core::ProblemKind::Status) {
-            _showSnackBar(QStringLiteral("Erreur serveur: Code ") + outcome.problem().statusText() +
-                              QStringLiteral(". Réessayez plus tard."),
-                          theme::kRedBright);
+            boldSnackBar(this,
+                         QStringLiteral("Erreur serveur: Code ") + outcome.problem().statusText() +
+                             QStringLiteral(". Réessayez plus tard."),
+                         theme::kRedBright);
             return;
         }
         if (!outcome) {
-            _showSnackBar(
+            boldSnackBar(
+                this,
                 QStringLiteral(
                     "Erreur de connexion: Impossible de joindre le serveur. Vérifiez votre connexion."),
                 theme::kRedBright);
             return;
         }
         if (outcome.value().done) {
-            _showSnackBar(QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+            boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
             _clearForm();
             if (m_onSaved)
                 m_onSaved();
             return;
         }
-        _showSnackBar(QStringLiteral("Échec de l'enregistrement: ") +
-                          outcome.value().message.value_or(QString()),
-                      theme::kRedBright);
+        boldSnackBar(
+            this, QStringLiteral("Échec de l'enregistrement: ") + outcome.value().message.value_or(QString()),
+            theme::kRedBright);
     });
 }
 

@@ -36,7 +36,6 @@ private:
     void _selectDate();
     void _selectTime(core::ui::FilledTextField* field);
     void _clearForm();
-    void _showSnackBar(const QString& message, const QColor& color);
     void render();
 
     QString m_adminType;

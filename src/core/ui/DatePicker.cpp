@@ -451,35 +451,14 @@ void WheelDatePicker::paintEvent(QPaintEvent*)
 OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOptions& options,
                               std::function<void(std::optional<QDate>)> onClosed)
 {
-    QWidget* picker = nullptr;
-    if (options.wheel)
-        picker = new WheelDatePicker(options);
-    else
-        picker = new DatePicker(options);
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
     dialogOptions.bottomSheet = options.wheel;
-    OverlayDialog* dialog =
-        OverlayDialog::show(anyWidgetOfWindow, picker, dialogOptions,
-                            [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {
-                                if (!onClosed)
-                                    return;
-                                if (result && result->canConvert<QDate>() && result->toDate().isValid())
-                                    onClosed(result->toDate());
-                                else
-                                    onClosed(std::nullopt);
-                            });
-    const auto pick = [dialog](const QDate& date) { dialog->finish(QVariant(date)); };
-    const auto cancel = [dialog] { dialog->finish(QVariant()); };
-    if (auto* wheel = qobject_cast<WheelDatePicker*>(picker)) {
-        QObject::connect(wheel, &WheelDatePicker::picked, dialog, pick);
-        QObject::connect(wheel, &WheelDatePicker::cancelled, dialog, cancel);
-    } else {
-        auto* calendar = static_cast<DatePicker*>(picker);
-        QObject::connect(calendar, &DatePicker::picked, dialog, pick);
-        QObject::connect(calendar, &DatePicker::cancelled, dialog, cancel);
-    }
-    return dialog;
+    if (options.wheel)
+        return showPickerDialog<QDate>(anyWidgetOfWindow, new WheelDatePicker(options), dialogOptions,
+                                       std::move(onClosed));
+    return showPickerDialog<QDate>(anyWidgetOfWindow, new DatePicker(options), dialogOptions,
+                                   std::move(onClosed));
 }
 
 } // namespace core::ui

@@ -61,4 +61,26 @@ private:
     bool m_barrierPressed = false;
 };
 
+// Shows `picker` as a dialog whose result is one valid T: the picker's `picked(T)` closes it with the
+// value; its `cancelled()`, a click on the barrier or a value that is not a valid T give none.
+template <typename T, typename Picker>
+OverlayDialog* showPickerDialog(QWidget* anyWidgetOfWindow, Picker* picker, const DialogOptions& options,
+                                std::function<void(std::optional<T>)> onClosed)
+{
+    OverlayDialog* dialog =
+        OverlayDialog::show(anyWidgetOfWindow, picker, options,
+                            [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {
+                                if (!onClosed)
+                                    return;
+                                if (result && result->canConvert<T>() && result->value<T>().isValid())
+                                    onClosed(result->value<T>());
+                                else
+                                    onClosed(std::nullopt);
+                            });
+    QObject::connect(picker, &Picker::picked, dialog,
+                     [dialog](const T& value) { dialog->finish(QVariant(value)); });
+    QObject::connect(picker, &Picker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
+    return dialog;
+}
+
 } // namespace core::ui

@@ -109,23 +109,10 @@ void TimePicker::paintEvent(QPaintEvent*)
 OverlayDialog* showTimePicker(QWidget* anyWidgetOfWindow, const TimePickerOptions& options,
                               std::function<void(std::optional<QTime>)> onClosed)
 {
-    auto* picker = new TimePicker(options);
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
-    OverlayDialog* dialog =
-        OverlayDialog::show(anyWidgetOfWindow, picker, dialogOptions,
-                            [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {
-                                if (!onClosed)
-                                    return;
-                                if (result && result->canConvert<QTime>() && result->toTime().isValid())
-                                    onClosed(result->toTime());
-                                else
-                                    onClosed(std::nullopt);
-                            });
-    QObject::connect(picker, &TimePicker::picked, dialog,
-                     [dialog](const QTime& time) { dialog->finish(QVariant(time)); });
-    QObject::connect(picker, &TimePicker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
-    return dialog;
+    return showPickerDialog<QTime>(anyWidgetOfWindow, new TimePicker(options), dialogOptions,
+                                   std::move(onClosed));
 }
 
 } // namespace core::ui

@@ -85,12 +85,9 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle totalStyle;
-    totalStyle.size = 18;
-    totalStyle.weight = QFont::Bold;
     report.body.append(Paragraph{QStringLiteral("Total des Dépenses: ") +
                                      core::format::currencyAmount(total, QStringLiteral("FCFA")),
-                                 totalStyle});
+                                 core::pdf::textStyle(18, QFont::Bold)});
     return report;
 }
 

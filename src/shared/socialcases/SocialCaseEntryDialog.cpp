@@ -132,8 +132,9 @@ void SocialCaseEntryDialog::_loadEgliseLocale()
 {
     m_egliseLocale = sessionChurch();
     if (!m_egliseLocale)
-        _showSnackBar(QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
-                      theme::kRed);
+        core::ui::showFloatingSnackBar(
+            this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+            theme::kRed);
 }
 
 void SocialCaseEntryDialog::_selectDate()
@@ -188,7 +189,7 @@ void SocialCaseEntryDialog::_submitForm()
     if (!m_egliseLocale) {
         setBusy(false);
         setMessage(QStringLiteral("Nom de l'église locale manquant. Impossible d'enregistrer."));
-        _showSnackBar(m_message, theme::kRed);
+        core::ui::showFloatingSnackBar(this, m_message, theme::kRed);
         return;
     }
     socialcases::NewCase newCase;
@@ -205,33 +206,29 @@ void SocialCaseEntryDialog::_submitForm()
         if (!read && read.problem().kind == core::ProblemKind::Status) {
             self->setMessage(QStringLiteral("Erreur serveur: ") + read.problem().statusText() +
                              QStringLiteral(". ") + read.problem().body);
-            self->_showSnackBar(self->m_message, theme::kRed);
+            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
         if (!read) {
             const core::Problem& p = read.problem();
             self->setMessage(QStringLiteral("Erreur de connexion: ") +
                              (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
-            self->_showSnackBar(self->m_message, theme::kRed);
+            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
         if (!read.value().success) {
             self->setMessage(read.value().message.value_or(QStringLiteral("Erreur inconnue du serveur.")));
-            self->_showSnackBar(self->m_message, theme::kRed);
+            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
-        self->_showSnackBar(QStringLiteral("Cas social enregistré avec succès !"), theme::kGreen);
+        core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social enregistré avec succès !"),
+                                       theme::kGreen);
         const std::function<void()> onSuccess = self->m_onSuccess;
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
             dialog->finish(QVariant(true));
         if (onSuccess)
             onSuccess();
     });
-}
-
-void SocialCaseEntryDialog::_showSnackBar(const QString& message, const QColor& colour)
-{
-    core::ui::showFloatingSnackBar(this, message, colour);
 }
 
 } // namespace shared

@@ -40,7 +40,6 @@ private:
     void _loadEgliseLocale();
     void _selectDate();
     void _submitForm();
-    void _showSnackBar(const QString& message, const QColor& colour);
     void setBusy(bool busy);
     void setMessage(const QString& message);
 

@@ -464,7 +464,7 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
             }
             const auto failed = [&](const QString& text) {
                 close(false);
-                self->_showSnackBar(text, theme::kRed);
+                core::ui::showFloatingSnackBar(self, text, theme::kRed);
             };
             if (!read && read.problem().kind == core::ProblemKind::Transport) {
                 failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
@@ -489,7 +489,8 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                 return;
             case socialcases::CaseDeletion::Result::Deleted:
                 close(true);
-                self->_showSnackBar(QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
+                core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social supprimé avec succès !"),
+                                               theme::kGreen);
                 self->_fetchCasSociaux();
                 return;
             case socialcases::CaseDeletion::Result::Refused:
@@ -505,10 +506,10 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
 void SocialCaseListPage::_printList()
 {
     if (m_filteredCasSociaux.isEmpty()) {
-        _showSnackBar(QStringLiteral("Aucun cas social à imprimer."), theme::kOrange);
+        core::ui::showFloatingSnackBar(this, QStringLiteral("Aucun cas social à imprimer."), theme::kOrange);
         return;
     }
-    _showSnackBar(QStringLiteral("Génération du PDF en cours..."), kCasBlue);
+    core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), kCasBlue);
     CasSocialReportFilters filters;
     filters.church = core::app().session->value(core::SessionStore::kNomEglise);
     filters.search = m_searchController->text();
@@ -522,17 +523,12 @@ void SocialCaseListPage::_printList()
             if (!self)
                 return;
             if (outcome == core::Printer::Outcome::Failed)
-                self->_showSnackBar(QStringLiteral("Erreur lors de l'impression du rapport: ") + why,
-                                    theme::kRed);
+                core::ui::showFloatingSnackBar(
+                    self, QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed);
             else
-                self->_showSnackBar(QStringLiteral("Le PDF a été généré et ouvert pour impression."),
-                                    theme::kGreen);
+                core::ui::showFloatingSnackBar(
+                    self, QStringLiteral("Le PDF a été généré et ouvert pour impression."), theme::kGreen);
         });
-}
-
-void SocialCaseListPage::_showSnackBar(const QString& message, const QColor& colour)
-{
-    core::ui::showFloatingSnackBar(this, message, colour);
 }
 
 } // namespace shared

@@ -89,7 +89,6 @@ private:
     void _confirmSupprimerCasSocial(qint64 id);
     void _supprimerCasSocial(qint64 id, const core::ui::CloseConfirmation& close);
     void _printList();
-    void _showSnackBar(const QString& message, const QColor& colour);
     void render();
 
     SocialCaseListSetup m_setup;

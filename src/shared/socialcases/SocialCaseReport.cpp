@@ -76,9 +76,7 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     };
     report.body.append(table);
     report.body.append(Spacing{20});
-    TextStyle totals;
-    totals.size = 12;
-    totals.weight = QFont::Bold;
+    const TextStyle totals = core::pdf::textStyle(12, QFont::Bold);
     report.body.append(
         Paragraph{QStringLiteral("Total Cas Sociaux: ") + QString::number(cases.size()), totals});
     report.body.append(Paragraph{QStringLiteral("Montant Total des Assistances: ") +
