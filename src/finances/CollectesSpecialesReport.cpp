@@ -73,19 +73,10 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     const QList<CollecteSpeciale> collectes = content.collectes;
     table.row = [collectes](int index) {
         const CollecteSpeciale& c = collectes.at(index);
-        QList<Cell> cells;
-        for (const QString& text : {c.designation, core::format::frenchDate(c.dateCollecte.date()),
-                                    core::format::currencyAmount(c.montant, QString()), c.commentaire}) {
-            Cell cell;
-            cell.text = text;
-            cells.append(cell);
-        }
-        return cells;
+        return financeTextCells({c.designation, core::format::frenchDate(c.dateCollecte.date()),
+                                 core::format::currencyAmount(c.montant, QString()), c.commentaire});
     };
-    report.body.append(table);
-    report.body.append(Spacing{20});
-    report.body.append(
-        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
+    appendTableWithTotal(report, table, content.total);
     report.body.append(Spacing{30});
     report.body.append(
         Paragraph{content.generated, textStyle(10, QFont::Normal, core::theme::kGrey500, kCentred)});

@@ -61,17 +61,10 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     const QList<DimeOffrande> rows = content.rows;
     table.row = [rows](int index) {
         const DimeOffrande& entry = rows.at(index);
-        const TextStyle left = textStyle(10, QFont::Normal, Qt::black);
-        QList<Cell> cells;
-        for (const QString& text : {entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
-                                    currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
-                                    currencyAmount(entry.offrandes, QStringLiteral("F"), u' ')}) {
-            Cell cell;
-            cell.text = text;
-            cell.style = left;
-            cells.append(cell);
-        }
-        return cells;
+        return financeTextCells({entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
+                                 currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
+                                 currencyAmount(entry.offrandes, QStringLiteral("F"), u' ')},
+                                textStyle(10, QFont::Normal, Qt::black));
     };
     report.body.append(table);
     report.body.append(Spacing{20});

@@ -48,19 +48,8 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     table.padding = 5;
     table.rowCount = int(content.rows.size());
     const QList<QStringList> rows = content.rows;
-    table.row = [rows](int index) {
-        QList<Cell> cells;
-        for (const QString& text : rows.at(index)) {
-            Cell cell;
-            cell.text = text;
-            cells.append(cell);
-        }
-        return cells;
-    };
-    report.body.append(table);
-    report.body.append(Spacing{20});
-    report.body.append(
-        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
+    table.row = [rows](int index) { return financeTextCells(rows.at(index)); };
+    appendTableWithTotal(report, table, content.total);
     return report;
 }
 
