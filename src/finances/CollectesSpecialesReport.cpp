@@ -24,11 +24,8 @@ CollectesReportContent makeCollectesReport(const std::optional<QDate>& debut, co
 core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(1), cm(1), cm(1), cm(1));
-    report.title = QStringLiteral("Rapport des Collectes Spéciales");
-    report.body.append(
-        Paragraph{QStringLiteral("Rapport des Collectes Spéciales"), textStyle(24, QFont::Bold)});
+    Report report =
+        financeReport(QStringLiteral("Rapport des Collectes Spéciales"), 1, textStyle(24, QFont::Bold));
     // The heading's rule: a black line of 1 point, 1 mm under the text, 5 mm before what follows.
     Table rule;
     rule.columns = {Column{}};

@@ -34,11 +34,8 @@ DimesOffrandesReportContent makeDimesOffrandesReport(const std::optional<QString
 core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
-    report.title = QStringLiteral("Rapport Dîmes & Offrandes");
-    report.body.append(Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
-                                 textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred)});
+    Report report = financeReport(QStringLiteral("Rapport Dîmes & Offrandes"), 2,
+                                  textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred));
     report.body.append(Spacing{10});
     report.body.append(Paragraph{content.church, textStyle(14, QFont::Bold, Qt::black, kCentred)});
     report.body.append(Spacing{5});

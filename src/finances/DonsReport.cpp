@@ -28,11 +28,8 @@ DonsReportContent makeDonsReport(const std::optional<QDate>& debut, const std::o
 core::pdf::Report buildDonsReport(const DonsReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
-    report.title = QStringLiteral("Liste des Dons");
-    report.body.append(
-        Paragraph{QStringLiteral("Liste des Dons"), textStyle(24, QFont::Bold, Qt::black, kCentred)});
+    Report report =
+        financeReport(QStringLiteral("Liste des Dons"), 2, textStyle(24, QFont::Bold, Qt::black, kCentred));
     report.body.append(Spacing{20});
     if (!content.period.isEmpty()) {
         report.body.append(Paragraph{content.period, textStyle(12)});

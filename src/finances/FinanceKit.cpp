@@ -242,6 +242,16 @@ void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, cor
     core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(report), std::move(done));
 }
 
+core::pdf::Report financeReport(const QString& title, qreal margin, const core::pdf::TextStyle& titleStyle)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(margin), cm(margin), cm(margin), cm(margin));
+    report.title = title;
+    report.body.append(Paragraph{title, titleStyle});
+    return report;
+}
+
 QList<core::pdf::Cell> financeTextCells(const QStringList& texts,
                                         const std::optional<core::pdf::TextStyle>& style)
 {

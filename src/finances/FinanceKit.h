@@ -111,6 +111,9 @@ QFrame* financeDivider(QWidget* parent);
 // Hands a report to the print dialog; `done` runs once the dialog has closed.
 void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done);
 
+// A printed finance list: `margin` centimetres on every side, `title` as the document's name and as
+// its first paragraph, in `titleStyle`.
+core::pdf::Report financeReport(const QString& title, qreal margin, const core::pdf::TextStyle& titleStyle);
 // A report row of plain texts, each in `style` (none: the table's cell style).
 QList<core::pdf::Cell> financeTextCells(const QStringList& texts,
                                         const std::optional<core::pdf::TextStyle>& style = std::nullopt);
