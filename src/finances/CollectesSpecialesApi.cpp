@@ -1,4 +1,5 @@
 #include "finances/CollectesSpecialesApi.h"
+#include "finances/Refusal.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -34,14 +35,14 @@ void listCollectes(const QString& church, const std::optional<QDate>& debut, con
     core::app().backend->postJson(
         QStringLiteral("lister_collectes_speciales.php"), body.toJson(), context,
         [done = std::move(done)](const core::Reply& reply) {
-            done(core::readEnvelope(reply).then(
+            done(withTextRefusal(core::readEnvelope(reply).then(
                 [&](const QJsonObject& object) -> core::Outcome<QList<CollecteSpeciale>> {
                     const QJsonValue list = object.value(QStringLiteral("collectes_speciales"));
                     if (!list.isArray())
                         return core::refusal(reply, object);
                     return core::readRecords<CollecteSpeciale>(
                         reply, list.toArray(), QStringLiteral("une collecte n'est pas un objet JSON"));
-                }));
+                })));
         },
         collecteJsonHeaders());
 }

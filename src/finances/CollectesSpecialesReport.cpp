@@ -24,11 +24,8 @@ CollectesReportContent makeCollectesReport(const std::optional<QDate>& debut, co
 core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(1), cm(1), cm(1), cm(1));
-    report.title = QStringLiteral("Rapport des Collectes Spéciales");
-    report.body.append(
-        Paragraph{QStringLiteral("Rapport des Collectes Spéciales"), textStyle(24, QFont::Bold)});
+    Report report =
+        financeReport(QStringLiteral("Rapport des Collectes Spéciales"), 1, textStyle(24, QFont::Bold));
     // The heading's rule: a black line of 1 point, 1 mm under the text, 5 mm before what follows.
     Table rule;
     rule.columns = {Column{}};
@@ -73,19 +70,10 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     const QList<CollecteSpeciale> collectes = content.collectes;
     table.row = [collectes](int index) {
         const CollecteSpeciale& c = collectes.at(index);
-        QList<Cell> cells;
-        for (const QString& text : {c.designation, core::format::frenchDate(c.dateCollecte.date()),
-                                    core::format::currencyAmount(c.montant, QString()), c.commentaire}) {
-            Cell cell;
-            cell.text = text;
-            cells.append(cell);
-        }
-        return cells;
+        return financeTextCells({c.designation, core::format::frenchDate(c.dateCollecte.date()),
+                                 core::format::currencyAmount(c.montant, QString()), c.commentaire});
     };
-    report.body.append(table);
-    report.body.append(Spacing{20});
-    report.body.append(
-        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
+    appendTableWithTotal(report, table, content.total);
     report.body.append(Spacing{30});
     report.body.append(
         Paragraph{content.generated, textStyle(10, QFont::Normal, core::theme::kGrey500, kCentred)});

@@ -34,11 +34,8 @@ DimesOffrandesReportContent makeDimesOffrandesReport(const std::optional<QString
 core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
-    report.title = QStringLiteral("Rapport Dîmes & Offrandes");
-    report.body.append(Paragraph{QStringLiteral("Rapport Dîmes & Offrandes"),
-                                 textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred)});
+    Report report = financeReport(QStringLiteral("Rapport Dîmes & Offrandes"), 2,
+                                  textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred));
     report.body.append(Spacing{10});
     report.body.append(Paragraph{content.church, textStyle(14, QFont::Bold, Qt::black, kCentred)});
     report.body.append(Spacing{5});
@@ -61,17 +58,10 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     const QList<DimeOffrande> rows = content.rows;
     table.row = [rows](int index) {
         const DimeOffrande& entry = rows.at(index);
-        const TextStyle left = textStyle(10, QFont::Normal, Qt::black);
-        QList<Cell> cells;
-        for (const QString& text : {entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
-                                    currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
-                                    currencyAmount(entry.offrandes, QStringLiteral("F"), u' ')}) {
-            Cell cell;
-            cell.text = text;
-            cell.style = left;
-            cells.append(cell);
-        }
-        return cells;
+        return financeTextCells({entry.date ? core::format::frenchShortMonthDate(*entry.date) : QString(),
+                                 currencyAmount(entry.dimes, QStringLiteral("F"), u' '),
+                                 currencyAmount(entry.offrandes, QStringLiteral("F"), u' ')},
+                                textStyle(10, QFont::Normal, Qt::black));
     };
     report.body.append(table);
     report.body.append(Spacing{20});

@@ -1,4 +1,5 @@
 #include "finances/DonsApi.h"
+#include "finances/Refusal.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -34,7 +35,7 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
                                       }
                                       const QJsonObject object = json.value().toObject();
                                       if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                                          done(core::refusal(reply, object));
+                                          done(withTextRefusal<DonsPage>(core::refusal(reply, object)));
                                           return;
                                       }
                                       const QJsonValue list = object.value(QStringLiteral("dons"));

@@ -29,7 +29,8 @@ struct DonsPage {
     core::format::Money total; // the amounts that were read; the others count nothing
 };
 
-// lister_dons.php: every bound goes out, an unset one empty.
+// lister_dons.php: every bound goes out, an unset one empty. A refusal whose `message` is not text is
+// a Shape problem; refusalMessage (finances/Refusal.h) reads the one that is.
 void listDons(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
               QObject* context, Done<DonsPage> done);
 // supprimer_don.php: what its envelope says (shared::readEnvelopeReply).

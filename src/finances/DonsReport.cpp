@@ -28,11 +28,8 @@ DonsReportContent makeDonsReport(const std::optional<QDate>& debut, const std::o
 core::pdf::Report buildDonsReport(const DonsReportContent& content)
 {
     using namespace core::pdf;
-    Report report;
-    report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
-    report.title = QStringLiteral("Liste des Dons");
-    report.body.append(
-        Paragraph{QStringLiteral("Liste des Dons"), textStyle(24, QFont::Bold, Qt::black, kCentred)});
+    Report report =
+        financeReport(QStringLiteral("Liste des Dons"), 2, textStyle(24, QFont::Bold, Qt::black, kCentred));
     report.body.append(Spacing{20});
     if (!content.period.isEmpty()) {
         report.body.append(Paragraph{content.period, textStyle(12)});
@@ -48,19 +45,8 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     table.padding = 5;
     table.rowCount = int(content.rows.size());
     const QList<QStringList> rows = content.rows;
-    table.row = [rows](int index) {
-        QList<Cell> cells;
-        for (const QString& text : rows.at(index)) {
-            Cell cell;
-            cell.text = text;
-            cells.append(cell);
-        }
-        return cells;
-    };
-    report.body.append(table);
-    report.body.append(Spacing{20});
-    report.body.append(
-        Paragraph{content.total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
+    table.row = [rows](int index) { return financeTextCells(rows.at(index)); };
+    appendTableWithTotal(report, table, content.total);
     return report;
 }
 

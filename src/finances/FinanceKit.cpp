@@ -242,6 +242,39 @@ void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, cor
     core::pdf::printReport(anyWidget, std::make_shared<core::pdf::Report>(report), std::move(done));
 }
 
+core::pdf::Report financeReport(const QString& title, qreal margin, const core::pdf::TextStyle& titleStyle)
+{
+    using namespace core::pdf;
+    Report report;
+    report.margins = QMarginsF(cm(margin), cm(margin), cm(margin), cm(margin));
+    report.title = title;
+    report.body.append(Paragraph{title, titleStyle});
+    return report;
+}
+
+QList<core::pdf::Cell> financeTextCells(const QStringList& texts,
+                                        const std::optional<core::pdf::TextStyle>& style)
+{
+    QList<core::pdf::Cell> cells;
+    cells.reserve(texts.size());
+    for (const QString& text : texts) {
+        core::pdf::Cell cell;
+        cell.text = text;
+        cell.style = style;
+        cells.append(cell);
+    }
+    return cells;
+}
+
+void appendTableWithTotal(core::pdf::Report& report, const core::pdf::Table& table, const QString& total)
+{
+    using namespace core::pdf;
+    report.body.append(table);
+    report.body.append(Spacing{20});
+    report.body.append(
+        Paragraph{total, textStyle(16, QFont::Bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter)});
+}
+
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
                            QWidget* parent)
 {

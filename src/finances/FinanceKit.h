@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -109,6 +110,15 @@ QFrame* financeDivider(QWidget* parent);
 
 // Hands a report to the print dialog; `done` runs once the dialog has closed.
 void printFinanceReport(QWidget* anyWidget, const core::pdf::Report& report, core::Printer::Done done);
+
+// A printed finance list: `margin` centimetres on every side, `title` as the document's name and as
+// its first paragraph, in `titleStyle`.
+core::pdf::Report financeReport(const QString& title, qreal margin, const core::pdf::TextStyle& titleStyle);
+// A report row of plain texts, each in `style` (none: the table's cell style).
+QList<core::pdf::Cell> financeTextCells(const QStringList& texts,
+                                        const std::optional<core::pdf::TextStyle>& style = std::nullopt);
+// The table of a printed income list and, 20 points under it, its total line in bold on the right.
+void appendTableWithTotal(core::pdf::Report& report, const core::pdf::Table& table, const QString& total);
 
 // A rounded filled button with an icon before its text, raised like a floating action button.
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,

@@ -4,13 +4,10 @@
 #include "finances/CollectesSpecialesApi.h"
 #include "finances/CollectesSpecialesReport.h"
 #include "finances/FinanceKit.h"
+#include "finances/Refusal.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
-#include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -218,24 +215,17 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_view->setObjectName(QStringLiteral("collectesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeCollectesSpecialesScreen::_fetchCollectes);
-    m_cards = new core::ui::RecyclingList(
-        [this](QWidget* parent) -> QWidget* {
-            return new CollecteCard([this](CollecteCard* card) { _confirmDelete(m_cards->rowOf(card)); },
-                                    parent);
-        },
-        [this](QWidget* item, int row) { static_cast<CollecteCard*>(item)->bind(m_collectes.at(row)); },
+    m_view->setContent(m_list.makeCards<CollecteCard>(
+        this, QStringLiteral("collectesCards"), [this](int row) { _confirmDelete(row); },
         [this](int row, int width) {
-            const CollecteSpeciale& c = m_collectes.at(row);
+            const CollecteSpeciale& c = m_list.rows().at(row);
             if (!collecteShowsComment(c))
                 return kCollecteCardBase;
             static const QFontMetrics metrics(theme::font(theme::kPoppins, 14));
             const QRect room(0, 0, std::max(80, width - 170), 10000);
             return kCollecteCardBase + 6 +
                    metrics.boundingRect(room, Qt::TextWordWrap, c.commentaire).height();
-        },
-        this);
-    m_cards->setObjectName(QStringLiteral("collectesCards"));
-    m_view->setContent(m_cards);
+        }));
     m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
                                                 theme::font(theme::kPoppins, 15), kCollectesPurple, this);
     m_clearFromEmpty->setObjectName(QStringLiteral("clearFromEmptyButton"));
@@ -257,7 +247,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     body->addWidget(m_view);
     column->addLayout(body, 1);
 
-    m_load.start(); // the first frame shows the loading view
+    m_list.request().start(); // the first frame shows the loading view
     render();
     QMetaObject::invokeMethod(this, &ListeCollectesSpecialesScreen::_loadInitialData, Qt::QueuedConnection);
 }
@@ -281,82 +271,60 @@ void ListeCollectesSpecialesScreen::render()
     m_endField->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QString());
     m_clearStart->setVisible(m_startDate.has_value());
     m_clearFromEmpty->setVisible(m_startDate || m_endDate);
-    // A failed load has no total: a zero beside the failure would read as nothing collected.
-    const bool failed = !m_load.isLoading() && !m_errorMessage.isEmpty();
-    m_totalCaption->setVisible(!failed);
-    m_totalLabel->setVisible(!failed);
-    if (m_load.isLoading())
-        m_view->showLoading();
-    else if (failed)
-        m_view->showFailure(m_errorMessage);
-    else if (m_collectes.isEmpty())
-        m_view->showEmpty();
-    else
-        m_view->showContent();
+    m_list.show(m_view, m_list.isLoading(), {m_totalCaption, m_totalLabel});
 }
 
 void ListeCollectesSpecialesScreen::_loadInitialData()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
-    if (m_church && core::isUsableChurchName(*m_church)) {
+    m_list.readChurch();
+    if (m_list.hasUsableChurch()) {
         _fetchCollectes();
         return;
     }
-    m_load.cancel();
-    m_errorMessage = QStringLiteral(
-        "Nom d'église locale non trouvé. Impossible de charger les collectes. Veuillez vous connecter.");
+    m_list.request().cancel();
+    m_list.setErrorMessage(QStringLiteral(
+        "Nom d'église locale non trouvé. Impossible de charger les collectes. Veuillez vous connecter."));
     render();
 }
 
 void ListeCollectesSpecialesScreen::_fetchCollectes()
 {
-    const quint64 ticket = m_load.start();
-    m_errorMessage.clear();
+    const quint64 ticket = m_list.request().start();
+    m_list.setErrorMessage(QString());
     m_total = Money();
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
-        m_load.finish(ticket);
-        m_errorMessage =
-            QStringLiteral("Impossible de charger les collectes sans le nom de l'église locale.");
+    if (!m_list.hasUsableChurch()) {
+        m_list.request().finish(ticket);
+        m_list.setErrorMessage(
+            QStringLiteral("Impossible de charger les collectes sans le nom de l'église locale."));
         render();
         return;
     }
     render();
     collectes::listCollectes(
-        *m_church, m_startDate, m_endDate, this,
+        *m_list.church(), m_startDate, m_endDate, this,
         [this, ticket](const core::Outcome<QList<CollecteSpeciale>>& outcome) {
             // A newer load has started since: its reply is the one to show.
-            if (!m_load.finish(ticket))
+            if (!m_list.request().finish(ticket))
                 return;
             if (outcome) {
-                m_collectes = outcome.value();
+                m_list.setRows(outcome.value());
                 _calculateTotal();
-                m_cards->setCount(int(m_collectes.size()));
                 render();
                 return;
             }
             const core::Problem& problem = outcome.problem();
             // A failed load never leaves the previous collections behind as if they were current.
-            m_collectes.clear();
-            m_cards->setCount(0);
+            m_list.clearRows();
             if (problem.kind == core::ProblemKind::Refused) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(problem.answer, QStringLiteral("message"));
-                if (message) {
-                    m_errorMessage = message.value().value_or(
-                        QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données."));
-                    render();
-                    return;
-                }
-                m_errorMessage = QStringLiteral("Erreur réseau ou inattendue: ") +
-                                 message.problem().description +
-                                 QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.");
+                m_list.setErrorMessage(refusalMessage(problem).value_or(
+                    QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
             } else if (problem.kind == core::ProblemKind::Status) {
-                m_errorMessage = QStringLiteral("Erreur serveur: ") + problem.statusText();
+                m_list.setErrorMessage(QStringLiteral("Erreur serveur: ") + problem.statusText());
             } else {
-                m_errorMessage =
+                m_list.setErrorMessage(
                     QStringLiteral("Erreur réseau ou inattendue: ") +
                     (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description) +
-                    QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.");
+                    QStringLiteral(". Vérifiez votre connexion et l'URL du serveur."));
             }
             render();
         });
@@ -365,7 +333,7 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
 void ListeCollectesSpecialesScreen::_calculateTotal()
 {
     m_total = Money();
-    for (const CollecteSpeciale& c : std::as_const(m_collectes))
+    for (const CollecteSpeciale& c : m_list.rows())
         m_total += c.montant;
 }
 
@@ -404,9 +372,9 @@ void ListeCollectesSpecialesScreen::_clearDateFilters()
 
 void ListeCollectesSpecialesScreen::_confirmDelete(int row)
 {
-    if (row < 0 || row >= m_collectes.size() || !m_collectes.at(row).hasId())
+    if (row < 0 || row >= m_list.rows().size() || !m_list.rows().at(row).hasId())
         return;
-    const CollecteSpeciale c = m_collectes.at(row);
+    const CollecteSpeciale c = m_list.rows().at(row);
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
         .message = QStringLiteral("Voulez-vous vraiment supprimer la collecte \"") + c.designation +
@@ -417,11 +385,8 @@ void ListeCollectesSpecialesScreen::_confirmDelete(int row)
         .deleteFill = theme::kRedAccent,
     });
     const QString id = c.ID_COLLECTE_SPECIALE;
-    QPointer<ListeCollectesSpecialesScreen> self(this);
-    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-        if (self)
-            self->_deleteCollecte(id, close);
-    });
+    IncomeLoad::confirmThenDelete(
+        this, alert, [this, id](const core::ui::CloseConfirmation& close) { _deleteCollecte(id, close); });
 }
 
 void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
@@ -476,31 +441,28 @@ void ListeCollectesSpecialesScreen::_ajouter()
 void ListeCollectesSpecialesScreen::_printCollectes()
 {
     // Only what the last load brought: never old collections behind a failed load, never while loading.
-    if (m_collectes.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
+    if (!m_list.canPrintNow()) {
         core::ui::showSnackbar(
             this, core::ui::warningSnackbar(QStringLiteral("Aucune collecte à imprimer."), 2000));
         return;
     }
-    if (m_printing)
-        return;
-    m_printing = true;
-    const CollectesReportContent content =
-        makeCollectesReport(m_startDate, m_endDate, m_collectes, m_total, QDateTime::currentDateTime());
-    QPointer<ListeCollectesSpecialesScreen> self(this);
-    printCollectesReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
-        if (!self)
-            return;
-        self->m_printing = false;
+    const auto print = [this](core::Printer::Done done) {
+        printCollectesReport(
+            this,
+            makeCollectesReport(m_startDate, m_endDate, m_list.rows(), m_total, QDateTime::currentDateTime()),
+            std::move(done));
+    };
+    m_list.printOnce(this, print, [this](core::Printer::Outcome outcome, const QString& why) {
         if (outcome == core::Printer::Outcome::Failed) {
             core::diag(QStringLiteral("Erreur d'impression: ") + why);
             core::ui::showSnackbar(
-                self,
+                this,
                 core::ui::failureSnackbar(
                     QStringLiteral("Erreur lors de la génération ou de l'impression du rapport: ") + why,
                     5000));
             return;
         }
-        core::ui::showSnackbar(self, core::ui::successSnackbar(
+        core::ui::showSnackbar(this, core::ui::successSnackbar(
                                          QStringLiteral("Rapport d'impression généré avec succès!"), 2000));
     });
 }

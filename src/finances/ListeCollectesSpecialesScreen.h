@@ -1,10 +1,10 @@
 #pragma once
 
 #include "finances/CollecteSpeciale.h"
+#include "finances/IncomeList.h"
 
 #include "core/format/Money.h"
 #include "core/ui/ConfirmAction.h"
-#include "core/ui/LatestRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -18,8 +18,7 @@ class QToolButton;
 
 namespace core::ui {
 class LoadView;
-class RecyclingList;
-} // namespace core::ui
+}
 
 namespace finances {
 
@@ -32,15 +31,15 @@ class ListeCollectesSpecialesScreen : public QWidget {
 public:
     explicit ListeCollectesSpecialesScreen(QWidget* parent = nullptr);
 
-    const QList<CollecteSpeciale>& collectes() const { return m_collectes; }
+    const QList<CollecteSpeciale>& collectes() const { return m_list.rows(); }
     core::format::Money total() const { return m_total; }
-    QString errorMessage() const { return m_errorMessage; }
-    bool isLoading() const { return m_load.isLoading(); }
+    QString errorMessage() const { return m_list.errorMessage(); }
+    bool isLoading() const { return m_list.isLoading(); }
     std::optional<QDate> startDate() const { return m_startDate; }
     std::optional<QDate> endDate() const { return m_endDate; }
     // A bound as the picker would set it, the other one moved when they would cross.
     void pickDate(bool isStart, const QDate& day);
-    core::ui::RecyclingList* cards() const { return m_cards; }
+    core::ui::RecyclingList* cards() const { return m_list.cards(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,14 +56,10 @@ private:
     void _printCollectes();
     void render();
 
-    std::optional<QString> m_church;
-    QList<CollecteSpeciale> m_collectes;
+    IncomeList<CollecteSpeciale> m_list;
     core::format::Money m_total;
     std::optional<QDate> m_startDate;
     std::optional<QDate> m_endDate;
-    QString m_errorMessage;
-    core::ui::LatestRequest m_load;
-    bool m_printing = false;
 
     QWidget* m_appBar = nullptr;
     QLabel* m_totalCaption = nullptr;
@@ -74,7 +69,6 @@ private:
     QToolButton* m_clearStart = nullptr;
     QPushButton* m_clearFromEmpty = nullptr;
     core::ui::LoadView* m_view = nullptr;
-    core::ui::RecyclingList* m_cards = nullptr;
 };
 
 } // namespace finances

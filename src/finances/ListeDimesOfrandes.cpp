@@ -5,12 +5,8 @@
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
-#include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -140,18 +136,13 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_view = financeLoadView(theme::kBlueDark, QStringLiteral("dimesContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
-    m_cards = new core::ui::RecyclingList(
-        [this](QWidget* parent) -> QWidget* {
-            return new DimeCard([this](DimeCard* card) { _confirmerSuppression(m_cards->rowOf(card)); },
-                                parent);
-        },
-        [this](QWidget* item, int row) { static_cast<DimeCard*>(item)->bind(m_records.at(row)); },
-        [](int, int) { return kDimeCardHeight; }, this);
-    m_cards->setObjectName(QStringLiteral("dimesCards"));
+    core::ui::RecyclingList* cards = m_list.makeCards<DimeCard>(
+        this, QStringLiteral("dimesCards"), [this](int row) { _confirmerSuppression(row); },
+        [](int, int) { return kDimeCardHeight; });
     // Room under the last card for the floating buttons.
-    m_cards->setTrailingSpace(120);
-    connect(m_cards->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
-    m_view->setContent(m_cards);
+    cards->setTrailingSpace(120);
+    connect(cards->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
+    m_view->setContent(cards);
     m_view->setEmpty(buildEmptyView());
     body->addWidget(m_view, 1);
     column->addLayout(body, 1);
@@ -223,17 +214,8 @@ void ListeDimesOfrandes::render()
     m_totalGeneralLabel->setText(currencyAmount(m_totalDimes + m_totalOffrandes, QStringLiteral("F"), u' '));
     m_duField->setText(m_du ? core::format::wireDate(*m_du) : QString());
     m_auField->setText(m_au ? core::format::wireDate(*m_au) : QString());
-    // A failed load has no totals: zeros beside the failure would read as an empty month.
-    const bool failed = m_churchRead && !m_errorMessage.isEmpty();
-    m_totalsCard->setVisible(!failed);
-    if (!m_churchRead)
-        m_view->showLoading();
-    else if (failed)
-        m_view->showFailure(m_errorMessage);
-    else if (m_records.isEmpty())
-        m_view->showEmpty();
-    else
-        m_view->showContent();
+    // Only the first read of the church shows the loading view: a reload keeps the rows in sight.
+    m_list.show(m_view, !m_list.churchRead(), {m_totalsCard});
 }
 
 void ListeDimesOfrandes::setDu(const std::optional<QDate>& day)
@@ -252,52 +234,49 @@ void ListeDimesOfrandes::setAu(const std::optional<QDate>& day)
 
 void ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
-    m_churchRead = true;
-    core::diag(QStringLiteral("Église locale: ") + m_church.value_or(QStringLiteral("null")));
+    m_list.readChurch();
+    core::diag(QStringLiteral("Église locale: ") + m_list.church().value_or(QStringLiteral("null")));
     _chargerListeDimesOffrandes(m_du, m_au);
 }
 
 void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>& du,
                                                      const std::optional<QDate>& au)
 {
-    const quint64 ticket = m_load.start();
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    const quint64 ticket = m_list.request().start();
+    if (!m_list.hasUsableChurch()) {
         // Nothing is asked for no church: the page says so instead of waiting for ever.
-        m_load.finish(ticket);
-        m_records.clear();
+        m_list.request().finish(ticket);
+        m_list.clearRows();
         _calculerTotal();
-        m_errorMessage = kDimesMissingChurch;
+        m_list.setErrorMessage(kDimesMissingChurch);
         render();
         return;
     }
     dimes::listDimesOffrandes(
-        *m_church, du, au, this, [this, ticket](const core::Outcome<QList<DimeOffrande>>& outcome) {
+        *m_list.church(), du, au, this, [this, ticket](const core::Outcome<QList<DimeOffrande>>& outcome) {
             // A newer load has started since: its reply is the one to show.
-            if (!m_load.finish(ticket))
+            if (!m_list.request().finish(ticket))
                 return;
             if (outcome) {
-                m_records = outcome.value();
-                m_errorMessage.clear();
+                m_list.setRows(outcome.value());
+                m_list.setErrorMessage(QString());
                 _calculerTotal();
-                m_cards->setCount(int(m_records.size()));
                 render();
                 return;
             }
             const core::Problem& problem = outcome.problem();
             if (problem.kind == core::ProblemKind::Status) {
                 core::diag(QStringLiteral("Erreur lors du chargement: statut ") + problem.statusText());
-                m_errorMessage = QStringLiteral("Erreur: ") + problem.statusText() +
-                                 QStringLiteral(". Impossible de charger les données.");
+                m_list.setErrorMessage(QStringLiteral("Erreur: ") + problem.statusText() +
+                                       QStringLiteral(". Impossible de charger les données."));
             } else {
                 core::diag(QStringLiteral("Erreur réseau lors du chargement: ") +
                            (problem.errorText.isEmpty() ? problem.description : problem.errorText));
-                m_errorMessage = QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
+                m_list.setErrorMessage(QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion."));
             }
-            core::ui::showSnackbar(this, core::ui::failureSnackbar(m_errorMessage));
-            m_records.clear();
+            core::ui::showSnackbar(this, core::ui::failureSnackbar(m_list.errorMessage()));
+            m_list.clearRows();
             _calculerTotal();
-            m_cards->setCount(0);
             render();
         });
 }
@@ -306,7 +285,7 @@ void ListeDimesOfrandes::_calculerTotal()
 {
     m_totalDimes = Money();
     m_totalOffrandes = Money();
-    for (const DimeOffrande& entry : std::as_const(m_records)) {
+    for (const DimeOffrande& entry : m_list.rows()) {
         m_totalDimes += entry.dimes;
         m_totalOffrandes += entry.offrandes;
     }
@@ -336,9 +315,9 @@ void ListeDimesOfrandes::_resetFilters()
 
 void ListeDimesOfrandes::_confirmerSuppression(int row)
 {
-    if (row < 0 || row >= m_records.size() || !m_records.at(row).ID_DIMES_OFFRANDES)
+    if (row < 0 || row >= m_list.rows().size() || !m_list.rows().at(row).ID_DIMES_OFFRANDES)
         return;
-    const DimeOffrande entry = m_records.at(row);
+    const DimeOffrande entry = m_list.rows().at(row);
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
         .titleColor = kDimesDarkBlue,
@@ -352,11 +331,8 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
         .barrierDismissible = false,
     });
     const qint64 id = *entry.ID_DIMES_OFFRANDES;
-    QPointer<ListeDimesOfrandes> self(this);
-    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-        if (self)
-            self->_supprimerDonnee(id, close);
-    });
+    IncomeLoad::confirmThenDelete(
+        this, alert, [this, id](const core::ui::CloseConfirmation& close) { _supprimerDonnee(id, close); });
 }
 
 void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
@@ -438,23 +414,21 @@ void ListeDimesOfrandes::_ouvrirSaisie()
 void ListeDimesOfrandes::_genererRapportPDF()
 {
     // A failed load empties the records: never old rows, never a total of 0 for data that did not load.
-    if (m_records.isEmpty() || !m_errorMessage.isEmpty()) {
+    // A reload keeps the rows it replaces in sight, and they print.
+    if (!m_list.hasPrintableRows()) {
         core::ui::showSnackbar(this, core::ui::warningSnackbar(QStringLiteral("Aucune donnée à imprimer.")));
         return;
     }
-    if (m_printing)
-        return;
-    m_printing = true;
-    const DimesOffrandesReportContent content =
-        makeDimesOffrandesReport(m_church, m_du, m_au, m_records, m_totalDimes, m_totalOffrandes);
-    QPointer<ListeDimesOfrandes> self(this);
-    printDimesOffrandesReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
-        if (!self)
-            return;
-        self->m_printing = false;
+    const auto print = [this](core::Printer::Done done) {
+        printDimesOffrandesReport(this,
+                                  makeDimesOffrandesReport(m_list.church(), m_du, m_au, m_list.rows(),
+                                                           m_totalDimes, m_totalOffrandes),
+                                  std::move(done));
+    };
+    m_list.printOnce(this, print, [this](core::Printer::Outcome outcome, const QString& why) {
         if (outcome == core::Printer::Outcome::Failed)
             core::ui::showSnackbar(
-                self,
+                this,
                 core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'impression du rapport: ") + why));
     });
 }

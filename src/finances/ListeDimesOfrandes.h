@@ -1,10 +1,10 @@
 #pragma once
 
 #include "finances/DimeOffrande.h"
+#include "finances/IncomeList.h"
 
 #include "core/format/Money.h"
 #include "core/ui/ConfirmAction.h"
-#include "core/ui/LatestRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -17,8 +17,7 @@ class QPushButton;
 
 namespace core::ui {
 class LoadView;
-class RecyclingList;
-} // namespace core::ui
+}
 
 namespace finances {
 
@@ -32,17 +31,17 @@ class ListeDimesOfrandes : public QWidget {
 public:
     explicit ListeDimesOfrandes(QWidget* parent = nullptr);
 
-    const QList<DimeOffrande>& records() const { return m_records; }
+    const QList<DimeOffrande>& records() const { return m_list.rows(); }
     core::format::Money totalDimes() const { return m_totalDimes; }
     core::format::Money totalOffrandes() const { return m_totalOffrandes; }
-    QString errorMessage() const { return m_errorMessage; }
-    bool isLoading() const { return m_load.isLoading(); }
+    QString errorMessage() const { return m_list.errorMessage(); }
+    bool isLoading() const { return m_list.isLoading(); }
     std::optional<QDate> du() const { return m_du; }
     std::optional<QDate> au() const { return m_au; }
     // The filter fields as the date picker would set them.
     void setDu(const std::optional<QDate>& day);
     void setAu(const std::optional<QDate>& day);
-    core::ui::RecyclingList* cards() const { return m_cards; }
+    core::ui::RecyclingList* cards() const { return m_list.cards(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,16 +63,11 @@ private:
     QWidget* m_totalsCard = nullptr;
     QWidget* buildEmptyView();
 
-    std::optional<QString> m_church;
-    bool m_churchRead = false;
-    QList<DimeOffrande> m_records;
+    IncomeList<DimeOffrande> m_list;
     core::format::Money m_totalDimes;
     core::format::Money m_totalOffrandes;
     std::optional<QDate> m_du;
     std::optional<QDate> m_au;
-    QString m_errorMessage;
-    core::ui::LatestRequest m_load;
-    bool m_printing = false;
 
     FinanceHeader* m_header = nullptr;
     FinanceField* m_duField = nullptr;
@@ -82,7 +76,6 @@ private:
     QLabel* m_totalOffrandesLabel = nullptr;
     QLabel* m_totalGeneralLabel = nullptr;
     core::ui::LoadView* m_view = nullptr;
-    core::ui::RecyclingList* m_cards = nullptr;
     QPushButton* m_imprimer = nullptr;
     QPushButton* m_ajouter = nullptr;
 };

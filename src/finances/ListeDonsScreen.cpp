@@ -3,14 +3,10 @@
 #include "finances/DonsApi.h"
 #include "finances/DonsReport.h"
 #include "finances/FinanceKit.h"
+#include "finances/Refusal.h"
 #include "finances/SaisieDonsScreen.h"
 
-#include "core/AppContext.h"
-#include "core/backend/Diagnostics.h"
-#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
-#include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -198,14 +194,9 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_view = financeLoadView(theme::kIndigo900, QStringLiteral("donsContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons);
-    m_cards = new core::ui::RecyclingList(
-        [this](QWidget* parent) -> QWidget* {
-            return new DonCard([this](DonCard* card) { _supprimerDon(m_cards->rowOf(card)); }, parent);
-        },
-        [this](QWidget* item, int row) { static_cast<DonCard*>(item)->bind(m_dons.at(row)); },
-        [this](int row, int width) { return cardHeight(row, width); }, this);
-    m_cards->setObjectName(QStringLiteral("donsCards"));
-    m_view->setContent(m_cards);
+    m_view->setContent(m_list.makeCards<DonCard>(
+        this, QStringLiteral("donsCards"), [this](int row) { _supprimerDon(row); },
+        [this](int row, int width) { return cardHeight(row, width); }));
     core::ui::EmptyStateLook emptyLook;
     emptyLook.icon = QStringLiteral("inbox");
     emptyLook.iconSize = 72;
@@ -231,7 +222,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
 
 int ListeDonsScreen::cardHeight(int row, int width) const
 {
-    const Don& don = m_dons.at(row);
+    const Don& don = m_list.rows().at(row);
     int height = kDonCardBase;
     if (don.donateur && !don.donateur->isEmpty())
         height += kDonCardLine;
@@ -252,18 +243,7 @@ void ListeDonsScreen::render()
                           currencyAmount(m_total, QStringLiteral("FCFA"), u' '));
     m_debutField->setText(m_dateDebut ? core::format::wireDate(*m_dateDebut) : QString());
     m_finField->setText(m_dateFin ? core::format::wireDate(*m_dateFin) : QString());
-    // A failed load has no total: a zero beside the failure would read as no gift at all.
-    const bool loading = !m_churchRead || m_load.isLoading();
-    const bool failed = !loading && !m_errorMessage.isEmpty();
-    m_totalBanner->setVisible(!failed);
-    if (loading)
-        m_view->showLoading();
-    else if (failed)
-        m_view->showFailure(m_errorMessage);
-    else if (m_dons.isEmpty())
-        m_view->showEmpty();
-    else
-        m_view->showContent();
+    m_list.show(m_view, !m_list.churchRead() || m_list.isLoading(), {m_totalBanner});
 }
 
 void ListeDonsScreen::paintEvent(QPaintEvent*)
@@ -279,56 +259,48 @@ void ListeDonsScreen::_showSnackBar(const QString& message)
 
 void ListeDonsScreen::_recupererEgliseLocaleEtChargerDons()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
-    m_churchRead = true;
-    if (m_church && core::isUsableChurchName(*m_church)) {
+    m_list.readChurch();
+    if (m_list.hasUsableChurch()) {
         _chargerListeDons(m_dateDebut, m_dateFin);
         return;
     }
-    m_load.cancel();
-    _showSnackBar(kDonsNoChurch);
-    m_dons.clear();
-    m_total = Money();
-    m_cards->setCount(0);
-    m_errorMessage = kDonsNoChurch;
-    render();
+    m_list.request().cancel();
+    failLoad(kDonsNoChurch);
 }
 
 void ListeDonsScreen::failLoad(const QString& message)
 {
     _showSnackBar(message);
-    m_dons.clear();
+    m_list.clearRows();
     m_total = Money();
-    m_cards->setCount(0);
-    m_errorMessage = message;
+    m_list.setErrorMessage(message);
     render();
 }
 
 void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                                         const std::optional<QDate>& dateFin)
 {
-    const quint64 ticket = m_load.start();
-    m_dons.clear();
+    const quint64 ticket = m_list.request().start();
+    m_list.clearRows();
     m_total = Money();
-    m_errorMessage.clear();
-    m_cards->setCount(0);
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
-        m_load.finish(ticket);
+    m_list.setErrorMessage(QString());
+    if (!m_list.hasUsableChurch()) {
+        m_list.request().finish(ticket);
         failLoad(QStringLiteral("Impossible de charger les dons: nom d'église manquant."));
         return;
     }
     render();
     dons::listDons(
-        *m_church, dateDebut, dateFin, this, [this, ticket](const core::Outcome<dons::DonsPage>& outcome) {
+        *m_list.church(), dateDebut, dateFin, this,
+        [this, ticket](const core::Outcome<dons::DonsPage>& outcome) {
             // A newer load has started since: its reply is the one to show.
-            if (!m_load.finish(ticket))
+            if (!m_list.request().finish(ticket))
                 return;
             if (outcome) {
-                m_dons = outcome.value().dons;
+                m_list.setRows(outcome.value().dons);
                 m_total = outcome.value().total;
-                m_cards->setCount(int(m_dons.size()));
                 render();
-                if (m_dons.isEmpty())
+                if (m_list.rows().isEmpty())
                     _showSnackBar(QStringLiteral("Aucun don trouvé pour les critères sélectionnés."));
                 return;
             }
@@ -350,14 +322,10 @@ void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                 else
                     failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
                 return;
-            case core::ProblemKind::Refused: {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(problem.answer, QStringLiteral("message"));
-                failLoad(message
-                             ? message.value().value_or(QStringLiteral("Erreur lors du chargement des dons."))
-                             : QStringLiteral("Erreur lors du traitement des données du serveur"));
+            case core::ProblemKind::Refused:
+                failLoad(
+                    refusalMessage(problem).value_or(QStringLiteral("Erreur lors du chargement des dons.")));
                 return;
-            }
             case core::ProblemKind::Transport:
                 failLoad(
                     QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion."));
@@ -399,13 +367,14 @@ void ListeDonsScreen::_refresh()
 
 void ListeDonsScreen::_supprimerDon(int row)
 {
-    if (row < 0 || row >= m_dons.size())
+    const QList<Don>& dons = m_list.rows();
+    if (row < 0 || row >= dons.size())
         return;
-    if (!m_dons.at(row).id) {
+    if (!dons.at(row).id) {
         _showSnackBar(QStringLiteral("ID du don introuvable pour la suppression."));
         return;
     }
-    const QString id = *m_dons.at(row).id;
+    const QString id = *dons.at(row).id;
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
         .message =
@@ -414,11 +383,8 @@ void ListeDonsScreen::_supprimerDon(int row)
         .radius = 16,
         .width = 440,
     });
-    QPointer<ListeDonsScreen> self(this);
-    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-        if (self)
-            self->_deleteDon(id, close);
-    });
+    IncomeLoad::confirmThenDelete(
+        this, alert, [this, id](const core::ui::CloseConfirmation& close) { _deleteDon(id, close); });
 }
 
 void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
@@ -459,30 +425,26 @@ void ListeDonsScreen::_navigateToAddDonScreen()
 
 void ListeDonsScreen::_imprimerListeDons()
 {
-    if (m_dons.isEmpty() || !m_errorMessage.isEmpty() || m_load.isLoading()) {
+    if (!m_list.canPrintNow()) {
         core::ui::showSnackbar(
             this,
             core::ui::floatingSnackbar(
                 QStringLiteral("Aucun don à imprimer. Veuillez filtrer ou ajouter des dons."), theme::kRed));
         return;
     }
-    if (m_printing)
-        return;
-    m_printing = true;
-    const DonsReportContent content = makeDonsReport(m_dateDebut, m_dateFin, m_dons, m_total);
-    QPointer<ListeDonsScreen> self(this);
-    printDonsReport(this, content, [self](core::Printer::Outcome outcome, const QString& why) {
-        if (!self)
-            return;
-        self->m_printing = false;
+    const auto print = [this](core::Printer::Done done) {
+        printDonsReport(this, makeDonsReport(m_dateDebut, m_dateFin, m_list.rows(), m_total),
+                        std::move(done));
+    };
+    m_list.printOnce(this, print, [this](core::Printer::Outcome outcome, const QString& why) {
         if (outcome == core::Printer::Outcome::Failed) {
             core::ui::showSnackbar(
-                self, core::ui::floatingSnackbar(
+                this, core::ui::floatingSnackbar(
                           QStringLiteral("Erreur lors de l'impression du rapport: ") + why, theme::kRed));
             return;
         }
         core::ui::showSnackbar(
-            self, core::ui::floatingSnackbar(
+            this, core::ui::floatingSnackbar(
                       QStringLiteral(
                           "Prévisualisation d'impression affichée. Vous pouvez imprimer à partir de là."),
                       theme::kGreen));

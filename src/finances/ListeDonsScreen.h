@@ -1,10 +1,10 @@
 #pragma once
 
 #include "finances/Don.h"
+#include "finances/IncomeList.h"
 
 #include "core/format/Money.h"
 #include "core/ui/ConfirmAction.h"
-#include "core/ui/LatestRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -17,8 +17,7 @@ class QPushButton;
 
 namespace core::ui {
 class LoadView;
-class RecyclingList;
-} // namespace core::ui
+}
 
 namespace finances {
 
@@ -32,16 +31,16 @@ class ListeDonsScreen : public QWidget {
 public:
     explicit ListeDonsScreen(QWidget* parent = nullptr);
 
-    const QList<Don>& dons() const { return m_dons; }
+    const QList<Don>& dons() const { return m_list.rows(); }
     core::format::Money total() const { return m_total; }
-    QString errorMessage() const { return m_errorMessage; }
-    bool isLoading() const { return m_load.isLoading(); }
+    QString errorMessage() const { return m_list.errorMessage(); }
+    bool isLoading() const { return m_list.isLoading(); }
     std::optional<QDate> dateDebut() const { return m_dateDebut; }
     std::optional<QDate> dateFin() const { return m_dateFin; }
     // The filter as the pickers would set it (a date equal to the current one changes nothing).
     void setDateDebut(const QDate& day);
     void setDateFin(const QDate& day);
-    core::ui::RecyclingList* cards() const { return m_cards; }
+    core::ui::RecyclingList* cards() const { return m_list.cards(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,15 +59,10 @@ private:
     void render();
     int cardHeight(int row, int width) const;
 
-    std::optional<QString> m_church;
-    bool m_churchRead = false;
-    QList<Don> m_dons;
+    IncomeList<Don> m_list;
     core::format::Money m_total;
     std::optional<QDate> m_dateDebut;
     std::optional<QDate> m_dateFin;
-    QString m_errorMessage;
-    core::ui::LatestRequest m_load;
-    bool m_printing = false;
 
     FinanceHeader* m_header = nullptr;
     FinanceField* m_debutField = nullptr;
@@ -76,7 +70,6 @@ private:
     QWidget* m_totalBanner = nullptr;
     QLabel* m_totalLabel = nullptr;
     core::ui::LoadView* m_view = nullptr;
-    core::ui::RecyclingList* m_cards = nullptr;
 };
 
 } // namespace finances

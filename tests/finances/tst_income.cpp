@@ -795,6 +795,10 @@ private slots:
                                  << QStringLiteral("Non");
         QTest::newRow("no list") << 200 << QByteArray("{\"success\":true}")
                                  << QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.");
+        QTest::newRow("message not text")
+            << 200 << QByteArray("{\"success\":false,\"message\":[1]}")
+            << QStringLiteral("Erreur réseau ou inattendue: « message » : un texte était attendu, reçu une "
+                              "liste. Vérifiez votre connexion et l'URL du serveur.");
         QTest::newRow("unreadable record")
             << 200
             << QByteArray("{\"success\":true,\"collectes_speciales\":[{\"dateCollecte\":\"hier\",\"eglise_"
