@@ -130,17 +130,9 @@ void ListeMembresComiteBN::_fetchData(const QString& nomEglise)
             if (membres) {
                 m_allMembres = membres.value();
             } else {
-                const core::Problem& problem = membres.problem();
-                if (problem.kind == core::ProblemKind::Transport)
-                    error = transportText(problem);
-                else if (problem.kind == core::ProblemKind::Status)
-                    error = exceptionText(
-                        QStringLiteral(
-                            "Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-                        problem.statusText());
-                else
-                    error = exceptionText(QStringLiteral(
-                        "Erreur lors du décodage des données des membres du comité du serveur."));
+                error = memberLoadError(
+                    membres.problem(), transportText(membres.problem()),
+                    QStringLiteral("Erreur lors du décodage des données des membres du comité du serveur."));
             }
             if (!error.isEmpty()) {
                 core::diag(QStringLiteral("Erreur lors du chargement des membres pour ") + nomEglise +

@@ -39,6 +39,17 @@ QString transportText(const core::Problem& problem)
     return problem.errorText.isEmpty() ? core::replyFault::noExchange() : problem.errorText;
 }
 
+QString memberLoadError(const core::Problem& problem, const QString& transport, const QString& unreadable)
+{
+    if (problem.kind == core::ProblemKind::Transport)
+        return transport;
+    if (problem.kind == core::ProblemKind::Status)
+        return exceptionText(
+            QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+            problem.statusText());
+    return exceptionText(unreadable);
+}
+
 PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)
     : QWidget(parent)
 {
