@@ -4,6 +4,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "national/ChurchPicker.h"
+#include "national/NationalKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,20 @@ void ChurchArea::showState(bool loading, const std::optional<QString>& error, bo
 QString ChurchArea::text() const
 {
     return currentIndex() == 1 ? m_text->text() : QString();
+}
+
+ChurchBar churchBar(int stretch, std::function<void(const QString& church)> chosen, QWidget* page)
+{
+    auto* bar = new PageBar(QString(), core::theme::kIndigo, false, page);
+    bar->titleLabel()->hide();
+    auto* area = new ChurchArea(bar);
+    QObject::connect(area->picker(), &ChurchPicker::churchChosen, page,
+                     [chosen = std::move(chosen)](const QString& name, bool again) {
+                         if (!again)
+                             chosen(name);
+                     });
+    bar->titleRow()->insertWidget(0, area, stretch);
+    return {bar, area};
 }
 
 } // namespace national

@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -10,6 +11,7 @@ class QLabel;
 namespace national {
 
 class ChurchPicker;
+class PageBar;
 
 // What a page's bar shows of the church list: a small ring while it loads, "Erreur: " and the
 // failure, "Aucune église disponible", or the picker.
@@ -26,5 +28,13 @@ private:
     QLabel* m_text = nullptr;
     ChurchPicker* m_picker = nullptr;
 };
+
+// The indigo bar of a page that lists a church's people: the church area in place of the title,
+// taking `stretch` of the title row. `chosen` runs with each church picked but the one shown.
+struct ChurchBar {
+    PageBar* bar = nullptr;
+    ChurchArea* area = nullptr;
+};
+ChurchBar churchBar(int stretch, std::function<void(const QString& church)> chosen, QWidget* page);
 
 } // namespace national

@@ -14,7 +14,7 @@ namespace national {
 // The words a page uses about the church list: its diagnostic lines, the message of a refused
 // status and of a reply without churches, and the text of each kind of failure.
 struct ChurchListTexts {
-    api::ChurchListLines lines;
+    api::AnswerLines lines;
     QString statusError; // + the status
     QString noChurch;    // a reply without success, and without a message
     QString connection;  // no connection

@@ -2,14 +2,12 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/ui/Controls.h"
-#include "core/ui/ElevatedCard.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,14 +35,9 @@ EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
     m_error->setWordWrap(true);
     m_error->setContentsMargins(32, 0, 32, 0);
     m_body->addWidget(m_error);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_list = new StaggeredColumn(0);
-    m_list->setObjectName(QStringLiteral("churchList"));
-    m_list->setMargins(16, 16, 12);
-    scroll->setWidget(m_list);
-    m_body->addWidget(scroll);
+    const ScrolledColumn list = scrolledColumn(QStringLiteral("churchList"), 16, 16, 12, m_body);
+    m_list = list.column;
+    m_body->addWidget(list.scroll);
     column->addWidget(m_body, 1);
     QTimer::singleShot(0, this, &EgliseListScreen::fetchEglises);
 }
@@ -87,28 +80,21 @@ void EgliseListScreen::fetchEglises()
 
 QWidget* EgliseListScreen::card(const Eglise& eglise)
 {
-    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 8);
-    card->setObjectName(QStringLiteral("churchCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentsMargins() + QMargins(16, 12, 16, 12));
-    QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 18, QFont::Bold),
-                                        theme::kGrey900, card);
-    name->setObjectName(QStringLiteral("churchName"));
-    column->addWidget(name);
-    const auto number = [](qint64 n) { return QString::number(n); };
-    column->addWidget(statRow(QStringLiteral("group"), QStringLiteral("Effectif Total"),
-                              number(eglise.effectif_total), kDeepPurple, card));
-    column->addWidget(statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes),
-                              theme::kBlue, card));
-    column->addWidget(statRow(QStringLiteral("female"), QStringLiteral("Femmes"), number(eglise.total_femmes),
-                              kPink, card));
-    column->addWidget(statRow(QStringLiteral("child_care"), QStringLiteral("Enfants"),
-                              number(eglise.total_enfants.value_or(0)), kGreen, card));
-    column->addWidget(statRow(QStringLiteral("water_drop"), QStringLiteral("Baptisés"),
-                              number(eglise.total_baptises), theme::kTeal500, card));
-    column->addWidget(statRow(QStringLiteral("question_mark"), QStringLiteral("Non-Baptisés"),
-                              number(eglise.total_non_baptises), kOrange, card));
-    return card;
+    QList<ChurchCount> counts =
+        peopleCounts(QStringLiteral("group"), eglise.effectif_total, eglise.total_hommes, eglise.total_femmes,
+                     eglise.total_enfants.value_or(0));
+    counts +=
+        {{QStringLiteral("water_drop"), QStringLiteral("Baptisés"), eglise.total_baptises, theme::kTeal500},
+         {QStringLiteral("question_mark"), QStringLiteral("Non-Baptisés"), eglise.total_non_baptises,
+          kOrange}};
+    return churchCountsCard(
+        [&eglise](QVBoxLayout* column, QWidget* card) {
+            QLabel* name = core::ui::plainLabel(
+                eglise.nom_eglise, theme::font(theme::kPoppins, 18, QFont::Bold), theme::kGrey900, card);
+            name->setObjectName(QStringLiteral("churchName"));
+            column->addWidget(name);
+        },
+        counts);
 }
 
 } // namespace national

@@ -1,14 +1,12 @@
 #include "national/EgliseListScreenJeunes.h"
 
 #include "core/ui/Controls.h"
-#include "core/ui/ElevatedCard.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -51,15 +49,10 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     m_body->setEmpty(core::ui::emptyStateView(
         look, QStringLiteral("Aucune église n'a été trouvée pour le moment."), again, m_body));
 
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_list = new StaggeredColumn(0);
-    m_list->setObjectName(QStringLiteral("churchList"));
-    m_list->setMargins(16, 16, 12);
-    scroll->setWidget(m_list);
-    m_body->setContent(scroll);
-    m_fade = new Fade(scroll, 600, true, 1.0);
+    const ScrolledColumn list = scrolledColumn(QStringLiteral("churchList"), 16, 16, 12, m_body);
+    m_list = list.column;
+    m_body->setContent(list.scroll);
+    m_fade = new Fade(list.scroll, 600, true, 1.0);
     column->addWidget(m_body, 1);
     QTimer::singleShot(0, this, &EgliseListScreenJeunes::_refreshEglises);
 }
@@ -144,40 +137,31 @@ void EgliseListScreenJeunes::showFailure(FailureKind kind)
 
 QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
 {
-    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 8);
-    card->setObjectName(QStringLiteral("churchCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(card->contentsMargins() + QMargins(16, 12, 16, 12));
-    auto* header = new QHBoxLayout;
-    auto* mark = new QLabel(card);
-    mark->setPixmap(theme::iconPixmap(QStringLiteral("church"), 32, kDeepPurple, devicePixelRatioF()));
-    header->addWidget(mark);
-    auto* names = new QVBoxLayout;
-    QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 17, QFont::Bold),
-                                        theme::kGrey900, card);
-    name->setObjectName(QStringLiteral("churchName"));
-    names->addWidget(name);
-    QFont italic = theme::font(theme::kPoppins, 13);
-    italic.setItalic(true);
-    QLabel* address = core::ui::plainLabel(eglise.adresse_eglise, italic, theme::kGrey600, card);
-    address->setObjectName(QStringLiteral("churchAddress"));
-    names->addWidget(address);
-    header->addLayout(names, 1);
-    column->addLayout(header);
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
-    column->addWidget(divider);
-    const auto number = [](qint64 n) { return QString::number(n); };
-    column->addWidget(statRow(QStringLiteral("people_alt"), QStringLiteral("Effectif Total"),
-                              number(eglise.total_membres), kDeepPurple, card));
-    column->addWidget(statRow(QStringLiteral("male"), QStringLiteral("Hommes"), number(eglise.total_hommes),
-                              theme::kBlue, card));
-    column->addWidget(statRow(QStringLiteral("female"), QStringLiteral("Femmes"), number(eglise.total_femmes),
-                              kPink, card));
-    column->addWidget(statRow(QStringLiteral("child_care"), QStringLiteral("Enfants"),
-                              number(eglise.total_enfants), kGreen, card));
-    return card;
+    const auto head = [this, &eglise](QVBoxLayout* column, QWidget* card) {
+        auto* header = new QHBoxLayout;
+        auto* mark = new QLabel(card);
+        mark->setPixmap(theme::iconPixmap(QStringLiteral("church"), 32, kDeepPurple, devicePixelRatioF()));
+        header->addWidget(mark);
+        auto* names = new QVBoxLayout;
+        QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 17, QFont::Bold),
+                                            theme::kGrey900, card);
+        name->setObjectName(QStringLiteral("churchName"));
+        names->addWidget(name);
+        QFont italic = theme::font(theme::kPoppins, 13);
+        italic.setItalic(true);
+        QLabel* address = core::ui::plainLabel(eglise.adresse_eglise, italic, theme::kGrey600, card);
+        address->setObjectName(QStringLiteral("churchAddress"));
+        names->addWidget(address);
+        header->addLayout(names, 1);
+        column->addLayout(header);
+        auto* divider = new QFrame(card);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+        column->addWidget(divider);
+    };
+    return churchCountsCard(head,
+                            peopleCounts(QStringLiteral("people_alt"), eglise.total_membres,
+                                         eglise.total_hommes, eglise.total_femmes, eglise.total_enfants));
 }
 
 } // namespace national

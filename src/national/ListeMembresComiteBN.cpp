@@ -33,15 +33,11 @@ ListeMembresComiteBN::ListeMembresComiteBN(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), theme::kIndigo, false, this);
-    bar->titleLabel()->hide();
-    m_churchArea = new ChurchArea(bar);
+    const ChurchBar churchRow = churchBar(
+        5, [this](const QString& name) { chooseChurch(name); }, this);
+    PageBar* bar = churchRow.bar;
+    m_churchArea = churchRow.area;
     m_picker = m_churchArea->picker();
-    connect(m_picker, &ChurchPicker::churchChosen, this, [this](const QString& name, bool again) {
-        if (!again)
-            chooseChurch(name);
-    });
-    bar->titleRow()->insertWidget(0, m_churchArea, 5);
     m_filter = filterField(QStringLiteral("Rechercher..."), bar);
     connect(m_filter, &QLineEdit::textChanged, this, &ListeMembresComiteBN::_filterMembres);
     bar->titleRow()->insertWidget(1, m_filter, 6);
@@ -134,17 +130,9 @@ void ListeMembresComiteBN::_fetchData(const QString& nomEglise)
             if (membres) {
                 m_allMembres = membres.value();
             } else {
-                const core::Problem& problem = membres.problem();
-                if (problem.kind == core::ProblemKind::Transport)
-                    error = transportText(problem);
-                else if (problem.kind == core::ProblemKind::Status)
-                    error = exceptionText(
-                        QStringLiteral(
-                            "Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-                        problem.statusText());
-                else
-                    error = exceptionText(QStringLiteral(
-                        "Erreur lors du décodage des données des membres du comité du serveur."));
+                error = memberLoadError(
+                    membres.problem(), transportText(membres.problem()),
+                    QStringLiteral("Erreur lors du décodage des données des membres du comité du serveur."));
             }
             if (!error.isEmpty()) {
                 core::diag(QStringLiteral("Erreur lors du chargement des membres pour ") + nomEglise +

@@ -91,16 +91,8 @@ void ListeMembresDuBureau::_fetchData(std::function<void()> then)
             if (membres) {
                 m_membres = membres.value();
             } else {
-                const core::Problem& problem = membres.problem();
-                if (problem.kind == core::ProblemKind::Transport)
-                    error = problem.errorText;
-                else if (problem.kind == core::ProblemKind::Status)
-                    error = exceptionText(
-                        QStringLiteral(
-                            "Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-                        problem.statusText());
-                else
-                    error = exceptionText(QStringLiteral("Erreur lors du décodage des données du serveur."));
+                error = memberLoadError(membres.problem(), membres.problem().errorText,
+                                        QStringLiteral("Erreur lors du décodage des données du serveur."));
             }
             const bool first = !m_firstLoadDone;
             m_firstLoadDone = true;

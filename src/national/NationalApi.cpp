@@ -61,6 +61,59 @@ QList<T> objectsOf(const QJsonArray& list, const QString& notAnObject, Read read
     return records;
 }
 
+// Runs `read`, which reads the reply; an error it raises becomes the call's problem (see
+// errorProblem), after `failureLine` and the error's detail are printed when the line is given.
+template <typename Read>
+auto guarded(const core::Reply& reply, Read read, const QString& failureLine = QString()) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const core::Error& error) {
+        if (!failureLine.isEmpty())
+            core::diag(failureLine + error.detail());
+        return errorProblem(reply, error);
+    }
+}
+
+// When an endpoint prints the body of its answer: whatever the status, or only for a 200.
+enum class BodyLine { AnyStatus, OnlyOk };
+
+// The body of a 200 answer, printing `lines` on the way: the call with its URL (when the line is
+// given), then once answered the status and the body.
+core::Outcome<QByteArray> toldBody(const core::Reply& reply, const AnswerLines& lines, BodyLine bodyLine)
+{
+    if (!lines.call.isEmpty())
+        core::diag(lines.call + reply.url.toString());
+    if (!reply.answered())
+        return core::readBody(reply).problem();
+    core::diag(lines.status + core::statusText(reply));
+    if (bodyLine == BodyLine::AnyStatus)
+        core::diag(lines.body, reply.body);
+    if (*reply.status != 200)
+        return core::readBody(reply).problem();
+    if (bodyLine == BodyLine::OnlyOk)
+        core::diag(lines.body, reply.body);
+    return reply.body;
+}
+
+// The list an answer's object carries under `data` when its `success` is true.
+std::optional<QJsonArray> successList(const QJsonObject& object)
+{
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+        return std::nullopt;
+    return data.toArray();
+}
+
+// What an answer's object carries under `data` when its `success` is true and `data` is given.
+std::optional<QJsonValue> successData(const QJsonObject& object)
+{
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || data.isUndefined() || data.isNull())
+        return std::nullopt;
+    return data;
+}
+
 // --- the acceptance rules, one per endpoint ---
 
 core::Outcome<BasicDashboardData> readDashboardBn(const core::Reply& reply)
@@ -71,79 +124,71 @@ core::Outcome<BasicDashboardData> readDashboardBn(const core::Reply& reply)
     core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Statut: ") +
                core::statusText(reply) + QStringLiteral(")"));
     core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "), reply.body);
-    try {
+    return guarded(reply, [&]() -> core::Outcome<BasicDashboardData> {
         const QJsonObject object = core::parseJsonObject(reply.body);
         if (core::isJsonTrue(object.value(QStringLiteral("success"))))
             return BasicDashboardData::fromJson(object);
         core::optText(object, QStringLiteral("message"));
         return core::refusal(reply, object);
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<YouthDashboardData> readDashboardYulmaro(const core::Reply& reply)
 {
-    core::diag(QStringLiteral("DEBUG: Tentative de connexion à l'URL: ") + reply.url.toString());
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("DEBUG: Statut de la réponse: ") + core::statusText(reply));
-    core::diag(QStringLiteral("DEBUG: Corps de la réponse: "), reply.body);
-    if (*reply.status != 200) {
-        core::diag(QStringLiteral("DEBUG: HTTP Status Code non 200: ") + core::statusText(reply));
-        return core::readBody(reply).problem();
+    const core::Outcome<QByteArray> body = toldBody(
+        reply,
+        {QStringLiteral("DEBUG: Tentative de connexion à l'URL: "),
+         QStringLiteral("DEBUG: Statut de la réponse: "), QStringLiteral("DEBUG: Corps de la réponse: ")},
+        BodyLine::AnyStatus);
+    if (!body) {
+        if (reply.answered())
+            core::diag(QStringLiteral("DEBUG: HTTP Status Code non 200: ") + core::statusText(reply));
+        return body.problem();
     }
-    try {
+    return guarded(reply, [&]() -> core::Outcome<YouthDashboardData> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
-            !data.isNull()) {
-            if (!data.isObject())
+        if (const std::optional<QJsonValue> data = successData(object)) {
+            if (!data->isObject())
                 throw core::DecodeError(QStringLiteral("« data » n'est pas un objet"));
-            return YouthDashboardData::fromJson(data.toObject());
+            return YouthDashboardData::fromJson(data->toObject());
         }
         core::diag(QStringLiteral("DEBUG: API response success=false: ") +
                    core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null")));
         return core::refusal(reply, object);
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QList<Eglise>> readChurchCounts(const core::Reply& reply)
 {
-    core::diag(QStringLiteral("DEBUG: Appel API fetchEglises: ") + reply.url.toString());
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("DEBUG: Statut de réponse fetchEglises: ") + core::statusText(reply));
-    core::diag(QStringLiteral("DEBUG: Corps de réponse fetchEglises: "), reply.body);
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
-    try {
-        const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+    const core::Outcome<QByteArray> body =
+        toldBody(reply,
+                 {QStringLiteral("DEBUG: Appel API fetchEglises: "),
+                  QStringLiteral("DEBUG: Statut de réponse fetchEglises: "),
+                  QStringLiteral("DEBUG: Corps de réponse fetchEglises: ")},
+                 BodyLine::AnyStatus);
+    if (!body)
+        return body.problem();
+    return guarded(reply, [&]() -> core::Outcome<QList<Eglise>> {
+        const std::optional<QJsonArray> list = successList(core::parseJsonObject(reply.body));
+        if (!list)
             throw core::AppError(QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou "
                                                 "\"data\" n'est pas une liste)"));
-        const QJsonArray list = data.toArray();
         QList<Eglise> eglises;
-        if (!list.isEmpty() && list.first().isString()) {
+        if (!list->isEmpty() && list->first().isString()) {
             core::diag(
                 QStringLiteral("DEBUG: L'API retourne une liste de noms d'églises. Adaptation du parsing."));
-            for (const QJsonValue& name : list)
+            for (const QJsonValue& name : *list)
                 eglises.append(Eglise::named(core::textForm(name).value_or(QStringLiteral("null"))));
-        } else if (!list.isEmpty() && list.first().isObject()) {
+        } else if (!list->isEmpty() && list->first().isObject()) {
             core::diag(QStringLiteral("DEBUG: L'API retourne une liste d'objets Eglise structurés."));
-            eglises = objectsOf<Eglise>(list, QStringLiteral("un élément de « data » n'est pas un objet"),
+            eglises = objectsOf<Eglise>(*list, QStringLiteral("un élément de « data » n'est pas un objet"),
                                         &Eglise::fromJson);
         } else {
             throw core::AppError(
                 QStringLiteral("Format de données inattendu dans la réponse de l'API d'églises."));
         }
         return eglises;
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QList<EgliseJeunes>> readYouthChurchCounts(const core::Reply& reply)
@@ -162,58 +207,47 @@ core::Outcome<QList<EgliseJeunes>> readYouthChurchCounts(const core::Reply& repl
     } catch (const core::FormatError& error) {
         return core::notJsonProblem(reply, error.detail());
     }
-    const QJsonObject object = value.toObject();
-    const QJsonValue data = object.value(QStringLiteral("data"));
-    if (!value.isObject() || !core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+    // Anything but an object has no `success`.
+    const std::optional<QJsonArray> list = successList(value.toObject());
+    if (!list)
         return core::shapeProblem(reply, QStringLiteral("« data » : une liste était attendue"));
-    QList<EgliseJeunes> eglises;
-    for (const QJsonValue& element : data.toArray()) {
-        if (!element.isObject())
-            return core::shapeProblem(reply, QStringLiteral("une église n'est pas un objet JSON"));
-        eglises.append(EgliseJeunes::fromJson(element.toObject()));
-    }
-    return eglises;
+    return core::readRecords<EgliseJeunes>(reply, *list,
+                                           QStringLiteral("une église n'est pas un objet JSON"));
 }
 
-core::Outcome<QStringList> readChurchNames(const ChurchListLines& lines, const core::Reply& reply)
+core::Outcome<QStringList> readChurchNames(const AnswerLines& lines, const core::Reply& reply)
 {
-    core::diag(lines.call + reply.url.toString());
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(lines.status + core::statusText(reply));
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
-    core::diag(lines.body, reply.body);
-    try {
+    const core::Outcome<QByteArray> body = toldBody(reply, lines, BodyLine::OnlyOk);
+    if (!body)
+        return body.problem();
+    return guarded(reply, [&]() -> core::Outcome<QStringList> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+        const std::optional<QJsonArray> list = successList(object);
+        if (!list)
             return core::refusal(reply, object);
         QStringList names;
-        for (const QJsonValue& element : data.toArray()) {
+        for (const QJsonValue& element : *list) {
             if (!element.isString())
                 throw core::DecodeError(QStringLiteral("une église n'est pas un texte"));
             names.append(element.toString());
         }
         return names;
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QStringList> readLocalChurchNames(const core::Reply& reply)
 {
     if (!reply.answered() || *reply.status != 200)
         return core::readBody(reply).problem();
-    try {
+    return guarded(reply, [&]() -> core::Outcome<QStringList> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray()) {
+        const std::optional<QJsonArray> list = successList(object);
+        if (!list) {
             core::optText(object, QStringLiteral("message"));
             return core::refusal(reply, object);
         }
         QStringList names;
-        for (const QJsonValue& element : data.toArray()) {
+        for (const QJsonValue& element : *list) {
             if (element.isString())
                 names.append(element.toString());
             else if (element.isObject() && element.toObject().contains(QStringLiteral("nom_eglise")))
@@ -221,29 +255,33 @@ core::Outcome<QStringList> readLocalChurchNames(const core::Reply& reply)
                                  .value_or(QStringLiteral("null")));
         }
         return names;
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
+}
+
+// The lines both person lists print about their answer, after the call's own.
+AnswerLines personLines(const QString& call)
+{
+    return {call, QStringLiteral("Statut de la réponse API Fidèles: "),
+            QStringLiteral("Corps de la réponse API Fidèles: ")};
 }
 
 core::Outcome<QList<Fidele>> readPersons(const QString& nomEglise, const QString& idKey,
                                          const core::Reply& reply)
 {
-    core::diag(QStringLiteral("Appel API Fidèles pour église: ") + nomEglise + QStringLiteral(" - URI: ") +
-               reply.url.toString());
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
+    const core::Outcome<QByteArray> body =
+        toldBody(reply,
+                 personLines(QStringLiteral("Appel API Fidèles pour église: ") + nomEglise +
+                             QStringLiteral(" - URI: ")),
+                 BodyLine::OnlyOk);
+    if (!body)
+        return body.problem();
     if (reply.body.trimmed().isEmpty()) {
         core::diag(QStringLiteral("Avertissement: La réponse API des fidèles n'est pas un JSON valide ou "
                                   "est vide. Corps: "),
                    reply.body);
         return core::notJsonProblem(reply, QString());
     }
-    try {
+    return guarded(reply, [&]() -> core::Outcome<QList<Fidele>> {
         const QJsonValue value = core::parseJson(reply.body);
         if (!value.isArray())
             throw core::DecodeError(core::replyFault::notAList());
@@ -253,72 +291,64 @@ core::Outcome<QList<Fidele>> readPersons(const QString& nomEglise, const QString
         core::diag(QStringLiteral("Chargement des fidèles pour ") + nomEglise + QStringLiteral(" terminé: ") +
                    QString::number(persons.size()) + QStringLiteral(" fidèles."));
         return persons;
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QList<MembreComiteLocal>> readCommittee(const QString& nomEglise, const core::Reply& reply)
 {
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("Code de statut de la réponse membres comité : ") + core::statusText(reply));
-    core::diag(QStringLiteral("Corps de la réponse membres comité : "), reply.body);
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
-    try {
-        const QJsonValue value = core::parseJson(reply.body);
-        if (!value.isArray())
-            throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
-        const QList<MembreComiteLocal> membres =
-            objectsOf<MembreComiteLocal>(value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
-                                         &MembreComiteLocal::fromJson);
-        core::diag(QStringLiteral("Nombre de membres récupérés pour ") + nomEglise + QStringLiteral(" : ") +
-                   QString::number(membres.size()));
-        return membres;
-    } catch (const core::Error& error) {
-        core::diag(QStringLiteral("Erreur lors du décodage JSON membres comité: ") + error.detail());
-        return errorProblem(reply, error);
-    }
+    const core::Outcome<QByteArray> body =
+        toldBody(reply,
+                 {QString(), QStringLiteral("Code de statut de la réponse membres comité : "),
+                  QStringLiteral("Corps de la réponse membres comité : ")},
+                 BodyLine::AnyStatus);
+    if (!body)
+        return body.problem();
+    return guarded(
+        reply,
+        [&]() -> core::Outcome<QList<MembreComiteLocal>> {
+            const QJsonValue value = core::parseJson(reply.body);
+            if (!value.isArray())
+                throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
+            const QList<MembreComiteLocal> membres = objectsOf<MembreComiteLocal>(
+                value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
+                &MembreComiteLocal::fromJson);
+            core::diag(QStringLiteral("Nombre de membres récupérés pour ") + nomEglise +
+                       QStringLiteral(" : ") + QString::number(membres.size()));
+            return membres;
+        },
+        QStringLiteral("Erreur lors du décodage JSON membres comité: "));
 }
 
 core::Outcome<QList<Effectif>> readAttendance(const core::Reply& reply)
 {
     if (!reply.answered() || *reply.status != 200)
         return core::readBody(reply).problem();
-    try {
+    return guarded(reply, [&]() -> core::Outcome<QList<Effectif>> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && !data.isUndefined() &&
-            !data.isNull()) {
-            if (!data.isArray())
+        if (const std::optional<QJsonValue> data = successData(object)) {
+            if (!data->isArray())
                 throw core::DecodeError(QStringLiteral("« data » n'est pas une liste"));
-            return objectsOf<Effectif>(data.toArray(), QStringLiteral("un effectif n'est pas un objet"),
+            return objectsOf<Effectif>(data->toArray(), QStringLiteral("un effectif n'est pas un objet"),
                                        &Effectif::fromJson);
         }
         core::optText(object, QStringLiteral("message"));
         return core::refusal(reply, object);
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QList<Membre>> readPastors(const core::Reply& reply)
 {
-    core::diag(QStringLiteral("Appel API pour tous les fidèles: ") + reply.url.toString());
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("Statut de la réponse API Fidèles: ") + core::statusText(reply));
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
-    try {
+    const core::Outcome<QByteArray> body =
+        toldBody(reply, personLines(QStringLiteral("Appel API pour tous les fidèles: ")), BodyLine::OnlyOk);
+    if (!body)
+        return body.problem();
+    return guarded(reply, [&]() -> core::Outcome<QList<Membre>> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+        const std::optional<QJsonArray> list = successList(object);
+        if (!list)
             return core::refusal(reply, object);
         const QList<Membre> pasteurs =
-            readInParallel<Membre>(data.toArray(), [](const QJsonValue& element) -> std::optional<Membre> {
+            readInParallel<Membre>(*list, [](const QJsonValue& element) -> std::optional<Membre> {
                 if (!element.isObject())
                     throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
                 Membre membre = Membre::fromJson(element.toObject());
@@ -328,9 +358,7 @@ core::Outcome<QList<Membre>> readPastors(const core::Reply& reply)
             });
         core::diag(QStringLiteral("Nombre de pasteurs récupérés : ") + QString::number(pasteurs.size()));
         return pasteurs;
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 enum class Search { Fidele, Pasteur };
@@ -346,7 +374,7 @@ core::Outcome<QList<SearchResult>> readSearch(Search search, const core::Reply& 
     }
     if (search == Search::Pasteur && blankOrEmptyList(reply.body))
         return QList<SearchResult>();
-    try {
+    return guarded(reply, [&]() -> core::Outcome<QList<SearchResult>> {
         const QJsonValue value = core::parseJson(reply.body);
         if (value.isObject() &&
             value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
@@ -358,33 +386,31 @@ core::Outcome<QList<SearchResult>> readSearch(Search search, const core::Reply& 
         }
         return objectsOf<SearchResult>(value.toArray(), QStringLiteral("un résultat n'est pas un objet JSON"),
                                        search == Search::Fidele ? &fideleFromJson : &pasteurFromJson);
-    } catch (const core::Error& error) {
-        return errorProblem(reply, error);
-    }
+    });
 }
 
 core::Outcome<QList<MembreBureau>> readBureauMembers(Bureau bureau, const core::Reply& reply)
 {
-    if (!reply.answered())
-        return core::readBody(reply).problem();
-    core::diag(QStringLiteral("DEBUG: Code de statut de la réponse (fetchMembresComite) : ") +
-               QString::number(*reply.status));
-    core::diag(QStringLiteral("DEBUG: Corps de la réponse (fetchMembresComite) : "), reply.body);
-    if (*reply.status != 200)
-        return core::readBody(reply).problem();
+    const core::Outcome<QByteArray> body =
+        toldBody(reply,
+                 {QString(), QStringLiteral("DEBUG: Code de statut de la réponse (fetchMembresComite) : "),
+                  QStringLiteral("DEBUG: Corps de la réponse (fetchMembresComite) : ")},
+                 BodyLine::AnyStatus);
+    if (!body)
+        return body.problem();
     if (blankOrEmptyList(reply.body))
         return QList<MembreBureau>();
-    try {
-        const QJsonValue value = core::parseJson(reply.body);
-        if (!value.isArray())
-            throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
-        return objectsOf<MembreBureau>(
-            value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
-            [bureau](const QJsonObject& object) { return MembreBureau::fromJson(object, bureau); });
-    } catch (const core::Error& error) {
-        core::diag(QStringLiteral("Erreur lors du décodage JSON (fetchMembresComite): ") + error.detail());
-        return errorProblem(reply, error);
-    }
+    return guarded(
+        reply,
+        [&]() -> core::Outcome<QList<MembreBureau>> {
+            const QJsonValue value = core::parseJson(reply.body);
+            if (!value.isArray())
+                throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
+            return objectsOf<MembreBureau>(
+                value.toArray(), QStringLiteral("un membre n'est pas un objet JSON"),
+                [bureau](const QJsonObject& object) { return MembreBureau::fromJson(object, bureau); });
+        },
+        QStringLiteral("Erreur lors du décodage JSON (fetchMembresComite): "));
 }
 
 core::Outcome<QString> readBureauDeletion(const core::Reply& reply)
@@ -489,7 +515,7 @@ void effectifsJeunesParEglise(QObject* context, Wanted wanted, Done<QList<Eglise
             answer(std::move(wanted), &readYouthChurchCounts, std::move(done)));
 }
 
-void getEglises(const ChurchListLines& lines, QObject* context, Done<QStringList> done)
+void getEglises(const AnswerLines& lines, QObject* context, Done<QStringList> done)
 {
     getPath(QStringLiteral("BN/getEglises.php"), {}, context,
             answer(

@@ -64,16 +64,16 @@ void effectifsFidelesParEglise(QObject* context, Done<QList<Eglise>> done);
 void effectifsJeunesParEglise(QObject* context, Wanted wanted, Done<QList<EgliseJeunes>> done);
 
 // --- the church list of the pickers, and what a picked church holds ---
-// The diagnostic lines a page prints about the church list: each is followed by the URL, the
-// status and the body.
-struct ChurchListLines {
+// The diagnostic lines printed about an answer: each is followed by the URL, the status and the
+// body.
+struct AnswerLines {
     QString call;
     QString status;
     QString body;
 };
 // BN/getEglises.php, as the member, youth and committee pickers read it: names only. A refusal, or
 // a `data` that is not a list, is Refused.
-void getEglises(const ChurchListLines& lines, QObject* context, Done<QStringList> done);
+void getEglises(const AnswerLines& lines, QObject* context, Done<QStringList> done);
 // BN/getEglises.php, as the worship head counts read it: texts, or objects' `nom_eglise`; other
 // elements are left out. A `message` that is not a text is a Shape problem.
 void getEglisesLocales(QObject* context, Done<QStringList> done);

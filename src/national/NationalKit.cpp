@@ -2,6 +2,7 @@
 
 #include "core/backend/Errors.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -35,6 +37,17 @@ QString withoutFirstException(QString text)
 QString transportText(const core::Problem& problem)
 {
     return problem.errorText.isEmpty() ? core::replyFault::noExchange() : problem.errorText;
+}
+
+QString memberLoadError(const core::Problem& problem, const QString& transport, const QString& unreadable)
+{
+    if (problem.kind == core::ProblemKind::Transport)
+        return transport;
+    if (problem.kind == core::ProblemKind::Status)
+        return exceptionText(
+            QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+            problem.statusText());
+    return exceptionText(unreadable);
 }
 
 PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)
@@ -114,6 +127,28 @@ QWidget* statRow(const QString& icon, const QString& label, const QString& value
     shown->setObjectName(QStringLiteral("statValue"));
     layout->addWidget(shown);
     return row;
+}
+
+QList<ChurchCount> peopleCounts(const QString& totalIcon, qint64 total, qint64 men, qint64 women,
+                                qint64 children)
+{
+    return {{totalIcon, QStringLiteral("Effectif Total"), total, kDeepPurple},
+            {QStringLiteral("male"), QStringLiteral("Hommes"), men, theme::kBlue},
+            {QStringLiteral("female"), QStringLiteral("Femmes"), women, kPink},
+            {QStringLiteral("child_care"), QStringLiteral("Enfants"), children, kGreen}};
+}
+
+QWidget* churchCountsCard(const std::function<void(QVBoxLayout* column, QWidget* card)>& head,
+                          const QList<ChurchCount>& counts)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook(), 8);
+    card->setObjectName(QStringLiteral("churchCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + QMargins(16, 12, 16, 12));
+    head(column, card);
+    for (const ChurchCount& count : counts)
+        column->addWidget(statRow(count.icon, count.label, QString::number(count.value), count.colour, card));
+    return card;
 }
 
 QLineEdit* filterField(const QString& hint, QWidget* parent)
@@ -306,6 +341,18 @@ void StaggeredColumn::place()
         card->setGeometry(m_side + shift, m_top + i * step, cardWidth, height);
         card->show();
     }
+}
+
+ScrolledColumn scrolledColumn(const QString& name, int side, int top, int spacing, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* column = new StaggeredColumn(0);
+    column->setObjectName(name);
+    column->setMargins(side, top, spacing);
+    scroll->setWidget(column);
+    return {scroll, column};
 }
 
 Fade::Fade(QWidget* target, int durationMs, bool easeIn, qreal start)

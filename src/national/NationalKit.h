@@ -20,6 +20,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -41,6 +42,11 @@ QString exceptionText(const QString& message);
 QString withoutFirstException(QString text);
 // What the transport said, as the text form of the failure it raised.
 QString transportText(const core::Problem& problem);
+
+// How a failed load of a member list (a local committee, a bureau) reads, nested: `transport` for
+// a failed exchange, the status the backend answered, or `unreadable` for an answer it could not
+// read.
+QString memberLoadError(const core::Problem& problem, const QString& transport, const QString& unreadable);
 
 // A page's own title band under the shell's app bar: a coloured bar with the title (centred or at
 // the start), room for actions at its end and, under it, an optional row (a field, a picker).
@@ -70,6 +76,21 @@ QPushButton* actionButton(const QString& label, const QString& icon, const QColo
 // One line of a count card: the icon and "label:" on the left, the value at the right end.
 QWidget* statRow(const QString& icon, const QString& label, const QString& value, const QColor& colour,
                  QWidget* parent);
+
+// One count of a church's card, shown as a stat row.
+struct ChurchCount {
+    QString icon;
+    QString label;
+    qint64 value = 0;
+    QColor colour;
+};
+// The counts both church cards open with: the total under `totalIcon`, then men, women and children.
+QList<ChurchCount> peopleCounts(const QString& totalIcon, qint64 total, qint64 men, qint64 women,
+                                qint64 children);
+// A church's count card ("churchCard"): what `head` adds to the card's column, then a stat row per
+// count.
+QWidget* churchCountsCard(const std::function<void(QVBoxLayout* column, QWidget* card)>& head,
+                          const QList<ChurchCount>& counts);
 
 // The filter field of a page's bar: white, rounded, a magnifier in front.
 QLineEdit* filterField(const QString& hint, QWidget* parent);
@@ -128,6 +149,14 @@ private:
     QVariantAnimation* m_run = nullptr;
     qreal m_progress = 1;
 };
+
+// A frameless scroll area, as wide as its view, around a new column of cards named `name` with the
+// given margins (StaggeredColumn::setMargins): how the national lists scroll their cards.
+struct ScrolledColumn {
+    QScrollArea* scroll = nullptr;
+    StaggeredColumn* column = nullptr;
+};
+ScrolledColumn scrolledColumn(const QString& name, int side, int top, int spacing, QWidget* parent);
 
 // The fade of a page body from transparent to opaque (core::ui::fadeIn); a `start` of 0 keeps the body
 // transparent until the first play.

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -75,15 +74,11 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), theme::kIndigo, false, this);
-    bar->titleLabel()->hide();
-    m_churchArea = new ChurchArea(bar);
+    const ChurchBar churchRow = churchBar(
+        1, [this](const QString& name) { chooseChurch(name); }, this);
+    PageBar* bar = churchRow.bar;
+    m_churchArea = churchRow.area;
     m_picker = m_churchArea->picker();
-    connect(m_picker, &ChurchPicker::churchChosen, this, [this](const QString& name, bool again) {
-        if (!again)
-            chooseChurch(name);
-    });
-    bar->titleRow()->insertWidget(0, m_churchArea, 1);
     m_filterToggle =
         core::ui::roundIconButton(QStringLiteral("search"), Qt::white, QStringLiteral("Filtrer"), bar);
     m_filterToggle->setObjectName(QStringLiteral("filterToggle"));
@@ -139,14 +134,9 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     m_noMatchView = core::ui::emptyStateView(none, QString(), nullptr, m_body, &m_noMatchText);
     m_body->addWidget(m_noMatchView);
 
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_cards = new StaggeredColumn(0);
-    m_cards->setObjectName(QStringLiteral("personCards"));
-    m_cards->setMargins(16, 12, 10);
-    scroll->setWidget(m_cards);
-    m_body->setContent(scroll);
+    const ScrolledColumn list = scrolledColumn(QStringLiteral("personCards"), 16, 12, 10, m_body);
+    m_cards = list.column;
+    m_body->setContent(list.scroll);
     column->addWidget(m_body, 1);
 
     // The refresh of the persons of the chosen church.

@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -165,14 +164,9 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     auto* ringBox = new QVBoxLayout(ring);
     ringBox->addWidget(new core::ui::CircularProgress(words.barColour, 4, 36, ring), 0, Qt::AlignCenter);
     m_area->addWidget(ring);
-    auto* scroll = new QScrollArea(m_area);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_cards = new StaggeredColumn(0);
-    m_cards->setObjectName(QStringLiteral("resultCards"));
-    m_cards->setMargins(0, 0, 8);
-    scroll->setWidget(m_cards);
-    m_area->addWidget(scroll);
+    const ScrolledColumn list = scrolledColumn(QStringLiteral("resultCards"), 0, 0, 8, m_area);
+    m_cards = list.column;
+    m_area->addWidget(list.scroll);
     content->addWidget(m_area, 1);
     column->addWidget(body, 1);
     refresh();

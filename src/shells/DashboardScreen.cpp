@@ -21,42 +21,32 @@ namespace shells {
 
 namespace {
 
-// A page built without the church.
-template <typename Page> QWidget* plain(const QString&)
-{
-    return new Page;
-}
-
-// A page told which church it shows.
-template <typename Page> QWidget* ofChurch(const QString& church)
-{
-    return new Page(church);
-}
-
 constexpr auto kTreasury = ShellPage::Treasury;
 
 const ShellPage kPages[] = {
-    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal", ofChurch<accounts::TableauDeBordScreen>},
-    {u"Les Fidèles", u"people", u"Gestion des Fidèles", plain<members::ListeFidelesPage>},
-    {u"Prog de Culte", u"date_range", u"Programmes de Culte", plain<committee::ListeProgrammesCultePage>},
-    {u"Comité Dirigeant", u"group", u"Membres du Comité Dirigeant", plain<committee::ListeMembresComite>},
-    {u"Résumés Cultes", u"description", u"Résumés des Cultes", plain<committee::ListeResumeCulte>},
+    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
+     churchPage<accounts::TableauDeBordScreen>},
+    {u"Les Fidèles", u"people", u"Gestion des Fidèles", plainPage<members::ListeFidelesPage>},
+    {u"Prog de Culte", u"date_range", u"Programmes de Culte", plainPage<committee::ListeProgrammesCultePage>},
+    {u"Comité Dirigeant", u"group", u"Membres du Comité Dirigeant", plainPage<committee::ListeMembresComite>},
+    {u"Résumés Cultes", u"description", u"Résumés des Cultes", plainPage<committee::ListeResumeCulte>},
     {u"Visiteurs", u"person_pin_circle", u"Gestion des Visiteurs",
-     plain<members::ListeVisiteursDovuduzScreen>},
-    {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux", plain<finances::ListeCasSocialDovuduzScreen>},
-    {u"Cellules", u"location_city", u"Gestion des Cellules", ofChurch<members::ListeCellulesDovuduzScreen>},
+     plainPage<members::ListeVisiteursDovuduzScreen>},
+    {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux",
+     plainPage<finances::ListeCasSocialDovuduzScreen>},
+    {u"Cellules", u"location_city", u"Gestion des Cellules", churchPage<members::ListeCellulesDovuduzScreen>},
     {u"Publications", u"campaign", u"Gestion des Publications",
-     plain<committee::ListePublicationsDovuduzScreen>},
-    {u"Réunions", u"meeting_room", u"Gestion des Réunions", plain<committee::ListeReunionsDovuduzScreen>},
-    {u"Dîmes et Offrandes", u"payments", u"Dîmes et Offrandes", plain<finances::ListeDimesOfrandes>,
+     plainPage<committee::ListePublicationsDovuduzScreen>},
+    {u"Réunions", u"meeting_room", u"Gestion des Réunions", plainPage<committee::ListeReunionsDovuduzScreen>},
+    {u"Dîmes et Offrandes", u"payments", u"Dîmes et Offrandes", plainPage<finances::ListeDimesOfrandes>,
      kTreasury},
-    {u"Dons", u"card_giftcard", u"Gestion des Dons", plain<finances::ListeDonsScreen>, kTreasury},
+    {u"Dons", u"card_giftcard", u"Gestion des Dons", plainPage<finances::ListeDonsScreen>, kTreasury},
     {u"Collecte Spéciale", u"local_atm", u"Collectes Spéciales",
-     plain<finances::ListeCollectesSpecialesScreen>, kTreasury},
-    {u"Dépenses", u"money_off", u"Gestion des Dépenses", plain<finances::ListeDepensesScreen>, kTreasury},
+     plainPage<finances::ListeCollectesSpecialesScreen>, kTreasury},
+    {u"Dépenses", u"money_off", u"Gestion des Dépenses", plainPage<finances::ListeDepensesScreen>, kTreasury},
     {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses",
-     plain<finances::ListeTypeDepenseScreen>, kTreasury},
-    {u"Bilan Général", u"account_balance", u"Bilan Général", plain<finances::BilanGeneralTabbedScreen>,
+     plainPage<finances::ListeTypeDepenseScreen>, kTreasury},
+    {u"Bilan Général", u"account_balance", u"Bilan Général", plainPage<finances::BilanGeneralTabbedScreen>,
      kTreasury},
 };
 static_assert(std::size(kPages) == DashboardScreen::kPageCount);

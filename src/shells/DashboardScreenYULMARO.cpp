@@ -27,16 +27,6 @@ namespace shells {
 
 namespace {
 
-template <typename Page> QWidget* youthPlain(const QString&)
-{
-    return new Page;
-}
-
-template <typename Page> QWidget* youthOfChurch(const QString& church)
-{
-    return new Page(church);
-}
-
 template <typename Page> QWidget* youthAdmin(const QString&)
 {
     return new Page(QStringLiteral("admin"));
@@ -47,44 +37,39 @@ template <typename Page> void youthChurch(QWidget* page, const QString& church)
     static_cast<Page*>(page)->setEgliseLocale(church);
 }
 
-void youthStatsChurch(QWidget* page, const QString& church)
-{
-    static_cast<youth::TableauDeBordScreenYULMARO*>(page)->setChurchName(church);
-}
-
 constexpr auto kYouthTreasury = ShellPage::Treasury;
 constexpr auto kYouthMenu = ShellPage::SideMenu;
 
 const ShellPage kYouthPages[] = {
     {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
-     youthOfChurch<youth::TableauDeBordScreenYULMARO>, kYouthMenu, youthStatsChurch},
-    {u"Les Jeunes", u"people", u"Gestion des Jeunes", youthPlain<youth::ListeJeunesPageYULMARO>},
-    {u"Jeunes/Groupe", u"group_work", u"Jeunes par Groupe", youthOfChurch<youth::ListeJeunesParGroupePage>,
+     churchPage<youth::TableauDeBordScreenYULMARO>, kYouthMenu,
+     tellChurchName<youth::TableauDeBordScreenYULMARO>},
+    {u"Les Jeunes", u"people", u"Gestion des Jeunes", plainPage<youth::ListeJeunesPageYULMARO>},
+    {u"Jeunes/Groupe", u"group_work", u"Jeunes par Groupe", churchPage<youth::ListeJeunesParGroupePage>,
      kYouthMenu, youthChurch<youth::ListeJeunesParGroupePage>},
     {u"Bureau de jeunesse", u"corporate_fare", u"Membres du Bureau de Jeunesse",
-     youthPlain<youth::ListeMembresBureauYULMARO>},
+     plainPage<youth::ListeMembresBureauYULMARO>},
     {u"Les activités", u"event_note", u"Gestion des Activités",
      youthAdmin<youth::ListeActivitesJeunesseScreen>},
     {u"Fiches de Présence", u"fact_check", u"Fiches de Présence",
-     youthPlain<youth::ListeFichesPresenceScreen>},
+     plainPage<youth::ListeFichesPresenceScreen>},
     {u"Programmes", u"calendar_month", u"Gestion des Programmes", youthAdmin<youth::ListeProgrammesPage>},
     {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux",
-     youthPlain<youth::ListeCasSocialDovuduzScreenYULMARO>},
-    {u"Groupes", u"groups", u"Gestion des Groupes", youthOfChurch<youth::GroupListPage>, kYouthMenu,
+     plainPage<youth::ListeCasSocialDovuduzScreenYULMARO>},
+    {u"Groupes", u"groups", u"Gestion des Groupes", churchPage<youth::GroupListPage>, kYouthMenu,
      youthChurch<youth::GroupListPage>},
     {u"Publications", u"campaign", u"Gestion des Publications",
-     youthPlain<youth::ListePublicationsDovuduzScreenYULMARO>},
+     plainPage<youth::ListePublicationsDovuduzScreenYULMARO>},
     {u"Réunions", u"meeting_room", u"Gestion des Réunions",
-     youthPlain<youth::ListeReunionsDovuduzScreenYULMARO>},
+     plainPage<youth::ListeReunionsDovuduzScreenYULMARO>},
     {u"Types cotisation", u"payments", u"Types Cotisation",
-     youthPlain<youth::ListeTypesCotisationScreenYULMARODovuduz>, kYouthTreasury},
-    {u"Cotisation", u"card_giftcard", u"Gestion des Cotisations",
-     youthOfChurch<youth::ListeCotisationsScreen>, kYouthTreasury,
-     youthChurch<youth::ListeCotisationsScreen>},
-    {u"Dépenses", u"money_off", u"Gestion des Dépenses", youthPlain<youth::ListeDepensesScreenYULMARO>,
+     plainPage<youth::ListeTypesCotisationScreenYULMARODovuduz>, kYouthTreasury},
+    {u"Cotisation", u"card_giftcard", u"Gestion des Cotisations", churchPage<youth::ListeCotisationsScreen>,
+     kYouthTreasury, youthChurch<youth::ListeCotisationsScreen>},
+    {u"Dépenses", u"money_off", u"Gestion des Dépenses", plainPage<youth::ListeDepensesScreenYULMARO>,
      kYouthTreasury},
     {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses",
-     youthPlain<youth::ListeTypeDepenseScreenYULMARO>, kYouthTreasury},
+     plainPage<youth::ListeTypeDepenseScreenYULMARO>, kYouthTreasury},
     // No index 15; the balance (16) has no page of its own but a dialog.
     {u"", u"", u"", nullptr, ShellPage::Nowhere},
     {u"Bilan Général", u"account_balance", u"", nullptr, kYouthTreasury},

@@ -17,24 +17,11 @@
 #include "national/TableauDeBord.h"
 #include "national/TableauDeBordScreenBN.h"
 
+#include <array>
+
 namespace shells {
 
 namespace {
-
-template <typename Page> QWidget* nationalPlain(const QString&)
-{
-    return new Page;
-}
-
-template <typename Page> QWidget* nationalOfChurch(const QString& church)
-{
-    return new Page(church);
-}
-
-template <typename Page> void nationalSetChurch(QWidget* page, const QString& church)
-{
-    static_cast<Page*>(page)->setChurchName(church);
-}
 
 // Back to a fresh login, the only route left; the farewell shows over it.
 void backToLogin(QWidget* shell)
@@ -67,41 +54,47 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     return style;
 }
 
-const ShellPage kBureauPages[] = {
-    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
-     nationalOfChurch<national::TableauDeBordScreenBN>, ShellPage::SideMenu,
-     nationalSetChurch<national::TableauDeBordScreenBN>},
-    {u"Les Fidèles", u"people_outline", u"Gestion des Fidèles", nationalPlain<national::ListeFidelesPageBN>},
-    {u"Comités locaux", u"group_work", u"Gestion des Membres du Comité",
-     nationalPlain<national::ListeMembresComiteBN>},
-    {u"Les pasteurs", u"corporate_fare", u"Liste des Pasteurs", nationalPlain<national::ListePasteurs>},
-    {u"Effectifs cultes/Eglise", u"event_note", u"Effectifs de Cultes/Église",
-     nationalPlain<national::ListeEffectifsScreenBN>},
-    {u"Effectifs Fidèles/Eglise", u"fact_check", u"Effectifs Fidèles par Église",
-     nationalPlain<national::EgliseListScreen>},
-    {u"Rechercher fidèle", u"calendar_month", u"Rechercher un Fidèle",
-     nationalPlain<national::SearchFideleDialog>},
-    {u"Rechercher pasteur", u"search", u"Rechercher un Pasteur",
-     nationalPlain<national::SearchPasteurDialog>},
-    {u"Membres du Bureau National", u"supervised_user_circle", u"Gestion des Membres du Bureau National",
-     nationalPlain<national::ListeMembresDuBureauBN>},
-};
+// The pages of a national bureau's shell. The two bureaus differ by their dashboard, their
+// persons, church counts and members pages, the labels of two entries and the pages only the
+// local churches' bureau has (`own`, after the persons).
+template <typename Dashboard, typename Persons, typename Counts, typename Members, std::size_t OwnCount>
+constexpr std::array<ShellPage, OwnCount + 6> bureauPages(const char16_t* personsLabel,
+                                                          const char16_t* countsLabel,
+                                                          const std::array<ShellPage, OwnCount>& own)
+{
+    std::array<ShellPage, OwnCount + 6> pages{};
+    std::size_t at = 0;
+    pages[at++] = {u"Tableau de Bord",    u"dashboard",        u"Tableau de Bord Principal",
+                   churchPage<Dashboard>, ShellPage::SideMenu, tellChurchName<Dashboard>};
+    pages[at++] = {personsLabel, u"people_outline", u"Gestion des Fidèles", plainPage<Persons>};
+    for (const ShellPage& page : own)
+        pages[at++] = page;
+    pages[at++] = {countsLabel, u"fact_check", u"Effectifs Fidèles par Église", plainPage<Counts>};
+    pages[at++] = {u"Rechercher fidèle", u"calendar_month", u"Rechercher un Fidèle",
+                   plainPage<national::SearchFideleDialog>};
+    pages[at++] = {u"Rechercher pasteur", u"search", u"Rechercher un Pasteur",
+                   plainPage<national::SearchPasteurDialog>};
+    pages[at++] = {u"Membres du Bureau National", u"supervised_user_circle",
+                   u"Gestion des Membres du Bureau National", plainPage<Members>};
+    return pages;
+}
+
+constexpr auto kBureauPages = bureauPages<national::TableauDeBordScreenBN, national::ListeFidelesPageBN,
+                                          national::EgliseListScreen, national::ListeMembresDuBureauBN>(
+    u"Les Fidèles", u"Effectifs Fidèles/Eglise",
+    std::array<ShellPage, 3>{{
+        {u"Comités locaux", u"group_work", u"Gestion des Membres du Comité",
+         plainPage<national::ListeMembresComiteBN>},
+        {u"Les pasteurs", u"corporate_fare", u"Liste des Pasteurs", plainPage<national::ListePasteurs>},
+        {u"Effectifs cultes/Eglise", u"event_note", u"Effectifs de Cultes/Église",
+         plainPage<national::ListeEffectifsScreenBN>},
+    }});
 static_assert(std::size(kBureauPages) == DashboardScreenBN::kPageCount);
 
-const ShellPage kYouthBureauPages[] = {
-    {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
-     nationalOfChurch<national::TableauDeBord>, ShellPage::SideMenu,
-     nationalSetChurch<national::TableauDeBord>},
-    {u"Les Jeunes", u"people_outline", u"Gestion des Fidèles", nationalPlain<national::ListeJeunesPageBN>},
-    {u"Effectifs Junes/Eglise", u"fact_check", u"Effectifs Fidèles par Église",
-     nationalPlain<national::EgliseListScreenJeunes>},
-    {u"Rechercher fidèle", u"calendar_month", u"Rechercher un Fidèle",
-     nationalPlain<national::SearchFideleDialog>},
-    {u"Rechercher pasteur", u"search", u"Rechercher un Pasteur",
-     nationalPlain<national::SearchPasteurDialog>},
-    {u"Membres du Bureau National", u"supervised_user_circle", u"Gestion des Membres du Bureau National",
-     nationalPlain<national::ListeMembresDuBureauBN_YULMARO>},
-};
+constexpr auto kYouthBureauPages =
+    bureauPages<national::TableauDeBord, national::ListeJeunesPageBN, national::EgliseListScreenJeunes,
+                national::ListeMembresDuBureauBN_YULMARO>(u"Les Jeunes", u"Effectifs Junes/Eglise",
+                                                          std::array<ShellPage, 0>{});
 static_assert(std::size(kYouthBureauPages) == DashboardScreenBN_YULMARO::kPageCount);
 
 } // namespace

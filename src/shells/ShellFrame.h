@@ -37,6 +37,23 @@ struct ShellPage {
     void (*setChurch)(QWidget* page, const QString& church) = nullptr;
 };
 
+// The ways a table builds its pages: without the church, or told which church it shows.
+template <typename Page> QWidget* plainPage(const QString&)
+{
+    return new Page;
+}
+
+template <typename Page> QWidget* churchPage(const QString& church)
+{
+    return new Page(church);
+}
+
+// Hands a page built before the church was read its name (ShellPage::setChurch).
+template <typename Page> void tellChurchName(QWidget* page, const QString& church)
+{
+    static_cast<Page*>(page)->setChurchName(church);
+}
+
 // How one shell looks and starts; the defaults are the local church's.
 struct ShellLook {
     int drawerWidth = 250;
