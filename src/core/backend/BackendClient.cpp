@@ -267,25 +267,26 @@ void BackendClient::getWrite(const QString& path, const Fields& query, QObject* 
 void BackendClient::postForm(const QString& path, const Fields& fields, QObject* context, Callback done,
                              const RequestOptions& options)
 {
-    const QUrl target = url(path);
-    if (!m_rootAccepted)
-        return refuse(target, context, std::move(done));
-    QNetworkRequest request = makeRequest(target, options);
-    if (!request.hasRawHeader("Content-Type"))
-        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    postOnce(request, formBody(fields), context, std::move(done), options);
+    postTyped(path, "application/x-www-form-urlencoded", formBody(fields), context, std::move(done), options);
 }
 
 void BackendClient::postJson(const QString& path, const QByteArray& json, QObject* context, Callback done,
                              const RequestOptions& options)
 {
+    postTyped(path, "application/json", json, context, std::move(done), options);
+}
+
+void BackendClient::postTyped(const QString& path, const QByteArray& contentType, const QByteArray& body,
+                              QObject* context, Callback done, const RequestOptions& options)
+{
     const QUrl target = url(path);
     if (!m_rootAccepted)
         return refuse(target, context, std::move(done));
     QNetworkRequest request = makeRequest(target, options);
+    // A caller's own Content-Type header wins over the body's usual one.
     if (!request.hasRawHeader("Content-Type"))
-        request.setRawHeader("Content-Type", "application/json");
-    postOnce(request, json, context, std::move(done), options);
+        request.setRawHeader("Content-Type", contentType);
+    postOnce(request, body, context, std::move(done), options);
 }
 
 void BackendClient::deleteResource(const QUrl& url, QObject* context, Callback done,

@@ -123,6 +123,9 @@ private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
     // A body-less request that goes out at most once: a connection dropped before the answer fails it.
     QNetworkReply* sendOnce(const QNetworkRequest& request, const QByteArray& verb);
+    // Posts `body` with `contentType` unless the options already name one.
+    void postTyped(const QString& path, const QByteArray& contentType, const QByteArray& body,
+                   QObject* context, Callback done, const RequestOptions& options);
     // A POST whose body goes out at most once: a connection dropped before the answer fails it.
     void postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context, Callback done,
                   const RequestOptions& options);
