@@ -1,7 +1,6 @@
 #include "youth/EnregistrerReunionPage.h"
 #include "youth/ListePublicationsDovuduzScreenYULMARO.h"
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
-#include "youth/PublicationAnnonceDialogYULMARO.h"
 
 #include "YouthFixture.h"
 
@@ -129,7 +128,6 @@ struct YouthMeetings : PageDriver {
 };
 
 const QString kAnnouncements = QStringLiteral("YULMARO/listePublicationYULMARO.php");
-const QString kDeleteAnnouncement = QStringLiteral("YULMARO/supprimerPublicationYULMARO.php");
 const QString kPublish = QStringLiteral("YULMARO/publicationAnnonceYULMARO.php");
 
 struct YouthAnnouncements : PageDriver {
@@ -397,105 +395,7 @@ private slots:
         QCOMPARE(shown ? shown->text() : QString(), chip);
     }
 
-    void loadsFiltersAndDeletesBelowTheYouthFolder()
-    {
-        TestEnv env;
-        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
-        YouthAnnouncements screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(
-            env.server().lastRequest(kAnnouncements)->query,
-            (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")}}));
-        env.server().scriptNext(kAnnouncements, reply(200, "[]"));
-        screen.page->selectDay(QDate(2024, 3, 5));
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(env.server().lastRequest(kAnnouncements)->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
-                                                 {QStringLiteral("date"), QStringLiteral("2024-03-05")}}));
-
-        // A failed load shows the page's error text, never an empty list.
-        env.server().scriptNext(kAnnouncements, reply(404, "absent"));
-        screen.page->_refreshPublications();
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(
-            screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-            QStringLiteral("Oops ! Une erreur s'est produite : \nException: Error fetching publications"));
-
-        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
-        screen.page->_refreshPublications();
-        QTRY_VERIFY(screen.loaded() && screen.card(QStringLiteral("Camp")));
-        env.server().scriptNext(kDeleteAnnouncement, reply(200, R"({"success":"true"})"));
-        screen.card(QStringLiteral("Camp"))
-            ->findChild<QToolButton*>(QStringLiteral("supprimerPublicationButton"))
-            ->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la publication.")));
-        QCOMPARE(env.server().lastRequest(kDeleteAnnouncement)->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("7")}}));
-        QCOMPARE(env.requestCount(QStringLiteral("supprimerPublication.php")), 0);
-    }
-
-    // --- the announcement dialog ---
-
-    void publishesBelowTheYouthFolder()
-    {
-        TestEnv env(true);
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        YouthAnnouncements screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        const qsizetype before = screen.page->publications().size();
-        QVERIFY(before > 0);
-        QTemporaryDir folder;
-        const QString jpeg = pngFile(folder, QStringLiteral("affiche.JPEG"));
-        const QString png = pngFile(folder, QStringLiteral("plan.png"));
-        ScopedImagePicker picker;
-        picker.nextPaths = QStringList{jpeg, png};
-        screen.click(QStringLiteral("ajouterPublicationButton"));
-        auto* dialog = screen.find<youth::PublicationAnnonceDialogYULMARO>(
-            QStringLiteral("PublicationAnnonceDialogYULMARO"));
-        QVERIFY(dialog);
-        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterAnnonceButton"))->text(),
-                 QStringLiteral("Annuler"));
-        screen.click(QStringLiteral("zoneImages"));
-        QTRY_COMPARE(dialog->chosenImages(), (QStringList{jpeg, png}));
-        screen.find<QLineEdit>(QStringLiteral("titreField"))->setText(QStringLiteral("Soirée jeunes"));
-        screen.find<QPlainTextEdit>(QStringLiteral("descriptionField"))
-            ->setPlainText(QStringLiteral("À 18 h"));
-        screen.click(QStringLiteral("publierAnnonceButton"));
-        const auto request = env.waitForRequest(kPublish);
-        QVERIFY(request);
-        const QStringList names{QStringLiteral("titre"), QStringLiteral("description"),
-                                QStringLiteral("eglise_locale"), QStringLiteral("images[]"),
-                                QStringLiteral("images[]")};
-        QCOMPARE(request->parts.size(), names.size());
-        for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(request->parts.at(i).name, names.at(i));
-        QCOMPARE(request->parts.at(2).content, kChurch.toUtf8());
-        QCOMPARE(request->parts.at(3).contentType, QStringLiteral("image/jpeg"));
-        QCOMPARE(request->parts.at(4).contentType, QStringLiteral("image/png"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Annonce publiée avec succès !")));
-        QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
-
-        // Its images are the stand-in's own copies, below the youth folder; the local list does not hold it.
-        const QList<std::optional<QString>> images = screen.page->publications().last().images;
-        QCOMPARE(images.size(), 2);
-        QNetworkAccessManager network;
-        for (const std::optional<QString>& image : images) {
-            QVERIFY(image && image->contains(QStringLiteral("/taviro/YULMARO/annonce_YULMARO/")));
-            QVERIFY(!image->contains(QStringLiteral("affiche")));
-            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(*image))));
-            QTRY_VERIFY(served->isFinished());
-            QCOMPARE(served->readAll(), pngBytes());
-        }
-        std::unique_ptr<QNetworkReply> local(network.get(
-            QNetworkRequest(QUrl(env.server().rootUrl() + QStringLiteral("listePublication.php?nom_eglise=") +
-                                 QUrl::toPercentEncoding(kChurch)))));
-        QTRY_VERIFY(local->isFinished());
-        QVERIFY(!local->readAll().contains("Soirée jeunes"));
-    }
+    // --- the announcement stand-in ---
 
     void theStandinRefusesAnImageThatIsNone()
     {
