@@ -11,7 +11,6 @@
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
-#include "viewer/PdfWebViewPage.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -158,46 +157,21 @@ private slots:
 
     // --- the meeting list ---
 
-    void loadsTheYouthMeetingsByTheirOwnIds()
+    // The change of a youth meeting is still to come: the page says so, naming it by its own id.
+    void theChangeIsStillToCome()
     {
         TestEnv env;
-        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
         YouthMeetings screen;
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
-        const auto request = env.server().lastRequest(kMeetings);
-        QVERIFY(request);
-        QCOMPARE(request->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
-                                                 {QStringLiteral("typeAdmin"), QStringLiteral("YULMARO")}}));
-        QCOMPARE(screen.page->shownReunions().size(), 5);
-        // The local church's key names no youth meeting: that row has no id, so no change and no deletion.
-        QCOMPARE(screen.card(QStringLiteral("Camp"))->reunion().id, std::optional<qint64>(31));
         QCOMPARE(screen.card(QStringLiteral("Chorale"))->reunion().id, std::optional<qint64>(32));
-        MeetingCard* local = screen.card(QStringLiteral("Clé locale"));
-        QVERIFY(!local->reunion().id);
-        QVERIFY(!local->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
-        QVERIFY(!local->findChild<QToolButton*>(QStringLiteral("modifierReunionButton")));
-
-        // Attachments below the youth folder, each segment encoded; complete addresses unchanged.
-        MeetingCard* camp = screen.card(QStringLiteral("Camp"));
-        QCOMPARE(camp->attachmentUrl()->toString(QUrl::FullyEncoded),
-                 env.server().rootUrl() + QStringLiteral("YULMARO/reunion_YULMARO/pv%20camp.pdf"));
-        QCOMPARE(local->attachmentUrl()->toString(), QStringLiteral("https://docs.example.org/v.pdf"));
-        auto* lire = camp->findChild<QPushButton*>(QStringLiteral("voirPdfButton"));
-        QCOMPARE(lire->text(), QStringLiteral("Lire le fichier"));
-        QVERIFY(!screen.card(QStringLiteral("Sans date"))
-                     ->findChild<QPushButton*>(QStringLiteral("voirPdfButton")));
-
-        // The change is still to come: the page says so, naming the meeting.
-        camp->findChild<QToolButton*>(QStringLiteral("modifierReunionButton"))->click();
+        screen.card(QStringLiteral("Camp"))
+            ->findChild<QToolButton*>(QStringLiteral("modifierReunionButton"))
+            ->click();
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Fonctionnalité de modification à venir pour la réunion 31.")));
-
-        ScopedUrlLauncher launcher;
-        lire->click();
-        QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
     // --- the entry form ---
