@@ -184,17 +184,15 @@ private slots:
         env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
         ComiteScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        QLineEdit* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        QLineEdit* search = screen.search();
         search->setText(QStringLiteral("TRÉS"));
         QCOMPARE(screen.cardNames(), QStringList{QStringLiteral("Paul Traoré")});
         search->setText(QStringLiteral("bamba"));
         QCOMPARE(screen.cardNames(), QStringList{QStringLiteral("Ruth Bamba")});
         search->setText(QStringLiteral("zzz"));
         QCOMPARE(screen.view(), QStringLiteral("emptyView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun membre trouvé pour \"zzz\"."));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 QStringLiteral("Total : 0 membres"));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucun membre trouvé pour \"zzz\"."));
+        QCOMPARE(screen.total(), QStringLiteral("Total : 0 membres"));
         ScopedPrinter printer;
         screen.click(QStringLiteral("imprimerButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Aucun membre à imprimer.")));

@@ -16,7 +16,6 @@
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
-#include "viewer/PdfWebViewPage.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -181,34 +180,18 @@ private slots:
 
     // --- the list page ---
 
-    void loadsFiltersAndOpensAttachments()
+    // The title counts the meetings shown; the date fields narrow them without a reload.
+    void titleAndDateFields()
     {
         TestEnv env;
-        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, meetingsReply()));
         ReunionsScreen screen;
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
-        const auto request = env.server().lastRequest(kListe);
-        QVERIFY(request);
-        QCOMPARE(request->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
-                                                 {QStringLiteral("typeAdmin"), QStringLiteral("ULMARO")}}));
         QCOMPARE(screen.page->shownReunions().size(), 5);
         QCOMPARE(screen.title(), QStringLiteral("Réunions (5)"));
         QCOMPARE(screen.cards().size(), 5);
-
-        // F10: the meeting without an id offers no deletion; a missing or empty file shows no button.
-        QVERIFY(!screen.card(QStringLiteral("Sans id"))
-                     ->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
-        QVERIFY(screen.card(QStringLiteral("Budget"))
-                    ->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
-        QVERIFY(!screen.card(QStringLiteral("Sans date"))
-                     ->findChild<QPushButton*>(QStringLiteral("voirPdfButton")));
-        QCOMPARE(screen.card(QStringLiteral("Budget"))->attachmentUrl()->toString(),
-                 env.server().rootUrl() + QStringLiteral("reunion/reunion_2024/pv.pdf"));
-        QCOMPARE(screen.card(QStringLiteral("Sans id"))->attachmentUrl()->toString(),
-                 QStringLiteral("https://docs.example.org/a.pdf"));
 
         // A bound leaves the undated meetings out; the same day on both sides keeps that day.
         screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->setText(QStringLiteral("2024-03-05"));
@@ -234,13 +217,6 @@ private slots:
         QVERIFY(!clearIconShown(QStringLiteral("dateDebutField")));
         QVERIFY(!clearIconShown(QStringLiteral("dateFinField")));
         QVERIFY(screen.find<QToolButton>(QStringLiteral("effacerFiltresButton"))->isHidden());
-
-        // "Voir le PDF" pushes the document viewer with the agenda as its title.
-        ScopedUrlLauncher launcher;
-        screen.card(QStringLiteral("Budget"))
-            ->findChild<QPushButton*>(QStringLiteral("voirPdfButton"))
-            ->click();
-        QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
     void withoutAChurchNothingIsSent_data()

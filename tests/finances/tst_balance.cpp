@@ -230,7 +230,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         scriptFigures(env, 2, ScriptedReply::respond(200, body));
         BilanScreen screen;
-        QTRY_COMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        QTRY_COMPARE(screen.error(), text);
         QCOMPARE(screen.view(), QStringLiteral("errorView"));
         // The net balance keeps its last value.
         QCOMPARE(screen.solde(), QStringLiteral("0\u00A0F"));
@@ -274,11 +274,9 @@ private slots:
         TestEnv env;
         BilanScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("errorView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-                 QStringLiteral("Nom d'église non trouvé."));
+        QCOMPARE(screen.error(), QStringLiteral("Nom d'église non trouvé."));
         screen.click(QStringLiteral("retryButton"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-                 QStringLiteral("Exception: Nom d'église manquant."));
+        QCOMPARE(screen.error(), QStringLiteral("Exception: Nom d'église manquant."));
         QCOMPARE(env.requestCount(kBilan), 0);
     }
 };

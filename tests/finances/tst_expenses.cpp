@@ -21,7 +21,6 @@
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -101,18 +100,7 @@ struct TypesScreen : Screen<finances::ListeTypeDepenseScreen> {
     }
 };
 
-struct DepensesScreen : Screen<finances::ListeDepensesScreen> {
-    QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
-    void pickDate(const QString& field, const QDate& day) const
-    {
-        QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);
-        core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
-        picker->calendar()->setSelectedDate(day);
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
-    }
-};
+struct DepensesScreen : Screen<finances::ListeDepensesScreen> {};
 
 } // namespace
 
@@ -152,11 +140,11 @@ private slots:
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
         QCOMPARE(screen.page->typesDepense().size(), 3);
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(search);
+        screen.search()->setText(search);
         expected.sort();
         QCOMPARE(screen.shown(), expected);
         if (!emptyText.isEmpty()) {
-            QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(), emptyText);
+            QCOMPARE(screen.empty(), emptyText);
             QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isHidden());
             QVERIFY(screen.find<QPushButton>(QStringLiteral("addTypeFab"))->isVisible());
         }
@@ -170,10 +158,10 @@ private slots:
             kListeTypes, ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":7}]})"));
         TypesScreen screen;
         QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("N/A")});
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->setText(QStringLiteral("n"));
+        screen.search()->setText(QStringLiteral("n"));
         QCOMPARE(screen.shown(), QStringList{});
         // The id 7 goes as the text "7".
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        screen.search()->clear();
         env.server().clearRequests();
         screen.click(QStringLiteral("supprimerType"));
         QTRY_VERIFY(screen.dialog());
@@ -191,8 +179,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         TypesScreen screen;
         QTRY_VERIFY(!screen.page->isBusy());
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun type de dépense enregistré."));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucun type de dépense enregistré."));
 
         // Blanks alone are refused before anything is sent.
         screen.click(QStringLiteral("addTypeFab"));
@@ -257,9 +244,8 @@ private slots:
         QTRY_VERIFY(!screen.page->isBusy());
         QVERIFY2(screen.waitForSnackbarStartingWith(text), qPrintable(screen.snackbar()));
         // The failure stays on the page, with "Réessayer": it is no empty list.
-        auto* message = screen.find<QLabel>(QStringLiteral("errorMessage"));
-        QVERIFY(message->isVisible());
-        QVERIFY2(message->text().startsWith(text), qPrintable(message->text()));
+        QVERIFY(screen.find<QLabel>(QStringLiteral("errorMessage"))->isVisible());
+        QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
         QVERIFY(!screen.find<QLabel>(QStringLiteral("emptyMessage"))->isVisible());
         env.server().scriptNext(kListeTypes,
                                 ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,)"
@@ -293,8 +279,7 @@ private slots:
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.")));
         QCOMPARE(env.requestCount(kListeTypes), 0);
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun type de dépense enregistré."));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucun type de dépense enregistré."));
     }
 
     // While the save runs the ring stands in the button's place and a second press sends nothing;
@@ -493,7 +478,7 @@ private slots:
 
         // A start date alone is sent alone.
         env.server().clearRequests();
-        screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1));
+        QVERIFY(screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1)));
         auto request = env.waitForRequest(kListeDepenses);
         QVERIFY(request);
         QCOMPARE(request->body,
@@ -547,7 +532,7 @@ private slots:
         env.server().scriptNext(kListeDepenses, ScriptedReply::respond(status, body));
         DepensesScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.body(), QStringLiteral("errorView"));
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
         QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
         QVERIFY(screen.page->depenses().isEmpty());
         QCOMPARE(screen.total(), QStringLiteral("0\u00A0F"));
@@ -648,7 +633,7 @@ private slots:
             seedDepense(env, QStringLiteral("1"), QStringLiteral("2024-02-01"), QStringLiteral("Divers"));
         DepensesScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        screen.pickDate(QStringLiteral("dateFinField"), QDate(2024, 3, 31));
+        QVERIFY(screen.pickDate(QStringLiteral("dateFinField"), QDate(2024, 3, 31)));
         QTRY_VERIFY(!screen.page->isLoading());
         screen.click(QStringLiteral("imprimerButton"));
         QTRY_COMPARE(printer.dialogs, 1);

@@ -237,8 +237,7 @@ private slots:
         QCOMPARE(screen.people(), (QStringList{"Veuve Ama", "Frère Kodjo", "Famille Dossou"}));
         QCOMPARE(screen.find<QLabel>(QStringLiteral("countLabel"))->text(),
                  QStringLiteral("Nombre de cas sociaux: 3"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 QStringLiteral("Montant Total des Assistances: 117\u202F500\u00A0FCFA"));
+        QCOMPARE(screen.total(), QStringLiteral("Montant Total des Assistances: 117\u202F500\u00A0FCFA"));
         QVERIFY(screen.find<QToolButton>(QStringLiteral("clearFiltersButton"))->isHidden());
 
         // Typing waits for the debounce, then filters once.
@@ -247,13 +246,12 @@ private slots:
         QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Famille Dossou")});
         QVERIFY(screen.find<QToolButton>(QStringLiteral("clearFiltersButton"))->isVisible());
 
-        screen.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        screen.search()->clear();
         screen.page->setDates(QDate(2024, 3, 1), QDate(2024, 3, 10));
         QCOMPARE(screen.people(), (QStringList{"Veuve Ama", "Frère Kodjo"}));
         QCOMPARE(screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->text(),
                  QStringLiteral("01/03/2024"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 QStringLiteral("Montant Total des Assistances: 17\u202F500\u00A0FCFA"));
+        QCOMPARE(screen.total(), QStringLiteral("Montant Total des Assistances: 17\u202F500\u00A0FCFA"));
         screen.click(QStringLiteral("clearFiltersButton"));
         QCOMPARE(screen.page->filteredCases().size(), 3);
         QCOMPARE(screen.find<QLineEdit>(QStringLiteral("dateDebutField"))->text(), QString());
@@ -269,7 +267,7 @@ private slots:
         TestEnv env;
         CasScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
+        QCOMPARE(screen.error(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
         QCOMPARE(env.requestCount(kListe), 0);
     }

@@ -57,8 +57,7 @@ private slots:
             screen.click(QStringLiteral("refreshButton"));
             QTRY_VERIFY_WITH_TIMEOUT(screen.view()->currentWidget() == screen.view()->failureView(), 10000);
         }
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-                 QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion."));
+        QCOMPARE(screen.error(), QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion."));
         QPushButton* retry = screen.view()->retryButton();
         QVERIFY(retry && retry->isVisible());
         QCOMPARE(retry->text(), QStringLiteral("Réessayer"));

@@ -243,8 +243,7 @@ private slots:
         CellulesScreen screen;
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.view(), QStringLiteral("emptyView"));
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucune cellule trouvée."));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucune cellule trouvée."));
     }
 
     // --- search ---

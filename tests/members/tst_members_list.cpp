@@ -59,7 +59,6 @@ struct ListScreen : PageDriver {
             ->findChild<QLabel*>(QStringLiteral("emptyMessage"))
             ->text();
     }
-    QString errorMessage() const { return page->findChild<QLabel*>(QStringLiteral("errorMessage"))->text(); }
     QString pageLabel() const { return page->findChild<QLabel*>(QStringLiteral("pageLabel"))->text(); }
     QToolButton* previous() const { return page->findChild<QToolButton*>(QStringLiteral("previousPage")); }
     QToolButton* next() const { return page->findChild<QToolButton*>(QStringLiteral("nextPage")); }
@@ -221,7 +220,7 @@ private slots:
         ListScreen screen;
         QTRY_VERIFY(screen.loaded());
         QCOMPARE(screen.view(), QStringLiteral("fidelesError"));
-        QCOMPARE(screen.errorMessage(), message);
+        QCOMPARE(screen.error(), message);
         QTest::mouseClick(screen.page->findChild<QPushButton*>(QStringLiteral("retryButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));

@@ -80,17 +80,6 @@ struct VisiteursScreen : PageDriver {
         return find<core::ui::PaginatedTable>(QStringLiteral("visiteursTable"));
     }
     bool settled() const { return !page->isLoading(); }
-    // Picks a day in the date picker that a click on `field` opens.
-    void pickDate(QLineEdit* field, const QDate& day) const
-    {
-        QTest::mouseClick(field, Qt::LeftButton);
-        core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
-        picker->calendar()->setSelectedDate(day);
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-        // Gone for good, so that the next look-up finds the next picker.
-        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
-    }
     QWidget* deleteButton(int row) const { return table()->cellWidget(row, 7); }
     // Opens the entry dialog with a name and both choices made, so that only the save is left.
     members::SaisieVisiteurDialog* openFilledEntry(const QString& name) const
@@ -392,9 +381,9 @@ private slots:
         QTRY_VERIFY(screen.settled());
         screen.search()->setText(search);
         if (debut.isValid())
-            screen.pickDate(screen.debut(), debut);
+            QVERIFY(screen.pickDate(screen.debut(), debut));
         if (fin.isValid())
-            screen.pickDate(screen.fin(), fin);
+            QVERIFY(screen.pickDate(screen.fin(), fin));
         // Let the loads of the filters end, then load once more with everything in place.
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.settled());
@@ -439,7 +428,7 @@ private slots:
         QCOMPARE(env.requestCount(kListe), 0);
         QVERIFY(screen.fin()->text().isEmpty());
 
-        screen.pickDate(screen.fin(), QDate(2024, 6, 30));
+        QVERIFY(screen.pickDate(screen.fin(), QDate(2024, 6, 30)));
         QTRY_VERIFY(clear->isVisible());
         QTRY_VERIFY(env.server().lastRequest(kListe));
         QCOMPARE(env.server().lastRequest(kListe)->field(QStringLiteral("date_fin")),
@@ -474,7 +463,7 @@ private slots:
             undated += !v.dateVisite;
         QVERIFY(undated > 0);
         // Any date bound leaves out the visits of unknown day, and only those outside it.
-        screen.pickDate(screen.debut(), QDate(2000, 1, 1));
+        QVERIFY(screen.pickDate(screen.debut(), QDate(2000, 1, 1)));
         QTRY_VERIFY(env.server().lastRequest(kListe)->field(QStringLiteral("date_debut")) ==
                     QStringLiteral("2000-01-01"));
         QTRY_VERIFY(screen.settled());
@@ -658,7 +647,7 @@ private slots:
         VisiteursScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("emptyView"));
         screen.search()->setText(QStringLiteral("Zed"));
-        screen.pickDate(screen.debut(), QDate(2024, 1, 1));
+        QVERIFY(screen.pickDate(screen.debut(), QDate(2024, 1, 1)));
         QTRY_VERIFY_WITH_TIMEOUT(
             env.server().lastRequest(kListe)->field(QStringLiteral("nom")) == QStringLiteral("Zed"), 3000);
         QVERIFY(env.waitUntilQuiet());
@@ -691,8 +680,8 @@ private slots:
         VisiteursScreen screen;
         screen.window()->resize(width, 800);
         QTRY_VERIFY(screen.settled());
-        screen.pickDate(screen.debut(), QDate(2026, 11, 1));
-        screen.pickDate(screen.fin(), QDate(2026, 11, 28));
+        QVERIFY(screen.pickDate(screen.debut(), QDate(2026, 11, 1)));
+        QVERIFY(screen.pickDate(screen.fin(), QDate(2026, 11, 28)));
         QTRY_VERIFY(screen.settled());
         PageDriver::settle();
         QWidget* header = screen.find<QWidget>(QStringLiteral("visiteursHeader"));

@@ -6,12 +6,15 @@
 #include "shared/meetings/MeetingCard.h"
 #include "shared/meetings/MeetingListPage.h"
 #include "support/PageDriver.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
+#include "viewer/PdfWebViewPage.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -94,6 +97,13 @@ struct MeetingScreen : PageDriver {
         return shown;
     }
     QList<shared::MeetingCard*> cards() const { return findAll<shared::MeetingCard>(); }
+    shared::MeetingCard* card(const QString& agenda) const
+    {
+        for (shared::MeetingCard* card : cards())
+            if (card->reunion().ordreDuJour == agenda)
+                return card;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -231,6 +241,74 @@ private slots:
         QTRY_VERIFY(screen.loaded() && screen.page->shownReunions().isEmpty());
         QCOMPARE(screen.content(), QStringLiteral("emptyView"));
         QCOMPARE(screen.title(), QStringLiteral("Toutes les Réunions"));
+    }
+
+    // The list is asked for the session's church as written and its kind of administrator; each
+    // meeting keeps its family's own id, one without it offers no change and no deletion, and the
+    // attachments lie below the family's folder, each segment encoded, complete addresses unchanged.
+    void loadsAndOpensAttachments_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("withId");     // a meeting with an id and an attachment
+        QTest::addColumn<qint64>("id");          // ... its id
+        QTest::addColumn<QString>("idless");     // a meeting without an id of this family
+        QTest::addColumn<QString>("attachment"); // the withId attachment's address, below the root
+        QTest::addColumn<QString>("complete");   // the idless attachment, a complete address
+        QTest::addColumn<QString>("openText");   // the text of the button that opens an attachment
+        QTest::newRow("local") << QStringLiteral("local") << QStringLiteral("Budget") << qint64(1)
+                               << QStringLiteral("Sans id") << QStringLiteral("reunion/reunion_2024/pv.pdf")
+                               << QStringLiteral("https://docs.example.org/a.pdf")
+                               << QStringLiteral("Voir le PDF");
+        QTest::newRow("youth") << QStringLiteral("youth") << QStringLiteral("Camp") << qint64(31)
+                               << QStringLiteral("Clé locale")
+                               << QStringLiteral("YULMARO/reunion_YULMARO/pv%20camp.pdf")
+                               << QStringLiteral("https://docs.example.org/v.pdf")
+                               << QStringLiteral("Lire le fichier");
+    }
+    void loadsAndOpensAttachments()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, withId);
+        QFETCH(qint64, id);
+        QFETCH(QString, idless);
+        QFETCH(QString, attachment);
+        QFETCH(QString, complete);
+        QFETCH(QString, openText);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env;
+        env.signIn(QStringLiteral("Église A+B"), f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        MeetingScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        const auto request = env.server().lastRequest(f.liste);
+        QVERIFY(request);
+        QCOMPARE(request->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
+                                                 {QStringLiteral("typeAdmin"), f.admin}}));
+        QCOMPARE(screen.page->shownReunions().size(), 5);
+
+        shared::MeetingCard* with = screen.card(withId);
+        shared::MeetingCard* without = screen.card(idless);
+        QVERIFY(with && without);
+        QCOMPARE(with->reunion().id, std::optional<qint64>(id));
+        QVERIFY(with->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
+        QVERIFY(!without->reunion().id);
+        QVERIFY(!without->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
+        QVERIFY(!without->findChild<QToolButton*>(QStringLiteral("modifierReunionButton")));
+        // A missing or empty file shows no button.
+        QVERIFY(!screen.card(QStringLiteral("Sans date"))
+                     ->findChild<QPushButton*>(QStringLiteral("voirPdfButton")));
+        QCOMPARE(with->attachmentUrl()->toString(QUrl::FullyEncoded), env.server().rootUrl() + attachment);
+        QCOMPARE(without->attachmentUrl()->toString(), complete);
+
+        // The button pushes the document viewer.
+        auto* open = with->findChild<QPushButton*>(QStringLiteral("voirPdfButton"));
+        QVERIFY(open);
+        QCOMPARE(open->text(), openText);
+        ScopedUrlLauncher launcher;
+        open->click();
+        QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
     void deletesAfterConfirmation_data()

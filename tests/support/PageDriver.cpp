@@ -1,10 +1,12 @@
 #include "support/PageDriver.h"
 
+#include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +132,28 @@ QStringList PageDriver::texts(const QString& labelName) const
     for (const QLabel* label : findAll<QLabel>(labelName))
         all.append(label->text());
     return all;
+}
+
+bool PageDriver::pickDate(const QString& fieldName, const QDate& day) const
+{
+    return pickDate(find<QWidget>(fieldName), day);
+}
+
+bool PageDriver::pickDate(QWidget* field, const QDate& day) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit && field)
+        edit = field->findChild<QLineEdit*>();
+    if (!edit)
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    core::ui::DatePicker* picker = nullptr;
+    if (!QTest::qWaitFor([&] { return (picker = find<core::ui::DatePicker>()) != nullptr; }))
+        return false;
+    picker->calendar()->setSelectedDate(day);
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    // Gone for good, so that the next look-up finds the next picker.
+    return QTest::qWaitFor([&] { return find<core::ui::DatePicker>() == nullptr; });
 }
 
 void PageDriver::settle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLineEdit>
 #include <QList>
 #include <QSize>
@@ -72,6 +73,11 @@ public:
     QString shownIn(const QString& stackName) const;
     // The texts of every label of that name, in order: the names on a page's cards, say.
     QStringList texts(const QString& labelName) const;
+
+    // Clicks into the date field of that name (a line edit, or a kit field holding one) and picks
+    // `day` in the date picker it opens; false when no picker opens or it does not close.
+    bool pickDate(const QString& fieldName, const QDate& day) const;
+    bool pickDate(QWidget* field, const QDate& day) const;
 
     // Runs the work already due (queued calls, timers of no length), and deletes the widgets closed
     // on the way, so that a check right after sees what the page did without waiting for it.

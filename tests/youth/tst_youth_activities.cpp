@@ -161,7 +161,7 @@ private slots:
         PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")));
         auto* page = p.find<youth::ListeActivitesJeunesseScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        QCOMPARE(p.error(), text);
     }
 
     void activityListWithoutChurchOrActivities()
@@ -184,8 +184,7 @@ private slots:
         env.server().scriptNext(kActivities, reply(200, R"({"success":true})"));
         PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")));
         QTRY_COMPARE(p.find<youth::ListeActivitesJeunesseScreen>()->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucune activité jeunesse trouvée."));
+        QCOMPARE(p.empty(), QStringLiteral("Aucune activité jeunesse trouvée."));
         QCOMPARE(p.find<QLabel>(QStringLiteral("emptyHint"))->text(),
                  QStringLiteral("Utilisez les filtres de date."));
     }
@@ -527,7 +526,7 @@ private slots:
         QCOMPARE(box->currentText(), QString::number(year - 1));
         page->_onYearChanged(year + 3);
         QTRY_COMPARE(page->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
+        QCOMPARE(p.empty(),
                  QStringLiteral("Aucun programme trouvé pour l'année sélectionnée ou votre église."));
         p.click(QStringLiteral("refreshButton"));
         QCOMPARE(page->selectedYear(), year);

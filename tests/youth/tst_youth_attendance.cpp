@@ -161,8 +161,7 @@ private slots:
         checkFor(p, target)->setChecked(true);
         p.find<core::ui::FilledTextField>(QStringLiteral("searchField"))->setText(QStringLiteral("zzz"));
         QCOMPARE(sheet->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun jeune ne correspond à votre recherche."));
+        QCOMPARE(p.empty(), QStringLiteral("Aucun jeune ne correspond à votre recherche."));
         p.find<core::ui::FilledTextField>(QStringLiteral("searchField"))->setText(QString());
         QCOMPARE(sheet->shownNames(), all);
         QVERIFY(checkFor(p, target)->isChecked());
@@ -308,13 +307,12 @@ private slots:
         env.server().scriptNext(kJeunes, reply(status, body));
         sheet->_fetchJeunes();
         QTRY_COMPARE(sheet->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        QCOMPARE(p.error(), text);
         // The youths and their checks stay until a load succeeds, which unchecks them.
         QCOMPARE(sheet->checkedNames(), QStringList{QStringLiteral("Yao Marc")});
         p.click(QStringLiteral("retryButton"));
         QTRY_COMPARE(sheet->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucun jeune trouvé pour cette église."));
+        QCOMPARE(p.empty(), QStringLiteral("Aucun jeune trouvé pour cette église."));
         QCOMPARE(sheet->checkedCount(), 0);
     }
 
@@ -467,10 +465,7 @@ private slots:
         PageDriver p(new youth::ListeFichesPresenceScreen);
         auto* page = p.find<youth::ListeFichesPresenceScreen>();
         QTRY_COMPARE(page->shownView(), view);
-        QCOMPARE(p.find<QLabel>(view == QStringLiteral("error") ? QStringLiteral("errorMessage")
-                                                                : QStringLiteral("emptyMessage"))
-                     ->text(),
-                 text);
+        QCOMPARE(view == QStringLiteral("error") ? p.error() : p.empty(), text);
     }
 
     void aSheetWithoutNamesOrDate()

@@ -762,7 +762,7 @@ private slots:
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kDues), 0);
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("totalLabel"))->text(), money(QStringLiteral("0,00~F")));
+        QCOMPARE(p.total(), money(QStringLiteral("0,00~F")));
         page->setEgliseLocale(kChurch);
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         QCOMPARE(env.requestCount(kDues), 1);
@@ -772,8 +772,7 @@ private slots:
         for (const auto& due : page->cotisationsShown())
             sum += due.montant;
         QCOMPARE(page->total(), sum);
-        QCOMPARE(p.find<QLabel>(QStringLiteral("totalLabel"))->text(),
-                 core::format::currencyAmountWithCents(sum, QStringLiteral("F")));
+        QCOMPARE(p.total(), core::format::currencyAmountWithCents(sum, QStringLiteral("F")));
         QStringList years;
         for (int i = 0; i < p.find<QComboBox>(QStringLiteral("yearFilter"))->count(); ++i)
             years.append(p.find<QComboBox>(QStringLiteral("yearFilter"))->itemText(i));
@@ -813,7 +812,7 @@ private slots:
         QCOMPARE(tableRow(page, 0),
                  (QStringList{QStringLiteral("Kouassi Ange"), QStringLiteral("Dîme des jeunes"), amount,
                               QStringLiteral("Mars"), QStringLiteral("2024"), QStringLiteral("05/03/2024")}));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("totalLabel"))->text(), total);
+        QCOMPARE(p.total(), total);
     }
 
     void duesListFailureAndFilters()
@@ -825,8 +824,7 @@ private slots:
         env.server().scriptNext(kDues, reply(500, "<html>panne</html>"));
         page->selectMonth(QStringLiteral("Février"));
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-                 QStringLiteral("Erreur de chargement des cotisations."));
+        QCOMPARE(p.error(), QStringLiteral("Erreur de chargement des cotisations."));
         // No total of 0 beside the failure.
         QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QVERIFY(page->cotisationsShown().isEmpty());
@@ -846,8 +844,7 @@ private slots:
         page->selectYear(thisYear() - 5);
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("emptyMessage"))->text(),
-                 QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."));
+        QCOMPARE(p.empty(), QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."));
     }
 
     void duesListPagesByTen()
@@ -865,7 +862,7 @@ private slots:
         QVERIFY(table->lastButton()->isVisible());
         table->lastPage();
         QCOMPARE(table->shownRowCount(), 5);
-        QCOMPARE(p.find<QLabel>(QStringLiteral("totalLabel"))->text(), money(QStringLiteral("2_500,00~F")));
+        QCOMPARE(p.total(), money(QStringLiteral("2_500,00~F")));
     }
 
     void duesListDeletes_data()
@@ -1017,7 +1014,7 @@ private slots:
         PageDriver p(new youth::ListeTypesCotisationScreenYULMARODovuduz);
         auto* page = p.find<youth::ListeTypesCotisationScreenYULMARODovuduz>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        QCOMPARE(p.error(), text);
         QVERIFY(page->types().isEmpty());
     }
 
@@ -1027,10 +1024,9 @@ private slots:
         PageDriver p(new youth::ListeTypesCotisationScreenYULMARODovuduz);
         auto* page = p.find<youth::ListeTypesCotisationScreenYULMARODovuduz>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-                 QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
+        QCOMPARE(p.error(), QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."));
         p.click(QStringLiteral("retryButton"));
-        QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(),
+        QCOMPARE(p.error(),
                  QStringLiteral("Nom d'église locale manquant pour récupérer les types de cotisation."));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kTypes), 0);
@@ -1410,7 +1406,7 @@ private slots:
         QTRY_VERIFY(balance->shownView() != QStringLiteral("loading"));
         if (shown.size() == 1) {
             QCOMPARE(balance->shownView(), QStringLiteral("error"));
-            QCOMPARE(p.find<QLabel>(QStringLiteral("errorMessage"))->text(), shown.first());
+            QCOMPARE(p.error(), shown.first());
             // "Réessayer" asks again.
             p.click(QStringLiteral("retryButton"));
             QTRY_COMPARE(balance->shownView(), QStringLiteral("figures"));

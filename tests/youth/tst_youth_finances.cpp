@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -78,16 +77,6 @@ template <typename Page> struct Screen : PageDriver {
 };
 
 struct DepensesScreen : Screen<youth::ListeDepensesScreenYULMARO> {
-    QString body() const { return page->findChild<QStackedWidget*>()->currentWidget()->objectName(); }
-    void pickDate(const QString& field, const QDate& day) const
-    {
-        QTest::mouseClick(find<core::ui::OutlinedField>(field)->edit(), Qt::LeftButton);
-        core::ui::DatePicker* picker = nullptr;
-        QTRY_VERIFY((picker = window()->findChild<core::ui::DatePicker*>()) != nullptr);
-        picker->calendar()->setSelectedDate(day);
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-        QTRY_VERIFY(window()->findChild<core::ui::DatePicker*>() == nullptr);
-    }
     QStringList types() const
     {
         QStringList shown;
@@ -104,7 +93,6 @@ struct TypesScreen : Screen<youth::ListeTypeDepenseScreenYULMARO> {
         names.sort();
         return names;
     }
-    QString emptyText() const { return find<QLabel>(QStringLiteral("emptyMessage"))->text(); }
     // Whether the empty view shows the grey Material icon of that name.
     bool emptyIconIs(const QString& name) const
     {
@@ -256,7 +244,7 @@ private slots:
         env.server().scriptNext(kListeDepenses, reply(status, body));
         DepensesScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        QCOMPARE(screen.body(), QStringLiteral("errorView"));
+        QCOMPARE(screen.view(), QStringLiteral("errorView"));
         QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
         QVERIFY(screen.page->depenses().isEmpty());
         QCOMPARE(screen.total(), QStringLiteral("0\u00A0F"));
@@ -294,12 +282,12 @@ private slots:
         DepensesScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
         if (debut.isValid()) {
-            screen.pickDate(QStringLiteral("dateDebutField"), debut);
+            QVERIFY(screen.pickDate(QStringLiteral("dateDebutField"), debut));
             QTRY_VERIFY(!screen.page->isLoading());
         }
         if (fin.isValid()) {
             env.server().clearRequests();
-            screen.pickDate(QStringLiteral("dateFinField"), fin);
+            QVERIFY(screen.pickDate(QStringLiteral("dateFinField"), fin));
             QVERIFY(env.waitForRequest(kListeDepenses));
             QTRY_VERIFY(!screen.page->isLoading());
         }
@@ -321,7 +309,7 @@ private slots:
                     QStringLiteral("Car"));
         DepensesScreen screen;
         QTRY_VERIFY(!screen.page->isLoading());
-        screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1));
+        QVERIFY(screen.pickDate(QStringLiteral("dateDebutField"), QDate(2024, 3, 1)));
         QTRY_VERIFY(!screen.page->isLoading());
         screen.click(QStringLiteral("imprimerButton"));
         QTRY_COMPARE(printer.dialogs, 1);
@@ -433,7 +421,7 @@ private slots:
         QTRY_VERIFY(!screen.page->isBusy());
         QCOMPARE(env.server().lastRequest(kListeTypes)->body,
                  QStringLiteral(R"({"eglise_locale":"%1"})").arg(kChurch).toUtf8());
-        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun type de dépense trouvé."));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucun type de dépense trouvé."));
         QVERIFY(screen.emptyIconIs(QStringLiteral("category")));
         QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isVisible());
 
@@ -491,12 +479,12 @@ private slots:
         TypesScreen screen;
         QTRY_COMPARE(screen.shown(),
                      (QStringList{QStringLiteral("Libellé inconnu"), QStringLiteral("Loyer")}));
-        auto* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        auto* search = screen.search();
         search->setText(QStringLiteral("LOY"));
         QCOMPARE(screen.shown(), QStringList{QStringLiteral("Loyer")});
         search->setText(QStringLiteral("inconnu"));
         QCOMPARE(screen.shown(), QStringList{});
-        QCOMPARE(screen.emptyText(), QStringLiteral("Aucun résultat pour \"inconnu\"."));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucun résultat pour \"inconnu\"."));
         QVERIFY(screen.emptyIconIs(QStringLiteral("search_off")));
         QVERIFY(!screen.emptyIconIs(QStringLiteral("category")));
         QVERIFY(screen.find<QPushButton>(QStringLiteral("ajouterTypeButton"))->isHidden());
@@ -594,7 +582,7 @@ private slots:
         QVERIFY(screen.page->typesDepense().isEmpty());
         QVERIFY(!screen.find<QLabel>(QStringLiteral("emptyMessage"))->isVisible());
         QVERIFY(screen.find<QLabel>(QStringLiteral("errorMessage"))->isVisible());
-        QCOMPARE(screen.find<QLabel>(QStringLiteral("errorMessage"))->text(), text);
+        QCOMPARE(screen.error(), text);
         screen.click(QStringLiteral("retryButton"));
         QTRY_COMPARE(screen.shown(), QStringList{QStringLiteral("Sono")});
     }

@@ -50,7 +50,7 @@ QStringList labels(const PageDriver& p, const QString& name)
 
 QString error(const PageDriver& p)
 {
-    return p.find<QLabel>(QStringLiteral("errorMessage"))->text();
+    return p.error();
 }
 
 } // namespace

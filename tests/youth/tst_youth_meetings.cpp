@@ -1,7 +1,6 @@
 #include "youth/EnregistrerReunionPage.h"
 #include "youth/ListePublicationsDovuduzScreenYULMARO.h"
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
-#include "youth/PublicationAnnonceDialogYULMARO.h"
 
 #include "YouthFixture.h"
 
@@ -12,7 +11,6 @@
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
-#include "viewer/PdfWebViewPage.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -129,7 +127,6 @@ struct YouthMeetings : PageDriver {
 };
 
 const QString kAnnouncements = QStringLiteral("YULMARO/listePublicationYULMARO.php");
-const QString kDeleteAnnouncement = QStringLiteral("YULMARO/supprimerPublicationYULMARO.php");
 const QString kPublish = QStringLiteral("YULMARO/publicationAnnonceYULMARO.php");
 
 struct YouthAnnouncements : PageDriver {
@@ -160,46 +157,21 @@ private slots:
 
     // --- the meeting list ---
 
-    void loadsTheYouthMeetingsByTheirOwnIds()
+    // The change of a youth meeting is still to come: the page says so, naming it by its own id.
+    void theChangeIsStillToCome()
     {
         TestEnv env;
-        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kMeetings, reply(200, youthMeetingsReply()));
         YouthMeetings screen;
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
-        const auto request = env.server().lastRequest(kMeetings);
-        QVERIFY(request);
-        QCOMPARE(request->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
-                                                 {QStringLiteral("typeAdmin"), QStringLiteral("YULMARO")}}));
-        QCOMPARE(screen.page->shownReunions().size(), 5);
-        // The local church's key names no youth meeting: that row has no id, so no change and no deletion.
-        QCOMPARE(screen.card(QStringLiteral("Camp"))->reunion().id, std::optional<qint64>(31));
         QCOMPARE(screen.card(QStringLiteral("Chorale"))->reunion().id, std::optional<qint64>(32));
-        MeetingCard* local = screen.card(QStringLiteral("Clé locale"));
-        QVERIFY(!local->reunion().id);
-        QVERIFY(!local->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
-        QVERIFY(!local->findChild<QToolButton*>(QStringLiteral("modifierReunionButton")));
-
-        // Attachments below the youth folder, each segment encoded; complete addresses unchanged.
-        MeetingCard* camp = screen.card(QStringLiteral("Camp"));
-        QCOMPARE(camp->attachmentUrl()->toString(QUrl::FullyEncoded),
-                 env.server().rootUrl() + QStringLiteral("YULMARO/reunion_YULMARO/pv%20camp.pdf"));
-        QCOMPARE(local->attachmentUrl()->toString(), QStringLiteral("https://docs.example.org/v.pdf"));
-        auto* lire = camp->findChild<QPushButton*>(QStringLiteral("voirPdfButton"));
-        QCOMPARE(lire->text(), QStringLiteral("Lire le fichier"));
-        QVERIFY(!screen.card(QStringLiteral("Sans date"))
-                     ->findChild<QPushButton*>(QStringLiteral("voirPdfButton")));
-
-        // The change is still to come: the page says so, naming the meeting.
-        camp->findChild<QToolButton*>(QStringLiteral("modifierReunionButton"))->click();
+        screen.card(QStringLiteral("Camp"))
+            ->findChild<QToolButton*>(QStringLiteral("modifierReunionButton"))
+            ->click();
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Fonctionnalité de modification à venir pour la réunion 31.")));
-
-        ScopedUrlLauncher launcher;
-        lire->click();
-        QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
     }
 
     // --- the entry form ---
@@ -397,105 +369,7 @@ private slots:
         QCOMPARE(shown ? shown->text() : QString(), chip);
     }
 
-    void loadsFiltersAndDeletesBelowTheYouthFolder()
-    {
-        TestEnv env;
-        env.signIn(QStringLiteral("Église A+B"), QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
-        YouthAnnouncements screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(
-            env.server().lastRequest(kAnnouncements)->query,
-            (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")}}));
-        env.server().scriptNext(kAnnouncements, reply(200, "[]"));
-        screen.page->selectDay(QDate(2024, 3, 5));
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(env.server().lastRequest(kAnnouncements)->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), QStringLiteral("Église A+B")},
-                                                 {QStringLiteral("date"), QStringLiteral("2024-03-05")}}));
-
-        // A failed load shows the page's error text, never an empty list.
-        env.server().scriptNext(kAnnouncements, reply(404, "absent"));
-        screen.page->_refreshPublications();
-        QTRY_VERIFY(screen.loaded());
-        QCOMPARE(
-            screen.find<QLabel>(QStringLiteral("errorMessage"))->text(),
-            QStringLiteral("Oops ! Une erreur s'est produite : \nException: Error fetching publications"));
-
-        env.server().scriptNext(kAnnouncements, reply(200, R"([{"id_publication":7,"titre":"Camp"}])"));
-        screen.page->_refreshPublications();
-        QTRY_VERIFY(screen.loaded() && screen.card(QStringLiteral("Camp")));
-        env.server().scriptNext(kDeleteAnnouncement, reply(200, R"({"success":"true"})"));
-        screen.card(QStringLiteral("Camp"))
-            ->findChild<QToolButton*>(QStringLiteral("supprimerPublicationButton"))
-            ->click();
-        screen.click(QStringLiteral("confirmerSuppression"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la publication.")));
-        QCOMPARE(env.server().lastRequest(kDeleteAnnouncement)->query,
-                 (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("7")}}));
-        QCOMPARE(env.requestCount(QStringLiteral("supprimerPublication.php")), 0);
-    }
-
-    // --- the announcement dialog ---
-
-    void publishesBelowTheYouthFolder()
-    {
-        TestEnv env(true);
-        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        YouthAnnouncements screen;
-        QVERIFY(env.waitUntilQuiet());
-        QTRY_VERIFY(screen.loaded());
-        const qsizetype before = screen.page->publications().size();
-        QVERIFY(before > 0);
-        QTemporaryDir folder;
-        const QString jpeg = pngFile(folder, QStringLiteral("affiche.JPEG"));
-        const QString png = pngFile(folder, QStringLiteral("plan.png"));
-        ScopedImagePicker picker;
-        picker.nextPaths = QStringList{jpeg, png};
-        screen.click(QStringLiteral("ajouterPublicationButton"));
-        auto* dialog = screen.find<youth::PublicationAnnonceDialogYULMARO>(
-            QStringLiteral("PublicationAnnonceDialogYULMARO"));
-        QVERIFY(dialog);
-        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterAnnonceButton"))->text(),
-                 QStringLiteral("Annuler"));
-        screen.click(QStringLiteral("zoneImages"));
-        QTRY_COMPARE(dialog->chosenImages(), (QStringList{jpeg, png}));
-        screen.find<QLineEdit>(QStringLiteral("titreField"))->setText(QStringLiteral("Soirée jeunes"));
-        screen.find<QPlainTextEdit>(QStringLiteral("descriptionField"))
-            ->setPlainText(QStringLiteral("À 18 h"));
-        screen.click(QStringLiteral("publierAnnonceButton"));
-        const auto request = env.waitForRequest(kPublish);
-        QVERIFY(request);
-        const QStringList names{QStringLiteral("titre"), QStringLiteral("description"),
-                                QStringLiteral("eglise_locale"), QStringLiteral("images[]"),
-                                QStringLiteral("images[]")};
-        QCOMPARE(request->parts.size(), names.size());
-        for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(request->parts.at(i).name, names.at(i));
-        QCOMPARE(request->parts.at(2).content, kChurch.toUtf8());
-        QCOMPARE(request->parts.at(3).contentType, QStringLiteral("image/jpeg"));
-        QCOMPARE(request->parts.at(4).contentType, QStringLiteral("image/png"));
-        QVERIFY(screen.waitForSnackbar(QStringLiteral("Annonce publiée avec succès !")));
-        QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
-
-        // Its images are the stand-in's own copies, below the youth folder; the local list does not hold it.
-        const QList<std::optional<QString>> images = screen.page->publications().last().images;
-        QCOMPARE(images.size(), 2);
-        QNetworkAccessManager network;
-        for (const std::optional<QString>& image : images) {
-            QVERIFY(image && image->contains(QStringLiteral("/taviro/YULMARO/annonce_YULMARO/")));
-            QVERIFY(!image->contains(QStringLiteral("affiche")));
-            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(*image))));
-            QTRY_VERIFY(served->isFinished());
-            QCOMPARE(served->readAll(), pngBytes());
-        }
-        std::unique_ptr<QNetworkReply> local(network.get(
-            QNetworkRequest(QUrl(env.server().rootUrl() + QStringLiteral("listePublication.php?nom_eglise=") +
-                                 QUrl::toPercentEncoding(kChurch)))));
-        QTRY_VERIFY(local->isFinished());
-        QVERIFY(!local->readAll().contains("Soirée jeunes"));
-    }
+    // --- the announcement stand-in ---
 
     void theStandinRefusesAnImageThatIsNone()
     {

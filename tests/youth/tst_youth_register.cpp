@@ -325,7 +325,7 @@ private slots:
         QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
         p.type(QStringLiteral("searchField"), QStringLiteral("nom1"));
         QCOMPARE(p.page->query().filteredCount(), 11);
-        p.find<QLineEdit>(QStringLiteral("searchField"))->clear();
+        p.search()->clear();
         p.click(QStringLiteral("nextPage"));
         p.click(QStringLiteral("previousPage"));
         env.server().scriptNext(kList, reply(200, list));

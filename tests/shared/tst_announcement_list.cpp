@@ -1,0 +1,513 @@
+#include "app/MainWindow.h"
+#include "app/MyApp.h"
+#include "committee/ListePublicationsDovuduzScreen.h"
+#include "youth/ListePublicationsDovuduzScreenYULMARO.h"
+
+#include "core/ui/OverlayDialog.h"
+#include "shared/announcements/AnnouncementCard.h"
+#include "shared/announcements/AnnouncementDialog.h"
+#include "shared/announcements/AnnouncementListPage.h"
+#include "support/Images.h"
+#include "support/PageDriver.h"
+#include "support/Seams.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using shared::AnnouncementListPage;
+using standin::ScriptedReply;
+
+// The announcement list and its publish dialog, as both families show them: the church committee's
+// ("local") and the youth's ("youth"). Each behaviour they share is one table, a row per family. What
+// only one family's list does stays with its tests (tst_announcements, tst_youth_meetings).
+
+namespace {
+
+const QString kAnnouncementChurch = QStringLiteral("Église Locale de Bethel");
+
+// What tells one family's announcements from the other's.
+struct AnnouncementFamily {
+    QString admin;       // the session's kind of administrator
+    QString liste;       // the list endpoint
+    QString supprimer;   // the delete endpoint
+    QString publier;     // the publish endpoint
+    QString otherListe;  // the other family's list endpoint, never asked
+    QString otherDelete; // the other family's delete endpoint, never asked
+    QString dialogName;  // the object name of the publish dialog
+    QString leave;       // the text of the button that leaves it
+    QString imageFolder; // where the stand-in keeps a published image, below its root
+    std::function<AnnouncementListPage*()> page;
+};
+
+const AnnouncementFamily& announcementFamily(const QString& name)
+{
+    static const AnnouncementFamily local{
+        QStringLiteral("ULMARO"),
+        QStringLiteral("listePublication.php"),
+        QStringLiteral("supprimerPublication.php"),
+        QStringLiteral("publicationAnnonce.php"),
+        QStringLiteral("YULMARO/listePublicationYULMARO.php"),
+        QStringLiteral("YULMARO/supprimerPublicationYULMARO.php"),
+        QStringLiteral("PublicationAnnonceDialog"),
+        QStringLiteral("Quitter"),
+        QStringLiteral("/taviro/annonce/"),
+        [] { return new committee::ListePublicationsDovuduzScreen; },
+    };
+    static const AnnouncementFamily youth{
+        QStringLiteral("YULMARO"),
+        QStringLiteral("YULMARO/listePublicationYULMARO.php"),
+        QStringLiteral("YULMARO/supprimerPublicationYULMARO.php"),
+        QStringLiteral("YULMARO/publicationAnnonceYULMARO.php"),
+        QStringLiteral("listePublication.php"),
+        QStringLiteral("supprimerPublication.php"),
+        QStringLiteral("PublicationAnnonceDialogYULMARO"),
+        QStringLiteral("Annuler"),
+        QStringLiteral("/taviro/YULMARO/annonce_YULMARO/"),
+        [] { return new youth::ListePublicationsDovuduzScreenYULMARO; },
+    };
+    return name == QLatin1String("youth") ? youth : local;
+}
+
+// Image files on disk, as the picker hands them over, each of its own colour.
+struct AnnouncementImages {
+    QTemporaryDir folder;
+    QStringList paths;
+    QList<QByteArray> contents;
+
+    explicit AnnouncementImages(const QStringList& names)
+    {
+        int i = 0;
+        for (const QString& name : names) {
+            const QByteArray bytes = pngBytes(QSize(12, 8), QColor::fromHsv(40 * i++, 200, 200));
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            paths.append(file.fileName());
+            contents.append(bytes);
+        }
+    }
+};
+
+struct AnnouncementScreen : PageDriver {
+    AnnouncementListPage* page;
+
+    explicit AnnouncementScreen(const AnnouncementFamily& family)
+        : PageDriver(std::make_unique<app::MainWindow>(family.page())),
+          page(qobject_cast<AnnouncementListPage*>(top()))
+    {
+    }
+    bool loaded() const { return page->loadState() != AnnouncementListPage::LoadState::Pending; }
+    QString title() const { return find<QLabel>(QStringLiteral("publicationsTitle"))->text(); }
+    QString content() const { return shownIn(QStringLiteral("publicationsContent")); }
+    QStringList cardTitles() const
+    {
+        QStringList titles;
+        for (shared::AnnouncementCard* card : findAll<shared::AnnouncementCard>())
+            titles.append(card->findChild<QLabel*>(QStringLiteral("publicationTitre"))->text());
+        return titles;
+    }
+    // Asks to delete the first card and confirms.
+    void deleteFirst() const
+    {
+        findAll<shared::AnnouncementCard>()
+            .first()
+            ->findChild<QToolButton*>(QStringLiteral("supprimerPublicationButton"))
+            ->click();
+        click(QStringLiteral("confirmerSuppression"));
+    }
+    shared::AnnouncementDialog* openDialog(const AnnouncementFamily& family) const
+    {
+        click(QStringLiteral("ajouterPublicationButton"));
+        return find<shared::AnnouncementDialog>(family.dialogName);
+    }
+    // Fills the dialog's texts.
+    void write(const QString& titre, const QString& description) const
+    {
+        find<QLineEdit>(QStringLiteral("titreField"))->setText(titre);
+        find<QPlainTextEdit>(QStringLiteral("descriptionField"))->setPlainText(description);
+    }
+};
+
+// Adds the column "family" and makes the row "name (family)".
+QTestData& familyRow(const char* family, const char* name)
+{
+    return QTest::newRow((QByteArray(name) + " (" + family + ")").constData()) << QString::fromLatin1(family);
+}
+
+void familyColumnOnly()
+{
+    QTest::addColumn<QString>("family");
+    familyRow("local", "list");
+    familyRow("youth", "list");
+}
+
+} // namespace
+
+class AnnouncementListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- the list ---
+
+    // Newest first, asked for the session's church as it is written; a day narrows the list through
+    // the backend, the same day again asks nothing and clearing it asks for every day.
+    void listsNewestFirstAndFiltersByDay_data() { familyColumnOnly(); }
+    void listsNewestFirstAndFiltersByDay()
+    {
+        QFETCH(QString, family);
+        const AnnouncementFamily& f = announcementFamily(family);
+        const QString church = QStringLiteral("Église A+B");
+        TestEnv env;
+        env.signIn(church, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(200, R"([{"id_publication":1,"titre":"A"},)"
+                                        R"({"id_publication":2,"titre":"B"},)"
+                                        R"({"titre":"C","datePublication":"2024-03-05 14:30:00"}])"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(screen.title(), QStringLiteral("Publications (3)"));
+        QCOMPARE(screen.cardTitles(),
+                 (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+        QCOMPARE(env.server().lastRequest(f.liste)->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), church}}));
+        QCOMPARE(env.requestCount(f.otherListe), 0);
+        // "C" has no id and offers no deletion.
+        int deletable = 0;
+        for (auto* card : screen.findAll<shared::AnnouncementCard>())
+            deletable += card->findChild<QToolButton*>(QStringLiteral("supprimerPublicationButton")) ? 1 : 0;
+        QCOMPARE(deletable, 2);
+
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        screen.page->selectDay(QDate(2024, 3, 5));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(env.server().lastRequest(f.liste)->query,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nom_eglise"), church},
+                                                 {QStringLiteral("date"), QStringLiteral("2024-03-05")}}));
+        QCOMPARE(screen.content(), QStringLiteral("emptyView"));
+        QCOMPARE(screen.empty(), QStringLiteral("Aucune publication trouvée pour le 05/03/2024."));
+        QCOMPARE(screen.find<QToolButton>(QStringLiteral("filtrerDateButton"))->toolTip(),
+                 QStringLiteral("Date sélectionnée: 05/03/2024"));
+        // The same day again asks nothing.
+        const int sent = env.requestsStarted();
+        screen.page->selectDay(QDate(2024, 3, 5));
+        QCOMPARE(env.requestsStarted(), sent);
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        screen.click(QStringLiteral("effacerDateButton"));
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(env.server().lastRequest(f.liste)->query.size(), 1);
+        QCOMPARE(screen.empty(),
+                 QStringLiteral("Aucune publication trouvée pour le moment.\nRevenez plus tard !"));
+        QCOMPARE(screen.title(), QStringLiteral("Publications (0)"));
+    }
+
+    // A failed load, the first or a reload after a good one, shows the page's failure text, never
+    // an empty list.
+    void aFailedLoadSaysSo_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("status"); // 0: the connection drops
+        QTest::addColumn<QByteArray>("body");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "server error") << 500 << QByteArray("[]");
+            familyRow(family, "not found") << 404 << QByteArray("absent");
+            familyRow(family, "object") << 200 << QByteArray("{}");
+            familyRow(family, "not an announcement") << 200 << QByteArray("[1]");
+            familyRow(family, "dropped") << 0 << QByteArray();
+        }
+    }
+    void aFailedLoadSaysSo()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const AnnouncementFamily& f = announcementFamily(family);
+        const ScriptedReply failure = status ? ScriptedReply::respond(status, body) : ScriptedReply::drop();
+        const QString text =
+            QStringLiteral("Oops ! Une erreur s'est produite : \nException: Error fetching publications");
+        TestEnv env;
+        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, failure);
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(screen.content(), QStringLiteral("errorView"));
+        QCOMPARE(screen.error(), text);
+        QCOMPARE(screen.title(), QStringLiteral("Publications (Erreur)"));
+
+        env.server().scriptNext(f.liste,
+                                ScriptedReply::respond(200, R"([{"id_publication":7,"titre":"Camp"}])"));
+        screen.page->_refreshPublications();
+        QTRY_VERIFY(screen.loaded() && screen.cardTitles() == QStringList{QStringLiteral("Camp")});
+        env.server().scriptNext(f.liste, failure);
+        screen.page->_refreshPublications();
+        QTRY_VERIFY(screen.loaded());
+        QCOMPARE(screen.content(), QStringLiteral("errorView"));
+        QCOMPARE(screen.error(), text);
+    }
+
+    // A deletion asks to confirm; an answer other than a true success is a failure that keeps the
+    // card, and the id goes to the family's own endpoint.
+    void deletesAfterConfirmation_data() { familyColumnOnly(); }
+    void deletesAfterConfirmation()
+    {
+        QFETCH(QString, family);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env(true);
+        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded() && !screen.page->publications().isEmpty());
+        const int before = int(screen.page->publications().size());
+        // The first card is the newest: the last one listed.
+        const std::optional<qint64> id = screen.page->publications().last().id;
+        QVERIFY(id);
+        for (const QByteArray& refusal :
+             {QByteArray(R"({"success":1})"), QByteArray(R"({"success":"true"})")}) {
+            env.server().scriptNext(f.supprimer, ScriptedReply::respond(200, refusal));
+            screen.deleteFirst();
+            QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la publication.")));
+            QCOMPARE(env.server().lastRequest(f.supprimer)->query,
+                     (QList<QPair<QString, QString>>{{QStringLiteral("id"), QString::number(*id)}}));
+        }
+        screen.deleteFirst();
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Publication supprimée avec succès !")));
+        QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before - 1);
+        QCOMPARE(env.requestCount(f.otherDelete), 0);
+    }
+
+    // --- the publish dialog ---
+
+    // The texts go as typed, then the images in the order chosen, each with the type its extension
+    // names; the stand-in keeps its own copies in the family's folder, and the other family's list
+    // does not hold the announcement.
+    void publishesTheImagesInOrder_data() { familyColumnOnly(); }
+    void publishesTheImagesInOrder()
+    {
+        QFETCH(QString, family);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env(true);
+        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        const int before = int(screen.page->publications().size());
+        AnnouncementImages files(
+            {QStringLiteral("photo.JPG"), QStringLiteral("b.png"), QStringLiteral("affiche.JPEG")});
+        ScopedImagePicker picker;
+        picker.nextPaths = files.paths;
+        auto* dialog = screen.openDialog(f);
+        QVERIFY(dialog);
+        QCOMPARE(screen.find<QPushButton>(QStringLiteral("quitterAnnonceButton"))->text(), f.leave);
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages(), files.paths);
+        // Removing the second keeps the first and the third in order.
+        dialog->_removeImage(1);
+        QCOMPARE(dialog->chosenImages(), (QStringList{files.paths.at(0), files.paths.at(2)}));
+        // A blank title passes and is sent as typed.
+        screen.write(QStringLiteral(" Pâques "), QStringLiteral("Culte à 8 h"));
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        const auto request = env.waitForRequest(f.publier);
+        QVERIFY(request);
+        const QStringList names{QStringLiteral("titre"), QStringLiteral("description"),
+                                QStringLiteral("eglise_locale"), QStringLiteral("images[]"),
+                                QStringLiteral("images[]")};
+        QCOMPARE(request->parts.size(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(request->parts.at(i).name, names.at(i));
+        QCOMPARE(request->parts.at(0).content, QStringLiteral(" Pâques ").toUtf8());
+        QCOMPARE(request->parts.at(2).content, kAnnouncementChurch.toUtf8());
+        QCOMPARE(request->parts.at(3).fileName, QStringLiteral("photo.JPG"));
+        QCOMPARE(request->parts.at(3).contentType, QStringLiteral("image/jpg"));
+        QCOMPARE(request->parts.at(3).content, files.contents.at(0));
+        QCOMPARE(request->parts.at(4).fileName, QStringLiteral("affiche.JPEG"));
+        QCOMPARE(request->parts.at(4).contentType, QStringLiteral("image/jpeg"));
+        QCOMPARE(request->parts.at(4).content, files.contents.at(2));
+        QTRY_VERIFY(!screen.dialog());
+        QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before + 1);
+        QCOMPARE(screen.snackbar(), QStringLiteral("Annonce publiée avec succès !"));
+
+        const QList<std::optional<QString>> images = screen.page->publications().last().images;
+        QCOMPARE(images.size(), 2);
+        QNetworkAccessManager network;
+        for (int i = 0; i < images.size(); ++i) {
+            const std::optional<QString>& image = images.at(i);
+            QVERIFY(image && image->contains(f.imageFolder));
+            QVERIFY(!image->contains(QStringLiteral("affiche")) && !image->contains(QStringLiteral("photo")));
+            std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(*image))));
+            QTRY_VERIFY(served->isFinished());
+            QCOMPARE(served->readAll(), files.contents.at(i * 2));
+        }
+        std::unique_ptr<QNetworkReply> other(network.get(
+            QNetworkRequest(QUrl(env.server().rootUrl() + f.otherListe + QStringLiteral("?nom_eglise=") +
+                                 QUrl::toPercentEncoding(kAnnouncementChurch)))));
+        QTRY_VERIFY(other->isFinished());
+        QVERIFY(!other->readAll().contains("Culte à 8 h"));
+    }
+
+    // A failed publication keeps the dialog open with its texts and images, ready to try again;
+    // leaving it then tells the list so.
+    void aFailedPublicationKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("shown");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "refused") << 200 << QByteArray(R"({"status":"error","message":"Trop tard"})")
+                                         << false << QStringLiteral("Erreur: Trop tard");
+            familyRow(family, "no status, no message")
+                << 200 << QByteArray("{}") << false << QStringLiteral("Erreur: null");
+            familyRow(family, "not json")
+                << 200 << QByteArray("<html>") << false
+                << QStringLiteral("Une erreur est survenue lors de l'analyse de la réponse du serveur.");
+            familyRow(family, "server error")
+                << 500 << QByteArray(R"({"status":"success"})") << false
+                << QStringLiteral("Erreur serveur: Impossible de publier l'annonce.");
+            familyRow(family, "dropped")
+                << 0 << QByteArray() << true
+                << QStringLiteral("Une erreur de connexion est survenue. Veuillez réessayer.");
+        }
+    }
+    void aFailedPublicationKeepsTheDialog()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, shown);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env;
+        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        AnnouncementImages files({QStringLiteral("a.png"), QStringLiteral("b.png")});
+        ScopedImagePicker picker;
+        picker.nextPaths = files.paths;
+        auto* dialog = screen.openDialog(f);
+        QVERIFY(dialog);
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages().size(), 2);
+        screen.write(QStringLiteral("Titre"), QStringLiteral("Texte"));
+        env.server().scriptNext(f.publier,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        QVERIFY(dialog->isBusy());
+        QVERIFY(screen.waitForSnackbar(shown));
+        QCOMPARE(screen.dialog()->content(), dialog);
+        QVERIFY(!dialog->isBusy());
+        QCOMPARE(dialog->chosenImages(), files.paths);
+        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("titreField"))->text(), QStringLiteral("Titre"));
+        QCOMPARE(env.requestCount(f.liste), 1);
+        // Leaving closes with false, and the list says so.
+        screen.click(QStringLiteral("quitterAnnonceButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("La publication a été annulée ou a échoué.")));
+    }
+
+    // A session without a real church publishes nothing: the dialog says so and sends no request.
+    void publishingNeedsAChurch_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("church");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "empty") << QString();
+            familyRow(family, "placeholder") << QStringLiteral("Non spécifié");
+        }
+    }
+    void publishingNeedsAChurch()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, church);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env;
+        env.signIn(church, f.admin, QStringLiteral("1"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(env.requestCount(f.liste), 0);
+        AnnouncementImages files({QStringLiteral("a.png")});
+        ScopedImagePicker picker;
+        picker.nextPaths = files.paths;
+        auto* dialog = screen.openDialog(f);
+        QVERIFY(dialog);
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages().size(), 1);
+        screen.write(QStringLiteral("Titre"), QStringLiteral("Texte"));
+        const int before = env.requestsStarted();
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Veuillez sélectionner au moins une image, remplir tous "
+                                                  "les champs et assurez-vous d'être connecté.")));
+        QCOMPARE(env.requestsStarted(), before);
+        QCOMPARE(screen.dialog()->content(), dialog);
+    }
+
+    // At least one image and at most five; a picker closed without a choice keeps those chosen, and
+    // each thumbnail's badge removes its own.
+    void choosingImages_data() { familyColumnOnly(); }
+    void choosingImages()
+    {
+        QFETCH(QString, family);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env;
+        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        AnnouncementScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        AnnouncementImages files({QStringLiteral("1.png"), QStringLiteral("2.png"), QStringLiteral("3.png"),
+                                  QStringLiteral("4.png"), QStringLiteral("5.png"), QStringLiteral("6.png"),
+                                  QStringLiteral("7.png")});
+        ScopedImagePicker picker;
+        auto* dialog = screen.openDialog(f);
+        QVERIFY(dialog);
+        // Nothing chosen: publishing is refused without a request.
+        const int sent = env.requestsStarted();
+        screen.write(QStringLiteral("Titre"), QStringLiteral("Texte"));
+        screen.click(QStringLiteral("publierAnnonceButton"));
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Veuillez sélectionner au moins une image, remplir "
+                                                      "tous les champs et assurez-vous d'être connecté.")));
+        QCOMPARE(env.requestsStarted(), sent);
+
+        picker.nextPaths = files.paths;
+        screen.click(QStringLiteral("zoneImages"));
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Seules les 5 premières images ont été sélectionnées.")));
+        QCOMPARE(dialog->chosenImages(), files.paths.mid(0, 5));
+        // A picker closed without a choice keeps the images chosen.
+        picker.nextPaths.reset();
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(picker.opened, 2);
+        PageDriver::settle();
+        QCOMPARE(dialog->chosenImages().size(), 5);
+        // All five thumbnails lie inside the chooser, whose dialog scrolls to them.
+        auto* area = screen.find<QPushButton>(QStringLiteral("zoneImages"));
+        const auto thumbnails = area->findChildren<QWidget*>(QStringLiteral("annonceThumbnail"));
+        QCOMPARE(thumbnails.size(), 5);
+        for (QWidget* thumbnail : thumbnails)
+            QVERIFY(area->rect().contains(QRect(thumbnail->mapTo(area, QPoint(0, 0)), thumbnail->size())));
+        // Each remove badge removes its own image.
+        thumbnails.at(0)->findChild<QToolButton*>(QStringLiteral("retirerImage"))->click();
+        QCOMPARE(dialog->chosenImages(), files.paths.mid(1, 4));
+    }
+};
+
+QTEST_MAIN(AnnouncementListTest)
+#include "tst_announcement_list.moc"
