@@ -31,6 +31,14 @@ namespace theme = core::theme;
 
 namespace {
 
+// The pages all stand in one stack, so the stack would ask for the widest and tallest of them all:
+// the window's size is the window's, and each page lays itself out in the room it is given.
+class PageStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 constexpr int kAppBarHeight = 56;
 const QColor kPrimary(0xFF65558F);
 const QString kNoChurch = QStringLiteral("Non spécifié");
@@ -142,6 +150,8 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, QWidget* parent)
 ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, QWidget* parent)
     : QWidget(parent), m_table(pages), m_look(look)
 {
+    // Every page is laid out to show whole in a window from this size up.
+    setMinimumSize(800, 600);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -200,7 +210,7 @@ void ShellFrame::_loadEgliseLocale()
 
 void ShellFrame::buildPages(const QString& church)
 {
-    m_pages = new QStackedWidget(m_content);
+    m_pages = new PageStack(m_content);
     m_pages->setObjectName(QStringLiteral("pageStack"));
     for (const ShellPage& page : m_table) {
         if (page.make) {
