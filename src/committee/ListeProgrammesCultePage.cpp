@@ -437,14 +437,7 @@ void ListeProgrammesCultePage::paintEvent(QPaintEvent*)
 void ListeProgrammesCultePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void ListeProgrammesCultePage::placeAddButton()
-{
-    const QSize size = m_addButton->sizeHint().expandedTo(QSize(0, 56));
-    m_addButton->setGeometry(QRect(QPoint(width() - size.width() - 16, height() - size.height() - 16), size));
-    m_addButton->raise();
+    core::ui::placeFloatingButton(m_addButton, this);
 }
 
 } // namespace committee

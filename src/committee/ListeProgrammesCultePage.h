@@ -48,7 +48,6 @@ private:
     core::ui::LoadView* buildLoadView();
     QWidget* buildEmptyView();
     void render();
-    void placeAddButton();
 
     std::optional<QString> m_nomEglise;
     LoadState m_state = LoadState::ReadingChurch;

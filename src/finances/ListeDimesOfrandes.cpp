@@ -13,6 +13,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -153,6 +154,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_ajouter = financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, this);
     m_ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(m_ajouter, &QPushButton::clicked, this, &ListeDimesOfrandes::_ouvrirSaisie);
+    core::ui::keepClearOfSnackbars({m_imprimer, m_ajouter});
 
     render();
     QMetaObject::invokeMethod(this, &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe,

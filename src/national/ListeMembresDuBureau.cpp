@@ -57,6 +57,7 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     m_add->setObjectName(QStringLiteral("addMembre"));
     m_add->adjustSize();
     connect(m_add, &QPushButton::clicked, this, &ListeMembresDuBureau::_navigateToAddMemberScreen);
+    core::ui::keepClearOfSnackbars({m_add});
 
     m_isLoading = true;
     showBody(false);

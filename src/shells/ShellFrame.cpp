@@ -8,6 +8,7 @@
 #include "core/ui/LogoutDialog.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "shells/DashboardMenuEntry.h"
 
@@ -164,6 +165,8 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, 
     column->addWidget(_buildContentAppBar());
     m_content = new QStackedWidget(this);
     m_content->setObjectName(QStringLiteral("dashboardContent"));
+    // Messages show over the page, never over the menu's entries and its logout.
+    core::ui::SnackbarHost::showOver(m_content);
     m_waiting = new QWidget(m_content);
     m_waiting->setObjectName(QStringLiteral("churchLoading"));
     auto* waiting = new QVBoxLayout(m_waiting);

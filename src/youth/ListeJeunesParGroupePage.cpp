@@ -10,6 +10,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -82,6 +83,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     m_floatingAction->setObjectName(QStringLiteral("assignFloatingButton"));
     connect(m_floatingAction, &QPushButton::clicked, this,
             &ListeJeunesParGroupePage::_navigateAndAssignYouth);
+    core::ui::keepClearOfSnackbars({m_floatingAction});
 
     core::diag(QStringLiteral("ListeJeunesParGroupePage - église reçue: ") + m_egliseLocale +
                QStringLiteral(" (longueur ") + QString::number(m_egliseLocale.size()) + QLatin1Char(')'));

@@ -367,6 +367,74 @@ private slots:
         QVERIFY(!host->isShowing());
     }
 
+    // A snackbar never hides a control: it spans only the area marked for it (a shell's page, not
+    // its menu), and floating buttons rise above it together while it shows, then go back; a page
+    // that places its buttons again meanwhile keeps them clear.
+    void snackbarsLeaveControlsClear()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* menu = new QWidget(&window);
+        menu->setFixedWidth(250);
+        auto* logout = new QPushButton(QStringLiteral("Se déconnecter"), menu);
+        logout->setGeometry(16, 540, 200, 40);
+        row->addWidget(menu);
+        auto* page = new QWidget(&window);
+        row->addWidget(page, 1);
+        core::ui::SnackbarHost::showOver(page);
+        auto* print = new QPushButton(QStringLiteral("Imprimer"), page);
+        auto* add = new QPushButton(QStringLiteral("Ajouter"), page);
+        const auto place = [&] {
+            add->setGeometry(page->width() - 140, page->height() - 80, 124, 56);
+            print->setGeometry(page->width() - 140, add->y() - 68, 124, 56);
+        };
+        auto* host = new core::ui::SnackbarHost(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        place();
+        core::ui::keepClearOfSnackbars({print, add});
+        const QPoint addAtRest = add->pos();
+        const QPoint printAtRest = print->pos();
+        const auto inWindow = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+
+        for (const bool floating : {false, true}) {
+            core::ui::Snackbar snackbar;
+            snackbar.message = QStringLiteral("Membre ajouté avec succès");
+            snackbar.floating = floating;
+            snackbar.durationMs = 60000;
+            host->show(snackbar);
+            QVERIFY(host->isVisible());
+            QVERIFY(!host->geometry().intersects(inWindow(logout)));
+            QCOMPARE(host->geometry().left(), 250 + (floating ? snackbar.margin : 0));
+            QVERIFY(!host->geometry().intersects(inWindow(add)));
+            QVERIFY(!host->geometry().intersects(inWindow(print)));
+            QCOMPARE(add->y() - print->y(), addAtRest.y() - printAtRest.y());
+
+            // The page places its buttons again (a resize): they stay clear.
+            place();
+            QVERIFY(!host->geometry().intersects(inWindow(add)));
+            QCOMPARE(add->y() - print->y(), addAtRest.y() - printAtRest.y());
+
+            host->hideCurrent();
+            QCOMPARE(add->pos(), addAtRest);
+            QCOMPARE(print->pos(), printAtRest);
+        }
+
+        // With no marked area shown, the window's whole width serves.
+        page->hide();
+        core::ui::Snackbar snackbar;
+        snackbar.message = QStringLiteral("Déconnecté");
+        snackbar.durationMs = 60000;
+        host->show(snackbar);
+        QCOMPARE(host->geometry().left(), 0);
+        QCOMPARE(host->geometry().width(), window.width());
+    }
+
     // The suffix shows only once the label has left the box, and the typed text stops before it.
     void outlinedFieldSuffix()
     {

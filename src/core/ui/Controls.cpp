@@ -1,4 +1,5 @@
 #include "core/ui/Controls.h"
+#include "core/ui/SnackbarHost.h"
 
 #include "core/ui/Theme.h"
 
@@ -145,6 +146,7 @@ void placeFloatingButton(QWidget* button, const QWidget* page)
     button->setGeometry(
         QRect(QPoint(page->width() - size.width() - 16, page->height() - size.height() - 16), size));
     button->raise();
+    keepClearOfSnackbars({button});
 }
 
 QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padding, QWidget* parent)

@@ -83,7 +83,8 @@ QScrollArea* centredScrollBody(QWidget* card, int maxWidth, const QMargins& padd
 // down only and sizes its widget to its width.
 QScrollArea* transparentScrollArea(const QString& objectName, QWidget* parent);
 
-// Puts a page's floating action button at its lower right corner, 16 px in, at least 56 px high.
+// Puts a page's floating action button at its lower right corner, 16 px in, at least 56 px high,
+// clear of the window's snackbars.
 void placeFloatingButton(QWidget* button, const QWidget* page);
 
 // A header band's outline: square at the top, its lower corners rounded with `radius`.

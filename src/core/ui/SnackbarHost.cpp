@@ -2,10 +2,12 @@
 
 #include "core/ui/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,9 +18,33 @@ SnackbarHost::SnackbarHost(QWidget* window) : WindowOverlay(window)
     build();
 }
 
-SnackbarHost::SnackbarHost(OverArea, QWidget* area) : WindowOverlay(OverArea{}, area)
+SnackbarHost::SnackbarHost(OverArea, QWidget* area) : WindowOverlay(OverArea{}, area), m_overArea(true)
 {
     build();
+}
+
+namespace {
+const char* const kSnackbarArea = "snackbarArea";
+}
+
+void SnackbarHost::showOver(QWidget* area)
+{
+    area->setProperty(kSnackbarArea, true);
+}
+
+QRect SnackbarHost::spanIn(const QRect& windowRect) const
+{
+    if (m_overArea)
+        return windowRect;
+    QWidget* window = parentWidget();
+    const QList<QWidget*> marked = window->findChildren<QWidget*>();
+    for (const QWidget* area : marked) {
+        if (area->property(kSnackbarArea).toBool() && area->isVisibleTo(window)) {
+            const QRect rect(area->mapTo(window, QPoint(0, 0)), area->size());
+            return rect.intersected(windowRect);
+        }
+    }
+    return windowRect;
 }
 
 SnackbarHost* SnackbarHost::inside(QWidget* area)
@@ -131,18 +157,38 @@ void SnackbarHost::showNext()
     reposition();
     QWidget::show();
     raise();
+    emit placeChanged();
     m_timer->start(m_current.durationMs);
 }
 
-QRect SnackbarHost::placementFor(const QRect& area) const
+QRect SnackbarHost::placementFor(const QRect& windowRect) const
 {
+    const QRect area = spanIn(windowRect);
     const int margin = m_current.floating ? m_current.margin : 0;
     const int width = qMax(0, area.width() - 2 * margin);
     const int height = layout()
                            ? qMax(48, layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
                                                                           : layout()->sizeHint().height())
                            : 48;
-    return QRect(margin, area.height() - margin - height, width, height);
+    return QRect(area.left() + margin, area.bottom() + 1 - margin - height, width, height);
+}
+
+void SnackbarHost::moveEvent(QMoveEvent* event)
+{
+    WindowOverlay::moveEvent(event);
+    emit placeChanged();
+}
+
+void SnackbarHost::resizeEvent(QResizeEvent* event)
+{
+    WindowOverlay::resizeEvent(event);
+    emit placeChanged();
+}
+
+void SnackbarHost::hideEvent(QHideEvent* event)
+{
+    WindowOverlay::hideEvent(event);
+    emit placeChanged();
 }
 
 void SnackbarHost::paintEvent(QPaintEvent*)
@@ -153,6 +199,106 @@ void SnackbarHost::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(path, m_current.background);
+}
+
+namespace {
+
+// Watches floating buttons that stand together: where their page last put each, and the snackbar
+// host they step aside for. They move as one, so that a column of them keeps its spacing.
+class SnackbarClearance : public QObject {
+public:
+    explicit SnackbarClearance(const QList<QWidget*>& floating) : QObject(floating.first())
+    {
+        for (QWidget* widget : floating) {
+            m_floating.append({widget, widget->pos()});
+            widget->installEventFilter(this);
+        }
+        step();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        for (Floating& floating : m_floating) {
+            if (watched != floating.widget)
+                continue;
+            if (event->type() == QEvent::Move && !m_moving) {
+                floating.resting = floating.widget->pos();
+                step();
+            } else if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
+                step();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Floating {
+        QPointer<QWidget> widget;
+        QPoint resting;
+    };
+
+    // Finds the window's host once the buttons stand in their window.
+    void follow()
+    {
+        SnackbarHost* host =
+            m_floating.first().widget ? SnackbarHost::of(m_floating.first().widget) : nullptr;
+        if (host == m_host)
+            return;
+        if (m_host)
+            disconnect(m_host, nullptr, this, nullptr);
+        m_host = host;
+        if (m_host)
+            connect(m_host, &SnackbarHost::placeChanged, this, &SnackbarClearance::step);
+    }
+
+    // How far the buttons must rise to stand clear of the snackbar shown: 0 while none covers them.
+    int lift() const
+    {
+        constexpr int kGap = 8;
+        if (!m_host || !m_host->isVisible())
+            return 0;
+        const QRect snackbar = m_host->geometry();
+        int lift = 0;
+        for (const Floating& floating : m_floating) {
+            const QWidget* page = floating.widget ? floating.widget->parentWidget() : nullptr;
+            if (!page || floating.widget->isHidden())
+                continue;
+            const QRect button(page->mapTo(m_host->parentWidget(), floating.resting),
+                               floating.widget->size());
+            const bool across = button.left() < snackbar.right() && button.right() > snackbar.left();
+            if (across && button.top() < snackbar.bottom())
+                lift = std::max(lift, button.bottom() + kGap - snackbar.top());
+        }
+        return lift;
+    }
+
+    void step()
+    {
+        follow();
+        const int rise = lift();
+        m_moving = true;
+        for (const Floating& floating : std::as_const(m_floating)) {
+            const QPoint target = floating.resting - QPoint(0, rise);
+            if (floating.widget && floating.widget->pos() != target)
+                floating.widget->move(target);
+        }
+        m_moving = false;
+    }
+
+    QList<Floating> m_floating;
+    QPointer<SnackbarHost> m_host;
+    bool m_moving = false;
+};
+
+} // namespace
+
+void keepClearOfSnackbars(const QList<QWidget*>& floating)
+{
+    if (floating.isEmpty() ||
+        floating.first()->findChild<SnackbarClearance*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    new SnackbarClearance(floating);
 }
 
 } // namespace core::ui

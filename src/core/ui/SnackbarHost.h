@@ -43,6 +43,10 @@ public:
     static SnackbarHost* inside(QWidget* area);
 
     static SnackbarHost* of(const QWidget* anyWidgetOfWindow);
+    // Marks `area` as where the window's snackbars show, across its width and at its bottom, so
+    // that they never cover what stands beside it (a shell's side menu). The window's whole width
+    // serves while no such area is shown.
+    static void showOver(QWidget* area);
 
     void show(const Snackbar& snackbar);
     void hideCurrent();
@@ -51,14 +55,24 @@ public:
     QColor currentBackground() const { return m_current.background; }
     int queued() const { return int(m_queue.size()); }
 
+signals:
+    // A snackbar appeared, went away or moved: what floats over the page may need to step aside.
+    void placeChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     SnackbarHost(OverArea, QWidget* area);
     void build();
     void showNext();
     QRect placementFor(const QRect& windowRect) const;
+    // The part of the window the snackbars span: the shown area marked by showOver(), or `windowRect`.
+    QRect spanIn(const QRect& windowRect) const;
+    bool m_overArea = false;
 
     QList<Snackbar> m_queue;
     Snackbar m_current;
@@ -68,5 +82,10 @@ private:
     QPushButton* m_action = nullptr;
     QTimer* m_timer = nullptr;
 };
+
+// Keeps `floating` (buttons a page lays over itself at fixed places, all of one page) clear of the
+// window's snackbars: while one shows across them, they rise together to stand just above it, and
+// they go back to where their page put them once it has gone. The page places them as before.
+void keepClearOfSnackbars(const QList<QWidget*>& floating);
 
 } // namespace core::ui

@@ -195,6 +195,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     m_fab->setObjectName(QStringLiteral("ajouterMembreButton"));
     m_fab->setMinimumHeight(48);
     connect(m_fab, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
+    core::ui::keepClearOfSnackbars({m_fab});
 
     // Black at half opacity over the whole page with a white ring.
     core::ui::BusyOverlayLook cover;

@@ -7,6 +7,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -168,6 +169,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
                                         "QPushButton:hover { background: %2; }")
                              .arg(theme::kBlueDark.name(), theme::kBlue800.name()));
     connect(m_fab, &QPushButton::clicked, this, &ExpenseCategoryListPage::_navigateToAddTypeDepense);
+    core::ui::keepClearOfSnackbars({m_fab});
 
     applyWidth();
     QTimer::singleShot(0, this, &ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense);

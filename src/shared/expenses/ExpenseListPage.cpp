@@ -14,6 +14,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -355,6 +356,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_fab->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
                                         "QPushButton:hover { background: #B71C1C; }")
                              .arg(theme::kRed800.name()));
+    core::ui::keepClearOfSnackbars({m_fab});
     connect(m_fab, &QPushButton::clicked, this, [this] {
         QWidget* form = makeEntryForm();
         const QSize window = this->window()->size();
