@@ -17,10 +17,12 @@
 #include "core/ui/Timing.h"
 #include "shells/DashboardMenuEntry.h"
 #include "shells/ShellFrame.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -180,6 +182,16 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     if (window->size() != m_size)
         out() << " (the window keeps " << window->width() << 'x' << window->height() << ')';
     out() << Qt::endl;
+    // A control the user must press and cannot see whole is named under its picture.
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // A line edit's own clear button is drawn inside the field at its own size.
+        if (!button->isVisible() || qobject_cast<const QLineEdit*>(button->parentWidget()) ||
+            showsWhole(button))
+            continue;
+        const QString what = button->text().isEmpty() ? button->objectName() : button->text();
+        out() << "  cut: " << (what.isEmpty() ? QString::fromLatin1(button->metaObject()->className()) : what)
+              << " (" << button->width() << " of " << button->sizeHint().width() << " px)" << Qt::endl;
+    }
 }
 
 void Catalogue::closeDialogs(TestEnv& env, QWidget* window)
