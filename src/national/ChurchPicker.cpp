@@ -5,8 +5,17 @@
 #include "core/ui/Theme.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
+#include <QPixmap>
 
 namespace national {
+
+namespace {
+
+constexpr int kChurchArrowSize = 24;
+constexpr int kChurchArrowRoom = kChurchArrowSize + 8;
+
+} // namespace
 
 ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
 {
@@ -16,9 +25,13 @@ ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
     setMinimumWidth(180);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
-    setStyleSheet(QStringLiteral("QComboBox { background: white; border-radius: 8px; padding: 4px 10px; "
-                                 "font-size: 14px; color: %1; }")
-                      .arg(core::theme::kGrey900.name()));
+    // The whole box is drawn by the sheet, the arrow by the picker: no frame of the platform shows.
+    setStyleSheet(QStringLiteral("QComboBox { background: white; border: none; border-radius: 8px; "
+                                 "padding: 4px 10px; font-size: 14px; color: %1; }"
+                                 "QComboBox::drop-down { border: none; width: %2px; }"
+                                 "QComboBox::down-arrow { image: none; }")
+                      .arg(core::theme::kGrey900.name())
+                      .arg(kChurchArrowRoom));
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0)
             return;
@@ -27,6 +40,16 @@ ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
         m_current = name;
         emit churchChosen(name, again);
     });
+}
+
+void ChurchPicker::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    QPainter painter(this);
+    const QPixmap arrow = core::theme::iconPixmap(QStringLiteral("arrow_drop_down"), kChurchArrowSize,
+                                                  core::theme::kGrey700, devicePixelRatioF());
+    painter.drawPixmap(width() - kChurchArrowRoom + (kChurchArrowRoom - kChurchArrowSize) / 2 - 2,
+                       (height() - kChurchArrowSize) / 2, arrow);
 }
 
 void ChurchPicker::setChurches(const QStringList& names, const std::optional<QString>& selected)

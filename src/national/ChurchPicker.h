@@ -8,13 +8,17 @@
 
 namespace national {
 
-// The picker of a church, in the page's bar: a box with a city icon.
+// The picker of a church, in the page's bar: a white rounded box with a city icon and a drop-down
+// arrow at its end.
 class ChurchPicker : public QComboBox {
     Q_OBJECT
 public:
     explicit ChurchPicker(QWidget* parent = nullptr);
     // Fills it without announcing a choice.
     void setChurches(const QStringList& names, const std::optional<QString>& selected);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 signals:
     // A name chosen by the user; `again` when it was the name already shown.

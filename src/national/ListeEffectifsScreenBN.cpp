@@ -36,11 +36,12 @@ std::optional<QString> attendanceSessionChurch()
     return session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
 }
 
-// Opens the picker on a click anywhere on the read-only field.
+// Opens the picker on a click anywhere on the read-only field but its clear button, which it keeps
+// inside the field at its end.
 class AttendanceDateClick : public QObject {
 public:
-    AttendanceDateClick(QLineEdit* field, std::function<void()> open)
-        : QObject(field), m_open(std::move(open))
+    AttendanceDateClick(QLineEdit* field, QToolButton* clear, std::function<void()> open)
+        : QObject(field), m_field(field), m_clear(clear), m_open(std::move(open))
     {
         field->installEventFilter(this);
     }
@@ -48,6 +49,11 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize) {
+            m_clear->move(m_field->width() - m_clear->width() - 4,
+                          (m_field->height() - m_clear->height()) / 2);
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonRelease) {
             m_open();
             return true;
@@ -56,6 +62,8 @@ protected:
     }
 
 private:
+    QLineEdit* m_field;
+    QToolButton* m_clear;
     std::function<void()> m_open;
 };
 
@@ -103,20 +111,25 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
                            QLineEdit::LeadingPosition);
     m_dateField->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
-    new AttendanceDateClick(m_dateField, [this] { _selectDate(); });
-    auto* dateBox = new QHBoxLayout;
-    dateBox->setSpacing(0);
-    dateBox->addWidget(m_dateField, 1);
-    m_clearDate = core::ui::roundIconButton(QStringLiteral("clear"), theme::kRed,
-                                            QStringLiteral("Effacer la date"), bar);
+    m_clearDate = new QToolButton(m_dateField);
     m_clearDate->setObjectName(QStringLiteral("clearDate"));
+    m_clearDate->setToolTip(QStringLiteral("Effacer la date"));
+    m_clearDate->setAccessibleName(QStringLiteral("Effacer la date"));
+    m_clearDate->setCursor(Qt::PointingHandCursor);
+    m_clearDate->setIcon(theme::icon(QStringLiteral("clear"), 20, theme::kRed));
+    m_clearDate->setIconSize(QSize(20, 20));
+    m_clearDate->setFixedSize(28, 28);
+    m_clearDate->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_dateField->setTextMargins(0, 0, m_clearDate->width(), 0);
     connect(m_clearDate, &QToolButton::clicked, this, [this] { setDay(std::nullopt); });
-    dateBox->addWidget(m_clearDate);
-    band->addLayout(dateBox, 1);
+    new AttendanceDateClick(m_dateField, m_clearDate, [this] { _selectDate(); });
+    // The two boxes share the band equally.
+    band->addWidget(m_dateField, 1);
     m_picker = new ChurchPicker(bar);
     m_picker->setPlaceholderText(QStringLiteral("Église locale"));
     connect(m_picker, &ChurchPicker::churchChosen, this,
             [this](const QString& name, bool) { chooseChurch(name); });
+    m_picker->setSizePolicy(QSizePolicy::Expanding, m_picker->sizePolicy().verticalPolicy());
     band->addWidget(m_picker, 1);
     bar->column()->addLayout(band);
     column->addWidget(bar);

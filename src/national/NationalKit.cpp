@@ -102,6 +102,17 @@ core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent, const QColor&
     return image;
 }
 
+void showPhotoUnavailable(core::ui::NetworkImage* avatar, const QColor& background)
+{
+    avatar->setUrl(QUrl());
+    avatar->setFallback([background](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawEllipse(rect);
+    });
+}
+
 QPushButton* actionButton(const QString& label, const QString& icon, const QColor& colour, QWidget* parent)
 {
     core::ui::IconTextLook look;

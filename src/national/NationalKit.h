@@ -69,6 +69,8 @@ private:
 // plain background when it cannot be had (or the person icon when `iconOnFailure`).
 core::ui::NetworkImage* avatarImage(int diameter, QWidget* parent,
                                     const QColor& background = core::theme::kGrey300);
+// Makes `avatar` (from avatarImage) a photo that cannot be had: its plain background at once.
+void showPhotoUnavailable(core::ui::NetworkImage* avatar, const QColor& background = core::theme::kGrey300);
 
 // A filled button with an icon before its label ("Réessayer", "Actualiser la liste").
 QPushButton* actionButton(const QString& label, const QString& icon, const QColor& colour, QWidget* parent);

@@ -289,9 +289,13 @@ QWidget* SearchPage::card(const SearchResult& result)
     row->setContentsMargins(card->contentsMargins() + QMargins(12, 10, 12, 10));
     row->setSpacing(12);
     core::ui::NetworkImage* avatar = avatarImage(50, card);
-    if (result.photo && !result.photo->isEmpty()) {
+    // A photo given stands for a picture, a pastor's empty one too (a believer's empty photo is no
+    // photo): one that names nothing that can be loaded leaves the avatar's plain background.
+    if (result.photo && (m_kind == Kind::Pasteur || !result.photo->isEmpty())) {
         if (const std::optional<QUrl> url = core::app().backend->mediaUrl(*result.photo))
             avatar->setUrl(*url);
+        else
+            showPhotoUnavailable(avatar);
     }
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;

@@ -9,8 +9,6 @@ namespace shells {
 
 namespace {
 
-constexpr int kPaddingH = 16;
-constexpr int kPaddingV = 12;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 8;
 constexpr qreal kRadius = 8;
@@ -48,14 +46,15 @@ QFont DashboardMenuEntry::labelFont() const
 QSize DashboardMenuEntry::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
-    const int height = qMax(kIconSize, metrics.height()) + 2 * kPaddingV;
+    const int height = qMax(kIconSize, metrics.height()) + 2 * m_look.verticalPadding;
     const int chevron = m_highlighted && m_look.highlightChevron ? kIconGap + kChevronSize : 0;
-    return {2 * kPaddingH + kIconSize + kIconGap + metrics.horizontalAdvance(text()) + chevron, height};
+    return {2 * m_look.horizontalPadding + kIconSize + kIconGap + metrics.horizontalAdvance(text()) + chevron,
+            height};
 }
 
 QSize DashboardMenuEntry::minimumSizeHint() const
 {
-    return {2 * kPaddingH + kIconSize + kIconGap, sizeHint().height()};
+    return {2 * m_look.horizontalPadding + kIconSize + kIconGap, sizeHint().height()};
 }
 
 void DashboardMenuEntry::enterEvent(QEnterEvent* event)
@@ -91,7 +90,8 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
     else if (m_hovered)
         painter.fillPath(shape, QColor(255, 255, 255, 20));
 
-    const QRect content = rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
+    const QRect content = rect().adjusted(m_look.horizontalPadding, m_look.verticalPadding,
+                                          -m_look.horizontalPadding, -m_look.verticalPadding);
     const QRect iconRect(content.left(), content.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
     const QColor iconColour = m_highlighted ? m_look.highlightIcon : QColor(Qt::white);
     painter.drawPixmap(

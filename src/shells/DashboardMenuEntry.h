@@ -16,6 +16,8 @@ struct MenuEntryLook {
     QColor highlightLabel = Qt::black;
     int highlightWeight = QFont::DemiBold;
     bool highlightChevron = false; // a chevron at the end of the highlighted entry
+    int horizontalPadding = 16;    // around the icon and the label (or the chevron)
+    int verticalPadding = 12;
 };
 
 // One entry of a shell's side menu or treasury dialog: an icon and a label on the menu's colour;

@@ -99,6 +99,10 @@ ShellLook youthLook()
     look.menuEntry.highlightLabel = Qt::white;
     look.menuEntry.highlightWeight = QFont::Bold;
     look.menuEntry.highlightChevron = true;
+    // Twelve entries in a window 800 px high without scrolling, and the longest labels whole beside
+    // the chevron of the page shown.
+    look.menuEntry.horizontalPadding = 12;
+    look.menuEntry.verticalPadding = 10;
     look.buildAtOnce = true;
     look.pendingChurch = QStringLiteral("Chargement...");
     look.churchPlaceholder = QStringLiteral("Nom de l'Église");

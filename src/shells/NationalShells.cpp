@@ -50,6 +50,7 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     style.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     style.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
     style.logoutFilled = true;
+    style.brandDivider = true;
     style.afterLogout = afterLogout;
     return style;
 }

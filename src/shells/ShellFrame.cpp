@@ -4,6 +4,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/LogoutDialog.h"
 #include "core/ui/OverlayDialog.h"
@@ -346,6 +347,15 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     brand->addStretch(1);
     headerColumn->addLayout(brand);
     headerColumn->addSpacing(8);
+    if (m_look.brandDivider) {
+        auto* rule = new QFrame(header);
+        rule->setObjectName(QStringLiteral("drawerBrandDivider"));
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                                .arg(core::ui::cssColour(theme::withOpacity(Qt::white, 0.5))));
+        headerColumn->addWidget(rule);
+        headerColumn->addSpacing(8);
+    }
     m_churchLabel = plainLabel(QString(), header);
     m_churchLabel->setObjectName(QStringLiteral("drawerChurch"));
     m_churchLabel->setWordWrap(true);

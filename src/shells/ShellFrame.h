@@ -76,6 +76,7 @@ struct ShellLook {
     QString churchPlaceholder;      // the menu header's text while the church has not been read
     QString churchReadLine;         // printed before the church read, when not empty
     bool highlightTreasury = false; // "Trésorerie" lights up while one of its pages is selected
+    bool brandDivider = false;      // a thin line between the product word and the church name
     MenuEntryLook menuEntry;        // the side menu's entries, the treasury dialog's too
     // After "Déconnexion" has cleared the session; null: the process ends.
     void (*afterLogout)(QWidget* shell) = nullptr;

@@ -9,6 +9,7 @@
 #include "core/ui/RowScope.h"
 #include "core/ui/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -111,6 +112,21 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
         tc.alignment = widgetCell ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
         columns.append(tc);
     }
+    // In a narrow window the text columns give way (their cells end with "…" and keep a tooltip);
+    // the avatar, the badge and the menu button, with their headings, stay whole.
+    const QFontMetrics headingMetrics(theme::font(theme::kPoppins, 14, QFont::DemiBold));
+    const auto wholeWidth = [&](int column, int content) {
+        columns[column].minimumWidth =
+            qMax(content, headingMetrics.horizontalAdvance(columns[column].heading) + 2);
+    };
+    wholeWidth(JeunesTableModel::Photo, 40);
+    // The widest badge ("N/A", "Non", "Oui") with its padding.
+    const QFontMetrics badgeMetrics(theme::font(theme::kPoppins, 12, QFont::Medium));
+    int badge = 0;
+    for (const char* value : {"N/A", "Non", "Oui"})
+        badge = qMax(badge, badgeMetrics.horizontalAdvance(QString::fromLatin1(value)) + 2 * 10 + 2);
+    wholeWidth(JeunesTableModel::Baptise, badge);
+    wholeWidth(JeunesTableModel::Actions, 32);
     core::ui::TableStyle style;
     style.rowHeight = 56;
     style.headingHeight = 48;

@@ -19,6 +19,8 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -73,18 +75,15 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     barRow->addWidget(add);
     column->addWidget(bar);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(16);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_row->setContentsMargins(16, 16, 16, 16);
+    m_row->setSpacing(16);
     auto* panel = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
+    m_panel = panel;
     panel->setObjectName(QStringLiteral("duesFilters"));
-    panel->setFixedWidth(250);
-    auto* filters = new QVBoxLayout(panel);
-    filters->setContentsMargins(16, 16, 16, 16);
-    filters->setSpacing(8);
-    filters->addWidget(core::ui::plainLabel(
-        QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel));
-    filters->addWidget(duesFilterLabel(QStringLiteral("Année"), panel));
+    auto* heading = core::ui::plainLabel(
+        QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel);
+    QLabel* yearLabel = duesFilterLabel(QStringLiteral("Année"), panel);
     m_year = new QComboBox(panel);
     core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
@@ -93,8 +92,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     m_year->setCurrentIndex(m_year->findData(m_selectedYear));
     connect(m_year, &QComboBox::activated, this,
             [this](int index) { selectYear(m_year->itemData(index).toInt()); });
-    filters->addWidget(m_year);
-    filters->addWidget(duesFilterLabel(QStringLiteral("Mois"), panel));
+    QLabel* monthLabel = duesFilterLabel(QStringLiteral("Mois"), panel);
     m_month = new QComboBox(panel);
     core::ui::takeWheelOnlyWithFocus(m_month);
     m_month->setObjectName(QStringLiteral("monthFilter"));
@@ -103,7 +101,6 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     m_month->setCurrentIndex(-1);
     connect(m_month, &QComboBox::activated, this,
             [this](int index) { selectMonth(m_month->itemText(index)); });
-    filters->addWidget(m_month);
     core::ui::IconTextLook refreshLook;
     refreshLook.background = kDuesAccent;
     refreshLook.minimumHeight = 40;
@@ -112,9 +109,6 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     refresh->setObjectName(QStringLiteral("refreshButton"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     connect(refresh, &QPushButton::clicked, this, &ListeCotisationsScreen::_fetchCotisations);
-    filters->addSpacing(8);
-    filters->addWidget(refresh);
-    filters->addSpacing(12);
     auto* totalCard = new QWidget(panel);
     m_totalCard = totalCard;
     totalCard->setObjectName(QStringLiteral("totalCard"));
@@ -131,9 +125,8 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     m_totalLabel->setWordWrap(true);
     totalColumn->addWidget(m_totalLabel);
-    filters->addWidget(totalCard);
-    filters->addStretch(1);
-    row->addWidget(panel);
+    m_panelItems = {heading, yearLabel, m_year, monthLabel, m_month, refresh, totalCard};
+    m_row->addWidget(panel);
 
     core::ui::LoadViewLook look;
     look.ringColor = kDuesAccent;
@@ -165,19 +158,33 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     m_model = new QStandardItemModel(0, 7, this);
     m_table = new core::ui::PaginatedTable(tableCard);
     m_table->setObjectName(QStringLiteral("duesTable"));
-    QList<core::ui::TableColumn> columns;
-    for (const QString& heading :
-         {QStringLiteral("Nom Jeune"), QStringLiteral("Type de Cotisation"), QStringLiteral("Montant"),
-          QStringLiteral("Mois"), QStringLiteral("Année"), QStringLiteral("Date de Paiement")})
-        columns.append({heading, 1.0});
+    // Each column at least as wide as its heading and the longest value it usually holds; the names
+    // and the due types take most of the width left over (a narrower window scrolls sideways).
+    const QFontMetrics headingMetrics(theme::font(theme::kPoppins, 14, QFont::Bold));
+    const QFontMetrics cellMetrics(theme::font(theme::kPoppins, 14));
+    const auto duesColumn = [&](const QString& heading, qreal flex, const QString& longest) {
+        core::ui::TableColumn tc{heading, flex};
+        tc.minimumWidth =
+            qMax(headingMetrics.horizontalAdvance(heading), cellMetrics.horizontalAdvance(longest)) + 2;
+        return tc;
+    };
+    QList<core::ui::TableColumn> columns{
+        duesColumn(QStringLiteral("Nom Jeune"), 2, QString()),
+        duesColumn(QStringLiteral("Type de Cotisation"), 2, QString()),
+        duesColumn(QStringLiteral("Montant"), 1,
+                   currencyAmountWithCents(core::format::Money::fromUnits(100000), QStringLiteral("F"))),
+        duesColumn(QStringLiteral("Mois"), 1, QStringLiteral("Septembre")),
+        duesColumn(QStringLiteral("Année"), 1, QStringLiteral("0000")),
+        duesColumn(QStringLiteral("Date de Paiement"), 1, QStringLiteral("00/00/0000")),
+    };
     columns.append({QStringLiteral("Actions"), 0, 56});
     m_table->setColumns(columns);
     core::ui::TableStyle style;
     style.headingFont = theme::font(theme::kPoppins, 14, QFont::Bold);
     style.cellFont = theme::font(theme::kPoppins, 14);
     style.footerFont = theme::font(theme::kPoppins, 13);
-    style.columnSpacing = 24;
-    style.minimumWidth = 860;
+    style.columnSpacing = 16;
+    style.horizontalMargin = 16;
     m_table->setTableStyle(style);
     m_table->setRowsPerPage(10);
     m_table->setShowFirstLastButtons(true);
@@ -195,12 +202,69 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     });
     tableColumn->addWidget(m_table, 1);
     m_view->setContent(tableCard);
-    row->addWidget(m_view, 1);
-    column->addLayout(row, 1);
+    m_row->addWidget(m_view, 1);
+    column->addLayout(m_row, 1);
+    arrange();
 
     render();
     if (core::isUsableChurchName(m_egliseLocale))
         _fetchCotisations();
+}
+
+void ListeCotisationsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void ListeCotisationsScreen::arrange()
+{
+    constexpr int panelWidth = 250;
+    constexpr int cardSides = 2 * 16;
+    const QMargins margins = m_row->contentsMargins();
+    const int sideBySide = margins.left() + panelWidth + m_row->spacing() + cardSides +
+                           m_table->wholeColumnsWidth() + margins.right();
+    const bool stacked = width() < sideBySide;
+    if (m_stacked == stacked)
+        return;
+    m_stacked = stacked;
+    delete m_panel->layout();
+    auto* grid = new QGridLayout(m_panel);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setVerticalSpacing(8);
+    grid->setHorizontalSpacing(16);
+    QWidget* const heading = m_panelItems.at(0);
+    QWidget* const yearLabel = m_panelItems.at(1);
+    QWidget* const monthLabel = m_panelItems.at(3);
+    QWidget* const refresh = m_panelItems.at(5);
+    if (stacked) {
+        // Above the table: the two filters side by side, then the button beside the total.
+        m_row->setDirection(QBoxLayout::TopToBottom);
+        m_panel->setMinimumWidth(0);
+        m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        grid->addWidget(heading, 0, 0, 1, 2);
+        grid->addWidget(yearLabel, 1, 0);
+        grid->addWidget(monthLabel, 1, 1);
+        grid->addWidget(m_year, 2, 0);
+        grid->addWidget(m_month, 2, 1);
+        grid->addWidget(refresh, 3, 0, Qt::AlignVCenter);
+        grid->addWidget(m_totalCard, 3, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        return;
+    }
+    m_row->setDirection(QBoxLayout::LeftToRight);
+    m_panel->setFixedWidth(panelWidth);
+    grid->addWidget(heading, 0, 0);
+    grid->addWidget(yearLabel, 1, 0);
+    grid->addWidget(m_year, 2, 0);
+    grid->addWidget(monthLabel, 3, 0);
+    grid->addWidget(m_month, 4, 0);
+    grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Fixed, QSizePolicy::Fixed), 5, 0);
+    grid->addWidget(refresh, 6, 0);
+    grid->addItem(new QSpacerItem(0, 12, QSizePolicy::Fixed, QSizePolicy::Fixed), 7, 0);
+    grid->addWidget(m_totalCard, 8, 0);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 0);
 }
 
 void ListeCotisationsScreen::setEgliseLocale(const QString& egliseLocale)

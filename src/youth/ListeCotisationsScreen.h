@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QStandardItemModel;
@@ -46,7 +47,12 @@ public:
     int selectedYear() const { return m_selectedYear; }
     std::optional<QString> selectedMonth() const { return m_selectedMonth; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The filter panel beside the table, or above it when the page is too narrow for both.
+    void arrange();
     void _calculateTotalMontant();
     void _deleteCotisation(qint64 id);
     void _openEntry();
@@ -61,6 +67,10 @@ private:
     int m_selectedYear = 0;
     std::optional<QString> m_selectedMonth;
 
+    QBoxLayout* m_row = nullptr;
+    QWidget* m_panel = nullptr;
+    QList<QWidget*> m_panelItems; // heading, year label, year, month label, month, refresh, total
+    std::optional<bool> m_stacked;
     QComboBox* m_year = nullptr;
     QComboBox* m_month = nullptr;
     QWidget* m_totalCard = nullptr;

@@ -20,7 +20,9 @@
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,46 @@ QPushButton* registerButton(const QString& text, const QString& icon, QWidget* p
     look.minimumHeight = 40;
     return core::ui::iconTextButton(text, icon, look, parent);
 }
+
+// The register's bar on one line, 60 px high, while the title and the items beside it fit at their
+// natural width; in a narrower page the items go on a line of their own under the title, so that
+// none of them is cut.
+class RegisterBarWrap : public QObject {
+public:
+    RegisterBarWrap(QWidget* bar, QBoxLayout* row, QWidget* items)
+        : QObject(bar), m_bar(bar), m_row(row), m_items(items)
+    {
+        arrange();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            arrange();
+        return false;
+    }
+
+private:
+    void arrange()
+    {
+        constexpr int sides = 16;
+        const QWidget* title = m_row->itemAt(0)->widget();
+        const int room = m_bar->width() - 2 * sides;
+        const bool oneLine =
+            room >= title->sizeHint().width() + m_row->spacing() + m_items->sizeHint().width();
+        m_row->setDirection(oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        m_row->setContentsMargins(sides, oneLine ? 0 : 10, sides, oneLine ? 0 : 10);
+        const int height = oneLine ? 60
+                                   : 10 + title->sizeHint().height() + m_row->spacing() +
+                                         m_items->layout()->totalHeightForWidth(qMax(0, room)) + 10;
+        if (m_bar->height() != height || m_bar->minimumHeight() != height)
+            m_bar->setFixedHeight(height);
+    }
+
+    QWidget* m_bar;
+    QBoxLayout* m_row;
+    QWidget* m_items;
+};
 
 core::ui::EmptyStateLook registerEmptyLook(const QString& icon)
 {
@@ -94,15 +136,18 @@ QWidget* ListeJeunesPageYULMARO::_buildAppBar()
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#jeunesAppBar { background: white; border-bottom: 1px solid %1; }")
                            .arg(theme::kDivider.name()));
-    bar->setFixedHeight(60);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 16, 0);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, bar);
     row->setSpacing(12);
     row->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Jeunes"),
                                         theme::font(theme::kPoppins, 20, QFont::DemiBold), theme::kOnSurface,
-                                        bar));
-    row->addStretch(1);
-    auto* chip = new QWidget(bar);
+                                        bar),
+                   1);
+    // The four items of the right end, kept together.
+    auto* items = new QWidget(bar);
+    auto* itemsRow = new QHBoxLayout(items);
+    itemsRow->setContentsMargins(0, 0, 0, 0);
+    itemsRow->setSpacing(12);
+    auto* chip = new QWidget(items);
     chip->setObjectName(QStringLiteral("totalChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
     chip->setStyleSheet(QStringLiteral("#totalChip { background: #E8EAF6; border-radius: 14px; }"));
@@ -116,23 +161,28 @@ QWidget* ListeJeunesPageYULMARO::_buildAppBar()
                                    chip);
     m_total->setObjectName(QStringLiteral("totalText"));
     chipRow->addWidget(m_total);
-    row->addWidget(chip);
+    itemsRow->addWidget(chip, 0, Qt::AlignVCenter);
     core::ui::IconTextLook look;
     look.background = theme::kIndigo;
     look.minimumHeight = 38;
-    auto* add = core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("person_add"), look, bar);
+    auto* add =
+        core::ui::iconTextButton(QStringLiteral("Ajouter"), QStringLiteral("person_add"), look, items);
     add->setObjectName(QStringLiteral("addButton"));
     connect(add, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::openEntry);
-    row->addWidget(add);
+    itemsRow->addWidget(add);
     look.background = theme::kTeal;
-    auto* print = core::ui::iconTextButton(QStringLiteral("Imprimer"), QStringLiteral("print"), look, bar);
+    auto* print = core::ui::iconTextButton(QStringLiteral("Imprimer"), QStringLiteral("print"), look, items);
     print->setObjectName(QStringLiteral("printButton"));
     connect(print, &QPushButton::clicked, this, &ListeJeunesPageYULMARO::_printJeunesList);
-    row->addWidget(print);
+    itemsRow->addWidget(print);
     m_churchLabel = core::ui::plainLabel(QStringLiteral("Chargement..."), theme::font(theme::kPoppins, 14),
-                                         theme::kGrey700, bar);
+                                         theme::kGrey700, items);
     m_churchLabel->setObjectName(QStringLiteral("churchText"));
-    row->addWidget(m_churchLabel);
+    // Under the title, the church takes what the buttons leave, on more lines if need be.
+    m_churchLabel->setWordWrap(true);
+    itemsRow->addWidget(m_churchLabel, 1);
+    row->addWidget(items);
+    bar->installEventFilter(new RegisterBarWrap(bar, row, items));
     return bar;
 }
 

@@ -11,6 +11,7 @@ shared::AnnouncementDialogSetup youthPublicationDialog()
     shared::AnnouncementDialogSetup setup;
     setup.endpoints = youthPublications();
     setup.cancelText = QStringLiteral("Annuler");
+    setup.centredHeading = true;
     return setup;
 }
 

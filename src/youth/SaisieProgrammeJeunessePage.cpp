@@ -61,14 +61,29 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(4, 4, 4, 4);
     pageColumn->setSpacing(12);
+    // The church's name after a church icon, the two centred on a tinted band.
+    m_bannerBox = new QWidget(page);
+    m_bannerBox->setObjectName(QStringLiteral("churchBannerBox"));
+    m_bannerBox->setAttribute(Qt::WA_StyledBackground);
+    m_bannerBox->setStyleSheet(QStringLiteral("#churchBannerBox { background: %1; border-radius: 12px; }")
+                                   .arg(theme::kDeepPurple50.name()));
+    auto* bannerRow = new QHBoxLayout(m_bannerBox);
+    bannerRow->setContentsMargins(10, 10, 10, 10);
+    bannerRow->setSpacing(8);
+    bannerRow->addStretch(1);
+    auto* churchIcon = new QLabel(m_bannerBox);
+    churchIcon->setObjectName(QStringLiteral("churchBannerIcon"));
+    churchIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("church"), 22, theme::kDeepPurple, devicePixelRatioF()));
+    bannerRow->addWidget(churchIcon);
     m_banner = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::DemiBold),
-                                    theme::kDeepPurple, page);
+                                    theme::kDeepPurple, m_bannerBox);
     m_banner->setObjectName(QStringLiteral("churchBanner"));
-    m_banner->setAlignment(Qt::AlignCenter);
-    m_banner->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; padding: 10px;")
-                                .arg(theme::kDeepPurple50.name()));
+    bannerRow->addWidget(m_banner);
+    bannerRow->addStretch(1);
     m_banner->hide();
-    pageColumn->addWidget(m_banner);
+    m_bannerBox->hide();
+    pageColumn->addWidget(m_bannerBox);
 
     core::ui::CardLook look;
     look.radius = 25;
@@ -160,6 +175,7 @@ void SaisieProgrammeJeunessePage::_loadNomEglise()
     m_church = church;
     m_banner->setText(*church);
     m_banner->show();
+    m_bannerBox->show();
 }
 
 void SaisieProgrammeJeunessePage::render()

@@ -44,6 +44,7 @@ private:
     bool m_busy = false;
 
     QStackedWidget* m_stack = nullptr;
+    QWidget* m_bannerBox = nullptr;
     QLabel* m_banner = nullptr;
     core::ui::FilledTextField* m_dateField = nullptr;
     core::ui::ChoiceField* m_type = nullptr;

@@ -657,6 +657,15 @@ private slots:
         QCOMPARE(request->field(QStringLiteral("endDate")), day);
         QCOMPARE(s.page->dateText(),
                  QDate::fromString(day, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")));
+        // The clear button sits inside the date field, at its end; the field and the church picker
+        // are two boxes of one width.
+        PageDriver::settle();
+        auto* field = s.find<QLineEdit>(QStringLiteral("dateField"));
+        auto* clear = s.find<QToolButton>(QStringLiteral("clearDate"));
+        QVERIFY(clear->isVisible() && clear->parentWidget() == field);
+        QVERIFY(field->rect().contains(clear->geometry()));
+        QVERIFY(field->width() - clear->geometry().right() <= 8);
+        QVERIFY(qAbs(field->width() - s.find<QComboBox>(QStringLiteral("churchPicker"))->width()) <= 1);
         s.click(QStringLiteral("clearDate"));
         QTRY_COMPARE(s.page->effectifs().size(), 10);
         QCOMPARE(formNames(*env.server().lastRequest(QStringLiteral("BN/liste_effectifs_culteBN.php"))),

@@ -15,17 +15,20 @@
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -845,6 +848,41 @@ private slots:
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         QCOMPARE(p.empty(), QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."));
+    }
+
+    // In the room the youth shell leaves beside its 280-px side menu: the filters and the total show
+    // whole at every width (above the table when the page is too narrow for both side by side), and
+    // from a 1200-px window up the table shows its seven headings whole without scrolling sideways.
+    void duesListShowsWhole_data() { addWindowWidthRows(); }
+
+    void duesListShowsWhole()
+    {
+        QFETCH(int, width);
+        constexpr int sideMenu = 280;
+        TestEnv env(true);
+        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(width - sideMenu, 800));
+        auto* page = p.find<youth::ListeCotisationsScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
+        PageDriver::settle();
+        for (const QString& name : {QStringLiteral("yearFilter"), QStringLiteral("monthFilter"),
+                                    QStringLiteral("refreshButton"), QStringLiteral("totalCard")}) {
+            const QWidget* shown = p.find<QWidget>(name);
+            QVERIFY2(shown->visibleRegion().boundingRect() == shown->rect(), qPrintable(name));
+            QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(name));
+        }
+        auto* total = p.find<QLabel>(QStringLiteral("totalLabel"));
+        QVERIFY(total->height() >= total->heightForWidth(total->width()));
+        if (width < 1200)
+            return;
+        auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
+        QTableView* view = table->view();
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics headings(table->tableStyle().headingFont);
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
     }
 
     void duesListPagesByTen()

@@ -1,5 +1,6 @@
 #include "youth/JeunesQuery.h"
 #include "youth/JeunesReport.h"
+#include "youth/JeunesTable.h"
 #include "youth/ListeJeunesPageYULMARO.h"
 #include "youth/ModifierJeuneFormContent.h"
 #include "youth/SaisieFideleFormContent.h"
@@ -13,6 +14,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -182,6 +184,43 @@ private slots:
         QCOMPARE(p.find<QLabel>(QStringLiteral("rangeText"))->text(),
                  QStringLiteral("Affichage 51-60 sur 60"));
         QVERIFY(!p.find<QPushButton>(QStringLiteral("nextPage"))->isEnabled());
+    }
+
+    // In the room the youth shell leaves beside its 280-px side menu, from a narrow window to a wide
+    // one: the bar's items show whole (under the title when they do not fit beside it), and so do
+    // the avatar, the badge and the menu button of a row.
+    void barAndRowShowWhole_data() { addWindowWidthRows(); }
+
+    void barAndRowShowWhole()
+    {
+        QFETCH(int, width);
+        constexpr int sideMenu = 280;
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        RegisterPage p;
+        p.window()->resize(width - sideMenu, 800);
+        QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
+        PageDriver::settle();
+        for (const QString& name : {QStringLiteral("addButton"), QStringLiteral("printButton")})
+            QVERIFY2(showsWhole(p.find<QPushButton>(name)), qPrintable(name));
+        const auto whole = [&p](const QWidget* widget) {
+            return widget->visibleRegion().boundingRect() == widget->rect() &&
+                   widget->mapTo(p.window(), widget->rect().bottomRight()).x() < p.window()->width();
+        };
+        auto* total = p.find<QLabel>(QStringLiteral("totalText"));
+        QVERIFY(whole(total) && total->width() >= total->sizeHint().width());
+        auto* church = p.find<QLabel>(QStringLiteral("churchText"));
+        QVERIFY(whole(church) && church->height() >= church->heightForWidth(church->width()));
+        auto* table = p.find<core::ui::PaginatedTable>();
+        for (const int column : {youth::JeunesTableModel::Photo, youth::JeunesTableModel::Baptise,
+                                 youth::JeunesTableModel::Actions}) {
+            const QWidget* cell = table->cellWidget(0, column);
+            QVERIFY(cell);
+            for (const QWidget* shown : cell->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(whole(shown), qPrintable(shown->objectName()));
+                QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(shown->objectName()));
+            }
+        }
     }
 
     void loadFailures_data()

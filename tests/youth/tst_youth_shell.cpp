@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -187,6 +188,36 @@ private slots:
         QCOMPARE(balance->egliseLocale(), kBethel);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
         QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});
+    }
+
+    // In the default 1200x800 window the side menu shows every entry without scrolling, and the
+    // entry of the page shown, bold and with its chevron, keeps its whole label.
+    void sideMenuShowsEveryEntryWhole()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s;
+        QCOMPARE(s.window()->size(), QSize(1200, 800));
+        QTRY_COMPARE(s.church(), kBethel);
+        PageDriver::settle();
+        auto* scroll = s.find<QScrollArea>(QStringLiteral("drawerScroll"));
+        const QRect room = scroll->viewport()->rect();
+        QList<DashboardMenuEntry*> entries;
+        for (int index = 0; index <= 10; ++index)
+            entries.append(s.find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(index)));
+        entries.append(s.find<DashboardMenuEntry>(QStringLiteral("menuTresorerie")));
+        for (DashboardMenuEntry* entry : std::as_const(entries)) {
+            QVERIFY(entry);
+            const QRect place(entry->mapTo(scroll->viewport(), QPoint(0, 0)), entry->size());
+            QVERIFY2(room.contains(place), qPrintable(entry->text()));
+        }
+        for (int index = 0; index <= 10; ++index) {
+            s.press(entries.at(index));
+            PageDriver::settle();
+            QVERIFY(entries.at(index)->isHighlighted());
+            QVERIFY2(entries.at(index)->width() >= entries.at(index)->sizeHint().width(),
+                     qPrintable(entries.at(index)->text()));
+        }
     }
 
     void menuTitles()

@@ -641,25 +641,46 @@ void PaginatedTable::updateColumnWidths()
     const bool scrolls = !m_style.columnsUnderScrollBar && m_rowsPerPage * m_style.rowHeight > room.height();
     const int viewportWidth = room.width() - (scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0);
     const int available = qMax(viewportWidth, m_style.minimumWidth);
-    int taken = 0;
+    // A share below a column's minimum gives way to the minimum, and the other columns share what is
+    // left; pinning one column can push another under its own, hence the rounds.
+    QList<bool> pinned(m_columns.size(), false);
+    int remaining = 0;
     qreal flexTotal = 0;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        taken += paddingLeft(c) + paddingRight(c);
-        if (m_columns[c].fixedWidth > 0)
-            taken += m_columns[c].fixedWidth;
-        else
-            flexTotal += qMax<qreal>(0, m_columns[c].flex);
+    for (bool settled = false; !settled;) {
+        int taken = 0;
+        flexTotal = 0;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            taken += paddingLeft(c) + paddingRight(c);
+            if (m_columns[c].fixedWidth > 0)
+                taken += m_columns[c].fixedWidth;
+            else if (pinned[c])
+                taken += m_columns[c].minimumWidth;
+            else
+                flexTotal += qMax<qreal>(0, m_columns[c].flex);
+        }
+        remaining = qMax(0, available - taken);
+        settled = true;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].fixedWidth > 0 || pinned[c] || m_columns[c].minimumWidth <= 0)
+                continue;
+            const qreal share = flexTotal > 0 ? remaining * m_columns[c].flex / flexTotal : 0;
+            if (share < m_columns[c].minimumWidth) {
+                pinned[c] = true;
+                settled = false;
+            }
+        }
     }
-    const int remaining = qMax(0, available - taken);
     int handedOut = 0;
     int lastFlex = -1;
     for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].fixedWidth <= 0)
+        if (m_columns[c].fixedWidth <= 0 && !pinned[c])
             lastFlex = c;
     }
     for (int c = 0; c < m_columns.size(); ++c) {
         int content = m_columns[c].fixedWidth;
-        if (content <= 0) {
+        if (content <= 0 && pinned[c]) {
+            content = m_columns[c].minimumWidth;
+        } else if (content <= 0) {
             content = c == lastFlex ? remaining - handedOut
                                     : (flexTotal > 0 ? int(remaining * m_columns[c].flex / flexTotal) : 0);
             handedOut += content;
@@ -689,6 +710,14 @@ QSize PaginatedTable::sizeHint() const
 {
     return {m_style.minimumWidth > 0 ? m_style.minimumWidth : 600,
             m_style.headingHeight + m_rowsPerPage * m_style.rowHeight + m_footer->height() + 2};
+}
+
+int PaginatedTable::wholeColumnsWidth() const
+{
+    int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
+    for (int c = 0; c < m_columns.size(); ++c)
+        width += paddingLeft(c) + paddingRight(c) + qMax(m_columns[c].fixedWidth, m_columns[c].minimumWidth);
+    return width;
 }
 
 bool PaginatedTable::eventFilter(QObject* watched, QEvent* event)

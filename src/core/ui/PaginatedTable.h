@@ -27,6 +27,7 @@ struct TableColumn {
     int fixedWidth = 0; // > 0: the content is this wide, the column takes no share
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment headingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int minimumWidth = 0; // a share never makes the content narrower than this
 };
 
 struct TableStyle {
@@ -120,6 +121,9 @@ public:
     QLabel* rangeLabel() const { return m_range; }
 
     QSize sizeHint() const override;
+    // The width that shows every column at its minimum (or fixed) width, with the margins, the spacing
+    // and a vertical scroll bar: an owner narrower than this can lay the table out otherwise.
+    int wholeColumnsWidth() const;
 
 signals:
     void pageChanged(int firstRowIndex);

@@ -155,6 +155,8 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     auto* heading = core::ui::plainLabel(QStringLiteral("Publier un événement / une annonce"),
                                          theme::font(kPoppins, 22, QFont::Bold), theme::kBlueDeep, content);
     heading->setWordWrap(true);
+    if (m_setup.centredHeading)
+        heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
@@ -189,8 +191,20 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     m_description->setPlaceholderText(
         QStringLiteral("Décrivez votre annonce en détail (ex: horaires, programme, orateurs...)."));
     m_description->setFont(theme::font(kPoppins, 15));
-    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(fieldSheet));
+    // The description icon stands before the first line and stays there as the text scrolls.
+    constexpr int iconSide = 20;
+    constexpr int fieldPadding = 12;
+    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding-left: %2px; }")
+                                     .arg(fieldSheet)
+                                     .arg(fieldPadding + iconSide + 8));
     const int line = QFontMetrics(m_description->font()).lineSpacing();
+    auto* descriptionIcon = new QLabel(m_description);
+    descriptionIcon->setObjectName(QStringLiteral("descriptionIcon"));
+    descriptionIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("description"), iconSide, theme::kBlueGrey, devicePixelRatioF()));
+    descriptionIcon->setFixedSize(iconSide, iconSide);
+    descriptionIcon->move(fieldPadding, fieldPadding + qMax(0, (line - iconSide) / 2) + 4);
+    descriptionIcon->raise();
     m_description->setMinimumHeight(line * 5 + 28);
     m_description->setMaximumHeight(line * 8 + 28);
     column->addWidget(m_description);

@@ -22,6 +22,7 @@ struct AnnouncementDialogSetup {
     PublicationEndpoints endpoints;
     // The button that closes the dialog with false.
     QString cancelText = QStringLiteral("Quitter");
+    bool centredHeading = false;
 };
 
 // Publishes one announcement: a title, a description and one to five images, sent as one multipart
