@@ -163,8 +163,9 @@ void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
     auto* scroll = new QScrollArea(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // See-through, so that the form's rounded lower corners show.
     scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #FAFAFA; }") +
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
         core::ui::thinScrollBarStyle());
     scroll->setWidget(body);
     column->addWidget(scroll, 1);

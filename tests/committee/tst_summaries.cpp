@@ -14,6 +14,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -300,6 +301,43 @@ private slots:
         QVERIFY(!cleared->queryValue(QStringLiteral("date_debut")));
         QVERIFY(!cleared->queryValue(QStringLiteral("date_fin")));
         QCOMPARE(screen.page->filteredResumes().size(), 5);
+    }
+
+    // From the page's narrowest width (beside the shell's side menu) up, the search shows its whole
+    // hint and every header button its whole label, dates picked and the clear button shown.
+    void headerShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {550, 800, 950, 1200})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void headerShowsWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ResumesScreen screen;
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(screen.settled());
+        screen.pickOnWheels(QStringLiteral("dateDebutButton"), QDate(2024, 11, 10));
+        QTRY_VERIFY(screen.settled());
+        screen.pickOnWheels(QStringLiteral("dateFinButton"), QDate(2024, 11, 28));
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        auto* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        QVERIFY(showsWhole(search, search->placeholderText()));
+        const QList<QAbstractButton*> buttons =
+            screen.find<QWidget>(QStringLiteral("resumesHeader"))
+                ->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 5);
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(button->isVisible() && showsWhole(button), qPrintable(button->objectName()));
+        // The empty range's labels too.
+        screen.click(QStringLiteral("clearDatesButton"));
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(button->isHidden() || showsWhole(button), qPrintable(button->objectName()));
     }
 
     // --- deletion ---
