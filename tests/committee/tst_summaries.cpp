@@ -601,6 +601,30 @@ private slots:
 
     // --- the entry form ---
 
+    // In the smallest window the program is used in, the entry and change forms fit whole, their
+    // title bar and close button in sight; their fields scroll.
+    void formsFitTheSmallestWindow()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe,
+                                ScriptedReply::respond(200, "[" + summaryObject(1, "2024-03-10", "A") + "]"));
+        ResumesScreen screen;
+        screen.window()->resize(800, 600);
+        QTRY_VERIFY(screen.settled());
+        QTRY_COMPARE(screen.page->filteredResumes().size(), 1);
+        for (const QString& opener : {QStringLiteral("ajouterButton"), QStringLiteral("modifierResume")}) {
+            screen.click(opener);
+            QVERIFY(screen.dialog());
+            PageDriver::settle();
+            QWidget* form = screen.dialog()->content();
+            const QRect onWindow(form->mapTo(screen.window(), QPoint(0, 0)), form->size());
+            QVERIFY2(screen.window()->rect().contains(onWindow), qPrintable(opener));
+            screen.click(QStringLiteral("fermerButton"));
+            QTRY_VERIFY(!screen.dialog());
+        }
+    }
+
     void savesNewSummaryWithItsOwnKeys()
     {
         TestEnv env;
