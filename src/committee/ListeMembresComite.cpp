@@ -3,6 +3,8 @@
 #include "committee/ComiteApi.h"
 #include "committee/MembreComiteForms.h"
 
+#include "core/ui/Theme.h"
+
 namespace committee {
 
 namespace {
@@ -14,6 +16,7 @@ shared::BoardListSetup comiteListSetup()
     setup.routes = api::comiteRoutes();
     setup.fetchedLine = QStringLiteral("Membres récupérés : ");
     setup.removedLine = QStringLiteral("Suppression: ");
+    setup.cancelColor = core::theme::kBlueAccent;
     return setup;
 }
 

@@ -16,6 +16,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Snackbars.h"
@@ -158,7 +159,9 @@ QWidget* ListeResumeCulte::buildHeader()
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    auto* row = new QHBoxLayout;
+    // Too narrow for one row, the search goes on a line of its own above the buttons, each of which
+    // keeps its whole label.
+    auto* row = new core::ui::LeadWrapLayout;
     row->setSpacing(10);
 
     m_searchController = new QLineEdit(header);
@@ -172,6 +175,10 @@ QWidget* ListeResumeCulte::buildHeader()
                                           .arg(theme::kGrey800.name()));
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kResumePurple),
                                   QLineEdit::LeadingPosition);
+    // The padding of its style sheet on each side.
+    constexpr int searchSides = 10;
+    m_searchController->setMinimumWidth(
+        core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), searchSides));
     row->addWidget(m_searchController, 4);
 
     const auto dateButton = [&](const QString& name, bool isStart) {
@@ -407,6 +414,9 @@ void ListeResumeCulte::_confirmSuppression(const ResumeCulte& resume)
                    QStringLiteral("\" ? Cette action est irréversible."),
         .radius = 12,
         .deleteFill = kResumeRedAccent,
+        .deleteRadius = 6,
+        .actionFont = theme::font(kPoppins, 14, QFont::Bold),
+        .cancelColor = core::theme::kBlueAccent,
     });
     QPointer<ListeResumeCulte> self(this);
     core::ui::confirmThenRun(this, alert, [self, resume](const core::ui::CloseConfirmation& close) {

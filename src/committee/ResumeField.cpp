@@ -133,8 +133,9 @@ void ResumeField::restyle()
 
 void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
 {
-    // Within the 400 to 700 by 500 to 750 the dialog allows, as large as a 1200 by 800 window shows well.
-    form->setMinimumSize(600, 650);
+    // Within the 400 to 700 by 500 to 750 the dialog allows: as large as a 1200 by 800 window shows
+    // well, and no taller than an 800 by 600 one holds, the fields scrolling.
+    form->setMinimumSize(600, 500);
     form->setMaximumSize(700, 750);
     form->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: #FAFAFA; border-radius: 15px; }").arg(form->objectName()));
@@ -163,8 +164,9 @@ void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
     auto* scroll = new QScrollArea(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // See-through, so that the form's rounded lower corners show.
     scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #FAFAFA; }") +
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
         core::ui::thinScrollBarStyle());
     scroll->setWidget(body);
     column->addWidget(scroll, 1);

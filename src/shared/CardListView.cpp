@@ -21,7 +21,8 @@ std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& b
 }
 
 core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,
-                                       const QString& gridName, int maxCellWidth, qreal aspect)
+                                       const QString& gridName, int maxCellWidth, qreal aspect,
+                                       int minCellWidth)
 {
     auto* scroll = core::ui::transparentScrollArea(listName, view);
     core::ui::CardGridLook gridLook;
@@ -29,6 +30,7 @@ core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& 
     gridLook.gap = 20;
     gridLook.aspect = aspect;
     gridLook.margin = 16;
+    gridLook.minCellWidth = minCellWidth;
     auto* grid = new core::ui::CardGrid(gridLook, scroll);
     grid->setObjectName(gridName);
     scroll->setWidget(grid);

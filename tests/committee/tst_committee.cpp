@@ -340,6 +340,47 @@ private slots:
         QCOMPARE(env.requestsStarted(), sent);
     }
 
+    // Each field's example shows in it once it is focused and empty, not while the label rests there.
+    void formFieldsShowTheirHintWhenFocused_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("nameHint");
+        QTest::newRow("entry") << false << QStringLiteral("Ex: Jean Dupont");
+        QTest::newRow("edit") << true << QStringLiteral("Nom complet du membre");
+    }
+    void formFieldsShowTheirHintWhenFocused()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, nameHint);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.window()));
+        QWidget* form = nullptr;
+        if (edit) {
+            screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("modifierButton"))->click();
+            form = screen.form<committee::ModifierMembreEcran>();
+        } else {
+            screen.click(QStringLiteral("ajouterButton"));
+            form = screen.form<committee::NouveauMembreComite>();
+        }
+        QVERIFY(form);
+        const QList<QPair<QString, QString>> fields{
+            {QStringLiteral("nomPrenomField"), nameHint},
+            {QStringLiteral("posteField"), QStringLiteral("Ex: Pasteur, Trésorier, Secrétaire")}};
+        for (const auto& [name, hint] : fields) {
+            auto* field = form->findChild<core::ui::FilledTextField*>(name);
+            field->setText(QString());
+            QCOMPARE(field->edit()->placeholderText(), QString());
+            field->edit()->setFocus();
+            QTRY_VERIFY(field->edit()->hasFocus());
+            QCOMPARE(field->edit()->placeholderText(), hint);
+        }
+    }
+
     void entryWithoutChurchStaysDisabled()
     {
         TestEnv env;

@@ -14,6 +14,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -302,6 +303,43 @@ private slots:
         QCOMPARE(screen.page->filteredResumes().size(), 5);
     }
 
+    // From the page's narrowest width (beside the shell's side menu) up, the search shows its whole
+    // hint and every header button its whole label, dates picked and the clear button shown.
+    void headerShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {550, 800, 950, 1200})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void headerShowsWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ResumesScreen screen;
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(screen.settled());
+        screen.pickOnWheels(QStringLiteral("dateDebutButton"), QDate(2024, 11, 10));
+        QTRY_VERIFY(screen.settled());
+        screen.pickOnWheels(QStringLiteral("dateFinButton"), QDate(2024, 11, 28));
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        auto* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        QVERIFY(showsWhole(search, search->placeholderText()));
+        const QList<QAbstractButton*> buttons =
+            screen.find<QWidget>(QStringLiteral("resumesHeader"))
+                ->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 5);
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(button->isVisible() && showsWhole(button), qPrintable(button->objectName()));
+        // The empty range's labels too.
+        screen.click(QStringLiteral("clearDatesButton"));
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        for (const QAbstractButton* button : buttons)
+            QVERIFY2(button->isHidden() || showsWhole(button), qPrintable(button->objectName()));
+    }
+
     // --- deletion ---
 
     void deletesAfterConfirmation()
@@ -562,6 +600,30 @@ private slots:
     }
 
     // --- the entry form ---
+
+    // In the smallest window the program is used in, the entry and change forms fit whole, their
+    // title bar and close button in sight; their fields scroll.
+    void formsFitTheSmallestWindow()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe,
+                                ScriptedReply::respond(200, "[" + summaryObject(1, "2024-03-10", "A") + "]"));
+        ResumesScreen screen;
+        screen.window()->resize(800, 600);
+        QTRY_VERIFY(screen.settled());
+        QTRY_COMPARE(screen.page->filteredResumes().size(), 1);
+        for (const QString& opener : {QStringLiteral("ajouterButton"), QStringLiteral("modifierResume")}) {
+            screen.click(opener);
+            QVERIFY(screen.dialog());
+            PageDriver::settle();
+            QWidget* form = screen.dialog()->content();
+            const QRect onWindow(form->mapTo(screen.window(), QPoint(0, 0)), form->size());
+            QVERIFY2(screen.window()->rect().contains(onWindow), qPrintable(opener));
+            screen.click(QStringLiteral("fermerButton"));
+            QTRY_VERIFY(!screen.dialog());
+        }
+    }
 
     void savesNewSummaryWithItsOwnKeys()
     {

@@ -5,6 +5,7 @@
 
 #include "core/ui/OverlayDialog.h"
 #include "shared/board/BoardMemberListPage.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -181,6 +182,42 @@ private slots:
         QVERIFY(screen.page->isBusy());
         QTRY_VERIFY(!screen.page->isBusy());
         QCOMPARE(env.requestCount(f.liste), 2);
+    }
+
+    // From the page's narrowest width (beside the shell's side menu) up, the title shows whole, on a
+    // line above the buttons when the three do not fit on one, and the buttons show their labels.
+    void headerShowsWhole_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("width");
+        for (const QString& family : {QStringLiteral("local"), QStringLiteral("youth")})
+            for (const int width : {550, 800, 1200})
+                QTest::newRow(qPrintable(family + QStringLiteral(" ") + QString::number(width)))
+                    << family << width;
+    }
+    void headerShowsWhole()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, width);
+        const BoardFamily& f = boardFamily(family);
+        TestEnv env;
+        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.membersReply));
+        BoardScreen screen(f);
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(!screen.page->isLoading());
+        PageDriver::settle();
+        const QLabel* title = screen.find<QLabel>(QStringLiteral("titreComite"));
+        QCOMPARE(title->text(), QStringLiteral("Liste des Membres du Comité"));
+        const int left = title->mapTo(title->window(), QPoint(0, 0)).x();
+        QVERIFY(title->width() >= title->sizeHint().width() && left >= 0 &&
+                left + title->width() <= title->window()->width());
+        for (const QString& name : {QStringLiteral("ajouterButton"), QStringLiteral("imprimerButton")}) {
+            auto* button = screen.find<QAbstractButton>(name);
+            QVERIFY2(showsWhole(button), qPrintable(name));
+            QVERIFY(button->y() >= title->y() + title->height() ||
+                    button->x() >= title->x() + title->width());
+        }
     }
 
     void asksForTheChurchEncodedAndReadsTheReply_data()

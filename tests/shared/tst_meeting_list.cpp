@@ -5,6 +5,7 @@
 
 #include "shared/meetings/MeetingCard.h"
 #include "shared/meetings/MeetingListPage.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -309,6 +310,51 @@ private slots:
         ScopedUrlLauncher launcher;
         open->click();
         QTRY_VERIFY(qobject_cast<viewer::PdfWebViewPage*>(screen.top()));
+    }
+
+    // The page's own width (the room beside the shell's side menu): from the narrowest window on,
+    // a card is never so narrow that its lines or its attachment button are cut; two cards share a
+    // line only when both keep that room.
+    void cardsKeepTheirRoom_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        for (const QString& family : {QStringLiteral("local"), QStringLiteral("youth")}) {
+            const auto row = [&](int width, int columns) {
+                QTest::newRow(qPrintable(family + QStringLiteral(" ") + QString::number(width)))
+                    << family << width << columns;
+            };
+            row(550, 1);
+            row(690, 1);
+            row(800, 2);
+            row(1150, 3);
+        }
+    }
+    void cardsKeepTheirRoom()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env;
+        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        MeetingScreen screen(f);
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.cards().size(), 5);
+        PageDriver::settle();
+        const QList<shared::MeetingCard*> cards = screen.cards();
+        QCOMPARE(cards.size(), 5);
+        QSet<int> lefts;
+        for (const shared::MeetingCard* card : cards) {
+            lefts.insert(card->x());
+            QVERIFY2(card->width() >= 320, qPrintable(QString::number(card->width())));
+            for (const QPushButton* button : card->findChildren<QPushButton*>())
+                QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
+        }
+        QCOMPARE(lefts.size(), columns);
     }
 
     void deletesAfterConfirmation_data()

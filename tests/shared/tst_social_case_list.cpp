@@ -3,10 +3,16 @@
 #include "finances/ListeCasSocialDovuduzScreen.h"
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 
+#include "core/ui/PaginatedTable.h"
 #include "shared/socialcases/SocialCaseListPage.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -124,6 +130,66 @@ private slots:
         QCOMPARE(screen.page->filteredCases().size(), 1);
         QCOMPARE(screen.page->filteredCases().first().ID_CAS_SOCIAUX, 12);
         QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
+    }
+
+    // From the page's narrowest width (beside the shell's side menu) up, the header's fields and
+    // buttons, the names and the footer's count and total show whole; the date, amount and actions
+    // columns keep their own widths, and the large columns share the rest.
+    void keepsEveryPartWhole_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("width");
+        for (const QString& family : {QStringLiteral("local"), QStringLiteral("youth")})
+            for (const int width : {550, 800, 950, 1200})
+                QTest::newRow(qPrintable(family + QStringLiteral(" ") + QString::number(width)))
+                    << family << width;
+    }
+    void keepsEveryPartWhole()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, width);
+        const CaseFamily& f = caseFamily(family);
+        TestEnv env;
+        env.signIn(kCaseChurch, f.admin, QStringLiteral("1"));
+        QString cases;
+        for (int i = 1; i <= 12; ++i)
+            cases +=
+                QStringLiteral(R"(%1{"%2":%3,"personne_assistee":"Koffi Mensah-Agbodjan %3",)"
+                               R"("dateCas":"2025-05-12","valeur_assistance":"975000",)"
+                               R"("resume_assistance":"Aide pour les frais de soins de toute la famille"})")
+                    .arg(i == 1 ? QString() : QStringLiteral(","), f.idKey)
+                    .arg(i);
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, (u'[' + cases + u']').toUtf8()));
+        CaseScreen screen(f);
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(!screen.page->isLoading());
+        QTRY_COMPARE(screen.page->filteredCases().size(), 12);
+        PageDriver::settle();
+
+        auto* search = screen.find<QLineEdit>(QStringLiteral("searchField"));
+        QVERIFY(showsWhole(search, search->placeholderText()));
+        for (const QString& name : {QStringLiteral("dateDebutField"), QStringLiteral("dateFinField")}) {
+            auto* field = screen.find<QLineEdit>(name);
+            QVERIFY2(showsWhole(field, field->placeholderText()), qPrintable(name));
+            QVERIFY2(showsWhole(field, QStringLiteral("28/11/2026")), qPrintable(name));
+        }
+        for (const QString& name : {QStringLiteral("ajouterButton"), QStringLiteral("imprimerButton")})
+            QVERIFY2(showsWhole(screen.find<QAbstractButton>(name)), qPrintable(name));
+
+        const QHeaderView* header = screen.page->table()->view()->horizontalHeader();
+        QCOMPARE(header->sectionSize(1), 120);
+        QCOMPARE(header->sectionSize(2), 150);
+        QCOMPARE(header->sectionSize(4), 80);
+        QVERIFY2(header->sectionSize(0) >= 140, qPrintable(QString::number(header->sectionSize(0))));
+        QVERIFY2(header->sectionSize(3) >= 140, qPrintable(QString::number(header->sectionSize(3))));
+
+        for (const QString& name : {QStringLiteral("countLabel"), QStringLiteral("totalLabel")}) {
+            const QLabel* label = screen.find<QLabel>(name);
+            const int left = label->mapTo(label->window(), QPoint(0, 0)).x();
+            QVERIFY2(label->isVisible() && label->width() >= label->sizeHint().width() && left >= 0 &&
+                         left + label->width() <= label->window()->width(),
+                     qPrintable(name));
+        }
     }
 };
 

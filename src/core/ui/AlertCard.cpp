@@ -78,10 +78,11 @@ AlertCard::AlertCard(const AlertSpec& alert, QWidget* parent) : QFrame(parent), 
         if (action.filled) {
             button->setStyleSheet(
                 QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
-                               "padding: 8px 16px; border-radius: 18px; }"
+                               "padding: 8px 16px; border-radius: %3px; }"
                                "QPushButton:disabled { background: rgba(0,0,0,31); "
                                "color: rgba(0,0,0,97); }")
-                    .arg(action.color.name(QColor::HexArgb), action.fill.name(QColor::HexArgb)));
+                    .arg(action.color.name(QColor::HexArgb), action.fill.name(QColor::HexArgb))
+                    .arg(action.radius));
         }
         if (!action.objectName.isEmpty())
             button->setObjectName(action.objectName);

@@ -20,6 +20,7 @@ struct AlertAction {
     QColor color = QColor(0xFF673AB7);
     bool filled = false; // a filled button: `fill` behind the label
     QColor fill;
+    int radius = 18; // the corners of a filled button: a pill by default
     QString objectName;
 };
 

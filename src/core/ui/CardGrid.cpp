@@ -26,7 +26,10 @@ void CardGrid::setCards(const QList<QWidget*>& cards)
 int CardGrid::columnsFor(int width) const
 {
     const int room = qMax(1, width - 2 * m_look.margin);
-    return qMax(1, int(std::ceil(double(room + m_look.gap) / (m_look.maxCellWidth + m_look.gap))));
+    int columns = qMax(1, int(std::ceil(double(room + m_look.gap) / (m_look.maxCellWidth + m_look.gap))));
+    while (columns > 1 && (room - (columns - 1) * m_look.gap) / columns < m_look.minCellWidth)
+        --columns;
+    return columns;
 }
 
 int CardGrid::cellWidthFor(int width) const

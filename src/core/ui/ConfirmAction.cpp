@@ -40,6 +40,7 @@ AlertSpec deleteConfirmation(const DeleteConfirmation& confirmation)
         supprimer.color = Qt::white;
         supprimer.filled = true;
         supprimer.fill = confirmation.deleteFill;
+        supprimer.radius = confirmation.deleteRadius;
     } else {
         supprimer.color = confirmation.deleteFill;
     }

@@ -29,6 +29,7 @@ struct DeleteConfirmation {
     QString confirmLabel = QStringLiteral("Supprimer");
     QColor deleteFill = theme::kRed;
     bool filled = true; // false: the confirming label in `deleteFill` letters, with no fill
+    int deleteRadius = AlertAction().radius;                            // the corners of the filled button
     QFont actionFont = theme::font(theme::kPoppins, 14, QFont::Medium); // QFont(): the alert's own
     QColor cancelColor = theme::kGrey600;
     QString cancelName = QStringLiteral("annulerSuppression");

@@ -162,9 +162,23 @@ void FilledTextField::layoutChildren()
 
 bool FilledTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        updateHint();
         update();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void FilledTextField::setHint(const QString& hint)
+{
+    m_hint = hint;
+    updateHint();
+}
+
+void FilledTextField::updateHint()
+{
+    // At rest the label sits where the hint would: the hint shows only once the label has floated.
+    m_edit->setPlaceholderText(m_edit->hasFocus() ? m_hint : QString());
 }
 
 void FilledTextField::paintEvent(QPaintEvent*)

@@ -44,6 +44,9 @@ public:
     QString text() const;
     void setText(const QString& text);
     QString label() const { return m_label; }
+    // An example shown in the field while it is focused and empty (the label has floated above).
+    void setHint(const QString& hint);
+    QString hint() const { return m_hint; }
 
     // A trailing eye button that shows or hides the characters (hidden ones as "•").
     void enablePasswordToggle(const QColor& iconColor);
@@ -67,8 +70,10 @@ private:
     int boxHeight() const;
     void layoutChildren();
     void updateTrailingIcon();
+    void updateHint();
 
     QString m_label;
+    QString m_hint;
     QString m_prefixIcon;
     FieldStyle m_style;
     QLineEdit* m_edit = nullptr;

@@ -167,10 +167,12 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     m_nomPrenomController =
         new core::ui::FilledTextField(QStringLiteral("Nom et Prénom"), nameIcon, style, m_form);
     m_nomPrenomController->setObjectName(QStringLiteral("nomPrenomField"));
+    m_nomPrenomController->setHint(nameHint);
     m_nomPrenomController->setToolTip(nameHint);
     m_posteController = new core::ui::FilledTextField(QStringLiteral("Poste"), postIcon, style, m_form);
     m_posteController->setObjectName(QStringLiteral("posteField"));
-    m_posteController->setToolTip(QStringLiteral("Ex: Pasteur, Trésorier, Secrétaire"));
+    m_posteController->setHint(QStringLiteral("Ex: Pasteur, Trésorier, Secrétaire"));
+    m_posteController->setToolTip(m_posteController->hint());
 
     core::ui::FilledButtonLook look;
     look.font = theme::font(kPoppins, 16, QFont::Bold);

@@ -9,6 +9,7 @@
 #include "core/ui/BusyOverlay.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
@@ -223,10 +224,16 @@ QWidget* BoardMemberListPage::buildHeader()
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    auto* row = new QHBoxLayout;
+    // The title whole on a line of its own above the buttons when the row cannot hold all three.
+    auto* row = new core::ui::LeadWrapLayout;
+    row->setSpacing(6);
+    row->setLineSpacing(10);
     auto* title = core::ui::plainLabel(QStringLiteral("Liste des Membres du Comité"),
                                        theme::font(kPoppins, 22, QFont::Bold), kBoardListDarkBlue, header);
+    title->setObjectName(QStringLiteral("titreComite"));
     row->addWidget(title, 1);
+    // Keeps the buttons at the right end of their line.
+    row->addWidget(new QWidget(header), 1, 0);
     auto* ajouter = boardListButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kBoardListBlueAccent,
                                     Qt::white, header);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
@@ -510,6 +517,7 @@ void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)
         .messageFont = theme::font(kPoppins, 15),
         .radius = 15,
         .deleteFill = kBoardListRedAccent,
+        .cancelColor = m_setup.cancelColor,
     });
     const std::optional<qint64> id = membre.id;
     QPointer<BoardMemberListPage> self(this);

@@ -34,6 +34,7 @@ struct BoardListSetup {
     QString filterLine;   // followed by the number shown after each search; empty: not printed
     QString removedLine;  // followed by the message of a kept deletion
     QString refusedLine;  // followed by the message of a refused deletion; empty: not printed
+    QColor cancelColor = core::ui::DeleteConfirmation().cancelColor; // the confirmation's "Annuler"
 };
 
 // A board of the session church as a grid of cards: search by name or post, add, change where the

@@ -260,8 +260,10 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
     empty->setObjectName(QStringLiteral("emptyView"));
     view->setEmpty(empty);
 
-    m_grid =
-        setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450, 0.9);
+    // A card needs about this much to show its date, its times and its buttons whole.
+    constexpr int meetingCellMinimum = 320;
+    m_grid = setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450,
+                                0.9, meetingCellMinimum);
     return view;
 }
 

@@ -14,6 +14,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -135,7 +136,8 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("casHeader"));
     header->setStyleSheet(QStringLiteral("#casHeader { background: %1; }").arg(theme::kDeepPurple.name()));
-    auto* row = new QHBoxLayout(header);
+    // Too narrow for one row, the search goes on a line of its own above the dates and buttons.
+    auto* row = new core::ui::LeadWrapLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
     const QString fieldSheet =
@@ -150,6 +152,10 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_searchController->setStyleSheet(fieldSheet);
     m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kCasPurple),
                                   QLineEdit::LeadingPosition);
+    // The padding of the fields' style sheet on each side.
+    constexpr int casFieldSides = 8;
+    m_searchController->setMinimumWidth(
+        core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), casFieldSides));
     row->addWidget(m_searchController, 2);
     const auto dateField = [&](const QString& hint, const QString& name, bool isStart) {
         auto* field = new QLineEdit(header);
@@ -164,6 +170,10 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
                          QLineEdit::LeadingPosition);
         field->setProperty("isStart", isStart);
         field->installEventFilter(this);
+        // Room for its hint or a whole date beside the calendar icon.
+        field->setMinimumWidth(
+            qMax(core::ui::lineEditWidthFor(field, hint, casFieldSides),
+                 core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), casFieldSides)));
         row->addWidget(field, 1);
         return field;
     };
@@ -214,12 +224,24 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     style.headingColor = kCasPurple;
     style.headingBackground = core::theme::kDeepPurple50;
     style.cellFont = theme::font(theme::kRoboto, 14);
+    style.horizontalMargin = 16;
+    style.columnSpacing = 24;
+    // Below this the table scrolls sideways rather than squeeze the names and summaries.
+    constexpr int casLargeColumnMinimum = 140;
+    constexpr int casDateWidth = 120;
+    constexpr int casAmountWidth = 150;
+    constexpr int casActionsWidth = 80;
+    style.minimumWidth = casDateWidth + casAmountWidth + casActionsWidth + 2 * casLargeColumnMinimum +
+                         style.horizontalMargin + style.columnSpacing * 3 / 2;
     m_table->setTableStyle(style);
-    m_table->setColumns({{QStringLiteral("Personne Assistée"), 1.0, 0},
-                         {QStringLiteral("Date du Cas"), 0, 120},
-                         {QStringLiteral("Valeur Assistance"), 0, 150},
-                         {QStringLiteral("Résumé"), 1.0, 0},
-                         {QStringLiteral("Actions"), 0, 80}});
+    // The fixed columns are that wide in all, their padding included.
+    const int between = style.columnSpacing;
+    m_table->setColumns(
+        {{QStringLiteral("Personne Assistée"), 1.0, 0},
+         {QStringLiteral("Date du Cas"), 0, casDateWidth - between},
+         {QStringLiteral("Valeur Assistance"), 0, casAmountWidth - between},
+         {QStringLiteral("Résumé"), 1.0, 0},
+         {QStringLiteral("Actions"), 0, casActionsWidth - between / 2 - style.horizontalMargin}});
     m_table->setRowsPerPage(10);
     m_table->setFillLastPage(false);
     _casSocialDataSource = new CasSocialDataSource(
@@ -268,12 +290,16 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_footer = new QWidget(this);
     m_footer->setObjectName(QStringLiteral("casFooter"));
     m_footer->setStyleSheet(QStringLiteral("#casFooter { background: %1; }").arg(theme::kDeepPurple.name()));
-    auto* footerRow = new QHBoxLayout(m_footer);
+    // The count and the total at the two ends of a line, or the total on a line of its own below
+    // when both do not fit.
+    auto* footerRow = new core::ui::LeadWrapLayout(m_footer);
     footerRow->setContentsMargins(16, 12, 16, 12);
+    footerRow->setLineSpacing(4);
     m_countLabel =
         core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 16, QFont::Bold), Qt::white, m_footer);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    footerRow->addWidget(m_countLabel, 1);
+    footerRow->addWidget(m_countLabel);
+    footerRow->addWidget(new QWidget(m_footer), 1, 0);
     m_totalLabel =
         core::ui::plainLabel(QString(), theme::font(theme::kRoboto, 16, QFont::Bold), Qt::white, m_footer);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
