@@ -152,10 +152,13 @@ void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
 void AjouterCollecteSpecialeScreen::_selectDate()
 {
     QPointer<AjouterCollecteSpecialeScreen> self(this);
-    pickFinanceDate(this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), [self](const QDate& day) {
-        if (self && day != self->m_selectedDate)
-            self->setDate(day);
-    });
+    pickFinanceDate(
+        this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1),
+        [self](const QDate& day) {
+            if (self && day != self->m_selectedDate)
+                self->setDate(day);
+        },
+        QStringLiteral("Sélectionnez la date de la collecte"));
 }
 
 void AjouterCollecteSpecialeScreen::_ajouterCollecte()

@@ -66,7 +66,7 @@ public:
     {
         const int perRow = std::max(1, (width + kGap) / (kCardWidth + kGap));
         const int rows = (int(m_cards.size()) + perRow - 1) / perRow;
-        return rows * (kCardHeight + kGap);
+        return rows * (cardHeight() + kGap);
     }
     QSize sizeHint() const override { return {width(), heightForWidth(std::max(width(), kCardWidth))}; }
 
@@ -77,15 +77,26 @@ private:
     static constexpr int kCardWidth = 200;
     static constexpr int kCardHeight = 140;
     static constexpr int kGap = 16;
+    // Every card as high as the tallest needs at the cards' width: a card that says why its figure
+    // is unavailable grows rather than cutting that reason.
+    int cardHeight() const
+    {
+        int height = kCardHeight;
+        for (const QWidget* card : m_cards)
+            height = std::max(height, card->hasHeightForWidth() ? card->heightForWidth(kCardWidth)
+                                                                : card->sizeHint().height());
+        return height;
+    }
     void place()
     {
+        const int cardHigh = cardHeight();
         const int perRow = std::max(1, (width() + kGap) / (kCardWidth + kGap));
         for (int i = 0; i < m_cards.size(); ++i) {
             const int row = i / perRow;
             const int inRow = std::min(perRow, int(m_cards.size()) - row * perRow);
             const int left = (width() - (inRow * kCardWidth + (inRow - 1) * kGap)) / 2;
-            m_cards[i]->setGeometry(left + (i % perRow) * (kCardWidth + kGap), row * (kCardHeight + kGap),
-                                    kCardWidth, kCardHeight);
+            m_cards[i]->setGeometry(left + (i % perRow) * (kCardWidth + kGap), row * (cardHigh + kGap),
+                                    kCardWidth, cardHigh);
         }
         setMinimumHeight(heightForWidth(std::max(width(), kCardWidth)));
     }

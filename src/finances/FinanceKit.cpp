@@ -286,9 +286,11 @@ QPushButton* financeButton(const QString& text, const QString& icon, const QColo
 }
 
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, std::function<void(const QDate&)> picked)
+                     const QDate& first, std::function<void(const QDate&)> picked, const QString& helpText)
 {
     core::ui::DatePickerOptions options;
+    if (!helpText.isEmpty())
+        options.helpText = helpText;
     options.initialDate = initial.value_or(QDate::currentDate());
     options.firstDate = first;
     options.lastDate = QDate(2101, 1, 1);

@@ -124,8 +124,10 @@ void appendTableWithTotal(core::pdf::Report& report, const core::pdf::Table& tab
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
                            QWidget* parent);
 
-// The date picker of the finance pages, in French, reaching 2101-01-01 at least.
+// The date picker of the finance pages, in French, reaching 2101-01-01 at least; `helpText` over the
+// chosen day, the picker's own when empty.
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, std::function<void(const QDate&)> picked);
+                     const QDate& first, std::function<void(const QDate&)> picked,
+                     const QString& helpText = QString());
 
 } // namespace finances

@@ -11,6 +11,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
@@ -72,6 +73,8 @@ public:
         QAction* supprimer = menu->addAction(theme::icon(QStringLiteral("delete"), 20, theme::kRed),
                                              QStringLiteral("Supprimer"));
         supprimer->setObjectName(QStringLiteral("supprimerAction"));
+        // The menu's one item deletes: its text is red like its icon.
+        menu->setStyleSheet(QStringLiteral("QMenu::item { color: %1; }").arg(theme::kRed.name()));
         connect(supprimer, &QAction::triggered, this, [this, onDelete] { onDelete(this); });
         m_menu->setMenu(menu);
         m_menu->setPopupMode(QToolButton::InstantPopup);
@@ -145,6 +148,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_appBar = new QWidget(this);
     m_appBar->setObjectName(QStringLiteral("collectesAppBar"));
     auto* bar = new QVBoxLayout(m_appBar);
+    m_barLayout = bar;
     bar->setContentsMargins(24, 16, 24, 18);
     bar->setSpacing(12);
     auto* totalRow = new QHBoxLayout;
@@ -164,13 +168,24 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     connect(refresh, &QToolButton::clicked, this, &ListeCollectesSpecialesScreen::_fetchCollectes);
     totalRow->addWidget(refresh);
     bar->addLayout(totalRow);
-    auto* filters = new QHBoxLayout;
+    // The date fields and the buttons share a row while it is wide enough; otherwise the buttons take
+    // a line of their own under the fields rather than squeezing a date out of its field.
+    m_filterBar = new QWidget(m_appBar);
+    m_filterBar->setObjectName(QStringLiteral("filterBar"));
+    auto* filters = new core::ui::LeadWrapLayout(m_filterBar);
+    filters->setContentsMargins(0, 0, 0, 0);
     filters->setSpacing(12);
+    auto* dates = new QWidget(m_filterBar);
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(12);
+    const QString widestDate = QStringLiteral("00/00/0000");
     m_startField = new FinanceField(QStringLiteral("Date Début"), QStringLiteral("calendar_today"),
-                                    kCollectesPurple, m_appBar);
+                                    kCollectesPurple, dates);
     m_startField->setObjectName(QStringLiteral("startField"));
     m_startField->setLabelColor(Qt::white);
     m_startField->setActivation([this] { _selectDate(true); });
+    m_startField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_startField->edit(), widestDate, 0));
     m_clearStart = new QToolButton(m_startField);
     m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
     m_clearStart->setToolTip(QStringLiteral("Effacer les filtres de date"));
@@ -180,24 +195,35 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_clearStart->setCursor(Qt::PointingHandCursor);
     connect(m_clearStart, &QToolButton::clicked, this, &ListeCollectesSpecialesScreen::_clearDateFilters);
     m_startField->edit()->parentWidget()->layout()->addWidget(m_clearStart);
-    filters->addWidget(m_startField, 1);
+    dateRow->addWidget(m_startField, 1);
     m_endField = new FinanceField(QStringLiteral("Date Fin"), QStringLiteral("calendar_today"),
-                                  kCollectesPurple, m_appBar);
+                                  kCollectesPurple, dates);
     m_endField->setObjectName(QStringLiteral("endField"));
     m_endField->setLabelColor(Qt::white);
     m_endField->setActivation([this] { _selectDate(false); });
-    filters->addWidget(m_endField, 1);
+    m_endField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_endField->edit(), widestDate, 0));
+    dateRow->addWidget(m_endField, 1);
+    filters->addWidget(dates, 1);
+    // The buttons sit at the bottom of their room, level with the fields' boxes.
+    auto* actions = new QWidget(m_filterBar);
+    auto* actionColumn = new QVBoxLayout(actions);
+    actionColumn->setContentsMargins(0, 0, 0, 0);
+    actionColumn->addStretch(1);
+    auto* actionRow = new QHBoxLayout;
+    actionRow->setSpacing(12);
     QPushButton* ajouter =
-        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF43A047), m_appBar);
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF43A047), actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_ajouter);
-    filters->addWidget(ajouter, 0, Qt::AlignBottom);
+    actionRow->addWidget(ajouter);
     QPushButton* imprimer =
-        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kBlueDark, m_appBar);
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kBlueDark, actions);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_printCollectes);
-    filters->addWidget(imprimer, 0, Qt::AlignBottom);
-    bar->addLayout(filters);
+    actionRow->addWidget(imprimer);
+    actionColumn->addLayout(actionRow);
+    filters->addWidget(actions);
+    bar->addWidget(m_filterBar, 0, Qt::AlignHCenter);
     column->addWidget(m_appBar);
 
     core::ui::LoadViewLook look;
@@ -243,6 +269,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
             "d'ajuster vos filtres ou d'ajouter une collecte."),
         m_clearFromEmpty, this));
     auto* body = new QVBoxLayout;
+    m_bodyLayout = body;
     body->setContentsMargins(16, 0, 16, 8);
     body->addWidget(m_view);
     column->addLayout(body, 1);
@@ -262,6 +289,18 @@ void ListeCollectesSpecialesScreen::paintEvent(QPaintEvent*)
     gradient.setColorAt(0, theme::kBlueDeep);
     gradient.setColorAt(1, QColor(0xFF512DA8));
     painter.fillPath(core::ui::bottomRoundedPath(bar, 24), gradient);
+}
+
+void ListeCollectesSpecialesScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A window wider than 600 px gives the page side margins of a tenth of its width and a filter bar
+    // of at most 1000 px; a narrower one keeps 16 px margins and a bar of at most 95 % of the width.
+    const bool wide = window() != this && window()->width() > 600;
+    const int side = wide ? width() / 10 : 16;
+    m_barLayout->setContentsMargins(side, 16, side, 18);
+    m_bodyLayout->setContentsMargins(side, 0, side, 8);
+    m_filterBar->setMaximumWidth(wide ? 1000 : width() * 95 / 100);
 }
 
 void ListeCollectesSpecialesScreen::render()

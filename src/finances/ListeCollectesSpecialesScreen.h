@@ -15,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace core::ui {
 class LoadView;
@@ -43,6 +44,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _loadInitialData();
@@ -62,6 +64,9 @@ private:
     std::optional<QDate> m_endDate;
 
     QWidget* m_appBar = nullptr;
+    QVBoxLayout* m_barLayout = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QWidget* m_filterBar = nullptr;
     QLabel* m_totalCaption = nullptr;
     QLabel* m_totalLabel = nullptr;
     FinanceField* m_startField = nullptr;

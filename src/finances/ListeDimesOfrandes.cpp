@@ -323,11 +323,14 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
         .titleColor = kDimesDarkBlue,
-        .message =
-            QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") + dimeDateText(entry) +
-            QStringLiteral(" ?\nDîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' ') +
-            QStringLiteral("\nOffrandes: ") + currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' '),
+        .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") +
+                   dimeDateText(entry) + QStringLiteral(" ?"),
         .messageFont = theme::font(theme::kPoppins, 15),
+        .lines = {{QStringLiteral("Dîmes: ") + currencyAmount(entry.dimes, QStringLiteral("FCFA"), u' '),
+                   theme::font(theme::kPoppins, 15, QFont::Bold), theme::kGreen},
+                  {QStringLiteral("Offrandes: ") +
+                       currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' '),
+                   theme::font(theme::kPoppins, 15, QFont::Bold), kDimesOrange}},
         .radius = 16,
         .width = 440,
         .barrierDismissible = false,

@@ -10,6 +10,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
@@ -68,16 +69,13 @@ public:
         top->addWidget(m_valeur);
         column->addLayout(top);
         column->addWidget(financeDivider(this));
-        m_nature = plainLabel(QString(), donCardFont(QFont::Bold), theme::kGrey900, this);
-        m_nature->setObjectName(QStringLiteral("donNature"));
-        column->addWidget(m_nature);
-        m_donateur = plainLabel(QString(), donCardFont(), theme::kSecondaryText, this);
-        m_donateur->setObjectName(QStringLiteral("donDonateur"));
-        column->addWidget(m_donateur);
-        m_commentaire = plainLabel(QString(), donCardFont(), theme::kSecondaryText, this);
-        m_commentaire->setObjectName(QStringLiteral("donCommentaire"));
+        m_nature = iconLine(column, QStringLiteral("category"), donCardFont(QFont::Bold), theme::kGrey900,
+                            QStringLiteral("donNature"));
+        m_donateur = iconLine(column, QStringLiteral("person"), donCardFont(), theme::kSecondaryText,
+                              QStringLiteral("donDonateur"));
+        m_commentaire = iconLine(column, QStringLiteral("comment"), donCardFont(), theme::kSecondaryText,
+                                 QStringLiteral("donCommentaire"), 1);
         m_commentaire->setWordWrap(true);
-        column->addWidget(m_commentaire, 1, Qt::AlignTop);
         m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce don"), this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
@@ -93,16 +91,34 @@ public:
         m_valeur->setText(currencyAmount(don.valeur.value_or(Money()), QStringLiteral("FCFA"), u' '));
         m_nature->setText(QStringLiteral("Nature: ") + don.nature.value_or(QStringLiteral("Non spécifiée")));
         const bool hasDonor = don.donateur && !don.donateur->isEmpty();
-        m_donateur->setVisible(hasDonor);
+        m_donateur->parentWidget()->setVisible(hasDonor);
         m_donateur->setText(hasDonor ? QStringLiteral("Donateur: ") + *don.donateur : QString());
         const bool hasComment = don.commentaire && !don.commentaire->isEmpty();
-        m_commentaire->setVisible(hasComment);
+        m_commentaire->parentWidget()->setVisible(hasComment);
         m_commentaire->setText(hasComment ? QStringLiteral("Commentaire: ") + *don.commentaire : QString());
         // A donation the backend gave no id cannot be deleted.
         m_delete->setVisible(don.id.has_value());
     }
 
 private:
+    // A line of the card: its icon, then its text; returns the text, whose parent is the line.
+    QLabel* iconLine(QVBoxLayout* column, const QString& icon, const QFont& font, const QColor& colour,
+                     const QString& name, int stretch = 0)
+    {
+        auto* line = new QWidget(this);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* glyph = new QLabel(line);
+        glyph->setPixmap(theme::iconPixmap(icon, 18, colour, devicePixelRatioF()));
+        row->addWidget(glyph, 0, Qt::AlignTop);
+        QLabel* text = plainLabel(QString(), font, colour, line);
+        text->setObjectName(name);
+        row->addWidget(text, 1);
+        column->addWidget(line, stretch, Qt::AlignTop);
+        return text;
+    }
+
     QLabel* m_date = nullptr;
     QLabel* m_valeur = nullptr;
     QLabel* m_nature = nullptr;
@@ -130,11 +146,17 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     body->setSpacing(10);
     auto* toolbar = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, this);
     toolbar->setCardInsets({4, 2, 4, 6});
-    auto* tools = new QHBoxLayout(toolbar);
+    // The date fields and the buttons share a row while it is wide enough; otherwise the buttons take
+    // a line of their own under the fields, still at the right end, rather than covering them.
+    auto* tools = new core::ui::LeadWrapLayout(toolbar);
     tools->setContentsMargins(14, 8, 14, 10);
     tools->setSpacing(12);
-    m_debutField = new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"),
-                                    theme::kIndigo900, toolbar);
+    auto* dates = new QWidget(toolbar);
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(12);
+    m_debutField =
+        new FinanceField(QStringLiteral("Début"), QStringLiteral("calendar_today"), theme::kIndigo900, dates);
     m_debutField->setObjectName(QStringLiteral("debutField"));
     m_debutField->setFixedWidth(190);
     m_debutField->setIconAtEnd();
@@ -146,9 +168,9 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
                                 self->setDateDebut(day);
                         });
     });
-    tools->addWidget(m_debutField);
+    dateRow->addWidget(m_debutField);
     m_finField =
-        new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), theme::kIndigo900, toolbar);
+        new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), theme::kIndigo900, dates);
     m_finField->setObjectName(QStringLiteral("finField"));
     m_finField->setFixedWidth(190);
     m_finField->setIconAtEnd();
@@ -160,18 +182,28 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
                                 self->setDateFin(day);
                         });
     });
-    tools->addWidget(m_finField);
-    tools->addStretch(1);
+    dateRow->addWidget(m_finField);
+    tools->addWidget(dates);
+    // The buttons sit at the bottom right of their room, level with the fields' boxes.
+    auto* actions = new QWidget(toolbar);
+    auto* actionColumn = new QVBoxLayout(actions);
+    actionColumn->setContentsMargins(0, 0, 0, 0);
+    actionColumn->addStretch(1);
+    auto* actionRow = new QHBoxLayout;
+    actionRow->setSpacing(12);
+    actionRow->addStretch(1);
     QPushButton* imprimer =
-        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kIndigo900, toolbar);
+        financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kIndigo900, actions);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeDonsScreen::_imprimerListeDons);
-    tools->addWidget(imprimer, 0, Qt::AlignBottom);
+    actionRow->addWidget(imprimer);
     QPushButton* ajouter =
-        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, toolbar);
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen, actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeDonsScreen::_navigateToAddDonScreen);
-    tools->addWidget(ajouter, 0, Qt::AlignBottom);
+    actionRow->addWidget(ajouter);
+    actionColumn->addLayout(actionRow);
+    tools->addWidget(actions, 1);
     body->addWidget(toolbar);
 
     auto* banner = new QWidget(this);

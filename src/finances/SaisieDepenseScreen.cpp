@@ -8,7 +8,8 @@ SaisieDepenseScreen::SaisieDepenseScreen(QWidget* parent)
               .objectName = QStringLiteral("SaisieDepenseScreen"),
               .typesPath = QStringLiteral("lister_type_depense.php"),
               .savePath = QStringLiteral("ajouter_depense.php"),
-              .commentLines = 6,
+              .commentLines = 10,
+              .narrowCommentLines = 6,
               .noChurchOnSave = QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter."),
           },
           parent)

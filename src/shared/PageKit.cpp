@@ -82,6 +82,11 @@ core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
     });
 }
 
+void TextAreaField::setLines(int lines)
+{
+    m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 20);
+}
+
 TextAreaField::TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,
                              QWidget* parent)
     : QWidget(parent)
@@ -105,7 +110,7 @@ TextAreaField::TextAreaField(const QString& label, const QString& hint, const QS
                                          " border-radius: 8px; padding: 6px; }"
                                          "QPlainTextEdit:focus { border: 2px solid %2; }")
                               .arg(core::theme::kGrey500.name(), core::theme::kDeepPurple.name()));
-    m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lines + 20);
+    setLines(lines);
     column->addWidget(m_edit);
     m_error = core::ui::plainLabel(QString(), core::theme::font(core::theme::kRoboto, 12),
                                    core::theme::kError, this);

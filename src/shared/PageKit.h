@@ -60,6 +60,8 @@ public:
     TextAreaField(const QString& label, const QString& hint, const QString& icon, int lines,
                   QWidget* parent = nullptr);
     QPlainTextEdit* edit() const { return m_edit; }
+    // The box's height, in lines of its text.
+    void setLines(int lines);
     QString text() const;
     void setText(const QString& text);
     void setErrorText(const QString& error);

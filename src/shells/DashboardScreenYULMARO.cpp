@@ -132,7 +132,6 @@ void DashboardScreenYULMARO::treasuryEntryChosen(int index)
         return;
     }
     auto* balance = new youth::BilanGeneralScreen(*nomEglise());
-    balance->setFixedSize(800, 600);
     core::ui::OverlayDialog::show(this, balance);
 }
 

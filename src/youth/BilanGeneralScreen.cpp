@@ -182,6 +182,12 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
     _fetchBilanData();
 }
 
+QSize BilanGeneralScreen::sizeHint() const
+{
+    // Its whole frame, 800 x 700; the dialog shrinks it to fit a smaller window, and the figures scroll.
+    return QSize(800, 700);
+}
+
 void BilanGeneralScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -40,6 +40,8 @@ public:
     // The colour of "Solde Restant": the error colour while the balance is below zero.
     QColor soldeColour() const { return m_soldeColour; }
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -22,6 +22,7 @@ ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
               .unknownLibelle = QStringLiteral("Libellé inconnu"),
               .confirmText = QStringLiteral(
                   "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."),
+              .confirmFilled = true,
               .loadRefusedText = QStringLiteral("Erreur lors du chargement des types de dépense."),
               .notListText = QStringLiteral("Erreur: Format de données des types de dépense inattendu."),
           },

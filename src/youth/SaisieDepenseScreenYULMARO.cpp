@@ -9,6 +9,8 @@ SaisieDepenseScreenYULMARO::SaisieDepenseScreenYULMARO(QWidget* parent)
               .typesPath = QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
               .savePath = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php"),
               .commentLines = 5,
+              .narrowCommentLines = 3,
+              .backArrow = true,
               .noChurchOnSave = QStringLiteral("Erreur: Nom d'église locale manquant."),
           },
           parent)

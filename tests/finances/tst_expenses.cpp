@@ -16,6 +16,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using standin::ScriptedReply;
@@ -573,6 +575,56 @@ private slots:
         PageDriver::settle();
         QVERIFY(!screen.dialog());
         QCOMPARE(env.requestsStarted(), before);
+    }
+
+    // A card is as high as its text needs at the list's present width: narrowing the window makes
+    // a long comment wrap onto more lines and its card taller, never over the next card.
+    void expenseCardsFollowTheWidth()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedDepense(
+            env, QStringLiteral("300"), QStringLiteral("2024-03-02"), QStringLiteral("Eau"),
+            QStringLiteral("Réparation de la pompe du puits, achat des tuyaux et du ciment, transport "
+                           "des matériaux depuis le marché central jusqu'au temple"));
+        seedDepense(env, QStringLiteral("200"), QStringLiteral("2024-03-01"), QStringLiteral("Eau"));
+        DepensesScreen screen;
+        screen.window()->resize(1200, 800);
+        QTRY_COMPARE(screen.page->depenses().size(), 2);
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        const auto* list = screen.page->listView();
+        const auto row = [list](int r) { return list->visualRect(list->model()->index(r, 0)); };
+        QTRY_VERIFY(row(0).height() > 0);
+        const int wideHeight = row(0).height();
+        screen.window()->resize(500, 800);
+        QTRY_VERIFY(row(0).height() > wideHeight);
+        QTRY_VERIFY(row(0).bottom() < row(1).top());
+        // The bin says what it does.
+        QHelpEvent help(QEvent::ToolTip, screen.page->deleteButtonRect(0).center(),
+                        list->viewport()->mapToGlobal(screen.page->deleteButtonRect(0).center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Supprimer la dépense"));
+        QToolTip::hideText();
+    }
+
+    // A window wider than 600 px lays the list out wide, whatever room a side menu leaves it: the
+    // print button sits in the filter band, not in the app bar.
+    void expenseListWideFromTheWindow()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        DepensesScreen screen;
+        screen.window()->resize(800, 600);
+        screen.page->setMaximumWidth(550);
+        PageDriver::settle();
+        QVERIFY(screen.page->width() <= 550);
+        QVERIFY(!screen.find<QPushButton>(QStringLiteral("imprimerButton"))->isHidden());
+        QVERIFY(screen.find<QToolButton>(QStringLiteral("printAction"))->isHidden());
+        screen.page->setMaximumWidth(QWIDGETSIZE_MAX);
+        screen.window()->resize(600, 600);
+        PageDriver::settle();
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("imprimerButton"))->isHidden());
+        QVERIFY(!screen.find<QToolButton>(QStringLiteral("printAction"))->isHidden());
     }
 
     void expenseDelete()

@@ -13,10 +13,13 @@
 #include "core/backend/Errors.h"
 #include "core/pdf/Report.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
+#include "core/ui/Theme.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -384,7 +387,14 @@ private slots:
         QCOMPARE(screen.alertText(),
                  g(QStringLiteral(
                      "Confirmer la suppression|Êtes-vous sûr de vouloir supprimer l'enregistrement du 05 "
-                     "janv. 2024 ?\nDîmes: 150_000 FCFA\nOffrandes: 35_000 FCFA")));
+                     "janv. 2024 ?|Dîmes: 150_000 FCFA|Offrandes: 35_000 FCFA")));
+        // The amounts to check stand out: the tithes in green bold, the offerings in orange bold.
+        const QList<QLabel*> amounts =
+            screen.dialog()->content()->findChildren<QLabel*>(QStringLiteral("alertLine"));
+        QCOMPARE(amounts.size(), 2);
+        QVERIFY(amounts.at(0)->font().bold() && amounts.at(1)->font().bold());
+        QVERIFY(amounts.at(0)->styleSheet().contains(QStringLiteral("#ff4caf50")));
+        QVERIFY(amounts.at(1)->styleSheet().contains(QStringLiteral("#fffb8c00")));
         screen.chooseInAlert(QStringLiteral("Annuler"));
         QTRY_VERIFY(!screen.dialog());
         QCOMPARE(env.requestCount(kDeleteDime), 0);
@@ -506,10 +516,16 @@ private slots:
         QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("donValeur"))->text(), g("25_000 FCFA"));
         QCOMPARE(cards.at(0)->findChild<QLabel*>(QStringLiteral("donNature"))->text(),
                  QStringLiteral("Nature: Matériel"));
-        QVERIFY(cards.at(0)->findChild<QLabel*>(QStringLiteral("donDonateur"))->isHidden());
+        QVERIFY(!cards.at(0)->findChild<QLabel*>(QStringLiteral("donDonateur"))->isVisibleTo(cards.at(0)));
         auto* comment = cards.at(0)->findChild<QLabel*>(QStringLiteral("donCommentaire"));
         QCOMPARE(comment->text(), QStringLiteral("Commentaire: <b>merci</b>"));
         QCOMPARE(comment->textFormat(), Qt::PlainText);
+        // Each line of the card starts with its icon.
+        for (const QLabel* line : {cards.at(0)->findChild<QLabel*>(QStringLiteral("donNature")), comment}) {
+            const QList<QLabel*> parts = line->parentWidget()->findChildren<QLabel*>();
+            QVERIFY(std::any_of(parts.cbegin(), parts.cend(),
+                                [](const QLabel* part) { return !part->pixmap().isNull(); }));
+        }
         QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("donDate"))->text(),
                  QStringLiteral("Date inconnue"));
         QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("donNature"))->text(),
@@ -851,6 +867,16 @@ private slots:
         form->montantField()->edit()->clear();
         QTest::keyClicks(form->montantField()->edit(), QStringLiteral("150000,5"));
         QCOMPARE(form->montantField()->text(), g("150_000,5"));
+        // The picker says what date it asks for.
+        QTest::mouseClick(form->findChild<finances::FinanceField*>(QStringLiteral("dateField"))->edit(),
+                          Qt::LeftButton);
+        QTRY_VERIFY(screen.find<core::ui::DatePicker>());
+        QStringList pickerTexts;
+        for (const QLabel* label : screen.find<core::ui::DatePicker>()->findChildren<QLabel*>())
+            pickerTexts.append(label->text());
+        QVERIFY(pickerTexts.contains(QStringLiteral("Sélectionnez la date de la collecte")));
+        core::ui::OverlayDialog::of(screen.find<core::ui::DatePicker>())->finish();
+        QTRY_VERIFY(!screen.find<core::ui::DatePicker>());
         form->setDate(QDate(2024, 5, 1));
         form->commentaireField()->setText(QStringLiteral("   "));
         env.server().holdNext(kSaveCollecte);
@@ -965,6 +991,67 @@ private slots:
         }
     }
 
+    // --- widths ---
+
+    // From the room a page has beside the side menu of an 800 px window up to a wide window, with
+    // both dates set, the filter bars of the donations and the collections show each date whole, cover
+    // no field with another and show each button's label whole.
+    void incomeFilterBarsShowWhole_data()
+    {
+        addWindowWidthRows();
+        QTest::newRow("550") << 550;
+    }
+
+    void incomeFilterBarsShowWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const auto apart = [](const QWidget* a, const QWidget* b) {
+            const QRect one(a->mapTo(a->window(), QPoint(0, 0)), a->size());
+            const QRect other(b->mapTo(b->window(), QPoint(0, 0)), b->size());
+            return !one.intersects(other);
+        };
+        {
+            DonsScreen screen;
+            screen.window()->resize(width, 800);
+            screen.page->setDateDebut(QDate(2026, 11, 1));
+            screen.page->setDateFin(QDate(2026, 11, 28));
+            PageDriver::settle();
+            auto* debut = screen.find<finances::FinanceField>(QStringLiteral("debutField"));
+            auto* fin = screen.find<finances::FinanceField>(QStringLiteral("finField"));
+            QCOMPARE(debut->text(), QStringLiteral("2026-11-01"));
+            QVERIFY(showsWhole(debut->edit(), debut->text()));
+            QVERIFY(showsWhole(fin->edit(), fin->text()));
+            QVERIFY(apart(debut, fin));
+            for (const QString& name : {QStringLiteral("imprimerButton"), QStringLiteral("ajouterButton")}) {
+                auto* button = screen.find<QPushButton>(name);
+                QVERIFY2(showsWhole(button), qPrintable(name));
+                QVERIFY2(apart(button, debut) && apart(button, fin), qPrintable(name));
+            }
+        }
+        {
+            CollectesScreen screen;
+            screen.window()->resize(width, 800);
+            QTRY_VERIFY(!screen.page->isLoading());
+            screen.page->pickDate(true, QDate(2026, 11, 1));
+            screen.page->pickDate(false, QDate(2026, 11, 28));
+            PageDriver::settle();
+            auto* start = screen.find<finances::FinanceField>(QStringLiteral("startField"));
+            auto* end = screen.find<finances::FinanceField>(QStringLiteral("endField"));
+            QVERIFY(screen.find<QToolButton>(QStringLiteral("clearDatesButton"))->isVisible());
+            QCOMPARE(start->text(), QStringLiteral("01/11/2026"));
+            QVERIFY(showsWhole(start->edit(), start->text()));
+            QVERIFY(showsWhole(end->edit(), end->text()));
+            QVERIFY(apart(start, end));
+            for (const QString& name : {QStringLiteral("imprimerButton"), QStringLiteral("ajouterButton")}) {
+                auto* button = screen.find<QPushButton>(name);
+                QVERIFY2(showsWhole(button), qPrintable(name));
+                QVERIFY2(apart(button, start) && apart(button, end), qPrintable(name));
+            }
+        }
+    }
+
     void collectionDeleteAndReport()
     {
         ScopedPrinter printer;
@@ -999,6 +1086,8 @@ private slots:
         auto* card = screen.page->cards()->visibleItems().value(0);
         QVERIFY(card);
         auto* menu = card->findChild<QToolButton*>(QStringLiteral("menuButton"))->menu();
+        // Its one item deletes, in red letters.
+        QVERIFY(menu->styleSheet().contains(core::theme::kRed.name()));
         env.server().scriptNext(kDeleteCollecte, ScriptedReply::respond(200, "{\"success\":false}"));
         menu->actions().first()->trigger();
         QTRY_VERIFY(screen.dialog());

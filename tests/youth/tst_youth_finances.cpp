@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -195,6 +196,39 @@ private slots:
         QCOMPARE(request->body, QStringLiteral(R"({"id_depense":"%1"})").arg(id).toUtf8());
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Dépense supprimée avec succès.")));
         QTRY_VERIFY(screen.page->depenses().isEmpty() && !screen.page->isLoading());
+    }
+
+    // The form's back arrow closes it without a result: the list does not reload. Its comment box
+    // has 5 lines in a window wider than 600 px, 3 in a narrower one.
+    void expenseFormBackArrowAndCommentLines()
+    {
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        DepensesScreen screen;
+        screen.window()->resize(1000, 700);
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("addDepenseFab"));
+        youth::SaisieDepenseScreenYULMARO* form = nullptr;
+        QTRY_VERIFY((form = screen.find<youth::SaisieDepenseScreenYULMARO>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        PageDriver::settle();
+        auto* comment = form->findChild<shared::TextAreaField*>(QStringLiteral("commentaireField"))->edit();
+        const int line = QFontMetrics(comment->font()).lineSpacing();
+        QCOMPARE(comment->height(), line * 5 + 20);
+        const int loads = env.requestCount(kListeDepenses);
+        screen.click(QStringLiteral("backButton"));
+        QTRY_VERIFY(!screen.find<youth::SaisieDepenseScreenYULMARO>());
+        PageDriver::settle();
+        QCOMPARE(env.requestCount(kListeDepenses), loads);
+
+        screen.window()->resize(600, 700);
+        PageDriver::settle();
+        screen.click(QStringLiteral("addDepenseFab"));
+        QTRY_VERIFY((form = screen.find<youth::SaisieDepenseScreenYULMARO>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        PageDriver::settle();
+        comment = form->findChild<shared::TextAreaField*>(QStringLiteral("commentaireField"))->edit();
+        QCOMPARE(comment->height(), line * 3 + 20);
     }
 
     void expenseWithoutIdIsNotDeleted()
@@ -461,6 +495,11 @@ private slots:
             screen.find<QLabel>(QStringLiteral("alertMessage"))->text(),
             QStringLiteral(
                 "Êtes-vous sûr de vouloir supprimer ce type de dépense ? Cette action est irréversible."));
+        // "Supprimer" is a red filled button with white letters.
+        QVERIFY(screen.find<QPushButton>(QStringLiteral("supprimerButton"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("color: #ffffffff; background: ") +
+                              core::theme::kRed.name(QColor::HexArgb)));
         screen.click(QStringLiteral("supprimerButton"));
         const auto removed = env.waitForRequest(kSupprimerType);
         QVERIFY(removed);

@@ -185,6 +185,11 @@ private slots:
         auto* balance = qobject_cast<youth::BilanGeneralScreen*>(
             core::ui::OverlayDialog::openDialogs(s.shell).first()->content());
         QVERIFY(balance);
+        // In an 800 x 600 window the balance stays inside the window; its figures scroll.
+        s.window()->resize(800, 600);
+        PageDriver::settle();
+        QVERIFY(
+            s.window()->rect().contains(QRect(balance->mapTo(s.window(), QPoint(0, 0)), balance->size())));
         QCOMPARE(balance->egliseLocale(), kBethel);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
         QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});

@@ -67,6 +67,15 @@ AlertCard::AlertCard(const AlertSpec& alert, QWidget* parent) : QFrame(parent), 
         message->setStyleSheet(QStringLiteral("color: %1;").arg(alert.messageColor.name(QColor::HexArgb)));
         layout->addWidget(message);
     }
+    for (const AlertLine& line : alert.lines) {
+        auto* label = new QLabel(line.text, this);
+        label->setObjectName(QStringLiteral("alertLine"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(line.font);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color.name(QColor::HexArgb)));
+        layout->addWidget(label);
+    }
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);

@@ -24,6 +24,13 @@ struct AlertAction {
     QString objectName;
 };
 
+// A line of its own under an alert's message, in its own font and colour (an amount to check).
+struct AlertLine {
+    QString text;
+    QFont font;
+    QColor color;
+};
+
 struct AlertSpec {
     QString title;
     QFont titleFont;
@@ -35,6 +42,7 @@ struct AlertSpec {
     QString message;
     QFont messageFont;
     QColor messageColor = QColor(0xFF49454F);
+    QList<AlertLine> lines;
     qreal radius = 28;
     QList<AlertAction> actions;
     bool barrierDismissible = true;

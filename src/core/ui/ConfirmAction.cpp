@@ -23,6 +23,7 @@ AlertSpec deleteConfirmation(const DeleteConfirmation& confirmation)
     alert.message = confirmation.message;
     alert.messageFont = confirmation.messageFont;
     alert.messageColor = confirmation.messageColor;
+    alert.lines = confirmation.lines;
     alert.radius = confirmation.radius;
     alert.width = confirmation.width;
     alert.barrierDismissible = confirmation.barrierDismissible;

@@ -23,6 +23,7 @@ struct DeleteConfirmation {
     QString message = QString();
     QFont messageFont = theme::font(theme::kPoppins, 14); // QFont(): the alert's own
     QColor messageColor = AlertSpec().messageColor;
+    QList<AlertLine> lines = {}; // under the message
     qreal radius = AlertSpec().radius;
     int width = AlertSpec().width;
     bool barrierDismissible = true;

@@ -311,7 +311,9 @@ void OutlinedField::paintEvent(QPaintEvent*)
     if (!m_prefixIcon.isEmpty()) {
         painter.drawPixmap(
             kIconLeft, top + (boxHeight() - kIconSize) / 2,
-            theme::iconPixmap(m_prefixIcon, kIconSize, kOnSurfaceVariant, devicePixelRatioF()));
+            theme::iconPixmap(m_prefixIcon, kIconSize,
+                              m_style.iconColor.isValid() ? m_style.iconColor : kOnSurfaceVariant,
+                              devicePixelRatioF()));
     }
 
     const int end = width() - textRightInset();

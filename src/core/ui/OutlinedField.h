@@ -22,8 +22,9 @@ struct OutlinedFieldStyle {
     qreal radius = 4;
     int paddingH = 16;
     int paddingV = 16;
-    QFont labelFont; // default Roboto 16
-    QFont textFont;  // default Roboto 16
+    QFont labelFont;  // default Roboto 16
+    QFont textFont;   // default Roboto 16
+    QColor iconColor; // the icon in front; default the outline's variant grey
 };
 
 // A material outlined text field: the label sits inside while the field is empty and unfocused and

@@ -361,7 +361,13 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         _showSnackBar(m_setup.deleteWithoutChurchText, theme::kRed);
         return;
     }
-    const core::ui::AlertSpec alert = plainDeleteConfirmation(m_setup.confirmText);
+    core::ui::AlertSpec alert = plainDeleteConfirmation(m_setup.confirmText);
+    if (m_setup.confirmFilled) {
+        core::ui::AlertAction& supprimer = alert.actions.last();
+        supprimer.filled = true;
+        supprimer.fill = supprimer.color;
+        supprimer.color = Qt::white;
+    }
     QPointer<ExpenseCategoryListPage> self(this);
     core::ui::showAlert(this, alert, [self, id](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())

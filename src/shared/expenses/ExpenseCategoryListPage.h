@@ -46,6 +46,8 @@ struct ExpenseCategoryListSetup {
     QString emptyAddText = {};
     QString unknownLibelle = {};
     QString confirmText = {};
+    // "Supprimer" of the confirmation as a red filled button, not red letters.
+    bool confirmFilled = false;
     QString loadRefusedText = {};
     // Shown when a successful reply's list is not a list; none words it as an unreadable reply.
     std::optional<QString> notListText = {};

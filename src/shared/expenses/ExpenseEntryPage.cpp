@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace shared {
@@ -50,7 +51,17 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
                                       " border-top-right-radius: 12px; }")
                            .arg(theme::kRed800.name()));
     auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->setContentsMargins(m_setup.backArrow ? 8 : 16, 0, 16, 0);
+    if (m_setup.backArrow) {
+        auto* back =
+            core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
+        back->setObjectName(QStringLiteral("backButton"));
+        connect(back, &QToolButton::clicked, this, [this] {
+            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                dialog->finish(std::nullopt);
+        });
+        barRow->addWidget(back);
+    }
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Dépense"),
                                            theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar));
     column->addWidget(bar);
@@ -66,9 +77,11 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     fields->setSpacing(18);
     core::ui::OutlinedFieldStyle style;
     style.radius = 10;
-    m_montantController =
-        new core::ui::OutlinedField(QStringLiteral("Montant de la Dépense (FCFA)"),
-                                    QStringLiteral("Ex: 50 000,00"), QStringLiteral("money"), style, form);
+    core::ui::OutlinedFieldStyle amountStyle = style;
+    amountStyle.iconColor = theme::kRed;
+    m_montantController = new core::ui::OutlinedField(QStringLiteral("Montant de la Dépense (FCFA)"),
+                                                      QStringLiteral("Ex: 50 000,00"),
+                                                      QStringLiteral("money"), amountStyle, form);
     m_montantController->setObjectName(QStringLiteral("montantField"));
     core::ui::AmountField::install(m_montantController->edit(), core::ui::AmountDecimals::UpToTwo);
     fields->addWidget(m_montantController);
@@ -192,6 +205,13 @@ void ExpenseEntryPage::_chargerTypesDepense()
         core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
                                          QStringLiteral("Erreur lors du chargement des types de dépense."))));
     });
+}
+
+void ExpenseEntryPage::resizeEvent(QResizeEvent* event)
+{
+    core::ui::DialogCard::resizeEvent(event);
+    const bool wide = window() != this && window()->width() > 600;
+    m_commentaireController->setLines(wide ? m_setup.commentLines : m_setup.narrowCommentLines);
 }
 
 void ExpenseEntryPage::_selectDate()

@@ -28,7 +28,11 @@ struct ExpenseEntrySetup {
     QString objectName;
     QString typesPath;
     QString savePath;
+    // The comment box's lines in a window wider than 600 px, and in a narrower one.
     int commentLines = 6;
+    int narrowCommentLines = 6;
+    // An arrow before the title that closes the dialog without a result.
+    bool backArrow = false;
     // The snackbar of a save tried without a session church.
     QString noChurchOnSave;
 };
@@ -45,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _loadInitialData();

@@ -21,6 +21,7 @@
 #include <QAbstractListModel>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,6 +34,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 namespace shared {
@@ -43,6 +45,7 @@ namespace {
 
 constexpr int kDepenseCardPadding = 16;
 constexpr int kDepenseCardGap = 12;
+const QString kDepenseDeleteTip = QStringLiteral("Supprimer la dépense");
 
 // Made once: the cards are measured and painted thousands of times.
 const QFont& depenseAmountFont()
@@ -123,7 +126,12 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int width = option.rect.width() > 0 ? option.rect.width() : 600;
+        // The view asks without a rectangle: the card is as wide as the view shows it, so that its
+        // height follows each new width of the window.
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        const int width = option.rect.width() > 0 ? option.rect.width()
+                          : view                  ? view->viewport()->width()
+                                                  : 600;
         static const QFontMetrics rows(depenseRowFont());
         static const int amountHeight = QFontMetrics(depenseAmountFont()).height();
         int height = 2 * kDepenseCardPadding + amountHeight + 8;
@@ -198,6 +206,17 @@ public:
             return false;
         onDelete(m_model->at(index.row()).ID_DEPENSE);
         return true;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && !m_model->at(index.row()).ID_DEPENSE.isEmpty() &&
+            deleteRect(option.rect).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), kDepenseDeleteTip, view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
@@ -393,7 +412,8 @@ void ExpenseListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseListPage::applyLayout()
 {
-    const bool wide = width() > 600;
+    // The layout follows the window: past 600 px it is wide, however much of it a side menu takes.
+    const bool wide = window() != this && window()->width() > 600;
     static_cast<QBoxLayout*>(m_filterBand->layout())
         ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_printButton->setVisible(wide);
