@@ -177,6 +177,12 @@ private slots:
             if (failedCards.contains(c)) {
                 QCOMPARE(screen.card(cards[c].first), QStringLiteral("Indisponible"));
                 QCOMPARE(screen.card(cards[c].first, QStringLiteral("cardReason")), reason);
+                // The card is as high as its texts need: the reason keeps its last line whole.
+                PageDriver::settle();
+                for (QFrame* card : screen.findAll<QFrame>(QStringLiteral("bilanCard"))) {
+                    if (card->property("label").toString() == cards[c].first)
+                        QVERIFY(card->height() >= card->heightForWidth(card->width()));
+                }
             } else {
                 QCOMPARE(screen.card(cards[c].first), cards[c].second);
             }

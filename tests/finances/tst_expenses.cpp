@@ -10,6 +10,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -607,9 +608,9 @@ private slots:
         QToolTip::hideText();
     }
 
-    // A window wider than 600 px lays the list out wide, whatever room a side menu leaves it: the
-    // print button sits in the filter band, not in the app bar.
-    void expenseListWideFromTheWindow()
+    // Beside a side menu, a page of 550 px keeps its date fields stacked, each wide enough for a long
+    // date, and its print action in the app bar.
+    void expenseListDatesShowWhole()
     {
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
@@ -617,14 +618,12 @@ private slots:
         screen.window()->resize(800, 600);
         screen.page->setMaximumWidth(550);
         PageDriver::settle();
-        QVERIFY(screen.page->width() <= 550);
-        QVERIFY(!screen.find<QPushButton>(QStringLiteral("imprimerButton"))->isHidden());
-        QVERIFY(screen.find<QToolButton>(QStringLiteral("printAction"))->isHidden());
-        screen.page->setMaximumWidth(QWIDGETSIZE_MAX);
-        screen.window()->resize(600, 600);
-        PageDriver::settle();
-        QVERIFY(screen.find<QPushButton>(QStringLiteral("imprimerButton"))->isHidden());
         QVERIFY(!screen.find<QToolButton>(QStringLiteral("printAction"))->isHidden());
+        for (const QString& name : {QStringLiteral("dateDebutField"), QStringLiteral("dateFinField")}) {
+            QLineEdit* edit = screen.find<core::ui::OutlinedField>(name)->edit();
+            QVERIFY2(showsWhole(edit, QStringLiteral("30 septembre 2026")), qPrintable(name));
+            QVERIFY2(showsWhole(edit, QStringLiteral("Toutes les dates")), qPrintable(name));
+        }
     }
 
     void expenseDelete()

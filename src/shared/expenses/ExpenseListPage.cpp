@@ -412,8 +412,9 @@ void ExpenseListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseListPage::applyLayout()
 {
-    // The layout follows the window: past 600 px it is wide, however much of it a side menu takes.
-    const bool wide = window() != this && window()->width() > 600;
+    // Wide from 600 px of the page's own room: the two date fields side by side need it to show a
+    // long date whole.
+    const bool wide = width() > 600;
     static_cast<QBoxLayout*>(m_filterBand->layout())
         ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_printButton->setVisible(wide);
