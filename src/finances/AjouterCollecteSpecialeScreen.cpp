@@ -153,12 +153,12 @@ void AjouterCollecteSpecialeScreen::_selectDate()
 {
     QPointer<AjouterCollecteSpecialeScreen> self(this);
     pickFinanceDate(
-        this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1),
+        this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), QDate::currentDate().addDays(365),
         [self](const QDate& day) {
             if (self && day != self->m_selectedDate)
                 self->setDate(day);
         },
-        QStringLiteral("Sélectionnez la date de la collecte"));
+        QStringLiteral("Sélectionnez la date de la collecte"), QStringLiteral("Confirmer"));
 }
 
 void AjouterCollecteSpecialeScreen::_ajouterCollecte()

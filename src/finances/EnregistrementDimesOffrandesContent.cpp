@@ -95,10 +95,11 @@ void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
 void EnregistrementDimesOffrandesContent::_selectDate()
 {
     QPointer<EnregistrementDimesOffrandesContent> self(this);
-    pickFinanceDate(this, core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), [self](const QDate& day) {
-        if (self)
-            self->setDate(day);
-    });
+    pickFinanceDate(this, core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
+                    [self](const QDate& day) {
+                        if (self)
+                            self->setDate(day);
+                    });
 }
 
 void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()

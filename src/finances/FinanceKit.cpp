@@ -286,14 +286,17 @@ QPushButton* financeButton(const QString& text, const QString& icon, const QColo
 }
 
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, std::function<void(const QDate&)> picked, const QString& helpText)
+                     const QDate& first, const QDate& last, std::function<void(const QDate&)> picked,
+                     const QString& helpText, const QString& confirmText)
 {
     core::ui::DatePickerOptions options;
     if (!helpText.isEmpty())
         options.helpText = helpText;
+    if (!confirmText.isEmpty())
+        options.confirmText = confirmText;
     options.initialDate = initial.value_or(QDate::currentDate());
     options.firstDate = first;
-    options.lastDate = QDate(2101, 1, 1);
+    options.lastDate = last;
     options.primary = accent;
     core::ui::showDatePicker(from, options, [picked = std::move(picked)](std::optional<QDate> day) {
         if (day)

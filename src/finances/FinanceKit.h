@@ -124,10 +124,11 @@ void appendTableWithTotal(core::pdf::Report& report, const core::pdf::Table& tab
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
                            QWidget* parent);
 
-// The date picker of the finance pages, in French, reaching 2101-01-01 at least; `helpText` over the
-// chosen day, the picker's own when empty.
+// The date picker of the finance pages, in French, offering the days from `first` to `last`;
+// `helpText` over the chosen day and `confirmText` on the button that picks, the picker's own when
+// empty.
 void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, std::function<void(const QDate&)> picked,
-                     const QString& helpText = QString());
+                     const QDate& first, const QDate& last, std::function<void(const QDate&)> picked,
+                     const QString& helpText = QString(), const QString& confirmText = QString());
 
 } // namespace finances

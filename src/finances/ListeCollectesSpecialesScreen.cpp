@@ -395,7 +395,7 @@ void ListeCollectesSpecialesScreen::_selectDate(bool isStart)
 {
     QPointer<ListeCollectesSpecialesScreen> self(this);
     pickFinanceDate(this, kCollectesPurple, isStart ? m_startDate : m_endDate, QDate(2000, 1, 1),
-                    [self, isStart](const QDate& day) {
+                    QDate(2101, 1, 1), [self, isStart](const QDate& day) {
                         if (self)
                             self->pickDate(isStart, day);
                     });

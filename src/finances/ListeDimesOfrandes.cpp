@@ -296,14 +296,15 @@ void ListeDimesOfrandes::_calculerTotal()
 void ListeDimesOfrandes::_selectDate(bool du)
 {
     QPointer<ListeDimesOfrandes> self(this);
-    pickFinanceDate(this, kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), [self, du](const QDate& day) {
-        if (!self)
-            return;
-        if (du)
-            self->setDu(day);
-        else
-            self->setAu(day);
-    });
+    pickFinanceDate(this, kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
+                    [self, du](const QDate& day) {
+                        if (!self)
+                            return;
+                        if (du)
+                            self->setDu(day);
+                        else
+                            self->setAu(day);
+                    });
 }
 
 void ListeDimesOfrandes::_resetFilters()

@@ -163,7 +163,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_debutField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
         pickFinanceDate(this, theme::kIndigo900, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
-                        QDate(2020, 1, 1), [self](const QDate& day) {
+                        QDate(2020, 1, 1), QDate::currentDate(), [self](const QDate& day) {
                             if (self)
                                 self->setDateDebut(day);
                         });
@@ -177,7 +177,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_finField->setActivation([this] {
         QPointer<ListeDonsScreen> self(this);
         pickFinanceDate(this, theme::kIndigo900, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),
-                        [self](const QDate& day) {
+                        QDate::currentDate(), [self](const QDate& day) {
                             if (self)
                                 self->setDateFin(day);
                         });

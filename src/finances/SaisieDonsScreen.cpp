@@ -161,10 +161,11 @@ void SaisieDonsScreen::setDate(const QDate& date)
 void SaisieDonsScreen::_selectDate()
 {
     QPointer<SaisieDonsScreen> self(this);
-    pickFinanceDate(this, theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), [self](const QDate& day) {
-        if (self && day != self->m_chosenDate)
-            self->setDate(day);
-    });
+    pickFinanceDate(this, theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1),
+                    [self](const QDate& day) {
+                        if (self && day != self->m_chosenDate)
+                            self->setDate(day);
+                    });
 }
 
 void SaisieDonsScreen::_enregistrerDon()

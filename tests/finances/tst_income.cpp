@@ -1052,6 +1052,73 @@ private slots:
         }
     }
 
+    // Each finance date picker offers the days its page asks for, up to its own last day: the lists
+    // of donations up to today (no future gift is filtered for), the collection form up to a year
+    // from now.
+    void datePickersOfferTheirRange_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("inForm");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QString>("confirm");
+        const QDate today = QDate::currentDate();
+        const QString ok = QStringLiteral("OK");
+        QTest::newRow("tithes list") << 0 << false << "duField" << QDate(2000, 1, 1) << QDate(2050, 1, 1)
+                                     << ok;
+        QTest::newRow("tithes entry")
+            << 0 << true << "dateField" << QDate(2000, 1, 1) << QDate(2050, 1, 1) << ok;
+        QTest::newRow("donations list") << 1 << false << "finField" << QDate(2020, 1, 1) << today << ok;
+        QTest::newRow("donation entry")
+            << 1 << true << "dateField" << QDate(2000, 1, 1) << QDate(2050, 1, 1) << ok;
+        QTest::newRow("collections list")
+            << 2 << false << "startField" << QDate(2000, 1, 1) << QDate(2101, 1, 1) << ok;
+        QTest::newRow("collection entry") << 2 << true << "dateField" << QDate(2000, 1, 1)
+                                          << today.addDays(365) << QStringLiteral("Confirmer");
+    }
+
+    void datePickersOfferTheirRange()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, inForm);
+        QFETCH(QString, field);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QString, confirm);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(200, "[]"));
+        env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        std::unique_ptr<PageDriver> screen;
+        if (page == 0)
+            screen = std::make_unique<DimesScreen>();
+        else if (page == 1)
+            screen = std::make_unique<DonsScreen>();
+        else
+            screen = std::make_unique<CollectesScreen>();
+        QVERIFY(env.waitUntilQuiet());
+        QWidget* from = screen->top();
+        if (inForm) {
+            screen->click(QStringLiteral("ajouterButton"));
+            QTRY_VERIFY(screen->dialog());
+            from = screen->dialog()->content();
+            QVERIFY(env.waitUntilQuiet());
+        }
+        auto* edit = from->findChild<QWidget*>(field)->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        core::ui::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = screen->find<core::ui::DatePicker>()) != nullptr);
+        QCOMPARE(picker->firstDate(), first);
+        QCOMPARE(picker->lastDate(), last);
+        QCOMPARE(picker->okButton()->text(), confirm);
+        core::ui::OverlayDialog::of(picker)->finish();
+        QTRY_VERIFY(!screen->find<core::ui::DatePicker>());
+    }
+
     void collectionDeleteAndReport()
     {
         ScopedPrinter printer;
