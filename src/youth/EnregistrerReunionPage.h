@@ -2,7 +2,6 @@
 
 #include "shared/meetings/MeetingEntryPage.h"
 
-class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -21,11 +20,9 @@ protected:
 
 private:
     void placeSave();
-    void elideFileLine();
 
     QPushButton* m_floatingSave = nullptr;
     QScrollArea* m_form = nullptr;
-    QLabel* m_fileLine = nullptr;
 };
 
 } // namespace youth

@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "committee/EnregistrerReunionPage.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
+#include "core/ui/ElidedLabel.h"
+#include "youth/EnregistrerReunionPage.h"
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
 
 #include "shared/meetings/MeetingCard.h"
@@ -40,6 +43,7 @@ struct MeetingFamily {
     QString otherDelete; // the other family's delete endpoint, never asked
     QByteArray meetings; // five meetings (see below)
     std::function<MeetingListPage*()> page;
+    std::function<QWidget*()> entry; // the meeting entry form
 };
 
 const MeetingFamily& meetingFamily(const QString& name)
@@ -60,6 +64,7 @@ const MeetingFamily& meetingFamily(const QString& name)
             R"({"date_reunion":"2024-03-06","ordre_du_jour":"Sans id","nombre_participant":"douze",)"
             R"("fichier_joint":"https://docs.example.org/a.pdf"}])"),
         [] { return new committee::ListeReunionsDovuduzScreen; },
+        [] { return new committee::EnregistrerReunionPage({}); },
     };
     static const MeetingFamily youth{
         QStringLiteral("YULMARO"),
@@ -75,6 +80,7 @@ const MeetingFamily& meetingFamily(const QString& name)
             R"({"ID_REUNION":35,"date_reunion":"2024-03-07","ordre_du_jour":"Clé locale",)"
             R"("fichier_joint":"https://docs.example.org/v.pdf"}])"),
         [] { return new youth::ListeReunionsDovuduzScreenYULMARO; },
+        [] { return new youth::EnregistrerReunionPage({}); },
     };
     return name == QLatin1String("youth") ? youth : local;
 }
@@ -355,6 +361,42 @@ private slots:
                 QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
         }
         QCOMPARE(lefts.size(), columns);
+    }
+
+    // The entry form's file line shows a picked file's name whole while there is room for it, and
+    // ends it with "…" (the whole name in its tooltip) only when the window is too narrow, after a
+    // resize as well as on a pick.
+    void entryFileLineElidesOnlyWhenNarrow_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("local") << QStringLiteral("local");
+        QTest::newRow("youth") << QStringLiteral("youth");
+    }
+
+    void entryFileLineElidesOnlyWhenNarrow()
+    {
+        QFETCH(QString, family);
+        const MeetingFamily& setup = meetingFamily(family);
+        TestEnv env;
+        env.signIn(kMeetingChurch, setup.admin, QStringLiteral("1"));
+        const QString name = QStringLiteral("proces-verbal de la reunion du comite elargi de mars.pdf");
+        ScopedFilePicker picker;
+        picker.nextPath = QStringLiteral("/tmp/") + name;
+        PageDriver screen(setup.entry(), QSize(1200, 800));
+        QVERIFY(env.waitUntilQuiet());
+        auto* line = screen.find<core::ui::ElidedLabel>(QStringLiteral("fichierName"));
+        screen.click(QStringLiteral("choisirPdfButton"));
+        QTRY_COMPARE(line->fullText(), name);
+        PageDriver::settle();
+        QCOMPARE(line->text(), name);
+        QCOMPARE(line->toolTip(), name);
+        screen.window()->resize(420, 800);
+        PageDriver::settle();
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        QVERIFY(line->text().size() < name.size());
+        screen.window()->resize(1200, 800);
+        PageDriver::settle();
+        QCOMPARE(line->text(), name);
     }
 
     void deletesAfterConfirmation_data()

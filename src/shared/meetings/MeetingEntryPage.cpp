@@ -9,6 +9,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
@@ -177,9 +178,12 @@ QWidget* MeetingEntryPage::buildForm()
     attach->setPixmap(
         theme::iconPixmap(QStringLiteral("attach_file"), 24, kReunionFormPurple, devicePixelRatioF()));
     fileRow->addWidget(attach);
-    m_fileName = core::ui::plainLabel(QString(), theme::font(kPoppins, 16), kReunionFormInk, fileBox);
+    // The file's name ends with "…" only when the line is too narrow for it, at any width.
+    m_fileName = new core::ui::ElidedLabel(QString(), fileBox);
+    m_fileName->setFont(theme::font(kPoppins, 16));
+    m_fileName->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(kReunionFormInk)));
     m_fileName->setObjectName(QStringLiteral("fichierName"));
-    m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fileRow->addWidget(m_fileName, 1);
     core::ui::IconTextLook pickLook;
     pickLook.background = kReunionFormOrange;
@@ -308,9 +312,7 @@ void MeetingEntryPage::_selectFile()
 void MeetingEntryPage::showFileName()
 {
     const QString text = m_fichierName.value_or(QStringLiteral("Aucun fichier PDF sélectionné"));
-    m_fileName->setText(
-        QFontMetrics(m_fileName->font()).elidedText(text, Qt::ElideRight, qMax(80, m_fileName->width())));
-    m_fileName->setAccessibleName(text);
+    m_fileName->setFullText(text);
     m_fileName->setToolTip(text);
 }
 

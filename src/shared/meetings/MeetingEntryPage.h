@@ -11,13 +11,13 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace core::ui {
 class CircularProgress;
+class ElidedLabel;
 class FilledTextField;
 class SnackbarHost;
 } // namespace core::ui
@@ -81,7 +81,7 @@ private:
     core::ui::FilledTextField* m_fin = nullptr;
     QPlainTextEdit* m_ordre = nullptr;
     core::ui::FilledTextField* m_participants = nullptr;
-    QLabel* m_fileName = nullptr;
+    core::ui::ElidedLabel* m_fileName = nullptr;
     QPushButton* m_save = nullptr;
     core::ui::CircularProgress* m_saveRing = nullptr;
     core::ui::SnackbarHost* m_snackbars = nullptr;
