@@ -425,6 +425,21 @@ private slots:
             QCOMPARE(print->pos(), printAtRest);
         }
 
+        // Buttons a page kept clear and placed before it was first shown stay where it put them.
+        {
+            QWidget early;
+            early.resize(400, 300);
+            auto* earlyAdd = new QPushButton(QStringLiteral("Ajouter"), &early);
+            auto* earlyPrint = new QPushButton(QStringLiteral("Imprimer"), &early);
+            core::ui::keepClearOfSnackbars({earlyPrint, earlyAdd});
+            earlyAdd->setGeometry(260, 220, 124, 56);
+            earlyPrint->setGeometry(260, 152, 124, 56);
+            early.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&early));
+            QCOMPARE(earlyAdd->pos(), QPoint(260, 220));
+            QCOMPARE(earlyPrint->pos(), QPoint(260, 152));
+        }
+
         // With no marked area shown, the window's whole width serves.
         page->hide();
         core::ui::Snackbar snackbar;

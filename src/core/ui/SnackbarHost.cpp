@@ -210,7 +210,7 @@ public:
     explicit SnackbarClearance(const QList<QWidget*>& floating) : QObject(floating.first())
     {
         for (QWidget* widget : floating) {
-            m_floating.append({widget, widget->pos()});
+            m_floating.append({widget, 0});
             widget->installEventFilter(this);
         }
         step();
@@ -223,7 +223,8 @@ protected:
             if (watched != floating.widget)
                 continue;
             if (event->type() == QEvent::Move && !m_moving) {
-                floating.resting = floating.widget->pos();
+                // The page has put the button somewhere new: that is where it rests now.
+                floating.lifted = 0;
                 step();
             } else if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
                 step();
@@ -233,9 +234,13 @@ protected:
     }
 
 private:
+    // Only how far each button stands above its resting place is kept: where it rests is always
+    // where the page last put it, even when the page placed it before it was shown (a hidden
+    // widget's move is told to it only when it shows).
     struct Floating {
         QPointer<QWidget> widget;
-        QPoint resting;
+        int lifted;
+        QPoint resting() const { return widget->pos() + QPoint(0, lifted); }
     };
 
     // Finds the window's host once the buttons stand in their window.
@@ -264,7 +269,7 @@ private:
             const QWidget* page = floating.widget ? floating.widget->parentWidget() : nullptr;
             if (!page || floating.widget->isHidden())
                 continue;
-            const QRect button(page->mapTo(m_host->parentWidget(), floating.resting),
+            const QRect button(page->mapTo(m_host->parentWidget(), floating.resting()),
                                floating.widget->size());
             const bool across = button.left() < snackbar.right() && button.right() > snackbar.left();
             if (across && button.top() < snackbar.bottom())
@@ -273,15 +278,18 @@ private:
         return lift;
     }
 
+    // Moves only the buttons whose lift changes, and only shown ones, so that a button is never
+    // taken from where its page has just put it.
     void step()
     {
         follow();
         const int rise = lift();
         m_moving = true;
-        for (const Floating& floating : std::as_const(m_floating)) {
-            const QPoint target = floating.resting - QPoint(0, rise);
-            if (floating.widget && floating.widget->pos() != target)
-                floating.widget->move(target);
+        for (Floating& floating : m_floating) {
+            if (!floating.widget || floating.widget->isHidden() || floating.lifted == rise)
+                continue;
+            floating.widget->move(floating.resting() - QPoint(0, rise));
+            floating.lifted = rise;
         }
         m_moving = false;
     }
