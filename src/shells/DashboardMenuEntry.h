@@ -21,7 +21,8 @@ struct MenuEntryLook {
 };
 
 // One entry of a shell's side menu or treasury dialog: an icon and a label on the menu's colour;
-// the entry of the page shown stands out as its look says.
+// the entry of the page shown stands out as its look says. A label too long for the menu's width
+// goes on to a second line rather than losing its end.
 class DashboardMenuEntry : public QAbstractButton {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +46,10 @@ protected:
 
 private:
     QFont labelFont() const;
+    // The room the label has in an entry `width` wide.
+    int labelRoom(int width) const;
+    // How many lines the label takes in `room` (at most two; the second ends with "…" if need be).
+    int labelLines(int room) const;
 
     QString m_icon;
     int m_pageIndex;

@@ -308,6 +308,19 @@ private slots:
         QVERIFY(shown.bottom() + 4 < scroll->viewport()->height());
     }
 
+    // A menu label too long for the menu goes on to a second line, and the entry asks only for the
+    // width that two lines need; a label that fits keeps one line.
+    void menuEntryWrapsALongLabel()
+    {
+        DashboardMenuEntry wide(QStringLiteral("groups"), QStringLiteral("Membres du Bureau National"), 8);
+        DashboardMenuEntry shortOne(QStringLiteral("home"), QStringLiteral("Les Fidèles"), 1);
+        const int oneLine = shortOne.heightForWidth(248);
+        QCOMPARE(wide.heightForWidth(wide.sizeHint().width() + 200), oneLine);
+        QVERIFY(wide.sizeHint().width() <= 248);
+        QVERIFY(wide.heightForWidth(248) > oneLine);
+        QCOMPARE(shortOne.sizeHint().height(), oneLine);
+    }
+
     // The second click of a double click on "Trésorerie" lands on the barrier of the dialog the first
     // one opened: it is part of the opening, not a click outside. A click outside still closes it.
     void treasuryStaysOpenAfterADoubleClick()
