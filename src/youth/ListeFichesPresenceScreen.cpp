@@ -19,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Progress.h"
@@ -153,18 +154,25 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     filterColumn->addWidget(core::ui::plainLabel(QStringLiteral("Filtres des activités"),
                                                  theme::font(theme::kPoppins, 16, QFont::DemiBold),
                                                  theme::kOnSurface, filters));
-    auto* filterRow = new QHBoxLayout;
+    // The two dates lead the row; too narrow for all four, the buttons go to a line below them, so
+    // that no date or label is cut.
+    auto* filterRow = new core::ui::LeadWrapLayout;
     filterRow->setSpacing(12);
+    auto* dates = new QWidget(filters);
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(12);
     m_startField =
-        activityField(QStringLiteral("Date de début"), QStringLiteral("calendar_today"), QString(), filters);
+        activityField(QStringLiteral("Date de début"), QStringLiteral("calendar_today"), QString(), dates);
     m_startField->setObjectName(QStringLiteral("startDateField"));
     openOnClick(m_startField, [this] { _selectDate(true); });
     m_endField =
-        activityField(QStringLiteral("Date de fin"), QStringLiteral("calendar_today"), QString(), filters);
+        activityField(QStringLiteral("Date de fin"), QStringLiteral("calendar_today"), QString(), dates);
     m_endField->setObjectName(QStringLiteral("endDateField"));
     openOnClick(m_endField, [this] { _selectDate(false); });
-    filterRow->addWidget(m_startField, 1);
-    filterRow->addWidget(m_endField, 1);
+    dateRow->addWidget(m_startField, 1);
+    dateRow->addWidget(m_endField, 1);
+    filterRow->addWidget(dates, 1);
     core::ui::IconTextLook look;
     look.background = theme::kDeepPurple;
     look.minimumHeight = 44;
@@ -222,6 +230,9 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     gridLook.gap = 20;
     gridLook.aspect = 1.5;
     gridLook.margin = 4;
+    // A card 1.5 times as wide as high needs this width to hold a type on two lines, the date, the
+    // count and its buttons: narrower, the window gets fewer columns.
+    gridLook.minCellWidth = 260;
     m_grid = new core::ui::CardGrid(gridLook);
     scroll->setWidget(m_grid);
     m_body->setEmpty(m_emptyView);

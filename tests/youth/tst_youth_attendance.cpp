@@ -7,6 +7,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -380,6 +381,37 @@ private slots:
         for (const youth::ActivityGroup& group : page->groups())
             QVERIFY(group.dateActivite.startsWith(QString::number(year)) &&
                     group.dateActivite.mid(5, 2) <= QStringLiteral("03"));
+    }
+
+    // From the room beside the menu of an 800 px window up, the filters show their dates' labels and
+    // both buttons whole, and each card has the room for its type on two lines.
+    void listShowsWholeByWidth_data()
+    {
+        addWindowWidthRows();
+        QTest::newRow("550") << 550;
+    }
+
+    void listShowsWholeByWidth()
+    {
+        QFETCH(int, width);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeFichesPresenceScreen, QSize(width, 600));
+        auto* page = p.find<youth::ListeFichesPresenceScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        PageDriver::settle();
+        for (const QString& name : {QStringLiteral("refreshButton"), QStringLiteral("newSheetButton")})
+            QVERIFY2(showsWhole(p.find<QPushButton>(name)), qPrintable(name));
+        for (const QString& name : {QStringLiteral("startDateField"), QStringLiteral("endDateField")}) {
+            auto* field = p.find<QWidget>(name);
+            QVERIFY2(field->width() >= field->minimumSizeHint().width(), qPrintable(name));
+        }
+        for (QWidget* card : p.findAll<QWidget>(QStringLiteral("attendanceCard"))) {
+            auto* type = card->findChild<QLabel*>(QStringLiteral("cardType"));
+            const int needed =
+                qMin(type->heightForWidth(type->width()), 2 * type->fontMetrics().lineSpacing());
+            QVERIFY2(type->height() >= needed, qPrintable(type->text()));
+        }
     }
 
     void deletingAnActivitySheet()
