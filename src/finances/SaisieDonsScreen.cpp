@@ -52,15 +52,7 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
             .arg(theme::kIndigo900.name()));
     auto* barRow = new QHBoxLayout(appBar);
     barRow->setContentsMargins(8, 10, 48, 10);
-    auto* back =
-        core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), appBar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Retour"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-            dialog->finish();
-    });
-    barRow->addWidget(back);
+    barRow->addWidget(core::ui::dialogBackButton(this, appBar));
     QLabel* title = core::ui::plainLabel(QStringLiteral("Enregistrer un Nouveau Don"),
                                          theme::font(theme::kPoppins, 19, QFont::Bold), Qt::white, appBar);
     title->setAlignment(Qt::AlignCenter);

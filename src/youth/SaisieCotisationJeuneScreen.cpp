@@ -222,14 +222,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
                            .arg(kEntryAccent.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
-    auto* back =
-        core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (auto* dialog = core::ui::OverlayDialog::of(this))
-            dialog->finish();
-    });
-    barRow->addWidget(back);
+    barRow->addWidget(core::ui::dialogBackButton(this, bar));
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Saisie Cotisation Jeune"),
                                            theme::font(theme::kPoppins, 20, QFont::Bold), Qt::white, bar),
                       1);

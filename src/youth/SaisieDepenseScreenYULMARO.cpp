@@ -10,7 +10,6 @@ SaisieDepenseScreenYULMARO::SaisieDepenseScreenYULMARO(QWidget* parent)
               .savePath = QStringLiteral("YULMARO/ajouter_depenseYULMARO.php"),
               .commentLines = 5,
               .narrowCommentLines = 3,
-              .backArrow = true,
               .noChurchOnSave = QStringLiteral("Erreur: Nom d'église locale manquant."),
           },
           parent)

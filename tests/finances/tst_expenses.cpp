@@ -374,6 +374,32 @@ private slots:
 
     // --- the expense form ---
 
+    // The arrow before the title closes the form without saving what was filled in, and the list
+    // does not reload.
+    void expenseEntryBackClosesWithoutSaving()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedType(env, QStringLiteral("Loyer"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("addDepenseFab"));
+        finances::SaisieDepenseScreen* form = nullptr;
+        QTRY_VERIFY((form = screen.find<finances::SaisieDepenseScreen>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
+                         QStringLiteral("2500"));
+        auto* back = form->findChild<QToolButton*>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QCOMPARE(back->toolTip(), QStringLiteral("Retour"));
+        const int sent = env.requestsStarted();
+        screen.click(QStringLiteral("backButton"));
+        QCOMPARE(env.requestsStarted(), sent);
+        QCOMPARE(env.requestCount(QStringLiteral("ajouter_depense.php")), 0);
+        QTRY_VERIFY(!screen.find<finances::SaisieDepenseScreen>());
+        QVERIFY(!screen.page->isLoading());
+    }
+
     void expenseEntry()
     {
         TestEnv env;
@@ -608,21 +634,49 @@ private slots:
         QToolTip::hideText();
     }
 
-    // Beside a side menu, a page of 550 px keeps its date fields stacked, each wide enough for a long
-    // date, and its print action in the app bar.
-    void expenseListDatesShowWhole()
+    // From the room a page has beside the side menu of an 800 px window up to a wide window, the list
+    // is laid out wide: both date fields side by side, each showing a long date whole, and the print
+    // button in the filter band, whole and clear of them (under them when the row is short). Only a
+    // truly narrow page stacks the fields and moves the print action to the app bar.
+    void expenseListLayoutByWidth_data()
     {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("400") << 400 << false;
+        for (const int width : {550, 690, 800, 950, 1200})
+            QTest::newRow(qPrintable(QString::number(width))) << width << true;
+    }
+
+    void expenseListLayoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         DepensesScreen screen;
-        screen.window()->resize(800, 600);
-        screen.page->setMaximumWidth(550);
+        screen.window()->resize(width, 600);
         PageDriver::settle();
-        QVERIFY(!screen.find<QToolButton>(QStringLiteral("printAction"))->isHidden());
-        for (const QString& name : {QStringLiteral("dateDebutField"), QStringLiteral("dateFinField")}) {
-            QLineEdit* edit = screen.find<core::ui::OutlinedField>(name)->edit();
-            QVERIFY2(showsWhole(edit, QStringLiteral("30 septembre 2026")), qPrintable(name));
-            QVERIFY2(showsWhole(edit, QStringLiteral("Toutes les dates")), qPrintable(name));
+        QCOMPARE(screen.page->width(), width);
+        const auto box = [](const QWidget* w) {
+            return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+        };
+        auto* start = screen.find<core::ui::OutlinedField>(QStringLiteral("dateDebutField"));
+        auto* end = screen.find<core::ui::OutlinedField>(QStringLiteral("dateFinField"));
+        for (core::ui::OutlinedField* field : {start, end}) {
+            QVERIFY2(showsWhole(field->edit(), QStringLiteral("30 septembre 2026")),
+                     qPrintable(field->objectName()));
+            QVERIFY2(showsWhole(field->edit(), QStringLiteral("Toutes les dates")),
+                     qPrintable(field->objectName()));
+            QVERIFY(box(field).right() < width);
+        }
+        QVERIFY(!box(start).intersects(box(end)));
+        QCOMPARE(box(start).top() == box(end).top(), wide);
+        auto* print = screen.find<QPushButton>(QStringLiteral("imprimerButton"));
+        QCOMPARE(print->isVisible(), wide);
+        QCOMPARE(screen.find<QToolButton>(QStringLiteral("printAction"))->isVisible(), !wide);
+        if (wide) {
+            QVERIFY(showsWhole(print));
+            QVERIFY(!box(print).intersects(box(start)) && !box(print).intersects(box(end)));
         }
     }
 

@@ -205,7 +205,8 @@ QSize OutlinedField::sizeHint() const
 
 QSize OutlinedField::minimumSizeHint() const
 {
-    return {120, sizeHint().height()};
+    // A line given a minimum width (room for the longest text it shows) keeps it inside the box.
+    return {qMax(120, textLeft() + m_edit->minimumWidth() + textRightInset()), sizeHint().height()};
 }
 
 void OutlinedField::resizeEvent(QResizeEvent* event)

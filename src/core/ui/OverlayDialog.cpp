@@ -1,11 +1,13 @@
 #include "core/ui/OverlayDialog.h"
 
+#include "core/ui/Controls.h"
 #include "core/ui/SnackbarHost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 #include <utility>
 
@@ -150,6 +152,18 @@ void OverlayDialog::centreContent()
         hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
     const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
     m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+}
+
+QToolButton* dialogBackButton(QWidget* form, QWidget* bar)
+{
+    QToolButton* back =
+        roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    QObject::connect(back, &QToolButton::clicked, form, [form] {
+        if (OverlayDialog* dialog = OverlayDialog::of(form))
+            dialog->finish();
+    });
+    return back;
 }
 
 } // namespace core::ui

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QToolButton;
+
 namespace core::ui {
 
 struct DialogOptions {
@@ -82,5 +84,9 @@ OverlayDialog* showPickerDialog(QWidget* anyWidgetOfWindow, Picker* picker, cons
     QObject::connect(picker, &Picker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
     return dialog;
 }
+
+// The white back arrow before the title of a form shown in a dialog: it closes the dialog that holds
+// `form` with no result, so that nothing is saved.
+QToolButton* dialogBackButton(QWidget* form, QWidget* bar);
 
 } // namespace core::ui

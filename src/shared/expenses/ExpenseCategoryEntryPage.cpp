@@ -57,14 +57,7 @@ ExpenseCategoryEntryPage::ExpenseCategoryEntryPage(ExpenseCategoryEntrySetup set
                            .arg(theme::kBlueDeep.name(), theme::kBlueDark.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 0, 16, 0);
-    auto* back =
-        core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-            dialog->finish(std::nullopt);
-    });
-    barRow->addWidget(back);
+    barRow->addWidget(core::ui::dialogBackButton(this, bar));
     m_title =
         core::ui::plainLabel(m_setup.title, theme::font(theme::kPoppins, 18, QFont::Bold), Qt::white, bar);
     barRow->addWidget(m_title, 1);

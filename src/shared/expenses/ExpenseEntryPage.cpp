@@ -51,17 +51,8 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
                                       " border-top-right-radius: 12px; }")
                            .arg(theme::kRed800.name()));
     auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(m_setup.backArrow ? 8 : 16, 0, 16, 0);
-    if (m_setup.backArrow) {
-        auto* back =
-            core::ui::roundIconButton(QStringLiteral("arrow_back"), Qt::white, QStringLiteral("Retour"), bar);
-        back->setObjectName(QStringLiteral("backButton"));
-        connect(back, &QToolButton::clicked, this, [this] {
-            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-                dialog->finish(std::nullopt);
-        });
-        barRow->addWidget(back);
-    }
+    barRow->setContentsMargins(8, 0, 16, 0);
+    barRow->addWidget(core::ui::dialogBackButton(this, bar));
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Ajouter une Dépense"),
                                            theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar));
     column->addWidget(bar);

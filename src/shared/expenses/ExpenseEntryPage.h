@@ -31,8 +31,6 @@ struct ExpenseEntrySetup {
     // The comment box's lines in a window wider than 600 px, and in a narrower one.
     int commentLines = 6;
     int narrowCommentLines = 6;
-    // An arrow before the title that closes the dialog without a result.
-    bool backArrow = false;
     // The snackbar of a save tried without a session church.
     QString noChurchOnSave;
 };

@@ -11,6 +11,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -273,29 +274,49 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     barRow->addWidget(refresh);
     column->addWidget(bar);
 
+    // The two date fields side by side, the print button at the right end of the same row; when the
+    // row cannot hold the button beside the fields, it takes a line of its own under them.
     m_filterBand = new QWidget(this);
-    auto* band = new QBoxLayout(QBoxLayout::LeftToRight, m_filterBand);
+    auto* band = new core::ui::LeadWrapLayout(m_filterBand);
     band->setContentsMargins(16, 12, 16, 4);
     band->setSpacing(12);
+    m_dates = new QWidget(m_filterBand);
+    auto* dateRow = new QBoxLayout(QBoxLayout::LeftToRight, m_dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(12);
     const auto dateField = [&](const QString& label, const QString& name, bool isStart) {
         auto* field = new core::ui::OutlinedField(label, QStringLiteral("Toutes les dates"),
-                                                  QStringLiteral("calendar_today"), {}, m_filterBand);
+                                                  QStringLiteral("calendar_today"), {}, m_dates);
         field->setObjectName(name);
         field->edit()->setReadOnly(true);
         field->edit()->setCursor(Qt::PointingHandCursor);
         field->edit()->installEventFilter(this);
         field->edit()->setProperty("isStart", isStart);
-        band->addWidget(field, 1);
+        // Room for the longest date the field shows, and for its hint.
+        field->edit()->setMinimumWidth(
+            std::max(core::ui::lineEditWidthFor(field->edit(), QStringLiteral("30 septembre 2026"), 0),
+                     core::ui::lineEditWidthFor(field->edit(), QStringLiteral("Toutes les dates"), 0)));
+        dateRow->addWidget(field, 1);
         return field;
     };
     m_startField = dateField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"), true);
     m_endField = dateField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"), false);
+    // The fields take the row's room; alone on its line, the button keeps to the right end.
+    band->addWidget(m_dates, 1000);
+    m_printHolder = new QWidget(m_filterBand);
+    auto* printRow = new QHBoxLayout(m_printHolder);
+    printRow->setContentsMargins(0, 0, 0, 0);
+    printRow->addStretch(1);
     m_printButton = core::ui::iconTextButton(
         QStringLiteral("Imprimer"), QStringLiteral("print"),
-        core::ui::IconTextLook{.background = theme::kRed800, .minimumHeight = 48}, m_filterBand);
+        core::ui::IconTextLook{.background = theme::kRed800, .minimumHeight = 48}, m_printHolder);
     m_printButton->setObjectName(QStringLiteral("imprimerButton"));
     connect(m_printButton, &QPushButton::clicked, this, &ExpenseListPage::_generatePdf);
-    band->addWidget(m_printButton, 0, Qt::AlignVCenter);
+    printRow->addWidget(m_printButton, 0, Qt::AlignVCenter);
+    band->addWidget(m_printHolder, 1);
+    // The page may narrow down to one field's width: below the room for both side by side, they stack.
+    m_filterBand->setMinimumWidth(band->contentsMargins().left() + m_startField->minimumSizeHint().width() +
+                                  band->contentsMargins().right());
     column->addWidget(m_filterBand);
 
     auto* totalCard = new QFrame(this);
@@ -412,11 +433,15 @@ void ExpenseListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseListPage::applyLayout()
 {
-    // Wide from 600 px of the page's own room: the two date fields side by side need it to show a
-    // long date whole.
-    const bool wide = width() > 600;
-    static_cast<QBoxLayout*>(m_filterBand->layout())
+    // Wide while the page has room for its two date fields side by side, each showing a long date
+    // whole; narrower, they are stacked and the print action moves to the app bar.
+    const QMargins band = m_filterBand->layout()->contentsMargins();
+    const int sideBySide = band.left() + 2 * m_startField->minimumSizeHint().width() +
+                           m_dates->layout()->spacing() + band.right();
+    const bool wide = width() >= sideBySide;
+    static_cast<QBoxLayout*>(m_dates->layout())
         ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_printHolder->setVisible(wide);
     m_printButton->setVisible(wide);
     m_printAction->setVisible(!wide);
 }

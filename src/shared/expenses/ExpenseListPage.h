@@ -95,6 +95,8 @@ private:
     core::ui::OutlinedField* m_startField = nullptr;
     core::ui::OutlinedField* m_endField = nullptr;
     QWidget* m_filterBand = nullptr;
+    QWidget* m_dates = nullptr;
+    QWidget* m_printHolder = nullptr;
     QPushButton* m_printButton = nullptr;
     QToolButton* m_printAction = nullptr;
     QLabel* m_totalLabel = nullptr;
