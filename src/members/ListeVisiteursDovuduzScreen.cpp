@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -203,10 +204,12 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("visiteursHeader"));
-    // Too narrow for one row, the search goes on a row of its own above the rest.
+    // Too narrow for one row, the search goes on a row of its own above the rest, and the buttons
+    // under the dates when these do not leave them room.
     auto* row = new core::ui::LeadWrapLayout(header);
     row->setContentsMargins(20, 18, 20, 22);
     row->setSpacing(12);
+    constexpr int visiteurGap = 12;
 
     m_searchController = headerField(QStringLiteral("Rechercher par nom de visiteur"), header);
     m_searchController->setObjectName(QStringLiteral("searchField"));
@@ -218,8 +221,12 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
         core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), fieldSides));
     row->addWidget(m_searchController, 3);
 
+    auto* dates = new QWidget(header);
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(visiteurGap);
     const auto dateField = [&](const QString& hint, const QString& name, bool isDebut) {
-        QLineEdit* field = headerField(hint, header);
+        QLineEdit* field = headerField(hint, dates);
         field->setObjectName(name);
         field->setReadOnly(true);
         field->setCursor(Qt::PointingHandCursor);
@@ -230,13 +237,13 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
         field->installEventFilter(this);
         // Room for a whole date beside the calendar button, whatever else the row holds.
         field->setMinimumWidth(core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), fieldSides));
-        row->addWidget(field, 1);
+        dateRow->addWidget(field, 1);
         return field;
     };
     m_dateDebutController = dateField(QStringLiteral("Début"), QStringLiteral("dateDebutField"), true);
     m_dateFinController = dateField(QStringLiteral("Fin"), QStringLiteral("dateFinField"), false);
 
-    m_clearDates = new QToolButton(header);
+    m_clearDates = new QToolButton(dates);
     m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
     m_clearDates->setToolTip(QStringLiteral("Effacer les filtres de date"));
     m_clearDates->setAccessibleName(QStringLiteral("Effacer les filtres de date"));
@@ -248,18 +255,25 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     m_clearDates->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
                                                "QToolButton:hover { background: rgba(255,255,255,40); }"));
     connect(m_clearDates, &QToolButton::clicked, this, &ListeVisiteursDovuduzScreen::_clearDateFilters);
-    row->addWidget(m_clearDates);
+    dateRow->addWidget(m_clearDates);
+    // The two dates share the width the search leaves, as two shares beside its three.
+    row->addWidget(dates, 2);
 
+    auto* actions = new QWidget(header);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(visiteurGap);
     auto* ajouter = iconButton(QStringLiteral("Ajouter"), QStringLiteral("add"), core::theme::kAmber,
-                               QColor::fromRgba(0xDE000000), header);
+                               QColor::fromRgba(0xDE000000), actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_addVisiteur);
-    row->addWidget(ajouter);
+    actionRow->addWidget(ajouter);
     auto* imprimer = iconButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF17A2B8),
-                                Qt::white, header);
+                                Qt::white, actions);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_printList);
-    row->addWidget(imprimer);
+    actionRow->addWidget(imprimer);
+    row->addWidget(actions);
     return header;
 }
 
@@ -316,12 +330,24 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
     m_table->setTableStyle(style);
     const qreal large = 1.2;
     const Qt::Alignment centred = Qt::AlignCenter;
+    // A text column never gets narrower than its heading (the date column than a date): a longer
+    // value ends with "…" and shows whole in its tooltip, and a narrower window scrolls the table
+    // sideways rather than crush the columns.
+    const QFontMetrics visiteurHeadingMetrics(style.headingFont);
+    const QFontMetrics visiteurCellMetrics(style.cellFont);
+    const auto textColumn = [&](const QString& heading, qreal flex, const QString& longest = QString()) {
+        core::ui::TableColumn tc{heading, flex};
+        tc.minimumWidth = qMax(visiteurHeadingMetrics.horizontalAdvance(heading),
+                               visiteurCellMetrics.horizontalAdvance(longest)) +
+                          2;
+        return tc;
+    };
     m_table->setColumns({
-        {QStringLiteral("Nom & Prénom"), large},
-        {QStringLiteral("Date Visite"), 1},
-        {QStringLiteral("Provenance"), 1},
-        {QStringLiteral("Contact"), 1},
-        {QStringLiteral("Lieu Habitation"), 1},
+        textColumn(QStringLiteral("Nom & Prénom"), large),
+        textColumn(QStringLiteral("Date Visite"), 1, QStringLiteral("00/00/0000")),
+        textColumn(QStringLiteral("Provenance"), 1),
+        textColumn(QStringLiteral("Contact"), 1),
+        textColumn(QStringLiteral("Lieu Habitation"), 1),
         {QStringLiteral("Sexe"), 0, 80},
         {QStringLiteral("Chrétien"), 0, 80, centred},
         {QStringLiteral("Actions"), 0, 80, centred},

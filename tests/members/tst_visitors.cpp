@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -668,8 +670,15 @@ private slots:
     // --- layout ---
 
     // From a narrow window to a wide one, with both dates picked (the clear button shows), every
-    // control of the header shows whole: a date, the search's hint, each button's label.
-    void headerControlsShowWhole_data() { addWindowWidthRows(); }
+    // control of the header shows whole: a date, the search's hint, each button's label; the header
+    // breaks into more lines rather than push a button out (550 px: the page beside the side menu of
+    // an 800-px window). The table's text columns stay as wide as their headings (the date column as
+    // a date) and the table scrolls sideways below that, never at 1200 px.
+    void headerControlsShowWhole_data()
+    {
+        addWindowWidthRows();
+        QTest::newRow("550") << 550;
+    }
 
     void headerControlsShowWhole()
     {
@@ -690,8 +699,12 @@ private slots:
         QVERIFY(showsWhole(screen.debut(), QStringLiteral("01/11/2026")));
         QVERIFY(showsWhole(screen.fin(), QStringLiteral("28/11/2026")));
         QVERIFY(showsWhole(screen.search(), screen.search()->placeholderText()));
-        const QList<QAbstractButton*> buttons =
-            header->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QAbstractButton*> buttons;
+        for (QAbstractButton* button : header->findChildren<QAbstractButton*>()) {
+            // A field's own action buttons are drawn inside it.
+            if (!qobject_cast<QLineEdit*>(button->parentWidget()))
+                buttons.append(button);
+        }
         QCOMPARE(buttons.size(), 3);
         for (const QAbstractButton* button : buttons)
             QVERIFY2(showsWhole(button), qPrintable(button->objectName()));
@@ -699,7 +712,27 @@ private slots:
         if (!shots.isEmpty())
             screen.window()->grab().save(shots + QStringLiteral("/visiteurs-%1.png").arg(width));
 
-        // The entry dialog too.
+        const QTableView* view = screen.table()->view();
+        const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
+        const QFontMetrics cellMetrics(screen.table()->tableStyle().cellFont);
+        const QStringList headings{QStringLiteral("Nom & Prénom"), QStringLiteral("Date Visite"),
+                                   QStringLiteral("Provenance"), QStringLiteral("Contact"),
+                                   QStringLiteral("Lieu Habitation")};
+        // Column spacing 20, or the margin of 10 on both sides of the first column.
+        constexpr int padding = 20;
+        for (int column = 0; column < int(headings.size()); ++column) {
+            QVERIFY2(view->horizontalHeader()->sectionSize(column) >=
+                         headingMetrics.horizontalAdvance(headings.at(column)) + padding,
+                     qPrintable(headings.at(column)));
+        }
+        QVERIFY(view->horizontalHeader()->sectionSize(1) >=
+                cellMetrics.horizontalAdvance(QStringLiteral("28/11/2026")) + padding);
+        if (width >= 1200)
+            QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+
+        // The entry dialog too; it lies over the whole window, which is never as narrow as a page.
+        if (width < kWindowWidths.first())
+            return;
         auto* dialog = screen.openFilledEntry(QStringLiteral("Ama"));
         PageDriver::settle();
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -132,15 +133,17 @@ private slots:
         QCOMPARE(screen.view(), QStringLiteral("casTableCard"));
     }
 
-    // From the page's narrowest width (beside the shell's side menu) up, the header's fields and
-    // buttons, the names and the footer's count and total show whole; the date, amount and actions
-    // columns keep their own widths, and the large columns share the rest.
+    // From the page's narrowest width (beside the youth shell's side menu in an 800-px window, 520 px)
+    // up, the header's fields and buttons, the delete buttons and the footer's count and total show
+    // whole, the table never scrolling sideways; the date, amount and actions columns keep their own
+    // widths, and the large columns share the rest: from 800 px at least 140 px each, below that at
+    // least their padding and 30 px (a letter or two and the "…").
     void keepsEveryPartWhole_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("width");
         for (const QString& family : {QStringLiteral("local"), QStringLiteral("youth")})
-            for (const int width : {550, 800, 950, 1200})
+            for (const int width : {520, 550, 800, 950, 1200})
                 QTest::newRow(qPrintable(family + QStringLiteral(" ") + QString::number(width)))
                     << family << width;
     }
@@ -180,8 +183,27 @@ private slots:
         QCOMPARE(header->sectionSize(1), 120);
         QCOMPARE(header->sectionSize(2), 150);
         QCOMPARE(header->sectionSize(4), 80);
-        QVERIFY2(header->sectionSize(0) >= 140, qPrintable(QString::number(header->sectionSize(0))));
-        QVERIFY2(header->sectionSize(3) >= 140, qPrintable(QString::number(header->sectionSize(3))));
+        // The padding of the first column is the margin of 16 and half the spacing of 24; the summary's
+        // is the spacing.
+        const int nameMinimum = width >= 800 ? 140 : 16 + 12 + 30;
+        const int summaryMinimum = width >= 800 ? 140 : 24 + 30;
+        QVERIFY2(header->sectionSize(0) >= nameMinimum, qPrintable(QString::number(header->sectionSize(0))));
+        QVERIFY2(header->sectionSize(3) >= summaryMinimum,
+                 qPrintable(QString::number(header->sectionSize(3))));
+        const QTableView* view = screen.page->table()->view();
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QList<QAbstractButton*> removes =
+            view->findChildren<QAbstractButton*>(QStringLiteral("supprimerCas"));
+        QVERIFY(!removes.isEmpty());
+        for (const QAbstractButton* remove : removes) {
+            // A row below the fold is scrolled to, not cut.
+            if (remove->isVisible() &&
+                remove->mapTo(view->viewport(), QPoint(0, 0)).y() < view->viewport()->height())
+                QVERIFY2(showsWhole(remove) &&
+                             remove->mapTo(view->viewport(), QPoint(remove->width(), 0)).x() <=
+                                 view->viewport()->width(),
+                         qPrintable(QString::number(remove->x())));
+        }
 
         for (const QString& name : {QStringLiteral("countLabel"), QStringLiteral("totalLabel")}) {
             const QLabel* label = screen.find<QLabel>(name);

@@ -74,10 +74,32 @@ int LeadWrapLayout::lineHeight(const QList<const Entry*>& entries)
     return height;
 }
 
-bool LeadWrapLayout::wrapsAt(int width) const
+int LeadWrapLayout::lineGap() const
+{
+    return m_lineSpacing >= 0 ? m_lineSpacing : qMax(0, spacing());
+}
+
+QList<QList<const LeadWrapLayout::Entry*>> LeadWrapLayout::linesAt(int width) const
 {
     const QMargins margins = contentsMargins();
-    return width - margins.left() - margins.right() < lineWidth(shown(), false);
+    const int room = width - margins.left() - margins.right();
+    const QList<const Entry*> entries = shown();
+    if (entries.size() <= 1 || room >= lineWidth(entries, false))
+        return {entries};
+    QList<QList<const Entry*>> lines{entries.mid(0, 1)};
+    QList<const Entry*> line;
+    for (const Entry* entry : entries.mid(1)) {
+        QList<const Entry*> longer = line;
+        longer.append(entry);
+        // An item wider than the room still takes a line of its own.
+        if (!line.isEmpty() && lineWidth(longer, false) > room) {
+            lines.append(line);
+            longer = {entry};
+        }
+        line = longer;
+    }
+    lines.append(line);
+    return lines;
 }
 
 QSize LeadWrapLayout::sizeHint() const
@@ -93,19 +115,24 @@ QSize LeadWrapLayout::minimumSize() const
     const QMargins margins = contentsMargins();
     if (entries.isEmpty())
         return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-    const QList<const Entry*> rest = entries.mid(1);
-    const int width = qMax(entries.first()->item->minimumSize().width(), lineWidth(rest, false));
-    return QSize(width, heightForWidth(0) - margins.top() - margins.bottom()).grownBy(margins);
+    int width = 0;
+    for (const Entry* entry : entries)
+        width = qMax(width, entry->item->minimumSize().width());
+    // The height of the lead over the rest; a row that needs more lines gets them from its height
+    // for its width.
+    int height = lineHeight(entries);
+    if (entries.size() > 1)
+        height = lineHeight(entries.mid(0, 1)) + lineGap() + lineHeight(entries.mid(1));
+    return QSize(width, height).grownBy(margins);
 }
 
 int LeadWrapLayout::heightForWidth(int width) const
 {
-    const QList<const Entry*> entries = shown();
+    const QList<QList<const Entry*>> lines = linesAt(width);
     const QMargins margins = contentsMargins();
-    int height = lineHeight(entries);
-    if (entries.size() > 1 && wrapsAt(width))
-        height = lineHeight(entries.mid(0, 1)) + (m_lineSpacing >= 0 ? m_lineSpacing : qMax(0, spacing())) +
-                 lineHeight(entries.mid(1));
+    int height = lineGap() * int(lines.size() - 1);
+    for (const QList<const Entry*>& line : lines)
+        height += lineHeight(line);
     return height + margins.top() + margins.bottom();
 }
 
@@ -140,18 +167,14 @@ void LeadWrapLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     const QRect area = rect.marginsRemoved(contentsMargins());
-    const QList<const Entry*> entries = shown();
-    m_wrapped = entries.size() > 1 && wrapsAt(rect.width());
-    if (!m_wrapped) {
-        placeLine(entries, area);
-        return;
+    const QList<QList<const Entry*>> lines = linesAt(rect.width());
+    m_wrapped = lines.size() > 1;
+    int top = area.top();
+    for (const QList<const Entry*>& line : lines) {
+        const int height = lineHeight(line);
+        placeLine(line, QRect(area.left(), top, area.width(), height));
+        top += height + lineGap();
     }
-    const QList<const Entry*> lead = entries.mid(0, 1);
-    const QList<const Entry*> rest = entries.mid(1);
-    const int first = lineHeight(lead);
-    const int gap = m_lineSpacing >= 0 ? m_lineSpacing : qMax(0, spacing());
-    placeLine(lead, QRect(area.left(), area.top(), area.width(), first));
-    placeLine(rest, QRect(area.left(), area.top() + first + gap, area.width(), lineHeight(rest)));
 }
 
 } // namespace core::ui

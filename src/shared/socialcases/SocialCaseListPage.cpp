@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
+#include "core/format/PlainText.h"
 #include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
 #include "core/session/SessionStore.h"
@@ -98,6 +99,9 @@ QVariant CasSocialDataSource::data(const QModelIndex& index, int role) const
             return {};
         }
     case Qt::ToolTipRole:
+        // A name too long for its column ends with "…": the whole of it shows on hovering.
+        if (index.column() == 0)
+            return core::format::plainToolTip(QVariant(cas.personne_assistee));
         return index.column() == kCasSummaryColumn ? QVariant(cas.resume_assistance) : QVariant();
     case Qt::FontRole:
         if (index.column() == kCasSummaryColumn) {
@@ -157,8 +161,13 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_searchController->setMinimumWidth(
         core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), casFieldSides));
     row->addWidget(m_searchController, 2);
+    // The dates with their clear button, and the two buttons, each break onto a line as a whole.
+    auto* dates = new QWidget(header);
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(row->spacing());
     const auto dateField = [&](const QString& hint, const QString& name, bool isStart) {
-        auto* field = new QLineEdit(header);
+        auto* field = new QLineEdit(dates);
         field->setObjectName(name);
         field->setPlaceholderText(hint);
         field->setAccessibleName(hint);
@@ -174,24 +183,31 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         field->setMinimumWidth(
             qMax(core::ui::lineEditWidthFor(field, hint, casFieldSides),
                  core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), casFieldSides)));
-        row->addWidget(field, 1);
+        dateRow->addWidget(field, 1);
         return field;
     };
     m_startDateController = dateField(QStringLiteral("Date début"), QStringLiteral("dateDebutField"), true);
     m_endDateController = dateField(QStringLiteral("Date fin"), QStringLiteral("dateFinField"), false);
     m_clearFilters = core::ui::roundIconButton(QStringLiteral("clear"), Qt::white,
-                                               QStringLiteral("Effacer tous les filtres"), header);
+                                               QStringLiteral("Effacer tous les filtres"), dates);
     m_clearFilters->setObjectName(QStringLiteral("clearFiltersButton"));
     connect(m_clearFilters, &QToolButton::clicked, this, &SocialCaseListPage::_clearDateFilters);
-    row->addWidget(m_clearFilters);
-    auto* ajouter = casHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), header);
+    dateRow->addWidget(m_clearFilters);
+    // A share for each date beside the search's two.
+    row->addWidget(dates, 2);
+    auto* actions = new QWidget(header);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(row->spacing());
+    auto* ajouter = casHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &SocialCaseListPage::_addCasSocial);
-    row->addWidget(ajouter);
-    auto* imprimer = casHeaderButton(QStringLiteral("Imprimer"), QStringLiteral("print"), header);
+    actionRow->addWidget(ajouter);
+    auto* imprimer = casHeaderButton(QStringLiteral("Imprimer"), QStringLiteral("print"), actions);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &SocialCaseListPage::_printList);
-    row->addWidget(imprimer);
+    actionRow->addWidget(imprimer);
+    row->addWidget(actions);
     column->addWidget(header);
 
     core::ui::LoadViewLook look;
@@ -226,8 +242,10 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.horizontalMargin = 16;
     style.columnSpacing = 24;
-    // Below this the table scrolls sideways rather than squeeze the names and summaries.
-    constexpr int casLargeColumnMinimum = 140;
+    // The names and summaries give way first, down to a letter or two and their "…" (the whole text
+    // is in the tooltip, and a click on a summary shows it), so that the delete buttons stay in
+    // sight beside a side menu in a window of 800 px; only below that does the table scroll sideways.
+    constexpr int casLargeColumnMinimum = 30;
     constexpr int casDateWidth = 120;
     constexpr int casAmountWidth = 150;
     constexpr int casActionsWidth = 80;
