@@ -5,6 +5,7 @@
 
 #include "shared/meetings/MeetingCard.h"
 #include "shared/meetings/MeetingListPage.h"
+#include "support/FamilyPages.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -29,8 +30,6 @@ using standin::ScriptedReply;
 // with its tests (tst_meetings, tst_youth_meetings).
 
 namespace {
-
-const QString kMeetingChurch = QStringLiteral("Église Locale de Bethel");
 
 // What tells one family's meeting list from the other's.
 struct MeetingFamily {
@@ -76,7 +75,7 @@ const MeetingFamily& meetingFamily(const QString& name)
             R"("fichier_joint":"https://docs.example.org/v.pdf"}])"),
         [] { return new youth::ListeReunionsDovuduzScreenYULMARO; },
     };
-    return name == QLatin1String("youth") ? youth : local;
+    return familyNamed(name, local, youth);
 }
 
 struct MeetingScreen : PageDriver {
@@ -121,10 +120,7 @@ private slots:
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QStringList>("shown");
-        const auto row = [](const char* family, const char* name) -> QTestData& {
-            return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
-                   << QString::fromLatin1(family);
-        };
+        const auto row = familyRow;
         // Without a bound every meeting shows, the undated and the unreadable included.
         row("local", "no bound") << QString() << QString()
                                  << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir"),
@@ -169,7 +165,7 @@ private slots:
         QFETCH(QStringList, shown);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
         MeetingScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
@@ -182,8 +178,7 @@ private slots:
     void aFailedLoadShowsAFailureWithRetry_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("local") << QStringLiteral("local");
-        QTest::newRow("youth") << QStringLiteral("youth");
+        addFamilyRows();
     }
 
     // A failed load, the first or a later one, is a failure with "Réessayer": never the empty panel,
@@ -193,7 +188,7 @@ private slots:
         QFETCH(QString, family);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         const QString shown =
             QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: Erreur de "
                            "connexion lors du chargement des réunions");
@@ -338,7 +333,7 @@ private slots:
         QFETCH(int, columns);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
         MeetingScreen screen(f);
         screen.window()->resize(width, 700);
@@ -360,8 +355,7 @@ private slots:
     void deletesAfterConfirmation_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("local") << QStringLiteral("local");
-        QTest::newRow("youth") << QStringLiteral("youth");
+        addFamilyRows();
     }
 
     // The deletion names the meeting by its family's own id, on its family's endpoint.
@@ -370,7 +364,7 @@ private slots:
         QFETCH(QString, family);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env(true);
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         MeetingScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded() && !screen.page->shownReunions().isEmpty());
