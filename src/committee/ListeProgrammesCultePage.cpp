@@ -167,14 +167,8 @@ core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
     look.failureIconSize = 60;
     look.failureFont = theme::font(kPoppins, 18);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedAccent.name());
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = kProgrammesBlueAccent;
-        retry.radius = 8;
-        retry.padding = QStringLiteral("10px 20px");
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = core::ui::retryIconButton(
+        {.background = kProgrammesBlueAccent, .radius = 8, .padding = QStringLiteral("10px 20px")});
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("programmesContent"));
     view->loadingView()->setObjectName(QStringLiteral("loadingView"));

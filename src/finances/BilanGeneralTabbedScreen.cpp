@@ -221,13 +221,7 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     core::ui::LoadViewLook look = core::ui::plainFailureLook(
         QStringLiteral("error"), 48, theme::kRed800, theme::font(theme::kPoppins, 15), theme::kRed800);
     look.ringColor = theme::kBlue800;
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retryLook;
-        retryLook.background = theme::kBlue800;
-        retryLook.minimumHeight = 44;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
-                                        parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = theme::kBlue800, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
     connect(m_content, &core::ui::LoadView::retryRequested, this,

@@ -11,13 +11,7 @@ namespace shared {
 
 std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& background)
 {
-    return [background](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = background;
-        retry.padding = QStringLiteral("10px 20px");
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    return core::ui::retryIconButton({.background = background, .padding = QStringLiteral("10px 20px")});
 }
 
 core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,

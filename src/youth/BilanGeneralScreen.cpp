@@ -147,13 +147,7 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
     look.failureFont = theme::font(theme::kPoppins, 16, QFont::Bold);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
     look.failureMargins = QMargins(24, 24, 24, 24);
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = theme::kPrimary;
-        retry.minimumHeight = 40;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = theme::kPrimary, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, content);
     m_view->setObjectName(QStringLiteral("bilanContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this, &BilanGeneralScreen::_fetchBilanData);

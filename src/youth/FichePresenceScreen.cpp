@@ -81,13 +81,7 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     areaLook.failureIconSize = 48;
     areaLook.failureIconColor = theme::kError;
     areaLook.failureStretched = false;
-    areaLook.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retryLook;
-        retryLook.background = theme::kDeepPurple;
-        retryLook.minimumHeight = 38;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
-                                        parent);
-    };
+    areaLook.retryButton = core::ui::retryIconButton({.background = theme::kDeepPurple, .minimumHeight = 38});
     m_area = new core::ui::LoadView(areaLook, card);
     connect(m_area, &core::ui::LoadView::retryRequested, this, &FichePresenceScreen::_fetchJeunes);
     m_emptyView = new QWidget(m_area);

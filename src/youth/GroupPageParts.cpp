@@ -38,12 +38,7 @@ core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorI
     core::ui::LoadViewLook look = core::ui::plainFailureLook(
         errorIcon, 56, theme::kRed, theme::font(theme::kPoppins, 15), theme::kFailure);
     look.ringColor = accent;
-    look.retryButton = [accent, retryIcon](QWidget* parent) {
-        core::ui::IconTextLook button;
-        button.background = accent;
-        button.minimumHeight = 40;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), retryIcon, button, parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = accent, .minimumHeight = 40}, retryIcon);
     return look;
 }
 

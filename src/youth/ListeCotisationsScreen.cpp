@@ -133,13 +133,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     look.failureIconColor = theme::kError;
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = kDuesAccent;
-        retry.minimumHeight = 40;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = kDuesAccent, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, this);
     m_view->setObjectName(QStringLiteral("duesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this, &ListeCotisationsScreen::_fetchCotisations);

@@ -197,9 +197,7 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     core::ui::LoadViewLook bodyLook = activityLoadLook(theme::font(theme::kPoppins, 16), theme::kError);
     bodyLook.failureIconSize = 56;
     bodyLook.failureIconColor = theme::kError;
-    bodyLook.retryButton = [look](QWidget* parent) {
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), look, parent);
-    };
+    bodyLook.retryButton = core::ui::retryIconButton(look);
     m_body = new core::ui::LoadView(bodyLook, inner);
     connect(m_body, &core::ui::LoadView::retryRequested, this,
             &ListeFichesPresenceScreen::_fetchFichesPresence);

@@ -207,13 +207,7 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
     look.failureMargins = QMargins(40, 0, 40, 0);
-    look.retryButton = [](QWidget* parent) {
-        core::ui::IconTextLook retry;
-        retry.background = kTypesAccent;
-        retry.minimumHeight = 40;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retry,
-                                        parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = kTypesAccent, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, this);
     m_view->setObjectName(QStringLiteral("typesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this,

@@ -7,6 +7,7 @@
 #include "shared/announcements/AnnouncementCard.h"
 #include "shared/announcements/AnnouncementDialog.h"
 #include "shared/announcements/AnnouncementListPage.h"
+#include "support/FamilyPages.h"
 #include "support/Images.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -34,8 +35,6 @@ using standin::ScriptedReply;
 // only one family's list does stays with its tests (tst_announcements, tst_youth_meetings).
 
 namespace {
-
-const QString kAnnouncementChurch = QStringLiteral("Église Locale de Bethel");
 
 // What tells one family's announcements from the other's.
 struct AnnouncementFamily {
@@ -77,7 +76,7 @@ const AnnouncementFamily& announcementFamily(const QString& name)
         QStringLiteral("/taviro/YULMARO/annonce_YULMARO/"),
         [] { return new youth::ListePublicationsDovuduzScreenYULMARO; },
     };
-    return name == QLatin1String("youth") ? youth : local;
+    return familyNamed(name, local, youth);
 }
 
 // Image files on disk, as the picker hands them over, each of its own colour.
@@ -139,12 +138,6 @@ struct AnnouncementScreen : PageDriver {
         find<QPlainTextEdit>(QStringLiteral("descriptionField"))->setPlainText(description);
     }
 };
-
-// Adds the column "family" and makes the row "name (family)".
-QTestData& familyRow(const char* family, const char* name)
-{
-    return QTest::newRow((QByteArray(name) + " (" + family + ")").constData()) << QString::fromLatin1(family);
-}
 
 void familyColumnOnly()
 {
@@ -241,7 +234,7 @@ private slots:
         const QString text =
             QStringLiteral("Oops ! Une erreur s'est produite : \nException: Error fetching publications");
         TestEnv env;
-        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, failure);
         AnnouncementScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
@@ -269,7 +262,7 @@ private slots:
         QFETCH(QString, family);
         const AnnouncementFamily& f = announcementFamily(family);
         TestEnv env(true);
-        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         AnnouncementScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded() && !screen.page->publications().isEmpty());
@@ -302,7 +295,7 @@ private slots:
         QFETCH(QString, family);
         const AnnouncementFamily& f = announcementFamily(family);
         TestEnv env(true);
-        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         AnnouncementScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded());
@@ -331,7 +324,7 @@ private slots:
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(request->parts.at(i).name, names.at(i));
         QCOMPARE(request->parts.at(0).content, QStringLiteral(" Pâques ").toUtf8());
-        QCOMPARE(request->parts.at(2).content, kAnnouncementChurch.toUtf8());
+        QCOMPARE(request->parts.at(2).content, kFamilyChurch.toUtf8());
         QCOMPARE(request->parts.at(3).fileName, QStringLiteral("photo.JPG"));
         QCOMPARE(request->parts.at(3).contentType, QStringLiteral("image/jpg"));
         QCOMPARE(request->parts.at(3).content, files.contents.at(0));
@@ -355,7 +348,7 @@ private slots:
         }
         std::unique_ptr<QNetworkReply> other(network.get(
             QNetworkRequest(QUrl(env.server().rootUrl() + f.otherListe + QStringLiteral("?nom_eglise=") +
-                                 QUrl::toPercentEncoding(kAnnouncementChurch)))));
+                                 QUrl::toPercentEncoding(kFamilyChurch)))));
         QTRY_VERIFY(other->isFinished());
         QVERIFY(!other->readAll().contains("Culte à 8 h"));
     }
@@ -394,7 +387,7 @@ private slots:
         QFETCH(QString, shown);
         const AnnouncementFamily& f = announcementFamily(family);
         TestEnv env;
-        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
         AnnouncementScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
@@ -467,7 +460,7 @@ private slots:
         QFETCH(QString, family);
         const AnnouncementFamily& f = announcementFamily(family);
         TestEnv env;
-        env.signIn(kAnnouncementChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
         AnnouncementScreen screen(f);
         QVERIFY(env.waitUntilQuiet());

@@ -5,6 +5,7 @@
 
 #include "core/ui/OverlayDialog.h"
 #include "shared/board/BoardMemberListPage.h"
+#include "support/FamilyPages.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -25,8 +26,6 @@ using standin::ScriptedReply;
 // stays with its family's tests (tst_committee, tst_youth_bureau).
 
 namespace {
-
-const QString kBoardChurch = QStringLiteral("Église Locale de Bethel");
 
 // What tells one family's board from the other's.
 struct BoardFamily {
@@ -87,14 +86,7 @@ const BoardFamily& boardFamily(const QString& name)
         QStringLiteral("Jean-Marc KOUASSI"),
         false,
     };
-    return name == QLatin1String("youth") ? youth : local;
-}
-
-// A row per family, named after it.
-void addFamilyRows()
-{
-    for (const char* family : {"local", "youth"})
-        QTest::newRow(family) << QString::fromLatin1(family);
+    return familyNamed(name, local, youth);
 }
 
 QString boardPdfText(const QByteArray& pdf)
@@ -150,7 +142,7 @@ private slots:
         QFETCH(QString, family);
         const BoardFamily& f = boardFamily(family);
         TestEnv env(true);
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         BoardScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.view(), QStringLiteral("comiteScroll"));
@@ -201,7 +193,7 @@ private slots:
         QFETCH(int, width);
         const BoardFamily& f = boardFamily(family);
         TestEnv env;
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.membersReply));
         BoardScreen screen(f);
         screen.window()->resize(width, 700);
@@ -267,10 +259,7 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("shown");
         for (const char* family : {"local", "youth"}) {
-            const auto row = [family](const char* name) -> QTestData& {
-                return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
-                       << QString::fromLatin1(family);
-            };
+            const auto row = [family](const char* name) -> QTestData& { return familyRow(family, name); };
             row("status 500") << 500 << QByteArray("[]") << false
                               << unexpected + QStringLiteral("Impossible de récupérer les membres du comité "
                                                              "depuis l'API. Statut: 500");
@@ -298,7 +287,7 @@ private slots:
             return drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body);
         };
         TestEnv env;
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
 
         // The first load fails.
         env.server().scriptNext(f.liste, failure());
@@ -345,7 +334,7 @@ private slots:
         QFETCH(int, index);
         const BoardFamily& f = boardFamily(family);
         TestEnv env(true);
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         BoardScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
         const shared::BoardMember target = screen.page->membres().at(index);
@@ -376,10 +365,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         for (const char* family : {"local", "youth"}) {
-            const auto row = [family](const char* name) -> QTestData& {
-                return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
-                       << QString::fromLatin1(family);
-            };
+            const auto row = [family](const char* name) -> QTestData& { return familyRow(family, name); };
             row("refused") << 200 << QByteArray(R"({"success":false,"message":"Occupé"})")
                            << QStringLiteral("Erreur lors de la suppression du membre: Occupé");
             row("success as text") << 200 << QByteArray(R"({"success":"true","message":"ok"})")
@@ -399,7 +385,7 @@ private slots:
         QFETCH(QString, shown);
         const BoardFamily& f = boardFamily(family);
         TestEnv env;
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.membersReply));
         BoardScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
@@ -433,7 +419,7 @@ private slots:
         QFETCH(QString, leftOut);
         const BoardFamily& f = boardFamily(family);
         TestEnv env(true);
-        env.signIn(kBoardChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         BoardScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
         ScopedPrinter printer;

@@ -6,6 +6,7 @@
 #include "core/ui/OutlinedField.h"
 #include "shared/expenses/ExpenseCategoryEntryPage.h"
 #include "shared/expenses/ExpenseCategoryListPage.h"
+#include "support/FamilyPages.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -22,8 +23,6 @@ using standin::ScriptedReply;
 
 namespace {
 
-const QString kCategoryChurch = QStringLiteral("Église Locale de Bethel");
-
 struct CategoryFamily {
     QString admin; // the session's kind of administrator
     QString liste; // the list endpoint
@@ -37,7 +36,7 @@ const CategoryFamily& categoryFamily(const QString& name)
     static const CategoryFamily youth{QStringLiteral("YULMARO"),
                                       QStringLiteral("YULMARO/lister_type_depenseYULMARO.php"),
                                       [] { return new youth::ListeTypeDepenseScreenYULMARO; }};
-    return name == QLatin1String("youth") ? youth : local;
+    return familyNamed(name, local, youth);
 }
 
 struct CategoryScreen : PageDriver {
@@ -91,7 +90,7 @@ private slots:
         QFETCH(bool, bySave);
         const CategoryFamily& f = categoryFamily(family);
         TestEnv env;
-        env.signIn(kCategoryChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(
             f.liste,
             ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Ancien"}]})"));

@@ -8,6 +8,7 @@
 
 #include "shared/meetings/MeetingCard.h"
 #include "shared/meetings/MeetingListPage.h"
+#include "support/FamilyPages.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -32,8 +33,6 @@ using standin::ScriptedReply;
 // with its tests (tst_meetings, tst_youth_meetings).
 
 namespace {
-
-const QString kMeetingChurch = QStringLiteral("Église Locale de Bethel");
 
 // What tells one family's meeting list from the other's.
 struct MeetingFamily {
@@ -82,7 +81,7 @@ const MeetingFamily& meetingFamily(const QString& name)
         [] { return new youth::ListeReunionsDovuduzScreenYULMARO; },
         [] { return new youth::EnregistrerReunionPage({}); },
     };
-    return name == QLatin1String("youth") ? youth : local;
+    return familyNamed(name, local, youth);
 }
 
 struct MeetingScreen : PageDriver {
@@ -127,10 +126,7 @@ private slots:
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QStringList>("shown");
-        const auto row = [](const char* family, const char* name) -> QTestData& {
-            return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
-                   << QString::fromLatin1(family);
-        };
+        const auto row = familyRow;
         // Without a bound every meeting shows, the undated and the unreadable included.
         row("local", "no bound") << QString() << QString()
                                  << QStringList{QStringLiteral("Budget"), QStringLiteral("Soir"),
@@ -175,7 +171,7 @@ private slots:
         QFETCH(QStringList, shown);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
         MeetingScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
@@ -188,8 +184,7 @@ private slots:
     void aFailedLoadShowsAFailureWithRetry_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("local") << QStringLiteral("local");
-        QTest::newRow("youth") << QStringLiteral("youth");
+        addFamilyRows();
     }
 
     // A failed load, the first or a later one, is a failure with "Réessayer": never the empty panel,
@@ -199,7 +194,7 @@ private slots:
         QFETCH(QString, family);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         const QString shown =
             QStringLiteral("Erreur lors de l'actualisation des réunions : Exception: Erreur de "
                            "connexion lors du chargement des réunions");
@@ -344,7 +339,7 @@ private slots:
         QFETCH(int, columns);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
         MeetingScreen screen(f);
         screen.window()->resize(width, 700);
@@ -402,8 +397,7 @@ private slots:
     void deletesAfterConfirmation_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("local") << QStringLiteral("local");
-        QTest::newRow("youth") << QStringLiteral("youth");
+        addFamilyRows();
     }
 
     // The deletion names the meeting by its family's own id, on its family's endpoint.
@@ -412,7 +406,7 @@ private slots:
         QFETCH(QString, family);
         const MeetingFamily& f = meetingFamily(family);
         TestEnv env(true);
-        env.signIn(kMeetingChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         MeetingScreen screen(f);
         QVERIFY(env.waitUntilQuiet());
         QTRY_VERIFY(screen.loaded() && !screen.page->shownReunions().isEmpty());

@@ -5,6 +5,7 @@
 
 #include "core/ui/PaginatedTable.h"
 #include "shared/socialcases/SocialCaseListPage.h"
+#include "support/FamilyPages.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
@@ -26,8 +27,6 @@ using standin::ScriptedReply;
 
 namespace {
 
-const QString kCaseChurch = QStringLiteral("Église Locale de Bethel");
-
 struct CaseFamily {
     QString admin; // the session's kind of administrator
     QString liste; // the list endpoint
@@ -44,7 +43,7 @@ const CaseFamily& caseFamily(const QString& name)
                                   QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
                                   QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
                                   [] { return new youth::ListeCasSocialDovuduzScreenYULMARO; }};
-    return name == QLatin1String("youth") ? youth : local;
+    return familyNamed(name, local, youth);
 }
 
 struct CaseScreen : PageDriver {
@@ -81,10 +80,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("whole"); // the message is the whole text, not only its start
-        const auto row = [](const char* family, const char* name) -> QTestData& {
-            return QTest::newRow((QByteArray(name) + " (" + family + ")").constData())
-                   << QString::fromLatin1(family);
-        };
+        const auto row = familyRow;
         row("local", "500") << 500 << QByteArray("[]")
                             << "Erreur de connexion au serveur: 500. Veuillez réessayer." << false;
         row("local", "not an array") << 200 << QByteArray("{}") << decoding << false;
@@ -111,7 +107,7 @@ private slots:
         QFETCH(bool, whole);
         const CaseFamily& f = caseFamily(family);
         TestEnv env;
-        env.signIn(kCaseChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         env.server().scriptNext(f.liste, ScriptedReply::respond(status, body));
         CaseScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
@@ -153,7 +149,7 @@ private slots:
         QFETCH(int, width);
         const CaseFamily& f = caseFamily(family);
         TestEnv env;
-        env.signIn(kCaseChurch, f.admin, QStringLiteral("1"));
+        signInFamily(env, f.admin);
         QString cases;
         for (int i = 1; i <= 12; ++i)
             cases +=

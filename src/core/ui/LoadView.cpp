@@ -37,6 +37,13 @@ QWidget* loadingRing(const LoadViewLook& look, QWidget* parent)
 
 } // namespace
 
+std::function<QPushButton*(QWidget* parent)> retryIconButton(const IconTextLook& look, const QString& icon)
+{
+    return [look, icon](QWidget* parent) {
+        return iconTextButton(QStringLiteral("Réessayer"), icon, look, parent);
+    };
+}
+
 LoadViewLook plainFailureLook(const QString& icon, int iconSize, const QColor& iconColour, const QFont& font,
                               const QColor& textColour)
 {

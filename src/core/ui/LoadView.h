@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Controls.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMargins>
@@ -59,6 +61,11 @@ struct LoadViewLook {
 // the `icon` (`iconSize` pixels, in `iconColour`) over the text in `font` and `textColour`.
 LoadViewLook plainFailureLook(const QString& icon, int iconSize, const QColor& iconColour, const QFont& font,
                               const QColor& textColour);
+
+// The "Réessayer" button most pages give their load view: `icon` before the text, filled as `look`
+// says.
+std::function<QPushButton*(QWidget* parent)> retryIconButton(const IconTextLook& look,
+                                                             const QString& icon = QStringLiteral("refresh"));
 
 // The four states of a page that loads a list or figures: loading, failure (with "Réessayer"),
 // empty, and the content. The page adds its empty and content widgets and picks the state; a

@@ -113,11 +113,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     look.failureFont = theme::font(theme::kRoboto, 16);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
     look.failureMargins = QMargins(24, 0, 24, 0);
-    look.retryButton = [](QWidget* parent) {
-        return core::ui::iconTextButton(
-            QStringLiteral("Réessayer"), QStringLiteral("refresh"),
-            core::ui::IconTextLook{.background = theme::kBlueDark, .minimumHeight = 44}, parent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = theme::kBlueDark, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     m_content->loadingView()->setObjectName(QStringLiteral("loadingView"));
     connect(m_content, &core::ui::LoadView::retryRequested, this,

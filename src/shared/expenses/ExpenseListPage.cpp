@@ -345,11 +345,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
-    look.retryButton = [](QWidget* buttonParent) {
-        return core::ui::iconTextButton(
-            QStringLiteral("Réessayer"), QStringLiteral("refresh"),
-            core::ui::IconTextLook{.background = theme::kRed800, .minimumHeight = 44}, buttonParent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = theme::kRed800, .minimumHeight = 44});
     m_body = new core::ui::LoadView(look, this);
     connect(m_body, &core::ui::LoadView::retryRequested, this, &ExpenseListPage::_fetchDepenses);
 

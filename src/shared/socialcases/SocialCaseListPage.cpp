@@ -218,13 +218,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kRoboto, 16);
     look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
-    look.retryButton = [](QWidget* buttonParent) {
-        core::ui::IconTextLook retryLook;
-        retryLook.background = kCasPurple;
-        retryLook.minimumHeight = 44;
-        return core::ui::iconTextButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), retryLook,
-                                        buttonParent);
-    };
+    look.retryButton = core::ui::retryIconButton({.background = kCasPurple, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     connect(m_content, &core::ui::LoadView::retryRequested, this, &SocialCaseListPage::_fetchCasSociaux);
 

@@ -28,11 +28,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace catalogue {
 
@@ -116,15 +118,69 @@ bool atRest(TestEnv& env, QWidget* window)
     return true;
 }
 
+// A button shown but not whole: its text (or object name, or class) and its width against the width
+// it asks for.
+struct Cut {
+    QString button;
+    QString widths;
+};
+
+QList<Cut> cutButtons(QWidget* window)
+{
+    QList<Cut> cuts;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // A line edit's own clear button is drawn inside the field at its own size.
+        if (!button->isVisible() || qobject_cast<const QLineEdit*>(button->parentWidget()) ||
+            showsWhole(button))
+            continue;
+        const QString what = button->text().isEmpty() ? button->objectName() : button->text();
+        cuts.append({what.isEmpty() ? QString::fromLatin1(button->metaObject()->className()) : what,
+                     QStringLiteral("(%1 of %2 px)").arg(button->width()).arg(button->sizeHint().width())});
+    }
+    return cuts;
+}
+
+// The cuts the pages still show, each on the pages whose name begins with `page` ("bn-" is every page
+// of that shell): the check of whole pages lets them by, and fails on any other cut and on one of
+// these that has gone, so that the list only ever shrinks.
+struct KnownCut {
+    const char* page;
+    const char* button;
+};
+const KnownCut kKnownCuts[] = {
+    {"ulmaro-05-visiteurs-", "Imprimer"},
+    {"ulmaro-06-cas-sociaux-", "supprimerCas"},
+    {"ulmaro-07-cellules-", "supprimerCellule"},
+    {"yulmaro-03-bureau-de-jeunesse-", "Bureau de jeunesse"},
+    {"yulmaro-05-fiches-de-presence-", "Nouvelle fiche"},
+    {"yulmaro-05-fiches-de-presence-", "Rafraîchir"},
+    {"yulmaro-07-cas-sociaux-", "Imprimer"},
+    {"yulmaro-07-cas-sociaux-", "supprimerCas"},
+    {"yulmaro-12-cotisation-", "deleteCotisation"},
+    {"bn-", "Membres du Bureau National"},
+    {"bn-05-effectifs-fideles-eglise-", "Effectifs Fidèles/Eglise"},
+    {"bnyulmaro-", "Membres du Bureau National"},
+};
+
 class Catalogue {
 public:
-    explicit Catalogue(const QString& folder) : m_folder(folder) {}
+    // An empty `folder`: the pages are gone through, their cut buttons named, and no picture taken.
+    explicit Catalogue(const QString& folder) : m_folder(folder), m_pictures(!folder.isEmpty()) {}
 
     void writeLoginPages(QSize size);
     void writeShell(const Account& account, QSize size);
 
     int written() const { return m_written; }
     const QStringList& problems() const { return m_problems; }
+    // Names each known cut that no page showed.
+    void reportGoneCuts()
+    {
+        for (int i = 0; i < int(std::size(kKnownCuts)); ++i)
+            if (!m_knownCutsSeen.contains(i))
+                problem(
+                    QStringLiteral("%1*: %2 is no longer cut: take it off the known cuts")
+                        .arg(QString::fromUtf8(kKnownCuts[i].page), QString::fromUtf8(kKnownCuts[i].button)));
+    }
 
 private:
     // Waits until the window is at rest; false, and a problem noted, when it does not come to rest.
@@ -141,8 +197,10 @@ private:
     }
 
     QDir m_folder;
+    bool m_pictures;
     int m_written = 0;
     QStringList m_problems;
+    QSet<int> m_knownCutsSeen;
 };
 
 bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what)
@@ -165,32 +223,38 @@ bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what)
 
 void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label)
 {
-    const QString name = QStringLiteral("%1-%2-%3-%4x%5.png")
+    const QString page = QStringLiteral("%1-%2-%3-%4x%5")
                              .arg(group)
                              .arg(number, 2, 10, QLatin1Char('0'))
                              .arg(slugOf(label))
                              .arg(m_size.width())
                              .arg(m_size.height());
+    const QString name = m_pictures ? page + QStringLiteral(".png") : page;
     settle(env, window, name);
-    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (!picture.save(m_folder.filePath(name), "PNG")) {
-        problem(name + QStringLiteral(": could not be written"));
-        return;
+    if (m_pictures) {
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!picture.save(m_folder.filePath(name), "PNG")) {
+            problem(name + QStringLiteral(": could not be written"));
+            return;
+        }
+        ++m_written;
     }
-    ++m_written;
     out() << name;
     if (window->size() != m_size)
         out() << " (the window keeps " << window->width() << 'x' << window->height() << ')';
     out() << Qt::endl;
     // A control the user must press and cannot see whole is named under its picture.
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        // A line edit's own clear button is drawn inside the field at its own size.
-        if (!button->isVisible() || qobject_cast<const QLineEdit*>(button->parentWidget()) ||
-            showsWhole(button))
+    for (const Cut& cut : cutButtons(window)) {
+        out() << "  cut: " << cut.button << ' ' << cut.widths << Qt::endl;
+        if (m_pictures)
             continue;
-        const QString what = button->text().isEmpty() ? button->objectName() : button->text();
-        out() << "  cut: " << (what.isEmpty() ? QString::fromLatin1(button->metaObject()->className()) : what)
-              << " (" << button->width() << " of " << button->sizeHint().width() << " px)" << Qt::endl;
+        const auto known = std::find_if(std::begin(kKnownCuts), std::end(kKnownCuts), [&](const KnownCut& k) {
+            return page.startsWith(QString::fromUtf8(k.page)) && cut.button == QString::fromUtf8(k.button);
+        });
+        if (known == std::end(kKnownCuts))
+            problem(page + QStringLiteral(": cut: ") + cut.button + QLatin1Char(' ') + cut.widths);
+        else
+            m_knownCutsSeen.insert(int(known - std::begin(kKnownCuts)));
     }
 }
 
@@ -318,6 +382,32 @@ void Catalogue::writeShell(const Account& account, QSize size)
         problem(group + QStringLiteral(": the shell did not stay on top"));
 }
 
+// Goes through the pages of the groups wanted (none: all) at each size, the way the catalogue does.
+void run(Catalogue& catalogue, const QList<QSize>& sizes, const QStringList& groups)
+{
+    const auto wanted = [&](const QString& group) { return groups.isEmpty() || groups.contains(group); };
+    const core::ScopedRequestTimeout patientRequests(kPatientRequestMs);
+    const core::ui::ScopedInterval patientBalance(core::ui::Interval::BalanceTimeout, kPatientRequestMs);
+    for (const QSize size : sizes) {
+        if (wanted(QStringLiteral("login")))
+            catalogue.writeLoginPages(size);
+        for (const Account& account : kAccounts)
+            if (wanted(account.shell))
+                catalogue.writeShell(account, size);
+    }
+}
+
+// Lists the problems met; 1 when there was one.
+int report(const Catalogue& catalogue)
+{
+    if (catalogue.problems().isEmpty())
+        return 0;
+    out() << catalogue.problems().size() << " problems:" << Qt::endl;
+    for (const QString& text : catalogue.problems())
+        out() << "  " << text << Qt::endl;
+    return 1;
+}
+
 } // namespace
 
 int writeCatalogue(const QString& folder, const QStringList& groups)
@@ -331,24 +421,22 @@ int writeCatalogue(const QString& folder, const QStringList& groups)
         out() << folder << " already holds pictures: give an empty or new folder" << Qt::endl;
         return 2;
     }
-    const auto wanted = [&](const QString& group) { return groups.isEmpty() || groups.contains(group); };
-    const core::ScopedRequestTimeout patientRequests(kPatientRequestMs);
-    const core::ui::ScopedInterval patientBalance(core::ui::Interval::BalanceTimeout, kPatientRequestMs);
     Catalogue catalogue(dir.absolutePath());
-    for (const QSize size : kWindowSizes) {
-        if (wanted(QStringLiteral("login")))
-            catalogue.writeLoginPages(size);
-        for (const Account& account : kAccounts)
-            if (wanted(account.shell))
-                catalogue.writeShell(account, size);
-    }
+    run(catalogue, {std::begin(kWindowSizes), std::end(kWindowSizes)}, groups);
     out() << catalogue.written() << " pictures in " << dir.absolutePath() << Qt::endl;
+    return report(catalogue);
+}
+
+int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
+{
+    Catalogue catalogue{QString()};
+    run(catalogue, sizes, groups);
+    // A part of the pages may not show every known cut.
+    if (groups.isEmpty())
+        catalogue.reportGoneCuts();
     if (catalogue.problems().isEmpty())
-        return 0;
-    out() << catalogue.problems().size() << " problems:" << Qt::endl;
-    for (const QString& text : catalogue.problems())
-        out() << "  " << text << Qt::endl;
-    return 1;
+        out() << "every button is whole" << Qt::endl;
+    return report(catalogue);
 }
 
 } // namespace catalogue

@@ -4,6 +4,8 @@
 //   taviro_catalogue FOLDER [GROUP...]            writes the catalogue (groups: login ulmaro yulmaro
 //                                                 bn bnyulmaro; none: all)
 //   taviro_catalogue --compare A B [DIFF_FOLDER]  compares two catalogues; 0 when identical
+//   taviro_catalogue --whole [WxH...] [GROUP...]  takes no picture, and fails naming each page where
+//                                                 a button is cut at one of the sizes (none: 800x600)
 
 #include "accounts/LoginDecorations.h"
 #include "app/MyApp.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHashFunctions>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <ctime>
@@ -28,7 +31,8 @@ const QDateTime kCatalogueDay(QDate(2025, 5, 14), QTime(10, 0), Qt::UTC);
 int usage()
 {
     QTextStream(stderr) << "usage: taviro_catalogue FOLDER [login|ulmaro|yulmaro|bn|bnyulmaro ...]\n"
-                           "       taviro_catalogue --compare FOLDER_A FOLDER_B [DIFF_FOLDER]\n";
+                           "       taviro_catalogue --compare FOLDER_A FOLDER_B [DIFF_FOLDER]\n"
+                           "       taviro_catalogue --whole [WIDTHxHEIGHT ...] [GROUP ...]\n";
     return 2;
 }
 
@@ -65,5 +69,19 @@ int main(int argc, char** argv)
     QApplication::setCursorFlashTime(0);
     // Nor may the login's drifting dots and light sweeps.
     accounts::holdLoginMotionStill(true);
-    return catalogue::writeCatalogue(args.first(), args.mid(1));
+    if (args.first() != QLatin1String("--whole"))
+        return catalogue::writeCatalogue(args.first(), args.mid(1));
+    QList<QSize> sizes;
+    QStringList groups;
+    static const QRegularExpression sizeArgument(QStringLiteral("^(\\d+)x(\\d+)$"));
+    for (const QString& arg : args.mid(1)) {
+        const QRegularExpressionMatch size = sizeArgument.match(arg);
+        if (size.hasMatch())
+            sizes.append(QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+        else
+            groups.append(arg);
+    }
+    if (sizes.isEmpty())
+        sizes.append(QSize(800, 600));
+    return catalogue::checkWholePages(sizes, groups);
 }
