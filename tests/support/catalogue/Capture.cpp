@@ -23,6 +23,8 @@
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -125,6 +127,18 @@ struct Cut {
     QString widths;
 };
 
+// Whether `widget` lies in a view the user can scroll sideways to it (a wide table below its
+// minimum width): there, a button outside the window is reached by scrolling, as one below the fold.
+bool inSidewaysScroll(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget());
+        if (area && area->viewport() == at && area->horizontalScrollBar()->maximum() > 0)
+            return true;
+    }
+    return false;
+}
+
 QList<Cut> cutButtons(QWidget* window)
 {
     QList<Cut> cuts;
@@ -132,6 +146,8 @@ QList<Cut> cutButtons(QWidget* window)
         // A line edit's own clear button is drawn inside the field at its own size.
         if (!button->isVisible() || qobject_cast<const QLineEdit*>(button->parentWidget()) ||
             showsWhole(button))
+            continue;
+        if (button->width() >= button->sizeHint().width() && inSidewaysScroll(button))
             continue;
         const QString what = button->text().isEmpty() ? button->objectName() : button->text();
         cuts.append({what.isEmpty() ? QString::fromLatin1(button->metaObject()->className()) : what,
