@@ -73,6 +73,8 @@ std::shared_ptr<core::pdf::Report> JeunesReport::build(const QList<Jeune>& rows,
         {QStringLiteral("Responsabilité"), 70, 1, left}, {QStringLiteral("Baptisé"), 50, 1, centre},
     };
     table.headingStyle = core::pdf::textStyle(10, QFont::Bold, Qt::white);
+    // The columns keep their widths; a heading too long for its column is set smaller, never cut.
+    table.smallestHeadingSize = 7;
     table.cellStyle = core::pdf::textStyle(9, QFont::Normal, Qt::black);
     table.headingBackground = core::theme::kBlueDeep;
     table.gridColor = core::theme::kGrey500;

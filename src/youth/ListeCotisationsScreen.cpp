@@ -215,13 +215,15 @@ void ListeCotisationsScreen::arrange()
 {
     constexpr int panelWidth = 250;
     constexpr int cardSides = 2 * 16;
-    const QMargins margins = m_row->contentsMargins();
-    const int sideBySide = margins.left() + panelWidth + m_row->spacing() + cardSides +
-                           m_table->wholeColumnsWidth() + margins.right();
-    const bool stacked = width() < sideBySide;
-    if (m_stacked == stacked)
+    // Below this height, filters stacked in rows above the table would leave it a row or two.
+    constexpr int compactBelowHeight = 700;
+    const int sideBySide = 16 + panelWidth + 16 + cardSides + m_table->wholeColumnsWidth() + 16;
+    const Arrangement arrangement = width() >= sideBySide            ? Arrangement::Beside
+                                    : height() >= compactBelowHeight ? Arrangement::Above
+                                                                     : Arrangement::Band;
+    if (m_arrangement == arrangement)
         return;
-    m_stacked = stacked;
+    m_arrangement = arrangement;
     delete m_panel->layout();
     auto* grid = new QGridLayout(m_panel);
     grid->setContentsMargins(16, 16, 16, 16);
@@ -231,7 +233,30 @@ void ListeCotisationsScreen::arrange()
     QWidget* const yearLabel = m_panelItems.at(1);
     QWidget* const monthLabel = m_panelItems.at(3);
     QWidget* const refresh = m_panelItems.at(5);
-    if (stacked) {
+    m_row->setContentsMargins(16, 16, 16, 16);
+    m_row->setSpacing(16);
+    if (arrangement == Arrangement::Band) {
+        // A low window: one band above the table, the button beside the heading and the total
+        // beside the filters, so that the table keeps several rows in view.
+        m_row->setDirection(QBoxLayout::TopToBottom);
+        m_row->setContentsMargins(16, 8, 16, 8);
+        m_row->setSpacing(8);
+        m_panel->setMinimumWidth(0);
+        m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        grid->setContentsMargins(16, 10, 16, 10);
+        grid->setVerticalSpacing(6);
+        grid->addWidget(heading, 0, 0);
+        grid->addWidget(refresh, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(yearLabel, 1, 0);
+        grid->addWidget(monthLabel, 1, 1);
+        grid->addWidget(m_year, 2, 0);
+        grid->addWidget(m_month, 2, 1);
+        grid->addWidget(m_totalCard, 0, 2, 3, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        return;
+    }
+    if (arrangement == Arrangement::Above) {
         // Above the table: the two filters side by side, then the button beside the total.
         m_row->setDirection(QBoxLayout::TopToBottom);
         m_panel->setMinimumWidth(0);
@@ -360,6 +385,9 @@ void ListeCotisationsScreen::render()
               core::format::frenchDate(due.datePaiement.date()), QString()}) {
             auto* item = new QStandardItem(text);
             item->setEditable(false);
+            // A name or a due type cut short in a narrow column shows whole on hover.
+            if (cells.size() < 2)
+                item->setToolTip(text);
             cells.append(item);
         }
         model->appendRow(cells);

@@ -51,7 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The filter panel beside the table, or above it when the page is too narrow for both.
+    // The filter panel beside the table; above it when the page is too narrow for both; and, when
+    // the page is low as well, compacted into a band so that the table keeps several rows in view.
+    enum class Arrangement { Beside, Above, Band };
     void arrange();
     void _calculateTotalMontant();
     void _deleteCotisation(qint64 id);
@@ -70,7 +72,7 @@ private:
     QBoxLayout* m_row = nullptr;
     QWidget* m_panel = nullptr;
     QList<QWidget*> m_panelItems; // heading, year label, year, month label, month, refresh, total
-    std::optional<bool> m_stacked;
+    std::optional<Arrangement> m_arrangement;
     QComboBox* m_year = nullptr;
     QComboBox* m_month = nullptr;
     QWidget* m_totalCard = nullptr;

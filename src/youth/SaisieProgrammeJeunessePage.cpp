@@ -11,6 +11,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/Progress.h"
 #include "core/ui/ScaleBox.h"
@@ -18,6 +19,7 @@
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,10 +78,14 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     churchIcon->setPixmap(
         theme::iconPixmap(QStringLiteral("church"), 22, theme::kDeepPurple, devicePixelRatioF()));
     bannerRow->addWidget(churchIcon);
-    m_banner = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::DemiBold),
-                                    theme::kDeepPurple, m_bannerBox);
+    // A long name stays on one line, cut with an ellipsis, whole in its tooltip; a short one is as
+    // wide as its text, so that the icon and the name stay centred.
+    m_banner = new core::ui::ElidedLabel(QString(), m_bannerBox);
+    m_banner->setFont(theme::font(theme::kPoppins, 16, QFont::DemiBold));
+    m_banner->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(theme::kDeepPurple)));
     m_banner->setObjectName(QStringLiteral("churchBanner"));
-    bannerRow->addWidget(m_banner);
+    bannerRow->addWidget(m_banner, 1000);
     bannerRow->addStretch(1);
     m_banner->hide();
     m_bannerBox->hide();
@@ -173,7 +179,9 @@ void SaisieProgrammeJeunessePage::_loadNomEglise()
     if (!church || !core::isUsableChurchName(*church))
         return;
     m_church = church;
-    m_banner->setText(*church);
+    m_banner->setFullText(*church);
+    m_banner->setToolTip(*church);
+    m_banner->setMaximumWidth(QFontMetrics(m_banner->font()).horizontalAdvance(*church) + 2);
     m_banner->show();
     m_bannerBox->show();
 }

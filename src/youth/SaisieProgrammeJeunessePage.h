@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace core::ui {
 class ChoiceField;
+class ElidedLabel;
 class FilledTextField;
 class ScaleBox;
 } // namespace core::ui
@@ -45,7 +46,7 @@ private:
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_bannerBox = nullptr;
-    QLabel* m_banner = nullptr;
+    core::ui::ElidedLabel* m_banner = nullptr;
     core::ui::FilledTextField* m_dateField = nullptr;
     core::ui::ChoiceField* m_type = nullptr;
     core::ui::FilledTextField* m_place = nullptr;

@@ -8,6 +8,7 @@
 #include "app/MyApp.h"
 #include "core/backend/Errors.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/ScaleBox.h"
 #include "support/PageDriver.h"
@@ -670,6 +671,24 @@ private slots:
     }
 
     // --- programme form ---
+
+    // A church name too long for a narrow form stays on one line inside the banner, cut with an
+    // ellipsis; its tooltip holds it whole.
+    void programmeFormCutsALongChurchName()
+    {
+        TestEnv env;
+        const QString church = QStringLiteral("Église Locale de la Sainte Trinité de Bethel et des Environs");
+        env.signIn(church, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::SaisieProgrammeJeunessePage(QStringLiteral("admin"), {}), QSize(420, 700));
+        PageDriver::settle();
+        auto* banner = p.find<core::ui::ElidedLabel>(QStringLiteral("churchBanner"));
+        QVERIFY2(banner->text().endsWith(QChar(0x2026)) && !banner->text().contains(QLatin1Char('\n')),
+                 qPrintable(banner->text()));
+        QCOMPARE(banner->toolTip(), church);
+        const QWidget* box = p.find<QWidget>(QStringLiteral("churchBannerBox"));
+        QVERIFY(box->rect().contains(QRect(banner->mapTo(box, QPoint(0, 0)), banner->size())));
+        QVERIFY(box->mapTo(p.window(), QPoint(box->width(), 0)).x() <= p.window()->width());
+    }
 
     void programmeFormChecks()
     {

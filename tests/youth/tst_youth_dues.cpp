@@ -885,6 +885,50 @@ private slots:
         }
     }
 
+    // In an 800x600 window (the room beside the side menu and under the app bar), the table keeps
+    // several whole rows in view under the filters and the total; its headings show whole, a cut
+    // name or due type shows whole on hover, and each row's delete button can be scrolled to.
+    void duesListInALowWindow()
+    {
+        TestEnv env(true);
+        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(800 - 280, 600 - 56));
+        auto* page = p.find<youth::ListeCotisationsScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
+        PageDriver::settle();
+        for (const QString& name : {QStringLiteral("yearFilter"), QStringLiteral("monthFilter"),
+                                    QStringLiteral("refreshButton"), QStringLiteral("totalCard")}) {
+            const QWidget* shown = p.find<QWidget>(name);
+            QVERIFY2(shown->visibleRegion().boundingRect() == shown->rect(), qPrintable(name));
+            QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(name));
+        }
+        auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
+        QTableView* view = table->view();
+        const int viewportHeight = view->viewport()->height();
+        int wholeRows = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const int top = view->rowViewportPosition(row);
+            if (top >= 0 && top + view->rowHeight(row) <= viewportHeight)
+                ++wholeRows;
+        }
+        QVERIFY2(wholeRows >= 3, qPrintable(QString::number(wholeRows)));
+        const QFontMetrics headings(table->tableStyle().headingFont);
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
+        const auto& due = page->cotisationsShown().first();
+        QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 due.nom + QLatin1Char(' ') + due.prenom);
+        QCOMPARE(view->model()->index(0, 1).data(Qt::ToolTipRole).toString(), due.typeCotisation);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        PageDriver::settle();
+        QWidget* remove = table->cellWidget(table->sourceRowAt(0), 6);
+        QVERIFY(remove);
+        const QRect onViewport(remove->mapTo(view->viewport(), QPoint(0, 0)), remove->size());
+        QVERIFY(view->viewport()->rect().contains(onViewport));
+    }
+
     void duesListPagesByTen()
     {
         TestEnv env;

@@ -9,6 +9,7 @@
 
 #include "app/MyApp.h"
 #include "core/backend/BackendClient.h"
+#include "core/pdf/Report.h"
 #include "core/platform/Camera.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
@@ -480,6 +481,22 @@ private slots:
         const QString longText = pdfText(*longReport->toPdf());
         QCOMPARE(longText.count(QStringLiteral("Civilité")), 1);
         QVERIFY(longText.contains(QStringLiteral("Page %1 / %1").arg(pages)));
+    }
+
+    // A heading too long for its 70-pt column at 10 pt bold is set smaller rather than broken inside
+    // the word; one that fits keeps its size.
+    void reportHeadingsStayWhole()
+    {
+        const core::pdf::TextStyle heading = core::pdf::textStyle(10, QFont::Bold, Qt::white);
+        const qreal inside = 70 - 2 * 5;
+        const qreal responsabilite =
+            core::pdf::fittingSize(heading, QStringLiteral("Responsabilité"), inside, 7);
+        QVERIFY2(responsabilite < 10 && responsabilite >= 7, qPrintable(QString::number(responsabilite)));
+        QCOMPARE(core::pdf::fittingSize(heading, QStringLiteral("Profession"), inside, 7), 10.0);
+        const auto report = youth::JeunesReport::build(
+            jeunes({row(1, QStringLiteral("Kouassi"), QStringLiteral("Ange"))}), 1, kChurch, {});
+        const QString text = pdfText(*report->toPdf());
+        QVERIFY2(text.contains(QStringLiteral("Profession Responsabilité Baptisé")), qPrintable(text));
     }
 
     // "Imprimer" prints what the filters leave, with the photos fetched from the youth folder.

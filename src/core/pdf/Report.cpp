@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <map>
@@ -179,6 +180,23 @@ private:
     QColor m_color;
 };
 
+// The fitting rule of fittingSize, measuring with `advance` (a style and a word give its width).
+template <typename Advance>
+qreal fittedSize(const TextStyle& style, const QString& text, qreal width, qreal smallest, Advance advance)
+{
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    TextStyle trial = style;
+    for (qreal size = style.size; size >= smallest; size -= 0.5) {
+        trial.size = size;
+        bool fits = true;
+        for (const QString& word : words)
+            fits = fits && advance(trial, word) <= width;
+        if (fits)
+            return size;
+    }
+    return qMin(style.size, smallest);
+}
+
 struct Item {
     enum Kind : quint8 { ParagraphItem, HeadingItem, RowItem };
     Kind kind;
@@ -324,8 +342,7 @@ public:
             QList<Cell> cells;
             QColor background;
             if (item.kind == Item::HeadingItem) {
-                for (const Column& column : table.columns)
-                    cells.append(Cell{column.heading, aligned(table.headingStyle, column.alignment), {}, {}});
+                cells = headingCells(table, geometry);
                 background = table.headingBackground;
             } else {
                 cells = table.row ? table.row(item.row) : QList<Cell>{};
@@ -414,12 +431,28 @@ private:
         return height + 2 * table.padding;
     }
 
-    qreal headingRowHeight(const Table& table, const TableGeometry& geometry)
+    // Each heading in the table's heading style, aligned as its column, and set smaller where the
+    // table asks for headings that never break inside a word.
+    QList<Cell> headingCells(const Table& table, const TableGeometry& geometry)
     {
         QList<Cell> cells;
-        for (const Column& column : table.columns)
-            cells.append(Cell{column.heading, {}, {}, {}});
-        return cellsHeight(table, geometry, cells, table.headingStyle);
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const Column& column = table.columns.at(c);
+            TextStyle style = aligned(table.headingStyle, column.alignment);
+            if (table.smallestHeadingSize > 0)
+                style.size = fittedSize(style, column.heading, geometry.width.at(c) - 2 * table.padding,
+                                        table.smallestHeadingSize,
+                                        [this](const TextStyle& trial, const QString& word) {
+                                            return m_styles.get(trial).advance(word);
+                                        });
+            cells.append(Cell{column.heading, style, {}, {}});
+        }
+        return cells;
+    }
+
+    qreal headingRowHeight(const Table& table, const TableGeometry& geometry)
+    {
+        return cellsHeight(table, geometry, headingCells(table, geometry), table.headingStyle);
     }
 
     qreal rowHeight(const Table& table, const TableGeometry& geometry, int row)
@@ -479,6 +512,15 @@ QFont fontFor(const TextStyle& style, const QPaintDevice* device)
     // Metrics must scale linearly with the size for the layout to hold on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+qreal fittingSize(const TextStyle& style, const QString& text, qreal width, qreal smallest)
+{
+    QBuffer sink;
+    QPdfWriter writer(&sink);
+    return fittedSize(style, text, width, smallest, [&writer](const TextStyle& trial, const QString& word) {
+        return QFontMetricsF(fontFor(trial, &writer), &writer).horizontalAdvance(word);
+    });
 }
 
 qreal lineHeight(const TextStyle& style)

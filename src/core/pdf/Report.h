@@ -84,6 +84,9 @@ struct Table {
     qreal gridWidth = 0.5;     // 0: no grid lines
     qreal padding = 5;         // free space inside each side of every cell
     bool repeatHeading = true; // the heading row on top of every page the table runs onto
+    // > 0: a heading with a word too wide for its column is set smaller, in half-point steps down to
+    // this size, rather than broken inside the word (see fittingSize).
+    qreal smallestHeadingSize = 0;
     int rowCount = 0;
     std::function<QList<Cell>(int row)> row;
 };
@@ -139,6 +142,11 @@ public:
     // The page size in points, turned as the orientation says.
     QSizeF pagePoints() const;
 };
+
+// The largest size, from the style's own down to `smallest` in half-point steps, at which no word
+// of `text` is wider than `width` points: set at that size the text wraps only between words. Below
+// `smallest` it stays at `smallest`.
+qreal fittingSize(const TextStyle& style, const QString& text, qreal width, qreal smallest);
 
 // For band painters: the font of a style on the painter's device, sized in points; the painter of a
 // band already works in points.
