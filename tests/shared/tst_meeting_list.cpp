@@ -364,8 +364,7 @@ private slots:
     void entryFileLineElidesOnlyWhenNarrow_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("local") << QStringLiteral("local");
-        QTest::newRow("youth") << QStringLiteral("youth");
+        addFamilyRows();
     }
 
     void entryFileLineElidesOnlyWhenNarrow()
@@ -373,7 +372,7 @@ private slots:
         QFETCH(QString, family);
         const MeetingFamily& setup = meetingFamily(family);
         TestEnv env;
-        env.signIn(kMeetingChurch, setup.admin, QStringLiteral("1"));
+        signInFamily(env, setup.admin);
         const QString name = QStringLiteral("proces-verbal de la reunion du comite elargi de mars.pdf");
         ScopedFilePicker picker;
         picker.nextPath = QStringLiteral("/tmp/") + name;

@@ -14,6 +14,6 @@ target_link_options(taviro_catalogue PRIVATE
 set_target_properties(taviro_catalogue PROPERTIES UNITY_BUILD OFF)
 taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # The catalogue's pages again, without pictures: fails naming each page whose button is not shown whole
-# in the smallest window the program is used at.
-add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600)
+# in the smallest window the program is used at, or in a wide one.
+add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600 1400x900)
 set_tests_properties(tst_whole_pages PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

@@ -24,17 +24,15 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSet>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -156,28 +154,6 @@ QList<Cut> cutButtons(QWidget* window)
     return cuts;
 }
 
-// The cuts the pages still show, each on the pages whose name begins with `page` ("bn-" is every page
-// of that shell): the check of whole pages lets them by, and fails on any other cut and on one of
-// these that has gone, so that the list only ever shrinks.
-struct KnownCut {
-    const char* page;
-    const char* button;
-};
-const KnownCut kKnownCuts[] = {
-    {"ulmaro-05-visiteurs-", "Imprimer"},
-    {"ulmaro-06-cas-sociaux-", "supprimerCas"},
-    {"ulmaro-07-cellules-", "supprimerCellule"},
-    {"yulmaro-03-bureau-de-jeunesse-", "Bureau de jeunesse"},
-    {"yulmaro-05-fiches-de-presence-", "Nouvelle fiche"},
-    {"yulmaro-05-fiches-de-presence-", "Rafraîchir"},
-    {"yulmaro-07-cas-sociaux-", "Imprimer"},
-    {"yulmaro-07-cas-sociaux-", "supprimerCas"},
-    {"yulmaro-12-cotisation-", "deleteCotisation"},
-    {"bn-", "Membres du Bureau National"},
-    {"bn-05-effectifs-fideles-eglise-", "Effectifs Fidèles/Eglise"},
-    {"bnyulmaro-", "Membres du Bureau National"},
-};
-
 class Catalogue {
 public:
     // An empty `folder`: the pages are gone through, their cut buttons named, and no picture taken.
@@ -188,15 +164,6 @@ public:
 
     int written() const { return m_written; }
     const QStringList& problems() const { return m_problems; }
-    // Names each known cut that no page showed.
-    void reportGoneCuts()
-    {
-        for (int i = 0; i < int(std::size(kKnownCuts)); ++i)
-            if (!m_knownCutsSeen.contains(i))
-                problem(
-                    QStringLiteral("%1*: %2 is no longer cut: take it off the known cuts")
-                        .arg(QString::fromUtf8(kKnownCuts[i].page), QString::fromUtf8(kKnownCuts[i].button)));
-    }
 
 private:
     // Waits until the window is at rest; false, and a problem noted, when it does not come to rest.
@@ -216,7 +183,6 @@ private:
     bool m_pictures;
     int m_written = 0;
     QStringList m_problems;
-    QSet<int> m_knownCutsSeen;
 };
 
 bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what)
@@ -262,15 +228,8 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     // A control the user must press and cannot see whole is named under its picture.
     for (const Cut& cut : cutButtons(window)) {
         out() << "  cut: " << cut.button << ' ' << cut.widths << Qt::endl;
-        if (m_pictures)
-            continue;
-        const auto known = std::find_if(std::begin(kKnownCuts), std::end(kKnownCuts), [&](const KnownCut& k) {
-            return page.startsWith(QString::fromUtf8(k.page)) && cut.button == QString::fromUtf8(k.button);
-        });
-        if (known == std::end(kKnownCuts))
+        if (!m_pictures)
             problem(page + QStringLiteral(": cut: ") + cut.button + QLatin1Char(' ') + cut.widths);
-        else
-            m_knownCutsSeen.insert(int(known - std::begin(kKnownCuts)));
     }
 }
 
@@ -447,9 +406,6 @@ int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
 {
     Catalogue catalogue{QString()};
     run(catalogue, sizes, groups);
-    // A part of the pages may not show every known cut.
-    if (groups.isEmpty())
-        catalogue.reportGoneCuts();
     if (catalogue.problems().isEmpty())
         out() << "every button is whole" << Qt::endl;
     return report(catalogue);
