@@ -131,9 +131,8 @@ private slots:
 
     // From the page's narrowest width (beside the youth shell's side menu in an 800-px window, 520 px)
     // up, the header's fields and buttons, the delete buttons and the footer's count and total show
-    // whole, the table never scrolling sideways; the date, amount and actions columns keep their own
-    // widths, and the large columns share the rest: from 800 px at least 140 px each, below that at
-    // least their padding and 30 px (a letter or two and the "…").
+    // whole; the date, amount and actions columns keep their own widths, and the large columns share
+    // the rest, at least 140 px each, the table scrolling sideways below that to its delete buttons.
     void keepsEveryPartWhole_data()
     {
         QTest::addColumn<QString>("family");
@@ -179,20 +178,17 @@ private slots:
         QCOMPARE(header->sectionSize(1), 120);
         QCOMPARE(header->sectionSize(2), 150);
         QCOMPARE(header->sectionSize(4), 80);
-        // The padding of the first column is the margin of 16 and half the spacing of 24; the summary's
-        // is the spacing.
-        const int nameMinimum = width >= 800 ? 140 : 16 + 12 + 30;
-        const int summaryMinimum = width >= 800 ? 140 : 24 + 30;
-        QVERIFY2(header->sectionSize(0) >= nameMinimum, qPrintable(QString::number(header->sectionSize(0))));
-        QVERIFY2(header->sectionSize(3) >= summaryMinimum,
-                 qPrintable(QString::number(header->sectionSize(3))));
+        QVERIFY2(header->sectionSize(0) >= 140, qPrintable(QString::number(header->sectionSize(0))));
+        QVERIFY2(header->sectionSize(3) >= 140, qPrintable(QString::number(header->sectionSize(3))));
         const QTableView* view = screen.page->table()->view();
-        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        PageDriver::settle();
         const QList<QAbstractButton*> removes =
             view->findChildren<QAbstractButton*>(QStringLiteral("supprimerCas"));
         QVERIFY(!removes.isEmpty());
         for (const QAbstractButton* remove : removes) {
-            // A row below the fold is scrolled to, not cut.
+            // Scrolled to its right end, each delete button in view shows whole (a row below the
+            // fold is scrolled to, not cut).
             if (remove->isVisible() &&
                 remove->mapTo(view->viewport(), QPoint(0, 0)).y() < view->viewport()->height())
                 QVERIFY2(showsWhole(remove) &&

@@ -236,10 +236,9 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.horizontalMargin = 16;
     style.columnSpacing = 24;
-    // The names and summaries give way first, down to a letter or two and their "…" (the whole text
-    // is in the tooltip, and a click on a summary shows it), so that the delete buttons stay in
-    // sight beside a side menu in a window of 800 px; only below that does the table scroll sideways.
-    constexpr int casLargeColumnMinimum = 30;
+    // Below this the table scrolls sideways rather than squeeze the names and summaries past reading
+    // (the whole text is in the tooltip, and a click on a summary shows it).
+    constexpr int casLargeColumnMinimum = 140;
     constexpr int casDateWidth = 120;
     constexpr int casAmountWidth = 150;
     constexpr int casActionsWidth = 80;
