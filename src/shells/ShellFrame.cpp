@@ -268,6 +268,16 @@ void ShellFrame::refresh()
     if (m_treasury && m_look.highlightTreasury)
         m_treasury->setHighlighted(m_selectedIndex >= 0 && m_selectedIndex < int(m_table.size()) &&
                                    m_table[m_selectedIndex].place == ShellPage::Treasury);
+    // In a low window the menu scrolls: the entry of the page shown is brought into view (a page
+    // chosen from the treasury dialog lights "Trésorerie", at the menu's foot).
+    if (m_drawerScroll) {
+        QList<DashboardMenuEntry*> entries = m_entries;
+        if (m_treasury)
+            entries.append(m_treasury);
+        for (DashboardMenuEntry* entry : std::as_const(entries))
+            if (entry->isHighlighted() && !entry->isHidden())
+                m_drawerScroll->ensureWidgetVisible(entry, 0, 8);
+    }
     if (m_ready && m_selectedIndex >= 0 && m_selectedIndex < m_pages->count())
         m_pages->setCurrentIndex(m_selectedIndex);
 }
@@ -365,6 +375,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     column->addWidget(header);
 
     auto* scroll = new QScrollArea(drawer);
+    m_drawerScroll = scroll;
     scroll->setObjectName(QStringLiteral("drawerScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

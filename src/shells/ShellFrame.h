@@ -12,6 +12,7 @@
 #include <span>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 
 namespace core::ui {
@@ -148,6 +149,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QList<DashboardMenuEntry*> m_entries; // every entry that names a page, the dialog's included
     DashboardMenuEntry* m_treasury = nullptr;
+    QScrollArea* m_drawerScroll = nullptr;
     QWidget* m_drawerShadow = nullptr;
     QWidget* m_appBarShadow = nullptr;
 };

@@ -38,6 +38,7 @@ class ActivityTitleBar : public QWidget {
 public:
     using QWidget::QWidget;
     QLabel* heading = nullptr;
+    QString title;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -48,8 +49,34 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (heading)
-            heading->setGeometry(rect());
+        placeHeading();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        placeHeading();
+    }
+
+private:
+    // The title stands centred over the bar while it clears the buttons on the right; in a narrow
+    // bar it is centred in the room left of them, cut with "…" when even that is too short.
+    void placeHeading()
+    {
+        if (!heading)
+            return;
+        constexpr int kGap = 8;
+        constexpr int kLeft = 16;
+        int actions = width();
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != heading && child->isVisible())
+                actions = qMin(actions, child->x());
+        const QFontMetrics metrics(heading->font());
+        const int needed = metrics.horizontalAdvance(title);
+        const QRect room = (width() + needed) / 2 + kGap <= actions
+                               ? rect()
+                               : QRect(kLeft, 0, qMax(0, actions - kGap - kLeft), height());
+        heading->setGeometry(room);
+        heading->setText(metrics.elidedText(title, Qt::ElideRight, room.width()));
     }
 };
 
@@ -138,7 +165,9 @@ QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString&
     heading->setAlignment(Qt::AlignCenter);
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);
     heading->lower();
+    heading->setAccessibleName(title);
     bar->heading = heading;
+    bar->title = title;
     row->addStretch(1);
     column->addWidget(bar);
     return row;

@@ -308,6 +308,29 @@ private slots:
         QVERIFY(shown.bottom() + 4 < scroll->viewport()->height());
     }
 
+    // In a low window the menu scrolls so that the entry of the page shown stands in view, whichever
+    // way the page was chosen.
+    void menuShowsTheChosenEntryInALowWindow()
+    {
+        TestEnv env;
+        Shell s;
+        s.window()->resize(800, 600);
+        QTRY_VERIFY(s.shell->isReady());
+        PageDriver::settle();
+        auto* scroll = s.find<QScrollArea>(QStringLiteral("drawerScroll"));
+        DashboardMenuEntry* last = s.entry(QStringLiteral("menuEntry9"));
+        const auto inView = [&] {
+            const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inView());
+        // Events go to the entry itself, out of view as it is (as a key press would choose it).
+        s.choose(9);
+        PageDriver::settle();
+        QVERIFY(last->isHighlighted());
+        QVERIFY(inView());
+    }
+
     // A menu label too long for the menu goes on to a second line, and the entry asks only for the
     // width that two lines need; a label that fits keeps one line.
     void menuEntryWrapsALongLabel()

@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(p.find<QLabel>(QStringLiteral("pageTitle"))->text(), QStringLiteral("Activités Jeunesse"));
     }
 
+    // Beside a side menu in an 800-px window the title stands clear of "Ajouter", whole; wide, it
+    // is centred over the bar.
+    void activityTitleClearsItsButtons()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")), QSize(520, 600));
+        PageDriver::settle();
+        auto* title = p.find<QLabel>(QStringLiteral("pageTitle"));
+        auto* add = p.find<QWidget>(QStringLiteral("addActivity"));
+        QCOMPARE(title->text(), QStringLiteral("Activités Jeunesse"));
+        const int textRight =
+            title->x() + (title->width() + title->fontMetrics().horizontalAdvance(title->text())) / 2;
+        QVERIFY2(textRight <= add->x(), qPrintable(QStringLiteral("%1 > %2").arg(textRight).arg(add->x())));
+        p.window()->resize(1200, 600);
+        PageDriver::settle();
+        QCOMPARE(title->geometry(), title->parentWidget()->rect());
+    }
+
     void activityListFailures_data()
     {
         QTest::addColumn<int>("status");
