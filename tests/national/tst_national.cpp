@@ -24,6 +24,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "support/Images.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -1079,6 +1080,21 @@ private slots:
     void searchButtonIsBusyWhileASearchRuns_data() { searchesEncodeTheName_data(); }
 
     // --- the bureaus' members ---
+
+    // In an 800x600 window (the page's room beside the menu and under the title bar), the last
+    // member's delete button scrolls clear of "Ajouter Membre".
+    void bureauListEndsClearOfItsAddButton()
+    {
+        TestEnv env(true);
+        Screen<national::ListeMembresDuBureauBN> s;
+        s.window()->resize(550, 545);
+        QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
+        auto* column = s.find<national::StaggeredColumn>(QStringLiteral("cardColumn"));
+        QTRY_VERIFY(!column->isPlaying());
+        PageDriver::settle();
+        QVERIFY(endsClearOf(s.find<QScrollArea>(QStringLiteral("cardScroll")),
+                            s.find<QWidget>(QStringLiteral("addMembre"))));
+    }
 
     void bureauListAndDeletion()
     {

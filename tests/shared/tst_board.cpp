@@ -212,6 +212,28 @@ private slots:
         }
     }
 
+    // In an 800x600 window (the page's room beside the menu and under the title bar), the last
+    // cards' buttons scroll clear of the floating "Ajouter Membre".
+    void lastCardsScrollClearOfTheAddButton_data()
+    {
+        QTest::addColumn<QString>("family");
+        addFamilyRows();
+    }
+
+    void lastCardsScrollClearOfTheAddButton()
+    {
+        QFETCH(QString, family);
+        const BoardFamily& f = boardFamily(family);
+        TestEnv env(true);
+        signInFamily(env, f.admin);
+        BoardScreen screen(f);
+        screen.window()->resize(550, 545);
+        QTRY_VERIFY(!screen.page->isLoading());
+        PageDriver::settle();
+        QVERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("comiteScroll")),
+                            screen.find<QWidget>(QStringLiteral("ajouterMembreButton"))));
+    }
+
     void asksForTheChurchEncodedAndReadsTheReply_data()
     {
         QTest::addColumn<QString>("family");

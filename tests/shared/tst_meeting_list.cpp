@@ -358,6 +358,29 @@ private slots:
         QCOMPARE(lefts.size(), columns);
     }
 
+    // In an 800x600 window (the page's room beside the menu and under the title bar), the last
+    // meetings' buttons scroll clear of the floating "Ajouter Réunion".
+    void lastCardsScrollClearOfTheAddButton_data()
+    {
+        QTest::addColumn<QString>("family");
+        addFamilyRows();
+    }
+
+    void lastCardsScrollClearOfTheAddButton()
+    {
+        QFETCH(QString, family);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, f.meetings));
+        MeetingScreen screen(f);
+        screen.window()->resize(550, 545);
+        QTRY_VERIFY(screen.loaded());
+        PageDriver::settle();
+        QVERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("reunionsList")),
+                            screen.find<QWidget>(QStringLiteral("ajouterReunionButton"))));
+    }
+
     // The entry form's file line shows a picked file's name whole while there is room for it, and
     // ends it with "…" (the whole name in its tooltip) only when the window is too narrow, after a
     // resize as well as on a pick.

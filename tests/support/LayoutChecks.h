@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -34,6 +37,25 @@ inline bool showsWhole(const QAbstractButton* button)
     const int left = button->mapTo(button->window(), QPoint(0, 0)).x();
     return button->width() >= button->sizeHint().width() && left >= 0 &&
            left + button->width() <= button->window()->width();
+}
+
+// Whether, scrolled to its end, a list shows every button it holds clear of `floating`, a button
+// laid over the list's foot: the list keeps room after its last row.
+inline bool endsClearOf(QAbstractScrollArea* list, const QWidget* floating)
+{
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const auto inWindow = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    };
+    const QRect over = inWindow(floating);
+    const QRect shown = inWindow(list->viewport());
+    for (const QAbstractButton* button : list->viewport()->findChildren<QAbstractButton*>()) {
+        const QRect at = inWindow(button);
+        if (button->isVisible() && at.intersects(shown) && at.intersects(over))
+            return false;
+    }
+    return true;
 }
 
 // The window widths a layout test goes through, from the narrowest the pages are used at to a wide
