@@ -44,7 +44,7 @@ int CardGrid::heightForWidth(int width) const
     const int columns = columnsFor(width);
     const int rows = (int(m_cards.size()) + columns - 1) / columns;
     const int cellHeight = int(std::lround(cellWidthFor(width) / m_look.aspect));
-    return 2 * m_look.margin + rows * cellHeight + qMax(0, rows - 1) * m_look.gap;
+    return 2 * m_look.margin + m_look.trailingSpace + rows * cellHeight + qMax(0, rows - 1) * m_look.gap;
 }
 
 void CardGrid::resizeEvent(QResizeEvent*)
