@@ -160,6 +160,29 @@ void chooseFirstType(const PageDriver& p)
     emit combo->activated(0);
 }
 
+// The dues list's filters, refresh button and total card: in view whole, none under its minimum.
+void checkFilterPanelWhole(const PageDriver& p)
+{
+    for (const QString& name : {QStringLiteral("yearFilter"), QStringLiteral("monthFilter"),
+                                QStringLiteral("refreshButton"), QStringLiteral("totalCard")}) {
+        const QWidget* shown = p.find<QWidget>(name);
+        QVERIFY2(shown->visibleRegion().boundingRect() == shown->rect(), qPrintable(name));
+        QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(name));
+    }
+}
+
+// Every heading of the dues table has the width of its text.
+void checkHeadingsWhole(core::ui::PaginatedTable* table)
+{
+    QTableView* view = table->view();
+    const QFontMetrics headings(table->tableStyle().headingFont);
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
+                 qPrintable(heading));
+    }
+}
+
 } // namespace
 
 class YouthDuesTest : public QObject {
@@ -864,12 +887,9 @@ private slots:
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
-        for (const QString& name : {QStringLiteral("yearFilter"), QStringLiteral("monthFilter"),
-                                    QStringLiteral("refreshButton"), QStringLiteral("totalCard")}) {
-            const QWidget* shown = p.find<QWidget>(name);
-            QVERIFY2(shown->visibleRegion().boundingRect() == shown->rect(), qPrintable(name));
-            QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(name));
-        }
+        checkFilterPanelWhole(p);
+        if (QTest::currentTestFailed())
+            return;
         auto* total = p.find<QLabel>(QStringLiteral("totalLabel"));
         QVERIFY(total->height() >= total->heightForWidth(total->width()));
         if (width < 1200)
@@ -877,12 +897,9 @@ private slots:
         auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
         QTableView* view = table->view();
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
-        const QFontMetrics headings(table->tableStyle().headingFont);
-        for (int column = 0; column < view->model()->columnCount(); ++column) {
-            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
-            QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
-                     qPrintable(heading));
-        }
+        checkHeadingsWhole(table);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     // In an 800x600 window (the room beside the side menu and under the app bar), the table keeps
@@ -895,12 +912,9 @@ private slots:
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
-        for (const QString& name : {QStringLiteral("yearFilter"), QStringLiteral("monthFilter"),
-                                    QStringLiteral("refreshButton"), QStringLiteral("totalCard")}) {
-            const QWidget* shown = p.find<QWidget>(name);
-            QVERIFY2(shown->visibleRegion().boundingRect() == shown->rect(), qPrintable(name));
-            QVERIFY2(shown->width() >= shown->minimumSizeHint().width(), qPrintable(name));
-        }
+        checkFilterPanelWhole(p);
+        if (QTest::currentTestFailed())
+            return;
         auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
         QTableView* view = table->view();
         const int viewportHeight = view->viewport()->height();
@@ -911,12 +925,9 @@ private slots:
                 ++wholeRows;
         }
         QVERIFY2(wholeRows >= 3, qPrintable(QString::number(wholeRows)));
-        const QFontMetrics headings(table->tableStyle().headingFont);
-        for (int column = 0; column < view->model()->columnCount(); ++column) {
-            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
-            QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
-                     qPrintable(heading));
-        }
+        checkHeadingsWhole(table);
+        if (QTest::currentTestFailed())
+            return;
         const auto& due = page->cotisationsShown().first();
         QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  due.nom + QLatin1Char(' ') + due.prenom);
