@@ -1,7 +1,6 @@
 #include "finances/DimeOffrande.h"
 
 #include "core/backend/Json.h"
-#include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
 namespace finances {
@@ -11,12 +10,7 @@ namespace {
 // A day from an ISO date or date-time text; none for anything else.
 std::optional<QDate> dimeDay(const QJsonValue& value)
 {
-    if (!value.isString())
-        return std::nullopt;
-    if (const std::optional<QDate> day = core::format::parseWireDate(value.toString()))
-        return day;
-    const std::optional<QDateTime> moment = core::format::parseIsoDateTime(value.toString());
-    return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+    return value.isString() ? core::format::parseIsoDay(value.toString()) : std::nullopt;
 }
 
 } // namespace

@@ -25,13 +25,8 @@ Don Don::fromJson(const QJsonObject& json)
     if (don.id && don.id->trimmed().isEmpty())
         don.id.reset();
     const QJsonValue date = json.value(QStringLiteral("dateDon"));
-    if (date.isString()) {
-        don.dateDon = core::format::parseWireDate(date.toString());
-        if (!don.dateDon) {
-            if (const std::optional<QDateTime> moment = core::format::parseIsoDateTime(date.toString()))
-                don.dateDon = moment->date();
-        }
-    }
+    if (date.isString())
+        don.dateDon = core::format::parseIsoDay(date.toString());
     don.valeur = core::format::amountAsWritten(json.value(QStringLiteral("valeur")));
     don.nature = donText(json, QStringLiteral("nature"));
     don.donateur = donText(json, QStringLiteral("donateur"));

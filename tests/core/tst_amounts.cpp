@@ -1,5 +1,6 @@
 #include "core/format/DateText.h"
 #include "core/format/HtmlEntities.h"
+#include "core/format/IsoDateTime.h"
 #include "core/format/Money.h"
 #include "core/ui/AmountField.h"
 
@@ -563,13 +564,25 @@ private slots:
         QTest::newRow("with a time") << "2024-03-10 09:30" << QDate();
         QTest::newRow("single digits") << "2024-3-1" << QDate();
         QTest::newRow("empty") << "" << QDate();
+        // A year, month or day that is not all digits makes no date.
+        QTest::newRow("letters for the year") << "abcd-05-14" << QDate();
+        QTest::newRow("a letter in the month") << "2024-0a-14" << QDate();
+        QTest::newRow("a letter in the day") << "2024-05-1x" << QDate();
+        QTest::newRow("a signed year") << "-001-05-14" << QDate();
+        QTest::newRow("a plus-signed year") << "+024-05-14" << QDate();
+        QTest::newRow("a blank in the year") << " 024-05-14" << QDate();
+        QTest::newRow("other digits") << QString::fromUtf8("\u0662\u0660\u0662\u0664-05-14") << QDate();
     }
 
+    // The day of every record's date, a wire date or a date-time, goes through the same strict reading.
     void wireDatesReadStrictly()
     {
         QFETCH(QString, text);
         QFETCH(QDate, day);
         QCOMPARE(core::format::parseWireDate(text).value_or(QDate()), day);
+        if (!text.contains(u' '))
+            QCOMPARE(core::format::parseIsoDay(text).value_or(QDate()), day);
+        QCOMPARE(core::format::parseIsoDay(text + QStringLiteral("T09:30")).value_or(QDate()), day);
     }
 
     // The expected texts are what Python's html.unescape, an HTML5 decoder, gives.

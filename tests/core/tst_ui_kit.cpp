@@ -905,6 +905,9 @@ private slots:
         QTest::newRow("second line") << "2026-01-02\n2026-01-03" << none;
         QTest::newRow("trailing blank") << "2026-01-02 " << none;
         QTest::newRow("impossible day") << "2026-02-30" << none;
+        QTest::newRow("letters for the year") << "abcd-05-14" << none;
+        QTest::newRow("a signed year") << "-0001-05-14T10:00" << none;
+        QTest::newRow("a plus-signed year") << "+2024-05-14" << none;
     }
     void isoDates()
     {

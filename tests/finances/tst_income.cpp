@@ -495,13 +495,13 @@ private slots:
         QCOMPARE(screen.page->total(), total);
 
         env.server().scriptNext(
-            kListeDons,
-            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":1,\"dateDon\":\"2024-03-05\","
-                                        "\"valeur\":\"25 000\",\"nature\":\"Mat&eacute;riel\","
-                                        "\"donateur\":\"\",\"commentaire\":\"&lt;b&gt;merci&lt;/"
-                                        "b&gt;\"},{\"id\":2,\"valeur\":\"25.000\"},"
-                                        "{\"id\":3,\"dateDon\":\"2024-03-07\",\"valeur\":\"25000.00\","
-                                        "\"nature\":\"Argent\"},{\"valeur\":null}]}"));
+            kListeDons, ScriptedReply::respond(
+                            200, "{\"success\":true,\"dons\":[{\"id\":1,\"dateDon\":\"2024-03-05\","
+                                 "\"valeur\":\"25 000\",\"nature\":\"Mat&eacute;riel\","
+                                 "\"donateur\":\"\",\"commentaire\":\"&lt;b&gt;merci&lt;/"
+                                 "b&gt;\"},{\"id\":2,\"valeur\":\"25.000\"},"
+                                 "{\"id\":3,\"dateDon\":\"2024-03-07\",\"valeur\":\"25000.00\","
+                                 "\"nature\":\"Argent\"},{\"valeur\":null,\"dateDon\":\"abcd-05-14\"}]}"));
         screen.page->setDateDebut(QDate(2024, 3, 1));
         QTRY_COMPARE(screen.page->dons().size(), 4);
         request = env.server().lastRequest(kListeDons);
@@ -536,6 +536,9 @@ private slots:
         QWidget* last = screen.page->cards()->visibleItems().constLast();
         QCOMPARE(screen.page->cards()->rowOf(last), 3);
         QCOMPARE(last->findChild<QLabel*>(QStringLiteral("donValeur"))->text(), QStringLiteral("0 FCFA"));
+        // A year that is not all digits is no date at all, never a day of the year -1.
+        QCOMPARE(last->findChild<QLabel*>(QStringLiteral("donDate"))->text(),
+                 QStringLiteral("Date inconnue"));
         // Without an id there is nothing to delete.
         QVERIFY(last->findChild<QToolButton*>(QStringLiteral("deleteButton"))->isHidden());
 

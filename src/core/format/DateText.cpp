@@ -30,7 +30,13 @@ std::optional<QDate> parseWireDate(const QString& text)
         }
         return value;
     };
-    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int dayOfMonth = number(8, 2);
+    // A part that is not all digits makes no date ("abcd-05-14" is no day of the year -1).
+    if (year < 0 || month < 0 || dayOfMonth < 0)
+        return std::nullopt;
+    const QDate day(year, month, dayOfMonth);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "core/format/IsoDateTime.h"
 
+#include "core/format/DateText.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -9,7 +11,7 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error)
 {
     // The whole text must match: "$" alone would also accept a line break after the date.
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(([+-]?\d{4,6})-?(\d\d)-?(\d\d))"                        // date
+        QStringLiteral(R"(([0-9]{4,6})-?([0-9]{2})-?([0-9]{2}))"                  // date
                        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)" // time
                        R"( ?(Z|z|[+-]\d\d(?::?\d\d)?)?)?)")));                    // zone
     const auto fail = [&](const QString& why) -> std::optional<QDateTime> {
@@ -48,6 +50,14 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error)
         offsetSeconds = (hours * 3600 + minutes * 60) * (zone.startsWith(u'-') ? -1 : 1);
     }
     return QDateTime(date, time, QTimeZone(offsetSeconds)).toLocalTime();
+}
+
+std::optional<QDate> parseIsoDay(const QString& text)
+{
+    if (const std::optional<QDate> day = parseWireDate(text))
+        return day;
+    const std::optional<QDateTime> moment = parseIsoDateTime(text);
+    return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
 }
 
 } // namespace core::format

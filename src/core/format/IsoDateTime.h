@@ -13,4 +13,8 @@ namespace core::format {
 // impossible day or hour included; `error` then says why.
 std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error = nullptr);
 
+// The day of a wire date or an ISO date-time ("2024-03-05", "2024-03-05 18:30:00"), read by the
+// same strict rules: a year, month or day that is not all digits makes no day. None for anything else.
+std::optional<QDate> parseIsoDay(const QString& text);
+
 } // namespace core::format
