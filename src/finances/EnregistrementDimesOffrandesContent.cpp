@@ -112,9 +112,11 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date."))})
         .add(m_dimes, core::ui::textOf(m_dimes),
              {core::ui::required(QStringLiteral("Veuillez entrer le montant des dîmes.")),
+              core::ui::noCentimes(),
               core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))})
         .add(m_offrandes, core::ui::textOf(m_offrandes),
              {core::ui::required(QStringLiteral("Veuillez entrer le montant des offrandes.")),
+              core::ui::noCentimes(),
               core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))});
     if (!rules.run())
         return;

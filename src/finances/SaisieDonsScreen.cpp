@@ -168,9 +168,11 @@ void SaisieDonsScreen::_enregistrerDon()
     rules
         .add(m_date, core::ui::textOf(m_date),
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date du don"))})
-        .add(m_valeur, [this] { return core::ui::amountDigits(m_valeur->text()); },
-             {core::ui::required(QStringLiteral("Veuillez entrer la valeur du don")),
-              core::ui::rule([](const QString& digits) { return core::ui::wholeAmount(digits).has_value(); },
+        .add(m_valeur, core::ui::textOf(m_valeur),
+             {core::ui::rule([](const QString& text) { return !core::ui::amountDigits(text).isEmpty(); },
+                             QStringLiteral("Veuillez entrer la valeur du don")),
+              core::ui::noCentimes(),
+              core::ui::rule([](const QString& text) { return core::ui::wholeAmount(text).has_value(); },
                              QStringLiteral("Veuillez entrer un nombre valide"))})
         .add(m_nature, core::ui::textOf(m_nature),
              {core::ui::required(QStringLiteral("Veuillez entrer la nature du don"))});

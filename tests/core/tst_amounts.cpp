@@ -115,26 +115,30 @@ private slots:
                                                 << "paste"
                                                 << "25_000"
                                                 << "25_000|";
-        QTest::newRow("pasted point grouping") << false << "|"
-                                               << "paste"
-                                               << "25.000"
-                                               << "25_000|";
-        QTest::newRow("pasted whole decimals by value") << false << "|"
-                                                        << "paste"
-                                                        << "25000.00"
-                                                        << "25_000|";
-        QTest::newRow("pasted cents are refused") << false << "9|"
-                                                  << "paste"
-                                                  << "1500.50"
-                                                  << "9|";
+        QTest::newRow("pasted point grouping stays as written") << false << "|"
+                                                                << "paste"
+                                                                << "25.000"
+                                                                << "25.000|";
+        QTest::newRow("pasted whole decimals stay in sight") << false << "|"
+                                                             << "paste"
+                                                             << "25000.00"
+                                                             << "25_000,00|";
+        QTest::newRow("pasted cents stay, to be refused by the check") << false << "|"
+                                                                       << "paste"
+                                                                       << "1500.50"
+                                                                       << "1_500,50|";
         QTest::newRow("paste in the middle") << false << "1|_234"
                                              << "paste"
                                              << "00"
                                              << "100|_234";
-        QTest::newRow("a typed point is dropped") << false << "1_234|"
-                                                  << "type"
-                                                  << "."
-                                                  << "1_234|";
+        QTest::newRow("a typed point starts the decimals") << false << "1_234|"
+                                                           << "type"
+                                                           << "."
+                                                           << "1_234,|";
+        QTest::newRow("a digit before the decimals") << false << "1_234|,00"
+                                                     << "type"
+                                                     << "5"
+                                                     << "12_345|,00";
         QTest::newRow("the largest 64-bit amount") << false << "|"
                                                    << "paste"
                                                    << "9223372036854775807"
@@ -212,10 +216,10 @@ private slots:
                                                        << "paste"
                                                        << "1500.5"
                                                        << "1_500,5|";
-        QTest::newRow("decimal: pasted point grouping") << true << "|"
-                                                        << "paste"
-                                                        << "25.000"
-                                                        << "25_000|";
+        QTest::newRow("decimal: pasted point grouping stays as written") << true << "|"
+                                                                         << "paste"
+                                                                         << "25.000"
+                                                                         << "25.000|";
         QTest::newRow("decimal: a typed point starts the decimals") << true << "1_500|"
                                                                     << "type"
                                                                     << ".5"
@@ -270,6 +274,66 @@ private slots:
         QCOMPARE(other.text(), grouped(QStringLiteral("150_000,5")));
     }
 
+    // Typed key by key or pasted whole, an amount reads alike, in a whole-franc field and a decimal one:
+    // zero decimals by value, a fraction kept in sight (a whole-franc form then refuses it), never the
+    // digits run together into a figure a hundred times larger, never an emptied field.
+    void typingReadsAsPasting_data()
+    {
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("whole");      // -1: none
+        QTest::addColumn<qint64>("hundredths"); // -1: none
+        QTest::addColumn<bool>("centimes");
+
+        const auto both = [](const char* name, const QString& input, const QString& shown, qint64 whole,
+                             qint64 hundredths, bool centimes) {
+            QTest::newRow(name) << false << input << shown << whole << hundredths << centimes;
+            QTest::newRow((QByteArray("decimal: ") + name).constData())
+                << true << input << shown << whole << hundredths << centimes;
+        };
+        both("point and zero decimals", "25000.00", "25_000,00", 25000, 2500000, false);
+        both("comma and zero decimals", "25000,00", "25_000,00", 25000, 2500000, false);
+        both("grouped with a blank", "25 000", "25_000", 25000, 2500000, false);
+        both("comma and centimes", "25000,50", "25_000,50", -1, 2500050, true);
+        both("point and centimes", "80000.75", "80_000,75", -1, 8000075, true);
+        both("a point that groups", "25.000", "25.000", 25000, 2500000, false);
+        both("points that group", "1.500.000", "1.500.000", 1500000, 150000000, false);
+        both("points that group beside a comma", "1.500,50", "1_500,50", -1, 150050, true);
+        both("a short decimal point", "12.5", "12.5", -1, 1250, true);
+        both("zero comma zero", "0,00", "0,00", 0, 0, false);
+        QTest::newRow("a third decimal weighs in a whole-franc field")
+            << false << "25000,001"
+            << "25_000,001" << qint64(-1) << qint64(2500000) << true;
+        QTest::newRow("decimal: a third decimal is dropped")
+            << true << "25000,001"
+            << "25_000,00" << qint64(25000) << qint64(2500000) << false;
+    }
+
+    void typingReadsAsPasting()
+    {
+        QFETCH(bool, decimal);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(qint64, whole);
+        QFETCH(qint64, hundredths);
+        QFETCH(bool, centimes);
+
+        const AmountDecimals decimals = decimal ? AmountDecimals::UpToTwo : AmountDecimals::None;
+        AmountField typed(decimals);
+        QTest::keyClicks(&typed, input);
+        AmountField pasted(decimals);
+        pasted.insert(input);
+        QCOMPARE(typed.text(), grouped(shown));
+        QCOMPARE(pasted.text(), grouped(shown));
+        for (const QString& text : {typed.text(), pasted.text()}) {
+            QCOMPARE(core::ui::wholeAmount(text).value_or(-1), whole);
+            const std::optional<Money> value = core::ui::decimalAmount(text);
+            QCOMPARE(value ? value->hundredths() : -1, hundredths);
+            QCOMPARE(core::ui::hasCentimes(text), centimes);
+        }
+    }
+
     void amountsReadBackExactly_data()
     {
         QTest::addColumn<QString>("text");
@@ -282,11 +346,19 @@ private slots:
         QTest::newRow("zero") << "0"
                               << "0" << qint64(0) << qint64(0);
         QTest::newRow("decimals") << "150_000,50"
-                                  << "15000050" << qint64(15000050) << qint64(15000050);
+                                  << "15000050" << qint64(-1) << qint64(15000050);
+        QTest::newRow("zero decimals") << "25_000,00"
+                                       << "2500000" << qint64(25000) << qint64(2500000);
+        QTest::newRow("a point kept as written") << "25.00"
+                                                 << "2500" << qint64(25) << qint64(2500);
+        QTest::newRow("points that group") << "1.500.000"
+                                           << "1500000" << qint64(1500000) << qint64(150000000);
+        QTest::newRow("zero decimals alone") << ",00"
+                                             << "00" << qint64(0) << qint64(0);
         QTest::newRow("trailing comma") << "150_000,"
                                         << "150000" << qint64(150000) << qint64(15000000);
         QTest::newRow("comma five") << ",5"
-                                    << "5" << qint64(5) << qint64(50);
+                                    << "5" << qint64(-1) << qint64(50);
         QTest::newRow("a lone comma") << ","
                                       << "" << qint64(-1) << qint64(-1);
         QTest::newRow("empty") << ""

@@ -13,6 +13,7 @@
 #include "core/backend/Errors.h"
 #include "core/pdf/Report.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
@@ -24,6 +25,8 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -657,6 +660,103 @@ private slots:
         // Closed with true: the list reloads.
         QVERIFY(env.waitForRequest(kListeDons));
         QTRY_VERIFY(!screen.dialog());
+    }
+
+    // Every whole-franc amount field of the income forms reads an amount by value, typed key by key or
+    // pasted alike: zero decimals are the amount itself, never its digits run together into a figure a
+    // hundred times larger; a fraction stays in sight and is refused under its field, nothing sent.
+    void wholeFrancFieldsReadAmountsByValue_data()
+    {
+        QTest::addColumn<bool>("donation");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown"); // "_" for the narrow no-break space
+        QTest::addColumn<QString>("sent");  // empty: refused, nothing sent
+        for (const bool donation : {false, true}) {
+            const QByteArray form = donation ? "donation: " : "tithes: ";
+            QTest::newRow(form + "point and zero decimals") << donation << "25000.00"
+                                                            << "25_000,00"
+                                                            << "25000";
+            QTest::newRow(form + "comma and zero decimals") << donation << "25000,00"
+                                                            << "25_000,00"
+                                                            << "25000";
+            QTest::newRow(form + "grouped") << donation << "25 000"
+                                            << "25_000"
+                                            << "25000";
+            QTest::newRow(form + "comma and centimes") << donation << "25000,50"
+                                                       << "25_000,50" << QString();
+            QTest::newRow(form + "point and centimes") << donation << "80000.75"
+                                                       << "80_000,75" << QString();
+        }
+    }
+
+    void wholeFrancFieldsReadAmountsByValue()
+    {
+        QFETCH(bool, donation);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        std::unique_ptr<PageDriver> screen;
+        finances::FinanceField* field = nullptr;
+        core::ui::FilledButton* save = nullptr;
+        if (donation) {
+            env.server().scriptNext(kListeDons,
+                                    ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
+            screen = std::make_unique<DonsScreen>();
+            QTRY_VERIFY(env.requestCount(kListeDons) == 1);
+            screen->click(QStringLiteral("ajouterButton"));
+            QTRY_VERIFY(screen->find<finances::SaisieDonsScreen>());
+            auto* form = screen->find<finances::SaisieDonsScreen>();
+            QTest::keyClicks(form->natureField()->edit(), QStringLiteral("Argent"));
+            field = form->valeurField();
+            save = form->saveButton();
+        } else {
+            screen = std::make_unique<DimesScreen>();
+            QVERIFY(env.waitUntilQuiet());
+            screen->click(QStringLiteral("ajouterButton"));
+            QTRY_VERIFY(screen->find<finances::EnregistrementDimesOffrandesContent>());
+            auto* form = screen->find<finances::EnregistrementDimesOffrandesContent>();
+            form->setDate(QDate(2024, 3, 10));
+            QTest::keyClicks(form->offrandesField()->edit(), QStringLiteral("0"));
+            field = form->dimesField();
+            save = form->saveButton();
+        }
+        PageDriver::settle();
+        const QString route = donation ? kSaveDon : kSaveDimes;
+        for (const bool paste : {false, true}) {
+            field->edit()->clear();
+            if (paste) {
+                QGuiApplication::clipboard()->setText(input);
+                field->edit()->paste();
+            } else {
+                QTest::keyClicks(field->edit(), input);
+            }
+            QCOMPARE(field->text(), g(shown));
+            const int started = env.requestsStarted();
+            if (sent.isEmpty()) {
+                QTest::mouseClick(save, Qt::LeftButton);
+                QCOMPARE(field->errorText(), core::ui::wholeFrancsText());
+                QCOMPARE(env.requestsStarted(), started);
+                QCOMPARE(field->text(), g(shown));
+                continue;
+            }
+            // Refused by the backend, so that the form stays for the next way of entering it.
+            env.server().clearRequests();
+            env.server().scriptNext(route,
+                                    ScriptedReply::respond(200, "{\"success\":false,\"message\":\"Non\"}"));
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(field->errorText(), QString());
+            const auto request = env.waitForRequest(route);
+            QVERIFY(request);
+            if (donation)
+                QVERIFY2(request->body.contains("\"valeur\":\"" + sent.toUtf8() + "\""),
+                         request->body.constData());
+            else
+                QCOMPARE(request->field(QStringLiteral("dimes")), sent);
+            QVERIFY(env.waitUntilQuiet());
+            QTRY_VERIFY(!save->isBusy());
+        }
     }
 
     void donationDeleteSendsTheIdAsText()

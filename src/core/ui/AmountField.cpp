@@ -1,6 +1,8 @@
 #include "core/ui/AmountField.h"
 
 #include <QKeyEvent>
+#include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -41,85 +43,110 @@ int caretAfter(const QString& text, qsizetype significant)
     return int(text.size());
 }
 
-std::optional<AmountEdit> regroupWhole(const QString& proposed, int caret)
+// One character the field keeps, with where it stood in the text proposed.
+struct KeptChar {
+    QChar c;
+    qsizetype from;
+};
+
+bool isMark(QChar c)
 {
-    if (proposed.contains(u'.') || proposed.contains(u',')) {
-        // A pasted amount written with a mark: read it by value, never as its digits run together.
-        const std::optional<core::format::Money> value = core::format::amountAsWritten(proposed);
-        if (value && (value->isOutOfRange() || !value->isWhole()))
-            return std::nullopt;
-        if (value) {
-            const QString digits = value->decimalText();
-            qsizetype digitsBefore = 0;
-            for (qsizetype i = 0; i < std::min<qsizetype>(caret, proposed.size()); ++i)
-                digitsBefore += isAsciiDigit(proposed[i]) ? 1 : 0;
-            qsizetype zeros = 0;
-            const QString text = groupedIntegerPart(digits, &zeros);
-            return AmountEdit{text, caretAfter(text, std::min(digitsBefore, digits.size()))};
+    return c == u'.' || c == u',';
+}
+
+// A text of digits and points alone that separates thousands with its points, or could still turn out
+// to once more digits come ("25." "25.0" "25.00" on the way to "25.000", "1.500" on the way to
+// "1.500.000"): it is kept as written, so that typing it reaches what pasting it does, and read as
+// amountAsWritten reads it.
+bool pointsMayGroup(const QString& marks)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})*\.[0-9]{0,3}$)"));
+    return shape.match(marks).hasMatch();
+}
+
+// The amount of a text, as the field keeps it: the digits of its units, its decimal mark and its
+// decimal digits. A comma is the decimal mark and points beside it only group; points alone are read as
+// people write them ("25000.00" and "1500.5" have a decimal point, shown as a comma, "25.000" a
+// thousands one); blanks, letters and anything after a second comma are left out. `written` holds the
+// text kept as written, when its points may group thousands. Each part keeps where its characters
+// stood, so that the caret can follow.
+struct AmountParts {
+    QList<KeptChar> units;
+    std::optional<KeptChar> mark;
+    QList<KeptChar> decimals;
+    std::optional<QList<KeptChar>> written;
+};
+
+AmountParts amountParts(const QString& proposed)
+{
+    QList<KeptChar> kept;
+    QString marks;
+    for (qsizetype i = 0; i < proposed.size(); ++i) {
+        if (isAsciiDigit(proposed[i]) || isMark(proposed[i])) {
+            kept.append({proposed[i], i});
+            marks.append(proposed[i]);
         }
     }
+    AmountParts parts;
+    qsizetype markAt = marks.indexOf(u','); // in `kept`
+    if (markAt < 0) {
+        markAt = core::format::decimalMarkAsWritten(marks);
+        if (pointsMayGroup(marks))
+            parts.written = kept;
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const KeptChar& k = kept[i];
+        if (i == markAt)
+            parts.mark = KeptChar{parts.written ? u'.' : u',', k.from};
+        else if (k.c == u',')
+            break; // a second comma: nothing after it counts
+        else if (isAsciiDigit(k.c))
+            (markAt >= 0 && i > markAt ? parts.decimals : parts.units).append(k);
+    }
+    return parts;
+}
+
+QString digitsOf(const QList<KeptChar>& chars)
+{
     QString digits;
-    qsizetype digitsBefore = 0;
-    for (qsizetype i = 0; i < proposed.size(); ++i) {
-        if (!isAsciiDigit(proposed[i]))
-            continue;
-        digits.append(proposed[i]);
-        if (i < caret)
-            ++digitsBefore;
-    }
-    qsizetype zeros = 0;
-    const QString text = groupedIntegerPart(digits, &zeros);
-    return AmountEdit{text, caretAfter(text, std::max<qsizetype>(0, digitsBefore - zeros))};
+    for (const KeptChar& k : chars)
+        digits.append(k.c);
+    return digits;
 }
 
-// Points in a decimal amount without a comma are read as people write them: "25000.00" and "1500.5"
-// have a decimal point, which becomes the comma, and "25.000" a thousands one, which goes; so a pasted
-// amount keeps its value and a typed point starts the decimals. Beside a comma a point only groups.
-QString withDecimalComma(const QString& proposed, int* caret)
+qsizetype countBefore(const QList<KeptChar>& chars, int caret)
 {
-    const qsizetype mark = core::format::decimalMarkAsWritten(proposed);
-    QString text;
-    for (qsizetype i = 0; i < proposed.size(); ++i) {
-        const QChar c = proposed[i];
-        if (i == mark)
-            text.append(u',');
-        else if (c != u'.' && c != u',')
-            text.append(c);
-        else if (i < *caret)
-            --*caret;
-    }
-    return text;
+    return std::count_if(chars.cbegin(), chars.cend(), [caret](const KeptChar& k) { return k.from < caret; });
 }
 
-AmountEdit regroupDecimal(const QString& typed, int caret)
+// A whole-franc field keeps every decimal typed, so that a fraction is refused rather than cut off; a
+// decimal field keeps two.
+AmountEdit regroup(const QString& proposed, int caret, AmountDecimals decimals)
 {
-    const QString proposed =
-        typed.contains(u'.') && !typed.contains(u',') ? withDecimalComma(typed, &caret) : typed;
-    QString kept;
-    qsizetype keptBefore = 0;
-    for (qsizetype i = 0; i < proposed.size(); ++i) {
-        if (!isAsciiDigit(proposed[i]) && proposed[i] != u',')
-            continue;
-        kept.append(proposed[i]);
-        if (i < caret)
-            ++keptBefore;
+    AmountParts parts = amountParts(proposed);
+    if (parts.written) {
+        const QString text = digitsOf(*parts.written);
+        return {text, int(countBefore(*parts.written, caret))};
     }
-    const qsizetype firstComma = kept.indexOf(u',');
-    const QString whole = firstComma < 0 ? kept : kept.left(firstComma);
+    if (decimals == AmountDecimals::UpToTwo && parts.decimals.size() > 2)
+        parts.decimals.resize(2);
     qsizetype zeros = 0;
-    QString text = groupedIntegerPart(whole, &zeros);
-    if (firstComma < 0)
-        return {text, caretAfter(text, std::max<qsizetype>(0, keptBefore - zeros))};
+    QString text = groupedIntegerPart(digitsOf(parts.units), &zeros);
+    const qsizetype unitsBefore = countBefore(parts.units, caret);
+    qsizetype significant = unitsBefore - std::min(zeros, unitsBefore);
+    if (parts.mark) {
+        const qsizetype unitsShown = digitsOf(parts.units).size() - zeros;
+        text += parts.mark->c + digitsOf(parts.decimals);
+        if (parts.mark->from < caret)
+            significant = unitsShown + 1 + countBefore(parts.decimals, caret);
+    }
+    return {text, caretAfter(text, significant)};
+}
 
-    const qsizetype secondComma = kept.indexOf(u',', firstComma + 1);
-    const QString decimals =
-        kept.mid(firstComma + 1, secondComma < 0 ? -1 : secondComma - firstComma - 1).left(2);
-    const qsizetype wholeLength = text.size();
-    text += u',' + decimals;
-    if (keptBefore <= firstComma)
-        return {text, caretAfter(text, std::max<qsizetype>(0, keptBefore - zeros))};
-    const qsizetype intoDecimals = std::min(keptBefore - firstComma - 1, decimals.size());
-    return {text, int(wholeLength + 1 + intoDecimals)};
+bool hasFraction(const AmountParts& parts)
+{
+    return std::any_of(parts.decimals.cbegin(), parts.decimals.cend(),
+                       [](const KeptChar& k) { return k.c != u'0'; });
 }
 
 // Forward delete on a grouping space would leave the text as it was with the caret still before the
@@ -148,9 +175,7 @@ std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret, Amou
 {
     if (proposed.isEmpty())
         return AmountEdit{};
-    if (decimals == AmountDecimals::None)
-        return regroupWhole(proposed, caret);
-    return regroupDecimal(proposed, caret);
+    return regroup(proposed, caret, decimals);
 }
 
 AmountValidator::AmountValidator(AmountDecimals decimals, QObject* parent)
@@ -178,23 +203,44 @@ QString amountDigits(const QString& grouped)
     return digits;
 }
 
-std::optional<qint64> wholeAmount(const QString& grouped)
+bool hasCentimes(const QString& text)
 {
-    const QString digits = amountDigits(grouped);
+    return hasFraction(amountParts(text));
+}
+
+std::optional<qint64> wholeAmount(const QString& text)
+{
+    const AmountParts parts = amountParts(text);
+    if (hasFraction(parts) || (parts.units.isEmpty() && parts.decimals.isEmpty()))
+        return std::nullopt;
+    if (parts.units.isEmpty())
+        return 0; // ",00"
     bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
+    const qint64 value = digitsOf(parts.units).toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-std::optional<core::format::Money> decimalAmount(const QString& grouped)
+std::optional<core::format::Money> decimalAmount(const QString& text)
 {
-    QString text = grouped;
-    text.remove(QChar(0x202F));
-    text.replace(u',', u'.');
-    const std::optional<core::format::Money> amount = core::format::parseDecimalAmount(text);
+    const AmountParts parts = amountParts(text);
+    if (parts.units.isEmpty() && parts.decimals.isEmpty())
+        return std::nullopt;
+    const std::optional<core::format::Money> amount =
+        core::format::parseDecimalAmount(digitsOf(parts.units) + u'.' + digitsOf(parts.decimals));
     if (amount && amount->isOutOfRange())
         return std::nullopt;
     return amount;
+}
+
+FieldRule noCentimes()
+{
+    return rule([](const QString& text) { return !hasCentimes(text); }, wholeFrancsText());
+}
+
+QString wholeFrancsText()
+{
+    return QStringLiteral(
+        "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.");
 }
 
 AmountField::AmountField(AmountDecimals decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals)
@@ -206,8 +252,8 @@ void AmountField::install(QLineEdit* edit, AmountDecimals decimals)
 {
     edit->setValidator(new AmountValidator(decimals, edit));
     edit->installEventFilter(new AmountDeleteKey(edit));
-    edit->setInputMethodHints(decimals == AmountDecimals::None ? Qt::ImhDigitsOnly
-                                                               : Qt::ImhFormattedNumbersOnly);
+    // A whole-franc field takes a separator too: "25000,00" is typed as it is pasted.
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
 } // namespace core::ui

@@ -1,11 +1,14 @@
 #pragma once
 
 // The amount field of every form: digits regrouped by thousands with the narrow no-break space
-// (U+202F) while they are typed or pasted, the caret kept beside the digit it was beside. A whole
-// amount takes digits alone; a decimal amount also takes a comma and up to two decimals after it
-// ("150 000,50"). The value is read back exactly, never through binary floating point.
+// (U+202F) while they are typed or pasted, the caret kept beside the digit it was beside. A text is
+// read by value, and typed character by character it reads as it does pasted whole: "25000.00",
+// "25000,00" and "25 000" are all 25 000, never 2 500 000. A whole-franc field shows the decimal
+// separator and decimals as typed and refuses a fraction at its check ("25 000,50"); a decimal field
+// keeps two decimals. The value is read back exactly, never through binary floating point.
 
 #include "core/format/Money.h"
+#include "core/ui/FormRules.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -28,14 +31,14 @@ struct AmountEdit {
 };
 
 // The regrouping of one edit: `proposed` is the field's text after the edit with the caret at
-// `caret`. Leading zeros go (a lone zero stays); an integer part too large for 64 bits stays as
-// typed, ungrouped. Whole: every character but the digits is dropped, except that a pasted amount
-// with a decimal mark is read by value ("25000.00" is 25 000; one with cents is refused rather than
-// read a hundred times too large). Decimal: points in a text without a comma are read as written
-// ("25000.00" and "1500.5" keep their value, "25.000" is 25 000, a typed point starts the decimals);
-// then only digits and commas count, after a second comma nothing counts, and decimals beyond the
-// second are dropped. None: the edit is refused and the
-// field keeps its text.
+// `caret`. Blanks, letters and other characters go; leading zeros go (a lone zero stays); an integer
+// part too large for 64 bits stays as typed, ungrouped. A comma is the decimal mark and points beside
+// it only group; after a second comma nothing counts. Points alone are read as people write them:
+// "25000.00" and "1500.5" have a decimal point, shown as a comma, "25.000" and "1.500.000" group
+// thousands; while the text could still become such a grouping ("25." "25.0" "25.00") its point
+// stays as written and counts as the decimal mark. Whole: every decimal typed stays, so that a
+// fraction is seen and refused, never cut off nor run into the units. Decimal: decimals beyond the
+// second are dropped. Never none: an edit is regrouped, never refused.
 std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret, AmountDecimals decimals);
 
 // The validator that applies regroupAmount to any line edit, keystrokes and pastes alike.
@@ -49,14 +52,22 @@ private:
     AmountDecimals m_decimals;
 };
 
-// Reading a grouped amount text back. The bare digits ("1 500 000" gives "1500000"): what the
-// whole-amount forms send.
+// Reading an amount text back, by the field's own reading (any text, as the field would keep it).
+// The bare digits, decimals included ("1 500 000" gives "1500000").
 QString amountDigits(const QString& grouped);
-// The whole amount as a 64-bit integer: none when there is no digit or it does not fit.
-std::optional<qint64> wholeAmount(const QString& grouped);
-// The amount by value: the grouping dropped, the comma read as the decimal mark ("150 000,50" is
-// 150000.5, "150 000," is 150000, ",5" is 0.5); none for "," alone, an empty text or an overflow.
-std::optional<core::format::Money> decimalAmount(const QString& grouped);
+// A non-zero fraction ("25 000,50", "25.5"); "25 000,00" has none.
+bool hasCentimes(const QString& text);
+// The whole amount as a 64-bit integer, zero decimals read by value ("25 000,00" is 25000): none
+// when there is no digit, a non-zero fraction, or it does not fit.
+std::optional<qint64> wholeAmount(const QString& text);
+// The amount by value ("150 000,50" is 150000.5, "150 000," is 150000, ",5" is 0.5, "25.00" is 25);
+// none for "," alone, an empty text or an overflow.
+std::optional<core::format::Money> decimalAmount(const QString& text);
+
+// The check of a whole-franc field, after its required check and before its number check: a fraction
+// is refused under the field with wholeFrancsText(), and nothing is sent.
+FieldRule noCentimes();
+QString wholeFrancsText();
 
 // A line edit that is an amount field, for the forms that build their own field look.
 class AmountField : public QLineEdit {
