@@ -279,6 +279,19 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("%PDF-second"));
     }
 
+    // A new account has no Downloads folder yet: saving makes it.
+    void savingMakesAMissingDownloadsFolder()
+    {
+        QTemporaryDir home;
+        const QString folder = home.path() + QStringLiteral("/Téléchargements/rapports");
+        const ScopedDownloadsFolder downloadsFolder(folder);
+        const QString path = PdfService::savePdf(QByteArray("%PDF-first"));
+        QCOMPARE(path, folder + QStringLiteral("/liste_fideles.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF-first"));
+    }
+
     void savingWithoutADownloadsFolderFails()
     {
         const ScopedDownloadsFolder downloadsFolder{QString()};

@@ -1,5 +1,6 @@
 #include "core/platform/Downloads.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace core {
@@ -10,9 +11,13 @@ std::optional<QString> g_override;
 
 QString downloadsFolder()
 {
-    if (g_override)
-        return *g_override;
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString folder =
+        g_override ? *g_override : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A new account may have none yet: it is made, as a desktop program makes it. When it cannot be,
+    // the save into it fails and says why.
+    if (!folder.isEmpty() && !QDir(folder).exists())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 void setDownloadsFolderForTests(const std::optional<QString>& folder)
