@@ -48,11 +48,9 @@ core::Outcome<QJsonObject> readChurchCreation(const core::Reply& reply)
         const core::Outcome<QJsonObject> object = core::readObject(reply, core::StatusCheck::Never);
         if (!object)
             return QJsonObject();
+        // The endpoint's own flag: a `success` it gives must be true.
         const QJsonValue success = object.value().value(QStringLiteral("success"));
-        const QJsonValue error = object.value().value(QStringLiteral("error"));
-        if (core::isJsonTrue(success) || (success.isUndefined() && !error.isString()))
-            return object;
-        return core::refusal(reply, object.value());
+        return core::acceptance(reply, object.value(), core::isJsonTrue(success) || success.isUndefined());
     }
     if (reply.body.isEmpty())
         return core::readJson(reply).problem();

@@ -26,8 +26,8 @@ void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
 
 // creation_compte_dovuduz.php: the envelope of a first sign-up step, read whatever the status.
 void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
-// finaliser_inscription.php: any 2xx answer is a success unless a JSON object in it refuses (a
-// `success` there and not true, or an `error` text without a true `success`): Refused. Another
+// finaliser_inscription.php: any 2xx answer is a success unless a JSON object in it refuses
+// (core::accepts, a `success` given there and not true as the endpoint's own flag): Refused. Another
 // status is a Status problem keeping the reply object; a body that does not read as an object gives
 // NotJson or Shape; an empty body a Status problem with an empty body.
 void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done);

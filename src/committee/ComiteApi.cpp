@@ -33,7 +33,7 @@ core::Outcome<shared::ActionReply> readMembreChange(const core::Reply& reply)
                                                             : std::nullopt};
     }
     if (read.problem().kind == core::ProblemKind::Refused)
-        return shared::ActionReply{false, shared::boardRefusalText(read.problem())};
+        return shared::ActionReply{false, core::refusalMessage(read.problem())};
     return read.problem();
 }
 

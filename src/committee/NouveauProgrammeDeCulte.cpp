@@ -236,7 +236,7 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                 .refused =
                     [](const core::Problem& p) {
                         // A reply that says it failed is told as a failure, in its own words.
-                        if (shared::saysFailure(p.answer)) {
+                        if (core::saysRefused(p.answer)) {
                             for (const QString& key : {QStringLiteral("error"), QStringLiteral("message")}) {
                                 const std::optional<QString> words = core::textForm(p.answer.value(key));
                                 if (words && !words->isEmpty())

@@ -57,13 +57,14 @@ void fetchProgrammes(const QString& nomEglise, QObject* context, Done<QList<Prog
 
 namespace {
 
-// A deletion's answer: `success` JSON true says it was done; a message of any type counts in its text form.
+// A deletion's answer: done when it accepts the deletion (core::accepts, with `success` JSON true as
+// the script's own flag); a message of any type counts in its text form.
 core::Outcome<shared::ActionReply> readProgrammeDeletion(const core::Reply& reply)
 {
     return core::readObject(reply).then([](const QJsonObject& object) {
-        return core::Outcome<shared::ActionReply>(
-            shared::ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))),
-                                core::textForm(object.value(QStringLiteral("message")))});
+        return core::Outcome<shared::ActionReply>(shared::ActionReply{
+            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))),
+            core::textForm(object.value(QStringLiteral("message")))});
     });
 }
 
@@ -97,7 +98,7 @@ void saveProgramme(const QString& jour, const QString& libelle, const QString& h
                 core::diag(QStringLiteral("Réponse de l'API: "), reply.body);
             done(core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QString> {
                 const QJsonValue message = object.value(QStringLiteral("message"));
-                if (shared::saysFailure(object) || message.isUndefined() || message.isNull())
+                if (!core::accepts(object, !(message.isUndefined() || message.isNull())))
                     return core::refusal(reply, object);
                 return core::textForm(message).value_or(QString());
             }));

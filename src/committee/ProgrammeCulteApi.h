@@ -40,14 +40,14 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // a 200 is a Status problem; a body that is not a list of programmes is a Shape problem.
 void fetchProgrammes(const QString& nomEglise, QObject* context, Done<QList<ProgrammeCulte>> done);
 
-// supprimeProgrameCulte.php (HTTP DELETE): whether `success` is true, and the reply's message in its
-// text form.
+// supprimeProgrameCulte.php (HTTP DELETE): whether the reply accepts the deletion (core::accepts,
+// with `success` true as its own flag), and the reply's message in its text form.
 void deleteProgramme(const QString& id, QObject* context, Done<shared::ActionReply> done);
 
 // enregistrer.php: the backend's `message` when the save counts as done: a 200 whose object holds a
 // `message` that is not null, and neither `success` false nor an `error`. A reply that says it failed
 // is Refused; one without a message is Refused too, its answer holding no verdict (see
-// shared::saysFailure).
+// core::saysRefused).
 void saveProgramme(const QString& jour, const QString& libelle, const QString& heure,
                    const QString& nomEglise, QObject* context, Done<QString> done);
 

@@ -47,18 +47,20 @@ void listResumes(const QString& nomEglise, const std::optional<QDate>& debut, co
 
 namespace {
 
-// A deletion's or change's answer: `success` JSON true says it was done; its message counts only as text.
+// A deletion's or change's answer: done when it accepts the call (core::accepts, with `success` JSON
+// true as the script's own flag); its message counts only as text.
 core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
 {
     return core::readObject(reply).then([](const QJsonObject& object) {
         const QJsonValue message = object.value(QStringLiteral("message"));
         return core::Outcome<shared::ActionReply>(shared::ActionReply{
-            core::isJsonTrue(object.value(QStringLiteral("success"))),
+            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))),
             message.isString() ? std::optional<QString>(message.toString()) : std::nullopt});
     });
 }
 
-// A save's answer: the words of its message count only when the reply does not say it failed.
+// A save's answer: done when it accepts the save (core::accepts), the script's own flag being the
+// words "avec succès" in its message.
 core::Outcome<shared::ActionReply> readResumeSave(const core::Reply& reply)
 {
     return core::readObject(reply).then([](const QJsonObject& object) {
@@ -66,8 +68,8 @@ core::Outcome<shared::ActionReply> readResumeSave(const core::Reply& reply)
         shared::ActionReply read;
         if (message.isString())
             read.message = message.toString();
-        read.success = !shared::saysFailure(object) && read.message &&
-                       read.message->contains(QStringLiteral("avec succès"));
+        read.success =
+            core::accepts(object, read.message && read.message->contains(QStringLiteral("avec succès")));
         return core::Outcome<shared::ActionReply>(read);
     });
 }

@@ -1,5 +1,4 @@
 #include "finances/CollectesSpecialesApi.h"
-#include "finances/Refusal.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -35,7 +34,7 @@ void listCollectes(const QString& church, const std::optional<QDate>& debut, con
     core::app().backend->postJson(
         QStringLiteral("lister_collectes_speciales.php"), body.toJson(), context,
         [done = std::move(done)](const core::Reply& reply) {
-            done(withTextRefusal(core::readEnvelope(reply).then(
+            done(core::withTextRefusal(core::readEnvelope(reply).then(
                 [&](const QJsonObject& object) -> core::Outcome<QList<CollecteSpeciale>> {
                     const QJsonValue list = object.value(QStringLiteral("collectes_speciales"));
                     if (!list.isArray())

@@ -22,7 +22,7 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 
 // lister_collectes_speciales.php: a bound is sent only when set. `success` true without the list is
 // a refusal (Problem::answer holds the reply); one whose `message` is not text is a Shape problem, and
-// refusalMessage (finances/Refusal.h) reads the one that is.
+// core::refusalMessage reads the one that is.
 void listCollectes(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
                    QObject* context, Done<QList<CollecteSpeciale>> done);
 // supprimer_collecte_speciale.php: the id goes as a JSON string; what the envelope says is read by

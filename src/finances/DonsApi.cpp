@@ -1,5 +1,4 @@
 #include "finances/DonsApi.h"
-#include "finances/Refusal.h"
 
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -19,43 +18,43 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
         {QStringLiteral("eglise_locale"), church},
         {QStringLiteral("date_debut"), debut ? core::format::wireDate(*debut) : QString()},
         {QStringLiteral("date_fin"), fin ? core::format::wireDate(*fin) : QString()}};
-    core::app().backend->postForm(QStringLiteral("lister_dons.php"), fields, context,
-                                  [done = std::move(done)](const core::Reply& reply) {
-                                      if (reply.status)
-                                          core::diag(QStringLiteral("Statut de la liste des dons: ") +
-                                                     core::statusText(reply));
-                                      const core::Outcome<QJsonValue> json = core::readJson(reply);
-                                      if (!json) {
-                                          done(json.problem());
-                                          return;
-                                      }
-                                      if (!json.value().isObject()) {
-                                          done(core::shapeProblem(reply, kNotAnObject));
-                                          return;
-                                      }
-                                      const QJsonObject object = json.value().toObject();
-                                      if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
-                                          done(withTextRefusal<DonsPage>(core::refusal(reply, object)));
-                                          return;
-                                      }
-                                      const QJsonValue list = object.value(QStringLiteral("dons"));
-                                      if (!list.isArray()) {
-                                          done(core::shapeProblem(reply, kDonsNotAList));
-                                          return;
-                                      }
-                                      DonsPage page;
-                                      page.dons.reserve(list.toArray().size());
-                                      for (const QJsonValue& element : list.toArray()) {
-                                          if (!element.isObject()) {
-                                              done(core::shapeProblem(reply, kDonNotAnObject));
-                                              return;
-                                          }
-                                          page.dons.append(Don::fromJson(element.toObject()));
-                                          if (page.dons.last().valeur)
-                                              page.total += *page.dons.last().valeur;
-                                      }
-                                      done(page);
-                                  });
+    core::app().backend->postForm(
+        QStringLiteral("lister_dons.php"), fields, context,
+        [done = std::move(done)](const core::Reply& reply) {
+            if (reply.status)
+                core::diag(QStringLiteral("Statut de la liste des dons: ") + core::statusText(reply));
+            const core::Outcome<QJsonValue> json = core::readJson(reply);
+            if (!json) {
+                done(json.problem());
+                return;
+            }
+            if (!json.value().isObject()) {
+                done(core::shapeProblem(reply, kNotAnObject, core::ShapeFault::AnswerNotAnObject));
+                return;
+            }
+            const QJsonObject object = json.value().toObject();
+            if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
+                done(core::withTextRefusal<DonsPage>(core::refusal(reply, object)));
+                return;
+            }
+            const QJsonValue list = object.value(QStringLiteral("dons"));
+            if (!list.isArray()) {
+                done(core::shapeProblem(reply, kDonsNotAList, core::ShapeFault::ListNotAList));
+                return;
+            }
+            DonsPage page;
+            page.dons.reserve(list.toArray().size());
+            for (const QJsonValue& element : list.toArray()) {
+                if (!element.isObject()) {
+                    done(core::shapeProblem(reply, kDonNotAnObject));
+                    return;
+                }
+                page.dons.append(Don::fromJson(element.toObject()));
+                if (page.dons.last().valeur)
+                    page.total += *page.dons.last().valeur;
+            }
+            done(page);
+        });
 }
 
 void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done)

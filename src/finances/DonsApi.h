@@ -19,7 +19,8 @@ namespace finances::dons {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// How the list tells apart the shapes it cannot use (Problem::description of a Shape problem).
+// What the list says of the shapes it cannot use (Problem::description of a Shape problem); the
+// page tells them apart by Problem::shapeFault.
 inline const QString kNotAnObject = QStringLiteral("la réponse n'est pas un objet JSON");
 inline const QString kDonsNotAList = QStringLiteral("« dons » n'est pas une liste");
 inline const QString kDonNotAnObject = QStringLiteral("un don n'est pas un objet JSON");
@@ -30,7 +31,7 @@ struct DonsPage {
 };
 
 // lister_dons.php: every bound goes out, an unset one empty. A refusal whose `message` is not text is
-// a Shape problem; refusalMessage (finances/Refusal.h) reads the one that is.
+// a Shape problem; core::refusalMessage reads the one that is.
 void listDons(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
               QObject* context, Done<DonsPage> done);
 // supprimer_don.php: what its envelope says (shared::readEnvelopeReply).

@@ -4,10 +4,11 @@
 #include "finances/CollectesSpecialesApi.h"
 #include "finances/CollectesSpecialesReport.h"
 #include "finances/FinanceKit.h"
-#include "finances/Refusal.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
+#include "core/format/PlainText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -355,15 +356,15 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
             // A failed load never leaves the previous collections behind as if they were current.
             m_list.clearRows();
             if (problem.kind == core::ProblemKind::Refused) {
-                m_list.setErrorMessage(refusalMessage(problem).value_or(
+                m_list.setErrorMessage(core::refusalMessage(problem).value_or(
                     QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
             } else if (problem.kind == core::ProblemKind::Status) {
                 m_list.setErrorMessage(QStringLiteral("Erreur serveur: ") + problem.statusText());
             } else {
-                m_list.setErrorMessage(
-                    QStringLiteral("Erreur réseau ou inattendue: ") +
-                    (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description) +
-                    QStringLiteral(". Vérifiez votre connexion et l'URL du serveur."));
+                m_list.setErrorMessage(core::format::joined(
+                    {QStringLiteral("Erreur réseau ou inattendue: "),
+                     problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description,
+                     QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.")}));
             }
             render();
         });

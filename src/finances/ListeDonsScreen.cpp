@@ -3,9 +3,9 @@
 #include "finances/DonsApi.h"
 #include "finances/DonsReport.h"
 #include "finances/FinanceKit.h"
-#include "finances/Refusal.h"
 #include "finances/SaisieDonsScreen.h"
 
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -347,16 +347,16 @@ void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                              : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide."));
                 return;
             case core::ProblemKind::Shape:
-                if (problem.description == dons::kNotAnObject)
+                if (problem.shapeFault == core::ShapeFault::AnswerNotAnObject)
                     failLoad(QStringLiteral("Erreur: Réponse du serveur mal formée."));
-                else if (problem.description == dons::kDonsNotAList)
+                else if (problem.shapeFault == core::ShapeFault::ListNotAList)
                     failLoad(QStringLiteral("Erreur: Format de données des dons inattendu."));
                 else
                     failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
                 return;
             case core::ProblemKind::Refused:
-                failLoad(
-                    refusalMessage(problem).value_or(QStringLiteral("Erreur lors du chargement des dons.")));
+                failLoad(core::refusalMessage(problem).value_or(
+                    QStringLiteral("Erreur lors du chargement des dons.")));
                 return;
             case core::ProblemKind::Transport:
                 failLoad(

@@ -33,7 +33,7 @@ const QString kDeletePrefix = QStringLiteral("Erreur de connexion lors de la sup
 
 QString listRefusalMessage(const core::Problem& problem)
 {
-    return core::textForm(problem.answer.value(QStringLiteral("message")))
+    return core::refusalMessage(problem, core::MessageForm::AnyValue)
         .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
 }
 
@@ -59,7 +59,7 @@ const core::FailureTexts kListTexts{
 // The text that follows kDeletePrefix. A status other than 200 is worded like a refusal.
 QString deleteRefusalMessage(const core::Problem& problem)
 {
-    return core::textForm(problem.answer.value(QStringLiteral("message")))
+    return core::refusalMessage(problem, core::MessageForm::AnyValue)
         .value_or(QStringLiteral("Échec de la suppression de la cellule."));
 }
 

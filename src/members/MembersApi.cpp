@@ -88,12 +88,12 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
                 [&](const QJsonObject& object) -> core::Outcome<std::optional<QString>> {
                     const QJsonValue success = object.value(QStringLiteral("success"));
                     const QJsonValue message = object.value(QStringLiteral("message"));
-                    if (!success.isBool()) {
+                    if (!success.isBool() && !core::saysRefused(object)) {
                         core::Problem problem = core::shapeProblem(reply, verdictMissing);
                         problem.answer = object;
                         return problem;
                     }
-                    if (success.toBool())
+                    if (core::accepts(object, core::isJsonTrue(success)))
                         return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
                     if (!message.isString()) {
                         core::Problem problem =

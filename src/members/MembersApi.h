@@ -37,7 +37,8 @@ void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* co
 // supprimeFidele.php: the envelope when the backend confirmed.
 void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done);
 // enregistrerFidele.php and modifierFidele.php, multipart: the backend's own success message when
-// `success` is true (none when it gave no text). A `success` that is not a boolean, or a refusal
+// the answer accepts the save (core::accepts, `success` true as its own flag; none when it gave no
+// text). A `success` that is not a boolean in an answer that does not refuse anyway, or a refusal
 // without a text `message`, is a Shape problem whose description says so; a refusal with its text is
 // Refused, the text being the answer's `message`.
 void saveFidele(const core::Fields& fields, const QList<core::FilePart>& files,

@@ -146,7 +146,7 @@ void ModificationDesFidelesPage::_modifierFidele()
             return;
         }
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
-            return QStringLiteral("Erreur: ") + p.answer.value(QStringLiteral("message")).toString();
+            return QStringLiteral("Erreur: ") + core::refusalMessage(p).value_or(QString());
         });
         showSnackBar(texts.text(outcome.problem()), false);
     });

@@ -1,5 +1,6 @@
 #include "members/SaisieDesCellulesPage.h"
 
+#include "core/format/PlainText.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
 
@@ -296,8 +297,9 @@ void SaisieDesCellulesPage::_submitForm()
             break;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
-            core::diag(QStringLiteral("Erreur lors du décodage JSON de la réponse: ") + problem.description +
-                       QStringLiteral(". Réponse brute: ") + problem.body);
+            core::diag(core::format::joined({QStringLiteral("Erreur lors du décodage JSON de la réponse: "),
+                                             problem.description, QStringLiteral(". Réponse brute: "),
+                                             problem.body}));
             _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
                                 QStringLiteral("Réponse inattendue du serveur. Code: ") +
                                     problem.statusText() + QStringLiteral(". Contenu: ") +

@@ -170,7 +170,7 @@ void SaisieFidelePage::_enregistrerFidele()
                 .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
             };
             static const core::FailureTexts messages = saveFailureTexts(
-                [](const core::Problem& p) { return p.answer.value(QStringLiteral("message")).toString(); });
+                [](const core::Problem& p) { return core::refusalMessage(p).value_or(QString()); });
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
 }

@@ -1,5 +1,7 @@
 #include "national/ChurchNames.h"
 
+#include "core/backend/ReplyReader.h"
+
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
@@ -51,7 +53,9 @@ QString churchListFailure(const ChurchListTexts& texts, const core::Problem& pro
     case core::ProblemKind::NotJson:
         return texts.malformed;
     case core::ProblemKind::Refused:
-        return texts.unexpected + exceptionText(api::refusalMessage(problem).value_or(texts.noChurch));
+        return texts.unexpected +
+               exceptionText(
+                   core::refusalMessage(problem, core::MessageForm::AnyValue).value_or(texts.noChurch));
     case core::ProblemKind::Shape:
         break;
     }

@@ -1,8 +1,10 @@
 #include "national/ListeEffectifsScreenBN.h"
 
 #include "core/AppContext.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
+#include "core/format/PlainText.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
@@ -194,21 +196,23 @@ void ListeEffectifsScreenBN::_fetchEglisesLocales()
             const core::Problem& problem = names.problem();
             switch (problem.kind) {
             case core::ProblemKind::Transport:
-                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") +
-                                 transportText(problem) + QStringLiteral(". Vérifiez le format JSON.");
+                m_errorMessage = core::format::joined({QStringLiteral("Impossible de charger les églises: "),
+                                                       transportText(problem),
+                                                       QStringLiteral(". Vérifiez le format JSON.")});
                 break;
             case core::ProblemKind::Status:
                 m_errorMessage = QStringLiteral("Échec du chargement des églises. Statut: ") +
                                  problem.statusText() + QStringLiteral(".");
                 break;
             case core::ProblemKind::Refused:
-                m_errorMessage = api::refusalText(problem).value_or(
+                m_errorMessage = core::refusalMessage(problem).value_or(
                     QStringLiteral("Réponse API des églises invalide ou vide."));
                 break;
             case core::ProblemKind::NotJson:
             case core::ProblemKind::Shape:
-                m_errorMessage = QStringLiteral("Impossible de charger les églises: ") + problem.description +
-                                 QStringLiteral(". Vérifiez le format JSON.");
+                m_errorMessage =
+                    core::format::joined({QStringLiteral("Impossible de charger les églises: "),
+                                          problem.description, QStringLiteral(". Vérifiez le format JSON.")});
                 break;
             }
         }
@@ -289,7 +293,7 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
                                      QStringLiteral(". Veuillez réessayer.");
                     break;
                 case core::ProblemKind::Refused:
-                    m_errorMessage = api::refusalText(problem).value_or(
+                    m_errorMessage = core::refusalMessage(problem).value_or(
                         QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."));
                     break;
                 case core::ProblemKind::NotJson:

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -241,7 +242,8 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
                 break;
             case core::ProblemKind::Refused:
                 snack(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                          api::refusalMessage(problem).value_or(QStringLiteral("null")),
+                          core::refusalMessage(problem, core::MessageForm::AnyValue)
+                              .value_or(QStringLiteral("null")),
                       theme::kRedAccent);
                 break;
             }

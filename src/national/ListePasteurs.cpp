@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -79,8 +80,10 @@ void ListePasteurs::_fetchPasteursData()
                     error = QStringLiteral("Réponse du serveur invalide pour la liste des fidèles.");
                     break;
                 case core::ProblemKind::Refused:
-                    error = unexpected + exceptionText(api::refusalMessage(problem).value_or(QStringLiteral(
-                                             "Aucun fidèle trouvé ou format de réponse invalide.")));
+                    error = unexpected +
+                            exceptionText(core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                              .value_or(QStringLiteral(
+                                                  "Aucun fidèle trouvé ou format de réponse invalide.")));
                     break;
                 case core::ProblemKind::Shape:
                     error = unexpected + problem.description;

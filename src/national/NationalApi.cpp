@@ -435,7 +435,7 @@ core::Outcome<QString> readBureauDeletion(const core::Reply& reply)
     }
     const QString message =
         core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
-    if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
+    if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))))) {
         core::diag(QStringLiteral("Erreur lors de la suppression du membre: ") + message);
         return core::refusal(reply, object);
     }
@@ -462,12 +462,14 @@ core::Outcome<std::optional<QString>> readBureauEntry(const core::Reply& reply)
     if (!value.isObject())
         return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas un objet JSON"));
     const QJsonObject object = value.toObject();
-    const bool saidFailure = object.value(QStringLiteral("success")) == QJsonValue(false) ||
-                             object.value(QStringLiteral("status")) == QStringLiteral("error");
-    if ((*reply.status != 200 && *reply.status != 201) || saidFailure)
-        return core::refusal(reply, object);
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+    // This endpoint's own flags: its status, and a `status` word that says it failed.
+    const bool saidDone = (*reply.status == 200 || *reply.status == 201) &&
+                          object.value(QStringLiteral("status")) != QStringLiteral("error");
+    return core::acceptance(reply, object, saidDone).then([](const QJsonObject& accepted) {
+        const QJsonValue message = accepted.value(QStringLiteral("message"));
+        return core::Outcome<std::optional<QString>>(
+            message.isString() ? std::optional<QString>(message.toString()) : std::nullopt);
+    });
 }
 
 void getPath(const QString& path, const core::Fields& query, QObject* context,
@@ -477,17 +479,6 @@ void getPath(const QString& path, const core::Fields& query, QObject* context,
 }
 
 } // namespace
-
-std::optional<QString> refusalMessage(const core::Problem& problem)
-{
-    return core::textForm(problem.answer.value(QStringLiteral("message")));
-}
-
-std::optional<QString> refusalText(const core::Problem& problem)
-{
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
-}
 
 void tableauDeBordBn(const QString& churchName, const QString& typeAdmin, QObject* context, Wanted wanted,
                      Done<BasicDashboardData> done)

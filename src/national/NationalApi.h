@@ -41,12 +41,6 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // longer waits for is dropped before a line about it is printed. Empty: always waited for.
 using Wanted = std::function<bool()>;
 
-// The `message` of a refused answer as its text form (a number reads as its digits); none when it
-// is missing or null.
-std::optional<QString> refusalMessage(const core::Problem& problem);
-// The same, only when it is a JSON text.
-std::optional<QString> refusalText(const core::Problem& problem);
-
 // --- the figures and counts ---
 // BN/tableau_de_bord_bn.php: the eight totals when `success` is true. A total of another kind than
 // an integer, or a `message` that is not a text, is a Shape problem.
@@ -103,12 +97,13 @@ void recherchePasteur(const QString& nom, QObject* context, Done<QList<SearchRes
 // --- the bureau's own members: list, deletion by id, entry with an optional photo ---
 // A blank body or "[]" is no member.
 void listeMembresBureau(Bureau bureau, QObject* context, Wanted wanted, Done<QList<MembreBureau>> done);
-// The answer's `message` in its text form ("null" when it has none) when `success` is true.
+// The answer's `message` in its text form ("null" when it has none) when it accepts the deletion
+// (core::accepts, with `success` true as its own flag).
 void supprimerMembreBureau(Bureau bureau, qint64 id, QObject* context, Done<QString> done);
-// A save counts only when the backend kept it: 200 or 201, and a JSON object that does not say it
-// failed (`success` false or `status` "error"). The value: the answer's `message` when it is a
-// text. A body that is not JSON is NotJson, other JSON than an object Shape; an object that says
-// it failed, or another status, is Refused.
+// A save counts only when the backend kept it: a JSON object that core::accepts, with this
+// endpoint's own flags (status 200 or 201, and no `status` "error") added to the rule. The value:
+// the answer's `message` when it is a text. A body that is not JSON is NotJson, other JSON than an
+// object Shape; an object that refuses, or another status, is Refused.
 void saisieMembreBureau(Bureau bureau, const QString& nomPrenom, const QString& poste,
                         const QList<core::FilePart>& photo, QObject* context, Wanted wanted,
                         Done<std::optional<QString>> done);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
 #include "core/session/SessionStore.h"
@@ -291,7 +292,7 @@ void SaisieMembreBureau::_submitForm()
             const QString shown =
                 saved.problem().kind != core::ProblemKind::Refused
                     ? QStringLiteral("Réponse serveur invalide ou vide.")
-                    : api::refusalText(saved.problem())
+                    : core::refusalMessage(saved.problem())
                           .value_or(QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
             _showSnackBar(shown, theme::kRedAccent);
             core::diag(QStringLiteral("Erreur lors de l'enregistrement: ") + shown);

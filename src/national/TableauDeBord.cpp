@@ -1,6 +1,7 @@
 #include "national/TableauDeBord.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
@@ -239,8 +240,9 @@ void TableauDeBord::_fetchDashboardData()
                                  QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + problem.body;
                 break;
             case core::ProblemKind::Refused:
-                m_errorMessage = api::refusalMessage(problem).value_or(
-                    QStringLiteral("Erreur lors de la récupération des données. Réponse non réussie."));
+                m_errorMessage = core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                     .value_or(QStringLiteral(
+                                         "Erreur lors de la récupération des données. Réponse non réussie."));
                 break;
             case core::ProblemKind::NotJson:
             case core::ProblemKind::Shape:

@@ -1,5 +1,6 @@
 #include "national/TableauDeBordScreenBN.h"
 
+#include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 
 #include "core/AppContext.h"
@@ -146,7 +147,7 @@ void TableauDeBordScreenBN::_fetchData()
                 error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
                                       problem.statusText() + QStringLiteral(". Corps: ") + problem.body);
             else if (problem.kind == core::ProblemKind::Refused)
-                error = exceptionText(api::refusalText(problem).value_or(QStringLiteral(
+                error = exceptionText(core::refusalMessage(problem).value_or(QStringLiteral(
                     "Erreur inconnue lors de la récupération des données du tableau de bord.")));
             core::diag(QStringLiteral("Catch Error: ") + error);
             const QString text =

@@ -49,19 +49,12 @@ core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, con
     return std::optional<QString>(message.toString());
 }
 
-bool saysFailure(const QJsonObject& answer)
-{
-    const QJsonValue success = answer.value(QStringLiteral("success"));
-    const QJsonValue error = answer.value(QStringLiteral("error"));
-    return (success.isBool() && !success.toBool()) || !(error.isUndefined() || error.isNull());
-}
-
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) {
         return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-            return core::Outcome<ActionReply>(
-                ActionReply{core::isJsonTrue(object.value(QStringLiteral("success"))), message});
+            return core::Outcome<ActionReply>(ActionReply{
+                core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))), message});
         });
     });
 }
@@ -69,7 +62,8 @@ core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::Statu
 core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ActionReply> {
-        const bool accepted = core::isJsonTrue(object.value(QStringLiteral("success")));
+        const bool accepted =
+            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
         const core::Outcome<std::optional<QString>> message =
             core::readText(object, QStringLiteral("message"));
         if (message)

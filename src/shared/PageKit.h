@@ -36,11 +36,8 @@ using Wanted = std::function<bool()>;
 // any other type (a reply that breaks the contract).
 core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
 
-// The reply says the save or delete failed: `success` is false or an `error` is given. Such a reply
-// is a failure whatever its message says, also a message that reads like a success.
-bool saysFailure(const QJsonObject& answer);
-
-// What a save or delete reply says: whether its `success` is JSON true, and its message.
+// What a save or delete reply says: whether it was accepted (core::accepts, with `success` JSON true
+// as the endpoint's own flag), and its message.
 struct ActionReply {
     bool success = false;
     std::optional<QString> message;
@@ -48,7 +45,7 @@ struct ActionReply {
 // The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
                                            core::StatusCheck check = core::StatusCheck::Before);
-// An envelope of a 200 answer read as an ActionReply: `success` says whether it was accepted. On an
+// An envelope of a 200 answer read as an ActionReply, accepted as readActionReply says. On an
 // accepted answer a `message` that is not text reads as none; on a refused one it is a Refused problem
 // whose description says why the words cannot be read.
 core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply);

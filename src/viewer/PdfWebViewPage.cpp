@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Encoding.h"
+#include "core/format/PlainText.h"
 #include "core/platform/UrlLauncher.h"
 #include "core/session/AppSettings.h"
 #include "core/ui/AppBar.h"
@@ -150,8 +151,9 @@ void PdfWebViewPage::_launchPdfOnDovuduz()
         const QString failure = QStringLiteral("Impossible de lancer ") + (shown.isEmpty() ? m_url : shown);
         core::diag(QStringLiteral("Erreur lors du lancement de l'URL sur desktop: ") + failure);
         m_busy = false;
-        m_errorText = QStringLiteral("Erreur lors de l'ouverture du document: ") + failure +
-                      QStringLiteral(". Assurez-vous d'avoir une application pour ouvrir les liens web.");
+        m_errorText = core::format::joined(
+            {QStringLiteral("Erreur lors de l'ouverture du document: "), failure,
+             QStringLiteral(". Assurez-vous d'avoir une application pour ouvrir les liens web.")});
         refresh();
         return;
     }

@@ -109,11 +109,7 @@ core::Outcome<QJsonObject> readListAnswer(const core::Reply& reply, const QStrin
         .then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
             if (answer.value(QStringLiteral("success")).toBool())
                 return answer;
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(answer, QStringLiteral("message"));
-            if (!message)
-                return core::shapeProblem(reply, message.problem().description);
-            return core::refusal(reply, answer);
+            return core::textRefusal(reply, answer);
         });
 }
 
@@ -130,27 +126,42 @@ core::Outcome<QJsonArray> readListUnder(const core::Reply& reply, const QJsonObj
     return list.toArray();
 }
 
-// A save or delete whose `message` must be text when given: done when `success` is true (and, when
-// `check` reads any status, the status is 200).
+// The answer of a save or delete: an answer that refuses (core::saysRefused) is read as such,
+// whatever its `success`; any other needs a boolean `success` (a Shape problem described
+// `notBoolean` otherwise).
+core::Outcome<QJsonObject> readVerdictAnswer(const core::Reply& reply, core::StatusCheck check,
+                                             const QString& notBoolean)
+{
+    return core::readObject(reply, check).then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
+        if (!core::saysRefused(answer) && !answer.value(QStringLiteral("success")).isBool())
+            return core::shapeProblem(reply, notBoolean);
+        return answer;
+    });
+}
+
+// A save or delete whose `message` must be text when given: done when the answer accepts it, with
+// `success` true (and, when `check` reads any status, the status 200) as the script's own flag.
 core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusCheck check)
 {
-    return readSuccessFlag(reply, check, QStringLiteral("success n'est pas un booléen"))
+    return readVerdictAnswer(reply, check, QStringLiteral("success n'est pas un booléen"))
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
             const core::Outcome<std::optional<QString>> message =
                 core::readText(answer, QStringLiteral("message"));
             if (!message)
                 return core::shapeProblem(reply, message.problem().description);
-            return Verdict{*reply.status == 200 && answer.value(QStringLiteral("success")).toBool(),
+            return Verdict{core::accepts(answer, *reply.status == 200 && core::isJsonTrue(answer.value(
+                                                                             QStringLiteral("success")))),
                            message.value()};
         });
 }
 
-// A programme save or delete: any `message` is taken in its text form.
+// A programme save or delete: done when the answer accepts it (`success` true as the script's own
+// flag); any `message` is taken in its text form.
 core::Outcome<Verdict> readProgrammeVerdict(const core::Reply& reply, const QString& notBoolean)
 {
-    return readSuccessFlag(reply, core::StatusCheck::Before, notBoolean)
+    return readVerdictAnswer(reply, core::StatusCheck::Before, notBoolean)
         .then([](const QJsonObject& answer) -> core::Outcome<Verdict> {
-            return Verdict{answer.value(QStringLiteral("success")).toBool(),
+            return Verdict{core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))),
                            core::textForm(answer.value(QStringLiteral("message")))};
         });
 }

@@ -244,7 +244,7 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur jeunes: "), youth.problem());
                 dropYouth();
             } else if (youth.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = api::refusalMessage(youth.problem())
+                m_errorMessage = core::refusalMessage(youth.problem())
                                      .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
                 dropYouth();
             } else {
@@ -278,7 +278,7 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
                     api::statusLine(QStringLiteral("Erreur serveur groupes: "), groups.problem());
                 dropGroups();
             } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = api::refusalMessage(groups.problem())
+                m_errorMessage = core::refusalMessage(groups.problem())
                                      .value_or(QStringLiteral("Erreur lors de la récupération des groupes."));
                 dropGroups();
             } else {

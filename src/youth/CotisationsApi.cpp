@@ -234,8 +234,8 @@ void duesPost(const QString& name, const QString& path, const QByteArray& body, 
 }
 
 // A due type's save or delete: the reply object read at the statuses `check` lets through, its
-// `message` text when given (a Shape problem otherwise); done when `accepted` holds the status and
-// `success` is true.
+// `message` text when given (a Shape problem otherwise); done when the answer accepts it
+// (core::accepts), with `accepted` holding the status and `success` true as the script's own flag.
 core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusCheck check,
                                        const QList<int>& accepted)
 {
@@ -244,8 +244,8 @@ core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusChe
             core::readText(object, QStringLiteral("message"));
         if (!message)
             return core::shapeProblem(reply, message.problem().description);
-        return Verdict{accepted.contains(*reply.status) &&
-                           core::isJsonTrue(object.value(QStringLiteral("success"))),
+        return Verdict{core::accepts(object, accepted.contains(*reply.status) &&
+                                                 core::isJsonTrue(object.value(QStringLiteral("success")))),
                        message.value()};
     });
 }
@@ -413,7 +413,8 @@ void deleteCotisation(qint64 id, QObject* context, Done<Nothing> done)
             QStringLiteral("deleteCotisation"),
             QStringLiteral("Erreur réseau/inattendue lors de la suppression de la cotisation: "),
             duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<Nothing> {
-                if (*reply.status == 200 && core::isJsonTrue(object.value(QStringLiteral("success"))))
+                if (core::accepts(object, *reply.status == 200 &&
+                                              core::isJsonTrue(object.value(QStringLiteral("success")))))
                     return Nothing{};
                 return duesProblem(
                     reply, core::ProblemKind::Refused,
@@ -471,7 +472,8 @@ void addCotisation(const NewCotisation& due, QObject* context, Done<std::optiona
         QStringLiteral("Erreur lors de l'enregistrement: "),
         [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<std::optional<QString>> {
             // Recorded only when the backend says so.
-            if (*reply.status != 200 || !core::isJsonTrue(object.value(QStringLiteral("success"))))
+            if (!core::accepts(object, *reply.status == 200 &&
+                                           core::isJsonTrue(object.value(QStringLiteral("success")))))
                 return duesNotDone(reply, object);
             const QJsonValue message = object.value(QStringLiteral("message"));
             return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
@@ -524,13 +526,8 @@ void listTypesCotisation(const QString& church, const std::optional<int>& annee,
             done(core::readObject(reply).then(
                 [&](const QJsonObject& object) -> core::Outcome<QList<TypeCotisation>> {
                     const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
-                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
-                        const core::Outcome<std::optional<QString>> message =
-                            core::readText(object, QStringLiteral("message"));
-                        if (!message)
-                            return core::shapeProblem(reply, message.problem().description);
-                        return core::refusal(reply, object);
-                    }
+                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray())
+                        return core::textRefusal(reply, object);
                     return core::readRecords<TypeCotisation>(
                         reply, list.toArray(), QStringLiteral("un type de cotisation n'est pas un objet"));
                 }));

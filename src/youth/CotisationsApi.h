@@ -92,7 +92,7 @@ const QStringList& frenchMonths();
 
 void getCotisations(int annee, const QString& church, const std::optional<QString>& mois, QObject* context,
                     Done<QList<Cotisation>> done);
-// Done only when the backend answered 200 with `success` true.
+// Done only when the backend answered 200 with `success` true and nothing refuses it (core::accepts).
 void deleteCotisation(qint64 id, QObject* context, Done<Nothing> done);
 void getJeunes(const QString& church, QObject* context, Done<QList<Jeune>> done);
 void getCotisationTypes(const QString& church, QObject* context, Done<QList<CotisationType>> done);
@@ -108,7 +108,8 @@ struct NewCotisation {
     QString prenom;
     QString typeCotisation; // the due type's label
 };
-// The reply's `message`, when it is text, of a recorded due: only a 200 with `success` true.
+// The reply's `message`, when it is text, of a recorded due: only a 200 with `success` true that
+// core::accepts.
 void addCotisation(const NewCotisation& due, QObject* context, Done<std::optional<QString>> done);
 
 // Whether the same due is recorded already: a 200 with `success` true and a boolean `exists`;
@@ -125,10 +126,10 @@ void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QStri
 // and `types_cotisation` a list; a Refused problem otherwise (its `message` must be text when given).
 void listTypesCotisation(const QString& church, const std::optional<int>& annee, QObject* context,
                          Done<QList<TypeCotisation>> done);
-// POST {ID_TYPE_COTISATION}: done when a 200 says `success` true.
+// POST {ID_TYPE_COTISATION}: done when a 200 says `success` true and core::accepts the answer.
 void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done);
 // POST {libelle, montant, eglise_locale, annee}, the amount and the year as JSON integers. The body is
-// read at any status: done when a 201 or a 200 says `success` true.
+// read at any status: done when a 201 or a 200 says `success` true and core::accepts the answer.
 void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
                        QObject* context, Done<Verdict> done);
 

@@ -1,8 +1,8 @@
 #include "youth/FichePresenceScreen.h"
 
+#include "core/backend/ReplyReader.h"
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
-#include "youth/Refusal.h"
 
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
@@ -202,8 +202,8 @@ void FichePresenceScreen::_fetchJeunes()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return refusalMessage(problem).value_or(
-                                QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
+                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                .value_or(QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
                         },
                     .otherwise =
                         [](const core::Problem&) {

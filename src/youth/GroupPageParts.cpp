@@ -2,6 +2,7 @@
 
 #include "youth/YouthApi.h"
 
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
 
@@ -87,7 +88,7 @@ void removeCards(QVBoxLayout* cards)
 
 QString groupRefusalText(const core::Problem& problem, const QString& fallback)
 {
-    const QString message = api::refusalMessage(problem).value_or(QString());
+    const QString message = core::refusalMessage(problem).value_or(QString());
     return message.isEmpty() ? fallback : message;
 }
 

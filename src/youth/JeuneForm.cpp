@@ -243,7 +243,7 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                 if (problem.kind == core::ProblemKind::Status) {
                     message = QStringLiteral("Erreur serveur: ") + problem.statusText();
                 } else if (problem.kind == core::ProblemKind::Refused) {
-                    message = api::refusalMessage(problem).value_or(refusedText);
+                    message = core::refusalMessage(problem).value_or(refusedText);
                 } else {
                     core::diag(diagnosticHead + core::problemCause(problem));
                     message = QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);

@@ -1,8 +1,8 @@
 #include "youth/ListeActivitesJeunesseScreen.h"
 
+#include "core/backend/ReplyReader.h"
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
-#include "youth/Refusal.h"
 #include "youth/SaisieActiviteScreen.h"
 #include "youth/YouthUi.h"
 
@@ -173,8 +173,8 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return refusalMessage(problem).value_or(
-                                QStringLiteral("Erreur inconnue du serveur."));
+                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                .value_or(QStringLiteral("Erreur inconnue du serveur."));
                         },
                     .otherwise =
                         [](const core::Problem&) {

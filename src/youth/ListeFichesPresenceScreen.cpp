@@ -1,9 +1,9 @@
 #include "youth/ListeFichesPresenceScreen.h"
 
+#include "core/backend/ReplyReader.h"
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 #include "youth/FichePresenceScreen.h"
-#include "youth/Refusal.h"
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
@@ -284,8 +284,9 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return refusalMessage(problem).value_or(
-                                QStringLiteral("Erreur inconnue lors du chargement des fiches de présence."));
+                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                .value_or(QStringLiteral(
+                                    "Erreur inconnue lors du chargement des fiches de présence."));
                         },
                     .otherwise =
                         [](const core::Problem&) {

@@ -139,7 +139,7 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
             } else if (groups.problem().kind == core::ProblemKind::Status) {
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
             } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = api::refusalMessage(groups.problem())
+                m_errorMessage = core::refusalMessage(groups.problem())
                                      .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
             } else {
                 m_errorMessage =

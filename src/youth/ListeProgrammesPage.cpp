@@ -1,8 +1,8 @@
 #include "youth/ListeProgrammesPage.h"
 
+#include "core/backend/ReplyReader.h"
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
-#include "youth/Refusal.h"
 #include "youth/SaisieProgrammeJeunessePage.h"
 
 #include "core/AppContext.h"
@@ -215,8 +215,8 @@ void ListeProgrammesPage::_fetchProgrammes()
                 .refused =
                     [](const core::Problem& problem) {
                         return QStringLiteral("Exception: ") +
-                               refusalMessage(problem).value_or(
-                                   QStringLiteral("Échec du chargement des programmes."));
+                               core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                   .value_or(QStringLiteral("Échec du chargement des programmes."));
                     },
                 .otherwise = [](const core::Problem& problem) { return core::problemCause(problem); },
             };

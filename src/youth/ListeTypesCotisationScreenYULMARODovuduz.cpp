@@ -1,7 +1,7 @@
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 
+#include "core/backend/ReplyReader.h"
 #include "youth/CotisationsApi.h"
-#include "youth/Refusal.h"
 #include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
 #include "youth/YouthUi.h"
 
@@ -313,7 +313,7 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
                 m_message = QStringLiteral("Erreur serveur: ") + outcome.problem().statusText() +
                             QStringLiteral(". Réponse: ") + outcome.problem().body;
             } else if (outcome.problem().kind == core::ProblemKind::Refused) {
-                m_message = refusalMessage(outcome.problem())
+                m_message = core::refusalMessage(outcome.problem(), core::MessageForm::AnyValue)
                                 .value_or(QStringLiteral("Aucun type de cotisation trouvé."));
             } else {
                 core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +

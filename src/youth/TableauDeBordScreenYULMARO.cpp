@@ -61,7 +61,7 @@ void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* con
                 message = QStringLiteral("Échec du chargement des données du tableau de bord: ") +
                           problem.statusText() + QStringLiteral(". Corps: ") + problem.body;
             else if (problem.kind == core::ProblemKind::Refused)
-                message = api::refusalMessage(problem).value_or(QStringLiteral(
+                message = core::refusalMessage(problem).value_or(QStringLiteral(
                     "Erreur inconnue lors de la récupération des données du tableau de bord."));
             else
                 message = core::problemCause(problem);

@@ -22,15 +22,6 @@ QUrl churchUrl(const QString& path, const QString& key, const QString& church)
     return backend().urlWithEncodedQuery(path, key.toUtf8() + '=' + core::uriComponentEncode(church));
 }
 
-// A refused answer; a `message` that is neither text nor null makes it a Shape problem instead.
-core::Problem refusedAnswer(const core::Reply& reply, const QJsonObject& answer)
-{
-    const core::Outcome<std::optional<QString>> message = core::readText(answer, QStringLiteral("message"));
-    if (!message)
-        return core::shapeProblem(reply, message.problem().description);
-    return core::refusal(reply, answer);
-}
-
 // The answer's `message` as a save gives it back; a Shape problem when it is neither text nor null.
 core::Outcome<Saved> savedMessage(const core::Reply& reply, const QJsonObject& answer)
 {
@@ -40,12 +31,13 @@ core::Outcome<Saved> savedMessage(const core::Reply& reply, const QJsonObject& a
     return message.value();
 }
 
-// The answer object of the group scripts: their `success` counts only when it is JSON true.
+// The answer object of the group scripts: accepted (core::accepts) with `success` JSON true as their
+// own flag.
 core::Outcome<QJsonObject> readGroupAnswer(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
-        if (!core::isJsonTrue(answer.value(QStringLiteral("success"))))
-            return refusedAnswer(reply, answer);
+        if (!core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, answer);
         return answer;
     });
 }
@@ -61,16 +53,17 @@ core::Outcome<QList<T>> readGroupList(const core::Reply& reply, const QJsonValue
     return core::readRecords<T>(reply, list.toArray(), oneItem + QStringLiteral(" n'est pas un objet"));
 }
 
-// The answer of a youth save or delete: `success` must be a boolean (else a Shape problem described
-// `notBoolean`) and `message` a text or null.
+// The answer of a youth save or delete: `message` a text or null, and `success` a boolean (else a
+// Shape problem described `notBoolean`) unless the answer refuses anyway; done when it accepts the
+// call (core::accepts, with `success` true as the script's own flag).
 core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& notBoolean)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<Saved> {
         const QJsonValue success = answer.value(QStringLiteral("success"));
-        if (!success.isBool())
+        if (!success.isBool() && !core::saysRefused(answer))
             return core::shapeProblem(reply, notBoolean);
         const core::Outcome<Saved> message = savedMessage(reply, answer);
-        if (message && !success.toBool())
+        if (message && !core::accepts(answer, core::isJsonTrue(success)))
             return core::refusal(reply, answer);
         return message;
     });
@@ -114,12 +107,6 @@ std::optional<QUrl> jeunePhotoUrl(const QString& photo)
     return backend().mediaUrl(QStringLiteral("YULMARO/photo_jeune/") + photo);
 }
 
-std::optional<QString> refusalMessage(const core::Problem& problem)
-{
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    return message.isString() ? std::make_optional(message.toString()) : std::nullopt;
-}
-
 QString statusLine(const QString& head, const core::Problem& problem)
 {
     return head + problem.statusText() + QStringLiteral(" - ") + problem.body;
@@ -134,7 +121,7 @@ core::Outcome<BasicDashboardData> readDashboardData(const core::Reply& reply)
         if (!success.isBool())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de champ success booléen"));
         if (!success.toBool())
-            return refusedAnswer(reply, answer);
+            return core::textRefusal(reply, answer);
         const QJsonValue data = answer.value(QStringLiteral("data"));
         if (!data.isObject())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'a pas d'objet data"));

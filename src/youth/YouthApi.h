@@ -32,9 +32,6 @@ using Saved = std::optional<QString>;
 // would leave the backend's folders.
 std::optional<QUrl> jeunePhotoUrl(const QString& photo);
 
-// The `message` of a refused answer when it is a text; none otherwise.
-std::optional<QString> refusalMessage(const core::Problem& problem);
-
 // --- statistics ---
 // get_yulmaro_dashboard_data.php: at 200 `success` must be a boolean; when true, `data` must be an
 // object read by BasicDashboardData::fromJson (a Shape problem otherwise, described as the page prints
@@ -48,9 +45,10 @@ void dashboardData(const QString& church, QObject* context, Done<BasicDashboardD
 // "ligne mal formée". A body that is not JSON is NotJson, an empty one too (with an empty body).
 core::Outcome<QList<Jeune>> readJeunes(const core::Reply& reply);
 void listeJeunes(const QString& church, QObject* context, Done<QList<Jeune>> done);
-// The answer to a save or a delete of a youth: saved at 200 with `success` true; a `success` that is
-// not a boolean is a Shape problem described "la réponse n'a pas de champ success booléen", and so is
-// a `message` that is neither text nor null.
+// The answer to a save or a delete of a youth: saved at 200 when the answer accepts it
+// (core::accepts, `success` true as its own flag). A `success` that is not a boolean, in an answer
+// that does not refuse anyway, is a Shape problem described "la réponse n'a pas de champ success
+// booléen", and so is a `message` that is neither text nor null.
 core::Outcome<Saved> readJeuneSave(const core::Reply& reply);
 // The same for the delete, whose `success` that is not a boolean is described "success n'est pas un
 // booléen".
@@ -62,9 +60,9 @@ void modifierJeune(const core::Fields& fields, const QList<core::FilePart>& phot
                    Done<Saved> done);
 
 // --- the groups ---
-// The answer to a group save, delete or assignment: saved at 200 with `success` JSON true; a
-// `message` that is neither text nor null is a Shape problem. The status and the body of every
-// answer are printed first.
+// The answer to a group save, delete or assignment: saved at 200 when the answer accepts it
+// (core::accepts, `success` JSON true as its own flag); a `message` that is neither text nor null is
+// a Shape problem. The status and the body of every answer are printed first.
 core::Outcome<Saved> readGroupSave(const core::Reply& reply);
 // liste_des_groupes.php as the group list reads it: a reply without `groups` has no group yet.
 core::Outcome<QList<ListedGroup>> readListedGroups(const core::Reply& reply);

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("text id") << QByteArray(R"({"ID_COMITE_LOCAL":"12"})") << qint64(12)
                                  << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
                                  << QString() << QString();
-        // F1: an integral real counts as that integer.
+        // A number is read by its value: an integral real counts as that integer.
         QTest::newRow("real id") << QByteArray(R"({"ID_COMITE_LOCAL":12.0})") << qint64(12)
                                  << QStringLiteral("Nom et Prénom Inconnu") << QStringLiteral("Non spécifié")
                                  << QString() << QString();
@@ -296,7 +296,7 @@ private slots:
             QTRY_VERIFY(!screen.dialog());
             return;
         }
-        // F9: the form stays with what was typed.
+        // A failed save keeps what was typed, so that nothing has to be typed again.
         QCOMPARE(screen.form<committee::NouveauMembreComite>(), form);
         QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))->text(),
                  QStringLiteral("Eli"));

@@ -1,5 +1,6 @@
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/format/PlainText.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -66,12 +67,20 @@ template <typename T> QString summary(const core::Outcome<T>& outcome)
 
 Q_DECLARE_METATYPE(core::Reply)
 Q_DECLARE_METATYPE(StatusCheck)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestReplyReader : public QObject {
     Q_OBJECT
 private slots:
     void envelope_data();
     void envelope();
+    void refusalRule_data();
+    void refusalRule();
+    void refusalMessage_data();
+    void refusalMessage();
+    void textRefusal();
+    void joinedText_data();
+    void joinedText();
     void statusAfterJson_data();
     void statusAfterJson();
     void data_data();
@@ -92,6 +101,10 @@ void TestReplyReader::envelope_data()
     QTest::newRow("success missing") << answer(200, R"({"message":"Non"})") << "refused Non";
     QTest::newRow("success as text") << answer(200, R"({"success":"true"})") << "refused -";
     QTest::newRow("success as 1") << answer(200, R"({"success":1})") << "refused -";
+    QTest::newRow("an error beside success true")
+        << answer(200, R"({"success":true,"error":"Nom déjà utilisé","message":"Enregistré"})")
+        << "refused Enregistré";
+    QTest::newRow("a null error") << answer(200, R"({"success":true,"error":null})") << "ok";
     QTest::newRow("status before body")
         << answer(500, R"({"success":true})") << R"(status 500 {"success":true})";
     QTest::newRow("html") << answer(200, "<html>x</html>") << "notjson 200";
@@ -108,6 +121,138 @@ void TestReplyReader::envelope()
     QFETCH(core::Reply, reply);
     QFETCH(QString, expected);
     QCOMPARE(summary(core::readEnvelope(reply)), expected);
+}
+
+void TestReplyReader::refusalRule_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("endpointSaysDone");
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<bool>("accepted");
+    const auto row = [](const char* name, const QByteArray& json, bool flag, bool refuses, bool accepted) {
+        QTest::newRow(name) << json << flag << refuses << accepted;
+    };
+    row("success true", R"({"success":true})", true, false, true);
+    row("success false", R"({"success":false,"message":"Refusé"})", true, true, false);
+    row("success the text false", R"({"success":"false","message":"Membre enregistré"})", true, true, false);
+    row("an error alone", R"({"error":"Nom déjà utilisé"})", true, true, false);
+    row("an error beside success true", R"({"success":true,"error":"Nom déjà utilisé"})", true, true, false);
+    row("an error beside status success", R"({"status":"success","error":"x"})", true, true, false);
+    row("an empty error text", R"({"success":true,"error":""})", true, true, false);
+    row("an error that is no text", R"({"success":true,"error":{"code":3}})", true, true, false);
+    row("a success message with success false", R"({"success":false,"message":"Enregistré avec succès"})",
+        true, true, false);
+    row("a null error", R"({"success":true,"error":null})", true, false, true);
+    row("error false", R"({"success":true,"error":false})", true, false, true);
+    row("the text true is not false", R"({"success":"true"})", true, false, true);
+    row("the endpoint's own flag refuses", R"({"success":true})", false, false, false);
+    row("nothing said, endpoint satisfied", R"({"message":"ok"})", true, false, true);
+}
+
+void TestReplyReader::refusalRule()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, endpointSaysDone);
+    QFETCH(bool, refuses);
+    QFETCH(bool, accepted);
+    const QJsonObject object = QJsonDocument::fromJson(answer).object();
+    QCOMPARE(core::saysRefused(object), refuses);
+    QCOMPARE(core::accepts(object, endpointSaysDone), accepted);
+    const core::Outcome<QJsonObject> judged =
+        core::acceptance(::answer(200, answer), object, endpointSaysDone);
+    QCOMPARE(judged.ok(), accepted);
+    if (!accepted) {
+        QCOMPARE(judged.problem().kind, ProblemKind::Refused);
+        QCOMPARE(judged.problem().answer, object);
+    }
+}
+
+void TestReplyReader::refusalMessage_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<std::optional<QString>>("textOnly");
+    QTest::addColumn<std::optional<QString>>("anyValue");
+    QTest::newRow("text") << QByteArray(R"({"message":"Non"})")
+                          << std::optional<QString>(QStringLiteral("Non"))
+                          << std::optional<QString>(QStringLiteral("Non"));
+    QTest::newRow("number") << QByteArray(R"({"message":12})") << std::optional<QString>()
+                            << std::optional<QString>(QStringLiteral("12"));
+    QTest::newRow("boolean") << QByteArray(R"({"message":false})") << std::optional<QString>()
+                             << std::optional<QString>(QStringLiteral("false"));
+    QTest::newRow("null") << QByteArray(R"({"message":null})") << std::optional<QString>()
+                          << std::optional<QString>();
+    QTest::newRow("missing") << QByteArray(R"({"error":"x"})") << std::optional<QString>()
+                             << std::optional<QString>();
+}
+
+void TestReplyReader::refusalMessage()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(std::optional<QString>, textOnly);
+    QFETCH(std::optional<QString>, anyValue);
+    const core::Problem problem = core::readEnvelope(::answer(200, answer)).problem();
+    QCOMPARE(problem.kind, ProblemKind::Refused);
+    QCOMPARE(core::refusalMessage(problem), textOnly);
+    QCOMPARE(core::refusalMessage(problem, core::MessageForm::AnyValue), anyValue);
+}
+
+void TestReplyReader::textRefusal()
+{
+    // A refusal whose words cannot be shown as they are is told as a reply of the wrong shape.
+    const core::Reply unreadable = answer(200, R"({"success":false,"message":12})");
+    const QJsonObject object = QJsonDocument::fromJson(unreadable.body).object();
+    QCOMPARE(summary(core::textRefusal(unreadable, object)),
+             QStringLiteral("shape « message » : un texte était attendu, reçu un nombre"));
+    QCOMPARE(summary(core::withTextRefusal(core::readEnvelope(unreadable))),
+             QStringLiteral("shape « message » : un texte était attendu, reçu un nombre"));
+    const core::Reply readable = answer(200, R"({"success":false,"message":"Non"})");
+    QCOMPARE(summary(core::textRefusal(readable, QJsonDocument::fromJson(readable.body).object())),
+             QStringLiteral("refused Non"));
+    QCOMPARE(summary(core::withTextRefusal(core::readEnvelope(readable))), QStringLiteral("refused Non"));
+}
+
+void TestReplyReader::joinedText_data()
+{
+    const QString notJson = core::readEnvelope(answer(200, "<html>")).problem().description;
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a description's full stop before a tail's")
+        << QStringList{QStringLiteral("Erreur de format JSON: "), notJson, QStringLiteral(". Réponse: "),
+                       QStringLiteral("<html>")}
+        << QStringLiteral("Erreur de format JSON: Réponse du serveur invalide : ce n'est pas du JSON. "
+                          "Réponse: <html>");
+    QTest::newRow("a description without one")
+        << QStringList{QStringLiteral("Erreur: "), QStringLiteral("délai dépassé"),
+                       QStringLiteral(". Vérifiez.")}
+        << QStringLiteral("Erreur: délai dépassé. Vérifiez.");
+    QTest::newRow("a closing blank is not kept before the stop")
+        << QStringList{QStringLiteral("Fin. "), QStringLiteral(". Suite")} << QStringLiteral("Fin. Suite");
+    QTest::newRow("an exclamation or an ellipsis ends a sentence too")
+        << QStringList{QStringLiteral("Refusé !"), QStringLiteral(". Suite"), QStringLiteral(" Attente…"),
+                       QStringLiteral(". Fin")}
+        << QStringLiteral("Refusé ! Suite Attente… Fin");
+    QTest::newRow("an ellipsis of the tail's own is kept")
+        << QStringList{QStringLiteral("Chargement."), QStringLiteral("..")}
+        << QStringLiteral("Chargement...");
+}
+
+void TestReplyReader::joinedText()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, expected);
+    QString text;
+    switch (parts.size()) {
+    case 2:
+        text = core::format::joined({parts.at(0), parts.at(1)});
+        break;
+    case 3:
+        text = core::format::joined({parts.at(0), parts.at(1), parts.at(2)});
+        break;
+    default:
+        text = core::format::joined({parts.at(0), parts.at(1), parts.at(2), parts.at(3)});
+        break;
+    }
+    QCOMPARE(text, expected);
 }
 
 void TestReplyReader::statusAfterJson_data()

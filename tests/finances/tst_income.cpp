@@ -639,6 +639,12 @@ private slots:
         QVERIFY(screen.waitForSnackbar(
             QStringLiteral("Erreur lors de l'enregistrement: Une erreur inconnue s'est produite")));
         QCOMPARE(form->natureField()->text(), QStringLiteral("Argent & vivres"));
+        // An `error` refuses the save even beside a `success` true.
+        env.server().scriptNext(kSaveDon, ScriptedReply::respond(200, R"({"success":true,"error":"Doublon",)"
+                                                                      R"("message":"Doublon refusé"})"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur lors de l'enregistrement: Doublon refusé")));
+        QCOMPARE(form->natureField()->text(), QStringLiteral("Argent & vivres"));
         // A refusal whose words are not text says why they cannot be read.
         env.server().scriptNext(kSaveDon, ScriptedReply::respond(200, "{\"success\":false,\"message\":5}"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
@@ -918,6 +924,12 @@ private slots:
             << 200 << QByteArray("{\"success\":false,\"message\":[1]}")
             << QStringLiteral("Erreur réseau ou inattendue: « message » : un texte était attendu, reçu une "
                               "liste. Vérifiez votre connexion et l'URL du serveur.");
+        // The parser's sentence keeps its own full stop, and the page's does not double it.
+        QTest::newRow("not json") << 200 << QByteArray("<html>")
+                                  << QStringLiteral(
+                                         "Erreur réseau ou inattendue: Réponse du serveur invalide : ce "
+                                         "n'est pas du JSON. Vérifiez votre connexion et l'URL du "
+                                         "serveur.");
         QTest::newRow("unreadable record")
             << 200
             << QByteArray("{\"success\":true,\"collectes_speciales\":[{\"dateCollecte\":\"hier\",\"eglise_"

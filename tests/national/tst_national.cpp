@@ -1305,43 +1305,61 @@ private slots:
         QCOMPARE(env.requestCount(path), sent);
     }
 
-    // A save counts only when the backend kept it.
+    // A save counts only when the backend kept it, on both bureaus' entries: a reply that refuses
+    // (`success` false, as a boolean or as text, or an `error`) is never thanked for, whatever its
+    // status and its other words.
     void bureauMemberSaveReplies_data()
     {
+        QTest::addColumn<bool>("youth");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("201 with message") << false << 201 << QByteArray(R"({"message":"Bien reçu"})")
-                                          << QStringLiteral("Bien reçu") << true;
-        QTest::newRow("200 without message")
-            << false << 200 << QByteArray("{}") << QStringLiteral("Membre du comité enregistré avec succès !")
-            << true;
-        QTest::newRow("success false")
-            << false << 200 << QByteArray(R"({"success":false,"message":"Doublon"})")
-            << QStringLiteral("Doublon") << false;
-        QTest::newRow("status error")
-            << false << 200 << QByteArray(R"({"status":"error","message":"Refusé"})")
-            << QStringLiteral("Refusé") << false;
-        QTest::newRow("200 not json") << false << 200 << QByteArray("<html>")
-                                      << QStringLiteral("Réponse serveur invalide ou vide.") << false;
-        QTest::newRow("500 html") << false << 500 << QByteArray("<html>")
-                                  << QStringLiteral("Réponse serveur invalide ou vide.") << false;
-        QTest::newRow("204") << false << 204 << QByteArray()
-                             << QStringLiteral("Réponse serveur invalide ou vide.") << false;
-        QTest::newRow("500 object") << false << 500 << QByteArray("{}")
-                                    << QStringLiteral("Une erreur est survenue lors de l'enregistrement.")
-                                    << false;
-        QTest::newRow("connection") << true << 0 << QByteArray()
-                                    << QStringLiteral(
-                                           "Impossible de contacter le serveur. Vérifiez votre connexion "
-                                           "Internet.")
-                                    << false;
+        struct Row {
+            const char* name;
+            bool drop;
+            int status;
+            QByteArray body;
+            QString shown;
+            bool saved;
+        };
+        const QString unknown = QStringLiteral("Une erreur est survenue lors de l'enregistrement.");
+        const QString invalid = QStringLiteral("Réponse serveur invalide ou vide.");
+        const QList<Row> rows{
+            {"201 with message", false, 201, R"({"message":"Bien reçu"})", QStringLiteral("Bien reçu"), true},
+            {"200 without message", false, 200, "{}",
+             QStringLiteral("Membre du comité enregistré avec succès !"), true},
+            {"success false", false, 200, R"({"success":false,"message":"Doublon"})",
+             QStringLiteral("Doublon"), false},
+            {"success the text false", false, 200, R"({"success":"false","message":"Membre enregistré"})",
+             QStringLiteral("Membre enregistré"), false},
+            {"an error alone", false, 200, R"({"error":"Nom déjà utilisé"})", unknown, false},
+            {"an error beside success true", false, 201,
+             R"({"success":true,"error":"Nom déjà utilisé","message":"Refusé : nom déjà utilisé"})",
+             QStringLiteral("Refusé : nom déjà utilisé"), false},
+            {"status error", false, 200, R"({"status":"error","message":"Refusé"})", QStringLiteral("Refusé"),
+             false},
+            {"200 not json", false, 200, "<html>", invalid, false},
+            {"500 html", false, 500, "<html>", invalid, false},
+            {"204", false, 204, QByteArray(), invalid, false},
+            {"500 object", false, 500, "{}", unknown, false},
+            {"connection", true, 0, QByteArray(),
+             QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."), false},
+        };
+        for (const bool youth : {false, true}) {
+            for (const Row& row : rows) {
+                const QByteArray name =
+                    (youth ? "youth bureau, " : "association bureau, ") + QByteArray(row.name);
+                QTest::newRow(name.constData())
+                    << youth << row.drop << row.status << row.body << row.shown << row.saved;
+            }
+        }
     }
 
     void bureauMemberSaveReplies()
     {
+        QFETCH(bool, youth);
         QFETCH(bool, drop);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
@@ -1349,10 +1367,13 @@ private slots:
         QFETCH(bool, saved);
         TestEnv env;
         env.signIn(QStringLiteral("Bureau"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
-        env.server().scriptNext(QStringLiteral("BN/saisie_membre_comite.php"),
+        env.server().scriptNext(youth ? QStringLiteral("BN_YULMARO/saisie_membre_bureau.php")
+                                      : QStringLiteral("BN/saisie_membre_comite.php"),
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         std::optional<bool> closed;
-        PageDriver s(new national::SaisieMembreBureauBN([&closed](bool ok) { closed = ok; }));
+        const auto onSuccess = [&closed](bool ok) { closed = ok; };
+        PageDriver s(youth ? static_cast<QWidget*>(new national::SaisieMembreBureauBN_YULMARO(onSuccess))
+                           : new national::SaisieMembreBureauBN(onSuccess));
         s.find<core::ui::OutlinedField>(QStringLiteral("nomPrenomField"))->setText(QStringLiteral("A"));
         s.find<core::ui::OutlinedField>(QStringLiteral("posteField"))->setText(QStringLiteral("B"));
         s.click(QStringLiteral("saveButton"));
@@ -1361,6 +1382,7 @@ private slots:
             QStringList texts;
             for (auto* label : s.dialog()->findChildren<QLabel*>())
                 texts.append(label->text());
+            QVERIFY(texts.contains(QStringLiteral("Succès")));
             QVERIFY(texts.contains(shown));
             s.click(QStringLiteral("successOk"));
             QCOMPARE(closed, std::optional<bool>(true));

@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(request->query.at(0),
                  qMakePair(QStringLiteral("nom_eglise"), QStringLiteral("Église A+B & C")));
         QCOMPARE(screen.cardNames(), f.names);
-        // F10: the member without an id offers neither a change nor a deletion.
+        // A member without an id cannot be named to the backend: it offers neither a change nor a deletion.
         QVERIFY(screen.cardButton(f.names.at(1), QStringLiteral("supprimerButton")));
         QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("supprimerButton")));
         QVERIFY(!screen.cardButton(QStringLiteral("Sans Id"), QStringLiteral("modifierButton")));

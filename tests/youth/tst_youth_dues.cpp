@@ -229,7 +229,7 @@ private slots:
             QStringLiteral("Erreur réseau/inattendue lors de la récupération des cotisations: ");
         QTest::newRow("id as digits, amount as text") << 200 << duesReply({dueRow("\"12\"", "\"2500.5\"")})
                                                       << QString() << qint64(12) << qint64(250050);
-        QTest::newRow("integral real id counts as that integer (F1)")
+        QTest::newRow("integral real id counts as that integer, read by its value")
             << 200 << duesReply({dueRow("12.0", "5000")}) << QString() << qint64(12) << qint64(500000);
         QTest::newRow("payment date with a time")
             << 200 << duesReply({dueRow("4", "100", "\"2024-03-05T10:30:00\"")}) << QString() << qint64(4)
@@ -371,13 +371,13 @@ private slots:
         QTest::newRow("done") << 200 << QByteArray(R"({"success":true})") << QString();
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Introuvable"})")
                                  << prefix + QStringLiteral("Introuvable");
-        QTest::newRow("no success key (F6)")
+        QTest::newRow("no success key: no word that it was done")
             << 200 << QByteArray(R"({})")
             << prefix + QStringLiteral("Échec de la suppression de la cotisation.");
         QTest::newRow("500, success false")
             << 500 << QByteArray(R"({"success":false})")
             << prefix + QStringLiteral("Échec de la suppression de la cotisation.");
-        QTest::newRow("500 with success true (F6)")
+        QTest::newRow("500 with success true: the status refuses")
             << 500 << QByteArray(R"({"success":true})")
             << prefix + QStringLiteral("Échec de la suppression de la cotisation.");
     }
@@ -728,7 +728,7 @@ private slots:
             << error + QStringLiteral("Opération échouée (succès faux dans la réponse API).");
         QTest::newRow("no success key")
             << 200 << QByteArray(R"({"message":"Reçu"})") << error + QStringLiteral("Reçu");
-        QTest::newRow("201 is no success (F6)")
+        QTest::newRow("201 is no success: the script answers 200")
             << 201 << QByteArray(R"({"success":true})")
             << error + QStringLiteral(R"(Réponse de l'API invalide - Statut: 201, Corps: {"success":true})");
         QTest::newRow("dropped") << 0 << QByteArray() << QString();

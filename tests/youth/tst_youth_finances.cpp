@@ -282,9 +282,10 @@ private slots:
         QVERIFY2(screen.error().startsWith(text), qPrintable(screen.error()));
         QVERIFY(screen.page->depenses().isEmpty());
         QCOMPARE(screen.total(), QStringLiteral("0\u00A0F"));
+        // The parser's sentence keeps its own full stop, and the page's does not double it.
         if (text.startsWith(QStringLiteral("Erreur de format JSON: ")))
-            QVERIFY2(screen.error().endsWith(QStringLiteral(". Réponse: <html>")),
-                     qPrintable(screen.error()));
+            QCOMPARE(screen.error(), QStringLiteral("Erreur de format JSON: Réponse du serveur invalide : ce "
+                                                    "n'est pas du JSON. Réponse: <html>"));
     }
 
     // Both bounds take in their own day; a start after the end lets nothing through.

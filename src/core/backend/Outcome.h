@@ -18,7 +18,15 @@ enum class ProblemKind {
     Status,    // answered with a status the call does not accept
     NotJson,   // the body is not JSON: see description
     Shape,     // JSON, but not the expected shape: see description
-    Refused,   // the backend said no: `success` not true; its words are in answer
+    Refused,   // the backend said no (see saysRefused and accepts); its words are in answer
+};
+
+// Which part of a reply had the wrong shape, for the pages that word these apart: a page tells
+// them by this reason, never by comparing descriptions.
+enum class ShapeFault {
+    Other,
+    AnswerNotAnObject, // the reply is JSON, but not the object the call reads
+    ListNotAList,      // the object's list (under the key the call reads) is something else
 };
 
 // Everything a page needs to word a problem. The answered fields (status, body) are set for every
@@ -30,7 +38,8 @@ struct Problem {
     bool timedOut = false; // Transport: the request's time-out ended it
     std::optional<int> status;
     QString body;
-    QString description; // what the parser or the decoder said (NotJson, Shape)
+    QString description;                       // what the parser or the decoder said (NotJson, Shape)
+    ShapeFault shapeFault = ShapeFault::Other; // Shape: which part was wrong, where the call says
     QJsonObject answer;
 
     QString statusText() const { return status ? QString::number(*status) : QString(); }

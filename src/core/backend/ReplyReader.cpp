@@ -54,11 +54,50 @@ Problem refusal(const Reply& reply, const QJsonObject& answer)
     return problem;
 }
 
-Problem shapeProblem(const Reply& reply, const QString& description)
+Problem shapeProblem(const Reply& reply, const QString& description, ShapeFault fault)
 {
     Problem problem = answeredProblem(reply, ProblemKind::Shape);
     problem.description = description;
+    problem.shapeFault = fault;
     return problem;
+}
+
+bool saysRefused(const QJsonObject& answer)
+{
+    const QJsonValue success = answer.value(QStringLiteral("success"));
+    const bool successFalse = (success.isBool() && !success.toBool()) ||
+                              (success.isString() && success.toString() == QLatin1String("false"));
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    const bool errorGiven = !(error.isUndefined() || error.isNull() || error == QJsonValue(false));
+    return successFalse || errorGiven;
+}
+
+bool accepts(const QJsonObject& answer, bool endpointSaysDone)
+{
+    return endpointSaysDone && !saysRefused(answer);
+}
+
+Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, bool endpointSaysDone)
+{
+    if (!accepts(answer, endpointSaysDone))
+        return refusal(reply, answer);
+    return answer;
+}
+
+std::optional<QString> refusalMessage(const Problem& problem, MessageForm form)
+{
+    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
+    if (form == MessageForm::AnyValue)
+        return textForm(message);
+    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+}
+
+Problem textRefusal(const Reply& reply, const QJsonObject& answer)
+{
+    const Outcome<std::optional<QString>> message = readText(answer, QStringLiteral("message"));
+    if (!message)
+        return shapeProblem(reply, message.problem().description);
+    return refusal(reply, answer);
 }
 
 Problem notJsonProblem(const Reply& reply, const QString& description)
@@ -134,10 +173,8 @@ Outcome<QJsonObject> readObject(const Reply& reply, StatusCheck check)
 
 Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check)
 {
-    return readObject(reply, check).then([&](const QJsonObject& object) -> Outcome<QJsonObject> {
-        if (!isJsonTrue(object.value(QStringLiteral("success"))))
-            return refusal(reply, object);
-        return object;
+    return readObject(reply, check).then([&](const QJsonObject& object) {
+        return acceptance(reply, object, isJsonTrue(object.value(QStringLiteral("success"))));
     });
 }
 

@@ -31,8 +31,32 @@ Outcome<QByteArray> readBody(const Reply& reply);
 Outcome<QJsonValue> readJson(const Reply& reply, StatusCheck check = StatusCheck::Before);
 // A reply read as one JSON object: anything else is a Shape problem.
 Outcome<QJsonObject> readObject(const Reply& reply, StatusCheck check = StatusCheck::Before);
-// An envelope {success, message, data}: the object when `success` is JSON true, else Refused with
-// the object in Problem::answer.
+// --- whether the backend accepted a call: one rule for every save and delete ---
+// An answer refuses when its `success` is false (JSON false or the text "false") or when it carries
+// an `error` (anything but null or JSON false). Such an answer is a refusal whatever else it says: a
+// `message` that reads like a success, a status word, an HTTP status the endpoint counts as done.
+bool saysRefused(const QJsonObject& answer);
+// Whether an answer accepts the call: nothing in it refuses (saysRefused) and the endpoint's own
+// flag says yes (`success` JSON true, a status word, the HTTP status, a word in its message: whatever
+// that endpoint is read by). The endpoint's flag only adds refusals to the rule, never lifts one.
+bool accepts(const QJsonObject& answer, bool endpointSaysDone);
+// The answer when accepts(answer, endpointSaysDone), else a Refused problem that keeps it.
+Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, bool endpointSaysDone);
+
+// How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
+// number as its digits, a boolean as true or false), as a page that prints any value shows it.
+enum class MessageForm { TextOnly, AnyValue };
+// The words of a refused (or otherwise kept) answer: its `message`; none when it is missing or null,
+// or, with TextOnly, of another type. Every page reads a refusal's words through this.
+std::optional<QString> refusalMessage(const Problem& problem, MessageForm form = MessageForm::TextOnly);
+// A refusal whose `message` is neither a text nor null breaks the contract of a page that shows the
+// message as it is: that outcome becomes the Shape problem that says why. Any other passes unchanged.
+template <typename T> Outcome<T> withTextRefusal(const Outcome<T>& outcome);
+// The same for a refusal being built: Refused, or Shape when its `message` is unreadable.
+Problem textRefusal(const Reply& reply, const QJsonObject& answer);
+
+// An envelope {success, message, data}: the object when it accepts the call (accepts, with `success`
+// JSON true as its own flag), else Refused with the object in Problem::answer.
 Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check = StatusCheck::Before);
 // The object an envelope carries under `key`.
 Outcome<QJsonObject> readEnvelopeObject(const Reply& reply, const QString& key = QStringLiteral("data"));
@@ -45,7 +69,7 @@ QString problemCause(const Problem& problem);
 
 // The problems a page builds itself from a reply it has read.
 Problem refusal(const Reply& reply, const QJsonObject& answer);
-Problem shapeProblem(const Reply& reply, const QString& description);
+Problem shapeProblem(const Reply& reply, const QString& description, ShapeFault fault = ShapeFault::Other);
 Problem notJsonProblem(const Reply& reply, const QString& description);
 
 // A text field as optText reads it, without throwing: none when missing or null; a Shape problem
@@ -79,6 +103,20 @@ Outcome<QList<T>> readRecords(const Reply& reply, const QJsonArray& list, const 
 {
     return readRecordsWith<T>(reply, list, notAnObject,
                               [](const QJsonObject& object) { return T::fromJson(object); });
+}
+
+template <typename T> Outcome<T> withTextRefusal(const Outcome<T>& outcome)
+{
+    if (outcome || outcome.problem().kind != ProblemKind::Refused)
+        return outcome;
+    const Outcome<std::optional<QString>> message =
+        readText(outcome.problem().answer, QStringLiteral("message"));
+    if (message)
+        return outcome;
+    Problem unreadable = outcome.problem();
+    unreadable.kind = ProblemKind::Shape;
+    unreadable.description = message.problem().description;
+    return unreadable;
 }
 
 } // namespace core

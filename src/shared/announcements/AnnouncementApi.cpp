@@ -189,8 +189,8 @@ void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre,
             }
             done(outcome.then([](const QJsonObject& answer) {
                 PublishAnswer read;
-                read.published =
-                    answer.value(QStringLiteral("status")) == QJsonValue(QStringLiteral("success"));
+                read.published = core::accepts(answer, answer.value(QStringLiteral("status")) ==
+                                                           QJsonValue(QStringLiteral("success")));
                 if (!read.published)
                     read.message = core::textForm(answer.value(QStringLiteral("message")))
                                        .value_or(QStringLiteral("null"));

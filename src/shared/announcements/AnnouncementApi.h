@@ -58,8 +58,9 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
                        const std::optional<QDate>& day, QObject* context,
                        std::function<void(const core::Outcome<QList<Publication>>& outcome)> done);
 
-// Accepted when a 200 answer's object says `success` JSON true; any other status is a Status
-// problem, a `success` that is not true a Refused one. Without an id nothing is sent: a Shape problem.
+// Accepted when a 200 answer accepts it (core::readEnvelope: `success` JSON true, no `error`); any
+// other status is a Status problem, an answer that does not accept it a Refused one. Without an id nothing is
+// sent: a Shape problem.
 void deletePublication(const PublicationEndpoints& endpoints, const std::optional<qint64>& id,
                        QObject* context,
                        std::function<void(const core::Outcome<core::Accepted>& outcome)> done);
@@ -68,7 +69,8 @@ void deletePublication(const PublicationEndpoints& endpoints, const std::optiona
 // and the lower-case extension.
 core::FilePart publicationImagePart(const QString& fileName, const QByteArray& content);
 
-// What a publication answer says: published when its `status` is the text "success"; otherwise its
+// What a publication answer says: published when it accepts the publication (core::accepts, with
+// its `status` the text "success" as its own flag); otherwise its
 // `message` as text (a number reads as its digits), "null" when it is missing or null.
 struct PublishAnswer {
     bool published = false;

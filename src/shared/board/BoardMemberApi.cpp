@@ -34,9 +34,8 @@ core::Outcome<QJsonObject> readBoardStatusText(const core::Reply& reply)
         problem.kind = core::ProblemKind::Status;
         return problem;
     }
-    if (answer.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("success")))
-        return core::refusal(reply, answer);
-    return answer;
+    return core::acceptance(reply, answer,
+                            answer.value(QStringLiteral("status")) == QJsonValue(QStringLiteral("success")));
 }
 
 } // namespace
@@ -90,15 +89,9 @@ core::Outcome<BoardAnswer> boardAnswerOf(const core::Outcome<QJsonObject>& read)
 
 } // namespace
 
-std::optional<QString> boardRefusalText(const core::Problem& problem)
-{
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
-}
-
 QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
 {
-    return boardRefusalText(problem).value_or(fallback);
+    return core::refusalMessage(problem).value_or(fallback);
 }
 
 bool boardRefusalUnreadable(const core::Problem& problem)

@@ -20,7 +20,8 @@ namespace shared {
 
 template <typename T> using BoardDone = std::function<void(const core::Outcome<T>& outcome)>;
 
-// How a family's entry answer says the member was kept.
+// How a family's entry answer says the member was kept: that endpoint's own flag, added to the rule
+// every save follows (core::accepts: `success` false or an `error` refuses whatever the flag says).
 enum class BoardSaveRule {
     // 200 or 201 with `success` JSON true; both statuses are read as one.
     SuccessFlag,
@@ -50,16 +51,14 @@ void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise,
 struct BoardAnswer {
     std::optional<QString> message;
 };
-// Accepted when `success` is JSON true.
+// Accepted when the answer accepts it (core::readEnvelope: `success` JSON true, no `error`).
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
                        BoardDone<BoardAnswer> done);
 // Accepted as the routes' saveRule says.
 void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
                      const QList<core::FilePart>& files, QObject* context, BoardDone<BoardAnswer> done);
 
-// The `message` of the answer a problem kept, when it is text.
-std::optional<QString> boardRefusalText(const core::Problem& problem);
-// The same, `fallback` when it is not text.
+// The `message` of the answer a problem kept (core::refusalMessage), `fallback` when it is not text.
 QString boardReplyMessage(const core::Problem& problem, const QString& fallback);
 // Whether that `message` is there but neither text nor null.
 bool boardRefusalUnreadable(const core::Problem& problem);

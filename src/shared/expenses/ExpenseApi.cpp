@@ -33,7 +33,8 @@ core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
             read.message = message;
             const QJsonValue list = object.value(kCategoriesKey);
             if (read.success && !list.isArray() && !list.isUndefined() && !list.isNull())
-                return core::Outcome<CategoryList>(core::shapeProblem(reply, kCategoriesNotAList));
+                return core::Outcome<CategoryList>(
+                    core::shapeProblem(reply, kCategoriesNotAList, core::ShapeFault::ListNotAList));
             if (read.success && list.isArray())
                 read.categories = expenseCategoriesOf(list.toArray());
             return core::Outcome<CategoryList>(read);

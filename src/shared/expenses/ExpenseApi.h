@@ -31,7 +31,8 @@ struct ExpenseCategory {
     static ExpenseCategory fromJson(const QJsonObject& json);
 };
 
-// The Shape problem of a successful list answer whose `types_depense` is there but no list.
+// The Shape problem of a successful list answer whose `types_depense` is there but no list (its
+// Problem::shapeFault is ListNotAList).
 inline const QString kCategoriesNotAList = QStringLiteral("« types_depense » n'est pas une liste");
 
 // The category list as the category page reads it: `message` must be text when given; a list that

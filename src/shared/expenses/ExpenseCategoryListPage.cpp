@@ -330,7 +330,7 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
         const std::optional<QString>& notListText = self->m_setup.notListText;
         if (!read) {
             const bool notAList = read.problem().kind == core::ProblemKind::Shape &&
-                                  read.problem().description == expenses::kCategoriesNotAList;
+                                  read.problem().shapeFault == core::ShapeFault::ListNotAList;
             failure = notAList && notListText ? *notListText : self->loadFailureText(read.problem());
         } else if (!read.value().success) {
             failure = read.value().message.value_or(self->m_setup.loadRefusedText);

@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
+#include "core/format/PlainText.h"
 #include "core/platform/PrintNotice.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -531,8 +532,8 @@ void ExpenseListPage::_fetchDepenses()
 QString ExpenseListPage::failureText(const core::Problem& problem) const
 {
     if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::NotJson)
-        return QStringLiteral("Erreur de format JSON: ") + problem.description +
-               QStringLiteral(". Réponse: ") + problem.body;
+        return core::format::joined({QStringLiteral("Erreur de format JSON: "), problem.description,
+                                     QStringLiteral(". Réponse: "), problem.body});
     if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::Shape)
         return QStringLiteral("Erreur lors du traitement des données: ") + problem.description;
     return QStringLiteral("Erreur réseau ou inattendue: ") +

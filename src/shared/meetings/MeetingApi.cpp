@@ -139,7 +139,8 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
 
 namespace {
 
-// The save's rule: the body alone decides; `message` must be text or null.
+// The save's rule: the body alone decides (core::accepts, with `success` JSON true as the script's
+// own flag); `message` must be text or null.
 core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
 {
     return core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
@@ -147,7 +148,7 @@ core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
         if (!(message.isUndefined() || message.isNull() || message.isString()))
             return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
         ActionReply read;
-        read.success = core::isJsonTrue(object.value(QStringLiteral("success")));
+        read.success = core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
         if (message.isString())
             read.message = message.toString();
         return core::Outcome<ActionReply>(read);

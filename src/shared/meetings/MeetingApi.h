@@ -65,8 +65,8 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, const QString& typeAdmin,
                    QObject* context, Done<QList<Reunion>> done);
 
-// Accepted when a 200 answer's `success` is JSON true; any other status is a Status problem, a
-// `success` that is not true a Refused one.
+// Accepted when a 200 answer accepts it (core::readEnvelope: `success` JSON true, no `error`); any
+// other status is a Status problem, an answer that does not accept it a Refused one.
 void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* context, Done<core::Accepted> done);
 
 // The six text fields of a new meeting, in the order they are sent.
@@ -83,9 +83,9 @@ struct NouvelleReunion {
 inline const QString kReunionMessageUnreadable = QStringLiteral("message illisible");
 
 // The multipart save, with the attachment part when one is given. Whatever the status (the body
-// alone decides): whether `success` is JSON true, and the `message`. A body that is not a JSON
-// object is a NotJson or Shape problem, and so is a `message` that is neither text nor null
-// (described by kReunionMessageUnreadable).
+// alone decides): whether it accepts the save (core::accepts, `success` JSON true as its own flag),
+// and the `message`. A body that is not a JSON object is a NotJson or Shape problem, and so is a
+// `message` that is neither text nor null (described by kReunionMessageUnreadable).
 void saveReunion(const ReunionEndpoints& endpoints, const NouvelleReunion& reunion,
                  const std::optional<core::FilePart>& attachment, QObject* context, Done<ActionReply> done);
 

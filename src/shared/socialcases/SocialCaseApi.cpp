@@ -52,7 +52,7 @@ core::Outcome<CaseDeletion> readCaseDeletion(const core::Reply& reply)
         if (reply.status == 400) {
             read.result = CaseDeletion::Result::Invalid;
             read.why = errorText;
-        } else if (answer.contains(QStringLiteral("message")) && !saysFailure(answer)) {
+        } else if (core::accepts(answer, answer.contains(QStringLiteral("message")))) {
             read.result = CaseDeletion::Result::Deleted;
         } else {
             read.why = errorText.isEmpty()
