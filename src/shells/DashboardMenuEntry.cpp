@@ -45,7 +45,7 @@ QFont DashboardMenuEntry::labelFont() const
 
 int DashboardMenuEntry::labelRoom(int width) const
 {
-    const int chevron = m_highlighted && m_look.highlightChevron ? kIconGap + kChevronSize : 0;
+    const int chevron = showsChevron() ? kIconGap + kChevronSize : 0;
     return width - 2 * m_look.horizontalPadding - kIconSize - kIconGap - chevron;
 }
 
@@ -130,7 +130,7 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
                       : core::theme::iconPixmap(m_icon, kIconSize, iconColour, devicePixelRatioF()));
 
     int chevronRoom = 0;
-    if (m_highlighted && m_look.highlightChevron) {
+    if (showsChevron()) {
         chevronRoom = kIconGap + kChevronSize;
         const QRect chevronRect(content.right() - kChevronSize + 1,
                                 content.center().y() - kChevronSize / 2 + 1, kChevronSize, kChevronSize);

@@ -33,6 +33,8 @@ public:
     int pageIndex() const { return m_pageIndex; }
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return m_highlighted; }
+    // True while the entry ends with its chevron: highlighted, in a menu whose look has one.
+    bool showsChevron() const { return m_highlighted && m_look.highlightChevron; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

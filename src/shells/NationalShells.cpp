@@ -51,6 +51,9 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     style.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
     style.logoutFilled = true;
     style.brandDivider = true;
+    // The entry of the page shown has a bold label and ends with a chevron pointing at the page.
+    style.menuEntry.highlightWeight = QFont::Bold;
+    style.menuEntry.highlightChevron = true;
     style.afterLogout = afterLogout;
     return style;
 }

@@ -6,6 +6,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LogoutDialog.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -257,6 +259,10 @@ void ShellFrame::_onItemTapped(int index)
 {
     m_selectedIndex = index;
     refresh();
+    // The keys go to the page chosen, starting on its first field: Tab goes on through the page,
+    // and its refresh key acts at once.
+    if (QWidget* shown = currentPage())
+        core::ui::focusFirstField(shown, false);
 }
 
 void ShellFrame::refresh()
@@ -278,8 +284,10 @@ void ShellFrame::refresh()
             if (entry->isHighlighted() && !entry->isHidden())
                 m_drawerScroll->ensureWidgetVisible(entry, 0, 8);
     }
-    if (m_ready && m_selectedIndex >= 0 && m_selectedIndex < m_pages->count())
+    if (m_ready && m_selectedIndex >= 0 && m_selectedIndex < m_pages->count()) {
         m_pages->setCurrentIndex(m_selectedIndex);
+        core::ui::SnackbarHost::placeAgain(this);
+    }
 }
 
 // --- app bar ---
@@ -539,6 +547,30 @@ void ShellFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeShadows();
+}
+
+void ShellFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_keysOf == window())
+        return;
+    if (m_keysOf)
+        m_keysOf->removeEventFilter(this);
+    m_keysOf = window();
+    m_keysOf->installEventFilter(this);
+}
+
+// A refresh key that no shortcut of the page took (the focus in the menu, on the app bar, or
+// nowhere) reaches the window: it goes to the page shown, unless a dialog stands over it.
+bool ShellFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keysOf && event->type() == QEvent::KeyPress && isVisible() &&
+        core::ui::isRefreshKey(static_cast<QKeyEvent*>(event)) &&
+        core::ui::OverlayDialog::openDialogs(this).isEmpty()) {
+        if (core::ui::pressRefreshKeyOf(currentPage()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShellFrame::showTitle()

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -116,6 +117,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _loadEgliseLocale();
@@ -152,6 +155,8 @@ private:
     QScrollArea* m_drawerScroll = nullptr;
     QWidget* m_drawerShadow = nullptr;
     QWidget* m_appBarShadow = nullptr;
+    // The window whose keys the shell hears: the refresh key reaches the page shown from anywhere.
+    QPointer<QWidget> m_keysOf;
 };
 
 } // namespace shells

@@ -8,6 +8,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -17,8 +18,11 @@
 #include "core/ui/RowScope.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
+
+#include "support/PageDriver.h"
 
 #include <QApplication>
 #include <QChart>
@@ -27,10 +31,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QStandardItemModel>
@@ -450,6 +456,148 @@ private slots:
         QCOMPARE(host->geometry().width(), window.width());
     }
 
+    // A snackbar stands above the controls at the foot of the page shown (a pager), never over
+    // the menu beside the page; over a page pushed on top it keeps clear of that page's buttons,
+    // and when that page goes it finds its place over the page shown again. Controls of a list
+    // that scrolls may pass under it.
+    void snackbarsStandAboveThePagesControls()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* stack = new QVBoxLayout(&window);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto* navigator = new core::ui::Navigator(&window);
+        stack->addWidget(navigator);
+
+        auto* shell = new QWidget;
+        auto* row = new QHBoxLayout(shell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* menu = new QWidget(shell);
+        menu->setFixedWidth(250);
+        auto* logout = new QPushButton(QStringLiteral("Se déconnecter"), menu);
+        logout->setGeometry(16, 550, 200, 40);
+        row->addWidget(menu);
+        auto* page = new QWidget(shell);
+        row->addWidget(page, 1);
+        core::ui::SnackbarHost::showOver(page);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* list = new QScrollArea(page);
+        auto* rows = new QWidget;
+        auto* rowsColumn = new QVBoxLayout(rows);
+        for (int i = 0; i < 30; ++i)
+            rowsColumn->addWidget(new QPushButton(QStringLiteral("Supprimer %1").arg(i)));
+        list->setWidget(rows);
+        column->addWidget(list, 1);
+        auto* pager = new QWidget(page);
+        auto* pagerRow = new QHBoxLayout(pager);
+        pagerRow->addStretch(1);
+        auto* rowsPerPage = new QComboBox(pager);
+        rowsPerPage->addItems({QStringLiteral("10"), QStringLiteral("25")});
+        auto* previous = new QToolButton(pager);
+        auto* next = new QToolButton(pager);
+        for (QWidget* control : QList<QWidget*>{rowsPerPage, previous, next})
+            pagerRow->addWidget(control);
+        column->addWidget(pager);
+        navigator->push(shell);
+
+        auto* host = new core::ui::SnackbarHost(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto inWindow = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const auto clearOf = [&](const QList<QWidget*>& controls) {
+            for (const QWidget* control : controls) {
+                if (host->geometry().intersects(inWindow(control)))
+                    return false;
+            }
+            return true;
+        };
+
+        for (const bool floating : {false, true}) {
+            core::ui::Snackbar snackbar;
+            snackbar.message = QStringLiteral("Cotisation supprimée avec succès !");
+            snackbar.floating = floating;
+            snackbar.durationMs = 60000;
+            host->show(snackbar);
+            QVERIFY(host->isVisible());
+            QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+            QVERIFY(host->geometry().left() >= 250);
+            QVERIFY(host->geometry().bottom() < inWindow(pager).bottom());
+            host->hideCurrent();
+        }
+
+        // A form that is a page of its own, its button at its foot, across the whole window.
+        auto* form = new QWidget;
+        auto* formColumn = new QVBoxLayout(form);
+        formColumn->addWidget(new QLineEdit(form));
+        formColumn->addStretch(1);
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), form);
+        formColumn->addWidget(save);
+        navigator->push(form);
+        PageDriver::settle();
+        core::ui::Snackbar saved;
+        saved.message = QStringLiteral("Cellule enregistrée avec succès.");
+        saved.durationMs = 60000;
+        host->show(saved);
+        QVERIFY(clearOf({save}));
+        navigator->pop();
+        PageDriver::settle();
+        QVERIFY(host->isShowing());
+        QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+        QVERIFY(host->geometry().left() >= 250);
+    }
+
+    // The outcome of an action that replaces its progress message shows for its whole time, and a
+    // floating button that rose above either goes back once the last has gone.
+    void snackbarOutcomeReplacesItsProgress()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* add = new QPushButton(QStringLiteral("Ajouter Réunion"), &window);
+        add->setGeometry(640, 520, 140, 56);
+        auto* host = new core::ui::SnackbarHost(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        core::ui::keepClearOfSnackbars({add});
+        const QPoint resting = add->pos();
+
+        core::ui::Snackbar progress;
+        progress.message = QStringLiteral("Suppression en cours...");
+        progress.durationMs = 3000;
+        progress.floating = true;
+        progress.behaviour = core::ui::Snackbar::Behaviour::ReplaceCurrent;
+        host->show(progress);
+        QVERIFY(add->y() < resting.y());
+        core::ui::Snackbar outcome = progress;
+        outcome.message = QStringLiteral("Réunion supprimée avec succès !");
+        host->hideCurrent();
+        host->show(outcome);
+        PageDriver::settle();
+        QCOMPARE(host->currentMessage(), outcome.message);
+        QVERIFY(host->isVisible());
+        auto* text = host->findChild<QLabel*>(QStringLiteral("snackbarText"));
+        QVERIFY(text->isVisible());
+        QVERIFY(!text->size().isEmpty());
+        QVERIFY(host->geometry().contains(QRect(text->mapTo(&window, QPoint(0, 0)), text->size())));
+        QVERIFY(host->remainingMs() > 2000);
+        QVERIFY(!host->geometry().intersects(add->geometry()));
+
+        // Replaced while it shows, rather than hidden first: the same.
+        host->show(progress);
+        host->show(outcome);
+        PageDriver::settle();
+        QCOMPARE(host->currentMessage(), outcome.message);
+        QVERIFY(host->remainingMs() > 2000);
+        QVERIFY(!host->geometry().intersects(add->geometry()));
+
+        host->expireCurrent();
+        QVERIFY(!host->isShowing());
+        QCOMPARE(add->pos(), resting);
+    }
+
     // The suffix shows only once the label has left the box, and the typed text stops before it.
     void outlinedFieldSuffix()
     {
@@ -622,6 +770,166 @@ private slots:
         QVERIFY(opener->hasFocus());
         QVERIFY(!core::theme::hasKeyboardFocus(opener));
         QVERIFY(!core::theme::hasKeyboardFocus(next));
+    }
+
+    // An open dialog holds the keyboard: it opens on its first field, Tab and Shift+Tab go round its
+    // own controls and never reach the page behind, Return presses the focused button, and a
+    // shortcut of the page behind does not act. A dialog without a field opens on its first button.
+    void dialogHoldsTheKeyboard()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* menu = new QPushButton(QStringLiteral("Les Fidèles"), &window);
+        menu->setGeometry(10, 10, 150, 40);
+        int refreshed = 0;
+        auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+        connect(refresh, &QShortcut::activated, &window, [&refreshed] { ++refreshed; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        menu->setFocus(Qt::MouseFocusReason);
+
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* title = new QPushButton(QStringLiteral("Retour"), form);
+        auto* nom = new QLineEdit(form);
+        auto* prenom = new QLineEdit(form);
+        auto* annuler = new QPushButton(QStringLiteral("Annuler"), form);
+        auto* enregistrer = new QPushButton(QStringLiteral("Enregistrer le membre"), form);
+        for (QWidget* widget : QList<QWidget*>{title, nom, prenom, annuler, enregistrer})
+            column->addWidget(widget);
+        int saved = 0;
+        connect(enregistrer, &QPushButton::clicked, form, [&saved] { ++saved; });
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(&window, form);
+        QVERIFY(nom->hasFocus());
+
+        const QList<QWidget*> round{prenom, annuler, enregistrer, title, nom, prenom};
+        for (QWidget* expected : round) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), nom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), enregistrer);
+
+        QTest::keyClick(enregistrer, Qt::Key_Return);
+        QCOMPARE(saved, 1);
+        QTest::keyClick(enregistrer, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(saved, 2);
+        // Return in a field presses nothing.
+        nom->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(saved, 2);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(refreshed, 0);
+        QVERIFY(!dialog->isFinished());
+        dialog->finish();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(refreshed, 1);
+
+        const core::ui::AlertSpec alert =
+            core::ui::deleteConfirmation({.message = QStringLiteral("Supprimer ce membre ?")});
+        core::ui::OverlayDialog* question = core::ui::confirmThenRun(&window, alert, [](const auto&) {});
+        auto* cancel = question->findChild<QPushButton*>(QStringLiteral("annulerSuppression"));
+        QVERIFY(cancel);
+        QVERIFY(cancel->hasFocus());
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QVERIFY(question->isFinished());
+    }
+
+    // A click beside a dialog, or Escape, closes it only while none of its fields holds text the
+    // user typed: typed input goes only through the dialog's own buttons.
+    void dialogKeepsTypedInput_data()
+    {
+        QTest::addColumn<QString>("typed");  // typed into the field, key by key
+        QTest::addColumn<QString>("put");    // put there by the form itself
+        QTest::addColumn<bool>("multiline"); // a text box rather than a line
+        QTest::addColumn<bool>("escape");    // Escape rather than a click beside it
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("empty, click beside") << QString() << QString() << false << false << true;
+        QTest::newRow("empty, Escape") << QString() << QString() << false << true << true;
+        QTest::newRow("typed, click beside")
+            << QStringLiteral("25000") << QString() << false << false << false;
+        QTest::newRow("typed, Escape") << QStringLiteral("25000") << QString() << false << true << false;
+        QTest::newRow("typed in a text box")
+            << QStringLiteral("Culte") << QString() << true << false << false;
+        QTest::newRow("typed then erased") << QStringLiteral("a\b") << QString() << false << false << true;
+        QTest::newRow("filled by the form")
+            << QString() << QStringLiteral("2024-03-05") << false << false << true;
+    }
+
+    void dialogKeepsTypedInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, put);
+        QFETCH(bool, multiline);
+        QFETCH(bool, escape);
+        QFETCH(bool, closes);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        form->setFixedSize(300, 200);
+        auto* column = new QVBoxLayout(form);
+        QWidget* field = multiline ? static_cast<QWidget*>(new QPlainTextEdit(form)) : new QLineEdit(form);
+        column->addWidget(field);
+        std::optional<std::optional<QVariant>> closed;
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+            &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
+        if (!put.isEmpty())
+            qobject_cast<QLineEdit*>(field)->setText(put);
+        for (const QChar c : typed) {
+            if (c == u'\b')
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(field, QString(c));
+        }
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(dialog->isFinished(), closes);
+        QCOMPARE(closed.has_value(), closes);
+        if (!closes) {
+            dialog->finish(QVariant(false));
+            QVERIFY(closed && *closed);
+        }
+    }
+
+    // The success box opens on its "OK", and Return or Escape close it as "OK" does; a click
+    // beside it does not.
+    void successBoxClosesFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void successBoxClosesFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::optional<QVariant> result;
+        core::ui::OverlayDialog* box = core::ui::showSuccessDialog(
+            &window, {.message = QStringLiteral("Membre du comité enregistré avec succès !")},
+            [&result](const std::optional<QVariant>& closed) { result = closed.value_or(QVariant()); });
+        auto* ok = box->findChild<QPushButton*>(QStringLiteral("successDialogOk"));
+        QVERIFY(ok->hasFocus());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!box->isFinished());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(box->isFinished());
+        QVERIFY(result && result->toBool());
     }
 
     // Each field shows its first failing rule only, a passing field is cleared, and the value

@@ -1,5 +1,10 @@
 #include "core/ui/Navigator.h"
 
+#include "core/ui/FocusRules.h"
+#include "core/ui/SnackbarHost.h"
+
+#include <QKeyEvent>
+
 namespace core::ui {
 
 namespace {
@@ -34,8 +39,17 @@ void Navigator::push(QWidget* page, PopCallback onPopped)
     }
     addWidget(page);
     setCurrentWidget(page);
-    page->setFocus();
+    if (!focusFirstField(page, false))
+        page->setFocus();
+    SnackbarHost::placeAgain(this);
     emit topChanged(page);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event)
+{
+    if (pressFocusedButton(event, this))
+        return;
+    QStackedWidget::keyPressEvent(event);
 }
 
 void Navigator::removeTop(bool runCallback, const QVariant& result)
@@ -53,6 +67,7 @@ void Navigator::removeTop(bool runCallback, const QVariant& result)
     page->deleteLater();
     if (QWidget* now = top()) {
         setCurrentWidget(now);
+        SnackbarHost::placeAgain(this);
         emit topChanged(now);
     }
     if (callback)
@@ -77,6 +92,7 @@ void Navigator::replace(QWidget* page)
         old->deleteLater();
     }
     page->setFocus();
+    SnackbarHost::placeAgain(this);
     emit topChanged(page);
 }
 
@@ -91,6 +107,7 @@ void Navigator::resetTo(QWidget* page)
         w->deleteLater();
     }
     page->setFocus();
+    SnackbarHost::placeAgain(this);
     emit topChanged(page);
 }
 

@@ -8,7 +8,8 @@
 namespace core::ui {
 
 // The window's route stack. The top widget is the one shown; popped and replaced widgets are
-// deleted later, so a callback may safely pop its own page.
+// deleted later, so a callback may safely pop its own page. A page pushed takes the focus on its
+// first field, and Return presses the focused button of any page.
 class Navigator : public QStackedWidget {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ public:
 
 signals:
     void topChanged(QWidget* top);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void removeTop(bool runCallback, const QVariant& result);

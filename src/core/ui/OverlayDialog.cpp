@@ -1,12 +1,18 @@
 #include "core/ui/OverlayDialog.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/SnackbarHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <utility>
@@ -19,7 +25,8 @@ OverlayDialog::OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const
 {
     setObjectName(QStringLiteral("overlayDialog"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the barrier leaves the focus inside the content, where the keys still work.
+    setFocusPolicy(Qt::NoFocus);
     content->setParent(this);
     content->show();
 }
@@ -36,7 +43,10 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     // Snackbars stay readable above any barrier.
     if (auto* host = SnackbarHost::of(anyWidgetOfWindow))
         host->raise();
-    content->setFocus();
+    SnackbarHost::placeAgain(anyWidgetOfWindow);
+    dialog->watchFields();
+    if (!focusFirstField(content, true))
+        content->setFocus();
     return dialog;
 }
 
@@ -75,6 +85,7 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     }
     hide();
     deleteLater();
+    SnackbarHost::placeAgain(this);
     if (m_onClose) {
         auto callback = std::move(m_onClose);
         callback(result);
@@ -108,24 +119,140 @@ void OverlayDialog::mouseDoubleClickEvent(QMouseEvent*)
 void OverlayDialog::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool pressed = std::exchange(m_barrierPressed, false);
-    if (pressed && onBarrier(event) && m_options.barrierDismissible)
+    if (pressed && onBarrier(event))
+        dismiss();
+}
+
+void OverlayDialog::dismiss()
+{
+    if (m_options.barrierDismissible && !holdsTypedInput())
         finish(std::nullopt);
+}
+
+namespace {
+// Set on a field once the user has typed into it.
+const char* const kTypedInto = "_taviroTypedInto";
+const char* const kWatched = "_taviroFieldWatched";
+
+QString typedTextOf(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(field))
+        return edit->toPlainText();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
+        return edit->toPlainText();
+    return QString();
+}
+} // namespace
+
+void OverlayDialog::watchFields()
+{
+    if (!m_content)
+        return;
+    const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
+    for (QLineEdit* edit : m_content->findChildren<QLineEdit*>()) {
+        if (edit->property(kWatched).toBool())
+            continue;
+        edit->setProperty(kWatched, true);
+        // Typing and pasting, not the text a form puts there itself.
+        connect(edit, &QLineEdit::textEdited, edit, [edit, mark] { mark(edit); });
+    }
+    const auto watchText = [&](auto* edit) {
+        if (edit->property(kWatched).toBool())
+            return;
+        edit->setProperty(kWatched, true);
+        connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, edit, [edit, mark] {
+            if (edit->hasFocus())
+                mark(edit);
+        });
+    };
+    for (QTextEdit* edit : m_content->findChildren<QTextEdit*>())
+        watchText(edit);
+    for (QPlainTextEdit* edit : m_content->findChildren<QPlainTextEdit*>())
+        watchText(edit);
+}
+
+bool OverlayDialog::holdsTypedInput() const
+{
+    if (!m_content)
+        return false;
+    for (const QWidget* field : m_content->findChildren<QWidget*>()) {
+        if (field->property(kTypedInto).toBool() && !typedTextOf(field).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool OverlayDialog::isTopmost() const
+{
+    const QList<OverlayDialog*> open = openDialogs(this);
+    return !open.isEmpty() && open.last() == this;
+}
+
+bool OverlayDialog::contentHasShortcut(const QKeySequence& keys) const
+{
+    if (!m_content)
+        return false;
+    for (const QShortcut* shortcut : m_content->findChildren<QShortcut*>()) {
+        if (shortcut->isEnabled() && shortcut->keys().contains(keys))
+            return true;
+    }
+    for (const QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->shortcut() == keys)
+            return true;
+    }
+    for (const QWidget* widget : m_content->findChildren<QWidget*>()) {
+        for (const QAction* action : widget->actions()) {
+            if (action->isEnabled() && action->shortcuts().contains(keys))
+                return true;
+        }
+    }
+    return false;
 }
 
 void OverlayDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
-        finish(std::nullopt);
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
         return;
     }
+    if (pressFocusedButton(event, this))
+        return;
     WindowOverlay::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go round the dialog's own controls: the page behind is out of reach.
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> order = tabOrder(m_content);
+    if (order.isEmpty()) {
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    const qsizetype count = order.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool OverlayDialog::event(QEvent* event)
 {
     // The content grew or shrank (an error line, another mode): it keeps its place on the barrier.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
         centreContent();
+        watchFields();
+    }
+    // A key meant for a shortcut of the page behind stays with the dialog; the dialog's own
+    // shortcuts still act.
+    if (event->type() == QEvent::ShortcutOverride && !m_finished && isTopmost()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!contentHasShortcut(QKeySequence(key->keyCombination()))) {
+            event->accept();
+            return true;
+        }
+    }
     return WindowOverlay::event(event);
 }
 

@@ -22,7 +22,10 @@ struct DialogOptions {
 
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
 // on it. The result reaches `onClose` once: a value from finish(), or none when a click on the
-// barrier dismissed it.
+// barrier (or Escape) dismissed it. While the user has typed into one of its fields and the text
+// is still there, neither closes it: only its own buttons do, so that nothing typed is lost.
+// It holds the keyboard while open: it opens on its first field (or its default button), Tab
+// cycles within it, Return presses the focused button, and no shortcut of what lies behind acts.
 class OverlayDialog : public WindowOverlay {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     QWidget* content() const { return m_content; }
     void finish(const std::optional<QVariant>& result = std::nullopt);
     bool isFinished() const { return m_finished; }
+    // True while a field of the content holds text the user typed there.
+    bool holdsTypedInput() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -47,12 +52,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
                   CloseCallback onClose);
     void centreContent();
     bool onBarrier(const QMouseEvent* event) const;
+    // A click beside the content or Escape: closes with no result where the dialog allows it.
+    void dismiss();
+    // Notes every field of the content the user types into (fields added later included).
+    void watchFields();
+    bool isTopmost() const;
+    bool contentHasShortcut(const QKeySequence& keys) const;
 
     QPointer<QWidget> m_content;
     // Where the focus was when the dialog opened: it goes back there when the dialog closes.

@@ -1,14 +1,23 @@
 #include "core/ui/SnackbarHost.h"
 
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace core::ui {
@@ -25,7 +34,32 @@ SnackbarHost::SnackbarHost(OverArea, QWidget* area) : WindowOverlay(OverArea{}, 
 
 namespace {
 const char* const kSnackbarArea = "snackbarArea";
+// Set on the buttons that keepClearOfSnackbars() moves: they step aside themselves.
+const char* const kStepsAside = "snackbarStepsAside";
+
+// What a person clicks or types into.
+bool isControl(const QWidget* widget)
+{
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTabBar*>(widget);
 }
+
+// A control that scrolls with a list or a form moves out from under a snackbar with the wheel;
+// one that stays put (a pager, a save button, the menu) must not be covered.
+bool scrollsAway(const QWidget* widget, const QWidget* top)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        if (area && area->viewport() == w)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 void SnackbarHost::showOver(QWidget* area)
 {
@@ -77,11 +111,7 @@ void SnackbarHost::build()
     layout->addWidget(m_action);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_showing = false;
-        QWidget::hide();
-        showNext();
-    });
+    connect(m_timer, &QTimer::timeout, this, &SnackbarHost::expireCurrent);
     QWidget::hide();
 }
 
@@ -112,6 +142,16 @@ void SnackbarHost::hideCurrent()
     m_showing = false;
     QWidget::hide();
     showNext();
+}
+
+void SnackbarHost::expireCurrent()
+{
+    hideCurrent();
+}
+
+int SnackbarHost::remainingMs() const
+{
+    return m_showing ? qMax(0, m_timer->remainingTime()) : 0;
 }
 
 QString SnackbarHost::currentMessage() const
@@ -170,7 +210,62 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
                            ? qMax(48, layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
                                                                           : layout()->sizeHint().height())
                            : 48;
-    return QRect(area.left() + margin, area.bottom() + 1 - margin - height, width, height);
+    const QRect bottom(area.left() + margin, area.bottom() + 1 - margin - height, width, height);
+    if (!m_showing)
+        return bottom;
+    // Above the controls that stand at the foot of what is shown (a pager, a form's buttons).
+    const QList<QRect> controls = fixedControls();
+    QRect placed = bottom;
+    for (int step = 0; step < 64; ++step) {
+        int top = placed.bottom() + 1;
+        for (const QRect& control : controls) {
+            if (control.intersects(placed))
+                top = qMin(top, control.top());
+        }
+        if (top > placed.bottom())
+            return placed;
+        placed.moveBottom(top - 1 - qMax(margin, 8));
+        // No room above them: the foot of the area, as before.
+        if (placed.top() < area.top())
+            return bottom;
+    }
+    return bottom;
+}
+
+QList<QRect> SnackbarHost::fixedControls() const
+{
+    QList<QRect> rects;
+    QWidget* top = parentWidget();
+    if (!top)
+        return rects;
+    // While a dialog is open, only its own controls can be reached.
+    QWidget* reachable = top;
+    if (!m_overArea) {
+        const QList<OverlayDialog*> dialogs = OverlayDialog::openDialogs(top);
+        if (!dialogs.isEmpty() && dialogs.last()->content())
+            reachable = dialogs.last()->content();
+    }
+    for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
+        if (!isControl(widget) || !widget->isVisible() || isAncestorOf(widget) ||
+            widget->property(kStepsAside).toBool() ||
+            widget->testAttribute(Qt::WA_TransparentForMouseEvents) || scrollsAway(widget, top))
+            continue;
+        rects.append(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()));
+    }
+    return rects;
+}
+
+void SnackbarHost::placeAgain(const QWidget* anyWidgetOfWindow)
+{
+    SnackbarHost* host = of(anyWidgetOfWindow);
+    if (!host || !host->m_showing)
+        return;
+    host->reposition();
+    // The page just shown may still be laying itself out: once more when it has.
+    QTimer::singleShot(0, host, [host] {
+        if (host->m_showing)
+            host->reposition();
+    });
 }
 
 void SnackbarHost::moveEvent(QMoveEvent* event)
@@ -211,6 +306,7 @@ public:
     {
         for (QWidget* widget : floating) {
             m_floating.append({widget, 0});
+            widget->setProperty(kStepsAside, true);
             widget->installEventFilter(this);
         }
         step();

@@ -33,7 +33,9 @@ struct Snackbar {
     QColor actionColor;
 };
 
-// The one snackbar area of a window, at its bottom, above dialogs and their barriers.
+// The one snackbar area of a window, at its bottom, above dialogs and their barriers. A snackbar
+// never covers a control: it spans the page area (never the side menu beside it) and stands above
+// the controls at the foot of the page shown (a pager, a form's buttons), or of the open dialog.
 class SnackbarHost : public WindowOverlay {
     Q_OBJECT
 public:
@@ -47,6 +49,9 @@ public:
     // that they never cover what stands beside it (a shell's side menu). The window's whole width
     // serves while no such area is shown.
     static void showOver(QWidget* area);
+    // Another page shows in the window of `anyWidgetOfWindow`: the snackbar on screen finds its
+    // place again over it.
+    static void placeAgain(const QWidget* anyWidgetOfWindow);
 
     void show(const Snackbar& snackbar);
     void hideCurrent();
@@ -54,6 +59,10 @@ public:
     QString currentMessage() const;
     QColor currentBackground() const { return m_current.background; }
     int queued() const { return int(m_queue.size()); }
+    // How long the snackbar on screen has left, in milliseconds (0 while none shows), and its time
+    // run out now: what a test reads and does in place of waiting.
+    int remainingMs() const;
+    void expireCurrent();
 
 signals:
     // A snackbar appeared, went away or moved: what floats over the page may need to step aside.
@@ -70,6 +79,9 @@ private:
     void build();
     void showNext();
     QRect placementFor(const QRect& windowRect) const;
+    // Where the controls that do not scroll stand, in the host's parent: those of the dialog on
+    // top while one is open. The buttons that step aside themselves are left out.
+    QList<QRect> fixedControls() const;
     // The part of the window the snackbars span: the shown area marked by showOver(), or `windowRect`.
     QRect spanIn(const QRect& windowRect) const;
     bool m_overArea = false;

@@ -3,6 +3,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,6 +80,20 @@ void SuccessDialog::paintEvent(QPaintEvent*)
     QPainterPath top;
     top.addRect(band);
     painter.fillPath(card.intersected(top), kGreen);
+}
+
+// The box only tells a result: the keys that close a box close it, with the one answer it has.
+void SuccessDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit accepted();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }
 
 OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialogOptions& options,

@@ -36,14 +36,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* m_band = nullptr;
     QPushButton* m_ok = nullptr;
 };
 
-// Shows it over the window. Neither a click outside nor Escape closes it: only "OK", which hands
-// `onClose` the result true.
+// Shows it over the window, "OK" focused. A click outside does not close it: "OK" does, and so do
+// Return and Escape, as "OK" would; each hands `onClose` the result true.
 OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialogOptions& options,
                                  OverlayDialog::CloseCallback onClose = {});
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+
+class QKeyEvent;
+class QWidget;
+
+namespace core::ui {
+
+// How the keyboard moves through a page or a dialog: the same rules for every one of them.
+
+// The controls inside `area` that Tab reaches, in the order Tab visits them.
+QList<QWidget*> tabOrder(const QWidget* area);
+
+// Puts the focus on the first field of `area` that takes typing or a choice; without one, on its
+// default button (or its first button) when `orButton`, else on `area` itself, so that the keys
+// of the page reach it. False when nothing in `area` could take the focus.
+bool focusFirstField(QWidget* area, bool orButton);
+
+// Return or Enter on a focused button presses it, as a click would. True when it did.
+bool pressFocusedButton(const QKeyEvent* event, const QWidget* within);
+
+// The refresh key (F5) of `page`: acts the page's own refresh shortcut or button as if the key had
+// reached it. False when the page shown has none.
+bool pressRefreshKeyOf(QWidget* page);
+// True for F5, the platform's refresh key.
+bool isRefreshKey(const QKeyEvent* event);
+
+} // namespace core::ui
