@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const char kBuffer[] = "fake_buffer";
@@ -139,6 +141,28 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Script& script)
         auto* drip = new QTimer(socket);
         connect(drip, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(16, ' ')); });
         drip->start(50);
+        return;
+    }
+    case Script::Kind::Stream: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + script.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(script.body.size()) + "\r\n\r\n");
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, sent, script] {
+            socket->write(script.body.mid(*sent, script.chunk));
+            *sent += script.chunk;
+            if (*sent >= script.body.size())
+                drip->stop();
+        });
+        drip->start(script.everyMs);
+        return;
+    }
+    case Script::Kind::HeadersThenClose: {
+        socket->write("HTTP/1.1 " + QByteArray::number(script.status) + ' ' + reasonPhrase(script.status) +
+                      "\r\nContent-Type: " + script.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(script.body.size()) + "\r\n\r\n");
+        socket->flush();
+        QTimer::singleShot(script.everyMs, socket, [socket] { socket->disconnectFromHost(); });
         return;
     }
     case Script::Kind::Respond:

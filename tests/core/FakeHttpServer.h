@@ -42,12 +42,20 @@ public:
             Truncate, // announce more body than is sent, then close
             Hang,     // never answer
             Trickle,  // a 200 whose body comes 16 bytes at a time and never ends
+            // A 200 announcing `body`'s length, whose body comes `chunk` bytes every `everyMs`
+            // milliseconds until it is whole.
+            Stream,
+            // The status and headers announcing `body`'s length, then, once `everyMs` milliseconds
+            // have passed, a close without a byte of the body.
+            HeadersThenClose,
         };
         Kind kind = Kind::Respond;
         int status = 200;
         QByteArray body = R"({"success":true})";
         QByteArray contentType = "application/json";
         QList<QPair<QByteArray, QByteArray>> headers;
+        int chunk = 16;
+        int everyMs = 0;
 
         static Script respond(int status, QByteArray body, QByteArray contentType = "application/json")
         {

@@ -11,6 +11,8 @@
 #include <QSslSocket>
 #include <QTest>
 
+#include <cstring>
+
 using core::BackendClient;
 using core::Failure;
 using core::Fields;
@@ -119,16 +121,23 @@ private slots:
 
     void classification_data();
     void classification();
+    void shortBodyIsALostConnection_data();
+    void shortBodyIsALostConnection();
     void droppedPostIsSentOnce_data();
     void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
     void timeoutIsConnectionFailure();
     void everyRequestHasATimeOut_data();
     void everyRequestHasATimeOut();
+    void steadyReplyOutlivesTheSilenceLimit();
+    void replySizeCap_data();
+    void replySizeCap();
     void writeIsSentOnceWhenTheConnectionDrops_data();
     void writeIsSentOnceWhenTheConnectionDrops();
     void redirects_data();
     void redirects();
+    void writesAreNeverRedirected_data();
+    void writesAreNeverRedirected();
 
     void destroyedContextRunsNoCallback();
 
@@ -545,6 +554,13 @@ void TestBackendClient::classification_data()
     Script cut500 = Script::respond(500, "partiel");
     cut500.kind = Script::Kind::Truncate;
     QTest::newRow("500 cut short") << cut500 << Failure::Connection << -1 << QByteArray();
+    // The headers announce a body and the connection closes before any of it, at once or once the
+    // client has read the headers: a dropped reply, never an empty answer.
+    Script headersOnly = Script::respond(200, QByteArray(64, 'x'));
+    headersOnly.kind = Script::Kind::HeadersThenClose;
+    QTest::newRow("headers then close") << headersOnly << Failure::Connection << -1 << QByteArray();
+    headersOnly.everyMs = 200;
+    QTest::newRow("headers, a pause, then close") << headersOnly << Failure::Connection << -1 << QByteArray();
 }
 
 void TestBackendClient::classification()
@@ -575,7 +591,82 @@ void TestBackendClient::classification()
         QCOMPARE(reply.status.value_or(-1), status);
         QCOMPARE(reply.body, body);
         QCOMPARE(reply.errorText.isEmpty(), failure == Failure::None);
+        // One wording for a lost connection, whatever the method and Qt's own words for it.
+        if (failure == Failure::Connection)
+            QCOMPARE(reply.errorText, core::lostConnectionText());
         QCOMPARE(reply.url, m_client->url(QStringLiteral("a.php")));
+    }
+}
+
+namespace {
+
+// A finished reply as Qt hands it over, built by hand: what Qt makes of a connection closed in the
+// middle of a body depends on when it sees the close, and a reply built here does not.
+class FinishedReply : public QNetworkReply {
+public:
+    FinishedReply(int status, std::optional<qint64> announced, QByteArray body) : m_body(std::move(body))
+    {
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        if (announced)
+            setHeader(QNetworkRequest::ContentLengthHeader, *announced);
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override
+    {
+        return m_body.size() - m_read + QNetworkReply::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, qint64(m_body.size()) - m_read);
+        std::memcpy(data, m_body.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
+} // namespace
+
+void TestBackendClient::shortBodyIsALostConnection_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("announced"); // -1: no length announced
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Failure>("failure");
+
+    QTest::newRow("nothing of an announced body") << 200 << qint64(64) << QByteArray() << Failure::Connection;
+    QTest::newRow("part of an announced body")
+        << 200 << qint64(64) << QByteArray(R"({"a":)") << Failure::Connection;
+    QTest::newRow("a 500 cut short") << 500 << qint64(20) << QByteArray("{") << Failure::Connection;
+    QTest::newRow("the whole body") << 200 << qint64(7) << QByteArray(R"({"a":1})") << Failure::None;
+    QTest::newRow("an announced empty body") << 200 << qint64(0) << QByteArray() << Failure::None;
+    QTest::newRow("no length: the close ends it") << 200 << qint64(-1) << QByteArray("[]") << Failure::None;
+}
+
+void TestBackendClient::shortBodyIsALostConnection()
+{
+    QFETCH(int, status);
+    QFETCH(qint64, announced);
+    QFETCH(QByteArray, body);
+    QFETCH(Failure, failure);
+
+    FinishedReply finished(status, announced < 0 ? std::nullopt : std::optional<qint64>(announced), body);
+    const Reply reply = core::classifyReply(&finished);
+    QCOMPARE(reply.failure, failure);
+    QCOMPARE(reply.answered(), failure == Failure::None);
+    if (failure == Failure::None) {
+        QCOMPARE(reply.status, std::optional<int>(status));
+        QCOMPARE(reply.body, body);
+    } else {
+        QVERIFY(reply.body.isEmpty());
+        QCOMPARE(reply.errorText, core::lostConnectionText());
     }
 }
 
@@ -643,7 +734,7 @@ void TestBackendClient::refusedPortIsConnectionFailure()
     QVERIFY(outcome.reply);
     QCOMPARE(outcome.reply->failure, Failure::Connection);
     QVERIFY(!outcome.reply->status);
-    QVERIFY(!outcome.reply->errorText.isEmpty());
+    QCOMPARE(outcome.reply->errorText, core::unreachableServerText());
 }
 
 void TestBackendClient::timeoutIsConnectionFailure()
@@ -670,6 +761,7 @@ void TestBackendClient::everyRequestHasATimeOut_data()
 
     QTest::newRow("held list") << Script::of(Script::Kind::Hang) << false;
     QTest::newRow("held save") << Script::of(Script::Kind::Hang) << true;
+    // A reply that keeps coming and never ends meets the deadline of the whole exchange.
     QTest::newRow("trickling list") << Script::of(Script::Kind::Trickle) << false;
 }
 
@@ -680,6 +772,7 @@ void TestBackendClient::everyRequestHasATimeOut()
     QFETCH(FakeHttpServer::Script, script);
     QFETCH(bool, post);
     core::ScopedRequestTimeout timeout(300);
+    core::ScopedRequestDeadline deadline(900);
     m_server->scriptNext(script);
     QElapsedTimer timer;
     timer.start();
@@ -692,11 +785,81 @@ void TestBackendClient::everyRequestHasATimeOut()
     QVERIFY(outcome.reply);
     QCOMPARE(outcome.reply->failure, Failure::Connection);
     QVERIFY(outcome.reply->timedOut);
+    QCOMPARE(outcome.reply->errorText, core::timedOutText());
     QVERIFY(!outcome.reply->answered());
     QVERIFY(outcome.reply->body.isEmpty());
     QVERIFY(timer.elapsed() >= 250);
     QTRY_COMPARE(m_server->openConnections(), 0);
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+// The time-out is on silence: a long reply that keeps arriving is read whole, however long it takes
+// past that limit, and its progress is told as it comes.
+void TestBackendClient::steadyReplyOutlivesTheSilenceLimit()
+{
+    core::ScopedRequestTimeout timeout(600);
+    FakeHttpServer::Script steady = FakeHttpServer::Script::respond(200, QByteArray(6000, 'x'));
+    steady.kind = FakeHttpServer::Script::Kind::Stream;
+    steady.chunk = 100;
+    steady.everyMs = 20; // 60 pieces: about twice the silence limit in all
+    m_server->scriptNext(steady);
+    QList<qint64> received;
+    RequestOptions options;
+    options.downloadProgress = [&](qint64 bytes, qint64 total) {
+        received.append(bytes);
+        QCOMPARE(total, qint64(6000));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    const Outcome outcome = runRequest(
+        [&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done, options); });
+    QVERIFY(outcome.reply);
+    QVERIFY2(outcome.reply->answered(), qPrintable(outcome.reply->errorText));
+    QCOMPARE(outcome.reply->body, QByteArray(6000, 'x'));
+    QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY(received.size() > 2);
+    QCOMPARE(received.last(), qint64(6000));
+}
+
+void TestBackendClient::replySizeCap_data()
+{
+    using Script = FakeHttpServer::Script;
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<qint64>("ownCap"); // 0: the client's
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("at the cap") << Script::respond(200, QByteArray(1000, 'x')) << qint64(0) << true;
+    QTest::newRow("past the cap") << Script::respond(200, QByteArray(1001, 'x')) << qint64(0) << false;
+    QTest::newRow("announced far past it, arriving slowly")
+        << Script::of(Script::Kind::Trickle) << qint64(0) << false;
+    QTest::newRow("the caller's own cap")
+        << Script::respond(200, QByteArray(600, 'x')) << qint64(500) << false;
+}
+
+// A reply is read up to a cap; past it the request ends with a plain text, without reading the rest.
+void TestBackendClient::replySizeCap()
+{
+    QFETCH(FakeHttpServer::Script, script);
+    QFETCH(qint64, ownCap);
+    QFETCH(bool, read);
+    core::ScopedReplySizeCap cap(1000);
+    m_server->scriptNext(script);
+    RequestOptions options;
+    if (ownCap > 0)
+        options.maxReplyBytes = ownCap;
+    const Outcome outcome = runRequest(
+        [&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done, options); });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->answered(), read);
+    if (read) {
+        QCOMPARE(outcome.reply->body.size(), 1000);
+        return;
+    }
+    QCOMPARE(outcome.reply->failure, Failure::Other);
+    QVERIFY(outcome.reply->tooLarge);
+    QVERIFY(outcome.reply->body.isEmpty());
+    QCOMPARE(outcome.reply->errorText, core::replyTooLargeText(ownCap > 0 ? ownCap : 1000));
+    QTRY_COMPARE(m_server->openConnections(), 0);
 }
 
 void TestBackendClient::writeIsSentOnceWhenTheConnectionDrops_data()
@@ -802,6 +965,73 @@ void TestBackendClient::redirects()
     QCOMPARE(outcome.reply->errorText, kRedirectRefusedText);
     QVERIFY(!outcome.reply->answered());
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TestBackendClient::writesAreNeverRedirected_data()
+{
+    // "%1" stands for the server's own origin, "%2" for another server on this machine.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("location");
+
+    const QStringList kinds{QStringLiteral("delete"), QStringLiteral("get writes"), QStringLiteral("form"),
+                            QStringLiteral("json"), QStringLiteral("multipart")};
+    for (const QString& kind : kinds) {
+        for (const int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%s %d same server", qPrintable(kind), status)
+                << kind << status << QStringLiteral("%1/taviro/ailleurs.php");
+        }
+        QTest::addRow("%s 307 another server", qPrintable(kind))
+            << kind << 307 << QStringLiteral("%2/taviro/a.php");
+    }
+}
+
+// Following a redirect would send a write again, or turn it into a GET that does something else:
+// any redirect of a write ends it with the refusal, and it went out once.
+void TestBackendClient::writesAreNeverRedirected()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, location);
+
+    FakeHttpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost));
+    location.replace(QStringLiteral("%1"), QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()))
+        .replace(QStringLiteral("%2"), QStringLiteral("http://127.0.0.1:%1").arg(other.port()));
+    FakeHttpServer::Script redirect = FakeHttpServer::Script::redirect(location.toUtf8());
+    redirect.status = status;
+    m_server->scriptNext(redirect);
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, R"({"success":true})"));
+    const QString path = QStringLiteral("supprime.php");
+    const Outcome outcome = runRequest([&](QObject* c, auto done) {
+        if (kind == QLatin1String("delete"))
+            m_client->deleteResource(m_client->url(path, {{"id", "7"}}), c, done);
+        else if (kind == QLatin1String("get writes"))
+            m_client->getWrite(path, {{"id", "7"}}, c, done);
+        else if (kind == QLatin1String("form"))
+            m_client->postForm(path, {{"id", "7"}}, c, done);
+        else if (kind == QLatin1String("json"))
+            m_client->postJson(path, R"({"id":7})", c, done);
+        else
+            m_client->postMultipart(path, {{"id", "7"}}, {{"f", "f.txt", "text/plain", "x"}}, c, done);
+    });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Protocol);
+    QCOMPARE(outcome.reply->errorText, kRedirectRefusedText);
+    QVERIFY(!outcome.reply->answered());
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(other.connectionCount(), 0);
+
+    // A read on the same server still follows it.
+    if (!location.contains(QString::number(m_server->port())))
+        return;
+    m_server->clearScripts();
+    m_server->scriptNext(redirect);
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, "suivi"));
+    const Outcome read =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(read.reply && read.reply->answered());
+    QCOMPARE(read.reply->body, QByteArray("suivi"));
 }
 
 void TestBackendClient::destroyedContextRunsNoCallback()

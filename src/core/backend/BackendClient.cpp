@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QHttpMultiPart>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,15 +18,9 @@ namespace {
 
 const char kRedirectRefused[] = "taviro_redirectRefused";
 
-QString refusedRootText()
-{
-    return QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
-}
-
-QString refusedRedirectText()
-{
-    return QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
-}
+const char kTimedOut[] = "taviro_timedOut";
+const char kTooLarge[] = "taviro_tooLarge";
+const char kWrite[] = "taviro_write";
 
 bool isLoopbackHost(const QString& host)
 {
@@ -132,6 +127,23 @@ bool isConnectionError(QNetworkReply::NetworkError error)
     return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
 }
 
+// A connection that never got as far as the server, as against one that broke on the way.
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isProtocolError(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -154,11 +166,80 @@ int& requestTimeoutSlot()
     return milliseconds;
 }
 
+// The 500,000-member national list is about 75 MB, at 2 Mbit/s about five minutes.
+int& requestDeadlineSlot()
+{
+    static int milliseconds = 15 * 60 * 1000;
+    return milliseconds;
+}
+
+qint64& replySizeCapSlot()
+{
+    static qint64 bytes = qint64(256) * 1024 * 1024;
+    return bytes;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::French, QLocale::France).toString(double(bytes) / (1024 * 1024), 'f', 0);
+}
+
 } // namespace
+
+QString lostConnectionText()
+{
+    return QStringLiteral("La connexion au serveur a été interrompue.");
+}
+
+QString unreachableServerText()
+{
+    return QStringLiteral("Impossible de joindre le serveur.");
+}
+
+QString timedOutText()
+{
+    return QStringLiteral("Délai d'attente dépassé");
+}
+
+QString timedOutWriteText()
+{
+    return QStringLiteral("Délai d'attente dépassé : l'enregistrement a peut-être été fait. "
+                          "Vérifiez la liste avant de réessayer.");
+}
+
+QString replyTooLargeText(qint64 capBytes)
+{
+    return QStringLiteral("Réponse du serveur trop volumineuse : plus de %1 Mo.").arg(megabytes(capBytes));
+}
+
+QString refusedRootText()
+{
+    return QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
+}
+
+QString refusedRedirectText()
+{
+    return QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
+}
 
 int requestTimeoutMs()
 {
     return requestTimeoutSlot();
+}
+
+int requestDeadlineMs()
+{
+    return requestDeadlineSlot();
+}
+
+qint64 replySizeCapBytes()
+{
+    return replySizeCapSlot();
+}
+
+qint64 imageSizeCapBytes()
+{
+    return qint64(8) * 1024 * 1024;
 }
 
 ScopedRequestTimeout::ScopedRequestTimeout(int milliseconds) : m_previous(requestTimeoutSlot())
@@ -169,6 +250,26 @@ ScopedRequestTimeout::ScopedRequestTimeout(int milliseconds) : m_previous(reques
 ScopedRequestTimeout::~ScopedRequestTimeout()
 {
     requestTimeoutSlot() = m_previous;
+}
+
+ScopedRequestDeadline::ScopedRequestDeadline(int milliseconds) : m_previous(requestDeadlineSlot())
+{
+    requestDeadlineSlot() = milliseconds;
+}
+
+ScopedRequestDeadline::~ScopedRequestDeadline()
+{
+    requestDeadlineSlot() = m_previous;
+}
+
+ScopedReplySizeCap::ScopedReplySizeCap(qint64 bytes) : m_previous(replySizeCapSlot())
+{
+    replySizeCapSlot() = bytes;
+}
+
+ScopedReplySizeCap::~ScopedReplySizeCap()
+{
+    replySizeCapSlot() = m_previous;
 }
 
 BackendClient::BackendClient(const QUrl& root, QObject* parent)
@@ -242,7 +343,7 @@ void BackendClient::get(const QUrl& url, QObject* context, Callback done, const 
 {
     if (!m_rootAccepted || !isHttpScheme(url))
         return refuse(url, context, std::move(done));
-    track(m_network->get(makeRequest(url, options)), context, std::move(done), options);
+    track(m_network->get(makeRequest(url, options)), context, std::move(done), options, false);
 }
 
 void BackendClient::get(const QString& path, const Fields& query, QObject* context, Callback done,
@@ -255,7 +356,7 @@ void BackendClient::getWrite(const QUrl& url, QObject* context, Callback done, c
 {
     if (!m_rootAccepted || !isHttpScheme(url))
         return refuse(url, context, std::move(done));
-    track(sendOnce(makeRequest(url, options), "GET"), context, std::move(done), options);
+    track(sendOnce(makeRequest(url, options), "GET"), context, std::move(done), options, true);
 }
 
 void BackendClient::getWrite(const QString& path, const Fields& query, QObject* context, Callback done,
@@ -294,7 +395,7 @@ void BackendClient::deleteResource(const QUrl& url, QObject* context, Callback d
 {
     if (!m_rootAccepted || !isHttpScheme(url))
         return refuse(url, context, std::move(done));
-    track(sendOnce(makeRequest(url, options), "DELETE"), context, std::move(done), options);
+    track(sendOnce(makeRequest(url, options), "DELETE"), context, std::move(done), options, true);
 }
 
 void BackendClient::postMultipart(const QString& path, const Fields& fields, const QList<FilePart>& files,
@@ -323,7 +424,7 @@ void BackendClient::postMultipart(const QString& path, const Fields& fields, con
     }
     QNetworkReply* reply = m_network->post(makeRequest(target, options), multiPart);
     multiPart->setParent(reply);
-    track(reply, context, std::move(done), options);
+    track(reply, context, std::move(done), options, true);
 }
 
 QNetworkReply* BackendClient::sendOnce(const QNetworkRequest& request, const QByteArray& verb)
@@ -343,21 +444,56 @@ void BackendClient::postOnce(const QNetworkRequest& request, const QByteArray& b
     auto* device = new SendOnceBody(body);
     QNetworkReply* reply = m_network->post(request, device);
     device->setParent(reply);
-    track(reply, context, std::move(done), options);
+    track(reply, context, std::move(done), options, true);
 }
 
 void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
-                          const RequestOptions& options)
+                          const RequestOptions& options, bool write)
 {
     ++m_requestsStarted;
-    // The time-out covers the whole exchange, reply body included: a server that keeps sending a
-    // little at a time does not hold the request open past it.
-    QTimer::singleShot(options.timeoutMs.value_or(requestTimeoutMs()), reply, [reply] {
+    reply->setProperty(kWrite, write);
+    const auto endOnTime = [reply] {
         if (reply->isFinished())
             return;
-        reply->setProperty("taviroTimedOut", true);
+        reply->setProperty(kTimedOut, true);
         reply->abort();
+    };
+    if (options.timeoutMs) {
+        // The caller's own limit is on the whole exchange.
+        QTimer::singleShot(*options.timeoutMs, reply, endOnTime);
+    } else {
+        // Silence ends a request; a reply that keeps arriving is given time up to the deadline.
+        auto* silence = new QTimer(reply);
+        silence->setSingleShot(true);
+        silence->setInterval(requestTimeoutMs());
+        connect(silence, &QTimer::timeout, reply, endOnTime);
+        const auto heard = [silence] { silence->start(); };
+        connect(reply, &QNetworkReply::readyRead, silence, heard);
+        connect(reply, &QNetworkReply::metaDataChanged, silence, heard);
+        connect(reply, &QNetworkReply::downloadProgress, silence, heard);
+        connect(reply, &QNetworkReply::uploadProgress, silence, heard);
+        silence->start();
+        QTimer::singleShot(requestDeadlineMs(), reply, endOnTime);
+    }
+
+    // A reply past its cap is abandoned as soon as it announces or reaches that size.
+    const qint64 cap = options.maxReplyBytes.value_or(replySizeCapBytes());
+    reply->setProperty(kTooLarge, QVariant());
+    const auto overCap = [reply, cap](qint64 size) {
+        if (size <= cap || reply->isFinished() || reply->property(kTooLarge).isValid())
+            return;
+        reply->setProperty(kTooLarge, cap);
+        // Never from inside the reply's own signal.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, overCap] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid())
+            overCap(announced.toLongLong());
     });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [overCap](qint64 received, qint64) { overCap(received); });
+
     QPointer<QObject> guard(context ? context : this);
 
     if (options.downloadProgress)
@@ -368,10 +504,11 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                 });
 
     // The reply's own url() may already name the target when redirected() arrives: keep the hop's origin.
+    // A write is never redirected: Qt would send it again, or change it into a GET.
     connect(reply, &QNetworkReply::redirected, reply,
-            [reply, from = reply->url()](const QUrl& target) mutable {
+            [reply, write, from = reply->url()](const QUrl& target) mutable {
                 const QUrl to = from.resolved(target);
-                if (redirectAllowed(from, to)) {
+                if (!write && redirectAllowed(from, to)) {
                     from = to;
                     emit reply->redirectAllowed();
                     return;
@@ -385,14 +522,7 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     // the flag drops first, so that the abort below never calls back into a page being torn down.
     auto contextAlive = std::make_shared<bool>(true);
     connect(reply, &QNetworkReply::finished, this, [reply, guard, contextAlive, done = std::move(done)] {
-        Reply result = classifyReply(reply);
-        if (reply->property("taviroTimedOut").toBool()) {
-            result.status.reset();
-            result.body.clear();
-            result.failure = Failure::Connection;
-            result.timedOut = true;
-            result.errorText = QStringLiteral("Délai d'attente dépassé");
-        }
+        const Reply result = classifyReply(reply);
         reply->deleteLater();
         if (guard && *contextAlive)
             done(result);
@@ -421,11 +551,30 @@ Reply classifyReply(QNetworkReply* reply)
 {
     Reply result;
     result.url = reply->url();
+    const bool write = reply->property(kWrite).toBool();
+    if (reply->property(kTimedOut).toBool()) {
+        result.failure = Failure::Connection;
+        result.timedOut = true;
+        // Whether the server stored a save that timed out is the page's to say (timedOutWriteText()):
+        // a list asked by POST is no save.
+        result.errorText = timedOutText();
+        return result;
+    }
+    if (const QVariant cap = reply->property(kTooLarge); cap.isValid()) {
+        result.failure = Failure::Other;
+        result.tooLarge = true;
+        result.errorText = replyTooLargeText(cap.toLongLong());
+        return result;
+    }
     // Qt refuses by itself a redirect to a scheme it cannot fetch: the same refusal, in our words.
+    // A write is never redirected, whatever Qt made of the redirect.
     const int answerStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt fails a 307 or 308 of a body it may not send again before it names the target: the Location
+    // header tells the redirect.
+    const bool redirect = answerStatus >= 300 && answerStatus < 400 && reply->hasRawHeader("Location");
     const bool refusedByQt =
         reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
-    if (reply->property(kRedirectRefused).toBool() || refusedByQt) {
+    if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
         result.failure = Failure::Protocol;
         result.errorText = refusedRedirectText();
         return result;
@@ -437,17 +586,32 @@ Reply classifyReply(QNetworkReply* reply)
     // The transport is read first: a status header followed by a broken transfer is no answer.
     if (isConnectionError(error)) {
         result.failure = Failure::Connection;
-    } else if (isProtocolError(error) && !badRequestAnswer) {
-        result.failure = Failure::Protocol;
-    } else if (status.isValid()) {
-        result.status = status.toInt();
-        result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        result.body = reply->readAll();
+        result.errorText = isUnreachable(error) ? unreachableServerText() : lostConnectionText();
         return result;
-    } else {
-        result.failure = Failure::Other;
     }
-    result.errorText = reply->errorString();
+    if (isProtocolError(error) && !badRequestAnswer) {
+        result.failure = Failure::Protocol;
+        result.errorText = reply->errorString();
+        return result;
+    }
+    if (!status.isValid()) {
+        result.failure = Failure::Other;
+        result.errorText = reply->errorString();
+        return result;
+    }
+    const QByteArray body = reply->readAll();
+    // Qt takes a connection closed in the middle of a body for its end when it sees the close at a
+    // certain moment: a body shorter than the length its headers announced never came whole. (Qt
+    // drops that header from a compressed reply, whose length it cannot check.)
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && qint64(body.size()) < announced.toLongLong()) {
+        result.failure = Failure::Connection;
+        result.errorText = lostConnectionText();
+        return result;
+    }
+    result.status = status.toInt();
+    result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    result.body = body;
     return result;
 }
 

@@ -22,11 +22,26 @@ namespace core {
 // answer (even 404 or 500), unless the connection broke before the whole answer arrived.
 enum class Failure {
     None,       // the server answered: see Reply::status
-    Connection, // refused, unknown host, dropped, timed out: no usable answer
-    Protocol,   // the HTTP exchange itself failed (protocol error, TLS failure)
+    Connection, // refused, unknown host, dropped, cut short, timed out: no usable answer
+    Protocol,   // the HTTP exchange itself failed (protocol error, TLS failure, a refused redirect)
     Refused,    // the request was not sent: the backend root is not acceptable
-    Other,
+    Other,      // anything else, a reply larger than its cap included
 };
+
+// The client's own words for a failure below the level of an answer, the same on every page.
+// A connection that broke before the whole answer arrived (dropped, cut short, closed).
+QString lostConnectionText();
+// A server that could not be reached (refused, unknown host, no network).
+QString unreachableServerText();
+// A request that ended on its time-out.
+QString timedOutText();
+// A write that ended on its time-out: the server may have stored it all the same.
+QString timedOutWriteText();
+// A reply larger than the cap of its request.
+QString replyTooLargeText(qint64 capBytes);
+// The refusals of the client itself.
+QString refusedRootText();
+QString refusedRedirectText();
 
 struct Reply {
     std::optional<int> status; // set when the server answered
@@ -36,6 +51,7 @@ struct Reply {
     QString errorText; // the transport's description of the failure, empty on an answer
     QUrl url;
     bool timedOut = false; // the request's time-out ended it (a Connection failure)
+    bool tooLarge = false; // the reply grew past its cap and was abandoned (an Other failure)
 
     bool answered() const { return failure == Failure::None && status.has_value(); }
     QString text() const { return QString::fromUtf8(body); }
@@ -50,19 +66,29 @@ struct FilePart {
 
 struct RequestOptions {
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given, never printed
-    // The whole exchange, reply included; none: the client's own (requestTimeoutMs()).
+    // The whole exchange, reply included, for a call whose own rule sets one; none: the client's
+    // own limits (requestTimeoutMs() of silence, requestDeadlineMs() in all).
     std::optional<int> timeoutMs;
+    // The most bytes of answer read; none: replySizeCapBytes(). Past it the request fails.
+    std::optional<qint64> maxReplyBytes;
     // Bytes of the answer received so far and its announced size (-1 when not announced), as they
     // arrive; runs only while the request's context lives.
     std::function<void(qint64 received, qint64 total)> downloadProgress;
 };
 
-// How long a request may take, reply included, when its caller sets no time-out of its own: a
-// server that never answers, or answers a few bytes at a time, ends as a lost connection.
+// How long a request may go without a byte sent or received, when its caller sets no time-out of
+// its own: a server that never answers ends as a lost connection, while a long reply that keeps
+// arriving is given its time.
 int requestTimeoutMs();
+// How long a request may take in all, however steadily its reply arrives.
+int requestDeadlineMs();
+// How large a reply may grow, when its caller sets no cap of its own: well above the largest list.
+qint64 replySizeCapBytes();
+// The cap of an image's reply.
+qint64 imageSizeCapBytes();
 
-// Replaces the time-out of requestTimeoutMs() while it lives (tests); the one it replaced comes back
-// at the end of the scope. A request reads it when it is sent.
+// Each replaces one limit above while it lives (tests); the one it replaced comes back at the end of
+// the scope. A request reads them when it is sent.
 class ScopedRequestTimeout {
 public:
     explicit ScopedRequestTimeout(int milliseconds);
@@ -72,6 +98,28 @@ public:
 
 private:
     int m_previous;
+};
+
+class ScopedRequestDeadline {
+public:
+    explicit ScopedRequestDeadline(int milliseconds);
+    ~ScopedRequestDeadline();
+    ScopedRequestDeadline(const ScopedRequestDeadline&) = delete;
+    ScopedRequestDeadline& operator=(const ScopedRequestDeadline&) = delete;
+
+private:
+    int m_previous;
+};
+
+class ScopedReplySizeCap {
+public:
+    explicit ScopedReplySizeCap(qint64 bytes);
+    ~ScopedReplySizeCap();
+    ScopedReplySizeCap(const ScopedReplySizeCap&) = delete;
+    ScopedReplySizeCap& operator=(const ScopedReplySizeCap&) = delete;
+
+private:
+    qint64 m_previous;
 };
 
 // The one network client of the program. Every page builds its requests through it; a page never
@@ -129,7 +177,9 @@ private:
     // A POST whose body goes out at most once: a connection dropped before the answer fails it.
     void postOnce(const QNetworkRequest& request, const QByteArray& body, QObject* context, Callback done,
                   const RequestOptions& options);
-    void track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions& options);
+    // `write`: the request may change something on the server, so no redirect of it is followed.
+    void track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions& options,
+               bool write);
     void refuse(const QUrl& url, QObject* context, Callback done);
 
     QUrl m_root;

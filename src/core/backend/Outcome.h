@@ -83,8 +83,17 @@ struct FailureTexts {
     Text shape = {};
     Text refused = {};
     Text otherwise = {};
+    // The texts of a save or delete: after a time-out they give writeFailureText()'s instead.
+    bool write = false;
 
     QString text(const Problem& problem) const;
 };
+
+// The text a failed save or delete shows: the page's own, except when the request timed out, as
+// the server may have stored it all the same; then the user is told to check the list first.
+inline QString writeFailureText(const Problem& problem, const QString& pageText)
+{
+    return problem.kind == ProblemKind::Transport && problem.timedOut ? timedOutWriteText() : pageText;
+}
 
 } // namespace core

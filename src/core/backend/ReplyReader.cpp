@@ -37,9 +37,8 @@ QString FailureTexts::text(const Problem& problem) const
         entry = &refused;
         break;
     }
-    if (entry && *entry)
-        return (*entry)(problem);
-    return otherwise ? otherwise(problem) : QString();
+    const QString text = entry && *entry ? (*entry)(problem) : otherwise ? otherwise(problem) : QString();
+    return write ? writeFailureText(problem, text) : text;
 }
 
 QString statusText(const Reply& reply)

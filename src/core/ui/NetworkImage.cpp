@@ -84,6 +84,8 @@ void NetworkImageCache::fetch(const QUrl& url, QObject* context, Done done, Prog
         });
     }
     RequestOptions options;
+    // A photo is a few megabytes at most: anything far larger is not read whole.
+    options.maxReplyBytes = imageSizeCapBytes();
     options.downloadProgress = [this, key](qint64 received, qint64 total) {
         const QList<Waiter> waiters = m_pending.value(key);
         for (const Waiter& waiter : waiters) {
