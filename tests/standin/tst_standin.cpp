@@ -1261,6 +1261,19 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "saisie_cas_social.php"
         << "json" << json(caseBody, "valeur_assistance", 2500) << "cas_sociaux" << QString();
 
+    const QString gift = QStringLiteral("enregistrer_don.php");
+    const QJsonObject giftBody{{"nature", "Espèces"},
+                               {"eglise_locale", church},
+                               {"commentaire", ""},
+                               {"donateur", "Awa"},
+                               {"dateDon", "2024-03-03"}};
+    QTest::newRow("donation, zero") << gift << "json" << json(giftBody, "valeur", "0") << "dons"
+                                    << QStringLiteral(
+                                           "La valeur du don doit être un nombre entier de francs, "
+                                           "positif.");
+    QTest::newRow("donation, positive")
+        << gift << "json" << json(giftBody, "valeur", "25000") << "dons" << QString();
+
     const QString tithes = QStringLiteral("enregistrer_dimes_offrande.php");
     QTest::newRow("tithes and offerings, both zero")
         << tithes << "form" << QByteArray("date=2024-03-03&dimes=0&offrandes=0&egliseLocale=Bethel")
@@ -1303,6 +1316,32 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     QTest::newRow("meeting, PDF cut short")
         << "enregistrer_reunion.php"
         << "multipart" << meeting("3", "%PDF-1.4\n1 0 obj << >> endobj\n") << "reunion" << pdfRefusal;
+    // A reader runs a script named by an action, however its name is spelled.
+    const auto pdfWith = [](const QByteArray& objects) {
+        return "%PDF-1.4\n" + objects + "\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    };
+    QTest::newRow("meeting, PDF opening on a script")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3",
+                   pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /JavaScript /JS (app.alert(1)) >> "
+                           ">> endobj"))
+        << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF naming its script with escapes")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3", pdfWith("1 0 obj <</OpenAction<</S/J#61vaScript/J#53 2 0 R>>>> endobj")) << "reunion"
+        << pdfRefusal;
+    QTest::newRow("youth meeting, PDF with a script on a link")
+        << "YULMARO/enregistrer_reunionYULMARO.php"
+        << "multipart" << meeting("3", pdfWith("4 0 obj << /Type /Annot /A << /JS 5 0 R >> >> endobj"))
+        << "reunion_yulmaro" << pdfRefusal;
+    QTest::newRow("meeting, PDF whose text and page content mention /JS")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3", pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
+                                "/JavaScript\nendstream endobj"))
+        << "reunion" << QString();
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
         << "enregistrer_reunion.php"
