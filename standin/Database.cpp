@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QChar>
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace standin {
 
@@ -46,7 +48,45 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// Whether a statement is a plain query, which a reading connection may run. Its connection then
+// confirms that it writes nothing before it runs.
+bool isQuery(QByteArrayView sql)
+{
+    qsizetype start = 0;
+    while (start < sql.size() && QChar::isSpace(uchar(sql[start])))
+        ++start;
+    return sql.size() - start >= 6 && qstrnicmp(sql.data() + start, "SELECT", 6) == 0;
+}
+
+void closeConnection(sqlite3* db)
+{
+    if (db)
+        sqlite3_close_v2(db);
+}
+
 } // namespace
+
+// Holds the writing connection's lock, and marks this thread as the one inside a write section, so
+// that its reads see what it has written and not yet committed.
+class Database::WriteSection {
+public:
+    explicit WriteSection(Database& db) : m_owner(db), m_lock(db.m_mutex)
+    {
+        if (m_owner.m_writerDepth++ == 0)
+            m_owner.m_writer.store(std::this_thread::get_id());
+    }
+    ~WriteSection()
+    {
+        if (--m_owner.m_writerDepth == 0)
+            m_owner.m_writer.store(std::thread::id());
+    }
+    WriteSection(const WriteSection&) = delete;
+    WriteSection& operator=(const WriteSection&) = delete;
+
+private:
+    Database& m_owner;
+    std::lock_guard<std::recursive_mutex> m_lock;
+};
 
 int SqlRow::columnCount() const
 {
@@ -114,13 +154,14 @@ bool SqlResult::constraintFailed() const
 
 Database::~Database()
 {
-    if (m_db)
-        sqlite3_close_v2(m_db);
+    for (sqlite3* reader : std::as_const(m_allReaders))
+        closeConnection(reader);
+    closeConnection(m_db);
 }
 
 bool Database::open(const QString& path, QString* error)
 {
-    std::lock_guard lock(m_mutex);
+    WriteSection section(*this);
     const QByteArray name = path.toUtf8();
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -134,7 +175,46 @@ bool Database::open(const QString& path, QString* error)
     m_db = db;
     // A second stand-in on the same file (a test and a developer's instance) waits instead of failing.
     sqlite3_busy_timeout(m_db, 5000);
-    return runScript(QStringLiteral("PRAGMA foreign_keys = ON;"), error);
+    if (!runScript(QStringLiteral("PRAGMA foreign_keys = ON;"), error))
+        return false;
+    // In WAL mode readers and the writer never wait for one another: a file database gets reading
+    // connections. A URI or an in-memory database keeps the one connection.
+    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return true;
+    const SqlResult mode = run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (mode.ok && mode.first() &&
+        mode.first()
+                ->value(QStringLiteral("journal_mode"))
+                .toString()
+                .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        m_path = name;
+    return true;
+}
+
+sqlite3* Database::takeReader()
+{
+    {
+        std::lock_guard lock(m_readersMutex);
+        if (!m_idleReaders.isEmpty())
+            return m_idleReaders.takeLast();
+    }
+    sqlite3* reader = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_path.constData(), &reader, flags, nullptr) != SQLITE_OK ||
+        sqlite3_exec(reader, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        closeConnection(reader);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(reader, 5000);
+    std::lock_guard lock(m_readersMutex);
+    m_allReaders.append(reader);
+    return reader;
+}
+
+void Database::giveBack(sqlite3* reader)
+{
+    std::lock_guard lock(m_readersMutex);
+    m_idleReaders.append(reader);
 }
 
 SqlResult Database::run(const QString& sql, const QVariantList& params)
@@ -155,22 +235,43 @@ SqlResult Database::run(const QString& sql, const QVariantList& params)
 SqlResult Database::scan(const QString& sql, const QVariantList& params,
                          const std::function<void(const SqlRow&)>& onRow)
 {
-    std::lock_guard lock(m_mutex);
+    const QByteArray text = sql.toUtf8();
+    if (!m_path.isEmpty() && m_writer.load() != std::this_thread::get_id() && isQuery(text)) {
+        if (sqlite3* reader = takeReader()) {
+            // Given back on every way out, a callback's exception included.
+            const std::unique_ptr<sqlite3, std::function<void(sqlite3*)>> keeper(
+                reader, [this](sqlite3* db) { giveBack(db); });
+            bool writes = false;
+            SqlResult result = scanOn(reader, text, params, onRow, &writes);
+            if (!writes)
+                return result;
+        }
+    }
+    WriteSection section(*this);
+    return scanOn(m_db, text, params, onRow, nullptr);
+}
+
+SqlResult Database::scanOn(sqlite3* db, const QByteArray& text, const QVariantList& params,
+                           const std::function<void(const SqlRow&)>& onRow, bool* writes)
+{
     SqlResult result;
-    if (!m_db) {
+    if (!db) {
         result.code = SQLITE_MISUSE;
         result.error = QStringLiteral("base non ouverte");
         return result;
     }
-    const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    result.code = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
+    result.code = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
     if (result.code != SQLITE_OK) {
-        result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        result.error = QString::fromUtf8(sqlite3_errmsg(db));
         return result;
     }
     // Finalized on every way out, a callback's exception included.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+    if (writes && !sqlite3_stmt_readonly(statement)) {
+        *writes = true; // left to the writing connection
+        return result;
+    }
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != params.size()) {
         result.code = SQLITE_RANGE;
@@ -188,18 +289,18 @@ SqlResult Database::scan(const QString& sql, const QVariantList& params,
     const SqlRow row(statement);
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         onRow(row);
-    result.code = step == SQLITE_DONE ? SQLITE_OK : (sqlite3_extended_errcode(m_db) & 0xff);
+    result.code = step == SQLITE_DONE ? SQLITE_OK : (sqlite3_extended_errcode(db) & 0xff);
     result.ok = step == SQLITE_DONE;
     if (!result.ok)
-        result.error = QString::fromUtf8(sqlite3_errmsg(m_db));
-    result.changes = sqlite3_changes(m_db);
-    result.lastInsertId = sqlite3_last_insert_rowid(m_db);
+        result.error = QString::fromUtf8(sqlite3_errmsg(db));
+    result.changes = sqlite3_changes(db);
+    result.lastInsertId = sqlite3_last_insert_rowid(db);
     return result;
 }
 
 bool Database::runScript(const QString& sql, QString* error)
 {
-    std::lock_guard lock(m_mutex);
+    WriteSection section(*this);
     const QByteArray text = sql.toUtf8();
     char* message = nullptr;
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -213,7 +314,7 @@ bool Database::runScript(const QString& sql, QString* error)
 
 bool Database::transaction(const std::function<bool()>& fn)
 {
-    std::lock_guard lock(m_mutex);
+    WriteSection section(*this);
     // A savepoint rather than BEGIN, so that a transaction inside another one works.
     if (!run(QStringLiteral("SAVEPOINT standin")).ok)
         return false;

@@ -7,8 +7,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,8 +50,12 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-// The one SQLite connection of a server. Handlers run on the HTTP thread pool, so every call takes
-// the connection's lock; the lock is recursive so that a transaction can call run() freely.
+// The SQLite store of a server. Handlers run on the HTTP thread pool. Every write goes through one
+// connection, under its lock; the lock is recursive so that a transaction can call run() freely, and
+// everything a transaction reads goes through that connection too. A database file is kept in WAL
+// mode, and a read outside a transaction runs on a reading connection of its own (one per worker
+// at most, kept for the next read), so that a long list never holds up the other requests. An
+// in-memory database has the one connection only.
 class Database {
 public:
     Database() = default;
@@ -73,8 +79,25 @@ public:
     bool transaction(const std::function<bool()>& fn);
 
 private:
+    // A reading connection from the pool, or none when reads share the writing one.
+    sqlite3* takeReader();
+    void giveBack(sqlite3* reader);
+    // One statement on db. With `writes` given, a statement that would write is not run and
+    // *writes is set.
+    SqlResult scanOn(sqlite3* db, const QByteArray& sql, const QVariantList& params,
+                     const std::function<void(const SqlRow&)>& onRow, bool* writes);
+    class WriteSection;
+
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    // The thread inside a write section (holding m_mutex), and how deep: its reads stay on m_db.
+    std::atomic<std::thread::id> m_writer{};
+    int m_writerDepth = 0;
+
+    QByteArray m_path; // the file readers open; empty for an in-memory database
+    std::mutex m_readersMutex;
+    QList<sqlite3*> m_idleReaders;
+    QList<sqlite3*> m_allReaders;
 };
 
 } // namespace standin

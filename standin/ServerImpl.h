@@ -208,7 +208,7 @@ QByteArray mediaContentType(const QString& fileName);
 // "png", "jpg", "gif", "webp" or "pdf" from the first bytes of a file; empty for anything else.
 QString detectMediaExtension(const QByteArray& content);
 // Whether content has the shape of a whole PDF file: the "%PDF-1.4" header, an end-of-file marker
-// near its end, and no web page markup anywhere.
+// near its end, no web page markup anywhere, and no script among its objects.
 bool isPdfDocument(const QByteArray& content);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never

@@ -265,6 +265,9 @@ void enregistrerDon(Exchange& exchange)
         refusal = QStringLiteral("Le nom de l'église locale est obligatoire.");
     else if (!francs)
         refusal = QStringLiteral("La valeur du don doit être un nombre entier de francs.");
+    // A gift of nothing is no gift: like every other amount, zero is refused.
+    else if (*francs == 0)
+        refusal = QStringLiteral("La valeur du don doit être un nombre entier de francs, positif.");
     else if (nature->trimmed().isEmpty())
         refusal = QStringLiteral("La nature du don est obligatoire.");
     else if (!day)

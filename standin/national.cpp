@@ -2,6 +2,8 @@
 #include "ServerImpl.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -99,26 +101,90 @@ QJsonValue textOrNull(const QVariant& value)
     return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
 }
 
+// --- rows written straight from the query into the reply ---
+
+// The start of every photo address of one reply: the stand-in's own root, as the client reached it.
+QString mediaRoot(const Exchange& exchange)
+{
+    return QStringLiteral("http://") + exchange.request.header(QStringLiteral("Host")) +
+           QStringLiteral("/taviro/");
+}
+
+// `,"key":` then the column as text, or null when it holds none.
+void appendTextOrNull(QByteArray& out, const char* key, const SqlRow& row, int column)
+{
+    out.append(",\"", 2).append(key).append("\":", 2);
+    if (row.type(column) == SqlRow::Type::Null)
+        out.append("null", 4);
+    else
+        appendTextValue(out, row, column);
+}
+
+// A text as a JSON string, exactly as QJsonDocument writes it.
+void appendJsonText(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) {
+        appendJsonString(out, utf8);
+        return;
+    }
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    out.append(array.constData() + 1, array.size() - 2);
+}
+
+// `,"photo":` then the photo's absolute address below `root`, or null without one, as absoluteMedia
+// gives it.
+void appendPhoto(QByteArray& out, const QString& root, const QString& folder, const SqlRow& row, int column)
+{
+    out.append(R"(,"photo":)");
+    const QString value = row.type(column) == SqlRow::Type::Null ? QString() : row.value(column).toString();
+    if (value.isEmpty())
+        out.append("null", 4);
+    else if (value.startsWith(QLatin1String("http")))
+        appendJsonText(out, value);
+    else
+        appendJsonText(out,
+                       root + (value.contains(QLatin1Char('/')) ? value : folder + QLatin1Char('/') + value));
+}
+
 // --- the youth register, kept by the youth family (youth.cpp) ---
 
-// Youth counts of one church (or of all when `church` is none) from the youth register, where a
-// youth's church is its `eglise_locale`: total, men, women, children, baptised, non-baptised.
-QList<qint64> youthCounts(Database& db, const std::optional<QString>& church)
+// The youth counts the register gives: total, men, women, children, baptised, non-baptised.
+const QString kYouthCountColumns =
+    QStringLiteral("COUNT(*), COALESCE(SUM(civilite = 'Homme'), 0), COALESCE(SUM(civilite = 'Femme'), 0), "
+                   "COALESCE(SUM(civilite = 'Enfant'), 0), COALESCE(SUM(baptise = 'Oui'), 0), "
+                   "COALESCE(SUM(baptise = 'Non'), 0)");
+
+QList<qint64> youthCountsOf(const SqlRow& row, int first)
 {
-    const SqlResult found =
-        db.run(QStringLiteral(
-                   "SELECT COUNT(*) AS t, COALESCE(SUM(civilite = 'Homme'), 0) AS h, "
-                   "COALESCE(SUM(civilite = 'Femme'), 0) AS f, COALESCE(SUM(civilite = 'Enfant'), 0) AS e, "
-                   "COALESCE(SUM(baptise = 'Oui'), 0) AS b, COALESCE(SUM(baptise = 'Non'), 0) AS n "
-                   "FROM jeunes%1")
-                   .arg(church ? QStringLiteral(" WHERE eglise_locale = ?") : QString()),
-               church ? QVariantList{*church} : QVariantList{});
-    if (!found.ok || !found.first())
-        return {0, 0, 0, 0, 0, 0};
-    const QVariantMap& row = *found.first();
-    return {row.value(QStringLiteral("t")).toLongLong(), row.value(QStringLiteral("h")).toLongLong(),
-            row.value(QStringLiteral("f")).toLongLong(), row.value(QStringLiteral("e")).toLongLong(),
-            row.value(QStringLiteral("b")).toLongLong(), row.value(QStringLiteral("n")).toLongLong()};
+    QList<qint64> counts;
+    for (int c = first; c < first + 6; ++c)
+        counts.append(row.integer(c));
+    return counts;
+}
+
+// Youth counts of the whole register.
+QList<qint64> youthCounts(Database& db)
+{
+    QList<qint64> counts{0, 0, 0, 0, 0, 0};
+    db.scan(QStringLiteral("SELECT %1 FROM jeunes").arg(kYouthCountColumns), {},
+            [&](const SqlRow& row) { counts = youthCountsOf(row, 0); });
+    return counts;
+}
+
+// Youth counts of each church that has youths, where a youth's church is its `eglise_locale`, in one
+// pass over the register (a read through the church index would visit every youth's row apart).
+QHash<QString, QList<qint64>> youthCountsPerChurch(Database& db)
+{
+    QHash<QString, QList<qint64>> perChurch;
+    db.scan(QStringLiteral("SELECT eglise_locale, %1 FROM jeunes NOT INDEXED GROUP BY eglise_locale")
+                .arg(kYouthCountColumns),
+            {}, [&](const SqlRow& row) {
+                if (row.type(0) != SqlRow::Type::Null) // no church's name
+                    perChurch.insert(row.value(0).toString(), youthCountsOf(row, 1));
+            });
+    return perChurch;
 }
 
 // --- statistics ---
@@ -162,7 +228,7 @@ void tableauDeBordBn(Exchange& exchange)
 void dashboardDataYulmaro(Exchange& exchange)
 {
     Database& db = exchange.server.db;
-    const QList<qint64> youth = youthCounts(db, std::nullopt);
+    const QList<qint64> youth = youthCounts(db);
     exchange.reply(200, JsonReply()
                             .add(QStringLiteral("success"), true)
                             .add(QStringLiteral("message"), QStringLiteral("Données récupérées avec succès."))
@@ -190,7 +256,7 @@ void effectifsParEglise(Exchange& exchange)
                                   "COALESCE(SUM(civilite = 'Enfant'), 0) AS total_enfants, "
                                   "COALESCE(SUM(baptise = 'Oui'), 0) AS total_baptises, COALESCE(SUM(baptise "
                                   "= 'Non'), 0) AS total_non_baptises "
-                                  "FROM fideles GROUP BY eglise_locale"));
+                                  "FROM fideles NOT INDEXED GROUP BY eglise_locale"));
         if (!found.ok) {
             exchange.fail(500, kInternalError);
             return;
@@ -221,9 +287,10 @@ void effectifsJeunesParEglise(Exchange& exchange)
          db.run(QStringLiteral("SELECT nom_eglise, adresse_eglise FROM eglises")).rows)
         addresses.insert(row.value(QStringLiteral("nom_eglise")).toString(),
                          row.value(QStringLiteral("adresse_eglise")).toString());
+    const QHash<QString, QList<qint64>> perChurch = youthCountsPerChurch(db);
     QList<JsonReply> churches;
     for (const QString& name : churchNames(db)) {
-        const QList<qint64> youth = youthCounts(db, name);
+        const QList<qint64> youth = perChurch.value(name, {0, 0, 0, 0, 0, 0});
         JsonReply church;
         church.add(QStringLiteral("nom_eglise"), name);
         if (addresses.contains(name) && !addresses.value(name).isEmpty())
@@ -263,6 +330,8 @@ void personsOfChurch(Exchange& exchange, const QString& table, const QString& id
         exchange.replyBytes(200, "[]", "application/json");
         return;
     }
+    const QByteArray idKeyJson = "{\"" + idKey.toUtf8() + "\":";
+    const QString root = mediaRoot(exchange);
     const std::optional<QByteArray> body = jsonRows(
         exchange.server.db,
         QStringLiteral("SELECT %1, nom, prenom, telephone, domicile, responsabilite, profession, baptise, "
@@ -270,16 +339,13 @@ void personsOfChurch(Exchange& exchange, const QString& table, const QString& id
                        "photo FROM %2 WHERE eglise_locale = ? ORDER BY nom, prenom")
             .arg(idKey, table),
         {*church}, "[", "]", [&](QByteArray& out, const SqlRow& row) {
-            JsonReply person;
-            person.add(idKey, row.integer(0));
+            out.append(idKeyJson).append(QByteArray::number(row.integer(0)));
             const char* keys[] = {"nom",        "prenom",  "telephone",    "domicile", "responsabilite",
                                   "profession", "baptise", "eglise_locale"};
             for (int i = 0; i < 8; ++i)
-                person.add(QString::fromLatin1(keys[i]), textOrNull(row.value(i + 1)));
-            const QString photo = absoluteMedia(exchange, photoFolder, row.value(9));
-            person.add(QStringLiteral("photo"),
-                       photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
-            out.append(person.toJson());
+                appendTextOrNull(out, keys[i], row, i + 1);
+            appendPhoto(out, root, photoFolder, row, 9);
+            out.append('}');
             return true;
         });
     exchange.replyList(body);
@@ -349,30 +415,29 @@ void listeEffectifsCulte(Exchange& exchange)
 
 void listeDesPasteurs(Exchange& exchange)
 {
-    QList<JsonReply> persons;
-    if (tableExists(exchange.server.db, QStringLiteral("fideles"))) {
-        // The national list of persons; the page keeps the pastors.
-        const SqlResult found =
-            exchange.server.db.run(QStringLiteral("SELECT ID_FIDELE, nom, prenom, profession, telephone, "
-                                                  "domicile, photo FROM fideles ORDER BY nom, prenom"));
-        if (!found.ok) {
-            exchange.fail(500, kInternalError);
-            return;
-        }
-        for (const QVariantMap& row : found.rows) {
-            JsonReply person;
-            person.add(QStringLiteral("id_fidele"), row.value(QStringLiteral("ID_FIDELE")).toLongLong());
-            for (const char* key : {"nom", "prenom", "profession", "telephone", "domicile"})
-                person.add(QString::fromLatin1(key), textOrNull(row.value(QString::fromLatin1(key))));
-            const QString photo =
-                absoluteMedia(exchange, QStringLiteral("fidele"), row.value(QStringLiteral("photo")));
-            person.add(QStringLiteral("photo"),
-                       photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
-            persons.append(person);
-        }
+    static const QByteArray kOpen = R"({"success":true,"data":[)";
+    static const QByteArray kClose = "]}";
+    if (!tableExists(exchange.server.db, QStringLiteral("fideles"))) {
+        exchange.replyBytes(200, kOpen + kClose, "application/json; charset=utf-8");
+        return;
     }
-    exchange.reply(200,
-                   JsonReply().add(QStringLiteral("success"), true).add(QStringLiteral("data"), persons));
+    // The national list of persons; the page keeps the pastors. Each row is written into the reply
+    // as it is read, so that the country's members are never held twice over.
+    const QString root = mediaRoot(exchange);
+    const QString folder = QStringLiteral("fidele");
+    exchange.replyList(
+        jsonRows(exchange.server.db,
+                 QStringLiteral("SELECT ID_FIDELE, nom, prenom, profession, telephone, "
+                                "domicile, photo FROM fideles ORDER BY nom, prenom"),
+                 {}, kOpen, kClose, [&](QByteArray& out, const SqlRow& row) {
+                     out.append(R"({"id_fidele":)").append(QByteArray::number(row.integer(0)));
+                     const char* keys[] = {"nom", "prenom", "profession", "telephone", "domicile"};
+                     for (int i = 0; i < 5; ++i)
+                         appendTextOrNull(out, keys[i], row, i + 1);
+                     appendPhoto(out, root, folder, row, 6);
+                     out.append('}');
+                     return true;
+                 }));
 }
 
 // --- searches ---

@@ -27,7 +27,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 using namespace standin;
 
@@ -168,6 +171,38 @@ QByteArray formerMembers(Database& db, const QString& church)
                     (value.isNull() ? QByteArrayLiteral("null") : formerJsonString(value.toString()));
         }
         body += '}';
+    }
+    return body + ']';
+}
+
+// A national list of persons as the stand-in wrote it, one JsonReply per person: `sql` names the id
+// `id`, then `keys`, then the photo.
+QByteArray formerNationalPersons(Database& db, const QString& sql, const QVariantList& params,
+                                 const QString& idKey, const QStringList& keys, const QString& root)
+{
+    const SqlResult found = db.run(sql, params);
+    QByteArray body("[");
+    for (const QVariantMap& row : found.rows) {
+        JsonReply person;
+        person.add(idKey, row.value(QStringLiteral("id")).toLongLong());
+        for (const QString& key : keys) {
+            const QVariant value = row.value(key);
+            person.add(key, value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString()));
+        }
+        const QVariant stored = row.value(QStringLiteral("photo"));
+        QString photo;
+        if (!stored.isNull() && !stored.toString().isEmpty()) {
+            const QString value = stored.toString();
+            photo =
+                value.startsWith(QLatin1String("http"))
+                    ? value
+                    : root + (value.contains(QLatin1Char('/')) ? value : QStringLiteral("fidele/") + value);
+        }
+        person.add(QStringLiteral("photo"),
+                   photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
+        if (body.size() > 1)
+            body += ',';
+        body += person.toJson();
     }
     return body + ']';
 }
@@ -354,6 +389,7 @@ private slots:
     void textValuesAsTheFormerEncoder_data();
     void textValuesAsTheFormerEncoder();
     void listsAsTheFormerEncoder();
+    void readsRunBesideOtherReadsAndWrites();
 
     void executableServesLogsAndStopsOnSigterm();
     void executableRefusesBadArguments_data();
@@ -1261,6 +1297,19 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "saisie_cas_social.php"
         << "json" << json(caseBody, "valeur_assistance", 2500) << "cas_sociaux" << QString();
 
+    const QString gift = QStringLiteral("enregistrer_don.php");
+    const QJsonObject giftBody{{"nature", "Espèces"},
+                               {"eglise_locale", church},
+                               {"commentaire", ""},
+                               {"donateur", "Awa"},
+                               {"dateDon", "2024-03-03"}};
+    QTest::newRow("donation, zero") << gift << "json" << json(giftBody, "valeur", "0") << "dons"
+                                    << QStringLiteral(
+                                           "La valeur du don doit être un nombre entier de francs, "
+                                           "positif.");
+    QTest::newRow("donation, positive")
+        << gift << "json" << json(giftBody, "valeur", "25000") << "dons" << QString();
+
     const QString tithes = QStringLiteral("enregistrer_dimes_offrande.php");
     QTest::newRow("tithes and offerings, both zero")
         << tithes << "form" << QByteArray("date=2024-03-03&dimes=0&offrandes=0&egliseLocale=Bethel")
@@ -1303,6 +1352,32 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     QTest::newRow("meeting, PDF cut short")
         << "enregistrer_reunion.php"
         << "multipart" << meeting("3", "%PDF-1.4\n1 0 obj << >> endobj\n") << "reunion" << pdfRefusal;
+    // A reader runs a script named by an action, however its name is spelled.
+    const auto pdfWith = [](const QByteArray& objects) {
+        return "%PDF-1.4\n" + objects + "\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    };
+    QTest::newRow("meeting, PDF opening on a script")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3",
+                   pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /JavaScript /JS (app.alert(1)) >> "
+                           ">> endobj"))
+        << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF naming its script with escapes")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3", pdfWith("1 0 obj <</OpenAction<</S/J#61vaScript/J#53 2 0 R>>>> endobj")) << "reunion"
+        << pdfRefusal;
+    QTest::newRow("youth meeting, PDF with a script on a link")
+        << "YULMARO/enregistrer_reunionYULMARO.php"
+        << "multipart" << meeting("3", pdfWith("4 0 obj << /Type /Annot /A << /JS 5 0 R >> >> endobj"))
+        << "reunion_yulmaro" << pdfRefusal;
+    QTest::newRow("meeting, PDF whose text and page content mention /JS")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3", pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
+                                "/JavaScript\nendstream endobj"))
+        << "reunion" << QString();
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
         << "enregistrer_reunion.php"
@@ -1597,6 +1672,40 @@ void StandinTest::listsAsTheFormerEncoder()
     QCOMPARE(members.body, formerMembers(db, church));
     QCOMPARE(QJsonDocument::fromJson(members.body).array().size(), kTrickyValues.size());
 
+    // The national lists of persons: the whole country, and one church's members.
+    const QString root = QStringLiteral("http://127.0.0.1:%1/taviro/").arg(server.port());
+    const Answer country = answerOf(c.Get("/taviro/BN/liste_des_pasteurs.php"));
+    QCOMPARE(country.status, 200);
+    QCOMPARE(country.contentType, QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(country.body,
+             R"({"success":true,"data":)" +
+                 formerNationalPersons(
+                     db,
+                     QStringLiteral("SELECT ID_FIDELE AS id, nom, prenom, profession, "
+                                    "telephone, domicile, photo FROM fideles ORDER BY nom, prenom"),
+                     {}, QStringLiteral("id_fidele"),
+                     {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("profession"),
+                      QStringLiteral("telephone"), QStringLiteral("domicile")},
+                     root) +
+                 '}');
+    QCOMPARE(QJsonDocument::fromJson(country.body)[QStringLiteral("data")].toArray().size(),
+             kTrickyValues.size() + 1);
+    const Answer churchMembers = answerOf(c.Get("/taviro/BN/listeFidelesBN.php?nom_eglise=" + encoded));
+    QCOMPARE(churchMembers.status, 200);
+    QCOMPARE(churchMembers.contentType, QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(
+        churchMembers.body,
+        formerNationalPersons(
+            db,
+            QStringLiteral("SELECT ID_FIDELE AS id, nom, prenom, telephone, domicile, responsabilite, "
+                           "profession, baptise, eglise_locale, photo FROM fideles WHERE eglise_locale = ? "
+                           "ORDER BY nom, prenom"),
+            {church}, QStringLiteral("ID_FIDELE"),
+            {QStringLiteral("nom"), QStringLiteral("prenom"), QStringLiteral("telephone"),
+             QStringLiteral("domicile"), QStringLiteral("responsabilite"), QStringLiteral("profession"),
+             QStringLiteral("baptise"), QStringLiteral("eglise_locale")},
+            root));
+
     const Answer cells = answerOf(c.Get("/taviro/lister_cellules.php?eglise_locale=" + encoded));
     QCOMPARE(cells.status, 200);
     QCOMPARE(cells.contentType, QByteArray("application/json; charset=utf-8"));
@@ -1629,6 +1738,64 @@ void StandinTest::listsAsTheFormerEncoder()
         QCOMPARE(visitors.body, formerVisitors(db, church, query.nom, query.debut, query.fin));
         QVERIFY(QJsonDocument::fromJson(visitors.body).object().value(QStringLiteral("data")).isArray());
     }
+}
+
+// A read of a file database never waits for another one: a long list held in the middle of its rows
+// lets other reads and writes through. A transaction reads what it wrote; a read beside it sees only
+// what was committed.
+void StandinTest::readsRunBesideOtherReadsAndWrites()
+{
+    QTemporaryDir dir;
+    Database db;
+    QVERIFY(db.open(dir.filePath(QStringLiteral("taviro.sqlite")), nullptr));
+    QVERIFY(
+        db.runScript(QStringLiteral("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1), (2);"), nullptr));
+    const auto count = [&db] {
+        const SqlResult counted = db.run(QStringLiteral("SELECT COUNT(*) AS n FROM t"));
+        return counted.ok && counted.first() ? counted.first()->value(QStringLiteral("n")).toLongLong() : -1;
+    };
+    // Generous bounds that only a read kept waiting behind another one reaches.
+    constexpr auto kBound = std::chrono::seconds(60);
+
+    std::promise<void> inside;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread longRead([&] {
+        bool first = true;
+        db.scan(QStringLiteral("SELECT v FROM t"), {}, [&](const SqlRow&) {
+            if (std::exchange(first, false)) {
+                inside.set_value();
+                released.wait();
+            }
+        });
+    });
+    inside.get_future().wait();
+    auto beside = std::async(std::launch::async, [&] {
+        const qint64 before = count();
+        const bool inserted = db.run(QStringLiteral("INSERT INTO t VALUES (3)")).ok;
+        return before == 2 && inserted && count() == 3;
+    });
+    const bool besideDone = beside.wait_for(kBound) == std::future_status::ready;
+    release.set_value();
+    longRead.join();
+    QVERIFY2(besideDone, "a read or a write waited for a read held elsewhere");
+    QVERIFY(beside.get());
+
+    qint64 seenInside = -1;
+    std::future<qint64> seenBeside;
+    bool besideAnswered = false;
+    QVERIFY(db.transaction([&] {
+        if (!db.run(QStringLiteral("INSERT INTO t VALUES (4)")).ok)
+            return false;
+        seenInside = count();
+        seenBeside = std::async(std::launch::async, count);
+        besideAnswered = seenBeside.wait_for(kBound) == std::future_status::ready;
+        return true;
+    }));
+    QCOMPARE(seenInside, 4);
+    QVERIFY2(besideAnswered, "a read waited for a transaction held elsewhere");
+    QCOMPARE(seenBeside.get(), 3);
+    QCOMPARE(count(), 4);
 }
 
 void StandinTest::executableServesLogsAndStopsOnSigterm()
