@@ -23,9 +23,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace youth {
 
@@ -225,7 +228,12 @@ core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& ti
     const QWidget* window = from->window();
     QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("formScroll"), card);
     scroll->setWidget(form);
-    scroll->setFixedSize(qMax(320, int(window->width() * widthFraction)),
+    // The window's share, but never narrower than the form: the view does not scroll sideways, and a
+    // form wider than it would hide its right edge. Nor wider than the dialog can stand in the window.
+    const int formWidth = form->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width();
+    const int room = core::ui::dialogRoom(window).width() - card->layout()->contentsMargins().left() -
+                     card->layout()->contentsMargins().right();
+    scroll->setFixedSize(qMin(room, std::max({320, int(window->width() * widthFraction), formWidth})),
                          qMax(240, int(window->height() * heightFraction) - 120));
     column->addWidget(scroll);
     auto* cancel = core::ui::linkButton(QStringLiteral("Annuler"),

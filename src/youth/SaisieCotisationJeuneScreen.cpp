@@ -109,7 +109,8 @@ SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeun
     setObjectName(QStringLiteral("SelectionJeuneDialog"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#SelectionJeuneDialog { background: white; border-radius: 20px; }"));
-    setFixedSize(600, 700);
+    setFixedWidth(600);
+    setMaximumHeight(700);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(12);

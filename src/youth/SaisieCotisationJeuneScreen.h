@@ -31,6 +31,9 @@ public:
 
     const QList<cotisations::Jeune>& shownJeunes() const { return m_shown; }
 
+    // 600 by 700 where the window has room; a lower window shrinks it, its list scrolling.
+    QSize sizeHint() const override { return {600, 700}; }
+
 signals:
     void chosen(const youth::cotisations::Jeune& jeune);
     void cancelled();

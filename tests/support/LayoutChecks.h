@@ -1,12 +1,25 @@
 #pragma once
 
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/OutlinedField.h"
+#include "core/ui/WindowOverlay.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
+#include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
 // Whether `text` shows whole in `field` at its present size: set as its text with the cursor at its
@@ -66,4 +79,214 @@ inline void addWindowWidthRows()
     QTest::addColumn<int>("width");
     for (const int width : kWindowWidths)
         QTest::newRow(qPrintable(QString::number(width))) << width;
+}
+
+// The controls a person works: buttons, text fields, choice lists, and the kit's fields that hold
+// one of them with its label.
+inline bool isControl(const QWidget* widget)
+{
+    const auto* text = qobject_cast<const QTextEdit*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || (text && !text->isReadOnly()) ||
+           qobject_cast<const core::ui::FilledTextField*>(widget) ||
+           qobject_cast<const core::ui::OutlinedField*>(widget) ||
+           qobject_cast<const core::ui::ChoiceField*>(widget);
+}
+
+// Whether `widget` is a working part of a control that Qt or the kit draws whole: a line edit's clear
+// button, a combo's or spin box's inner parts, a calendar's or a tab bar's own buttons, a kit field's
+// line edit. The control holding it is the one looked at.
+inline bool isPartOfControl(const QWidget* widget)
+{
+    for (const QWidget* at = widget->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(at) || qobject_cast<const QComboBox*>(at) ||
+            qobject_cast<const QAbstractSpinBox*>(at) || qobject_cast<const QCalendarWidget*>(at) ||
+            qobject_cast<const QTabBar*>(at) || qobject_cast<const core::ui::FilledTextField*>(at) ||
+            qobject_cast<const core::ui::OutlinedField*>(at) ||
+            qobject_cast<const core::ui::ChoiceField*>(at))
+            return true;
+        // A list's own corner button, beside its viewport's rows.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(at))
+            if (!view->viewport()->isAncestorOf(widget))
+                return true;
+    }
+    return false;
+}
+
+// The scroll area whose viewport `widget` is, or null.
+inline const QAbstractScrollArea* scrollAreaOfViewport(const QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget ? area : nullptr;
+}
+
+// Whether the user can scroll `area` that way: a view scrolls up and down with the wheel while it
+// has somewhere to go, and sideways only with a scroll bar it may show.
+inline bool scrollsSideways(const QAbstractScrollArea* area)
+{
+    return area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+           area->horizontalScrollBar()->maximum() > 0;
+}
+inline bool scrollsUpAndDown(const QAbstractScrollArea* area)
+{
+    return area->verticalScrollBar()->maximum() > 0;
+}
+
+// The widget that hides part of `control` (a holder of it too small for it, or its window), or
+// null when it can be seen whole. A view that scrolls to it does not hide it: its part below the
+// fold, or past the side of a view that scrolls sideways, is brought into view by scrolling.
+inline const QWidget* cutBy(const QWidget* control)
+{
+    QRect at = control->rect();
+    for (const QWidget* child = control; !child->isWindow(); child = child->parentWidget()) {
+        const QWidget* holder = child->parentWidget();
+        at.translate(child->pos());
+        const QRect room = holder->rect();
+        if (room.contains(at))
+            continue;
+        const QAbstractScrollArea* area = scrollAreaOfViewport(holder);
+        const bool sideways = area && scrollsSideways(area) && at.width() <= room.width();
+        const bool upAndDown = area && scrollsUpAndDown(area) && at.height() <= room.height();
+        if (!sideways && (at.left() < room.left() || at.right() > room.right()))
+            return holder;
+        if (!upAndDown && (at.top() < room.top() || at.bottom() > room.bottom()))
+            return holder;
+        // Scrolled to it, the control stands at the edge of the view it came in by.
+        at.moveLeft(qBound(room.left(), at.left(), room.right() - at.width() + 1));
+        at.moveTop(qBound(room.top(), at.top(), room.bottom() - at.height() + 1));
+    }
+    return nullptr;
+}
+
+// A name for `widget` in a report: its text, its object name or its class, and the window's rect it
+// takes.
+inline QString describeWidget(const QWidget* widget)
+{
+    QString name;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        name = button->text();
+    if (name.isEmpty())
+        name = widget->accessibleName();
+    if (name.isEmpty())
+        name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    const QRect at(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return QStringLiteral("\"%1\" [%2,%3 %4x%5]")
+        .arg(name.simplified())
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height());
+}
+
+// What of `widget` shows now, in its window's coordinates: its rect cut by every holder's.
+inline QRect shownRect(const QWidget* widget)
+{
+    QRect at = widget->rect();
+    for (const QWidget* child = widget; !child->isWindow(); child = child->parentWidget()) {
+        at.translate(child->pos());
+        at &= child->parentWidget()->rect();
+    }
+    return at;
+}
+
+// Whether `widget` floats: placed by hand over a holder whose layout sets out its other children,
+// and taking the clicks that land on it (a floating button, a panel laid over a list).
+inline bool floatsOverItsHolder(const QWidget* widget)
+{
+    const QWidget* holder = widget->parentWidget();
+    return holder && holder->layout() && holder->layout()->indexOf(const_cast<QWidget*>(widget)) < 0 &&
+           !widget->isWindow() && !widget->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           !qobject_cast<const core::ui::WindowOverlay*>(widget) && !scrollAreaOfViewport(widget) &&
+           !qobject_cast<const QAbstractScrollArea*>(holder);
+}
+
+// Whether `upper` is drawn over `lower` (neither holding the other): of their branches under the
+// holder they share, the one created or raised last.
+inline bool drawnOver(const QWidget* upper, const QWidget* lower)
+{
+    QList<const QWidget*> upperChain;
+    for (const QWidget* at = upper; at; at = at->parentWidget())
+        upperChain.prepend(at);
+    QList<const QWidget*> lowerChain;
+    for (const QWidget* at = lower; at; at = at->parentWidget())
+        lowerChain.prepend(at);
+    qsizetype depth = 0;
+    while (depth < upperChain.size() && depth < lowerChain.size() && upperChain[depth] == lowerChain[depth])
+        ++depth;
+    if (depth == 0 || depth == upperChain.size() || depth == lowerChain.size())
+        return false;
+    const QObjectList& siblings = upperChain[depth - 1]->children();
+    return siblings.indexOf(upperChain[depth]) > siblings.indexOf(lowerChain[depth]);
+}
+
+// Whether scrolling a view that holds `control`, and not `over`, brings the control whole into the
+// view and clear of `over` (a list scrolls its last row clear of the floating button over its foot).
+inline bool scrollsClearOf(const QWidget* control, const QWidget* over)
+{
+    const QRect overAt = shownRect(over);
+    for (const QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        const QAbstractScrollArea* area = scrollAreaOfViewport(at);
+        if (!area || at->isAncestorOf(over))
+            continue;
+        const QRect view(at->mapTo(at->window(), QPoint(0, 0)), at->size());
+        const QRect now(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+        const auto clearAt = [&](QPoint shift) {
+            const QRect moved = now.translated(shift);
+            return view.contains(moved) && !moved.intersects(overAt);
+        };
+        // Every place the view can scroll the control to, a few pixels apart.
+        constexpr int kStep = 4;
+        const QScrollBar* down = area->verticalScrollBar();
+        for (int value = down->minimum(); scrollsUpAndDown(area) && value <= down->maximum() + kStep;
+             value += kStep)
+            if (clearAt(QPoint(0, down->value() - qMin(value, down->maximum()))))
+                return true;
+        const QScrollBar* across = area->horizontalScrollBar();
+        for (int value = across->minimum(); scrollsSideways(area) && value <= across->maximum() + kStep;
+             value += kStep)
+            if (clearAt(QPoint(across->value() - qMin(value, across->maximum()), 0)))
+                return true;
+    }
+    return false;
+}
+
+// A control another control, or a widget floating over its holder, covers: a click meant for it
+// lands on the other.
+struct CoveredControl {
+    const QWidget* control;
+    const QWidget* over;
+};
+
+// The controls shown in `root` that another one, or a floating widget, covers in part where no
+// scrolling brings them clear. Parts of one control (a field's line edit) are looked at as the
+// control that holds them.
+inline QList<CoveredControl> coveredControls(const QWidget* root)
+{
+    QList<const QWidget*> controls;
+    QList<const QWidget*> floating;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || shownRect(widget).isEmpty() || isPartOfControl(widget))
+            continue;
+        if (isControl(widget))
+            controls.append(widget);
+        else if (floatsOverItsHolder(widget))
+            floating.append(widget);
+    }
+    QList<CoveredControl> covered;
+    const auto overlaps = [](const QWidget* a, const QWidget* b) {
+        return !a->isAncestorOf(b) && !b->isAncestorOf(a) && shownRect(a).intersects(shownRect(b));
+    };
+    for (const QWidget* control : controls) {
+        for (const QWidget* other : controls + floating) {
+            if (other == control || !overlaps(control, other) || !drawnOver(other, control) ||
+                scrollsClearOf(control, other))
+                continue;
+            covered.append(CoveredControl{control, other});
+            break;
+        }
+    }
+    return covered;
 }

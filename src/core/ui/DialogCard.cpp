@@ -10,6 +10,11 @@ DialogCard::DialogCard(qreal radius, const QColor& fill, QWidget* parent)
 {
 }
 
+QSize dialogRoom(const QWidget* anyWidgetOfWindow)
+{
+    return (anyWidgetOfWindow->window()->size() - QSize(80, 48)).expandedTo(QSize(0, 0));
+}
+
 void DialogCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -20,4 +20,8 @@ private:
     QColor m_fill;
 };
 
+// The largest a dialog's content can be in the window of `anyWidgetOfWindow`: Material dialogs keep
+// 40 px from the sides and 24 px from top and bottom. A form sized after the window stays inside it.
+QSize dialogRoom(const QWidget* anyWidgetOfWindow);
+
 } // namespace core::ui

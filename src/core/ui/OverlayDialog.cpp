@@ -1,6 +1,7 @@
 #include "core/ui/OverlayDialog.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
 #include "core/ui/SnackbarHost.h"
 
@@ -271,8 +272,7 @@ void OverlayDialog::centreContent()
         m_content->setGeometry(QRect(0, height() - h, width(), h));
         return;
     }
-    // Material dialogs keep 40 px from the sides and 24 px from top and bottom.
-    const QSize available = size() - QSize(80, 48);
+    const QSize available = dialogRoom(this);
     QSize hint =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
     if (m_content->hasHeightForWidth())

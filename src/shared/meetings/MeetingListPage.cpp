@@ -94,7 +94,10 @@ public:
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
         form->setParent(this);
-        form->setFixedSize(600, 500);
+        // The form is 600 by 500 where the window has room for it; in a lower window the dialog
+        // shrinks to the window and the form scrolls inside it, the action row staying under it.
+        form->setMaximumSize(kReunionFormSize);
+        m_form = form;
         column->addWidget(form);
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
@@ -105,6 +108,15 @@ public:
         column->addLayout(actions);
     }
     QPushButton* cancel() const { return m_cancel; }
+
+    // Its height is the form's box, not what the form's wrapped texts would ask at a width.
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override
+    {
+        const QSize form = m_form->sizeHint().boundedTo(kReunionFormSize);
+        return QFrame::sizeHint() +
+               QSize(kReunionFormSize.width() - form.width(), kReunionFormSize.height() - form.height());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -117,6 +129,8 @@ protected:
     }
 
 private:
+    static constexpr QSize kReunionFormSize{600, 500};
+    QWidget* m_form = nullptr;
     QPushButton* m_cancel = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "shells/ShellFrame.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractAnimation>
@@ -28,8 +29,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTextStream>
 
@@ -118,57 +123,109 @@ bool atRest(TestEnv& env, QWidget* window)
     return true;
 }
 
-// A button shown but not whole: its text (or object name, or class) and its width against the width
-// it asks for.
-struct Cut {
-    QString button;
-    QString widths;
+// A control shown but not whole, or covered by another: what it is ("cut" or "covered"), its name,
+// and what hides it.
+struct Fault {
+    QString kind;
+    QString control;
+    QString detail;
 };
 
-// Whether `widget` lies in a view the user can scroll sideways to it (a wide table below its
-// minimum width): there, a button outside the window is reached by scrolling, as one below the fold.
-bool inSidewaysScroll(const QWidget* widget)
+// The name a fault gives a control: its text, or its object name, or its class.
+QString controlName(const QWidget* control)
 {
-    for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget());
-        if (area && area->viewport() == at && area->horizontalScrollBar()->maximum() > 0)
-            return true;
-    }
-    return false;
+    QString name;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        name = button->text();
+    if (name.isEmpty())
+        name = control->objectName();
+    if (name.isEmpty())
+        name = control->accessibleName();
+    return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name.simplified();
 }
 
-QList<Cut> cutButtons(QWidget* window)
+// The controls of `root` (the window, or the dialog on top of it) a person cannot see whole or
+// cannot reach: a button narrower than its label, a control cut by what holds it or by the window
+// where no scrolling brings it whole into view, a control another one or a floating widget covers.
+QList<Fault> faultsIn(const QWidget* root)
 {
-    QList<Cut> cuts;
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        // A line edit's own clear button is drawn inside the field at its own size.
-        if (!button->isVisible() || qobject_cast<const QLineEdit*>(button->parentWidget()) ||
-            showsWhole(button))
+    QList<Fault> faults;
+    for (const QWidget* control : root->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !isControl(control) || isPartOfControl(control))
             continue;
-        if (button->width() >= button->sizeHint().width() && inSidewaysScroll(button))
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        if (button && button->width() < button->sizeHint().width()) {
+            faults.append(
+                {QStringLiteral("cut"), controlName(control),
+                 QStringLiteral("(%1 of %2 px)").arg(button->width()).arg(button->sizeHint().width())});
             continue;
-        const QString what = button->text().isEmpty() ? button->objectName() : button->text();
-        cuts.append({what.isEmpty() ? QString::fromLatin1(button->metaObject()->className()) : what,
-                     QStringLiteral("(%1 of %2 px)").arg(button->width()).arg(button->sizeHint().width())});
+        }
+        if (const QWidget* holder = cutBy(control))
+            faults.append({QStringLiteral("cut"), controlName(control),
+                           describeWidget(control) + QStringLiteral(" by ") + describeWidget(holder)});
     }
-    return cuts;
+    for (const CoveredControl& covered : coveredControls(root))
+        faults.append(
+            {QStringLiteral("covered"), controlName(covered.control),
+             describeWidget(covered.control) + QStringLiteral(" under ") + describeWidget(covered.over)});
+    return faults;
+}
+
+// The faults the pages still show, each on the pages whose name begins with `page` and of the control
+// named `control`: the check of whole pages lets them by, and fails on any other and on one of these
+// that has gone, so that the list only ever shrinks.
+struct KnownFault {
+    const char* page;
+    const char* kind;
+    const char* control;
+};
+const QList<KnownFault> kKnownFaults{};
+
+// The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
+// new, edit, delete, details, and the floating add buttons.
+const QRegularExpression
+    kOpenerName(QStringLiteral("^(add|ajout|new|nouv|edit|modif|delete|suppr|details)|Fab$"),
+                QRegularExpression::CaseInsensitiveOption);
+
+// What a failing list route answers while a page's failure view is taken.
+const QByteArray kFailureReply = QByteArrayLiteral("Internal Server Error");
+
+// Takes a scripted reply off `relativePath` by asking for it once, outside the pages' client.
+void useUpScriptedReply(const QString& root, const QString& relativePath)
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(root + relativePath))));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kPatientRequestMs))
+        out() << "no reply from " << relativePath << Qt::endl;
 }
 
 class Catalogue {
 public:
-    // An empty `folder`: the pages are gone through, their cut buttons named, and no picture taken.
+    // An empty `folder`: the pages are gone through, their faults named, and no picture taken.
     explicit Catalogue(const QString& folder) : m_folder(folder), m_pictures(!folder.isEmpty()) {}
 
     void writeLoginPages(QSize size);
     void writeShell(const Account& account, QSize size);
+    // Names each known fault that no page showed.
+    void reportGoneFaults();
 
     int written() const { return m_written; }
     const QStringList& problems() const { return m_problems; }
 
 private:
     // Waits until the window is at rest; false, and a problem noted, when it does not come to rest.
-    bool settle(TestEnv& env, QWidget* window, const QString& what);
+    // Snackbars that come on the way are let go at once when `dropSnackbars` (they would only be waited
+    // out).
+    bool settle(TestEnv& env, QWidget* window, const QString& what, bool dropSnackbars = false);
     void shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label);
+    // Opens in turn what the page on show opens (its forms, dialogs and confirmations, by the first
+    // button of each name kOpenerName matches), takes each and closes it; then takes the page's
+    // failure view. `scope` holds the page.
+    void shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scope, const QString& group, int number,
+                          const QString& label);
+    // Has the page's list route fail and takes its failure view, then loads the page again.
+    void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
+                      const QString& label);
     // The size asked for: a window kept larger by its content is named after it all the same, so that
     // the catalogues of two versions pair their pictures (the comparison shows the size changed).
     QSize m_size;
@@ -183,9 +240,27 @@ private:
     bool m_pictures;
     int m_written = 0;
     QStringList m_problems;
+    QSet<int> m_knownFaultsSeen;
 };
 
-bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what)
+void Catalogue::reportGoneFaults()
+{
+    for (int i = 0; i < int(kKnownFaults.size()); ++i)
+        if (!m_knownFaultsSeen.contains(i))
+            problem(QStringLiteral("%1*: %2 %3 is gone: take it off the known faults")
+                        .arg(QString::fromUtf8(kKnownFaults[i].page), QString::fromUtf8(kKnownFaults[i].kind),
+                             QString::fromUtf8(kKnownFaults[i].control)));
+}
+
+// Lets go every snackbar shown or waiting in the window, the forms' own included.
+void dropAllSnackbars(QWidget* window)
+{
+    for (auto* host : window->findChildren<core::ui::SnackbarHost*>())
+        for (int left = host->queued() + 1; left > 0 && host->isShowing(); --left)
+            host->hideCurrent();
+}
+
+bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what, bool dropSnackbars)
 {
     QElapsedTimer clock;
     clock.start();
@@ -197,6 +272,8 @@ bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what)
             return false;
         }
         QTest::qWait(kLookEveryMs);
+        if (dropSnackbars)
+            dropAllSnackbars(window);
         calm = atRest(env, window) ? calm + 1 : 0;
     }
     PageDriver::settle();
@@ -225,11 +302,23 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     if (window->size() != m_size)
         out() << " (the window keeps " << window->width() << 'x' << window->height() << ')';
     out() << Qt::endl;
-    // A control the user must press and cannot see whole is named under its picture.
-    for (const Cut& cut : cutButtons(window)) {
-        out() << "  cut: " << cut.button << ' ' << cut.widths << Qt::endl;
-        if (!m_pictures)
-            problem(page + QStringLiteral(": cut: ") + cut.button + QLatin1Char(' ') + cut.widths);
+    // A control the user cannot see whole or reach is named under its picture; in the dialog on top,
+    // when one is open (the barrier keeps the page behind it out of reach).
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
+    for (const Fault& fault : faultsIn(root)) {
+        out() << "  " << fault.kind << ": " << fault.control << ' ' << fault.detail << Qt::endl;
+        if (m_pictures)
+            continue;
+        const auto known = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
+            return page.startsWith(QString::fromUtf8(k.page)) && fault.kind == QString::fromUtf8(k.kind) &&
+                   fault.control == QString::fromUtf8(k.control);
+        });
+        if (known == kKnownFaults.end())
+            problem(page + QStringLiteral(": ") + fault.kind + QStringLiteral(": ") + fault.control +
+                    QLatin1Char(' ') + fault.detail);
+        else
+            m_knownFaultsSeen.insert(int(known - kKnownFaults.begin()));
     }
 }
 
@@ -239,6 +328,96 @@ void Catalogue::closeDialogs(TestEnv& env, QWidget* window)
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
         (*it)->finish();
     settle(env, window, QStringLiteral("closing a dialog"));
+}
+
+void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scope, const QString& group,
+                                 int number, const QString& label)
+{
+    QWidget* window = driver.window();
+    QPointer<QWidget> held(scope);
+    const auto firstNamed = [&](const QString& name) -> QAbstractButton* {
+        for (auto* button : held->findChildren<QAbstractButton*>(name))
+            if (button->isVisible() && button->isEnabled())
+                return button;
+        return nullptr;
+    };
+    QStringList names;
+    for (auto* button : scope->findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (button->isVisible() && button->isEnabled() && kOpenerName.match(name).hasMatch() &&
+            !names.contains(name))
+            names.append(name);
+    }
+    for (const QString& name : names) {
+        // The page may have drawn its rows again since: its button is looked for anew.
+        QAbstractButton* button = held ? firstNamed(name) : nullptr;
+        if (!button)
+            continue;
+        const qsizetype dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
+        QWidget* pageBefore = driver.top();
+        button->click();
+        PageDriver::settle();
+        const bool pushed = driver.top() != pageBefore;
+        if (!pushed && core::ui::OverlayDialog::openDialogs(window).size() == dialogsBefore) {
+            out() << "  " << name << " opens nothing" << Qt::endl;
+            dropAllSnackbars(window);
+            continue;
+        }
+        settle(env, window, label + QLatin1Char(' ') + name, true);
+        shoot(env, window, group, number, label + QLatin1Char(' ') + name);
+        QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+        for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
+            dialogs.at(i)->finish();
+        while (pushed && driver.top() != pageBefore && driver.navigator()->depth() > 1)
+            driver.navigator()->pop();
+        settle(env, window, QStringLiteral("back from ") + name, true);
+    }
+    if (held)
+        shootFailure(env, window, held, group, number, label);
+}
+
+void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
+                             const QString& label)
+{
+    core::ui::LoadView* view = nullptr;
+    for (auto* found : scope->findChildren<core::ui::LoadView*>())
+        if (found->isVisible()) {
+            view = found;
+            break;
+        }
+    if (!view)
+        return;
+    // A load asked for again shows which routes the page reads.
+    QPointer<core::ui::LoadView> held(view);
+    env.server().clearRequests();
+    emit view->retryRequested();
+    settle(env, window, label + QStringLiteral(" loaded again"), true);
+    QStringList routes;
+    const QString root = QUrl(env.server().rootUrl()).path();
+    for (const standin::RecordedRequest& request : env.server().requests()) {
+        const QString route = request.path.mid(root.size());
+        if (!routes.contains(route))
+            routes.append(route);
+    }
+    if (!held || routes.isEmpty())
+        return;
+    for (const QString& route : routes)
+        env.server().scriptNext(route, standin::ScriptedReply::respond(500, kFailureReply, "text/plain"));
+    env.server().clearRequests();
+    emit held->retryRequested();
+    settle(env, window, label + QStringLiteral(" failing"), true);
+    if (held && held->currentWidget() == held->failureView())
+        shoot(env, window, group, number, label + QStringLiteral(" échec"));
+    // A route the failing load did not reach keeps its failure for the next request: it is used up here.
+    QStringList reached;
+    for (const standin::RecordedRequest& request : env.server().requests())
+        reached.append(request.path.mid(root.size()));
+    for (const QString& route : routes)
+        if (!reached.contains(route))
+            useUpScriptedReply(env.server().rootUrl(), route);
+    if (held)
+        emit held->retryRequested();
+    settle(env, window, label + QStringLiteral(" loaded once more"), true);
 }
 
 // The login page, and the sign-up and password-recovery pages it opens.
@@ -285,6 +464,12 @@ void Catalogue::writeShell(const Account& account, QSize size)
     m_size = size;
     restartRandomBytes();
     TestEnv env(true);
+    // A button that opens a form may also reach a picker or the printer: none opens a window of its
+    // own (it would wait for a person).
+    const ScopedImagePicker images;
+    const ScopedFilePicker files;
+    const ScopedCamera camera;
+    const ScopedPrinter printer;
     core::app().shellForAdminType = app::shellForAdminType;
     // A logout confirmed by mistake must not end the catalogue.
     core::app().exitProcess = [](int) {};
@@ -320,6 +505,8 @@ void Catalogue::writeShell(const Account& account, QSize size)
     for (auto* entry : menu) {
         entry->click();
         shoot(env, window, group, entry->pageIndex(), entry->text());
+        if (shell)
+            shootWhatItOpens(env, driver, shell->currentPage(), group, entry->pageIndex(), entry->text());
     }
 
     if (auto* treasury = driver.find<shells::DashboardMenuEntry>(QStringLiteral("menuTresorerie"))) {
@@ -344,6 +531,11 @@ void Catalogue::writeShell(const Account& account, QSize size)
             entry->click();
             // A page of the treasury may open in a dialog of its own: it is taken with it.
             shoot(env, window, group, index, label);
+            const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+            if (!dialogs.isEmpty())
+                shootWhatItOpens(env, driver, dialogs.last(), group, index, label);
+            else if (shell)
+                shootWhatItOpens(env, driver, shell->currentPage(), group, index, label);
             closeDialogs(env, window);
         }
     }
@@ -406,6 +598,10 @@ int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
 {
     Catalogue catalogue{QString()};
     run(catalogue, sizes, groups);
+    // Every known fault is looked for only when every page was gone through at both sizes.
+    if (groups.isEmpty() && std::all_of(std::begin(kWindowSizes), std::end(kWindowSizes),
+                                        [&](QSize size) { return sizes.contains(size); }))
+        catalogue.reportGoneFaults();
     if (catalogue.problems().isEmpty())
         out() << "every button is whole" << Qt::endl;
     return report(catalogue);

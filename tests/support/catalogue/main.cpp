@@ -4,8 +4,9 @@
 //   taviro_catalogue FOLDER [GROUP...]            writes the catalogue (groups: login ulmaro yulmaro
 //                                                 bn bnyulmaro; none: all)
 //   taviro_catalogue --compare A B [DIFF_FOLDER]  compares two catalogues; 0 when identical
-//   taviro_catalogue --whole [WxH...] [GROUP...]  takes no picture, and fails naming each page where
-//                                                 a button is cut at one of the sizes (none: 800x600)
+//   taviro_catalogue --whole [WxH...] [GROUP...]  takes no picture, and fails naming each page, form,
+//                                                 dialog or failure view where a control is cut or
+//                                                 covered at one of the sizes (none: 800x600)
 
 #include "accounts/LoginDecorations.h"
 #include "app/MyApp.h"

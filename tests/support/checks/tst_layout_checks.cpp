@@ -1,0 +1,214 @@
+// The layout checks the screen catalogue runs on every page, form and dialog: a control cut by what
+// holds it or by its window, unless a view scrolls to it, and a control another one or a floating
+// widget covers, unless a view scrolls it clear.
+
+#include "support/LayoutChecks.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window holding one case, and the names of the controls it should find at fault.
+struct Fixture {
+    std::unique_ptr<QWidget> window;
+    QStringList faulty;
+};
+
+using Builder = std::function<Fixture()>;
+
+std::unique_ptr<QWidget> window(QSize size)
+{
+    auto w = std::make_unique<QWidget>();
+    w->resize(size);
+    return w;
+}
+
+QPushButton* button(const QString& name, QWidget* parent)
+{
+    auto* made = new QPushButton(name, parent);
+    made->setObjectName(name);
+    return made;
+}
+
+QLineEdit* field(const QString& name, int minimumWidth, QWidget* parent)
+{
+    auto* made = new QLineEdit(parent);
+    made->setObjectName(name);
+    made->setMinimumWidth(minimumWidth);
+    return made;
+}
+
+// A scroll area of `size` at the top left of `parent`, holding `content`.
+QScrollArea* scrollArea(QWidget* parent, QSize size, QWidget* content, Qt::ScrollBarPolicy sideways)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(sideways);
+    area->setWidget(content);
+    area->setGeometry(QRect(QPoint(0, 0), size));
+    return area;
+}
+
+// A column of `count` buttons 50 high, "row0", "row1"..., with `roomAfter` below the last.
+QWidget* column(int count, int roomAfter)
+{
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, roomAfter);
+    rows->setSpacing(6);
+    for (int i = 0; i < count; ++i) {
+        QPushButton* row = button(QStringLiteral("row%1").arg(i), content);
+        row->setMinimumHeight(50);
+        rows->addWidget(row);
+    }
+    rows->addStretch(1);
+    return content;
+}
+
+// Of the controls shown in `root`, those cutBy() names, by object name.
+QStringList cutNames(const QWidget* root)
+{
+    QStringList names;
+    for (const QWidget* control : root->findChildren<QWidget*>())
+        if (control->isVisible() && isControl(control) && !isPartOfControl(control) && cutBy(control))
+            names.append(control->objectName());
+    return names;
+}
+
+QStringList coveredNames(const QWidget* root)
+{
+    QStringList names;
+    for (const CoveredControl& covered : coveredControls(root))
+        names.append(covered.control->objectName());
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Builder)
+
+class TstLayoutChecks : public QObject {
+    Q_OBJECT
+private slots:
+    void cut_data();
+    void cut();
+    void covered_data();
+    void covered();
+};
+
+void TstLayoutChecks::cut_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("a form wider than a view that does not scroll sideways") << Builder([] {
+        Fixture f{window({400, 300}), {QStringLiteral("right")}};
+        auto* form = new QWidget;
+        auto* row = new QHBoxLayout(form);
+        row->addWidget(field(QStringLiteral("left"), 200, form));
+        row->addWidget(field(QStringLiteral("right"), 200, form));
+        scrollArea(f.window.get(), {300, 200}, form, Qt::ScrollBarAlwaysOff);
+        return f;
+    });
+    QTest::newRow("the same form in a view that scrolls sideways") << Builder([] {
+        Fixture f{window({400, 300}), {}};
+        auto* form = new QWidget;
+        auto* row = new QHBoxLayout(form);
+        row->addWidget(field(QStringLiteral("left"), 200, form));
+        row->addWidget(field(QStringLiteral("right"), 200, form));
+        scrollArea(f.window.get(), {300, 200}, form, Qt::ScrollBarAsNeeded);
+        return f;
+    });
+    QTest::newRow("rows below the fold of a view that scrolls") << Builder([] {
+        Fixture f{window({400, 300}), {}};
+        scrollArea(f.window.get(), {300, 200}, column(10, 0), Qt::ScrollBarAlwaysOff);
+        return f;
+    });
+    QTest::newRow("a fixed form taller than the card that holds it") << Builder([] {
+        Fixture f{window({400, 300}), {QStringLiteral("save")}};
+        auto* card = new QWidget(f.window.get());
+        card->setGeometry(0, 0, 300, 200);
+        auto* form = new QWidget(card);
+        form->setGeometry(0, 0, 300, 400);
+        button(QStringLiteral("save"), form)->setGeometry(10, 350, 100, 30);
+        button(QStringLiteral("first"), form)->setGeometry(10, 10, 100, 30);
+        return f;
+    });
+    QTest::newRow("past the window's edge") << Builder([] {
+        Fixture f{window({400, 300}), {QStringLiteral("edge")}};
+        button(QStringLiteral("edge"), f.window.get())->setGeometry(350, 10, 100, 30);
+        return f;
+    });
+}
+
+void TstLayoutChecks::cut()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QCOMPARE(cutNames(fixture.window.get()), fixture.faulty);
+}
+
+void TstLayoutChecks::covered_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("an action row drawn over a field") << Builder([] {
+        Fixture f{window({400, 300}), {QStringLiteral("participants")}};
+        field(QStringLiteral("participants"), 0, f.window.get())->setGeometry(10, 10, 300, 30);
+        button(QStringLiteral("cancel"), f.window.get())->setGeometry(250, 20, 100, 30);
+        return f;
+    });
+    QTest::newRow("side by side in a row") << Builder([] {
+        Fixture f{window({400, 300}), {}};
+        auto* row = new QHBoxLayout(f.window.get());
+        row->addWidget(field(QStringLiteral("name"), 0, f.window.get()));
+        row->addWidget(button(QStringLiteral("go"), f.window.get()));
+        return f;
+    });
+    QTest::newRow("a floating button over a list that scrolls its rows clear") << Builder([] {
+        Fixture f{window({300, 300}), {}};
+        auto* page = new QVBoxLayout(f.window.get());
+        page->setContentsMargins(0, 0, 0, 0);
+        auto* list = scrollArea(f.window.get(), {300, 300}, column(10, 80), Qt::ScrollBarAlwaysOff);
+        page->addWidget(list);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 230, 120, 56);
+        return f;
+    });
+    QTest::newRow("a floating button over a list without room after its last row") << Builder([] {
+        Fixture f{window({300, 300}), {QStringLiteral("row9")}};
+        auto* page = new QVBoxLayout(f.window.get());
+        page->setContentsMargins(0, 0, 0, 0);
+        auto* list = scrollArea(f.window.get(), {300, 300}, column(10, 0), Qt::ScrollBarAlwaysOff);
+        page->addWidget(list);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 230, 120, 56);
+        return f;
+    });
+    QTest::newRow("a floating button over rows that cannot scroll") << Builder([] {
+        Fixture f{window({300, 300}), {QStringLiteral("row3")}};
+        auto* page = new QVBoxLayout(f.window.get());
+        page->setContentsMargins(0, 0, 0, 0);
+        auto* list = scrollArea(f.window.get(), {300, 300}, column(4, 0), Qt::ScrollBarAlwaysOff);
+        page->addWidget(list);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 180, 120, 56);
+        return f;
+    });
+}
+
+void TstLayoutChecks::covered()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QCOMPARE(coveredNames(fixture.window.get()), fixture.faulty);
+}
+
+QTEST_MAIN(TstLayoutChecks)
+#include "tst_layout_checks.moc"
