@@ -469,16 +469,20 @@ private slots:
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
-            kList,
-            ScriptedReply::respond(200, memberList({member(QString(), QStringLiteral("SANSID")),
-                                                    member(QStringLiteral("4"), QStringLiteral("AVECID"))})));
+            kList, ScriptedReply::respond(
+                       200, memberList({member(QString(), QStringLiteral("SANSID")),
+                                        member(QStringLiteral("4"), QStringLiteral("AVECID")),
+                                        member(QStringLiteral("x3"), QStringLiteral("TEXTEID"))})));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
-        QCOMPARE(screen.column(2), QStringList({"SANSID", "AVECID"}));
+        QCOMPARE(screen.column(2), QStringList({"SANSID", "AVECID", "TEXTEID"}));
         QVERIFY(screen.rowButtons(0, QStringLiteral("editButton")).isEmpty());
         QVERIFY(screen.rowButtons(0, QStringLiteral("deleteButton")).isEmpty());
         QCOMPARE(screen.rowButtons(1, QStringLiteral("editButton")).size(), 1);
         QCOMPARE(screen.rowButtons(1, QStringLiteral("deleteButton")).size(), 1);
+        // An id that is not a number is no id either.
+        QVERIFY(screen.rowButtons(2, QStringLiteral("editButton")).isEmpty());
+        QVERIFY(screen.rowButtons(2, QStringLiteral("deleteButton")).isEmpty());
     }
 
     // --- deletion ---
