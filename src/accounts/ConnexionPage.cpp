@@ -12,6 +12,7 @@
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ConnectivityMonitor.h"
+#include "core/session/AppSettings.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -92,6 +93,7 @@ ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
     });
 
     _checkInitialConnectivity();
+    _checkSettings();
     if (auto* monitor = core::app().connectivity)
         connect(monitor, &core::ConnectivityMonitor::changed, this, &ConnexionPage::_updateConnectionStatus);
 
@@ -309,10 +311,17 @@ void ConnexionPage::_seConnecter()
         bool dispatched = false;
         if (outcome) {
             dispatched = _stockerInfosConnexion(outcome.value());
-            if (!dispatched)
+            if (!dispatched && m_errorText.isEmpty())
                 m_errorText = kFailedConnection;
         } else {
             static const core::FailureTexts texts{
+                .transport =
+                    [](const core::Problem& p) {
+                        // Nothing went out: the settings name an address the program refuses.
+                        if (p.failure == core::Failure::Refused && core::app().backend)
+                            return core::AppSettings::refusedRootText(core::app().backend->root());
+                        return kFailedConnection;
+                    },
                 .status =
                     [](const core::Problem& p) {
                         return QStringLiteral("Erreur serveur ") + p.statusText() +
@@ -349,12 +358,14 @@ bool ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
         core::readText(reply, QStringLiteral("nom_eglise"));
     if (!nomEglise)
         return false;
-    session->setValue(core::SessionStore::kNomEglise, nomEglise.value().value_or(QString()));
+    if (!session->setValue(core::SessionStore::kNomEglise, nomEglise.value().value_or(QString())))
+        return sessionNotWritten();
     const core::Outcome<std::optional<QString>> typeAdmin =
         core::readText(reply, QStringLiteral("typeAdmin"));
     if (!typeAdmin)
         return false;
-    session->setValue(core::SessionStore::kTypeAdmin, typeAdmin.value().value_or(QString()));
+    if (!session->setValue(core::SessionStore::kTypeAdmin, typeAdmin.value().value_or(QString())))
+        return sessionNotWritten();
     const QJsonValue id = reply.value(QStringLiteral("id_admin"));
     QString idText;
     if (!id.isNull() && !id.isUndefined()) {
@@ -363,8 +374,25 @@ bool ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
             return false;
         idText = *text;
     }
-    session->setValue(core::SessionStore::kIdAdmin, idText);
+    if (!session->setValue(core::SessionStore::kIdAdmin, idText))
+        return sessionNotWritten();
     return true;
+}
+
+bool ConnexionPage::sessionNotWritten()
+{
+    // A session that is not kept would read back as no administrator type at all.
+    m_errorText = core::SessionStore::notWritableText();
+    return false;
+}
+
+void ConnexionPage::_checkSettings()
+{
+    // Said at once, before anyone types: a login could not go better.
+    if (core::BackendClient* backend = core::app().backend; backend && !backend->rootAccepted())
+        m_errorText = core::AppSettings::refusedRootText(backend->root());
+    else if (core::app().session && !core::app().session->isWritable())
+        m_errorText = core::SessionStore::notWritableText();
 }
 
 void ConnexionPage::_navigateToAppropriateAdminScreen()

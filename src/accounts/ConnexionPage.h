@@ -42,6 +42,10 @@ private:
     void _navigateToAppropriateAdminScreen();
     void _showCustomDialog();
     void _checkInitialConnectivity();
+    // A refused backend root or a session file that cannot be written, told from the start.
+    void _checkSettings();
+    // Keeps the text of a session that could not be written; false.
+    bool sessionNotWritten();
     void _updateConnectionStatus(const QStringList& results);
     void _showOfflineMessage();
     void _hideOfflineMessage();

@@ -105,7 +105,8 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
             return;
         case core::ProblemKind::Transport:
             if (problem.failure == core::Failure::Connection) {
-                showMessage(QStringLiteral("Votre connexion est inactive."), theme::kRedBright);
+                showMessage(core::writeFailureText(problem, QStringLiteral("Votre connexion est inactive.")),
+                            theme::kRedBright);
                 return;
             }
             core::diag(QStringLiteral("Erreur inattendue (modification): ") + problem.errorText);

@@ -184,8 +184,10 @@ void ModifierResumeCulte::_modifierCulte()
             return;
         case core::ProblemKind::Transport:
             if (problem.failure == core::Failure::Connection) {
-                _showSnackBar(QStringLiteral(
-                    "Votre connexion est inactive. Veuillez vérifier votre connexion Internet."));
+                _showSnackBar(core::writeFailureText(
+                    problem,
+                    QStringLiteral(
+                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.")));
                 return;
             }
             break;

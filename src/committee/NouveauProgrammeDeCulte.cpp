@@ -245,6 +245,7 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                         }
                         return enregistrement + QStringLiteral("Réponse API inattendue.");
                     },
+                .write = true,
             };
             showMessage(texts.text(outcome.problem()));
         });

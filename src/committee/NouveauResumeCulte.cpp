@@ -217,7 +217,9 @@ void NouveauResumeCulte::_enregistrerResume()
                    problem.failure == core::Failure::Connection) {
             core::ui::showFloatingSnackBar(
                 this,
-                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet."),
+                core::writeFailureText(problem,
+                                       QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
+                                                      "votre connexion Internet.")),
                 kNouveauRed);
         } else {
             const QString cause =

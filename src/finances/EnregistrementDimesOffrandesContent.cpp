@@ -158,8 +158,9 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                 core::ui::showSnackbar(
                     this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));
             } else {
-                core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(QStringLiteral("Une erreur réseau s'est produite")));
+                core::ui::showSnackbar(this,
+                                       core::ui::failureSnackbar(core::writeFailureText(
+                                           problem, QStringLiteral("Une erreur réseau s'est produite"))));
             }
         });
 }

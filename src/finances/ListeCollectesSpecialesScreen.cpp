@@ -455,10 +455,10 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
             return;
         }
         core::ui::showSnackbar(
-            this,
-            core::ui::failureSnackbar(
-                QStringLiteral("Erreur réseau lors de la suppression: ") +
-                (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description)));
+            this, core::ui::failureSnackbar(core::writeFailureText(
+                      problem, QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                   (problem.kind == core::ProblemKind::Transport ? problem.errorText
+                                                                                 : problem.description))));
     });
 }
 

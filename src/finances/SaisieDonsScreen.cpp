@@ -218,7 +218,8 @@ void SaisieDonsScreen::_enregistrerDon()
         } else {
             const QString error = problem.errorText.isEmpty() ? problem.description : problem.errorText;
             core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);
-            text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error;
+            text = core::writeFailureText(
+                problem, QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error);
         }
         core::ui::showSnackbar(this, core::ui::floatingSnackbar(text, theme::kRed));
     });

@@ -28,8 +28,9 @@ QString SaisieTypeDepenseScreen::failureText(const core::Problem& p) const
 {
     if (p.kind == core::ProblemKind::Status)
         return QStringLiteral("Erreur serveur: ") + p.statusText() + QStringLiteral(". Réponse: ") + p.body;
-    return QStringLiteral("Erreur réseau ou inattendue: ") +
-           (p.kind == core::ProblemKind::Transport ? p.errorText : p.description);
+    return core::writeFailureText(p,
+                                  QStringLiteral("Erreur réseau ou inattendue: ") +
+                                      (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
 }
 
 } // namespace finances

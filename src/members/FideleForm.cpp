@@ -304,6 +304,7 @@ core::FailureTexts FideleForm::saveFailureTexts(core::FailureTexts::Text refused
             },
         .refused = std::move(refused),
         .otherwise = [](const core::Problem& p) { return unexpected + p.description; },
+        .write = true,
     };
 }
 

@@ -104,6 +104,7 @@ const core::FailureTexts kDeleteTexts{
         [](const core::Problem& p) {
             return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
         },
+    .write = true,
 };
 
 QString isoOrNull(const std::optional<QDate>& date)

@@ -371,6 +371,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
                     return QStringLiteral("Erreur lors de l'enregistrement: ") +
                            message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
                 },
+            .write = true,
         };
         core::ui::showFloatingSnackBar(this, texts.text(outcome.problem()), kSnackRed);
     });

@@ -473,9 +473,11 @@ core::Outcome<std::optional<QString>> readBureauEntry(const core::Reply& reply)
 }
 
 void getPath(const QString& path, const core::Fields& query, QObject* context,
-             core::BackendClient::Callback done)
+             core::BackendClient::Callback done, const Progress& progress = {})
 {
-    backend().get(backend().url(path, query), context, std::move(done));
+    core::RequestOptions options;
+    options.downloadProgress = progress;
+    backend().get(backend().url(path, query), context, std::move(done), options);
 }
 
 } // namespace
@@ -521,7 +523,7 @@ void getEglisesLocales(QObject* context, Done<QStringList> done)
 }
 
 void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
-                  Done<QList<Fidele>> done)
+                  Done<QList<Fidele>> done, const Progress& progress)
 {
     getPath(QStringLiteral("BN/listeFidelesBN.php"),
             {{QStringLiteral("nom_eglise"), nomEglise}, {QStringLiteral("typeAdmin"), typeAdmin}}, context,
@@ -530,11 +532,12 @@ void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* c
                 [nomEglise](const core::Reply& reply) {
                     return readPersons(nomEglise, QStringLiteral("ID_FIDELE"), reply);
                 },
-                std::move(done)));
+                std::move(done)),
+            progress);
 }
 
 void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
-                 Done<QList<Fidele>> done)
+                 Done<QList<Fidele>> done, const Progress& progress)
 {
     getPath(QStringLiteral("BN_YULMARO/listeJeunesBN.php"),
             {{QStringLiteral("nom_eglise"), nomEglise}, {QStringLiteral("typeAdmin"), typeAdmin}}, context,
@@ -543,7 +546,8 @@ void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* co
                 [nomEglise](const core::Reply& reply) {
                     return readPersons(nomEglise, QStringLiteral("ID_JEUNE"), reply);
                 },
-                std::move(done)));
+                std::move(done)),
+            progress);
 }
 
 void comiteLocal(const QString& nomEglise, QObject* context, Wanted wanted,

@@ -40,6 +40,8 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // Whether the page still waits for an answer (the one of its latest request): an answer it no
 // longer waits for is dropped before a line about it is printed. Empty: always waited for.
 using Wanted = std::function<bool()>;
+// Bytes of a reply received so far, and its whole size (-1 when not announced).
+using Progress = std::function<void(qint64 received, qint64 total)>;
 
 // --- the figures and counts ---
 // BN/tableau_de_bord_bn.php: the eight totals when `success` is true. A total of another kind than
@@ -72,11 +74,12 @@ void getEglises(const AnswerLines& lines, QObject* context, Done<QStringList> do
 // elements are left out. A `message` that is not a text is a Shape problem.
 void getEglisesLocales(QObject* context, Done<QStringList> done);
 // BN/listeFidelesBN.php and BN_YULMARO/listeJeunesBN.php: a list of persons, each id under its
-// key (ID_FIDELE, ID_JEUNE). A blank body is NotJson.
+// key (ID_FIDELE, ID_JEUNE). A blank body is NotJson. `progress` hears the bytes of a long list as
+// they arrive.
 void listeFideles(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
-                  Done<QList<Fidele>> done);
+                  Done<QList<Fidele>> done, const Progress& progress = {});
 void listeJeunes(const QString& nomEglise, const QString& typeAdmin, QObject* context, Wanted wanted,
-                 Done<QList<Fidele>> done);
+                 Done<QList<Fidele>> done, const Progress& progress = {});
 // liste_des_membre_comite.php: the list of a church's committee members.
 void comiteLocal(const QString& nomEglise, QObject* context, Wanted wanted,
                  Done<QList<MembreComiteLocal>> done);

@@ -5,6 +5,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/LoadProgress.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -239,10 +240,14 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
         m_filteredFideles.clear();
         showList();
     };
+    // A church of many thousands takes a while on a slow line: the loading view tells how far it is.
+    const auto progress = [this](qint64 received, qint64 total) {
+        core::ui::showLoadProgress(m_body, received, total);
+    };
     if (m_kind == Kind::Fideles)
-        api::listeFideles(nomEglise, typeAdmin, this, wanted, done);
+        api::listeFideles(nomEglise, typeAdmin, this, wanted, done, progress);
     else
-        api::listeJeunes(nomEglise, typeAdmin, this, wanted, done);
+        api::listeJeunes(nomEglise, typeAdmin, this, wanted, done, progress);
 }
 
 void PersonListPage::_filterFideles()

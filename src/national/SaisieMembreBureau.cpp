@@ -257,9 +257,10 @@ void SaisieMembreBureau::_submitForm()
         [this](const core::Outcome<std::optional<QString>>& saved) {
             setLoading(false);
             if (!saved && saved.problem().kind == core::ProblemKind::Transport) {
-                _showSnackBar(
-                    QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."),
-                    theme::kRedBright);
+                _showSnackBar(core::writeFailureText(saved.problem(),
+                                                     QStringLiteral("Impossible de contacter le serveur. "
+                                                                    "Vérifiez votre connexion Internet.")),
+                              theme::kRedBright);
                 return;
             }
             if (saved) {

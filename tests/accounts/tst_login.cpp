@@ -11,9 +11,11 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 #include "support/PageDriver.h"
+#include "support/Seams.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -153,6 +155,60 @@ private slots:
         env.server().stop();
         screen.login(QStringLiteral("a"), QStringLiteral("b"));
         QTRY_COMPARE(screen.error(), QStringLiteral("Connexion échouée. Vérifiez votre Internet."));
+    }
+
+    // A backend root the program refuses sends nothing: the login says so from the start, naming the
+    // address and the settings file, and says it again on a login instead of blaming the Internet.
+    void refusedRootIsToldFromTheStart_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/taviro/");
+        QTest::newRow("plain http to another host") << QStringLiteral("http://exemple.org/taviro/");
+        QTest::newRow("garbage") << QStringLiteral("pas une adresse");
+    }
+
+    void refusedRootIsToldFromTheStart()
+    {
+        QFETCH(QString, root);
+        TestEnv env;
+        core::BackendClient client{QUrl(root)};
+        QVERIFY(!client.rootAccepted());
+        ScopedBackend backend(client);
+        LoginScreen screen;
+        const QString told = screen.error();
+        QVERIFY2(told.startsWith(QStringLiteral("Adresse du serveur refusée : « ") +
+                                 client.root().toString() + QStringLiteral(" ».")),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("Corrigez « backend/root » dans ") +
+                               env.config().settingsFile() + QLatin1Char('.')),
+                 qPrintable(told));
+        QVERIFY(screen.button()->isEnabled());
+
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_VERIFY(!screen.page->isBusy());
+        QCOMPARE(screen.error(), told);
+        QCOMPARE(client.requestsStarted(), 0);
+    }
+
+    // A session file that cannot be written would turn a good login into an unknown administrator type.
+    void sessionThatCannotBeWrittenIsSaid()
+    {
+        TestEnv env;
+        QVERIFY(QDir().mkpath(env.config().sessionFile())); // a folder where the file should be
+        LoginScreen screen;
+        const QString told = QStringLiteral("La session n'a pas pu être enregistrée dans ") +
+                             env.config().sessionFile() +
+                             QStringLiteral(" : vérifiez que ce fichier et son dossier peuvent être écrits.");
+        QCOMPARE(screen.error(), told);
+
+        env.server().scriptNext(
+            QStringLiteral("connexion.php"),
+            ScriptedReply::respond(200, R"({"success":true,"nom_eglise":"Bethel","typeAdmin":"ULMARO"})"));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_VERIFY(env.requestCount(QStringLiteral("connexion.php")) == 1 && !screen.page->isBusy());
+        QCOMPARE(screen.error(), told);
+        QVERIFY(core::ui::OverlayDialog::openDialogs(screen.page).isEmpty());
+        QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
     }
 
     void dispatch_data()

@@ -2,6 +2,7 @@
 #include "core/session/SessionStore.h"
 #include "support/ConfigSandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void valuesSurviveTheFile_data();
     void valuesSurviveTheFile();
     void clearRemovesEveryKey();
+    void sessionThatCannotBeWritten();
 
     void settingsDefaultsWithoutFile();
     void settingsFromFile_data();
@@ -101,6 +103,20 @@ void TestSession::clearRemovesEveryKey()
 
     store.setValue(SessionStore::kIdAdmin, QStringLiteral("4"));
     QCOMPARE(store.value(SessionStore::kIdAdmin), std::optional<QString>(QStringLiteral("4")));
+}
+
+// A value that cannot be kept is said to be lost, never taken for written.
+void TestSession::sessionThatCannotBeWritten()
+{
+    SessionStore store;
+    QVERIFY(store.isWritable());
+    QVERIFY(store.setValue(SessionStore::kNomEglise, QStringLiteral("Bethel")));
+    QVERIFY(QFile::remove(m_sandbox->sessionFile()));
+    QVERIFY(QDir().mkpath(m_sandbox->sessionFile())); // a folder where the file should be
+    QVERIFY(!store.isWritable());
+    QVERIFY(!store.setValue(SessionStore::kTypeAdmin, QStringLiteral("ULMARO")));
+    QCOMPARE(store.value(SessionStore::kTypeAdmin), std::nullopt);
+    QVERIFY(SessionStore::notWritableText().contains(m_sandbox->sessionFile()));
 }
 
 void TestSession::settingsDefaultsWithoutFile()

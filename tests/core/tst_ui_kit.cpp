@@ -7,6 +7,7 @@
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
+#include "core/ui/LoadProgress.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
@@ -186,6 +187,33 @@ private slots:
         QCOMPARE(retry.top() - text.bottom() - 1, 5);
         QCOMPARE(text.width(), 100);
         QVERIFY(qAbs(text.center().x() - view.failureView()->rect().center().x()) <= 1);
+    }
+
+    // A long load tells how much has come, under the ring and its words; a short one says nothing, and
+    // the next load starts without the last one's figure.
+    void loadProgressShowsTheMegabytesReceived()
+    {
+        const qint64 mb = 1024 * 1024;
+        QCOMPARE(core::ui::receivedText(12 * mb + mb / 2, -1), QStringLiteral("12,5 Mo reçus"));
+        QCOMPARE(core::ui::receivedText(15 * mb, 75 * mb),
+                 QStringLiteral("15,0 Mo reçus sur 75,0 Mo (20\u00A0%)"));
+
+        core::ui::LoadViewLook look;
+        look.loadingText = QStringLiteral("Chargement...");
+        core::ui::LoadView view(look);
+        view.showLoading();
+        view.show();
+        core::ui::showLoadProgress(&view, mb / 2, -1);
+        QVERIFY(!view.findChild<QLabel*>(QStringLiteral("loadingProgress")));
+        core::ui::showLoadProgress(&view, 3 * mb, -1);
+        auto* line = view.findChild<QLabel*>(QStringLiteral("loadingProgress"));
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("3,0 Mo reçus"));
+        QVERIFY(view.loadingView()->isAncestorOf(line));
+
+        view.showFailure(QStringLiteral("Erreur"));
+        view.showLoading();
+        QVERIFY(!line->isVisible());
     }
 
     void confirmThenRunKeepsTheDialogOpenAndDisabledWhileTheActionRuns()

@@ -2,12 +2,16 @@
 #include "app/MyApp.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
+#include "finances/ListeCasSocialDovuduzScreen.h"
 #include "finances/ListeDimesOfrandes.h"
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "shared/PageKit.h"
+#include "shared/socialcases/SocialCaseEntryDialog.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -100,6 +104,82 @@ private slots:
         QCOMPARE(form->dimesField()->text(), dimes);
         QCOMPARE(form->offrandesField()->text(), offrandes);
         QVERIFY(!dimes.isEmpty() && !offrandes.isEmpty() && !date.isEmpty());
+    }
+
+    // A save that timed out may have been stored all the same: the form says so and asks to check
+    // the list before trying again, and the list is read again when the form closes.
+    void timedOutTitheSaveMayHaveBeenSaved()
+    {
+        TestEnv env;
+        env.signIn(kBethelChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kTithesList, ScriptedReply::respond(200, "[]"));
+        TithesScreen screen;
+        QVERIFY(env.waitUntilQuiet());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::EnregistrementDimesOffrandesContent>());
+        auto* form = screen.find<finances::EnregistrementDimesOffrandesContent>();
+        PageDriver::settle();
+        form->setDate(QDate(2024, 3, 10));
+        QTest::keyClicks(form->dimesField()->edit(), QStringLiteral("150000"));
+        QTest::keyClicks(form->offrandesField()->edit(), QStringLiteral("2500"));
+        {
+            core::ScopedRequestTimeout timeout(300);
+            env.server().holdNext(kTithesSave);
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
+        }
+        QVERIFY(screen.dialog());
+        const int listReads = env.requestCount(kTithesList);
+        screen.click(QStringLiteral("annulerButton"));
+        QTRY_VERIFY(!screen.dialog());
+        QTRY_COMPARE(env.requestCount(kTithesList), listReads + 1);
+    }
+
+    void timedOutSocialCaseSaveMayHaveBeenSaved_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("local church") << QStringLiteral("ULMARO") << QStringLiteral("liste_cas_sociaux.php")
+                                      << QStringLiteral("saisie_cas_social.php");
+        QTest::newRow("youth") << QStringLiteral("YULMARO")
+                               << QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php")
+                               << QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php");
+    }
+
+    void timedOutSocialCaseSaveMayHaveBeenSaved()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, save);
+        TestEnv env;
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        QWidget* page = admin == QLatin1String("ULMARO")
+                            ? static_cast<QWidget*>(new finances::ListeCasSocialDovuduzScreen)
+                            : static_cast<QWidget*>(new youth::ListeCasSocialDovuduzScreenYULMARO);
+        PageDriver screen(std::make_unique<app::MainWindow>(page));
+        QVERIFY(env.waitUntilQuiet());
+        screen.click(QStringLiteral("ajouterButton"));
+        shared::SocialCaseEntryDialog* entry = nullptr;
+        QTRY_VERIFY((entry = screen.find<shared::SocialCaseEntryDialog>()) != nullptr);
+        PageDriver::settle(); // the entry reads the session church
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
+                         QStringLiteral("Ama"));
+        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))->setText(QStringLiteral("150"));
+        entry->findChild<shared::TextAreaField*>()->setText(QStringLiteral("Vivres"));
+        {
+            core::ScopedRequestTimeout timeout(300);
+            env.server().holdNext(save);
+            screen.click(QStringLiteral("ajouterCasButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(!entry->isBusy(), 10000);
+        }
+        QCOMPARE(entry->message(), core::timedOutWriteText());
+        QCOMPARE(env.requestCount(save), 1);
+        QVERIFY(screen.dialog());
+        const int listReads = env.requestCount(list);
+        screen.click(QStringLiteral("quitterButton"));
+        QTRY_VERIFY(!screen.dialog());
+        QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }
 };
 

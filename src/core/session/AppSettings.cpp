@@ -1,5 +1,6 @@
 #include "core/session/AppSettings.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 
@@ -43,6 +44,29 @@ QString AppSettings::accessToken()
 QString AppSettings::defaultChurch()
 {
     return readText(QStringLiteral("announcements/defaultChurch"));
+}
+
+QString AppSettings::displayPath()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
+                             QStringLiteral("taviro"));
+    return homeWrittenShort(settings.fileName());
+}
+
+QString AppSettings::refusedRootText(const QUrl& root)
+{
+    const QString address = root.toString();
+    return QStringLiteral("Adresse du serveur refusée : « %1 ». Seule une adresse https est acceptée "
+                          "(http seulement sur cet ordinateur). Corrigez « backend/root » dans %2.")
+        .arg(address.isEmpty() ? QStringLiteral("vide") : address, displayPath());
+}
+
+QString homeWrittenShort(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
 }
 
 } // namespace core

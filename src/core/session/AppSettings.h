@@ -13,6 +13,14 @@ public:
     static QString viewerHost();    // viewer/host, default empty
     static QString accessToken();   // backend/accessToken, default empty
     static QString defaultChurch(); // announcements/defaultChurch, default empty
+
+    // The settings file's path, the home folder written "~".
+    static QString displayPath();
+    // What the login says, from the start, when the backend root is refused (see BackendClient).
+    static QString refusedRootText(const QUrl& root);
 };
+
+// `path` with the home folder written "~", as a person would name it.
+QString homeWrittenShort(const QString& path);
 
 } // namespace core

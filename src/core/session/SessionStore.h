@@ -16,8 +16,16 @@ public:
 
     virtual ~SessionStore() = default;
     std::optional<QString> value(const QString& key) const;
-    void setValue(const QString& key, const QString& value);
+    // False when the file could not be written: the value is then not kept.
+    bool setValue(const QString& key, const QString& value);
     void clear();
+
+    // Whether the session file can be written, as far as can be told without writing it.
+    bool isWritable() const;
+    // The session file's path, the home folder written "~".
+    static QString displayPath();
+    // What the login says when the session cannot be written.
+    static QString notWritableText();
 
 private:
     // ~/.config/Ulmaro/taviro-session.ini

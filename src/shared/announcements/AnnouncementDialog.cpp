@@ -370,33 +370,33 @@ void AnnouncementDialog::_saveImagesAndData()
     }
     setBusy(true);
     QPointer<AnnouncementDialog> self(this);
-    publications::publishAnnonce(m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
-                                 [self](const core::Outcome<publications::PublishAnswer>& outcome) {
-                                     if (!self)
-                                         return;
-                                     self->setBusy(false);
-                                     if (outcome) {
-                                         if (outcome.value().published) {
-                                             self->showMessage(annonceTexts().published, false);
-                                             self->close(true);
-                                             return;
-                                         }
-                                         self->showMessage(
-                                             QStringLiteral("Erreur: ") + outcome.value().message, true);
-                                         return;
-                                     }
-                                     switch (outcome.problem().kind) {
-                                     case core::ProblemKind::Status:
-                                         self->showMessage(annonceTexts().serverError, true);
-                                         return;
-                                     case core::ProblemKind::Transport:
-                                         self->showMessage(annonceTexts().connection, true);
-                                         return;
-                                     default:
-                                         self->showMessage(annonceTexts().badReply, true);
-                                         return;
-                                     }
-                                 });
+    publications::publishAnnonce(
+        m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
+        [self](const core::Outcome<publications::PublishAnswer>& outcome) {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (outcome) {
+                if (outcome.value().published) {
+                    self->showMessage(annonceTexts().published, false);
+                    self->close(true);
+                    return;
+                }
+                self->showMessage(QStringLiteral("Erreur: ") + outcome.value().message, true);
+                return;
+            }
+            switch (outcome.problem().kind) {
+            case core::ProblemKind::Status:
+                self->showMessage(annonceTexts().serverError, true);
+                return;
+            case core::ProblemKind::Transport:
+                self->showMessage(core::writeFailureText(outcome.problem(), annonceTexts().connection), true);
+                return;
+            default:
+                self->showMessage(annonceTexts().badReply, true);
+                return;
+            }
+        });
 }
 
 void AnnouncementDialog::setBusy(bool busy)

@@ -437,12 +437,13 @@ void BoardMemberEntryForm::_enregistrerMembre()
                         theme::kRedBright);
             return;
         case core::ProblemKind::Transport:
-            showMessage(
-                problem.failure == core::Failure::Connection
-                    ? QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion "
-                                     "Internet.")
-                    : QStringLiteral("Une erreur inattendue est survenue: ") + problem.errorText,
-                theme::kRedBright);
+            showMessage(core::writeFailureText(
+                            problem,
+                            problem.failure == core::Failure::Connection
+                                ? QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
+                                                 "votre connexion Internet.")
+                                : QStringLiteral("Une erreur inattendue est survenue: ") + problem.errorText),
+                        theme::kRedBright);
             return;
         }
     });

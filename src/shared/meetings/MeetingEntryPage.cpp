@@ -366,7 +366,7 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
                            outcome.problem().errorText + outcome.problem().description);
-                self->_showSnackbar(kReunionFormConnection, true);
+                self->_showSnackbar(core::writeFailureText(outcome.problem(), kReunionFormConnection), true);
                 return;
             }
             const std::optional<QString>& message = outcome.value().message;

@@ -128,6 +128,12 @@ bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+SocialCaseEntryDialog::~SocialCaseEntryDialog()
+{
+    if (m_mayHaveSaved && m_onSuccess)
+        m_onSuccess();
+}
+
 void SocialCaseEntryDialog::_loadEgliseLocale()
 {
     m_egliseLocale = sessionChurch();
@@ -211,8 +217,10 @@ void SocialCaseEntryDialog::_submitForm()
         }
         if (!read) {
             const core::Problem& p = read.problem();
-            self->setMessage(QStringLiteral("Erreur de connexion: ") +
-                             (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
+            self->m_mayHaveSaved = self->m_mayHaveSaved || p.timedOut;
+            self->setMessage(core::writeFailureText(
+                p, QStringLiteral("Erreur de connexion: ") +
+                       (p.kind == core::ProblemKind::Transport ? p.errorText : p.description)));
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
@@ -223,6 +231,7 @@ void SocialCaseEntryDialog::_submitForm()
         }
         core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social enregistré avec succès !"),
                                        theme::kGreen);
+        self->m_mayHaveSaved = false; // the list is read again below
         const std::function<void()> onSuccess = self->m_onSuccess;
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
             dialog->finish(QVariant(true));

@@ -21,7 +21,8 @@ class OutlinedField;
 namespace shared {
 
 // Records one social case of the session church; after a save that succeeds it closes itself and
-// calls onSuccess.
+// calls onSuccess. A save that timed out may have been stored: onSuccess then runs when the dialog
+// goes, so that the list shows whether it was.
 class SocialCaseEntryDialog : public core::ui::DialogCard {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     // that closes without saving; `titleFont`: the family's typeface for the title.
     SocialCaseEntryDialog(const QString& objectName, const QString& savePath, const QString& cancelLabel,
                           const QString& titleFont, std::function<void()> onSuccess, QWidget* parent);
+    ~SocialCaseEntryDialog() override;
 
     bool isBusy() const { return m_isLoading; }
     QString message() const { return m_message; }
@@ -51,6 +53,7 @@ private:
     TextAreaField* m_resumeController = nullptr;
     QDate m_selectedDate;
     bool m_isLoading = false;
+    bool m_mayHaveSaved = false;
     QString m_message;
     std::optional<QString> m_egliseLocale;
     QLabel* m_messageLabel = nullptr;
