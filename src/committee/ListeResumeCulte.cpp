@@ -252,6 +252,7 @@ core::ui::LoadView* ListeResumeCulte::buildLoadView()
                                    [this](const ResumeCulte& resume) { _confirmSuppression(resume); }, view);
     view->setContent(m_cards);
     view->setEmpty(buildEmptyView());
+    view->addSummary(m_total);
     return view;
 }
 

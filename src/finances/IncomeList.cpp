@@ -21,12 +21,9 @@ bool IncomeLoad::hasUsableChurch() const
     return m_church && core::isUsableChurchName(*m_church);
 }
 
-void IncomeLoad::show(core::ui::LoadView* view, bool loading, bool empty,
-                      std::initializer_list<QWidget*> totals) const
+void IncomeLoad::show(core::ui::LoadView* view, bool loading, bool empty) const
 {
     const bool failed = !loading && !m_errorMessage.isEmpty();
-    for (QWidget* total : totals)
-        total->setVisible(!failed);
     if (loading)
         view->showLoading();
     else if (failed)

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class QWidget;
@@ -46,10 +45,9 @@ public:
     void setErrorMessage(const QString& message) { m_errorMessage = message; }
 
     // Shows in `view` the loading ring while `loading`, else the failure, else the empty view when
-    // `empty`, else the content. The `totals` hide on a failure: a zero beside it would read as
-    // nothing received.
-    void show(core::ui::LoadView* view, bool loading, bool empty,
-              std::initializer_list<QWidget*> totals) const;
+    // `empty`, else the content. The page's totals are the view's summaries: they show only beside
+    // a list that loaded.
+    void show(core::ui::LoadView* view, bool loading, bool empty) const;
 
     // Runs `print` unless a print is under way; `done` runs once its dialog has closed, while `page`
     // lives. A second click while the dialog is open prints nothing more.
@@ -89,9 +87,9 @@ public:
     // The same, and no load under way.
     bool canPrintNow() const { return hasPrintableRows() && !isLoading(); }
 
-    void show(core::ui::LoadView* view, bool loading, std::initializer_list<QWidget*> totals) const
+    void show(core::ui::LoadView* view, bool loading) const
     {
-        IncomeLoad::show(view, loading, m_rows.isEmpty(), totals);
+        IncomeLoad::show(view, loading, m_rows.isEmpty());
     }
 
     // The card list, named `name`: a card per row; a card's delete button hands its row to `onDelete`.

@@ -269,6 +269,8 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
             "Aucune collecte spéciale n'a été enregistrée pour cette période ou église locale. Essayez "
             "d'ajuster vos filtres ou d'ajouter une collecte."),
         m_clearFromEmpty, this));
+    m_view->addSummary(m_totalCaption);
+    m_view->addSummary(m_totalLabel);
     auto* body = new QVBoxLayout;
     m_bodyLayout = body;
     body->setContentsMargins(16, 0, 16, 8);
@@ -311,7 +313,7 @@ void ListeCollectesSpecialesScreen::render()
     m_endField->setText(m_endDate ? core::format::frenchDate(*m_endDate) : QString());
     m_clearStart->setVisible(m_startDate.has_value());
     m_clearFromEmpty->setVisible(m_startDate || m_endDate);
-    m_list.show(m_view, m_list.isLoading(), {m_totalCaption, m_totalLabel});
+    m_list.show(m_view, m_list.isLoading());
 }
 
 void ListeCollectesSpecialesScreen::_loadInitialData()

@@ -145,6 +145,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     connect(cards->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
     m_view->setContent(cards);
     m_view->setEmpty(buildEmptyView());
+    m_view->addSummary(m_totalsCard);
     body->addWidget(m_view, 1);
     column->addLayout(body, 1);
 
@@ -217,7 +218,7 @@ void ListeDimesOfrandes::render()
     m_duField->setText(m_du ? core::format::wireDate(*m_du) : QString());
     m_auField->setText(m_au ? core::format::wireDate(*m_au) : QString());
     // Only the first read of the church shows the loading view: a reload keeps the rows in sight.
-    m_list.show(m_view, !m_list.churchRead(), {m_totalsCard});
+    m_list.show(m_view, !m_list.churchRead());
 }
 
 void ListeDimesOfrandes::setDu(const std::optional<QDate>& day)

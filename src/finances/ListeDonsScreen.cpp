@@ -236,6 +236,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     emptyLook.textColor = theme::kSecondaryText;
     m_view->setEmpty(core::ui::emptyStateView(
         emptyLook, QStringLiteral("Aucun don trouvé avec ces critères."), nullptr, this));
+    m_view->addSummary(m_totalBanner);
     body->addWidget(m_view, 1);
     column->addLayout(body, 1);
 
@@ -275,7 +276,7 @@ void ListeDonsScreen::render()
                           currencyAmount(m_total, QStringLiteral("FCFA"), u' '));
     m_debutField->setText(m_dateDebut ? core::format::wireDate(*m_dateDebut) : QString());
     m_finField->setText(m_dateFin ? core::format::wireDate(*m_dateFin) : QString());
-    m_list.show(m_view, !m_list.churchRead() || m_list.isLoading(), {m_totalBanner});
+    m_list.show(m_view, !m_list.churchRead() || m_list.isLoading());
 }
 
 void ListeDonsScreen::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "members/ListeFidelesPage.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "members/FideleCard.h"
 #include "members/FideleCardList.h"
@@ -172,10 +173,7 @@ private:
 // A placeholder church is a display text of the shells, never a church to send.
 bool usableChurch(const std::optional<QString>& church)
 {
-    if (!church || church->isEmpty())
-        return false;
-    return *church != QLatin1String("Non spécifié") && *church != QLatin1String("Chargement...") &&
-           *church != QLatin1String("Nom d'église non disponible");
+    return church && core::isUsableChurchName(*church);
 }
 
 } // namespace
@@ -349,6 +347,7 @@ core::ui::LoadView* ListeFidelesPage::_buildLoadView()
     view->setEmpty(m_emptyView);
     m_tableLayout = _buildDovuduzLayout();
     view->setContent(m_tableLayout);
+    view->addSummary(m_total);
     // The narrow layout: the same list as cards.
     view->addWidget(_buildMobileLayout());
     return view;
@@ -518,7 +517,8 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
     // Only the latest load is applied: a slower earlier reply never overwrites a newer one.
     const quint64 generation = m_load.start();
 
-    if (!usableChurch(m_nomEglise)) {
+    m_churchMissing = !usableChurch(m_nomEglise);
+    if (m_churchMissing) {
         m_load.finish(generation);
         m_loadState = LoadState::Done;
         m_loadedListEmpty = true;
@@ -612,7 +612,8 @@ void ListeFidelesPage::refreshList()
     const auto showEmpty = [this](const QString& icon, const QString& message) {
         m_emptyIcon->setPixmap(theme::iconPixmap(icon, 80, QColor(158, 158, 158, 128), devicePixelRatioF()));
         m_emptyMessage->setText(message);
-        m_listArea->showEmpty();
+        // Without a church nothing was loaded: no total beside the empty view.
+        m_listArea->showEmpty(!m_churchMissing);
     };
     if (m_loadState == LoadState::Pending) {
         m_listArea->showLoading();

@@ -86,6 +86,7 @@ private:
     // Member load and lists.
     LoadState m_loadState = LoadState::Done;
     bool m_loadedListEmpty = true; // the member load's own list: a failed or absent load counts as empty
+    bool m_churchMissing = false;  // no usable church in the session: nothing was asked for
     QString m_loadError;
     core::ui::LatestRequest m_load;
     std::optional<QString> m_nomEglise;

@@ -5,6 +5,7 @@
 #include "core/backend/BackendClient.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/AppSettings.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
@@ -34,8 +35,7 @@ const QString kUnexpectedTitle = QStringLiteral("Erreur Inattendue");
 
 bool placeholderChurch(const QString& church)
 {
-    return church.isEmpty() || church == QLatin1String("Non spécifié") ||
-           church == QLatin1String("Chargement...") || church == QLatin1String("Nom d'église non disponible");
+    return !core::isUsableChurchName(church);
 }
 
 // The card of the outcome dialog, with its bands drawn in the outcome's colour.

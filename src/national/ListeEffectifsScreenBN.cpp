@@ -182,7 +182,14 @@ QString ListeEffectifsScreenBN::dateText() const
 
 void ListeEffectifsScreenBN::_fetchEglisesLocales()
 {
-    api::getEglisesLocales(this, [this](const core::Outcome<QStringList>& names) {
+    // The ring while the church list loads: no "no records" text before anything was asked.
+    m_isLoading = true;
+    m_errorMessage.clear();
+    refresh();
+    const quint64 ticket = m_request.start();
+    api::getEglisesLocales(this, [this, ticket](const core::Outcome<QStringList>& names) {
+        if (!m_request.finish(ticket))
+            return;
         if (names) {
             m_eglisesLocales = names.value();
             if (!m_eglisesLocales.isEmpty()) {
@@ -251,20 +258,22 @@ void ListeEffectifsScreenBN::_selectDate()
 
 void ListeEffectifsScreenBN::_fetchEffectifs()
 {
-    m_isLoading = true;
-    m_errorMessage.clear();
     m_effectifs.clear();
     if (!m_selectedEgliseLocale || m_selectedEgliseLocale->isEmpty()) {
-        const std::optional<QString> session = attendanceSessionChurch();
-        if (!session || session->isEmpty()) {
-            m_request.cancel();
-            m_isLoading = false;
-            m_errorMessage = QStringLiteral("Veuillez sélectionner une église locale.");
-            refresh();
+        // A church is only ever one of the list: the session names the bureau itself, never a church.
+        // Without the list, "Réessayer" (or any reload) asks for it again.
+        if (m_eglisesLocales.isEmpty()) {
+            _fetchEglisesLocales();
             return;
         }
-        m_selectedEgliseLocale = session;
+        m_request.cancel();
+        m_isLoading = false;
+        m_errorMessage = QStringLiteral("Veuillez sélectionner une église locale.");
+        refresh();
+        return;
     }
+    m_isLoading = true;
+    m_errorMessage.clear();
     refresh();
     const quint64 ticket = m_request.start();
     api::effectifsCulte(

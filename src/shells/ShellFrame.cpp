@@ -202,7 +202,8 @@ void ShellFrame::_loadEgliseLocale()
         // Built already: the pages that take the church are told it.
         if (m_nomEglise)
             m_churchLabel->setText(*m_nomEglise);
-        const QString church = m_nomEglise.value_or(m_look.pendingChurch);
+        // Read now: a session without a church is told so, never kept waiting for one.
+        const QString church = m_nomEglise.value_or(kNoChurch);
         for (int index = 0; index < int(m_table.size()); ++index) {
             if (m_table[index].setChurch && m_table[index].make)
                 m_table[index].setChurch(m_pages->widget(index), church);
@@ -512,6 +513,7 @@ DashboardMenuEntry* ShellFrame::_buildPopupItem(const QString& icon, const QStri
 
 void ShellFrame::_onTreasurySubItemTapped(int index, QWidget* dialogContent)
 {
+    m_indexBeforeTreasury = m_selectedIndex;
     _onItemTapped(index);
     if (auto* dialog = core::ui::OverlayDialog::of(dialogContent))
         dialog->finish(index);

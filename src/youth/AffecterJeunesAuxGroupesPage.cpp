@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ChoiceField.h"
@@ -205,7 +206,7 @@ void AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData()
     const core::SessionStore* session = core::app().session;
     m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
     // An empty church would ask the backend about no church at all: the page says so and sends nothing.
-    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
         m_egliseLocale.reset();
         m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
         m_loading = false;

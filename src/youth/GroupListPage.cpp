@@ -26,12 +26,6 @@ namespace youth {
 
 namespace theme = core::theme;
 
-namespace {
-
-const QString kGroupListPending = QStringLiteral("Chargement...");
-
-} // namespace
-
 GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     : QWidget(parent), m_egliseLocale(egliseLocale)
 {
@@ -84,7 +78,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     m_body->setContent(scroll);
     column->addWidget(m_body, 1);
 
-    if (m_egliseLocale == kGroupListPending)
+    if (m_egliseLocale == kGroupPendingChurch)
         core::diag(
             QStringLiteral("GroupListPage: église en chargement, la liste sera chargée à la mise à jour."));
     else
@@ -103,7 +97,7 @@ void GroupListPage::setEgliseLocale(const QString& egliseLocale)
     if (egliseLocale == m_egliseLocale)
         return;
     m_egliseLocale = egliseLocale;
-    if (egliseLocale != kGroupListPending)
+    if (egliseLocale != kGroupPendingChurch)
         fetchGroups();
     refresh();
 }
@@ -149,6 +143,10 @@ void GroupListPage::refresh()
 {
     // "Ajouter un Groupe" waits for a real church.
     m_add->setEnabled(hasChurch());
+    if (groupChurchMissing(m_egliseLocale)) {
+        m_body->showMissingChurch(kGroupNoChurch);
+        return;
+    }
     if (showGroupState(m_body, m_load.isLoading() || m_deleting, m_errorMessage, QStringLiteral("Erreur: "),
                        m_groups.isEmpty()))
         return;

@@ -1,5 +1,7 @@
 #include "youth/GroupPageParts.h"
 
+#include "core/session/ChurchName.h"
+
 #include "youth/YouthApi.h"
 
 #include "core/backend/ReplyReader.h"
@@ -41,6 +43,11 @@ core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorI
     look.ringColor = accent;
     look.retryButton = core::ui::retryIconButton({.background = accent, .minimumHeight = 40}, retryIcon);
     return look;
+}
+
+bool groupChurchMissing(const QString& church)
+{
+    return church != kGroupPendingChurch && !core::isUsableChurchName(church);
 }
 
 bool showGroupState(core::ui::LoadView* body, bool loading, const std::optional<QString>& error,

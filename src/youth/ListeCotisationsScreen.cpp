@@ -39,6 +39,9 @@ namespace {
 const QColor kDuesAccent = core::theme::kPrimary;
 const QString kDuesAllMonths = QStringLiteral("Tous les mois");
 constexpr int kDuesActionsColumn = 6;
+// What the shell hands over while it reads the session's church.
+const QString kDuesPendingChurch = QStringLiteral("Chargement...");
+const QString kDuesNoChurch = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
 QLabel* duesFilterLabel(const QString& text, QWidget* parent)
 {
@@ -196,6 +199,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     });
     tableColumn->addWidget(m_table, 1);
     m_view->setContent(tableCard);
+    m_view->addSummary(m_totalCard);
     m_row->addWidget(m_view, 1);
     column->addLayout(m_row, 1);
     arrange();
@@ -293,6 +297,8 @@ void ListeCotisationsScreen::setEgliseLocale(const QString& egliseLocale)
     m_egliseLocale = egliseLocale;
     if (core::isUsableChurchName(egliseLocale))
         _fetchCotisations();
+    else
+        render();
 }
 
 void ListeCotisationsScreen::selectYear(int year)
@@ -317,7 +323,6 @@ void ListeCotisationsScreen::_fetchCotisations()
         return;
     const quint64 ticket = m_load.start();
     m_error.reset();
-    m_total = core::format::Money();
     render();
     const std::optional<QString> month =
         m_selectedMonth && *m_selectedMonth != kDuesAllMonths ? m_selectedMonth : std::nullopt;
@@ -334,6 +339,7 @@ void ListeCotisationsScreen::_fetchCotisations()
                                         // The dues of other filters never stay on screen as if they were
                                         // these.
                                         m_cotisations.clear();
+                                        _calculateTotalMontant();
                                         m_error = QStringLiteral("Erreur de chargement des cotisations.");
                                     }
                                     render();
@@ -360,8 +366,15 @@ void ListeCotisationsScreen::render()
 {
     m_totalLabel->setText(currencyAmountWithCents(m_total, QStringLiteral("F")));
     const bool loading = m_load.isLoading() && !m_reloadAfterDelete;
-    // A failed load has no total: a zero beside the failure would read as no dues paid.
-    m_totalCard->setVisible(loading || !m_error);
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        // While the shell still reads the church, the page waits with its empty text; with no
+        // church at all it says so. Either way no total: nothing was loaded.
+        if (m_egliseLocale == kDuesPendingChurch)
+            m_view->showEmpty(false);
+        else
+            m_view->showMissingChurch(kDuesNoChurch);
+        return;
+    }
     if (loading) {
         m_view->showLoading();
         return;

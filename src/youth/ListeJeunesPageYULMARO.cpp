@@ -10,6 +10,7 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -120,6 +121,8 @@ ListeJeunesPageYULMARO::ListeJeunesPageYULMARO(QWidget* parent) : QWidget(parent
     m_noResult = _buildNoSearchResultsMessage();
     m_content->addWidget(m_noResult);
     m_content->setEmpty(_buildEmptyListMessage());
+    // The chip around the total goes with it.
+    m_content->addSummary(m_total->parentWidget());
     body->addWidget(m_content, 1);
     column->addLayout(body, 1);
     // The load starts once the page is in place, so that its signals are connected first.
@@ -342,7 +345,7 @@ void ListeJeunesPageYULMARO::_loadEgliseLocaleAndFetchJeunes()
     const core::SessionStore* session = core::app().session;
     m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
     m_churchLabel->setText(m_egliseLocale.value_or(QStringLiteral("Chargement...")));
-    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
         m_request.cancel();
         m_errorMessage = kRegisterNoChurch;
         refresh();
@@ -358,7 +361,7 @@ void ListeJeunesPageYULMARO::_fetchJeunes()
     m_query.restart();
     refresh();
     // No church to name: the reconnect message, and nothing is sent.
-    if (!m_egliseLocale || m_egliseLocale->isEmpty()) {
+    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
         m_request.finish(ticket);
         failLoad(kRegisterNoChurch);
         return;

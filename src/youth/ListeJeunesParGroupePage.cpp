@@ -6,6 +6,7 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -89,7 +90,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
                QStringLiteral(" (longueur ") + QString::number(m_egliseLocale.size()) + QLatin1Char(')'));
     if (validChurch(m_egliseLocale))
         _fetchGroupedYouth();
-    else
+    else if (m_egliseLocale == kGroupPendingChurch)
         m_errorMessage =
             QStringLiteral("L'église locale n'a pas encore été chargée. Veuillez patienter ou sélectionner "
                            "de nouveau cette page.");
@@ -99,7 +100,8 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
 
 bool ListeJeunesParGroupePage::validChurch(const QString& name) const
 {
-    return !name.isEmpty() && name != QLatin1String("Chargement...");
+    // A placeholder or an empty church names no real church: it is never sent.
+    return core::isUsableChurchName(name);
 }
 
 void ListeJeunesParGroupePage::setEgliseLocale(const QString& egliseLocale)
@@ -110,6 +112,8 @@ void ListeJeunesParGroupePage::setEgliseLocale(const QString& egliseLocale)
     m_egliseLocale = egliseLocale;
     if (!validChurch(egliseLocale)) {
         core::diag(QStringLiteral("ListeJeunesParGroupePage - église non valide reçue: ") + egliseLocale);
+        m_load.cancel();
+        refresh();
         return;
     }
     core::diag(QStringLiteral("ListeJeunesParGroupePage - église changée de ") + previous +
@@ -156,6 +160,10 @@ QString ListeJeunesParGroupePage::shownView() const
 
 void ListeJeunesParGroupePage::refresh()
 {
+    if (groupChurchMissing(m_egliseLocale)) {
+        m_body->showMissingChurch(kGroupNoChurch);
+        return;
+    }
     if (showGroupState(m_body, m_load.isLoading() || m_removing, m_errorMessage, QStringLiteral("Erreur: "),
                        m_groups.isEmpty()))
         return;

@@ -3,6 +3,7 @@
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -112,7 +113,7 @@ void ModifierJeuneFormContent::_modifierJeune()
     }
     // An empty church would file the youth under no church: the form says so and sends nothing.
     const std::optional<QString> church = egliseLocale();
-    if (!church || church->isEmpty()) {
+    if (!church || !core::isUsableChurchName(*church)) {
         core::ui::showSnackbar(
             this,
             core::ui::plainSnackbar(

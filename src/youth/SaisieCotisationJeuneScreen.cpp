@@ -1,6 +1,7 @@
 #include "youth/SaisieCotisationJeuneScreen.h"
 
 #include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -38,6 +40,8 @@ const QColor kEntryAccent = core::theme::kPrimary;
 const QColor kEntryGreen = core::theme::kGreen;
 const QColor kEntryRed = core::theme::kRedBright;
 const QColor kEntryTeal = core::theme::kTeal500;
+const QString kEntryNoChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
 // The amount as the entry writes it: the shortest decimal that keeps a fraction part, no grouping.
 QString entryAmountText(const core::format::Money& amount)
@@ -370,8 +374,18 @@ void SaisieCotisationJeuneScreen::setBusy(bool busy)
 
 void SaisieCotisationJeuneScreen::_fetchInitialData()
 {
-    setBusy(true);
     QPointer<SaisieCotisationJeuneScreen> self(this);
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        // No church to ask the due types and youths of: nothing is sent, and the entry says why once
+        // it is on screen.
+        setBusy(false);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->_showResultDialog(QStringLiteral("Erreur de chargement"), kEntryNoChurch, kEntryRed);
+        });
+        return;
+    }
+    setBusy(true);
     const auto failed = [self] {
         self->_showResultDialog(QStringLiteral("Erreur de chargement"),
                                 QStringLiteral("Impossible de charger les données initiales."), kEntryRed);
@@ -477,6 +491,10 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
     if (!rules.run() || !m_selectedType) {
         _showResultDialog(QStringLiteral("Champs manquants"),
                           QStringLiteral("Veuillez remplir tous les champs requis."), theme::kOrange);
+        return;
+    }
+    if (!core::isUsableChurchName(m_egliseLocale)) {
+        _showResultDialog(QStringLiteral("Erreur"), kEntryNoChurch, kEntryRed);
         return;
     }
     setBusy(true);

@@ -3,6 +3,7 @@
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -64,7 +65,7 @@ void SaisieFideleFormContent::_enregistrerFidele()
         return;
     }
     const std::optional<QString> church = egliseLocale();
-    if (!church || church->isEmpty()) {
+    if (!church || !core::isUsableChurchName(*church)) {
         core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
                                          "Nom de l'église locale non trouvé. Impossible d'enregistrer.")));
         return;

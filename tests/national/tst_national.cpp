@@ -756,6 +756,43 @@ private slots:
         QCOMPARE(none.requestCount(QStringLiteral("BN/liste_effectifs_culteBN.php")), 0);
     }
 
+    // The bureau signs in under its own name, which is no church. After a failed church list,
+    // "Réessayer" asks for the list again: the bureau's name is never sent as a church, and no
+    // "no records" text shows under the failure.
+    void attendanceRetryAsksForTheChurchListAgain()
+    {
+        const QString bureau = QStringLiteral("Bureau National Ulmaro");
+        TestEnv env(true);
+        env.signIn(bureau, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(kEglises, ScriptedReply::respond(500, "{}"));
+        Screen<national::ListeEffectifsScreenBN> s;
+        QTRY_COMPARE(s.page->state(), QStringLiteral("error"));
+        QCOMPARE(s.page->errorMessage(), QStringLiteral("Échec du chargement des églises. Statut: 500."));
+        QCOMPARE(env.requestCount(kEglises), 1);
+        s.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(env.requestCount(kEglises), 2);
+        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+        QVERIFY(s.page->eglises().contains(kSion));
+        QVERIFY(s.page->selectedEglise() != bureau);
+        for (const standin::RecordedRequest& request : env.server().requests())
+            QVERIFY(request.field(QStringLiteral("eglise_locale")) != bureau);
+        QCOMPARE(env.requestCount(QStringLiteral("BN/liste_effectifs_culteBN.php")), 1);
+
+        // Any reload without a church list asks for the list, never for the session's name.
+        TestEnv empty;
+        empty.signIn(bureau, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        empty.server().scriptNext(kEglises, ScriptedReply::respond(200, R"({"success":true,"data":[]})"));
+        empty.server().scriptNext(kEglises, ScriptedReply::respond(200, R"({"success":true,"data":[]})"));
+        Screen<national::ListeEffectifsScreenBN> t;
+        QTRY_COMPARE(t.page->errorMessage(), QStringLiteral("Aucune église locale trouvée."));
+        t.click(QStringLiteral("retryButton"));
+        QTRY_COMPARE(empty.requestCount(kEglises), 2);
+        QTRY_COMPARE(t.page->state(), QStringLiteral("error"));
+        QCOMPARE(t.page->errorMessage(), QStringLiteral("Aucune église locale trouvée."));
+        QVERIFY(empty.waitUntilQuiet());
+        QCOMPARE(empty.requestCount(QStringLiteral("BN/liste_effectifs_culteBN.php")), 0);
+    }
+
     // --- pastors ---
 
     void pastorsAreThoseWhoseProfessionIsPastor()

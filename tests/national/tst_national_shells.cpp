@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(stats->churchName(), QStringLiteral("Chargement..."));
         QCOMPARE(s.header(), QStringLiteral("Nom de l'Église"));
         PageDriver::settle();
-        QCOMPARE(stats->churchName(), stored ? church : QStringLiteral("Chargement..."));
+        // Without a church in the session the pages are told that there is none, not kept waiting.
+        QCOMPARE(stats->churchName(), stored ? church : QStringLiteral("Non spécifié"));
         QCOMPARE(s.header(), stored ? church : QStringLiteral("Nom de l'Église"));
     }
 

@@ -788,9 +788,11 @@ private slots:
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kDues), 0);
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
-        QCOMPARE(p.total(), money(QStringLiteral("0,00~F")));
+        // Nothing loaded yet: no total beside the empty text.
+        QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         page->setEgliseLocale(kChurch);
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
+        QVERIFY(!p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QCOMPARE(env.requestCount(kDues), 1);
         QCOMPARE(env.server().lastRequest(kDues)->rawQuery,
                  kChurchQuery + "&annee=" + QByteArray::number(thisYear()));

@@ -132,22 +132,66 @@ private slots:
         QVERIFY(env.waitForRequest(kStats));
     }
 
-    void withoutChurchThePagesKeepWaiting()
+    // A session without a church: the pages are told that there is none (never left waiting for
+    // one), and ask nothing.
+    void withoutChurchThePagesSayItIsMissing()
     {
         TestEnv env;
         YouthShell s;
         PageDriver::settle();
         QCOMPARE(s.church(), QStringLiteral("Nom de l'Église"));
         QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->egliseLocale(),
-                 QStringLiteral("Chargement..."));
+                 QStringLiteral("Non spécifié"));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kStats), 0);
-        // "Bilan Général" then only says why.
+        // "Bilan Général" then only says why, and the page shown stays.
         s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
         QVERIFY(s.waitForSnackbar(QStringLiteral("Nom de l'église non disponible pour afficher le bilan.")));
-        QCOMPARE(s.shell->selectedIndex(), 16);
-        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        QCOMPARE(s.shell->selectedIndex(), 0);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
         QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
+    }
+
+    // The balance has no page of its own: however its dialog closes (Escape, its close button, a
+    // click beside it), the page shown before comes back instead of an empty content area.
+    void closingTheBalanceShowsThePageBefore_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("close button") << QStringLiteral("button");
+        QTest::newRow("barrier") << QStringLiteral("barrier");
+    }
+
+    void closingTheBalanceShowsThePageBefore()
+    {
+        QFETCH(QString, how);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s;
+        QTRY_COMPARE(s.church(), kBethel);
+        s.press(s.find<DashboardMenuEntry>(QStringLiteral("menuEntry1")));
+        PageDriver::settle();
+        QCOMPARE(s.shell->currentPage(), s.shell->page(1));
+        s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
+        QTRY_COMPARE(core::ui::OverlayDialog::openDialogs(s.shell).size(), 1);
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::openDialogs(s.shell).first();
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        PageDriver::settle();
+        if (how == QLatin1String("escape")) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && dialog->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_Escape);
+        } else if (how == QLatin1String("button")) {
+            s.click(QStringLiteral("closeBilan"));
+        } else {
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
+        QCOMPARE(s.shell->selectedIndex(), 1);
+        QCOMPARE(s.shell->currentPage(), s.shell->page(1));
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Jeunes"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Les Jeunes")});
+        QVERIFY(s.shell->currentPage()->isVisible());
     }
 
     // A church of blanks in the session is no church: the balance is not opened on it.

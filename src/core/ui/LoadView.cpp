@@ -114,6 +114,38 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     if (look.failureStretched)
         column->addStretch(1);
     addWidget(m_failure);
+    // Pages that pick a view of their own with setCurrentWidget() are held to the rule too.
+    connect(this, &QStackedWidget::currentChanged, this, [this] {
+        m_notLoaded = false;
+        placeSummaries();
+    });
+}
+
+void LoadView::addSummary(QWidget* summary, bool besideEmpty)
+{
+    if (!summary)
+        return;
+    m_summaries.append({summary, besideEmpty});
+    summary->setVisible(summaryShown(m_summaries.last()));
+}
+
+bool LoadView::showsLoadedList() const
+{
+    const QWidget* shown = currentWidget();
+    return shown && shown != m_loading && shown != m_failure && !m_notLoaded;
+}
+
+bool LoadView::summaryShown(const Summary& summary) const
+{
+    return showsLoadedList() && (summary.besideEmpty || currentWidget() != m_empty);
+}
+
+void LoadView::placeSummaries()
+{
+    for (const Summary& summary : std::as_const(m_summaries)) {
+        if (summary.widget)
+            summary.widget->setVisible(summaryShown(summary));
+    }
 }
 
 void LoadView::setContent(QWidget* content)
@@ -139,16 +171,37 @@ void LoadView::showFailure(const QString& text)
     setCurrentWidget(m_failure);
 }
 
-void LoadView::showEmpty()
+void LoadView::showMissingChurch(const QString& text)
 {
-    if (m_empty)
-        setCurrentWidget(m_empty);
+    showFailure(text);
+}
+
+void LoadView::showEmpty(bool loaded)
+{
+    if (!m_empty)
+        return;
+    setCurrentWidget(m_empty);
+    m_notLoaded = !loaded;
+    placeSummaries();
 }
 
 void LoadView::showContent()
 {
-    if (m_content)
-        setCurrentWidget(m_content);
+    if (!m_content)
+        return;
+    setCurrentWidget(m_content);
+    // Shown again after placeholders: currentChanged does not fire for the same view.
+    m_notLoaded = false;
+    placeSummaries();
+}
+
+void LoadView::showContentWhileLoading()
+{
+    if (!m_content)
+        return;
+    setCurrentWidget(m_content);
+    m_notLoaded = true;
+    placeSummaries();
 }
 
 } // namespace core::ui

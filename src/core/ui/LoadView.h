@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 
@@ -70,6 +72,12 @@ std::function<QPushButton*(QWidget* parent)> retryIconButton(const IconTextLook&
 // The four states of a page that loads a list or figures: loading, failure (with "Réessayer"),
 // empty, and the content. The page adds its empty and content widgets and picks the state; a
 // click on "Réessayer" asks it to load again.
+//
+// A page's count or total ("Total : 12 membres", "Total dépensé: 0 F") tells about the list that
+// loaded, so it belongs with it: a summary widget given to addSummary() shows only while the view
+// shows what a load brought (the content, the empty view or any other view the page added), and
+// hides while loading, beside a failure and beside a missing church. A zero there would read as a
+// list that holds nothing.
 class LoadView : public QStackedWidget {
     Q_OBJECT
 public:
@@ -77,11 +85,23 @@ public:
 
     void setContent(QWidget* content);
     void setEmpty(QWidget* empty);
+    // Puts `summary` under the rule above; the view shows and hides it from now on. A summary that
+    // is not `besideEmpty` shows beside the content only, not beside the empty view.
+    void addSummary(QWidget* summary, bool besideEmpty = true);
+    // The content shows, but what it holds is not a loaded list yet (placeholder cards while a
+    // load runs): the summaries stay hidden.
+    void showContentWhileLoading();
 
     void showLoading();
     void showFailure(const QString& text);
-    void showEmpty();
+    // No church to load for: the page's missing-church message in the failure view.
+    void showMissingChurch(const QString& text);
+    // `loaded` false: the empty view stands for no load at all (no church to load for), and the
+    // summaries stay hidden.
+    void showEmpty(bool loaded = true);
     void showContent();
+    // Whether the view shows a list that loaded (where the summaries show).
+    bool showsLoadedList() const;
 
     QWidget* loadingView() const { return m_loading; }
     QWidget* failureView() const { return m_failure; }
@@ -96,6 +116,16 @@ signals:
     void retryRequested();
 
 private:
+    void placeSummaries();
+
+    struct Summary {
+        QPointer<QWidget> widget;
+        bool besideEmpty = true;
+    };
+    bool summaryShown(const Summary& summary) const;
+
+    QList<Summary> m_summaries;
+    bool m_notLoaded = false;
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;
     QLabel* m_failureIcon = nullptr;

@@ -189,6 +189,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     scroll->setWidget(m_grid);
     m_content->setContent(scroll);
     m_content->setEmpty(buildEmptyView());
+    m_content->addSummary(m_count);
     column->addWidget(m_content, 1);
 
     m_fab = boardListButton(QStringLiteral("Ajouter Membre"), QStringLiteral("person_add"),
@@ -296,7 +297,7 @@ void BoardMemberListPage::render()
     if (m_load.isLoading() && m_placeholders) {
         for (int i = 0; i < kBoardPlaceholderCards; ++i)
             cards.append(new core::ui::SkeletonCard(core::ui::SkeletonKind::Tile, 100, m_grid));
-        m_content->showContent();
+        m_content->showContentWhileLoading();
     } else if (!m_errorMessage.isEmpty()) {
         m_content->showFailure(m_errorMessage);
     } else if (m_filteredMembres.isEmpty()) {

@@ -381,6 +381,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_list->setItemDelegate(delegate);
     connect(_animation, &QVariantAnimation::valueChanged, m_list->viewport(), qOverload<>(&QWidget::update));
     m_body->setContent(m_list);
+    m_body->addSummary(totalCard);
     column->addWidget(m_body, 1);
 
     m_fab = new QPushButton(this);

@@ -316,6 +316,8 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     footerRow->addWidget(m_totalLabel);
     column->addWidget(m_footer);
+    // The count and the total go with the table: not beside its empty text, a failure or a load.
+    m_content->addSummary(m_footer, false);
 
     m_debounce = new core::ui::SearchDebounce(this);
     m_debounce->setInterval(core::ui::interval(core::ui::Interval::SearchDebounce));
@@ -348,7 +350,6 @@ void SocialCaseListPage::render()
         m_content->showContent();
     else
         m_content->showEmpty();
-    m_footer->setVisible(!m_filteredCasSociaux.isEmpty());
     m_countLabel->setText(QStringLiteral("Nombre de cas sociaux: ") +
                           QString::number(m_filteredCasSociaux.size()));
     m_totalLabel->setText(QStringLiteral("Montant Total des Assistances: ") +
