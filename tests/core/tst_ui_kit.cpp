@@ -22,6 +22,7 @@
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
+#include "core/ui/WrappingText.h"
 
 #include "support/PageDriver.h"
 
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1194,6 +1196,49 @@ private slots:
         QTEST(field.error, "fieldError");
         QTEST(reports, "reports");
         QCOMPARE(field.value, count);
+    }
+
+    // A card value wraps between words as a word-wrapped label does, and breaks inside a word only
+    // when the word alone is longer than the line: it never runs past its card, painted or laid out.
+    void cardValuesWrapInsideTheirWidth()
+    {
+        const QFont font = core::theme::font(core::theme::kPoppins, 14);
+        const QFontMetrics metrics(font);
+        const QString words = QStringLiteral("Achat de fournitures pour la fête des jeunes de la paroisse");
+        for (const int width : {120, 200, 320})
+            QCOMPARE(core::ui::wrappedTextHeight(font, words, width),
+                     metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, words).height());
+        const QString longWord = QStringLiteral("Référence:") + QString(120, QLatin1Char('X'));
+        const int wordWidth = metrics.horizontalAdvance(longWord);
+        QVERIFY(core::ui::wrappedTextHeight(font, longWord, 200) >= (wordWidth / 200) * metrics.height());
+
+        QWidget card;
+        card.setFixedWidth(240);
+        auto* column = new QVBoxLayout(&card);
+        column->setContentsMargins(16, 16, 16, 16);
+        auto* value = core::ui::wrappingLabel(longWord, font, Qt::black, &card);
+        column->addWidget(value);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QApplication::processEvents();
+        QVERIFY2(value->geometry().right() <= card.width() - 16, qPrintable(QString::number(value->width())));
+        QVERIFY(value->height() >= value->heightForWidth(value->width()));
+        QVERIFY(value->heightForWidth(value->width()) > 3 * metrics.height());
+
+        // Painted, the text stays inside the rectangle given.
+        QImage image(240, 400, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        const QRect room(20, 0, 200, 400);
+        const QRect used = core::ui::drawWrappedText(painter, room, longWord);
+        painter.end();
+        QVERIFY2(used.left() >= room.left() && used.right() <= room.right() + 1,
+                 qPrintable(QStringLiteral("%1..%2").arg(used.left()).arg(used.right())));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = room.right() + 2; x < image.width(); ++x)
+                QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
     void plainLabelShowsMarkupAsText()

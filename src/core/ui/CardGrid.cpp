@@ -1,5 +1,8 @@
 #include "core/ui/CardGrid.h"
 
+#include <QEvent>
+#include <QLayout>
+
 #include <cmath>
 
 namespace core::ui {
@@ -23,6 +26,13 @@ void CardGrid::setCards(const QList<QWidget*>& cards)
     updateGeometry();
 }
 
+void CardGrid::setRowsGrowToFit(bool grow)
+{
+    m_look.rowsGrowToFit = grow;
+    place();
+    updateGeometry();
+}
+
 int CardGrid::columnsFor(int width) const
 {
     const int room = qMax(1, width - 2 * m_look.margin);
@@ -39,12 +49,51 @@ int CardGrid::cellWidthFor(int width) const
     return qMax(1, qMin(m_look.maxCellWidth, (room - (columns - 1) * m_look.gap) / columns));
 }
 
-int CardGrid::heightForWidth(int width) const
+namespace {
+
+// The least height `card` can be given at `width` without cutting what it shows.
+int cardNeedsHeight(const QWidget* card, int width)
+{
+    if (QLayout* layout = card->layout())
+        return layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(width)
+                                           : layout->totalMinimumSize().height();
+    return card->hasHeightForWidth() ? card->heightForWidth(width) : card->minimumSizeHint().height();
+}
+
+} // namespace
+
+QList<int> CardGrid::rowHeightsFor(int width) const
 {
     const int columns = columnsFor(width);
     const int rows = (int(m_cards.size()) + columns - 1) / columns;
-    const int cellHeight = int(std::lround(cellWidthFor(width) / m_look.aspect));
-    return 2 * m_look.margin + m_look.trailingSpace + rows * cellHeight + qMax(0, rows - 1) * m_look.gap;
+    const int cell = cellWidthFor(width);
+    QList<int> heights(rows, int(std::lround(cell / m_look.aspect)));
+    if (m_look.rowsGrowToFit) {
+        for (int i = 0; i < m_cards.size(); ++i) {
+            if (!m_cards.at(i)->isHidden())
+                heights[i / columns] = qMax(heights[i / columns], cardNeedsHeight(m_cards.at(i), cell));
+        }
+    }
+    return heights;
+}
+
+int CardGrid::heightForWidth(int width) const
+{
+    const QList<int> rows = rowHeightsFor(width);
+    int height = 2 * m_look.margin + m_look.trailingSpace + qMax(0, int(rows.size()) - 1) * m_look.gap;
+    for (int row : rows)
+        height += row;
+    return height;
+}
+
+bool CardGrid::event(QEvent* event)
+{
+    // A card without a layout around it tells its parent that it needs another size.
+    if (event->type() == QEvent::LayoutRequest && m_look.rowsGrowToFit) {
+        place();
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }
 
 void CardGrid::resizeEvent(QResizeEvent*)
@@ -56,12 +105,14 @@ void CardGrid::place()
 {
     const int columns = columnsFor(width());
     const int cell = cellWidthFor(width());
-    const int cellHeight = int(std::lround(cell / m_look.aspect));
+    const QList<int> rows = rowHeightsFor(width());
+    int top = m_look.margin;
     for (int i = 0; i < m_cards.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        m_cards.at(i)->setGeometry(m_look.margin + column * (cell + m_look.gap),
-                                   m_look.margin + row * (cellHeight + m_look.gap), cell, cellHeight);
+        if (i > 0 && column == 0)
+            top += rows.at(row - 1) + m_look.gap;
+        m_cards.at(i)->setGeometry(m_look.margin + column * (cell + m_look.gap), top, cell, rows.at(row));
     }
     setMinimumHeight(heightForWidth(width()));
 }

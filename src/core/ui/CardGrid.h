@@ -12,10 +12,15 @@ struct CardGridLook {
     int margin = 0;        // around the cells
     int minCellWidth = 0;  // fewer columns rather than cells narrower than this (one column at least)
     int trailingSpace = 0; // room after the last row, for a button floating over the list's foot
+    // A row as tall as its tallest card needs at the cells' width, never shorter than the aspect
+    // gives: a card that grows (a text unfolded) pushes the rows below it down instead of being cut.
+    bool rowsGrowToFit = false;
 };
 
-// Cards in as many columns of at most maxCellWidth as the width holds, every cell of the same size;
-// its height follows its width, so that it sits in a scroll area with a resizable widget.
+// Cards in as many columns of at most maxCellWidth as the width holds, every cell of the same size
+// (or, with rowsGrowToFit, every cell of a row); its height follows its width, so that it sits in a
+// scroll area with a resizable widget. A card whose size constraints change asks for a new placing
+// with updateGeometry().
 class CardGrid : public QWidget {
     Q_OBJECT
 public:
@@ -25,15 +30,19 @@ public:
     void setCards(const QList<QWidget*>& cards);
     const QList<QWidget*>& cards() const { return m_cards; }
     int columnsFor(int width) const;
+    void setRowsGrowToFit(bool grow);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int cellWidthFor(int width) const;
+    // The height of each row at this width.
+    QList<int> rowHeightsFor(int width) const;
     void place();
 
     CardGridLook m_look;

@@ -1,5 +1,6 @@
 #include "core/ui/ElidedLabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 namespace core::ui {
@@ -21,6 +22,14 @@ void ElidedLabel::setFullText(const QString& text)
     elide();
 }
 
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // Another font (or a style sheet's) measures the text anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        elide();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
@@ -29,24 +38,36 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 
 void ElidedLabel::elide()
 {
+    // The room the label draws its text in: inside its frame, padding and margin.
+    const int room = qMax(0, contentsRect().width() - 2 * margin());
     const QFontMetrics metrics(font());
     if (m_lines <= 1) {
-        QLabel::setText(metrics.elidedText(m_full, Qt::ElideRight, width()));
+        const QString shown = metrics.elidedText(m_full, Qt::ElideRight, room);
+        if (shown != text())
+            QLabel::setText(shown);
         return;
     }
     // Fill the lines word by word; the last one shown ends with an ellipsis when text is left.
+    // Lines are measured as the label lays them out (fractional widths), so that none of them wraps
+    // again into a line more than asked.
+    const QFontMetricsF exact(font());
+    const auto fits = [&](const QString& line) { return exact.horizontalAdvance(line) <= room; };
     QString shown;
     QString rest = m_full.simplified();
     for (int line = 0; line < m_lines && !rest.isEmpty(); ++line) {
-        if (line == m_lines - 1 || metrics.horizontalAdvance(rest) <= width()) {
-            shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) +
-                     metrics.elidedText(rest, Qt::ElideRight, width());
+        if (line == m_lines - 1 || fits(rest)) {
+            QString last = metrics.elidedText(rest, Qt::ElideRight, room);
+            while (last.size() > 1 && !fits(last))
+                last = metrics.elidedText(rest, Qt::ElideRight, int(exact.horizontalAdvance(last)) - 1);
+            shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + last;
             rest.clear();
             break;
         }
-        int cut = rest.size();
-        while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width())
-            cut = rest.lastIndexOf(u' ', cut - 1) > 0 ? rest.lastIndexOf(u' ', cut - 1) : cut - 1;
+        int cut = int(rest.size());
+        while (cut > 0 && !fits(rest.left(cut))) {
+            const qsizetype space = rest.lastIndexOf(u' ', cut - 1);
+            cut = space > 0 ? int(space) : cut - 1;
+        }
         cut = qMax(1, cut);
         shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + rest.left(cut);
         rest = rest.mid(cut).trimmed();

@@ -1,0 +1,113 @@
+#include "core/ui/WrappingText.h"
+
+#include "core/ui/Controls.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace core::ui {
+
+namespace {
+
+// Line breaks as the painter reads them.
+QString wrappedLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return lines;
+}
+
+} // namespace
+
+QTextOption cardValueWrap(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+int wrappedTextHeight(const QFont& font, const QString& text, int width)
+{
+    // Laid out as the painter lays out text in a rectangle, so that the height measured is the
+    // height drawn: each line starts on a whole pixel, one leading apart.
+    QTextLayout layout(wrappedLines(text), font);
+    layout.setTextOption(cardValueWrap());
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(qMax<qreal>(0, height)));
+}
+
+QRect drawWrappedText(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment)
+{
+    const QTextOption option = cardValueWrap(alignment);
+    const QString lines = wrappedLines(text);
+    painter.drawText(QRectF(rect), lines, option);
+    return painter.boundingRect(QRectF(rect), lines, option).toAlignedRect();
+}
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setText(text);
+}
+
+QSize WrappingLabel::chrome() const
+{
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right() + 2 * margin(), margins.top() + margins.bottom() + 2 * margin()};
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QSize around = chrome();
+    return wrappedTextHeight(font(), text(), width - around.width()) + around.height();
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    const int width = QLabel::sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    // A long word does not widen the label: it breaks where the line ends.
+    const int narrowest = 8 * fontMetrics().averageCharWidth() + chrome().width();
+    const int width = qMin(QLabel::minimumSizeHint().width(), narrowest);
+    return {width, heightForWidth(width)};
+}
+
+void WrappingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(option.palette.color(foregroundRole()));
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    drawWrappedText(painter, room, text(), QStyle::visualAlignment(layoutDirection(), alignment()));
+}
+
+WrappingLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new WrappingLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
+    return label;
+}
+
+} // namespace core::ui
