@@ -469,10 +469,10 @@ private slots:
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
-            kList,
-            ScriptedReply::respond(200, memberList({member(QString(), QStringLiteral("SANSID")),
-                                                    member(QStringLiteral("4"), QStringLiteral("AVECID")),
-                                                    member(QStringLiteral("x3"), QStringLiteral("TEXTEID"))})));
+            kList, ScriptedReply::respond(
+                       200, memberList({member(QString(), QStringLiteral("SANSID")),
+                                        member(QStringLiteral("4"), QStringLiteral("AVECID")),
+                                        member(QStringLiteral("x3"), QStringLiteral("TEXTEID"))})));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
         QCOMPARE(screen.column(2), QStringList({"SANSID", "AVECID", "TEXTEID"}));
