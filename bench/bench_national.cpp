@@ -3,6 +3,11 @@
 // served by the stand-in in this process. Each figure runs from the moment the page's reply arrived
 // (the network manager's "finished") to the window painted with what it brought: every statistics
 // page, a church's member list, and both searches. Medians of the repetitions, with the worst case.
+//
+// First, the stand-in's own replies: how long each national request takes from its sending to the
+// last byte of its reply, alone and with all of them sent together, as the shells' pages do.
+// `bench_national --members 500000` runs that part alone over a country of 500,000 members (and
+// 200,000 youths), whose replies must stay well inside the client's time limit.
 #include "DemoNames.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
@@ -33,6 +38,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -46,8 +52,8 @@
 namespace {
 
 constexpr int kChurches = 200;
-constexpr int kMembers = 50000;
-constexpr int kYouths = 20000;
+int kMembers = 50000; // --members
+int kYouths = 20000;  // two youths for five members
 constexpr int kCommitteePerChurch = 8;
 constexpr int kSundays = 52;
 // One member in this many is a pastor: two or three a church.
@@ -314,6 +320,109 @@ template <typename Page> bool measureSearch(Window& window, const char* what, co
     return true;
 }
 
+// One request of a national page to the stand-in, as the page sends it.
+struct NationalRequest {
+    const char* what;
+    QString path;    // below the root, with its query
+    QByteArray form; // a POST's url-encoded body; empty: a GET
+};
+
+QList<NationalRequest> nationalRequests()
+{
+    const QByteArray church = QUrl::toPercentEncoding(QString::fromStdString(churchName(17)));
+    const QString query = QString::fromLatin1(church);
+    return {
+        {"national statistics",
+         QStringLiteral(
+             "BN/tableau_de_bord_bn.php?church_name=Bureau%20National%20Ulmaro&typeAdmin=BN-ULMARO"),
+         {}},
+        {"national youth statistics", QStringLiteral("get_dashboard_data_YULMARO.php"), {}},
+        {"members per church", QStringLiteral("BN/efectif_des_eglise_ppar_eglise.php"), {}},
+        {"youths per church", QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"), {}},
+        {"church names", QStringLiteral("BN/getEglises.php"), {}},
+        {"pastors (every person)", QStringLiteral("BN/liste_des_pasteurs.php"), {}},
+        {"member list of one church", QStringLiteral("BN/listeFidelesBN.php?nom_eglise=") + query, {}},
+        {"youth list of one church", QStringLiteral("BN_YULMARO/listeJeunesBN.php?nom_eglise=") + query, {}},
+        {"attendance of one church", QStringLiteral("BN/liste_effectifs_culteBN.php"),
+         "eglise_locale=" + church},
+        {"member search", QStringLiteral("rechercheFidele.php?nom=a"), {}},
+        {"pastor search", QStringLiteral("recherchePasteur.php?nom=a"), {}},
+        {"bureau members", QStringLiteral("BN/liste_membre_bureau_BN.php"), {}},
+    };
+}
+
+// Sends `requests` together and waits for every reply, with no time limit; each one's time from the
+// sending to its last byte, in ms, and its size. Empty when one failed.
+std::optional<QList<QPair<double, qint64>>> timeReplies(QNetworkAccessManager& network, const QString& root,
+                                                        const QList<NationalRequest>& requests)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QPair<double, qint64>> times(requests.size(), {-1.0, 0});
+    int pending = int(requests.size());
+    bool failed = false;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        QNetworkRequest request(QUrl(root + requests.at(i).path));
+        request.setTransferTimeout(0);
+        QNetworkReply* reply;
+        if (requests.at(i).form.isEmpty()) {
+            reply = network.get(request);
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            reply = network.post(request, requests.at(i).form);
+        }
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, i, reply] {
+            const qint64 size = reply->readAll().size();
+            failed = failed || reply->error() != QNetworkReply::NoError ||
+                     reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200;
+            if (failed)
+                std::fprintf(stderr, "%s: %s\n", requests.at(i).what, qPrintable(reply->errorString()));
+            times[i] = {double(clock.nsecsElapsed()) / 1e6, size};
+            --pending;
+            reply->deleteLater();
+        });
+    }
+    while (pending > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (failed)
+        return std::nullopt;
+    return times;
+}
+
+// Every national request alone (the median of `repeats`), then all of them together.
+bool measureReplies(const QString& root, int repeats)
+{
+    QNetworkAccessManager network;
+    const QList<NationalRequest> requests = nationalRequests();
+    std::fprintf(g_out, "stand-in replies, from sending to the last byte:\n");
+    for (const NationalRequest& request : requests) {
+        Stats stats;
+        qint64 size = 0;
+        for (int i = 0; i < repeats; ++i) {
+            const auto times = timeReplies(network, root, {request});
+            if (!times)
+                return false;
+            stats.add(times->first().first);
+            size = times->first().second;
+        }
+        std::fprintf(g_out, "  alone: %-36s %9.1f ms (median), %9.1f ms (worst); %.2f MB\n", request.what,
+                     stats.median(), stats.worst(), double(size) / 1e6);
+        std::fflush(g_out);
+    }
+    const auto together = timeReplies(network, root, requests);
+    if (!together)
+        return false;
+    double last = 0;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        std::fprintf(g_out, "  all %lld together: %-28s %9.1f ms\n", static_cast<long long>(requests.size()),
+                     requests.at(i).what, together->at(i).first);
+        last = std::max(last, together->at(i).first);
+    }
+    std::fprintf(g_out, "  all together, the last one: %.1f ms\n", last);
+    std::fflush(g_out);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -326,6 +435,19 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     core::theme::applyApplicationTheme();
     g_clock.start();
+    // --members N: the replies alone, over a country of N members.
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype membersAt = arguments.indexOf(QStringLiteral("--members"));
+    const bool repliesOnly = membersAt > 0;
+    if (repliesOnly) {
+        bool ok = false;
+        kMembers = arguments.value(membersAt + 1).toInt(&ok);
+        if (!ok || kMembers < kChurches) {
+            std::fprintf(stderr, "usage: bench_national [--members N], N at least %d\n", kChurches);
+            return 2;
+        }
+        kYouths = int(qint64(kMembers) * 2 / 5);
+    }
 
     QTemporaryDir data;
     standin::Options options;
@@ -344,6 +466,15 @@ int main(int argc, char* argv[])
                  "counts; seeded in %.1f s\n",
                  kChurches, kMembers, (kMembers + kPastorEvery - 1) / kPastorEvery, kYouths,
                  kChurches * kCommitteePerChurch, kChurches * kSundays, double(seeding.elapsed()) / 1e3);
+
+    if (!measureReplies(server.rootUrl(), repliesOnly ? 3 : kRepeats)) {
+        std::fprintf(stderr, "a stand-in reply failed\n");
+        return 1;
+    }
+    if (repliesOnly) {
+        server.stop();
+        return 0;
+    }
 
     core::BackendClient backend{QUrl(server.rootUrl())};
     QObject::connect(backend.network(), &QNetworkAccessManager::finished, &application, [] {
