@@ -16,7 +16,7 @@ ProgrammeCulte ProgrammeCulte::fromJson(const QJsonObject& json)
     programme.jour = core::optText(json, QStringLiteral("jour"));
     programme.libelle = core::optText(json, QStringLiteral("libelle"));
     programme.heure = core::optText(json, QStringLiteral("heure"));
-    programme.id = core::textForm(json.value(QStringLiteral("ID_programme")));
+    programme.id = core::jsonIdText(json.value(QStringLiteral("ID_programme")));
     programme.egliseLocale = core::optText(json, QStringLiteral("eglise_locale"));
     return programme;
 }

@@ -34,7 +34,7 @@ std::optional<QDate> readServiceDay(const QJsonValue& value)
 ResumeCulte ResumeCulte::fromJson(const QJsonObject& json)
 {
     ResumeCulte r;
-    r.ID_RESUME_CULTE = core::intFromTextForm(json.value(QStringLiteral("ID_RESUME_CULTE")));
+    r.ID_RESUME_CULTE = core::jsonId(json.value(QStringLiteral("ID_RESUME_CULTE")));
     r.jour = resumeTextOrNa(json, QStringLiteral("jour"));
     r.dirigeant = resumeTextOrNa(json, QStringLiteral("dirigeant"));
     r.predicateur = resumeTextOrNa(json, QStringLiteral("predicateur"));

@@ -11,10 +11,7 @@ CollecteSpeciale CollecteSpeciale::fromJson(const QJsonObject& json)
 {
     CollecteSpeciale collecte;
     collecte.ID_COLLECTE_SPECIALE =
-        core::textForm(json.value(QStringLiteral("ID_COLLECTE_SPECIALE"))).value_or(QStringLiteral("null"));
-    // A blank id names no collection: it offers no deletion, as a missing one.
-    if (collecte.ID_COLLECTE_SPECIALE.trimmed().isEmpty())
-        collecte.ID_COLLECTE_SPECIALE = QStringLiteral("null");
+        core::jsonIdText(json.value(QStringLiteral("ID_COLLECTE_SPECIALE"))).value_or(QStringLiteral("null"));
     collecte.montant =
         core::format::amountByValue(json.value(QStringLiteral("montant"))).value_or(core::format::Money());
     const QJsonValue date = json.value(QStringLiteral("dateCollecte"));

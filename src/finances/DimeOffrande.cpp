@@ -18,7 +18,7 @@ std::optional<QDate> dimeDay(const QJsonValue& value)
 DimeOffrande DimeOffrande::fromJson(const QJsonObject& json)
 {
     DimeOffrande entry;
-    entry.ID_DIMES_OFFRANDES = core::intFromTextForm(json.value(QStringLiteral("ID_DIMES_OFFRANDES")));
+    entry.ID_DIMES_OFFRANDES = core::jsonId(json.value(QStringLiteral("ID_DIMES_OFFRANDES")));
     entry.date = dimeDay(json.value(QStringLiteral("date")));
     entry.dimes =
         core::format::amountByValue(json.value(QStringLiteral("dimes"))).value_or(core::format::Money());

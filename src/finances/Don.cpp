@@ -20,10 +20,7 @@ std::optional<QString> donText(const QJsonObject& json, const QString& key)
 Don Don::fromJson(const QJsonObject& json)
 {
     Don don;
-    don.id = core::textForm(json.value(QStringLiteral("id")));
-    // A blank id names no donation: deleting it would send an empty id.
-    if (don.id && don.id->trimmed().isEmpty())
-        don.id.reset();
+    don.id = core::jsonIdText(json.value(QStringLiteral("id")));
     const QJsonValue date = json.value(QStringLiteral("dateDon"));
     if (date.isString())
         don.dateDon = core::format::parseIsoDay(date.toString());

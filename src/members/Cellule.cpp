@@ -23,7 +23,7 @@ Cellule Cellule::fromJson(const QJsonObject& json)
         throw core::DecodeError(
             QStringLiteral("Clé ID_CELLULE_QUARTIER manquante ou nulle dans les données JSON."));
     }
-    const QString idText = core::textForm(id).value_or(QString());
+    const QString idText = core::jsonIdText(id).value_or(QString());
     if (idText.isEmpty()) {
         core::diag(QStringLiteral("Erreur de données: ID_CELLULE_QUARTIER est vide après conversion."));
         throw core::DecodeError(QStringLiteral("ID_CELLULE_QUARTIER est vide ou non valide."));

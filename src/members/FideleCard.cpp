@@ -126,7 +126,7 @@ void FideleCard::setFidele(const FideleData& fidele)
     else
         m_photo->setUrl(QUrl());
     // A record without an id cannot be changed or deleted: its buttons are not offered.
-    const bool hasId = fidele.id && !fidele.id->isEmpty();
+    const bool hasId = fidele.recordId().has_value();
     m_edit->setVisible(hasId);
     m_delete->setVisible(hasId);
     updateTexts();

@@ -30,6 +30,11 @@ FideleData FideleData::fromJson(const QJsonObject& object)
     return fidele;
 }
 
+std::optional<QString> FideleData::recordId() const
+{
+    return id ? core::jsonIdText(QJsonValue(*id)) : std::nullopt;
+}
+
 std::span<const QByteArrayView> FideleData::jsonKeys()
 {
     static constexpr QByteArrayView keys[] = {

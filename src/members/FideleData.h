@@ -29,6 +29,9 @@ struct FideleData {
     // The id in any JSON type becomes its text form (7 and "7" give "7"); the other fields must be
     // texts or null, or the whole record fails with core::DecodeError. Unknown keys are ignored.
     static FideleData fromJson(const QJsonObject& object);
+    // The id as requests send it, read as every record's id is: none for an id that is empty, not a
+    // number or out of range ("x", 3e82), so that such a member offers no edit or delete.
+    std::optional<QString> recordId() const;
     // The keys fromJson reads, in the order of the fields above.
     static std::span<const QByteArrayView> jsonKeys();
     // A record from one value per key of jsonKeys(), as core::readFlatRecords gives them (texts or

@@ -152,7 +152,7 @@ public:
     void setFidele(const FideleData& fidele)
     {
         m_fidele = fidele;
-        const bool hasId = fidele.id && !fidele.id->isEmpty();
+        const bool hasId = fidele.recordId().has_value();
         m_edit->setVisible(hasId);
         m_delete->setVisible(hasId);
     }
@@ -677,7 +677,7 @@ void ListeFidelesPage::_handleAddFidele()
 
 void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
 {
-    if (!fidele.id || fidele.id->isEmpty()) {
+    if (!fidele.recordId()) {
         _showSnackBar(QStringLiteral("ID du fidèle manquant pour la modification."), core::theme::kRedBright);
         return;
     }
@@ -714,13 +714,14 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
     core::ui::confirmThenRun(this, alert, [self, fidele](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        if (!fidele.id || fidele.id->isEmpty()) {
+        const std::optional<QString> id = fidele.recordId();
+        if (!id) {
             close(false);
             self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ID du fidèle manquant."),
                                 core::theme::kRedBright);
             return;
         }
-        deleteFidele(*fidele.id, self, [self, close](const std::optional<core::AppError>& error) {
+        deleteFidele(*id, self, [self, close](const std::optional<core::AppError>& error) {
             close(!error);
             if (!self)
                 return;

@@ -105,7 +105,7 @@ void ModificationDesFidelesPage::_modifierFidele()
     // A member is never sent without its church.
     const bool valid =
         fieldRules()
-            .gate([this] { return m_fidele.id && !m_fidele.id->isEmpty(); },
+            .gate([this] { return m_fidele.recordId().has_value(); },
                   kUnexpected + core::AppError(QStringLiteral("ID du fidèle manquant.")).text(), report)
             .gate([&church] { return !church.isEmpty(); },
                   QStringLiteral(
@@ -116,7 +116,7 @@ void ModificationDesFidelesPage::_modifierFidele()
         return;
     setBusy(true);
     core::Fields fields = memberFields(church);
-    fields.prepend({QStringLiteral("id_fidele"), *m_fidele.id});
+    fields.prepend({QStringLiteral("id_fidele"), *m_fidele.recordId()});
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())
@@ -126,7 +126,7 @@ void ModificationDesFidelesPage::_modifierFidele()
         setBusy(false);
         return;
     }
-    core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.id +
+    core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.recordId() +
                QStringLiteral(", eglise_locale=") + church);
     api::modifyFidele(fields, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
         if (isClosed())

@@ -38,7 +38,7 @@ std::optional<QDateTime> readVisitDate(const QJsonValue& value)
 Visiteur Visiteur::fromJson(const QJsonObject& json)
 {
     Visiteur v;
-    if (const std::optional<qint64> id = core::intFromTextForm(json.value(QStringLiteral("ID_VISITEUR")))) {
+    if (const std::optional<qint64> id = core::jsonId(json.value(QStringLiteral("ID_VISITEUR")))) {
         v.ID_VISITEUR = *id;
         v.hasId = true;
     }

@@ -8,8 +8,7 @@ Fidele Fidele::fromJson(const QJsonObject& object, const QString& idKey)
 {
     Fidele person;
     const QJsonValue id = object.value(idKey);
-    if (!id.isUndefined() && !id.isNull())
-        person.id = core::textForm(id).value_or(QString());
+    person.id = core::jsonIdText(id);
     person.nom = core::optText(object, QStringLiteral("nom"));
     person.prenom = core::optText(object, QStringLiteral("prenom"));
     person.telephone = core::optText(object, QStringLiteral("telephone"));

@@ -14,14 +14,9 @@ std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLi
         core::diag(missingLine + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
         return std::nullopt;
     }
-    if (value.isDouble()) {
-        if (const std::optional<qint64> id = core::jsonInteger(value))
-            return id;
-    } else if (value.isString()) {
-        bool ok = false;
-        const qint64 id = value.toString().toLongLong(&ok);
-        if (ok)
-            return id;
+    if (const std::optional<qint64> id = core::jsonId(value))
+        return id;
+    if (value.isString()) {
         core::diag(QStringLiteral("Erreur de conversion de l'ID en int depuis String: ") + value.toString() +
                    QStringLiteral(" - ") + core::replyFault::nonNumericId());
         return std::nullopt;

@@ -45,10 +45,7 @@ SearchResult pasteurFromJson(const QJsonObject& object)
 {
     SearchResult result;
     const QJsonValue id = object.value(QStringLiteral("id_pasteur"));
-    if (const std::optional<qint64> number = core::jsonInteger(id))
-        result.id = *number;
-    else
-        result.id = core::textForm(id).value_or(QString()).toLongLong();
+    result.id = core::jsonId(id).value_or(0);
     result.nom = searchText(object, QStringLiteral("nom"), QStringLiteral("Nom inconnu"));
     result.prenom = searchText(object, QStringLiteral("prenom"), QStringLiteral("Prénom inconnu"));
     result.eglise_locale =

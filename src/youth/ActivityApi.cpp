@@ -29,7 +29,7 @@ QString programmeText(const QJsonObject& json, const QString& key)
 Activity Activity::fromJson(const QJsonObject& json)
 {
     Activity activity;
-    activity.id = core::textForm(json.value(QStringLiteral("ID_ACTIVITE_JEUNESSE")));
+    activity.id = core::jsonIdText(json.value(QStringLiteral("ID_ACTIVITE_JEUNESSE")));
     activity.type_activite = core::textForm(json.value(QStringLiteral("type_activite")));
     activity.date = core::textForm(json.value(QStringLiteral("date")));
     activity.dirigeant = core::textForm(json.value(QStringLiteral("dirigeant")));
@@ -53,7 +53,7 @@ AttendanceRow AttendanceRow::fromJson(const QJsonObject& json)
 Programme Programme::fromJson(const QJsonObject& json)
 {
     Programme programme;
-    const std::optional<qint64> id = core::intFromTextForm(json.value(QStringLiteral("ID_PROG_JEUNESSE")));
+    const std::optional<qint64> id = core::jsonId(json.value(QStringLiteral("ID_PROG_JEUNESSE")));
     programme.ID_PROG_JEUNESSE = id.value_or(0);
     programme.hasId = id.has_value();
     programme.date = programmeText(json, QStringLiteral("date"));

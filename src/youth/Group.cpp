@@ -9,13 +9,13 @@ namespace youth {
 ListedGroup ListedGroup::fromJson(const QJsonObject& object)
 {
     const QJsonValue nom = object.value(QStringLiteral("nom"));
-    return {core::textForm(object.value(QStringLiteral("ID_GROUPE"))),
+    return {core::jsonIdText(object.value(QStringLiteral("ID_GROUPE"))),
             nom.isString() ? std::make_optional(nom.toString()) : std::nullopt};
 }
 
 Group Group::fromJson(const QJsonObject& object)
 {
-    return {core::textForm(object.value(QStringLiteral("ID_GROUPE"))).value_or(QStringLiteral("null")),
+    return {core::jsonIdText(object.value(QStringLiteral("ID_GROUPE"))).value_or(QStringLiteral("null")),
             requiredText(object, QStringLiteral("nom"))};
 }
 

@@ -33,7 +33,7 @@ Jeune Jeune::fromJson(const QJsonObject& object)
     jeune.baptise = jeuneText(object, "baptise");
     jeune.photo = jeuneText(object, "photo");
     jeune.telephone = jeuneText(object, "telephone");
-    jeune.id = core::textForm(object.value(QStringLiteral("ID_JEUNE")));
+    jeune.id = core::jsonIdText(object.value(QStringLiteral("ID_JEUNE")));
     jeune.received = QJsonDocument(object).toJson(QJsonDocument::Compact);
     return jeune;
 }

@@ -10,8 +10,8 @@ Youth Youth::fromJson(const QJsonObject& object)
 {
     Youth youth;
     const QJsonValue id = object.value(QStringLiteral("ID_JEUNE"));
-    youth.id = core::textForm(id).value_or(QStringLiteral("null"));
-    youth.hasId = !core::textForm(id).value_or(QString()).trimmed().isEmpty();
+    youth.id = core::jsonIdText(id).value_or(QStringLiteral("null"));
+    youth.hasId = core::jsonId(id).has_value();
     youth.nom = requiredText(object, QStringLiteral("nom"));
     youth.prenom = requiredText(object, QStringLiteral("prenom"));
     youth.affecte = core::textForm(object.value(QStringLiteral("affecte"))).value_or(QString());

@@ -10,17 +10,10 @@ namespace youth {
 
 std::optional<qint64> GroupMember::readId(const QJsonValue& value)
 {
-    if (value.isDouble()) {
-        if (const std::optional<qint64> number = core::jsonInteger(value))
-            return *number;
-    } else if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().toLongLong(&ok);
-        if (ok)
-            return parsed;
-    } else if (value.isUndefined()) {
+    if (const std::optional<qint64> id = core::jsonId(value))
+        return id;
+    if (value.isUndefined())
         return std::nullopt;
-    }
     core::diag(QStringLiteral("Avertissement: identifiant illisible, 0 utilisé."));
     return std::nullopt;
 }

@@ -101,8 +101,11 @@ private slots:
                                    << QStringLiteral("7") << QStringLiteral("Lundi");
         QTest::newRow("whole real id")
             << QByteArray(R"({"ID_programme":15.0})") << QStringLiteral("15") << QStringLiteral("-");
-        QTest::newRow("text id") << QByteArray(R"({"ID_programme":"a1","jour":null})") << QStringLiteral("a1")
+        QTest::newRow("text id") << QByteArray(R"({"ID_programme":"12","jour":null})") << QStringLiteral("12")
                                  << QStringLiteral("-");
+        // An id that is not a number is no id: the programme offers no edit or delete.
+        QTest::newRow("letters for an id") << QByteArray(R"({"ID_programme":"a1","jour":null})")
+                                           << QStringLiteral("-") << QStringLiteral("-");
         QTest::newRow("null id") << QByteArray(R"({"ID_programme":null})") << QStringLiteral("-")
                                  << QStringLiteral("-");
         QTest::newRow("no id") << QByteArray(R"({})") << QStringLiteral("-") << QStringLiteral("-");

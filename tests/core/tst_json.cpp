@@ -32,6 +32,8 @@ private slots:
     void textForms();
     void integersCheckedBeforeConversion_data();
     void integersCheckedBeforeConversion();
+    void idsReadAlikeEverywhere_data();
+    void idsReadAlikeEverywhere();
     void optText_data();
     void optText();
     void parse_data();
@@ -149,6 +151,46 @@ void TestJson::integersCheckedBeforeConversion()
     QFETCH(QJsonValue, value);
     QFETCH(std::optional<qint64>, integer);
     QCOMPARE(core::jsonInteger(value), integer);
+}
+
+// Every record reads its id through one reader: an id that is missing, empty, not a number or out of
+// range is no id at all (so its record offers no delete or edit), never "" nor 83 digits sent away.
+void TestJson::idsReadAlikeEverywhere_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<std::optional<qint64>>("id");
+
+    using OI = std::optional<qint64>;
+    QTest::newRow("integer") << QJsonValue(12) << OI(12);
+    QTest::newRow("integral real") << QJsonValue(12.0) << OI(12);
+    QTest::newRow("text") << QJsonValue("12") << OI(12);
+    QTest::newRow("text with blanks") << QJsonValue(" 12 ") << OI(12);
+    QTest::newRow("text with leading zeros") << QJsonValue("007") << OI(7);
+    QTest::newRow("largest qint64 as text")
+        << QJsonValue("9223372036854775807") << OI(std::numeric_limits<qint64>::max());
+    QTest::newRow("exact beyond 2^53") << QJsonValue(qint64(9007199254740993)) << OI(9007199254740993);
+    QTest::newRow("empty text") << QJsonValue("") << OI();
+    QTest::newRow("blank text") << QJsonValue("  ") << OI();
+    QTest::newRow("letters") << QJsonValue("x3") << OI();
+    QTest::newRow("text with a fraction") << QJsonValue("12.5") << OI();
+    QTest::newRow("text in exponent form") << QJsonValue("3e82") << OI();
+    QTest::newRow("text beyond 64 bits") << QJsonValue("9223372036854775808") << OI();
+    QTest::newRow("3e82") << core::parseJson("3e82") << OI();
+    QTest::newRow("2^63") << QJsonValue(9223372036854775808.0) << OI();
+    QTest::newRow("fraction") << QJsonValue(12.5) << OI();
+    QTest::newRow("true") << QJsonValue(true) << OI();
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << OI();
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << OI();
+    QTest::newRow("array") << QJsonValue(QJsonArray{12}) << OI();
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"id", 12}}) << OI();
+}
+
+void TestJson::idsReadAlikeEverywhere()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(std::optional<qint64>, id);
+    QCOMPARE(core::jsonId(value), id);
+    QCOMPARE(core::jsonIdText(value), id ? std::optional<QString>(QString::number(*id)) : std::nullopt);
 }
 
 void TestJson::optText_data()

@@ -469,16 +469,20 @@ private slots:
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
-            kList,
-            ScriptedReply::respond(200, memberList({member(QString(), QStringLiteral("SANSID")),
-                                                    member(QStringLiteral("4"), QStringLiteral("AVECID"))})));
+            kList, ScriptedReply::respond(
+                       200, memberList({member(QString(), QStringLiteral("SANSID")),
+                                        member(QStringLiteral("4"), QStringLiteral("AVECID")),
+                                        member(QStringLiteral("x3"), QStringLiteral("TEXTEID"))})));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
-        QCOMPARE(screen.column(2), QStringList({"SANSID", "AVECID"}));
-        QVERIFY(screen.rowButtons(0, QStringLiteral("editButton")).isEmpty());
-        QVERIFY(screen.rowButtons(0, QStringLiteral("deleteButton")).isEmpty());
-        QCOMPARE(screen.rowButtons(1, QStringLiteral("editButton")).size(), 1);
-        QCOMPARE(screen.rowButtons(1, QStringLiteral("deleteButton")).size(), 1);
+        // In number order an id that is not a number counts as 0, and it is no id either.
+        QCOMPARE(screen.column(2), QStringList({"SANSID", "TEXTEID", "AVECID"}));
+        for (const int row : {0, 1}) {
+            QVERIFY(screen.rowButtons(row, QStringLiteral("editButton")).isEmpty());
+            QVERIFY(screen.rowButtons(row, QStringLiteral("deleteButton")).isEmpty());
+        }
+        QCOMPARE(screen.rowButtons(2, QStringLiteral("editButton")).size(), 1);
+        QCOMPARE(screen.rowButtons(2, QStringLiteral("deleteButton")).size(), 1);
     }
 
     // --- deletion ---

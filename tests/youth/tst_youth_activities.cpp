@@ -291,6 +291,32 @@ private slots:
         QVERIFY(!second->findChild<QToolButton*>(QStringLiteral("deleteActivity")));
     }
 
+    // An id that is empty, not a number or out of range is no id: that activity offers no delete.
+    void anActivityWithoutAReadableIdOffersNoDelete()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kActivities,
+            reply(200, R"({"success":true,"activites":[{"ID_ACTIVITE_JEUNESSE":"","type_activite":"A"},)"
+                       R"({"ID_ACTIVITE_JEUNESSE":3e82,"type_activite":"B"},)"
+                       R"({"ID_ACTIVITE_JEUNESSE":"x3","type_activite":"C"},)"
+                       R"({"ID_ACTIVITE_JEUNESSE":12,"type_activite":"D"}]})"));
+        PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")));
+        QTRY_COMPARE(p.findAll<QWidget>(QStringLiteral("activityCard")).size(), 4);
+        QStringList withBin;
+        for (QWidget* card : p.findAll<QWidget>(QStringLiteral("activityCard"))) {
+            if (card->findChild<QToolButton*>(QStringLiteral("deleteActivity")))
+                withBin += card->findChild<QLabel*>(QStringLiteral("activityTitle"))->text();
+        }
+        QCOMPARE(withBin, QStringList{QStringLiteral("D")});
+        QTest::mouseClick(p.findAll<QToolButton>(QStringLiteral("deleteActivity")).first(), Qt::LeftButton);
+        QTRY_VERIFY(p.dialog());
+        env.server().scriptNext(kDeleteActivity, reply(200, R"({"success":true})"));
+        p.click(QStringLiteral("confirmerSuppression"));
+        QCOMPARE(env.waitForRequest(kDeleteActivity)->body, QByteArray(R"({"id_activite":"12"})"));
+    }
+
     void deletingAnActivity()
     {
         TestEnv env(true);

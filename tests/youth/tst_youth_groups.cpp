@@ -137,10 +137,12 @@ private slots:
             kGroups,
             reply(
                 200,
-                R"({"success":true,"groups":[{"ID_GROUPE":4,"nom":"A"},{"nom":"B"},{"ID_GROUPE":null,"nom":"C"},{"ID_GROUPE":" ","nom":"D"}]})"));
+                R"({"success":true,"groups":[{"ID_GROUPE":4,"nom":"A"},{"nom":"B"},{"ID_GROUPE":null,"nom":"C"},{"ID_GROUPE":" ","nom":"D"},)"
+                R"({"ID_GROUPE":"","nom":"E"},{"ID_GROUPE":3e82,"nom":"F"},{"ID_GROUPE":"x3","nom":"G"},{"ID_GROUPE":2.5,"nom":"H"}]})"));
         PageDriver p(new youth::GroupListPage(kChurch));
         QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("list"));
-        QCOMPARE(labels(p, QStringLiteral("groupName")).size(), 4);
+        // An id that is empty, not a number or out of range is no id either.
+        QCOMPARE(labels(p, QStringLiteral("groupName")).size(), 8);
         QStringList withBin;
         for (QToolButton* bin : p.findAll<QToolButton>(QStringLiteral("deleteGroup")))
             withBin += bin->parentWidget()->findChild<QLabel*>(QStringLiteral("groupName"))->text();

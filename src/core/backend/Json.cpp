@@ -174,6 +174,21 @@ std::optional<qint64> jsonInteger(const QJsonValue& value)
     return static_cast<qint64>(number);
 }
 
+std::optional<qint64> jsonId(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return jsonInteger(value);
+    if (value.isString())
+        return intFromTextForm(value);
+    return std::nullopt;
+}
+
+std::optional<QString> jsonIdText(const QJsonValue& value)
+{
+    const std::optional<qint64> id = jsonId(value);
+    return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
+}
+
 std::optional<QString> optText(const QJsonObject& object, const QString& key)
 {
     const QJsonValue value = object.value(key);

@@ -51,6 +51,15 @@ std::optional<qint64> intFromTextForm(const QJsonValue& value);
 // count read from a number goes through.
 std::optional<qint64> jsonInteger(const QJsonValue& value);
 
+// A record's id, the one reader of every id a reply holds: a JSON integer (12 and 12.0 alike, as
+// jsonInteger reads it) or a text of decimal digits with an optional sign, blanks around it allowed
+// ("12", " 12 "). None for anything else: missing, null, an empty or blank text, letters ("x3"), a
+// fraction (2.5), a number or text beyond 64 bits (3e82), a boolean, an array or an object. A record
+// without an id offers no delete or edit.
+std::optional<qint64> jsonId(const QJsonValue& value);
+// The same id as the decimal digits that requests send ("12" for 12, 12.0 and " 12 "); none as above.
+std::optional<QString> jsonIdText(const QJsonValue& value);
+
 // A text field: none when the key is missing or null, the string when it is a string;
 // any other type throws DecodeError naming the key.
 std::optional<QString> optText(const QJsonObject& object, const QString& key);

@@ -37,7 +37,7 @@ std::optional<QString> publicationText(const QJsonObject& json, const QString& k
 Publication Publication::fromJson(const QJsonObject& json)
 {
     Publication publication;
-    publication.id = core::intFromTextForm(json.value(QStringLiteral("id_publication")));
+    publication.id = core::jsonId(json.value(QStringLiteral("id_publication")));
     publication.titre = publicationText(json, QStringLiteral("titre"));
     publication.description = publicationText(json, QStringLiteral("description"));
     publication.datePublication = publicationText(json, QStringLiteral("datePublication"));

@@ -25,7 +25,7 @@ BoardMember BoardMember::fromJson(const QJsonObject& json, const BoardMemberRead
     core::diag(reading.receivedLine, QJsonDocument(json).toJson(QJsonDocument::Compact));
     BoardMember membre;
     const QJsonValue id = json.value(reading.idKey);
-    membre.id = core::intFromTextForm(id);
+    membre.id = core::jsonId(id);
     if (!membre.id && reading.badIdLine) {
         const auto [head, outside] = reading.badIdLine(id, json);
         core::diag(head, outside);

@@ -10,7 +10,7 @@ namespace shared {
 Depense Depense::fromJson(const QJsonObject& json, const QString& idKey)
 {
     Depense depense;
-    depense.ID_DEPENSE = core::textForm(json.value(idKey)).value_or(QString());
+    depense.ID_DEPENSE = core::jsonIdText(json.value(idKey)).value_or(QString());
     const QJsonValue montant = json.value(QStringLiteral("montant"));
     if (!montant.isUndefined() && !montant.isNull()) {
         if (!montant.isDouble())

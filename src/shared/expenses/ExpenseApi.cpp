@@ -104,7 +104,7 @@ void postExpenseAction(const QString& path, const QByteArray& body, QObject* con
 ExpenseCategory ExpenseCategory::fromJson(const QJsonObject& json)
 {
     ExpenseCategory category;
-    category.id = core::textForm(json.value(QStringLiteral("id")));
+    category.id = core::jsonIdText(json.value(QStringLiteral("id")));
     const QJsonValue libelle = json.value(QStringLiteral("libelle"));
     if (libelle.isString())
         category.libelle = libelle.toString();

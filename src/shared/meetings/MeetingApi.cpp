@@ -13,7 +13,7 @@ namespace shared {
 Reunion Reunion::fromJson(const QJsonObject& json, const QString& idKey)
 {
     Reunion reunion;
-    reunion.id = core::intFromTextForm(json.value(idKey));
+    reunion.id = core::jsonId(json.value(idKey));
     reunion.dateReunion = core::optText(json, QStringLiteral("date_reunion"));
     reunion.heureDebut = core::optText(json, QStringLiteral("heure_debut"));
     reunion.heureFin = core::optText(json, QStringLiteral("heure_fin"));
@@ -82,20 +82,21 @@ void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, 
             core::readBody(reply).then([&](const QByteArray& body) -> core::Outcome<QList<Reunion>> {
                 if (body.isEmpty() || body == "[]")
                     return QList<Reunion>();
-                return core::readJson(reply).then([&](const QJsonValue& json)
-                                                      -> core::Outcome<QList<Reunion>> {
-                    if (!json.isArray())
-                        return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste."));
-                    const QJsonArray rows = json.toArray();
-                    return core::readRecords<Reunion>(reply, rows,
-                                                      QStringLiteral("une réunion n'est pas un objet JSON."))
-                        .then([&](QList<Reunion> reunions) -> core::Outcome<QList<Reunion>> {
-                            // Each organisation names its meetings' ids under a key of its own.
-                            for (qsizetype i = 0; i < reunions.size(); ++i)
-                                reunions[i].id = core::intFromTextForm(rows.at(i).toObject().value(idKey));
-                            return reunions;
-                        });
-                });
+                return core::readJson(reply).then(
+                    [&](const QJsonValue& json) -> core::Outcome<QList<Reunion>> {
+                        if (!json.isArray())
+                            return core::shapeProblem(reply,
+                                                      QStringLiteral("la réponse n'est pas une liste."));
+                        const QJsonArray rows = json.toArray();
+                        return core::readRecords<Reunion>(
+                                   reply, rows, QStringLiteral("une réunion n'est pas un objet JSON."))
+                            .then([&](QList<Reunion> reunions) -> core::Outcome<QList<Reunion>> {
+                                // Each organisation names its meetings' ids under a key of its own.
+                                for (qsizetype i = 0; i < reunions.size(); ++i)
+                                    reunions[i].id = core::jsonId(rows.at(i).toObject().value(idKey));
+                                return reunions;
+                            });
+                    });
             });
         if (!outcome)
             core::diag(QStringLiteral("Erreur lors du fetch des réunions: ") +

@@ -13,7 +13,7 @@ CasSocial CasSocial::fromJson(const QJsonObject& json, const QString& idKey)
     if (id.isUndefined() || id.isNull())
         throw core::DecodeError(QStringLiteral("Clé ") + idKey +
                                 QStringLiteral(" manquante ou nulle dans les données JSON."));
-    const std::optional<qint64> parsed = core::intFromTextForm(id);
+    const std::optional<qint64> parsed = core::jsonId(id);
     if (!parsed)
         throw core::DecodeError(idKey + QStringLiteral(" \"") + core::textForm(id).value_or(QString()) +
                                 QStringLiteral("\" n'est pas un entier valide."));
