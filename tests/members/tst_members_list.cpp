@@ -475,14 +475,14 @@ private slots:
                                         member(QStringLiteral("x3"), QStringLiteral("TEXTEID"))})));
         ListScreen screen;
         QTRY_COMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
-        QCOMPARE(screen.column(2), QStringList({"SANSID", "AVECID", "TEXTEID"}));
-        QVERIFY(screen.rowButtons(0, QStringLiteral("editButton")).isEmpty());
-        QVERIFY(screen.rowButtons(0, QStringLiteral("deleteButton")).isEmpty());
-        QCOMPARE(screen.rowButtons(1, QStringLiteral("editButton")).size(), 1);
-        QCOMPARE(screen.rowButtons(1, QStringLiteral("deleteButton")).size(), 1);
-        // An id that is not a number is no id either.
-        QVERIFY(screen.rowButtons(2, QStringLiteral("editButton")).isEmpty());
-        QVERIFY(screen.rowButtons(2, QStringLiteral("deleteButton")).isEmpty());
+        // In number order an id that is not a number counts as 0, and it is no id either.
+        QCOMPARE(screen.column(2), QStringList({"SANSID", "TEXTEID", "AVECID"}));
+        for (const int row : {0, 1}) {
+            QVERIFY(screen.rowButtons(row, QStringLiteral("editButton")).isEmpty());
+            QVERIFY(screen.rowButtons(row, QStringLiteral("deleteButton")).isEmpty());
+        }
+        QCOMPARE(screen.rowButtons(2, QStringLiteral("editButton")).size(), 1);
+        QCOMPARE(screen.rowButtons(2, QStringLiteral("deleteButton")).size(), 1);
     }
 
     // --- deletion ---
