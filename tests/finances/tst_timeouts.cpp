@@ -94,7 +94,7 @@ private slots:
             env.server().holdNext(kTithesSave);
             QTest::mouseClick(form->saveButton(), Qt::LeftButton);
             QVERIFY(form->saveButton()->isBusy());
-            QVERIFY(screen.waitForSnackbar(QStringLiteral("Une erreur réseau s'est produite"), 10000));
+            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         }
         QCOMPARE(env.requestCount(kTithesSave), 1);
         QVERIFY(!form->saveButton()->isBusy());
