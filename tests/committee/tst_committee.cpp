@@ -374,7 +374,9 @@ private slots:
         for (const auto& [name, hint] : fields) {
             auto* field = form->findChild<core::ui::FilledTextField*>(name);
             field->setText(QString());
-            QCOMPARE(field->edit()->placeholderText(), QString());
+            // The form opens on its first field: the hint goes while another control holds the focus.
+            field->edit()->clearFocus();
+            QTRY_COMPARE(field->edit()->placeholderText(), QString());
             field->edit()->setFocus();
             QTRY_VERIFY(field->edit()->hasFocus());
             QCOMPARE(field->edit()->placeholderText(), hint);

@@ -140,6 +140,7 @@ private slots:
     void writesAreNeverRedirected();
 
     void destroyedContextRunsNoCallback();
+    void destroyedContextHearsNoMoreProgress();
 
     void untrustedCertificateIsProtocolFailure();
     void trustedTlsAnswersAndRefusesDowngrade();
@@ -1054,6 +1055,32 @@ void TestBackendClient::destroyedContextRunsNoCallback()
     const Outcome outcome =
         runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
     QVERIFY(outcome.reply && outcome.reply->answered());
+}
+
+// A page torn down while its list is still arriving hears nothing more of it, its progress included:
+// abandoning the reply announces its progress one last time.
+void TestBackendClient::destroyedContextHearsNoMoreProgress()
+{
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Trickle));
+    int callsAfterDestruction = 0;
+    bool destroyed = false;
+    bool heard = false;
+    auto* context = new QObject;
+    // Told before the client hears of it, as a page's own members go before its base.
+    QObject::connect(context, &QObject::destroyed, [&] { destroyed = true; });
+    RequestOptions options;
+    options.downloadProgress = [&](qint64, qint64) {
+        heard = true;
+        if (destroyed)
+            ++callsAfterDestruction;
+    };
+    m_client->get(
+        QStringLiteral("a.php"), {}, context, [](const Reply&) {}, options);
+    QTRY_VERIFY(heard);
+    delete context;
+    QTRY_COMPARE(m_server->openConnections(), 0);
+    PageDriver::settle();
+    QCOMPARE(callsAfterDestruction, 0);
 }
 
 void TestBackendClient::untrustedCertificateIsProtocolFailure()

@@ -263,21 +263,38 @@ struct CoveredControl {
 // The controls shown in `root` that another one, or a floating widget, covers in part where no
 // scrolling brings them clear. Parts of one control (a field's line edit) are looked at as the
 // control that holds them.
+// The viewport of the nearest view that scrolls `widget` up and down, or null.
+inline const QWidget* scrollingViewportOf(const QWidget* widget)
+{
+    for (const QWidget* at = widget->parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        if (const QAbstractScrollArea* area = scrollAreaOfViewport(at); area && scrollsUpAndDown(area))
+            return at;
+    return nullptr;
+}
+
 inline QList<CoveredControl> coveredControls(const QWidget* root)
 {
     QList<const QWidget*> controls;
     QList<const QWidget*> floating;
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || shownRect(widget).isEmpty() || isPartOfControl(widget))
+        if (!widget->isVisible() || isPartOfControl(widget))
             continue;
-        if (isControl(widget))
+        // A control below the fold of a list is looked at too: scrolled into view, it may still end
+        // under what floats over the list's foot.
+        const bool shown = !shownRect(widget).isEmpty();
+        if (isControl(widget) && (shown || scrollingViewportOf(widget)))
             controls.append(widget);
-        else if (floatsOverItsHolder(widget))
+        else if (shown && floatsOverItsHolder(widget))
             floating.append(widget);
     }
     QList<CoveredControl> covered;
     const auto overlaps = [](const QWidget* a, const QWidget* b) {
-        return !a->isAncestorOf(b) && !b->isAncestorOf(a) && shownRect(a).intersects(shownRect(b));
+        if (a->isAncestorOf(b) || b->isAncestorOf(a))
+            return false;
+        if (shownRect(a).intersects(shownRect(b)))
+            return true;
+        const QWidget* view = scrollingViewportOf(a);
+        return view && !view->isAncestorOf(b) && shownRect(view).intersects(shownRect(b));
     };
     for (const QWidget* control : controls) {
         for (const QWidget* other : controls + floating) {

@@ -495,11 +495,15 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
             [overCap](qint64 received, qint64) { overCap(received); });
 
     QPointer<QObject> guard(context ? context : this);
+    // A QWidget announces destroyed() from its own destructor, while QPointer guards still hold it:
+    // the flag drops first, so that the abort below never calls back into a page being torn down
+    // (aborting a reply announces its progress once more).
+    auto contextAlive = std::make_shared<bool>(true);
 
     if (options.downloadProgress)
         connect(reply, &QNetworkReply::downloadProgress, reply,
-                [guard, progress = options.downloadProgress](qint64 received, qint64 total) {
-                    if (guard)
+                [guard, contextAlive, progress = options.downloadProgress](qint64 received, qint64 total) {
+                    if (guard && *contextAlive)
                         progress(received, total);
                 });
 
@@ -518,9 +522,6 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             });
 
-    // A QWidget announces destroyed() from its own destructor, while QPointer guards still hold it:
-    // the flag drops first, so that the abort below never calls back into a page being torn down.
-    auto contextAlive = std::make_shared<bool>(true);
     connect(reply, &QNetworkReply::finished, this, [reply, guard, contextAlive, done = std::move(done)] {
         const Reply result = classifyReply(reply);
         reply->deleteLater();

@@ -181,8 +181,9 @@ void TstLayoutChecks::covered_data()
         button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 230, 120, 56);
         return f;
     });
+    // Scrolled to its end, the list still leaves its last two rows partly under the button.
     QTest::newRow("a floating button over a list without room after its last row") << Builder([] {
-        Fixture f{window({300, 300}), {QStringLiteral("row9")}};
+        Fixture f{window({300, 300}), {QStringLiteral("row8"), QStringLiteral("row9")}};
         auto* page = new QVBoxLayout(f.window.get());
         page->setContentsMargins(0, 0, 0, 0);
         auto* list = scrollArea(f.window.get(), {300, 300}, column(10, 0), Qt::ScrollBarAlwaysOff);
