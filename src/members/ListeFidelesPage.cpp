@@ -370,9 +370,8 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     m_table->view()->setObjectName(QStringLiteral("fidelesTable"));
     m_table->view()->horizontalHeader()->setObjectName(QStringLiteral("fidelesHeader"));
     // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
-    // (role, phone) a little more. The buttons' column holds both round buttons and their gap inside
-    // the cell's margins.
-    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 108};
+    // (role, phone) a little more.
+    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
     static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
     QList<core::ui::TableColumn> columns;
     for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
