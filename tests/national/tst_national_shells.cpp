@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -125,6 +127,86 @@ private slots:
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Effectifs Fidèles par Église"));
         s.choose(1);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Fidèles"));
+    }
+
+    // The entry of the page shown ends with a chevron, in both bureaus' menus; no other entry has one.
+    void highlightedEntryEndsWithAChevron_data()
+    {
+        QTest::addColumn<bool>("youth");
+        QTest::newRow("local churches' bureau") << false;
+        QTest::newRow("youth bureau") << true;
+    }
+
+    void highlightedEntryEndsWithAChevron()
+    {
+        QFETCH(bool, youth);
+        TestEnv env(true);
+        env.signIn(kBureau, youth ? QStringLiteral("BN-YULMARO") : QStringLiteral("BN-ULMARO"),
+                   QStringLiteral("3"));
+        std::unique_ptr<PageDriver> driver;
+        if (youth)
+            driver = std::make_unique<NationalShell<shells::DashboardScreenBN_YULMARO>>();
+        else
+            driver = std::make_unique<NationalShell<shells::DashboardScreenBN>>();
+        const QList<DashboardMenuEntry*> entries = driver->findAll<DashboardMenuEntry>();
+        for (int chosen : {0, 2, 1}) {
+            QTest::mouseClick(driver->find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(chosen)),
+                              Qt::LeftButton);
+            for (DashboardMenuEntry* entry : entries)
+                QCOMPARE(entry->showsChevron(), entry->pageIndex() == chosen);
+        }
+    }
+
+    // Right after a page is chosen in the menu, the focus is on that page and F5 reaches it, also
+    // once the focus has gone back to the menu.
+    void refreshKeyReachesThePageShown_data()
+    {
+        QTest::addColumn<bool>("youth");
+        QTest::addColumn<int>("index");
+        QTest::newRow("national bureau list") << false << 8;
+        QTest::newRow("youth list") << true << 1;
+        QTest::newRow("youths per church") << true << 2;
+        QTest::newRow("youth bureau list") << true << 5;
+    }
+
+    void refreshKeyReachesThePageShown()
+    {
+        QFETCH(bool, youth);
+        QFETCH(int, index);
+        TestEnv env(true);
+        env.signIn(kBureau, youth ? QStringLiteral("BN-YULMARO") : QStringLiteral("BN-ULMARO"),
+                   QStringLiteral("3"));
+        std::unique_ptr<PageDriver> driver;
+        shells::ShellFrame* shell = nullptr;
+        if (youth) {
+            auto screen = std::make_unique<NationalShell<shells::DashboardScreenBN_YULMARO>>();
+            shell = screen->shell;
+            driver = std::move(screen);
+        } else {
+            auto screen = std::make_unique<NationalShell<shells::DashboardScreenBN>>();
+            shell = screen->shell;
+            driver = std::move(screen);
+        }
+        QApplication::setActiveWindow(driver->window());
+        QVERIFY(QTest::qWaitForWindowActive(driver->window()));
+        auto* entry = driver->find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(index));
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Space);
+        QWidget* page = shell->currentPage();
+        QCOMPARE(shell->selectedIndex(), index);
+        QVERIFY(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+
+        QShortcut* refresh = nullptr;
+        for (QShortcut* shortcut : page->findChildren<QShortcut*>())
+            if (shortcut->keys().contains(QKeySequence(Qt::Key_F5)))
+                refresh = shortcut;
+        QVERIFY(refresh);
+        QSignalSpy refreshed(refresh, &QShortcut::activated);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(refreshed.count(), 1);
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_F5);
+        QCOMPARE(refreshed.count(), 2);
     }
 
     // The pages exist from the first frame with "Chargement..."; the church read then reaches the

@@ -3,6 +3,7 @@
 #include "committee/EnregistrerReunionPage.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
 #include "core/ui/ElidedLabel.h"
+#include "core/ui/SnackbarHost.h"
 #include "youth/EnregistrerReunionPage.h"
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
 
@@ -461,6 +462,56 @@ private slots:
         QCOMPARE(request->query, query);
         QTRY_COMPARE(screen.page->shownReunions().size(), before - 1);
         QCOMPARE(env.requestCount(f.otherDelete), 0);
+    }
+
+    // The outcome of a delete replaces "Suppression en cours..." and shows for its whole time, its
+    // text laid out; "Ajouter Réunion" rises clear of it and comes back once it has gone.
+    void deleteOutcomeShowsForItsTime_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("refused");
+        for (const char* family : {"local", "youth"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, deleted").arg(QLatin1String(family))))
+                << QString::fromLatin1(family) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(QLatin1String(family))))
+                << QString::fromLatin1(family) << true;
+        }
+    }
+
+    void deleteOutcomeShowsForItsTime()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, refused);
+        const MeetingFamily& f = meetingFamily(family);
+        TestEnv env(true);
+        signInFamily(env, f.admin);
+        MeetingScreen screen(f);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded() && !screen.page->shownReunions().isEmpty());
+        PageDriver::settle();
+        auto* add = screen.find<QWidget>(QStringLiteral("ajouterReunionButton"));
+        const QPoint resting = add->pos();
+        if (refused)
+            env.server().scriptNext(f.supprimer, ScriptedReply::respond(200, R"({"success":false})"));
+        screen.cards().first()->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"))->click();
+        screen.click(QStringLiteral("confirmerSuppression"));
+        const QString outcome = refused ? QStringLiteral("Échec de la suppression de la réunion.")
+                                        : QStringLiteral("Réunion supprimée avec succès !");
+        core::ui::SnackbarHost* host = screen.snackbars();
+        QTRY_COMPARE(host->currentMessage(), outcome);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QCOMPARE(host->currentMessage(), outcome);
+        QVERIFY(host->isVisible());
+        auto* text = host->findChild<QLabel*>(QStringLiteral("snackbarText"));
+        QVERIFY(text->isVisible() && !text->size().isEmpty());
+        QVERIFY(host->remainingMs() > 2000);
+        const QRect addInWindow(add->mapTo(screen.window(), QPoint(0, 0)), add->size());
+        QVERIFY(!host->geometry().intersects(addInWindow));
+        host->expireCurrent();
+        PageDriver::settle();
+        QVERIFY(!host->isShowing());
+        QCOMPARE(add->pos(), resting);
     }
 };
 

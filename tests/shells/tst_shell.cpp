@@ -4,22 +4,32 @@
 #include "shells/DashboardMenuEntry.h"
 #include "shells/DashboardScreen.h"
 
+#include "committee/ListeResumeCulte.h"
 #include "core/AppContext.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
+#include "finances/ListeDonsScreen.h"
 #include "members/ListeCellulesDovuduzScreen.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using shells::DashboardMenuEntry;
 using shells::DashboardScreen;
@@ -180,6 +190,100 @@ private slots:
         QCOMPARE(s.shell->currentPage(), s.shell->page(index));
         QVERIFY(s.shell->currentPage()->isVisible());
         QCOMPARE(s.highlighted(), QStringList{s.entry(QStringLiteral("menuEntry%1").arg(index))->text()});
+    }
+
+    // A page chosen from the menu takes the focus, on its first field, and the refresh key then
+    // reaches it wherever the focus has gone since: still on the menu, on the app bar, or nowhere.
+    void refreshKeyReachesThePageShown_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("focus"); // where the focus is when F5 is pressed
+        for (const QString& focus :
+             {QStringLiteral("menu"), QStringLiteral("app bar"), QStringLiteral("page")})
+            QTest::newRow(qPrintable(QStringLiteral("Prog de Culte, ") + focus)) << 2 << focus;
+        QTest::newRow("Réunions, menu") << 9 << QStringLiteral("menu");
+    }
+
+    void refreshKeyReachesThePageShown()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, focus);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        Shell s;
+        QApplication::setActiveWindow(s.window());
+        QVERIFY(QTest::qWaitForWindowActive(s.window()));
+        QTRY_VERIFY(s.shell->isReady());
+        auto* entry = s.entry(QStringLiteral("menuEntry%1").arg(index));
+        s.click(entry);
+        QWidget* page = s.shell->currentPage();
+        QVERIFY(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+        if (QLineEdit* field = page->findChild<QLineEdit*>();
+            field && field->isVisible() && !field->isReadOnly())
+            QVERIFY(QApplication::focusWidget() != nullptr);
+
+        QShortcut* refresh = nullptr;
+        for (QShortcut* shortcut : page->findChildren<QShortcut*>())
+            if (shortcut->keys().contains(QKeySequence(Qt::Key_F5)))
+                refresh = shortcut;
+        QVERIFY(refresh);
+        QSignalSpy refreshed(refresh, &QShortcut::activated);
+        if (focus == QStringLiteral("menu"))
+            entry->setFocus(Qt::TabFocusReason);
+        else if (focus == QStringLiteral("app bar"))
+            s.shell->findChild<QToolButton*>(QStringLiteral("appBarLogout"))->setFocus(Qt::TabFocusReason);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : s.window();
+        QTest::keyClick(target, Qt::Key_F5);
+        QCOMPARE(refreshed.count(), 1);
+    }
+
+    // A click beside an entry form in a dialog closes it while nothing has been typed, and leaves
+    // it open once something has, in both families' forms.
+    void formDialogsKeepWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typeAdmin");
+        QTest::addColumn<QString>("add");
+        QTest::newRow("donation entry") << QStringLiteral("ULMARO") << QStringLiteral("ajouterButton");
+        QTest::newRow("service summary entry") << QStringLiteral("ULMARO") << QStringLiteral("ajouterButton");
+        QTest::newRow("youth social case entry")
+            << QStringLiteral("YULMARO") << QStringLiteral("ajouterButton");
+    }
+
+    void formDialogsKeepWhatWasTyped()
+    {
+        QFETCH(QString, typeAdmin);
+        QFETCH(QString, add);
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        const std::function<QWidget*()> page =
+            row == QStringLiteral("donation entry")
+                ? std::function<QWidget*()>([] { return new finances::ListeDonsScreen; })
+            : row == QStringLiteral("service summary entry")
+                ? std::function<QWidget*()>([] { return new committee::ListeResumeCulte; })
+                : std::function<QWidget*()>([] { return new youth::ListeCasSocialDovuduzScreenYULMARO; });
+        TestEnv env;
+        env.signIn(kBethel, typeAdmin, QStringLiteral("1"));
+        PageDriver screen(std::make_unique<app::MainWindow>(page()), QSize(1400, 900));
+        QVERIFY(env.waitUntilQuiet());
+        for (const bool typed : {false, true}) {
+            screen.click(add);
+            core::ui::OverlayDialog* dialog = screen.dialog();
+            QVERIFY(dialog);
+            if (typed) {
+                QWidget* field = nullptr;
+                for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                    if (!field && edit->isVisible() && !edit->isReadOnly())
+                        field = edit;
+                for (QPlainTextEdit* edit : dialog->findChildren<QPlainTextEdit*>())
+                    if (!field && edit->isVisible() && !edit->isReadOnly())
+                        field = edit;
+                QVERIFY(field);
+                field->setFocus(Qt::MouseFocusReason);
+                QTest::keyClicks(field, QStringLiteral("250"));
+            }
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+            PageDriver::settle();
+            QCOMPARE(screen.dialog() == nullptr, !typed);
+        }
     }
 
     void titleOutsideThePages()
