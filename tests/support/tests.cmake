@@ -16,8 +16,10 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # The catalogue's pages again, with their forms, dialogs, confirmations and failure views, without
 # pictures: fails naming each one where a control is cut or covered in the smallest window the program
 # is used at, or in a wide one.
+# About four minutes under the sanitizers on an idle machine: a two-core machine running other tests
+# beside it is given half an hour.
 add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600 1400x900)
-set_tests_properties(tst_whole_pages PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+set_tests_properties(tst_whole_pages PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
 
 # The layout checks that the catalogue's check of whole pages runs, on small windows built to fail them.
 taviro_add_test(tst_layout_checks SOURCES ${CMAKE_CURRENT_LIST_DIR}/checks/tst_layout_checks.cpp)
