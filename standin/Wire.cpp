@@ -4,8 +4,6 @@
 
 namespace standin {
 
-namespace {
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -16,6 +14,8 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 // The pairs of an url-encoded body, still encoded: "a=1&b=2&a=3" in order, duplicates kept, a name
 // without "=" with an empty value, empty pairs ("a=1&&b=2") skipped.

@@ -12,6 +12,9 @@ namespace standin {
 
 using Pairs = QList<QPair<QString, QString>>;
 
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int hexValue(char c);
+
 // Decodes one application/x-www-form-urlencoded component: "+" is a blank, %XX a byte; a "%" not
 // followed by two hex digits stays as it is, as the backend's runtime keeps it. UTF-8.
 QString formDecode(QByteArrayView encoded);

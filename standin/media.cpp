@@ -1,4 +1,5 @@
 #include "ServerImpl.h"
+#include "Wire.h"
 
 #include <sodium.h>
 
@@ -36,17 +37,6 @@ bool isPdfDelimiter(char c)
 {
     return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
            c == '/' || c == '%';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Whether the objects of a PDF name a script (/JS or /JavaScript, a name's #xx escapes read as the
