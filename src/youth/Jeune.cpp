@@ -34,8 +34,13 @@ Jeune Jeune::fromJson(const QJsonObject& object)
     jeune.photo = jeuneText(object, "photo");
     jeune.telephone = jeuneText(object, "telephone");
     jeune.id = core::jsonIdText(object.value(QStringLiteral("ID_JEUNE")));
-    jeune.received = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    jeune.received = object;
     return jeune;
+}
+
+QByteArray Jeune::receivedText() const
+{
+    return QJsonDocument(received).toJson(QJsonDocument::Compact);
 }
 
 } // namespace youth

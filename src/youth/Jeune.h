@@ -21,13 +21,15 @@ struct Jeune {
     std::optional<QString> baptise;
     std::optional<QString> photo;
     std::optional<QString> telephone;
-    // The object as received, in compact JSON: the register prints it when it deletes the youth.
-    QByteArray received;
+    // The object as received: the register prints it when it deletes the youth.
+    QJsonObject received;
 
     // Throws core::DecodeError ("ligne mal formée") when one of the texts is neither text nor null.
     static Jeune fromJson(const QJsonObject& object);
     // The id, empty without one: a youth without an id can be neither changed nor deleted.
     QString idText() const { return id.value_or(QString()); }
+    // The received object in compact JSON, built when asked: only the row being deleted is printed.
+    QByteArray receivedText() const;
 };
 
 } // namespace youth

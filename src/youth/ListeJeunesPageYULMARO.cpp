@@ -489,7 +489,7 @@ void ListeJeunesPageYULMARO::openModification(const Jeune& jeune)
 
 void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
 {
-    core::diag(QStringLiteral("Attempting to delete jeune: "), jeune.received);
+    core::diag(QStringLiteral("Attempting to delete jeune: "), jeune.receivedText());
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .message = QStringLiteral("Voulez-vous vraiment supprimer ") + jeune.nom.value_or(QString()) +
                    QLatin1Char(' ') + jeune.prenom.value_or(QString()) + QStringLiteral(" ?"),
@@ -501,7 +501,7 @@ void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
         const QString id = jeune.idText();
         if (id.isEmpty()) {
             close(false);
-            core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.received);
+            core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.receivedText());
             core::ui::showSnackbar(
                 self, core::ui::plainSnackbar(
                           QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."), kSnackRed));

@@ -9,6 +9,7 @@
 
 #include "app/MyApp.h"
 #include "core/backend/BackendClient.h"
+#include "core/backend/Diagnostics.h"
 #include "core/pdf/Report.h"
 #include "core/platform/Camera.h"
 #include "core/ui/ChoiceField.h"
@@ -332,7 +333,13 @@ private slots:
             kList, reply(200, R"({"success":true,"jeunes":[{"ID_JEUNE":42,"nom":"Yao","prenom":"Ruth"}]})"));
         RegisterPage p;
         QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
-        p.rowAction(QStringLiteral("deleteAction"));
+        {
+            // The row is printed as it was received, once it is the one being deleted.
+            core::DiagBatch lines(core::DiagBatch::Mode::Keep);
+            p.rowAction(QStringLiteral("deleteAction"));
+            QVERIFY(lines.take().contains(
+                R"(Attempting to delete jeune: {"ID_JEUNE":42,"nom":"Yao","prenom":"Ruth"})"));
+        }
         QTRY_VERIFY(p.dialog());
         QVERIFY(p.dialog()->findChild<QLabel*>());
         bool asked = false;
