@@ -95,6 +95,7 @@ QString programmesDeleteFailureText(const core::Problem& problem)
             [](const core::Problem&) {
                 return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
             },
+        .write = true,
     };
     return texts.text(problem);
 }
@@ -394,6 +395,9 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
                            (outcome.problem().status ? outcome.problem().statusText()
                                                      : outcome.problem().errorText));
                 self->_showSnackBar(programmesDeleteFailureText(outcome.problem()), core::theme::kRedBright);
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(outcome.problem()))
+                    self->refreshProgrammes();
             });
     });
 }
@@ -402,7 +406,11 @@ void ListeProgrammesCultePage::openAddDialog()
 {
     auto* form = new NouveauProgrammeDeCulte;
     QPointer<ListeProgrammesCultePage> self(this);
-    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
+    const core::ui::DialogOptions options{.reloadAfterUncertainWrite = [self] {
+        if (self)
+            self->refreshProgrammes();
+    }};
+    core::ui::OverlayDialog::show(this, form, options, [self](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())
             return;
         self->refreshProgrammes();

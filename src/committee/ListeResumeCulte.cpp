@@ -89,6 +89,7 @@ const core::FailureTexts kResumeDeleteTexts{
             return QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
                    p.description;
         },
+    .write = true,
 };
 
 QPushButton* resumeHeaderButton(const QString& text, const QString& icon, const QColor& background,
@@ -454,14 +455,21 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
             }
             core::ui::showFloatingSnackBar(this, kResumeDeleteTexts.text(outcome.problem()),
                                            core::theme::kRedBright);
+            // It may have been deleted all the same: the list shows what the server holds.
+            if (core::mayHaveBeenWritten(outcome.problem()))
+                _fetchData();
         });
 }
 
 void ListeResumeCulte::_openAddResumeDialog()
 {
     QPointer<ListeResumeCulte> self(this);
+    const core::ui::DialogOptions options{.reloadAfterUncertainWrite = [self] {
+        if (self)
+            self->_fetchData();
+    }};
     core::ui::OverlayDialog::show(
-        this, new NouveauResumeCulte, {}, [self](const std::optional<QVariant>& result) {
+        this, new NouveauResumeCulte, options, [self](const std::optional<QVariant>& result) {
             if (!self || !result || !result->toBool())
                 return;
             self->_fetchData();
@@ -473,8 +481,12 @@ void ListeResumeCulte::_openAddResumeDialog()
 void ListeResumeCulte::_openEditResumeDialog(const ResumeCulte& resume)
 {
     QPointer<ListeResumeCulte> self(this);
+    const core::ui::DialogOptions options{.reloadAfterUncertainWrite = [self] {
+        if (self)
+            self->_fetchData();
+    }};
     core::ui::OverlayDialog::show(
-        this, new ModifierResumeCulte(resume), {}, [self](const std::optional<QVariant>& result) {
+        this, new ModifierResumeCulte(resume), options, [self](const std::optional<QVariant>& result) {
             if (!self || !result || !result->toBool())
                 return;
             self->_fetchData();

@@ -188,6 +188,7 @@ void ModifierResumeCulte::_modifierCulte()
                     problem,
                     QStringLiteral(
                         "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.")));
+                core::ui::OverlayDialog::noteWriteFailure(this, problem);
                 return;
             }
             break;

@@ -248,6 +248,7 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                 .write = true,
             };
             showMessage(texts.text(outcome.problem()));
+            core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
         });
 }
 

@@ -221,6 +221,7 @@ void NouveauResumeCulte::_enregistrerResume()
                                        QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
                                                       "votre connexion Internet.")),
                 kNouveauRed);
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
         } else {
             const QString cause =
                 problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;

@@ -216,9 +216,11 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
             }
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(
-                          QStringLiteral(
-                              "Erreur réseau ou inattendue. Vérifiez votre connexion et l'URL du serveur."),
+                          core::writeFailureText(outcome.problem(),
+                                                 QStringLiteral("Erreur réseau ou inattendue. Vérifiez votre "
+                                                                "connexion et l'URL du serveur.")),
                           5000));
+            core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
         });
 }
 

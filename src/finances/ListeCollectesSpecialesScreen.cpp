@@ -461,6 +461,9 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                       problem, QStringLiteral("Erreur réseau lors de la suppression: ") +
                                    (problem.kind == core::ProblemKind::Transport ? problem.errorText
                                                                                  : problem.description))));
+        // It may have been deleted all the same: the list shows what the server holds.
+        if (core::mayHaveBeenWritten(problem))
+            _fetchCollectes();
     });
 }
 
@@ -474,10 +477,15 @@ void ListeCollectesSpecialesScreen::_ajouter()
     form->setMinimumHeight(std::min(500, int(window->height() * 0.8)));
     form->setMaximumHeight(std::max(500, int(window->height() * 0.8)));
     QPointer<ListeCollectesSpecialesScreen> self(this);
-    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
-        if (self && result && result->toBool())
+    const auto reload = [self] {
+        if (self)
             self->_fetchCollectes();
-    });
+    };
+    core::ui::OverlayDialog::show(this, form, {.reloadAfterUncertainWrite = reload},
+                                  [reload](const std::optional<QVariant>& result) {
+                                      if (result && result->toBool())
+                                          reload();
+                                  });
 }
 
 void ListeCollectesSpecialesScreen::_printCollectes()

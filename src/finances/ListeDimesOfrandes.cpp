@@ -371,8 +371,12 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
                               : problem.errorText.isEmpty()              ? problem.description
                                                                          : problem.errorText;
         core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
-        core::ui::showSnackbar(this, core::ui::failureSnackbar(
-                                         QStringLiteral("Une erreur s'est produite lors de la suppression")));
+        core::ui::showSnackbar(
+            this, core::ui::failureSnackbar(core::writeFailureText(
+                      problem, QStringLiteral("Une erreur s'est produite lors de la suppression"))));
+        // It may have been deleted all the same: the list shows what the server holds.
+        if (core::mayHaveBeenWritten(problem))
+            _chargerListeDimesOffrandes(m_du, m_au);
     });
 }
 

@@ -438,7 +438,11 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                           outcome.problem().statusText());
             return;
         }
-        _showSnackBar(QStringLiteral("Erreur réseau ou inattendue lors de la suppression."));
+        _showSnackBar(core::writeFailureText(
+            outcome.problem(), QStringLiteral("Erreur réseau ou inattendue lors de la suppression.")));
+        // It may have been deleted all the same: the list shows what the server holds.
+        if (core::mayHaveBeenWritten(outcome.problem()))
+            _appliquerFiltre();
     });
 }
 
@@ -450,10 +454,15 @@ void ListeDonsScreen::_navigateToAddDonScreen()
     form->setMaximumSize(700, std::max(500, int(window->height() * 0.9)));
     form->resize(std::clamp(window->width() - 80, 450, 700), std::max(500, int(window->height() * 0.9)));
     QPointer<ListeDonsScreen> self(this);
-    core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
-        if (self && result && result->toBool())
+    const auto reload = [self] {
+        if (self)
             self->_appliquerFiltre();
-    });
+    };
+    core::ui::OverlayDialog::show(this, form, {.reloadAfterUncertainWrite = reload},
+                                  [reload](const std::optional<QVariant>& result) {
+                                      if (result && result->toBool())
+                                          reload();
+                                  });
 }
 
 void ListeDonsScreen::_imprimerListeDons()

@@ -220,6 +220,7 @@ void SaisieDonsScreen::_enregistrerDon()
             core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);
             text = core::writeFailureText(
                 problem, QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error);
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
         }
         core::ui::showSnackbar(this, core::ui::floatingSnackbar(text, theme::kRed));
     });

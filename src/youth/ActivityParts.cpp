@@ -221,7 +221,7 @@ void openOnClick(core::ui::FilledTextField* field, std::function<void()> onClick
 
 core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& title, QWidget* form,
                                                 qreal widthFraction, qreal heightFraction,
-                                                const QColor& cancelColor)
+                                                const QColor& cancelColor, std::function<void()> reload)
 {
     QVBoxLayout* column = nullptr;
     core::ui::DialogCard* card = formDialogCard(title, &column);
@@ -244,7 +244,7 @@ core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& ti
             dialog->finish(false);
     });
     column->addWidget(cancel, 0, Qt::AlignRight);
-    return core::ui::OverlayDialog::show(from, card);
+    return core::ui::OverlayDialog::show(from, card, {.reloadAfterUncertainWrite = std::move(reload)});
 }
 
 QLabel* activityText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)

@@ -57,9 +57,10 @@ void openOnClick(core::ui::FilledTextField* field, std::function<void()> onClick
 
 // A form in a dialog titled `title`, its content scrolling in a box of the given fractions of the
 // window, with one action "Annuler" in `cancelColor` that closes it. A click beside it closes it too.
+// `reload` reads the list behind again when it closes after a save that may have been stored.
 core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& title, QWidget* form,
                                                 qreal widthFraction, qreal heightFraction,
-                                                const QColor& cancelColor);
+                                                const QColor& cancelColor, std::function<void()> reload);
 
 // A label that holds outside text: plain, wrapped.
 QLabel* activityText(const QString& text, const QFont& font, const QColor& color, QWidget* parent);

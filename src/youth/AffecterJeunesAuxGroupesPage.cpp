@@ -444,9 +444,11 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
                                            api::statusLine(QStringLiteral("Erreur serveur: "), problem));
                 break;
             default:
-                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("wifi_off"),
-                                           QStringLiteral("Erreur de connexion: ") +
-                                               core::problemCause(problem));
+                core::ui::showIconSnackBar(
+                    this, kAffecterRed, QStringLiteral("wifi_off"),
+                    core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                        core::problemCause(problem)));
+                m_mayHaveSaved = m_mayHaveSaved || core::mayHaveBeenWritten(problem);
                 break;
             }
             refresh();

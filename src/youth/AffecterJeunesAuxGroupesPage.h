@@ -37,6 +37,9 @@ public:
     std::optional<Group> selectedGroup() const { return m_selectedGroup; }
     const QStringList& selectedIds() const { return m_selectedIds; }
     bool isLoading() const { return m_loading; }
+    // An assignment timed out: the server may have made it all the same, and the list behind reads
+    // itself again when this page closes.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     QString shownView() const;
 
@@ -63,6 +66,7 @@ private:
     std::optional<Group> m_selectedGroup;
     QStringList m_selectedIds; // in the order they were chosen
     bool m_loading = false;
+    bool m_mayHaveSaved = false;
     quint64 m_generation = 0;
     std::optional<QString> m_errorMessage;
     QString m_searchText;

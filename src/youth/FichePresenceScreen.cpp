@@ -384,10 +384,13 @@ void FichePresenceScreen::_submitPresence()
                                   QStringLiteral("Erreur de serveur: ") + outcome.problem().statusText(),
                                   theme::kRed);
             } else {
-                _showResultDialog(QStringLiteral("Erreur Réseau"),
-                                  QStringLiteral("Impossible de se connecter au serveur: ") +
-                                      core::problemCause(outcome.problem()),
-                                  theme::kRed);
+                // The list of sheets is read again whenever this page closes.
+                _showResultDialog(
+                    QStringLiteral("Erreur Réseau"),
+                    core::writeFailureText(outcome.problem(),
+                                           QStringLiteral("Impossible de se connecter au serveur: ") +
+                                               core::problemCause(outcome.problem())),
+                    theme::kRed);
             }
             render();
         });

@@ -222,10 +222,16 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                                                        QStringLiteral(". Corps: ") + problem.body);
                         break;
                     default:
-                        core::ui::showIconSnackBar(self, kGroupOrange, QStringLiteral("wifi_off"),
-                                                   QStringLiteral("Erreur de connexion: ") +
-                                                       core::problemCause(problem));
+                        core::ui::showIconSnackBar(
+                            self, kGroupOrange, QStringLiteral("wifi_off"),
+                            core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                                core::problemCause(problem)));
                         break;
+                    }
+                    // It may have been deleted all the same: the list shows what the server holds.
+                    if (core::mayHaveBeenWritten(problem)) {
+                        self->fetchGroups();
+                        return;
                     }
                     self->refresh();
                 });
@@ -238,14 +244,15 @@ void GroupListPage::_openAddGroupForm()
     if (!hasChurch())
         return;
     QPointer<GroupListPage> self(this);
-    auto* form = new GroupeRegistrationForm(m_egliseLocale, [self] {
+    const auto reload = [self] {
         if (self)
             self->fetchGroups();
-    });
+    };
+    auto* form = new GroupeRegistrationForm(m_egliseLocale, reload);
     const QWidget* window = this->window();
     form->setMaximumSize(900, qMax(260, window->height() / 2));
     form->setMinimumWidth(qMin(560, window->width() - 40));
-    core::ui::OverlayDialog::show(this, form);
+    core::ui::OverlayDialog::show(this, form, {.reloadAfterUncertainWrite = reload});
 }
 
 } // namespace youth

@@ -197,9 +197,11 @@ void GroupeRegistrationForm::_sendGroupData()
                                                QStringLiteral(". Corps: ") + problem.body);
                 return;
             default:
-                core::ui::showIconSnackBar(this, kGroupOrange, QStringLiteral("wifi_off"),
-                                           QStringLiteral("Erreur de connexion: ") +
-                                               core::problemCause(problem));
+                core::ui::showIconSnackBar(
+                    this, kGroupOrange, QStringLiteral("wifi_off"),
+                    core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                        core::problemCause(problem)));
+                core::ui::OverlayDialog::noteWriteFailure(this, problem);
                 core::diag(QStringLiteral("DEBUG - Erreur de connexion: ") + core::problemCause(problem));
                 return;
             }

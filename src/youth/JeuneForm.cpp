@@ -246,7 +246,9 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                     message = core::refusalMessage(problem).value_or(refusedText);
                 } else {
                     core::diag(diagnosticHead + core::problemCause(problem));
-                    message = QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);
+                    message = core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                                  core::problemCause(problem));
+                    core::ui::OverlayDialog::noteWriteFailure(this, problem);
                 }
                 core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kSnackRed));
             });

@@ -308,11 +308,12 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
                             return QStringLiteral("Erreur de suppression: ") + core::problemCause(problem);
                         },
                 };
-                text = texts.text(outcome.problem());
+                text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
             }
             close(done);
             core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
-            if (done)
+            // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
+            if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
                 self->_fetchActivitesJeunesse();
         });
     });
@@ -330,7 +331,10 @@ void ListeActivitesJeunesseScreen::_showAddActivitePopup()
             (*dialog)->finish(true);
     });
     *dialog = openActivityFormDialog(this, QStringLiteral("Ajouter une Nouvelle Activité"), form, 0.5, 0.7,
-                                     theme::kDeepPurple);
+                                     theme::kDeepPurple, [self] {
+                                         if (self)
+                                             self->_fetchActivitesJeunesse();
+                                     });
 }
 
 } // namespace youth

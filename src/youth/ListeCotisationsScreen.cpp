@@ -432,10 +432,17 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
                     self->_fetchCotisations();
                     return;
                 }
+                core::ui::showSnackbar(
+                    self, core::ui::plainSnackbar(core::writeFailureText(
+                              result.problem(), QStringLiteral("Erreur de suppression: ") +
+                                                    cotisations::failureText(result.problem()))));
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(result.problem())) {
+                    self->m_reloadAfterDelete = true;
+                    self->_fetchCotisations();
+                    return;
+                }
                 self->render();
-                core::ui::showSnackbar(self,
-                                       core::ui::plainSnackbar(QStringLiteral("Erreur de suppression: ") +
-                                                               cotisations::failureText(result.problem())));
             });
     });
 }

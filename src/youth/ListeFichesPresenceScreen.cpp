@@ -447,12 +447,13 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                                            core::problemCause(problem);
                                 },
                         };
-                        text = texts.text(outcome.problem());
+                        text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
                     }
                     close(done);
                     core::ui::showSnackbar(self,
                                            core::ui::plainSnackbar(text, done ? kSnackGreen : kSnackRed));
-                    if (done)
+                    // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
+                    if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
                         self->_fetchFichesPresence();
                     else
                         self->render();

@@ -260,9 +260,15 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
                     core::ui::showIconSnackBar(
                         self, kByGroupRed, QStringLiteral("wifi_off"),
-                        QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
-                            core::problemCause(problem));
+                        core::writeFailureText(
+                            problem, QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
+                                         core::problemCause(problem)));
                     break;
+                }
+                // It may have been carried out all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(problem)) {
+                    self->_fetchGroupedYouth();
+                    return;
                 }
                 self->refresh();
             });
@@ -275,8 +281,12 @@ void ListeJeunesParGroupePage::_navigateAndAssignYouth()
     if (!navigator)
         return;
     QPointer<ListeJeunesParGroupePage> self(this);
-    navigator->push(new AffecterJeunesAuxGroupesPage, [self](const QVariant& result) {
-        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+    auto* page = new AffecterJeunesAuxGroupesPage;
+    // Popped pages are deleted later: the page can still be asked when its callback runs.
+    QPointer<AffecterJeunesAuxGroupesPage> assigning(page);
+    navigator->push(page, [self, assigning](const QVariant& result) {
+        const bool assigned = result.typeId() == QMetaType::Bool && result.toBool();
+        if (self && (assigned || (assigning && assigning->mayHaveSaved())))
             self->_fetchGroupedYouth();
     });
 }

@@ -302,11 +302,12 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
                                    core::problemCause(problem);
                         },
                 };
-                text = texts.text(outcome.problem());
+                text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
             }
             close(done);
             boldSnackBar(self, text, done ? theme::kGreen : theme::kRedBright);
-            if (done)
+            // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
+            if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
                 self->_loadNomEgliseAndFetchPrograms();
         });
     });
@@ -324,7 +325,10 @@ void ListeProgrammesPage::_showAddProgrammePopup()
             (*dialog)->finish(true);
     });
     *dialog = openActivityFormDialog(this, QStringLiteral("Ajouter un Nouveau Programme"), form, 0.6, 0.8,
-                                     theme::kRed);
+                                     theme::kRed, [self] {
+                                         if (self)
+                                             self->_onYearChanged(self->m_year);
+                                     });
 }
 
 } // namespace youth

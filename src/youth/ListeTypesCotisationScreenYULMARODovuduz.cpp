@@ -388,12 +388,16 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
             } else {
                 core::diag(QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
-                failure = QStringLiteral("Erreur réseau lors de la suppression.");
+                failure = core::writeFailureText(outcome.problem(),
+                                                 QStringLiteral("Erreur réseau lors de la suppression."));
             }
             close(done.has_value());
             self->render();
             if (!done) {
                 core::ui::showSnackbar(self, core::ui::plainSnackbar(failure));
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (!outcome && core::mayHaveBeenWritten(outcome.problem()))
+                    self->_fetchTypesCotisation();
                 return;
             }
             core::ui::AlertSpec success;
@@ -445,6 +449,11 @@ void ListeTypesCotisationScreenYULMARODovuduz::_navigateToAddTypeCotisation()
     core::ui::DialogOptions options;
     options.barrierDismissible = false;
     QPointer<ListeTypesCotisationScreenYULMARODovuduz> self(this);
+    options.reloadAfterUncertainWrite = [self, savedSome] {
+        // Once: a type saved in the dialog has the list read again already.
+        if (self && !*savedSome)
+            self->_fetchTypesCotisation();
+    };
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
         this, frame, options, [self, savedSome](const std::optional<QVariant>& result) {
             const bool closedWithTrue = result && result->typeId() == QMetaType::Bool && result->toBool();

@@ -13,6 +13,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -230,7 +231,9 @@ void SaisieActiviteScreen::_submitForm()
         QString failure;
         std::optional<QString> success;
         if (!outcome) {
-            failure = QStringLiteral("Erreur réseau: ") + core::problemCause(outcome.problem());
+            failure = core::writeFailureText(outcome.problem(), QStringLiteral("Erreur réseau: ") +
+                                                                    core::problemCause(outcome.problem()));
+            core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
         } else if (outcome.value().done) {
             // A success without words still reads as one: `success` decides, the message only words it.
             success = outcome.value().message.value_or(QStringLiteral("Activité ajoutée avec succès."));

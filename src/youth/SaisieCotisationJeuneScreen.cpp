@@ -534,8 +534,10 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
             cotisations::addCotisation(
                 due, self, [self, failed](const core::Outcome<std::optional<QString>>& added) {
                     if (!added.ok()) {
-                        // The form keeps what was chosen, so that the user can send it again.
-                        failed(cotisations::failureMessage(added.problem()));
+                        // The form keeps what was chosen, so that the user can send it again; the list
+                        // behind is read again whenever the form closes.
+                        failed(core::writeFailureText(added.problem(),
+                                                      cotisations::failureMessage(added.problem())));
                         return;
                     }
                     self->_showResultDialog(

@@ -13,6 +13,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FormRules.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/ScaleBox.h"
 #include "core/ui/SnackbarHost.h"
@@ -285,9 +286,11 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
         if (!outcome) {
             boldSnackBar(
                 this,
-                QStringLiteral(
-                    "Erreur de connexion: Impossible de joindre le serveur. Vérifiez votre connexion."),
+                core::writeFailureText(outcome.problem(),
+                                       QStringLiteral("Erreur de connexion: Impossible de joindre le "
+                                                      "serveur. Vérifiez votre connexion.")),
                 theme::kRedBright);
+            core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
             return;
         }
         if (outcome.value().done) {

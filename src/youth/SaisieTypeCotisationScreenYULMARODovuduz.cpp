@@ -12,6 +12,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
@@ -210,7 +211,11 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                            core::problemCause(outcome.problem()));
                 core::ui::showSnackbar(
                     self, core::ui::plainSnackbar(
-                              QStringLiteral("Erreur réseau ou inattendue lors de l'ajout."), kSnackRed));
+                              core::writeFailureText(
+                                  outcome.problem(),
+                                  QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.")),
+                              kSnackRed));
+                core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
             if (outcome.value().done) {

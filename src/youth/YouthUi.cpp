@@ -48,6 +48,8 @@ void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::fun
     column->addWidget(close, 0, Qt::AlignRight);
     core::ui::DialogOptions options;
     options.barrierDismissible = true;
+    // A save that may have been stored all the same counts as one: the list is read again.
+    options.reloadAfterUncertainWrite = [done] { done(true); };
     core::ui::OverlayDialog::show(from, card, options,
                                   [done = std::move(done)](const std::optional<QVariant>& result) {
                                       done(result && result->typeId() == QMetaType::Bool && result->toBool());

@@ -1,22 +1,40 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "committee/ListeReunionsDovuduzScreen.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
 #include "finances/ListeCasSocialDovuduzScreen.h"
 #include "finances/ListeDimesOfrandes.h"
+#include "finances/ListeDonsScreen.h"
+#include "finances/ListeTypeDepenseScreen.h"
+#include "youth/GroupListPage.h"
+#include "youth/ListeActivitesJeunesseScreen.h"
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+#include "youth/ListeCotisationsScreen.h"
+#include "youth/ListeFichesPresenceScreen.h"
+#include "youth/ListeJeunesPageYULMARO.h"
+#include "youth/ListeJeunesParGroupePage.h"
+#include "youth/ListeMembresBureauYULMARO.h"
+#include "youth/ListeProgrammesPage.h"
+#include "youth/ListeReunionsDovuduzScreenYULMARO.h"
+#include "youth/ListeTypeDepenseScreenYULMARO.h"
+#include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 
 #include "core/backend/BackendClient.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/SnackbarHost.h"
 #include "shared/PageKit.h"
 #include "shared/socialcases/SocialCaseEntryDialog.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using standin::ScriptedReply;
@@ -37,6 +55,104 @@ struct TithesScreen : PageDriver {
     }
     core::ui::LoadView* view() const { return find<core::ui::LoadView>(QStringLiteral("dimesContent")); }
 };
+
+// The list pages of every family that save or delete, by the name a row of the tables below gives.
+QWidget* writingPage(const QString& page)
+{
+    if (page == QLatin1String("youth activities"))
+        return new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin"));
+    if (page == QLatin1String("youth programmes"))
+        return new youth::ListeProgrammesPage(QStringLiteral("admin"));
+    if (page == QLatin1String("attendance sheets"))
+        return new youth::ListeFichesPresenceScreen;
+    if (page == QLatin1String("youth groups"))
+        return new youth::GroupListPage(kBethelChurch);
+    if (page == QLatin1String("youths by group"))
+        return new youth::ListeJeunesParGroupePage(kBethelChurch);
+    if (page == QLatin1String("youth register"))
+        return new youth::ListeJeunesPageYULMARO;
+    if (page == QLatin1String("dues"))
+        return new youth::ListeCotisationsScreen(kBethelChurch);
+    if (page == QLatin1String("due types"))
+        return new youth::ListeTypesCotisationScreenYULMARODovuduz;
+    if (page == QLatin1String("youth bureau"))
+        return new youth::ListeMembresBureauYULMARO;
+    if (page == QLatin1String("youth expense types"))
+        return new youth::ListeTypeDepenseScreenYULMARO;
+    if (page == QLatin1String("local expense types"))
+        return new finances::ListeTypeDepenseScreen;
+    if (page == QLatin1String("youth social cases"))
+        return new youth::ListeCasSocialDovuduzScreenYULMARO;
+    if (page == QLatin1String("local social cases"))
+        return new finances::ListeCasSocialDovuduzScreen;
+    if (page == QLatin1String("youth meetings"))
+        return new youth::ListeReunionsDovuduzScreenYULMARO;
+    if (page == QLatin1String("local meetings"))
+        return new committee::ListeReunionsDovuduzScreen;
+    if (page == QLatin1String("tithes"))
+        return new finances::ListeDimesOfrandes;
+    if (page == QLatin1String("donations"))
+        return new finances::ListeDonsScreen;
+    return nullptr;
+}
+
+// Whether the window shows `text`, in its snackbar or in a label of the page or of a dialog.
+bool showsText(const PageDriver& screen, const QString& text)
+{
+    if (screen.snackbars() && screen.snackbars()->currentMessage() == text)
+        return true;
+    for (QLabel* label : screen.findAll<QLabel>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+// Opens the delete of the first row that offers one, as a click on its bin would.
+bool openFirstDelete(PageDriver& screen, const QString& bin)
+{
+    if (bin == QLatin1String("rowMenu")) {
+        auto* menu = screen.find<QToolButton>(bin);
+        if (!menu)
+            return false;
+        menu->menu()->findChild<QAction*>(QStringLiteral("deleteAction"))->trigger();
+        return true;
+    }
+    for (QAbstractButton* button : screen.findAll<QAbstractButton>(bin)) {
+        if (button->isVisibleTo(screen.window()) && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The confirming button of the question asked before a deletion.
+QAbstractButton* confirmingButton(const PageDriver& screen)
+{
+    if (!screen.dialog())
+        return nullptr;
+    for (QAbstractButton* button : screen.dialog()->findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (button->isVisible() &&
+            (name == QLatin1String("confirmerSuppression") || name == QLatin1String("supprimerButton") ||
+             button->text() == QLatin1String("Supprimer")))
+            return button;
+    }
+    return nullptr;
+}
+
+// Types `text` into the field called `name` of the open dialog, in place of what it held.
+void typeInto(const PageDriver& screen, const QString& name, const QString& text)
+{
+    QWidget* field = screen.dialog() ? screen.dialog()->findChild<QWidget*>(name) : nullptr;
+    QVERIFY2(field, qPrintable(name));
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit)
+        edit = field->findChild<QLineEdit*>();
+    QVERIFY2(edit, qPrintable(name));
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
 
 } // namespace
 
@@ -178,6 +294,146 @@ private slots:
         QVERIFY(screen.dialog());
         const int listReads = env.requestCount(list);
         screen.click(QStringLiteral("quitterButton"));
+        QTRY_VERIFY(!screen.dialog());
+        QTRY_COMPARE(env.requestCount(list), listReads + 1);
+    }
+
+    // A delete that timed out may have been carried out all the same: the page says so and asks to
+    // check the list before trying again, and the list is read again at once.
+    void timedOutDeleteMayHaveBeenDone_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QString>("bin");
+        const auto row = [](const char* page, const char* admin, const char* list, const char* remove,
+                            const char* bin) {
+            QTest::newRow(page) << QString::fromLatin1(admin) << QString::fromLatin1(list)
+                                << QString::fromLatin1(remove) << QString::fromLatin1(bin);
+        };
+        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php",
+            "YULMARO/supprimer_activite_jeunesse.php", "deleteActivity");
+        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", "YULMARO/supprimer_programme.php",
+            "deleteProgramme");
+        row("attendance sheets", "YULMARO", "YULMARO/lister_fiches_presence.php",
+            "YULMARO/supprimer_fiche_presence.php", "deleteSheet");
+        row("youth groups", "YULMARO", "YULMARO/liste_des_groupes.php", "YULMARO/supprimeGroupe.php",
+            "deleteGroup");
+        row("youths by group", "YULMARO", "YULMARO/liste_jeunes_par_groupe.php",
+            "YULMARO/supprimer_jeune_du_groupe.php", "removeMember");
+        row("youth register", "YULMARO", "YULMARO/Liste_jeunes.php", "YULMARO/Supprimer_jeune.php",
+            "rowMenu");
+        row("dues", "YULMARO", "YULMARO/lister_cotisations_yulmaro.php", "YULMARO/supprimer_cotisation.php",
+            "deleteCotisation");
+        row("due types", "YULMARO", "YULMARO/lister_types_cotisationYULMARO.php",
+            "YULMARO/supprimer_type_cotisationYULMARO.php", "deleteType");
+        row("youth bureau", "YULMARO", "YULMARO/liste_des_membre_bureau.php", "YULMARO/supprimeBureau.php",
+            "supprimerButton");
+
+        row("youth expense types", "YULMARO", "YULMARO/lister_type_depenseYULMARO.php",
+            "YULMARO/supprimer_type_depenseYULMARO.php", "supprimerType");
+        row("local expense types", "ULMARO", "lister_type_depense.php", "supprimer_type_depense.php",
+            "supprimerType");
+        row("youth social cases", "YULMARO", "YULMARO/liste_cas_sociauxYULMARO.php",
+            "YULMARO/supprimeCasSociauxYULMARO.php", "supprimerCas");
+        row("local social cases", "ULMARO", "liste_cas_sociaux.php", "supprimeCasSociaux.php",
+            "supprimerCas");
+        row("youth meetings", "YULMARO", "YULMARO/listeReunionsYULMARO.php",
+            "YULMARO/supprimerReunionYULMARO.php", "supprimerReunionButton");
+        row("local meetings", "ULMARO", "listeReunions.php", "supprimerReunion.php",
+            "supprimerReunionButton");
+        row("tithes", "ULMARO", "liste_dimes_offrandes.php", "supprimer_dime_offrande.php", "deleteButton");
+        row("donations", "ULMARO", "lister_dons.php", "supprimer_don.php", "deleteButton");
+    }
+
+    void timedOutDeleteMayHaveBeenDone()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, remove);
+        QFETCH(QString, bin);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QTRY_VERIFY(openFirstDelete(screen, bin));
+        QTRY_VERIFY(confirmingButton(screen));
+        const int listReads = env.requestCount(list);
+        {
+            core::ScopedRequestTimeout timeout(300);
+            env.server().holdNext(remove);
+            confirmingButton(screen)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
+        }
+        QCOMPARE(env.requestCount(remove), 1);
+        QTRY_VERIFY(env.requestCount(list) > listReads);
+    }
+
+    // A save that timed out keeps its form, which says it may have been stored; the list is read
+    // again once the form closes, however it closes.
+    void timedOutSaveMayHaveBeenSaved_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QStringList>("fields"); // name, text, name, text...
+        QTest::addColumn<QString>("saveButton");
+        QTest::addColumn<QString>("closeButton"); // none: the dialog is dismissed
+        QTest::newRow("youth groups")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/liste_des_groupes.php")
+            << QStringLiteral("YULMARO/creation_groupe.php") << QStringLiteral("addGroupButton")
+            << QStringList{QStringLiteral("nomGroupeField"), QStringLiteral("EBENEZER")}
+            << QStringLiteral("saveButton") << QStringLiteral("cancelButton");
+        QTest::newRow("youth expense types")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_type_depenseYULMARO.php")
+            << QStringLiteral("YULMARO/ajouter_type_depenseYULMARO.php") << QStringLiteral("addTypeFab")
+            << QStringList{QStringLiteral("libelleField"), QStringLiteral("Loyer")}
+            << QStringLiteral("enregistrerButton") << QStringLiteral("annulerButton");
+        QTest::newRow("local expense types")
+            << QStringLiteral("ULMARO") << QStringLiteral("lister_type_depense.php")
+            << QStringLiteral("ajouter_type_depense.php") << QStringLiteral("addTypeFab")
+            << QStringList{QStringLiteral("libelleField"), QStringLiteral("Loyer")}
+            << QStringLiteral("enregistrerButton") << QString();
+    }
+
+    void timedOutSaveMayHaveBeenSaved()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, save);
+        QFETCH(QString, add);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, saveButton);
+        QFETCH(QString, closeButton);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        screen.click(add);
+        QTRY_VERIFY(screen.dialog());
+        PageDriver::settle();
+        for (int i = 0; i + 1 < fields.size(); i += 2)
+            typeInto(screen, fields.at(i), fields.at(i + 1));
+        core::ui::OverlayDialog* form = screen.dialog();
+        {
+            core::ScopedRequestTimeout timeout(300);
+            env.server().holdNext(save);
+            QTest::mouseClick(form->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
+        }
+        QCOMPARE(env.requestCount(save), 1);
+        QCOMPARE(screen.dialog(), form);
+        QVERIFY(env.waitUntilQuiet());
+        const int listReads = env.requestCount(list);
+        if (closeButton.isEmpty())
+            form->finish();
+        else
+            QTest::mouseClick(form->findChild<QAbstractButton*>(closeButton), Qt::LeftButton);
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }

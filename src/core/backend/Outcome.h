@@ -89,11 +89,18 @@ struct FailureTexts {
     QString text(const Problem& problem) const;
 };
 
+// Whether a failed save or delete may have been carried out all the same: its request timed out,
+// and the server may have stored it before the answer was lost.
+inline bool mayHaveBeenWritten(const Problem& problem)
+{
+    return problem.kind == ProblemKind::Transport && problem.timedOut;
+}
+
 // The text a failed save or delete shows: the page's own, except when the request timed out, as
 // the server may have stored it all the same; then the user is told to check the list first.
 inline QString writeFailureText(const Problem& problem, const QString& pageText)
 {
-    return problem.kind == ProblemKind::Transport && problem.timedOut ? timedOutWriteText() : pageText;
+    return mayHaveBeenWritten(problem) ? timedOutWriteText() : pageText;
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/ui/OverlayDialog.h"
 
+#include "core/backend/Outcome.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
@@ -87,10 +88,24 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     hide();
     deleteLater();
     SnackbarHost::placeAgain(this);
+    const bool changed = result && result->typeId() == QMetaType::Bool && result->toBool();
+    std::function<void()> reload;
+    if (m_uncertainWrite && !changed)
+        reload = std::move(m_options.reloadAfterUncertainWrite);
     if (m_onClose) {
         auto callback = std::move(m_onClose);
         callback(result);
     }
+    if (reload)
+        reload();
+}
+
+void OverlayDialog::noteWriteFailure(const QWidget* form, const core::Problem& problem)
+{
+    if (!core::mayHaveBeenWritten(problem))
+        return;
+    if (OverlayDialog* dialog = of(form))
+        dialog->m_uncertainWrite = true;
 }
 
 void OverlayDialog::paintEvent(QPaintEvent*)

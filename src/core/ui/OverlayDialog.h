@@ -11,6 +11,10 @@
 
 class QToolButton;
 
+namespace core {
+struct Problem;
+}
+
 namespace core::ui {
 
 struct DialogOptions {
@@ -18,6 +22,10 @@ struct DialogOptions {
     QColor barrierColor = QColor(0, 0, 0, 138);
     // The content stands on the window's bottom edge across its whole width, in place of the centre.
     bool bottomSheet = false;
+    // Reads the list behind again: called when the dialog closes after a save of its content that
+    // may have been stored all the same (noteWriteFailure), unless it closes with true, which the
+    // page already takes as a change.
+    std::function<void()> reloadAfterUncertainWrite = {};
 };
 
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
@@ -43,6 +51,10 @@ public:
     bool isFinished() const { return m_finished; }
     // True while a field of the content holds text the user typed there.
     bool holdsTypedInput() const;
+    // A save or delete made from `form` failed with `problem`. When it may have been stored all the
+    // same (its request timed out), the dialog that holds the form reads the list behind again once
+    // it closes, however it closes (DialogOptions::reloadAfterUncertainWrite).
+    static void noteWriteFailure(const QWidget* form, const core::Problem& problem);
 
 protected:
     bool event(QEvent* event) override;
@@ -73,6 +85,7 @@ private:
     CloseCallback m_onClose;
     bool m_finished = false;
     bool m_barrierPressed = false;
+    bool m_uncertainWrite = false;
 };
 
 // Shows `picker` as a dialog whose result is one valid T: the picker's `picked(T)` closes it with the

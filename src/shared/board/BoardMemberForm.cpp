@@ -444,6 +444,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
                                                  "votre connexion Internet.")
                                 : QStringLiteral("Une erreur inattendue est survenue: ") + problem.errorText),
                         theme::kRedBright);
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
             return;
         }
     });

@@ -484,7 +484,11 @@ void BoardMemberListPage::_filterMembres()
 void BoardMemberListPage::openFormDialog(QWidget* form, const QString& saved)
 {
     QPointer<BoardMemberListPage> self(this);
-    core::ui::OverlayDialog::show(this, form, {}, [self, saved](const std::optional<QVariant>& result) {
+    const core::ui::DialogOptions options{.reloadAfterUncertainWrite = [self] {
+        if (self)
+            self->refreshMembres();
+    }};
+    core::ui::OverlayDialog::show(this, form, options, [self, saved](const std::optional<QVariant>& result) {
         if (!self || !result || !result->toBool())
             return;
         self->refreshMembres();
@@ -566,6 +570,12 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
             showSnackBar(QStringLiteral("Erreur de communication avec le serveur."), kBoardListRedAccent);
             return;
         case core::ProblemKind::Transport:
+            if (core::mayHaveBeenWritten(problem)) {
+                // It may have been deleted all the same: the list shows what the server holds.
+                showSnackBar(core::timedOutWriteText(), kBoardListRedAccent);
+                _fetchData(false, {});
+                return;
+            }
             if (problem.failure == core::Failure::Connection) {
                 showSnackBar(QStringLiteral("Votre connexion est inactive"), theme::kRedBright);
                 return;

@@ -236,7 +236,9 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
                 return;
             self->setBusy(false);
             if (!read) {
-                self->_showSnackBar(self->failureText(read.problem()), theme::kRed);
+                self->_showSnackBar(core::writeFailureText(read.problem(), self->failureText(read.problem())),
+                                    theme::kRed);
+                core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
                 return;
             }
             const auto& [success, message] = read.value();

@@ -376,7 +376,12 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
                 return;
             self->setDeleting(false);
             if (!read) {
-                self->_showSnackBar(self->deleteFailureText(read.problem()), theme::kRed);
+                self->_showSnackBar(
+                    core::writeFailureText(read.problem(), self->deleteFailureText(read.problem())),
+                    theme::kRed);
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(read.problem()))
+                    self->_chargerTypesDepense();
             } else if (read.value().success) {
                 self->_showSnackBar(
                     read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
@@ -395,10 +400,15 @@ void ExpenseCategoryListPage::_navigateToAddTypeDepense()
 {
     auto* box = new ExpenseCategoryDialogBox(makeEntryForm(), isLocalCategoryList(m_setup));
     QPointer<ExpenseCategoryListPage> self(this);
-    core::ui::OverlayDialog::show(this, box, {}, [self](const std::optional<QVariant>& result) {
-        if (self && result && result->toBool())
+    const auto reload = [self] {
+        if (self)
             self->_chargerTypesDepense();
-    });
+    };
+    core::ui::OverlayDialog::show(this, box, {.reloadAfterUncertainWrite = reload},
+                                  [reload](const std::optional<QVariant>& result) {
+                                      if (result && result->toBool())
+                                          reload();
+                                  });
 }
 
 void ExpenseCategoryListPage::_showSnackBar(const QString& message, const QColor& colour)

@@ -256,7 +256,9 @@ void ExpenseEntryPage::_ajouterDepense()
         }
         if (!read) {
             core::ui::showSnackbar(
-                self, core::ui::plainSnackbar(QStringLiteral("Erreur lors de la communication avec l'API:")));
+                self, core::ui::plainSnackbar(core::writeFailureText(
+                          read.problem(), QStringLiteral("Erreur lors de la communication avec l'API:"))));
+            core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
             return;
         }
         const auto& [success, message] = read.value();

@@ -401,10 +401,15 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
         form->setFixedSize(std::min(700, window.width() - 40),
                            std::min(int(window.height() * 0.85), window.height() - 40));
         QPointer<ExpenseListPage> self(this);
-        core::ui::OverlayDialog::show(this, form, {}, [self](const std::optional<QVariant>& result) {
-            if (self && result && result->toBool())
+        const auto reload = [self] {
+            if (self)
                 self->_fetchDepenses();
-        });
+        };
+        core::ui::OverlayDialog::show(this, form, {.reloadAfterUncertainWrite = reload},
+                                      [reload](const std::optional<QVariant>& result) {
+                                          if (result && result->toBool())
+                                              reload();
+                                      });
     });
 
     m_load.start();
@@ -590,14 +595,17 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                 if (!read && read.problem().kind == core::ProblemKind::Status)
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur: ") +
                                                                          read.problem().statusText()));
-                else if (!read)
+                else if (!read) {
                     core::ui::showSnackbar(
-                        self,
-                        core::ui::plainSnackbar(QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                                (read.problem().kind == core::ProblemKind::Transport
-                                                     ? read.problem().errorText
-                                                     : read.problem().description)));
-                else if (deleted) {
+                        self, core::ui::plainSnackbar(core::writeFailureText(
+                                  read.problem(), QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                                      (read.problem().kind == core::ProblemKind::Transport
+                                                           ? read.problem().errorText
+                                                           : read.problem().description))));
+                    // It may have been deleted all the same: the list shows what the server holds.
+                    if (core::mayHaveBeenWritten(read.problem()))
+                        self->_fetchDepenses();
+                } else if (deleted) {
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
                                                      QStringLiteral("Dépense supprimée."))));
                     self->_fetchDepenses();

@@ -367,6 +367,7 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
                            outcome.problem().errorText + outcome.problem().description);
                 self->_showSnackbar(core::writeFailureText(outcome.problem(), kReunionFormConnection), true);
+                core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
             const std::optional<QString>& message = outcome.value().message;

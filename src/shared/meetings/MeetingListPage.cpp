@@ -447,8 +447,11 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
                 self->_refreshReunions();
                 return;
             }
-            self->_showCustomSnackBar(reunionsTexts().deleteFailed, kReunionsRed,
-                                      QStringLiteral("error_outline"));
+            self->_showCustomSnackBar(core::writeFailureText(deleted.problem(), reunionsTexts().deleteFailed),
+                                      kReunionsRed, QStringLiteral("error_outline"));
+            // It may have been deleted all the same: the list shows what the server holds.
+            if (core::mayHaveBeenWritten(deleted.problem()))
+                self->_refreshReunions();
         });
     });
 }
@@ -464,6 +467,10 @@ void MeetingListPage::openAddDialog()
     QPointer<MeetingListPage> self(this);
     core::ui::DialogOptions options;
     options.barrierDismissible = false;
+    options.reloadAfterUncertainWrite = [self] {
+        if (self)
+            self->_refreshReunions();
+    };
     core::ui::OverlayDialog* dialog =
         core::ui::OverlayDialog::show(this, card, options, [self](const std::optional<QVariant>& result) {
             if (!self)

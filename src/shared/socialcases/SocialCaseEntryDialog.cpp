@@ -128,11 +128,7 @@ bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-SocialCaseEntryDialog::~SocialCaseEntryDialog()
-{
-    if (m_mayHaveSaved && m_onSuccess)
-        m_onSuccess();
-}
+SocialCaseEntryDialog::~SocialCaseEntryDialog() = default;
 
 void SocialCaseEntryDialog::_loadEgliseLocale()
 {
@@ -217,7 +213,7 @@ void SocialCaseEntryDialog::_submitForm()
         }
         if (!read) {
             const core::Problem& p = read.problem();
-            self->m_mayHaveSaved = self->m_mayHaveSaved || p.timedOut;
+            core::ui::OverlayDialog::noteWriteFailure(self, p);
             self->setMessage(core::writeFailureText(
                 p, QStringLiteral("Erreur de connexion: ") +
                        (p.kind == core::ProblemKind::Transport ? p.errorText : p.description)));
@@ -231,7 +227,6 @@ void SocialCaseEntryDialog::_submitForm()
         }
         core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social enregistré avec succès !"),
                                        theme::kGreen);
-        self->m_mayHaveSaved = false; // the list is read again below
         const std::function<void()> onSuccess = self->m_onSuccess;
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
             dialog->finish(QVariant(true));

@@ -53,7 +53,6 @@ private:
     TextAreaField* m_resumeController = nullptr;
     QDate m_selectedDate;
     bool m_isLoading = false;
-    bool m_mayHaveSaved = false;
     QString m_message;
     std::optional<QString> m_egliseLocale;
     QLabel* m_messageLabel = nullptr;

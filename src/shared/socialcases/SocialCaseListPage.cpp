@@ -444,10 +444,11 @@ void SocialCaseListPage::_clearDateFilters()
 void SocialCaseListPage::_addCasSocial()
 {
     QPointer<SocialCaseListPage> self(this);
-    core::ui::OverlayDialog::show(this, makeEntryDialog([self] {
-                                      if (self)
-                                          self->_fetchCasSociaux();
-                                  }));
+    const auto reload = [self] {
+        if (self)
+            self->_fetchCasSociaux();
+    };
+    core::ui::OverlayDialog::show(this, makeEntryDialog(reload), {.reloadAfterUncertainWrite = reload});
 }
 
 void SocialCaseListPage::_showSummaryDialog(const QString& text)
@@ -505,8 +506,13 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                 core::ui::showFloatingSnackBar(self, text, theme::kRed);
             };
             if (!read && read.problem().kind == core::ProblemKind::Transport) {
-                failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                       read.problem().errorText);
+                failed(core::writeFailureText(
+                    read.problem(),
+                    QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                        read.problem().errorText));
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(read.problem()))
+                    self->_fetchCasSociaux();
                 return;
             }
             if (!read && read.problem().kind == core::ProblemKind::Status) {
