@@ -3,6 +3,7 @@
 #include "app/MyApp.h"
 #include "shells/DashboardMenuEntry.h"
 #include "shells/DashboardScreen.h"
+#include "shells/DashboardScreenYULMARO.h"
 
 #include "committee/ListeResumeCulte.h"
 #include "core/AppContext.h"
@@ -284,6 +285,83 @@ private slots:
             PageDriver::settle();
             QCOMPARE(screen.dialog() == nullptr, !typed);
         }
+    }
+
+    // A meeting delete, as a user makes it in the whole window: the bin, the confirmation, the reply.
+    // Its outcome replaces "Suppression en cours...", stays the snackbar shown, laid out, for its
+    // whole time while the list reloads behind it, and "Ajouter Réunion" comes back to rest after.
+    void meetingDeleteOutcomeThroughTheShell_data()
+    {
+        QTest::addColumn<QString>("typeAdmin");
+        QTest::addColumn<bool>("refused");
+        for (const char* admin : {"ULMARO", "YULMARO"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, deleted").arg(QLatin1String(admin))))
+                << QString::fromLatin1(admin) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(QLatin1String(admin))))
+                << QString::fromLatin1(admin) << true;
+        }
+    }
+
+    void meetingDeleteOutcomeThroughTheShell()
+    {
+        QFETCH(QString, typeAdmin);
+        QFETCH(bool, refused);
+        const bool youth = typeAdmin == QLatin1String("YULMARO");
+        TestEnv env(true);
+        env.signIn(kBethel, typeAdmin, QStringLiteral("1"));
+        QWidget* home = youth ? static_cast<QWidget*>(new shells::DashboardScreenYULMARO)
+                              : static_cast<QWidget*>(new DashboardScreen);
+        PageDriver s(std::make_unique<app::MainWindow>(home), QSize(1400, 900));
+        auto* shell = qobject_cast<shells::ShellFrame*>(home);
+        QTRY_VERIFY(shell->isReady());
+        QVERIFY(env.waitUntilQuiet());
+        DashboardMenuEntry* meetings = nullptr;
+        for (DashboardMenuEntry* entry : s.findAll<DashboardMenuEntry>())
+            if (entry->text() == QStringLiteral("Réunions"))
+                meetings = entry;
+        QVERIFY(meetings);
+        QTest::mouseClick(meetings, Qt::LeftButton);
+        QWidget* page = shell->currentPage();
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton")));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        auto* add = page->findChild<QWidget*>(QStringLiteral("ajouterReunionButton"));
+        QVERIFY(add && add->isVisible());
+        const QPoint resting = add->pos();
+        const QString remove = youth ? QStringLiteral("YULMARO/supprimerReunionYULMARO.php")
+                                     : QStringLiteral("supprimerReunion.php");
+        if (refused)
+            env.server().scriptNext(remove, standin::ScriptedReply::respond(200, R"({"success":false})"));
+        QPushButton* bin = page->findChild<QPushButton*>(QStringLiteral("supprimerReunionButton"));
+        QTest::mouseClick(bin, Qt::LeftButton);
+        QTRY_VERIFY(s.dialog());
+        s.click(QStringLiteral("confirmerSuppression"));
+        const QString outcome = refused ? QStringLiteral("Échec de la suppression de la réunion.")
+                                        : QStringLiteral("Réunion supprimée avec succès !");
+        core::ui::SnackbarHost* host = s.snackbars();
+        QTRY_COMPARE(host->currentMessage(), outcome);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QTRY_VERIFY(!s.dialog());
+        PageDriver::settle();
+        QCOMPARE(host->currentMessage(), outcome);
+        QVERIFY(host->isVisible());
+        auto* text = host->findChild<QLabel*>(QStringLiteral("snackbarText"));
+        QVERIFY(text->isVisible() && !text->size().isEmpty() && !text->visibleRegion().isEmpty());
+        QVERIFY(host->remainingMs() > 2000);
+        // Nothing drawn over it: the snackbar is the topmost of what the window shows there.
+        const QPoint middle = host->mapTo(s.window(), host->rect().center());
+        QWidget* under = s.window()->childAt(middle);
+        QVERIFY2(under == host || host->isAncestorOf(under),
+                 qPrintable(under ? under->objectName() + QLatin1Char(' ') + under->metaObject()->className()
+                                  : QStringLiteral("nothing")));
+        const QRect addInWindow(add->mapTo(s.window(), QPoint(0, 0)), add->size());
+        QVERIFY(!host->geometry().intersects(addInWindow));
+        host->expireCurrent();
+        PageDriver::settle();
+        QVERIFY(!host->isShowing());
+        QCOMPARE(add->pos(), resting);
     }
 
     void titleOutsideThePages()
