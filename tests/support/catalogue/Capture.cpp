@@ -183,7 +183,10 @@ const QList<KnownFault> kKnownFaults{
     // The member table's button column is narrower than its two round buttons and their gap; widened,
     // the table's columns no longer fit its width.
     {"ulmaro-01-les-fideles-1400x900", "cut", "deleteButton"},
-    // With few records the tithe list does not scroll, and "Imprimer" floats over a card's bin.
+    // At 800x600 the tithe list's view stands lower than the floating "Imprimer" and "Ajouter" with
+    // room for a bin above them: the first card's bin starts under "Imprimer" and leaves the view
+    // before it clears it. Room at the list's foot does not help; the filters and totals that stay
+    // above the list take the height it lacks.
     {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
 };
 
