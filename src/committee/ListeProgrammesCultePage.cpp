@@ -100,31 +100,6 @@ QString programmesDeleteFailureText(const core::Problem& problem)
     return texts.text(problem);
 }
 
-// A white raised card, 10 px clear of its neighbours above and below.
-class ProgrammeCardFrame : public QWidget {
-public:
-    explicit ProgrammeCardFrame(QWidget* parent) : QWidget(parent)
-    {
-        m_look.radius = 12;
-        m_look.blur = 8;
-        m_look.shadowColor = QColor(0, 0, 0, 50);
-        m_look.shadowOffset = QPoint(0, 3);
-        const int reach = core::ui::shadowReach(m_look);
-        setContentsMargins(reach, 10, reach, 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        core::ui::paintCard(painter, contentsRect(), m_look);
-    }
-
-private:
-    core::ui::CardLook m_look;
-};
-
 } // namespace
 
 ListeProgrammesCultePage::ListeProgrammesCultePage(QWidget* parent) : QWidget(parent)
@@ -297,7 +272,11 @@ void ListeProgrammesCultePage::render()
 
 QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& programme)
 {
-    auto* card = new ProgrammeCardFrame(m_cards);
+    // A white raised card, 10 px clear of its neighbours above and below.
+    core::ui::CardLook look;
+    look.shadowOffset = QPoint(0, 3);
+    auto* card = new core::ui::ElevatedCard(look, 0, m_cards);
+    card->setCardInsets({core::ui::shadowReach(look), 10, core::ui::shadowReach(look), 10});
     card->setObjectName(QStringLiteral("programmeCard"));
     // Placed inside the card's contents rect, clear of its shadow.
     auto* column = new QVBoxLayout(card);

@@ -52,13 +52,6 @@ QString text(const char16_t* utf16)
     return QString::fromUtf16(utf16);
 }
 
-QLabel* plainLabel(const QString& value, QWidget* parent)
-{
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 // The menu panel, on its gradient.
 class Drawer : public QWidget {
 public:
@@ -351,7 +344,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     logo->setAlignment(Qt::AlignCenter);
     logo->setPixmap(whiteLogo(40, devicePixelRatioF()));
     brand->addWidget(logo);
-    auto* name = plainLabel(QStringLiteral("Taviro"), header);
+    auto* name = core::ui::plainLabel(QStringLiteral("Taviro"), header);
     name->setObjectName(QStringLiteral("drawerBrand"));
     QFont nameFont = theme::font(theme::kMontserrat, 28, QFont::Black);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
@@ -375,7 +368,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
         headerColumn->addWidget(rule);
         headerColumn->addSpacing(8);
     }
-    m_churchLabel = plainLabel(QString(), header);
+    m_churchLabel = core::ui::plainLabel(QString(), header);
     m_churchLabel->setObjectName(QStringLiteral("drawerChurch"));
     m_churchLabel->setWordWrap(true);
     m_churchLabel->setFont(theme::font(theme::kPoppins, 16));
@@ -465,7 +458,7 @@ void ShellFrame::_showTreasuryDialog()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    auto* title = plainLabel(m_look.treasuryTitle, card);
+    auto* title = core::ui::plainLabel(m_look.treasuryTitle, card);
     title->setObjectName(QStringLiteral("treasuryTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme::font(theme::kPoppins, 24, QFont::Bold));

@@ -183,7 +183,10 @@ const QList<KnownFault> kKnownFaults{
     // The member table's button column is narrower than its two round buttons and their gap; widened,
     // the table's columns no longer fit its width.
     {"ulmaro-01-les-fideles-1400x900", "cut", "deleteButton"},
-    // With few records the tithe list does not scroll, and "Imprimer" floats over a card's bin.
+    // At 800x600 the tithe list's view stands lower than the floating "Imprimer" and "Ajouter" with
+    // room for a bin above them: the first card's bin starts under "Imprimer" and leaves the view
+    // before it clears it. Room at the list's foot does not help; the filters and totals that stay
+    // above the list take the height it lacks.
     {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
 };
 
@@ -229,6 +232,10 @@ private:
     // failure view. `scope` holds the page.
     void shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scope, const QString& group, int number,
                           const QString& label);
+    // Opens in turn the pickers `form` opens from its fields (a date, a time, a youth: a read-only
+    // field that opens a dialog when pressed), takes each and closes it.
+    void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                      const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -372,6 +379,9 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         settle(env, window, label + QLatin1Char(' ') + name, true);
         shoot(env, window, group, number, label + QLatin1Char(' ') + name);
         QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+        if (QWidget* form = pushed ? driver.top() : dialogs.size() > dialogsBefore ? dialogs.last() : nullptr)
+            shootPickers(env, window, form, group, number, label + QLatin1Char(' ') + name);
+        dialogs = core::ui::OverlayDialog::openDialogs(window);
         for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
             dialogs.at(i)->finish();
         while (pushed && driver.top() != pageBefore && driver.navigator()->depth() > 1)
@@ -380,6 +390,39 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
     }
     if (held)
         shootFailure(env, window, held, group, number, label);
+}
+
+void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                             const QString& label)
+{
+    QPointer<QWidget> held(form);
+    QList<QPointer<QLineEdit>> fields;
+    for (auto* field : form->findChildren<QLineEdit*>())
+        if (field->isVisible() && field->isEnabled() && field->isReadOnly())
+            fields.append(field);
+    for (const QPointer<QLineEdit>& field : fields) {
+        if (!held || !field || !field->isVisible())
+            continue;
+        QString name = field->objectName();
+        for (const QWidget* holder = field->parentWidget(); name.isEmpty() && holder && holder != form;
+             holder = holder->parentWidget())
+            name = holder->objectName();
+        const qsizetype dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        PageDriver::settle();
+        const QList<core::ui::OverlayDialog*> opened = core::ui::OverlayDialog::openDialogs(window);
+        if (opened.size() == dialogsBefore) {
+            dropAllSnackbars(window);
+            continue;
+        }
+        const QString what = label + QLatin1Char(' ') + name;
+        settle(env, window, what, true);
+        shoot(env, window, group, number, what);
+        const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+        for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
+            dialogs.at(i)->finish();
+        settle(env, window, QStringLiteral("back from ") + what, true);
+    }
 }
 
 void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
