@@ -310,12 +310,20 @@ inline QList<CoveredControl> coveredControls(const QWidget* root)
     return covered;
 }
 
-// The labels of `card` a person cannot read whole: one that runs past the card's right or lower
-// edge, or a wrapped one given fewer lines than its text needs. Each is named by its object name
-// and where it ends.
+// The labels of `card` a person cannot read whole: the card wider than what holds it, a label that
+// runs past the card's right or lower edge, or a wrapped one given fewer lines than its text needs. Each is
+// named by its object name and where it ends.
 inline QStringList labelsPastTheirCard(const QWidget* card)
 {
     QStringList faults;
+    // A label that will not narrow widens the whole card past its column first.
+    if (const QWidget* column = card->parentWidget(); column && card->geometry().right() >= column->width())
+        faults.append(QStringLiteral("the card [%1,%2 %3x%4] in a column %5 wide")
+                          .arg(card->x())
+                          .arg(card->y())
+                          .arg(card->width())
+                          .arg(card->height())
+                          .arg(column->width()));
     for (const QLabel* label : card->findChildren<QLabel*>()) {
         if (!label->isVisible())
             continue;
