@@ -16,6 +16,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -174,8 +175,8 @@ QWidget* ListeResumeCulte::buildHeader()
     m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: %1; border: "
                                                      "none; border-radius: 12px; padding: 0 10px; }")
                                           .arg(theme::kGrey800.name()));
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, kResumePurple),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, kResumePurple),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding of its style sheet on each side.
     constexpr int searchSides = 10;
     m_searchController->setMinimumWidth(

@@ -18,6 +18,7 @@
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -91,8 +92,8 @@ public:
         auto* commentColumn = new QVBoxLayout(m_commentaireRow);
         commentColumn->setContentsMargins(0, 0, 0, 0);
         m_commentaire = infoRow(commentColumn, QStringLiteral("chat_bubble_outline"), theme::kBlueGrey,
-                                QStringLiteral("Commentaire:"), m_commentaireRow);
-        m_commentaire->setWordWrap(true);
+                                QStringLiteral("Commentaire:"), m_commentaireRow, true);
+        m_commentaire->setObjectName(QStringLiteral("collecteCommentaire"));
         column->addWidget(m_commentaireRow);
         column->addStretch(1);
     }
@@ -111,8 +112,9 @@ public:
     }
 
 private:
+    // A `wrapped` value takes as many lines as it needs, as every long card value.
     QLabel* infoRow(QVBoxLayout* column, const QString& icon, const QColor& colour, const QString& label,
-                    QWidget* owner = nullptr)
+                    QWidget* owner = nullptr, bool wrapped = false)
     {
         QWidget* parent = owner ? owner : this;
         auto* row = new QHBoxLayout;
@@ -123,7 +125,10 @@ private:
         row->addWidget(
             plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold), kCollectesLabel, parent), 0,
             Qt::AlignTop);
-        QLabel* value = plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey900, parent);
+        QLabel* value =
+            wrapped ? core::ui::wrappingLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey900,
+                                              parent)
+                    : plainLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey900, parent);
         row->addWidget(value, 1);
         column->addLayout(row);
         return value;
@@ -248,10 +253,9 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
             const CollecteSpeciale& c = m_list.rows().at(row);
             if (!collecteShowsComment(c))
                 return kCollecteCardBase;
-            static const QFontMetrics metrics(theme::font(theme::kPoppins, 14));
-            const QRect room(0, 0, std::max(80, width - 170), 10000);
             return kCollecteCardBase + 6 +
-                   metrics.boundingRect(room, Qt::TextWordWrap, c.commentaire).height();
+                   core::ui::wrappedTextHeight(theme::font(theme::kPoppins, 14), c.commentaire,
+                                               std::max(80, width - 170));
         }));
     m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
                                                 theme::font(theme::kPoppins, 15), kCollectesPurple, this);

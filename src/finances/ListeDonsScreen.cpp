@@ -16,6 +16,7 @@
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -74,8 +75,7 @@ public:
         m_donateur = iconLine(column, QStringLiteral("person"), donCardFont(), theme::kSecondaryText,
                               QStringLiteral("donDonateur"));
         m_commentaire = iconLine(column, QStringLiteral("comment"), donCardFont(), theme::kSecondaryText,
-                                 QStringLiteral("donCommentaire"), 1);
-        m_commentaire->setWordWrap(true);
+                                 QStringLiteral("donCommentaire"), 1, true);
         m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce don"), this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
@@ -102,8 +102,9 @@ public:
 
 private:
     // A line of the card: its icon, then its text; returns the text, whose parent is the line.
+    // A `wrapped` text takes as many lines as it needs, as every long card value.
     QLabel* iconLine(QVBoxLayout* column, const QString& icon, const QFont& font, const QColor& colour,
-                     const QString& name, int stretch = 0)
+                     const QString& name, int stretch = 0, bool wrapped = false)
     {
         auto* line = new QWidget(this);
         auto* row = new QHBoxLayout(line);
@@ -112,7 +113,8 @@ private:
         auto* glyph = new QLabel(line);
         glyph->setPixmap(theme::iconPixmap(icon, 18, colour, devicePixelRatioF()));
         row->addWidget(glyph, 0, Qt::AlignTop);
-        QLabel* text = plainLabel(QString(), font, colour, line);
+        QLabel* text = wrapped ? core::ui::wrappingLabel(QString(), font, colour, line)
+                               : plainLabel(QString(), font, colour, line);
         text->setObjectName(name);
         row->addWidget(text, 1);
         column->addWidget(line, stretch, Qt::AlignTop);
@@ -260,11 +262,9 @@ int ListeDonsScreen::cardHeight(int row, int width) const
     if (don.donateur && !don.donateur->isEmpty())
         height += kDonCardLine;
     if (don.commentaire && !don.commentaire->isEmpty()) {
-        static const QFontMetrics metrics(donCardFont());
-        const QRect room(0, 0, std::max(80, width - kDonCardCommentRoom), 10000);
         height +=
-            metrics.boundingRect(room, Qt::TextWordWrap, QStringLiteral("Commentaire: ") + *don.commentaire)
-                .height() +
+            core::ui::wrappedTextHeight(donCardFont(), QStringLiteral("Commentaire: ") + *don.commentaire,
+                                        std::max(80, width - kDonCardCommentRoom)) +
             6;
     }
     return height;

@@ -1,6 +1,7 @@
 #include "national/ChurchArea.h"
 
-#include "core/ui/Controls.h"
+#include "core/format/PlainText.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "national/ChurchPicker.h"
@@ -20,9 +21,11 @@ ChurchArea::ChurchArea(QWidget* parent) : QStackedWidget(parent)
     ringBox->addWidget(new core::ui::CircularProgress(Qt::white, 2, 20, ring), 0,
                        Qt::AlignLeft | Qt::AlignVCenter);
     addWidget(ring);
-    m_text = core::ui::plainLabel(QString(), core::theme::font(core::theme::kPoppins, 15), Qt::white, this);
+    // One line, cut with an ellipsis; the whole text shows as the pointer rests on it.
+    m_text = new core::ui::ElidedLabel(QString(), this);
     m_text->setObjectName(QStringLiteral("churchAreaText"));
-    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_text->setFont(core::theme::font(core::theme::kPoppins, 15));
+    m_text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     addWidget(m_text);
     m_picker = new ChurchPicker(this);
     addWidget(m_picker);
@@ -33,19 +36,24 @@ void ChurchArea::showState(bool loading, const std::optional<QString>& error, bo
     if (loading) {
         setCurrentIndex(0);
     } else if (error) {
-        m_text->setText(QStringLiteral("Erreur: ") + *error);
-        setCurrentIndex(1);
+        showText(QStringLiteral("Erreur: ") + *error);
     } else if (noChurch) {
-        m_text->setText(QStringLiteral("Aucune église disponible"));
-        setCurrentIndex(1);
+        showText(QStringLiteral("Aucune église disponible"));
     } else {
         setCurrentIndex(2);
     }
 }
 
+void ChurchArea::showText(const QString& text)
+{
+    m_text->setFullText(text);
+    m_text->setToolTip(core::format::plainToolTip(text));
+    setCurrentIndex(1);
+}
+
 QString ChurchArea::text() const
 {
-    return currentIndex() == 1 ? m_text->text() : QString();
+    return currentIndex() == 1 ? m_text->fullText() : QString();
 }
 
 ChurchBar churchBar(int stretch, std::function<void(const QString& church)> chosen, QWidget* page)

@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
+namespace core::ui {
+class ElidedLabel;
+} // namespace core::ui
 
 namespace national {
 
@@ -21,11 +23,14 @@ public:
     explicit ChurchArea(QWidget* parent = nullptr);
     ChurchPicker* picker() const { return m_picker; }
     void showState(bool loading, const std::optional<QString>& error, bool noChurch);
-    // The text shown in place of the picker; empty while the ring or the picker shows.
+    // The text shown in place of the picker (whole, as its tooltip gives it); empty while the ring
+    // or the picker shows.
     QString text() const;
 
 private:
-    QLabel* m_text = nullptr;
+    void showText(const QString& text);
+
+    core::ui::ElidedLabel* m_text = nullptr;
     ChurchPicker* m_picker = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/Theme.h"
 #include "national/ChurchNames.h"
 #include "national/ChurchPicker.h"
@@ -109,8 +110,8 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     m_dateField->setFocusPolicy(Qt::NoFocus);
     m_dateField->setPlaceholderText(QStringLiteral("Date"));
     m_dateField->setAccessibleName(QStringLiteral("Date"));
-    m_dateField->addAction(theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple),
-                           QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_dateField, theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple),
+                        QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
     m_dateField->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
     m_clearDate = new QToolButton(m_dateField);

@@ -4,6 +4,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
 
@@ -168,7 +169,8 @@ QLineEdit* filterField(const QString& hint, QWidget* parent)
     field->setObjectName(QStringLiteral("filterField"));
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
-    field->addAction(theme::icon(QStringLiteral("search"), 18, theme::kGrey600), QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(field, theme::icon(QStringLiteral("search"), 18, theme::kGrey600),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     field->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
     return field;

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Progress.h"
@@ -105,9 +106,9 @@ SearchPage::SearchPage(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kin
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(words.hint);
     m_field->setAccessibleName(words.hint);
-    m_field->setClearButtonEnabled(true);
-    m_field->addAction(theme::icon(QStringLiteral("person_outline"), 20, words.barColour),
-                       QLineEdit::LeadingPosition);
+    core::ui::enableClearButton(m_field, QStringLiteral("Effacer la recherche"));
+    core::ui::fieldIcon(m_field, theme::icon(QStringLiteral("person_outline"), 20, words.barColour),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_field->setMinimumHeight(44);
     m_field->setStyleSheet(
         QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; padding: 0 8px; "

@@ -15,6 +15,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -273,7 +274,9 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
     line->addWidget(head, 0, Qt::AlignTop);
     QFont valueFont = theme::font(theme::kPoppins, 14);
     valueFont.setItalic(summary);
-    auto* shown = activityText(value, valueFont, summary ? QColor(0xDD000000) : theme::kSecondaryText, row);
+    // Wrapped as every card value: a word longer than the line breaks where the card ends.
+    auto* shown =
+        core::ui::wrappingLabel(value, valueFont, summary ? QColor(0xDD000000) : theme::kSecondaryText, row);
     shown->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(shown, 1);
     return row;

@@ -11,6 +11,7 @@
 #include "core/ui/AppBar.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -162,10 +163,10 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Rechercher un jeune par nom..."));
     m_search->setAccessibleName(QStringLiteral("Rechercher un jeune par nom..."));
-    m_search->setClearButtonEnabled(true);
+    core::ui::enableClearButton(m_search, QStringLiteral("Effacer la recherche"));
     m_search->setMinimumHeight(44);
-    m_search->addAction(theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
-                        QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_search, theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     connect(m_search, &QLineEdit::textChanged, this, &AffecterJeunesAuxGroupesPage::setSearchText);
     inner->addWidget(m_search);
     m_youthArea = new QStackedWidget(content);

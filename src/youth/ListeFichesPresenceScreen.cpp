@@ -19,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
@@ -74,6 +75,20 @@ protected:
 private:
     std::function<void()> m_onOpen;
 };
+
+// An activity's type as its card and its details show it: on at most two lines, cut with an
+// ellipsis, so that a long type is never sliced through a line.
+core::ui::ElidedLabel* attendanceTypeLabel(const QString& type, const QFont& font, const QColor& color,
+                                           QWidget* parent)
+{
+    auto* label = new core::ui::ElidedLabel(type, 2, parent);
+    label->setFont(font);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(color)));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+    return label;
+}
 
 } // namespace
 
@@ -318,10 +333,9 @@ QWidget* ListeFichesPresenceScreen::buildCard(const ActivityGroup& group)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(card->contentMargins() + card->contentsMargins());
     column->setSpacing(6);
-    auto* type = activityText(group.typeActivite, theme::font(theme::kPoppins, 18, QFont::Bold),
-                              theme::kPrimary, card);
+    auto* type = attendanceTypeLabel(group.typeActivite, theme::font(theme::kPoppins, 18, QFont::Bold),
+                                     theme::kPrimary, card);
     type->setObjectName(QStringLiteral("cardType"));
-    type->setMaximumHeight(type->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(type);
     auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceCardDate(group.dateActivite),
                                       theme::font(theme::kPoppins, 14), theme::kGrey700, card);
@@ -482,10 +496,9 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     auto* event = new QLabel(info);
     event->setPixmap(theme::iconPixmap(QStringLiteral("event"), 28, theme::kDeepPurple, devicePixelRatioF()));
     head->addWidget(event);
-    auto* type =
-        activityText(typeActivite, theme::font(theme::kPoppins, 20, QFont::Bold), theme::kOnSurface, info);
+    auto* type = attendanceTypeLabel(typeActivite, theme::font(theme::kPoppins, 20, QFont::Bold),
+                                     theme::kOnSurface, info);
     type->setObjectName(QStringLiteral("detailsType"));
-    type->setMaximumHeight(type->fontMetrics().lineSpacing() * 2 + 2);
     head->addWidget(type, 1);
     infoColumn->addLayout(head);
     auto* rule = new QFrame(info);

@@ -16,6 +16,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -207,9 +208,9 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Nom ou Prénom..."));
     m_search->setAccessibleName(QStringLiteral("Nom ou Prénom..."));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
-                        QLineEdit::LeadingPosition);
+    core::ui::enableClearButton(m_search, QStringLiteral("Effacer la recherche"));
+    core::ui::fieldIcon(m_search, theme::icon(QStringLiteral("search"), 20, theme::kGrey600),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     connect(m_search, &QLineEdit::textChanged, this, &ListeJeunesPageYULMARO::_filterJeunes);
     row->addWidget(m_search, 2);
     const auto labelled = [card](const QString& label, QComboBox* box) {

@@ -172,6 +172,8 @@ void SelectionJeuneDialog::render()
         const cotisations::Jeune jeune = m_shown.at(i);
         auto* card = new QPushButton(m_list);
         card->setObjectName(QStringLiteral("jeuneCard"));
+        // Its texts are labels inside it: a screen reader reads the youth's name.
+        card->setAccessibleName(jeune.nom + QLatin1Char(' ') + jeune.prenom);
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(64);
         card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "

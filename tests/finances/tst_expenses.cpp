@@ -10,6 +10,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -18,6 +19,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +29,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
+
+#include <algorithm>
 
 using standin::ScriptedReply;
 
@@ -632,6 +636,47 @@ private slots:
         QApplication::sendEvent(list->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Supprimer la dépense"));
         QToolTip::hideText();
+    }
+
+    // A comment of one unbroken word, longer than the card is wide, wraps inside the word: nothing
+    // of it is painted past the card's right edge, and the card is tall enough for its lines (the
+    // next card starts below them).
+    void anUnbrokenCommentStaysInItsCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1400") << 1400;
+    }
+    void anUnbrokenCommentStaysInItsCard()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedDepense(env, QStringLiteral("300"), QStringLiteral("2024-03-02"), QStringLiteral("Eau"),
+                    QString(300, u'x'));
+        seedDepense(env, QStringLiteral("200"), QStringLiteral("2024-03-01"), QStringLiteral("Eau"));
+        DepensesScreen screen;
+        screen.window()->resize(width, width == 800 ? 600 : 900);
+        QTRY_COMPARE(screen.page->depenses().size(), 2);
+        QTRY_VERIFY(screen.page->listView()->isVisible());
+        PageDriver::settle();
+        auto* list = screen.page->listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(row.height() > 0);
+        const QImage picture = list->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        // The card is 16 px in from the row's sides; right of it, only the list's ground.
+        const QRgb ground = picture.pixel(int((row.right() - 4) * ratio), int((row.top() + 1) * ratio));
+        int painted = 0;
+        for (int x = row.right() - 13; x < row.right() - 1; ++x)
+            for (int y = row.top() + 8; y < std::min(row.bottom() - 8, picture.height() - 1); ++y)
+                painted += picture.pixel(int(x * ratio), int(y * ratio)) != ground ? 1 : 0;
+        QCOMPARE(painted, 0);
+        // Three lines at the least for 300 characters at either width.
+        const int line = QFontMetrics(core::theme::font(core::theme::kPoppins, 14)).height();
+        const QRect next = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(next.top() > row.top() + 3 * line);
+        QVERIFY(row.height() - next.height() >= 2 * line);
     }
 
     // From the room a page has beside the side menu of an 800 px window up to a wide window, the list

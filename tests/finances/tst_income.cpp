@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using core::format::Money;
 using standin::ScriptedReply;
 
@@ -169,6 +171,65 @@ class IncomeTest : public QObject {
 
 private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // --- what the cards show ---
+
+    // A comment of one unbroken word, longer than a card is wide, wraps inside the word: no text
+    // of the card runs past its edges, at the width of a small and of a large window.
+    void anUnbrokenCommentStaysInItsCard_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        for (const char* page : {"dons", "collectes"})
+            for (const int width : {800, 1400})
+                QTest::addRow("%s %d", page, width) << QString::fromLatin1(page) << width;
+    }
+    void anUnbrokenCommentStaysInItsCard()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        const QString comment(300, u'x');
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        std::unique_ptr<PageDriver> screen;
+        QString cardName;
+        if (page == QLatin1String("dons")) {
+            env.server().scriptNext(
+                kListeDons, ScriptedReply::respond(200, QStringLiteral(R"({"success":true,"dons":[{"id":1,)"
+                                                                       R"("valeur":5,"commentaire":"%1"}]})")
+                                                            .arg(comment)
+                                                            .toUtf8()));
+            screen = std::make_unique<DonsScreen>();
+            cardName = QStringLiteral("donCard");
+        } else {
+            env.server().scriptNext(
+                kListeCollectes,
+                ScriptedReply::respond(
+                    200,
+                    QStringLiteral(
+                        R"({"success":true,"collectes_speciales":[{"ID_COLLECTE_SPECIALE":1,"montant":5,)"
+                        R"("dateCollecte":"2024-05-01","commentaire":"%1",)"
+                        R"("eglise_locale":"Bethel","designation":"Mission"}]})")
+                        .arg(comment)
+                        .toUtf8()));
+            screen = std::make_unique<CollectesScreen>();
+            cardName = QStringLiteral("collecteCard");
+        }
+        screen->window()->resize(width, width == 800 ? 600 : 900);
+        QTRY_VERIFY(!screen->findAll<QWidget>(cardName).isEmpty() &&
+                    screen->findAll<QWidget>(cardName).first()->isVisible());
+        PageDriver::settle();
+        const QList<QWidget*> cards = screen->findAll<QWidget>(cardName);
+        bool shown = false;
+        for (QWidget* card : cards) {
+            if (!card->isVisible())
+                continue;
+            shown = true;
+            const QStringList faults = labelsPastTheirCard(card);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        }
+        QVERIFY(shown);
+    }
 
     // --- tithes and offerings ---
 

@@ -45,6 +45,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 using standin::ScriptedReply;
 
@@ -463,6 +465,54 @@ private slots:
         s.click(QStringLiteral("filterToggle"));
         QCOMPARE(s.page->listState(), QStringLiteral("list"));
         QCOMPARE(env.requestsStarted(), before);
+    }
+
+    // A failed church list says so on one line of the bar, cut with an ellipsis where it runs out of
+    // room; the whole text is its tooltip. The members and the committees show it alike.
+    void churchListFailureShowsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        for (const char* page : {"members", "committees"})
+            for (const int width : {1400, 800})
+                QTest::addRow("%s %d", page, width) << QString::fromLatin1(page) << width;
+    }
+    void churchListFailureShowsOnOneLine()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(kEglises, ScriptedReply::respond(500, "{}"));
+        std::unique_ptr<PageDriver> s;
+        std::function<QString()> area;
+        if (page == QLatin1String("members")) {
+            auto* screen = new Screen<national::ListeFidelesPageBN>;
+            area = [p = screen->page] { return p->churchArea(); };
+            s.reset(screen);
+        } else {
+            auto* screen = new Screen<national::ListeMembresComiteBN>;
+            area = [p = screen->page] { return p->churchArea(); };
+            s.reset(screen);
+        }
+        s->window()->resize(width, width == 800 ? 600 : 900);
+        QTRY_VERIFY(area().startsWith(QStringLiteral("Erreur: ")));
+        PageDriver::settle();
+        const QString full = area();
+        auto* label = s->find<QLabel>(QStringLiteral("churchAreaText"));
+        QVERIFY(label->isVisible());
+        const QString shown = label->text();
+        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+                 qPrintable(shown));
+        // Whole where it fits, else cut after whole characters with an ellipsis (as at 800 px).
+        QVERIFY2(shown == full || (shown.endsWith(QChar(0x2026)) && full.startsWith(shown.chopped(1))),
+                 qPrintable(shown));
+        if (width == 800)
+            QVERIFY2(shown != full, qPrintable(shown));
+        QCOMPARE(label->toolTip(), full);
+        // The label stays inside the window.
+        QVERIFY(label->mapTo(s->window(), QPoint(label->width(), 0)).x() <= s->window()->width());
     }
 
     void memberListFailures_data()

@@ -14,6 +14,9 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -282,6 +285,68 @@ private slots:
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Publication supprimée avec succès !")));
         QTRY_VERIFY(screen.loaded() && screen.page->publications().size() == before - 1);
         QCOMPARE(env.requestCount(f.otherDelete), 0);
+    }
+
+    // A long description shows its first 200 characters; "Lire la suite" shows the whole of it and
+    // the card grows to hold every line (no line cut), at the width of a large and of a small window;
+    // "Réduire" folds it again.
+    void aLongDescriptionUnfoldsWhole_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QSize>("window");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "1400") << QSize(1400, 900);
+            familyRow(family, "800") << QSize(800, 600);
+        }
+    }
+    void aLongDescriptionUnfoldsWhole()
+    {
+        QFETCH(QString, family);
+        QFETCH(QSize, window);
+        const AnnouncementFamily& f = announcementFamily(family);
+        QString description;
+        for (int i = 0; description.size() < 1500; ++i)
+            description +=
+                QStringLiteral("Phrase %1 de l'annonce, assez longue pour remplir une ligne. ").arg(i);
+        description = description.trimmed();
+        QJsonObject record{{QStringLiteral("id_publication"), 1},
+                           {QStringLiteral("titre"), QStringLiteral("Camp")},
+                           {QStringLiteral("description"), description}};
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(200, QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        AnnouncementScreen screen(f);
+        screen.window()->resize(window);
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded() && screen.cardTitles().size() == 1);
+        PageDriver::settle();
+        auto* card = screen.findAll<shared::AnnouncementCard>().first();
+        auto* text = card->findChild<QLabel*>(QStringLiteral("publicationDescription"));
+        auto* toggle = card->findChild<QPushButton*>(QStringLiteral("lireLaSuiteButton"));
+        QCOMPARE(text->text(), description.left(200) + QStringLiteral("..."));
+        QCOMPARE(toggle->text(), QStringLiteral("Lire la suite"));
+        const int folded = card->height();
+
+        toggle->click();
+        PageDriver::settle();
+        QCOMPARE(toggle->text(), QStringLiteral("Réduire"));
+        QCOMPARE(text->text(), description);
+        // Every line of the text fits in the label, and the label and the button in the card.
+        QTRY_VERIFY2(
+            text->height() >= text->heightForWidth(text->width()),
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(text->height()).arg(text->heightForWidth(text->width()))));
+        QVERIFY(card->height() > folded);
+        QVERIFY(text->geometry().bottom() < toggle->geometry().top());
+        QVERIFY(toggle->geometry().bottom() < card->height());
+        QVERIFY(card->geometry().bottom() < card->parentWidget()->height());
+
+        toggle->click();
+        PageDriver::settle();
+        QCOMPARE(text->text(), description.left(200) + QStringLiteral("..."));
+        QTRY_COMPARE(card->height(), folded);
     }
 
     // --- the publish dialog ---

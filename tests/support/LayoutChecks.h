@@ -12,11 +12,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
+#include <QStringList>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -306,4 +308,37 @@ inline QList<CoveredControl> coveredControls(const QWidget* root)
         }
     }
     return covered;
+}
+
+// The labels of `card` a person cannot read whole: the card wider than what holds it, a label that
+// runs past the card's right or lower edge, or a wrapped one given fewer lines than its text needs. Each is
+// named by its object name and where it ends.
+inline QStringList labelsPastTheirCard(const QWidget* card)
+{
+    QStringList faults;
+    // A label that will not narrow widens the whole card past its column first.
+    if (const QWidget* column = card->parentWidget(); column && card->geometry().right() >= column->width())
+        faults.append(QStringLiteral("the card [%1,%2 %3x%4] in a column %5 wide")
+                          .arg(card->x())
+                          .arg(card->y())
+                          .arg(card->width())
+                          .arg(card->height())
+                          .arg(column->width()));
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect at(label->mapTo(card, QPoint(0, 0)), label->size());
+        const bool wrapped = label->wordWrap() && label->hasHeightForWidth();
+        if (at.right() >= card->width() || at.bottom() >= card->height() ||
+            (wrapped && label->height() < label->heightForWidth(label->width())))
+            faults.append(QStringLiteral("%1 [%2,%3 %4x%5] in %6x%7")
+                              .arg(label->objectName())
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(at.width())
+                              .arg(at.height())
+                              .arg(card->width())
+                              .arg(card->height()));
+    }
+    return faults;
 }

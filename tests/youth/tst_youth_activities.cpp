@@ -11,6 +11,7 @@
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/ScaleBox.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -289,6 +290,38 @@ private slots:
         QVERIFY(!second->findChild<QPushButton*>(QStringLiteral("summaryToggle")));
         // No id: no delete.
         QVERIFY(!second->findChild<QToolButton*>(QStringLiteral("deleteActivity")));
+    }
+
+    // A place, a leader and a summary of one unbroken word, longer than the card is wide, wrap
+    // inside the word: no text of the card runs past its edges, at 800 and 1400 px.
+    void unbrokenValuesStayInTheirCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1400") << 1400;
+    }
+    void unbrokenValuesStayInTheirCard()
+    {
+        QFETCH(int, width);
+        const QString word(300, u'x');
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kActivities,
+            reply(200, QStringLiteral(R"({"success":true,"activites":[{"ID_ACTIVITE_JEUNESSE":"7",)"
+                                      R"("type_activite":"Culte","date":"2025-06-14","dirigeant":"%1",)"
+                                      R"("lieu":"%1","resume":"%1"}]})")
+                           .arg(word)
+                           .toUtf8()));
+        PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")),
+                     QSize(width, width == 800 ? 600 : 900));
+        QTRY_COMPARE(p.findAll<QWidget>(QStringLiteral("activityCard")).size(), 1);
+        QWidget* card = p.findAll<QWidget>(QStringLiteral("activityCard")).first();
+        QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("summaryToggle")), Qt::LeftButton);
+        PageDriver::settle();
+        QVERIFY(card->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+        const QStringList faults = labelsPastTheirCard(card);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // An id that is empty, not a number or out of range is no id: that activity offers no delete.

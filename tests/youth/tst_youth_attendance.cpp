@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -531,6 +532,55 @@ private slots:
                  QByteArray(
                      "{\"dateActivite\":\"Date Inconnue\",\"type_actibvite\":\"Culte\",\"eglise_locale\":\"" +
                      kChurch.toUtf8() + "\"}"));
+    }
+
+    // A long activity type shows on two lines at most, ending with an ellipsis, on the card and on
+    // the details screen; neither line is sliced.
+    void aLongTypeShowsOnTwoLines_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("width");
+        QString words;
+        for (int i = 0; words.size() < 240; ++i)
+            words += QStringLiteral("Rencontre de prière numéro %1 ").arg(i);
+        for (const int width : {800, 1400}) {
+            QTest::addRow("words %d", width) << words.trimmed() << width;
+            QTest::addRow("one word %d", width) << QString(200, u'W') << width;
+        }
+    }
+    void aLongTypeShowsOnTwoLines()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QJsonObject row{{QStringLiteral("dateActivite"), QStringLiteral("2025-06-14")},
+                        {QStringLiteral("type_actibvite"), type},
+                        {QStringLiteral("nom_prenom"), QStringLiteral("ADOU Ama")}};
+        const QJsonObject answer{{QStringLiteral("success"), true},
+                                 {QStringLiteral("fiches_presence"), QJsonArray{row}}};
+        env.server().scriptNext(kFiches, reply(200, QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+        PageDriver p(new youth::ListeFichesPresenceScreen, QSize(width, width == 800 ? 600 : 900));
+        auto* page = p.find<youth::ListeFichesPresenceScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        const auto showsTwoLinesAtMost = [&](const QString& name) {
+            PageDriver::settle();
+            auto* label = p.top()->findChild<QLabel*>(name);
+            QVERIFY2(label && label->isVisible(), qPrintable(name));
+            const QString shown = label->text();
+            QVERIFY2(shown.count(u'\n') <= 1, qPrintable(shown));
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            const int needed = label->heightForWidth(label->width());
+            QVERIFY2(needed <= 2 * label->fontMetrics().lineSpacing() + 2, qPrintable(shown));
+            QVERIFY2(label->height() >= needed, qPrintable(shown));
+            QCOMPARE(label->accessibleName(), type);
+        };
+        showsTwoLinesAtMost(QStringLiteral("cardType"));
+        if (QTest::currentTestFailed())
+            return;
+        p.click(QStringLiteral("detailsButton"));
+        QTRY_COMPARE(p.topName(), QStringLiteral("DetailsPresenceActiviteScreen"));
+        showsTwoLinesAtMost(QStringLiteral("detailsType"));
     }
 
     void newSheetOpensOverTheListAndReloadsOnClose()

@@ -10,6 +10,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -106,9 +107,10 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
 
     column->addWidget(buildImageArea(), 1);
 
-    m_descriptionText = core::ui::plainLabel(QString(), theme::font(kPoppins, 15), theme::kGrey900, this);
+    // Wrapped as every card value, so that the whole text shows once unfolded: the grid gives the
+    // card's row the height the text needs.
+    m_descriptionText = core::ui::wrappingLabel(QString(), theme::font(kPoppins, 15), theme::kGrey900, this);
     m_descriptionText->setObjectName(QStringLiteral("publicationDescription"));
-    m_descriptionText->setWordWrap(true);
     m_descriptionText->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     column->addWidget(m_descriptionText);
     if (m_description.size() > 200) {

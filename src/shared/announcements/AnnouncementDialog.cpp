@@ -9,6 +9,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
@@ -178,8 +179,8 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     m_titre->setPlaceholderText(QStringLiteral("Ex: Culte spécial de Pâques"));
     m_titre->setFont(theme::font(kPoppins, 15));
     m_titre->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(fieldSheet));
-    m_titre->addAction(theme::icon(QStringLiteral("title"), 20, theme::kBlueGrey),
-                       QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_titre, theme::icon(QStringLiteral("title"), 20, theme::kBlueGrey),
+                        QLineEdit::LeadingPosition, QStringLiteral("Titre de l'annonce"));
     column->addWidget(m_titre);
     auto* descriptionLabel =
         core::ui::plainLabel(QStringLiteral("Description de l'annonce"),

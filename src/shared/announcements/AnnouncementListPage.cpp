@@ -149,6 +149,8 @@ core::ui::LoadView* AnnouncementListPage::buildLoadView()
 
     m_grid = setCardGridContent(view, QStringLiteral("publicationsList"), QStringLiteral("publicationsGrid"),
                                 500, 0.8);
+    // An unfolded description makes its card taller than the tile's shape: the row grows with it.
+    m_grid->setRowsGrowToFit(true);
     return view;
 }
 

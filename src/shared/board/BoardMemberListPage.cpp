@@ -9,6 +9,7 @@
 #include "core/ui/BusyOverlay.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
@@ -256,8 +257,8 @@ QWidget* BoardMemberListPage::buildHeader()
     m_searchController->setAccessibleName(QStringLiteral("Rechercher un membre..."));
     m_searchController->setFixedHeight(40);
     m_searchController->setFont(theme::font(kPoppins, 14));
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kBoardListBlueGrey),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, kBoardListBlueGrey),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_searchController->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px;"
                        " padding: 0 8px; color: %2; }"

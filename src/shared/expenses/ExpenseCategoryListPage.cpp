@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
@@ -98,8 +99,8 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
                                                      " border-radius: 12px; padding: 0 10px; }")
                                           .arg(theme::kGrey400.name()));
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, theme::kBlueDark),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, theme::kBlueDark),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_searchRow = new QHBoxLayout;
     m_searchRow->addWidget(m_searchController);
     column->addLayout(m_searchRow);

@@ -19,6 +19,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QAbstractListModel>
 #include <QBoxLayout>
@@ -125,6 +126,27 @@ public:
     {
         return std::max(100, itemWidth - 32 - 2 * kDepenseCardPadding - 28);
     }
+    static const QFont& labelFont()
+    {
+        static const QFont bold = [] {
+            QFont font = depenseRowFont();
+            font.setBold(true);
+            return font;
+        }();
+        return bold;
+    }
+    // The width of a row's label and the blank after it, where its value starts.
+    static int labelWidth(const QString& label)
+    {
+        return QFontMetrics(labelFont()).horizontalAdvance(label + QLatin1Char(' '));
+    }
+    // The value wraps beside its label, inside a word only when the word is longer than the line.
+    static int rowHeight(const QString& label, const QString& value, int itemWidth)
+    {
+        static const int line = QFontMetrics(labelFont()).height();
+        return std::max(line, core::ui::wrappedTextHeight(depenseRowFont(), value,
+                                                          textWidth(itemWidth) - labelWidth(label)));
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -134,14 +156,10 @@ public:
         const int width = option.rect.width() > 0 ? option.rect.width()
                           : view                  ? view->viewport()->width()
                                                   : 600;
-        static const QFontMetrics rows(depenseRowFont());
         static const int amountHeight = QFontMetrics(depenseAmountFont()).height();
         int height = 2 * kDepenseCardPadding + amountHeight + 8;
         for (const auto& [icon, label, value] : depenseRows(m_model->at(index.row())))
-            height += rows.boundingRect(QRect(0, 0, textWidth(width), 10000), Qt::TextWordWrap,
-                                        label + QLatin1Char(' ') + value)
-                          .height() +
-                      6;
+            height += rowHeight(label, value, width) + 6;
         return QSize(width, height + kDepenseCardGap);
     }
 
@@ -175,24 +193,19 @@ public:
                                                   painter->device()->devicePixelRatioF()));
         }
         int y = inner.top() + amountMetrics.height() + 8;
-        const QFontMetrics rowMetrics(depenseRowFont());
         for (const auto& [icon, label, value] : depenseRows(d)) {
             painter->drawPixmap(
                 QRect(inner.left(), y, 20, 20),
                 theme::iconPixmap(icon, 20, theme::kRed800, painter->device()->devicePixelRatioF()));
-            const QRect textRect(inner.left() + 28, y, textWidth(option.rect.width()), 10000);
-            const QString line = label + QLatin1Char(' ') + value;
-            const QRect used = rowMetrics.boundingRect(textRect, Qt::TextWordWrap, line);
-            QFont bold = depenseRowFont();
-            bold.setBold(true);
+            const int height = rowHeight(label, value, option.rect.width());
+            const QRect textRect(inner.left() + 28, y, textWidth(option.rect.width()), height);
             painter->setPen(theme::kGrey800);
-            // The label in bold, then the value; the value wraps under the label when long.
-            painter->setFont(bold);
-            painter->drawText(textRect, Qt::TextWordWrap, label);
-            const int labelWidth = QFontMetrics(bold).horizontalAdvance(label + QLatin1Char(' '));
+            // The label in bold, then the value beside it, wrapped within the card.
+            painter->setFont(labelFont());
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop, label);
             painter->setFont(depenseRowFont());
-            painter->drawText(textRect.adjusted(labelWidth, 0, 0, 0), Qt::TextWordWrap, value);
-            y += used.height() + 6;
+            core::ui::drawWrappedText(*painter, textRect.adjusted(labelWidth(label), 0, 0, 0), value);
+            y += height + 6;
         }
         painter->restore();
     }

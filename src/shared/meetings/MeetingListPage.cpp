@@ -10,6 +10,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
@@ -194,8 +195,10 @@ QWidget* MeetingListPage::buildFilterRow()
     auto* row = new QHBoxLayout(filters);
     row->setContentsMargins(16, 16, 16, 8);
     row->setSpacing(12);
-    m_debut = _buildDatePickerField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"));
-    m_fin = _buildDatePickerField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"));
+    m_debut = _buildDatePickerField(QStringLiteral("Date Début"), QStringLiteral("dateDebutField"),
+                                    QStringLiteral("la date de début"));
+    m_fin = _buildDatePickerField(QStringLiteral("Date Fin"), QStringLiteral("dateFinField"),
+                                  QStringLiteral("la date de fin"));
     row->addWidget(m_debut, 1);
     row->addWidget(m_fin, 1);
     m_clearBoth = core::ui::roundIconButton(QStringLiteral("clear"), kReunionsRed,
@@ -215,7 +218,8 @@ QWidget* MeetingListPage::buildFilterRow()
     return filters;
 }
 
-QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QString& name)
+QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QString& name,
+                                                  const QString& spoken)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(name);
@@ -229,10 +233,10 @@ QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QS
         QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px;"
                        " padding: 0 8px; color: %2; }")
             .arg(theme::kGrey400.name(), theme::kOnSurface.name()));
-    field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
-                     QLineEdit::LeadingPosition);
-    QAction* clear = field->addAction(theme::icon(QStringLiteral("clear"), 20, theme::kGrey600),
-                                      QLineEdit::TrailingPosition);
+    core::ui::fieldIcon(field, theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
+                        QLineEdit::LeadingPosition, QStringLiteral("Choisir ") + spoken);
+    QAction* clear = core::ui::fieldIcon(field, theme::icon(QStringLiteral("clear"), 20, theme::kGrey600),
+                                         QLineEdit::TrailingPosition, QStringLiteral("Effacer ") + spoken);
     clear->setToolTip(QStringLiteral("Effacer"));
     clear->setVisible(false);
     connect(clear, &QAction::triggered, field, &QLineEdit::clear);

@@ -53,7 +53,8 @@ private:
     void _confirmDelete(std::optional<qint64> id);
     void _showCustomSnackBar(const QString& message, const QColor& color, const QString& icon);
     void openAddDialog();
-    QLineEdit* _buildDatePickerField(const QString& label, const QString& name);
+    // `spoken` names the date for a screen reader: "la date de début".
+    QLineEdit* _buildDatePickerField(const QString& label, const QString& name, const QString& spoken);
     QWidget* buildBar();
     QWidget* buildFilterRow();
     core::ui::LoadView* buildLoadView();

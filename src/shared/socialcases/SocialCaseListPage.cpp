@@ -15,6 +15,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -154,8 +155,8 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_searchController->setAccessibleName(m_searchController->placeholderText());
     m_searchController->setFixedHeight(44);
     m_searchController->setStyleSheet(fieldSheet);
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 20, kCasPurple),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, kCasPurple),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding of the fields' style sheet on each side.
     constexpr int casFieldSides = 8;
     m_searchController->setMinimumWidth(
@@ -175,8 +176,8 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         field->setFixedHeight(44);
         field->setCursor(Qt::PointingHandCursor);
         field->setStyleSheet(fieldSheet);
-        field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
-                         QLineEdit::LeadingPosition);
+        core::ui::fieldIcon(field, theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
+                            QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
         field->setProperty("isStart", isStart);
         field->installEventFilter(this);
         // Room for its hint or a whole date beside the calendar icon.

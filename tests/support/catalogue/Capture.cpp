@@ -144,9 +144,20 @@ QString controlName(const QWidget* control)
     return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name.simplified();
 }
 
+// The object names of the widgets that hold `widget`, the nearest first (three at most), to find it by.
+QString namedHolders(const QWidget* widget)
+{
+    QStringList names;
+    for (const QWidget* at = widget->parentWidget(); at && names.size() < 3; at = at->parentWidget())
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(QLatin1String("qt_")))
+            names.append(at->objectName());
+    return names.isEmpty() ? QStringLiteral("?") : names.join(QStringLiteral(" < "));
+}
+
 // The controls of `root` (the window, or the dialog on top of it) a person cannot see whole or
 // cannot reach: a button narrower than its label, a control cut by what holds it or by the window
-// where no scrolling brings it whole into view, a control another one or a floating widget covers.
+// where no scrolling brings it whole into view, a control another one or a floating widget covers,
+// and a button a screen reader cannot name.
 QList<Fault> faultsIn(const QWidget* root)
 {
     QList<Fault> faults;
@@ -168,6 +179,16 @@ QList<Fault> faultsIn(const QWidget* root)
         faults.append(
             {QStringLiteral("covered"), controlName(covered.control),
              describeWidget(covered.control) + QStringLiteral(" under ") + describeWidget(covered.over)});
+    // A button a screen reader cannot name: an icon alone, with neither a text nor an accessible
+    // name. The icons inside fields count too (a line edit's clear cross, a calendar that opens the
+    // picker), though they are parts of their field for the checks above.
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || !button->text().trimmed().isEmpty() ||
+            !button->accessibleName().trimmed().isEmpty())
+            continue;
+        faults.append({QStringLiteral("unnamed"), controlName(button),
+                       describeWidget(button) + QStringLiteral(" in ") + namedHolders(button)});
+    }
     return faults;
 }
 
@@ -188,6 +209,11 @@ const QList<KnownFault> kKnownFaults{
     // before it clears it. Room at the list's foot does not help; the filters and totals that stay
     // above the list take the height it lacks.
     {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
+    // The icons inside the search and date fields of the member, visitor and cell lists have no name
+    // for a screen reader yet.
+    {"ulmaro-01-les-fideles", "unnamed", "QLineEditIconButton"},
+    {"ulmaro-05-visiteurs", "unnamed", "QLineEditIconButton"},
+    {"ulmaro-07-cellules", "unnamed", "QLineEditIconButton"},
 };
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,

@@ -6,7 +6,8 @@
 //   taviro_catalogue --compare A B [DIFF_FOLDER]  compares two catalogues; 0 when identical
 //   taviro_catalogue --whole [WxH...] [GROUP...]  takes no picture, and fails naming each page, form,
 //                                                 dialog or failure view where a control is cut or
-//                                                 covered at one of the sizes (none: 800x600)
+//                                                 covered at one of the sizes (none: 800x600), or a
+//                                                 button has no name a screen reader can say
 
 #include "accounts/LoginDecorations.h"
 #include "app/MyApp.h"
