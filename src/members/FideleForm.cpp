@@ -317,6 +317,10 @@ void FideleForm::setBusy(bool busy)
 void FideleForm::closeRoute(const std::optional<QVariant>& result)
 {
     m_closed = true;
+    if (m_mayHaveSaved && m_onMayHaveSaved) {
+        m_mayHaveSaved = false;
+        m_onMayHaveSaved();
+    }
     if (auto* dialog = core::ui::OverlayDialog::of(this))
         dialog->finish(result);
 }

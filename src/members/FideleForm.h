@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -51,6 +52,9 @@ class FideleForm : public QWidget {
 public:
     bool isBusy() const { return m_busy; }
     QSize sizeHint() const override;
+    // Runs when the form goes after a save that timed out: the server may have stored it all the
+    // same, so the list is read again.
+    void setOnMayHaveSaved(std::function<void()> hook) { m_onMayHaveSaved = std::move(hook); }
 
 protected:
     FideleForm(const QString& title, const QString& saveLabel, const QString& church, bool phoneRequired,
@@ -68,6 +72,13 @@ protected:
     // Ends the dialog that holds the form; nothing arrives for the form after this.
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);
     bool isClosed() const { return m_closed; }
+    // A save failed; one that timed out may have been stored all the same.
+    void noteSaveFailure(const core::Problem& problem)
+    {
+        m_mayHaveSaved = m_mayHaveSaved || problem.timedOut;
+    }
+    // A save succeeded: its caller reads the list again itself.
+    void noteSaved() { m_mayHaveSaved = false; }
 
     // How both forms word a failed save; `refused` words the backend's own refusal.
     static core::FailureTexts saveFailureTexts(core::FailureTexts::Text refused);
@@ -104,6 +115,8 @@ private:
     bool m_phoneRequired = false;
     bool m_busy = false;
     bool m_closed = false;
+    bool m_mayHaveSaved = false;
+    std::function<void()> m_onMayHaveSaved;
     qreal m_radius = 12;
 };
 

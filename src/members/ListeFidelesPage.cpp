@@ -664,6 +664,10 @@ void ListeFidelesPage::_handleAddFidele()
     form->setMinimumSize(400, 500);
     form->setMaximumWidth(700);
     QPointer<ListeFidelesPage> self(this);
+    form->setOnMayHaveSaved([self] {
+        if (self)
+            self->_loadNomEgliseAndFideles();
+    });
     core::ui::DialogOptions options;
     options.barrierDismissible = true;
     core::ui::OverlayDialog::show(this, form, options, [self](const std::optional<QVariant>& result) {
@@ -685,10 +689,12 @@ void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
     core::diag(QStringLiteral("Modifier le fidèle: ") + fullName(fidele) + QStringLiteral(" (ID: ") +
                *fidele.id + QStringLiteral(")"));
     QPointer<ListeFidelesPage> self(this);
-    auto* form = new ModificationDesFidelesPage(fidele, [self] {
+    const auto reload = [self] {
         if (self)
             self->_loadNomEgliseAndFideles();
-    });
+    };
+    auto* form = new ModificationDesFidelesPage(fidele, reload);
+    form->setOnMayHaveSaved(reload);
     form->setMaximumWidth(700);
     form->setMaximumHeight(qMax(200, int(window()->height() * 0.9)));
     core::ui::DialogOptions options;
@@ -722,14 +728,15 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
                                 core::theme::kRedBright);
             return;
         }
-        deleteFidele(*id, self, [self, close](const std::optional<core::AppError>& error) {
-            close(!error);
+        deleteFidele(*id, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
+            close(outcome.ok());
             if (!self)
                 return;
-            if (error) {
-                self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ") +
-                                        withoutFirstException(error->text()),
-                                    core::theme::kRedBright);
+            if (!outcome) {
+                self->_showSnackBar(deleteFideleFailureText(outcome.problem()), core::theme::kRedBright);
+                // A deletion that timed out may have been done all the same: the list shows which.
+                if (outcome.problem().timedOut)
+                    self->_loadNomEgliseAndFideles();
                 return;
             }
             self->_showSnackBar(QStringLiteral("Fidèle supprimé avec succès!"), kBlue);

@@ -581,6 +581,9 @@ void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::
             return;
         }
         core::ui::showFloatingSnackBar(this, kDeleteTexts.text(outcome.problem()), core::theme::kRed);
+        // A deletion that timed out may have been done all the same: the list shows which.
+        if (outcome.problem().timedOut)
+            _fetchWithCurrentFilters();
     });
 }
 

@@ -133,6 +133,7 @@ void ModificationDesFidelesPage::_modifierFidele()
             return;
         setBusy(false);
         if (outcome) {
+            noteSaved();
             // A success without a message of its own is still a success.
             const QString text = outcome.value().value_or(QStringLiteral("Fidèle modifié avec succès."));
             // The snackbar belongs to the window: it stays when the form goes.
@@ -148,6 +149,7 @@ void ModificationDesFidelesPage::_modifierFidele()
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
             return QStringLiteral("Erreur: ") + core::refusalMessage(p).value_or(QString());
         });
+        noteSaveFailure(outcome.problem());
         showSnackBar(texts.text(outcome.problem()), false);
     });
 }

@@ -249,6 +249,12 @@ bool SaisieDesCellulesPage::validate()
         .run();
 }
 
+SaisieDesCellulesPage::~SaisieDesCellulesPage()
+{
+    if (m_mayHaveSaved && m_onAdded)
+        m_onAdded();
+}
+
 void SaisieDesCellulesPage::close()
 {
     if (auto* nav = core::ui::Navigator::of(this); nav && nav->depth() > 1 && nav->top() == this)
@@ -284,6 +290,7 @@ void SaisieDesCellulesPage::_submitForm()
                 field->setErrorText(QString());
                 field->setText(QString());
             }
+            m_mayHaveSaved = false; // the list is read again now
             if (m_onAdded)
                 m_onAdded();
             setBusy(false);
@@ -293,6 +300,12 @@ void SaisieDesCellulesPage::_submitForm()
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Transport:
+            if (problem.timedOut) {
+                m_mayHaveSaved = true;
+                _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"),
+                                    core::timedOutWriteText());
+                break;
+            }
             connectionFailure(problem.errorText);
             break;
         case core::ProblemKind::NotJson:

@@ -143,6 +143,7 @@ void SaisieFidelePage::_enregistrerFidele()
                 return;
             setBusy(false);
             if (outcome) {
+                noteSaved();
                 // A success without a message of its own is still a success.
                 const QString text =
                     outcome.value().value_or(QStringLiteral("Fidèle enregistré avec succès."));
@@ -171,6 +172,7 @@ void SaisieFidelePage::_enregistrerFidele()
             };
             static const core::FailureTexts messages = saveFailureTexts(
                 [](const core::Problem& p) { return core::refusalMessage(p).value_or(QString()); });
+            noteSaveFailure(outcome.problem());
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
 }

@@ -298,6 +298,12 @@ bool SaisieVisiteurDialog::validate()
     return valid;
 }
 
+SaisieVisiteurDialog::~SaisieVisiteurDialog()
+{
+    if (m_mayHaveSaved && m_onAdded)
+        m_onAdded();
+}
+
 void SaisieVisiteurDialog::setSaving(bool saving)
 {
     m_isSaving = saving;
@@ -346,6 +352,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             return;
         setSaving(false);
         if (outcome) {
+            m_mayHaveSaved = false; // the list is read again now
             core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur enregistré avec succès !"),
                                            core::theme::kGreen);
             if (m_onAdded)
@@ -373,6 +380,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
                 },
             .write = true,
         };
+        m_mayHaveSaved = m_mayHaveSaved || outcome.problem().timedOut;
         core::ui::showFloatingSnackBar(this, texts.text(outcome.problem()), kSnackRed);
     });
 }
