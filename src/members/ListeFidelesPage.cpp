@@ -140,8 +140,10 @@ public:
         layout->addStretch(1);
         m_edit = rowButton(QStringLiteral("edit"), kBlue, QStringLiteral("Modifier"));
         m_edit->setObjectName(QStringLiteral("editButton"));
+        m_edit->setAccessibleName(kEditName);
         m_delete = rowButton(QStringLiteral("delete"), core::theme::kRedBright, QStringLiteral("Supprimer"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
+        m_delete->setAccessibleName(kDeleteName);
         layout->addWidget(m_edit);
         layout->addWidget(m_delete);
         layout->addStretch(1);

@@ -360,7 +360,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
         auto* button = new QToolButton(parent);
         button->setObjectName(QStringLiteral("supprimerVisiteur"));
         button->setToolTip(QStringLiteral("Supprimer"));
-        button->setAccessibleName(QStringLiteral("Supprimer"));
+        // Heard without the row around it, the name says what goes.
+        button->setAccessibleName(QStringLiteral("Supprimer le visiteur"));
         button->setIcon(theme::icon(QStringLiteral("delete"), 20, core::theme::kDanger));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);

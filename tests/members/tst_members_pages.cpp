@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QSet>
 #include <QTableView>
 #include <QtTest>
 
@@ -21,7 +22,7 @@ using standin::ScriptedReply;
 
 namespace {
 
-enum class ListPage { Members, Visitors, Cells };
+enum class ListPage { Members, MemberCards, Visitors, Cells };
 
 QByteArray visitorsReply()
 {
@@ -39,6 +40,7 @@ QWidget* makePage(ListPage page)
 {
     switch (page) {
     case ListPage::Members:
+    case ListPage::MemberCards:
         return new members::ListeFidelesPage;
     case ListPage::Visitors:
         return new members::ListeVisiteursDovuduzScreen;
@@ -52,6 +54,8 @@ QWidget* makePage(ListPage page)
 QAbstractButton* firstDeleteButton(const PageDriver& screen, ListPage page)
 {
     switch (page) {
+    case ListPage::MemberCards:
+        return nullptr;
     case ListPage::Members: {
         auto* table = screen.find<QTableView>(QStringLiteral("fidelesTable"));
         QWidget* cell = table ? table->indexWidget(table->model()->index(0, 7)) : nullptr;
@@ -75,7 +79,8 @@ QAbstractButton* firstDeleteButton(const PageDriver& screen, ListPage page)
 
 Q_DECLARE_METATYPE(ListPage)
 
-// What the list pages of the member register share: what a save or delete that timed out does.
+// What the list pages of the member register share: their row buttons, and what a save or delete
+// that timed out does.
 class MembersPagesTest : public QObject {
     Q_OBJECT
 
@@ -84,6 +89,64 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         core::theme::applyApplicationTheme();
+    }
+
+    // Heard one at a time, a row's buttons say what they act on, not only "Modifier" or "Supprimer".
+    void rowButtonsSayWhatTheyActOn_data()
+    {
+        QTest::addColumn<ListPage>("page");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("holder"); // the object holding the rows
+        QTest::addColumn<QStringList>("names");
+        const QStringList member{QStringLiteral("Modifier le fidèle"), QStringLiteral("Supprimer le fidèle")};
+        QTest::newRow("members table")
+            << ListPage::Members << 1400 << QStringLiteral("fidelesTable") << member;
+        QTest::newRow("member cards")
+            << ListPage::MemberCards << 600 << QStringLiteral("fideleCardList") << member;
+        QTest::newRow("visitors") << ListPage::Visitors << 1400 << QStringLiteral("visiteursTable")
+                                  << QStringList{QStringLiteral("Supprimer le visiteur")};
+        QTest::newRow("cells") << ListPage::Cells << 1400 << QStringLiteral("cellulesTable")
+                               << QStringList{QStringLiteral("Supprimer la cellule")};
+    }
+
+    void rowButtonsSayWhatTheyActOn()
+    {
+        QFETCH(ListPage, page);
+        QFETCH(int, width);
+        QFETCH(QString, holder);
+        QFETCH(QStringList, names);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        if (page == ListPage::Visitors)
+            env.server().scriptNext(QStringLiteral("liste_visiteurs.php"),
+                                    ScriptedReply::respond(200, visitorsReply()));
+        if (page == ListPage::Cells)
+            env.server().scriptNext(QStringLiteral("lister_cellules.php"),
+                                    ScriptedReply::respond(200, cellsReply()));
+        PageDriver screen(makePage(page), {width, 900});
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QWidget* rows = screen.find<QWidget>(holder);
+        QVERIFY(rows);
+        QTRY_VERIFY(rows->isVisible());
+        // A table's rows are in its viewport, apart from its pager and corner.
+        if (auto* table = qobject_cast<core::ui::PaginatedTable*>(rows))
+            rows = table->view()->viewport();
+        else if (auto* view = qobject_cast<QTableView*>(rows))
+            rows = view->viewport();
+        QList<QAbstractButton*> shown;
+        for (QAbstractButton* button : rows->findChildren<QAbstractButton*>())
+            if (button->isVisible())
+                shown.append(button);
+        QVERIFY(!shown.isEmpty());
+        QSet<QString> heard;
+        for (QAbstractButton* button : shown) {
+            QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
+                     qPrintable(button->objectName()));
+            if (button->text().isEmpty())
+                heard.insert(button->accessibleName());
+        }
+        QCOMPARE(heard, QSet<QString>(names.begin(), names.end()));
     }
 
     void timedOutDeleteMayHaveBeenDone_data()
