@@ -67,41 +67,22 @@ QPushButton* filledButton(const QString& text, const QString& icon, const QColor
     return core::ui::iconTextButton(text, icon, look, parent);
 }
 
-// A white card with rounded corners and a light shadow; an optional thin border.
-class CardFrame : public QWidget {
-public:
-    CardFrame(qreal radius, const QColor& border, QWidget* parent = nullptr)
-        : QWidget(parent), m_radius(radius), m_border(border)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
+// The page's cards: white, rounded, on a light shadow that falls 2 px down, with `kCardShadowRoom`
+// of room around them for it; an optional thin border. A layout set on one places its children
+// from the visible card's edge.
+constexpr int kCardShadowRoom = 6;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = rect().adjusted(kShadow, kShadow - 2, -kShadow, -kShadow - 2);
-        core::ui::CardLook look;
-        look.radius = m_radius;
-        look.shadowColor = QColor(0, 0, 0, 26);
-        core::ui::paintCardShadow(painter, card, look);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-        painter.fillPath(path, Qt::white);
-        if (m_border.isValid()) {
-            painter.setPen(QPen(m_border, 1));
-            painter.drawPath(path);
-        }
-    }
-
-public:
-    static constexpr int kShadow = 6;
-
-private:
-    qreal m_radius;
-    QColor m_border;
-};
+core::ui::ElevatedCard* fidelesCard(qreal radius, const QColor& border, QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.radius = radius;
+    look.shadowColor = QColor(0, 0, 0, 26);
+    look.border = border;
+    look.edgeInset = 0.5;
+    auto* card = new core::ui::ElevatedCard(look, 0, parent);
+    card->setCardInsets({kCardShadowRoom, kCardShadowRoom - 2, kCardShadowRoom, kCardShadowRoom + 2});
+    return card;
+}
 
 // The photo of a table row, 50 by 50, cut to a circle.
 class PhotoCell : public QWidget {
@@ -251,14 +232,13 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
 {
     auto* holder = new QWidget(m_content);
     auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow,
-                                     16 - CardFrame::kShadow, 16 - CardFrame::kShadow);
-    auto* card = new CardFrame(12, QColor(), holder);
+    holderLayout->setContentsMargins(16 - kCardShadowRoom, 16 - kCardShadowRoom, 16 - kCardShadowRoom,
+                                     16 - kCardShadowRoom);
+    auto* card = fidelesCard(12, QColor(), holder);
     card->setObjectName(QStringLiteral("fidelesHeaderCard"));
     holderLayout->addWidget(card);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16 + CardFrame::kShadow, 16 + CardFrame::kShadow - 2, 16 + CardFrame::kShadow,
-                               16 + CardFrame::kShadow + 2);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
 
     auto* row = new QHBoxLayout;
@@ -360,13 +340,12 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     auto* layoutWidget = new QWidget(m_listArea);
     layoutWidget->setObjectName(QStringLiteral("fidelesTableLayout"));
     auto* column = new QVBoxLayout(layoutWidget);
-    column->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16);
-    column->setSpacing(16 - CardFrame::kShadow);
+    column->setContentsMargins(16 - kCardShadowRoom, 16 - kCardShadowRoom, 16 - kCardShadowRoom, 16);
+    column->setSpacing(16 - kCardShadowRoom);
 
-    auto* card = new CardFrame(10, theme::kGrey300, layoutWidget);
+    auto* card = fidelesCard(10, theme::kGrey300, layoutWidget);
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(CardFrame::kShadow + 1, CardFrame::kShadow - 1, CardFrame::kShadow + 1,
-                                   CardFrame::kShadow + 4);
+    cardLayout->setContentsMargins(1, 1, 1, 2);
     m_model = new FidelesTableModel(this);
     m_table = new core::ui::PaginatedTable(card);
     m_table->view()->setObjectName(QStringLiteral("fidelesTable"));
