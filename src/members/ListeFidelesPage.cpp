@@ -351,8 +351,9 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     m_table->view()->setObjectName(QStringLiteral("fidelesTable"));
     m_table->view()->horizontalHeader()->setObjectName(QStringLiteral("fidelesHeader"));
     // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
-    // (role, phone) a little more.
-    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
+    // (role, phone) a little more. The buttons' column holds its two round buttons and their gap
+    // inside the cell margins: 2 * 12 + 40 + 4 + 40.
+    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 108};
     static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
     QList<core::ui::TableColumn> columns;
     for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
@@ -382,7 +383,6 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     style.cellTextMargins = QMargins(15, 0, 15, 1);
     style.cellWidgetMargins = QMargins(12, 0, 12, 1);
     style.sortableHeadingInset = 12;
-    style.columnsUnderScrollBar = true;
     m_table->setTableStyle(style);
     m_table->setColumns(columns);
     m_table->setFillLastPage(false);

@@ -7,10 +7,12 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Theme.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
@@ -147,6 +149,42 @@ private slots:
                 heard.insert(button->accessibleName());
         }
         QCOMPARE(heard, QSet<QString>(names.begin(), names.end()));
+    }
+
+    // The member table's buttons show whole in their column at every width the table shows at, and
+    // the columns together never run past the table.
+    void memberRowButtonsShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {800, 950, 1200, 1400, 1920})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+
+    void memberRowButtonsShowWhole()
+    {
+        QFETCH(int, width);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        PageDriver screen(makePage(ListPage::Members), {width, 900});
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(firstDeleteButton(screen, ListPage::Members));
+        PageDriver::settle();
+        auto* table = screen.find<QTableView>(QStringLiteral("fidelesTable"));
+        QVERIFY(table->isVisible());
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(table->horizontalHeader()->length())
+                                .arg(table->viewport()->width())));
+        int buttons = 0;
+        for (QAbstractButton* button : table->viewport()->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            ++buttons;
+            const QWidget* holder = cutBy(button);
+            QVERIFY2(!holder, qPrintable(describeWidget(button) + QStringLiteral(" cut by ") +
+                                         (holder ? describeWidget(holder) : QString())));
+        }
+        QVERIFY(buttons >= 2);
     }
 
     void timedOutDeleteMayHaveBeenDone_data()

@@ -180,9 +180,6 @@ struct KnownFault {
     const char* control;
 };
 const QList<KnownFault> kKnownFaults{
-    // The member table's button column is narrower than its two round buttons and their gap; widened,
-    // the table's columns no longer fit its width.
-    {"ulmaro-01-les-fideles-1400x900", "cut", "deleteButton"},
     // With few records the tithe list does not scroll, and "Imprimer" floats over a card's bin.
     {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
 };
