@@ -1,5 +1,7 @@
 #pragma once
 
+#include "members/MembersApi.h"
+
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
 
@@ -86,8 +88,8 @@ protected:
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.
     std::optional<core::FilePart> photoPart() const;
-    // The member's fields as both the entry and the modification requests send them.
-    core::Fields memberFields(const QString& church) const;
+    // The member as both the entry and the modification send it.
+    api::FideleEntry memberEntry(const QString& church) const;
     void _clearFields();
     void _pickImage();
     void setPreview(const QImage& image);

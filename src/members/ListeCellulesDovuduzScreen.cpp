@@ -393,7 +393,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
             if (!self)
                 return;
             ApiCellule::deleteCellule(
-                id, self->m_egliseLocale, self, [self, close](const core::Outcome<QJsonObject>& outcome) {
+                id, self->m_egliseLocale, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
                     close(outcome.ok());
                     if (outcome) {
                         self->_filterCellules();

@@ -481,18 +481,9 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
         return;
     }
 
-    core::Fields fields{{QStringLiteral("eglise_locale"), *church}};
-    if (nom && !nom->isEmpty())
-        fields.append({QStringLiteral("nom"), *nom});
-    if (dateDebut)
-        fields.append({QStringLiteral("date_debut"), core::format::wireDate(*dateDebut)});
-    if (dateFin)
-        fields.append({QStringLiteral("date_fin"), core::format::wireDate(*dateFin)});
-    fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
-
     const QString loadedNom = nom.value_or(QString());
     api::listVisiteurs(
-        fields, this,
+        {.egliseLocale = *church, .nom = nom, .dateDebut = dateDebut, .dateFin = dateFin}, this,
         [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
             if (!m_load.finish(generation))
@@ -573,7 +564,7 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 
 void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    api::deleteVisiteur(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+    api::deleteVisiteur(id, this, [this, close](const core::Outcome<core::Accepted>& outcome) {
         close(bool(outcome));
         if (outcome) {
             core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur supprimé avec succès !"),

@@ -115,8 +115,8 @@ void ModificationDesFidelesPage::_modifierFidele()
     if (!valid)
         return;
     setBusy(true);
-    core::Fields fields = memberFields(church);
-    fields.prepend({QStringLiteral("id_fidele"), *m_fidele.recordId()});
+    const QString id = *m_fidele.recordId();
+    const api::FideleEntry entry = memberEntry(church);
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())
@@ -128,7 +128,7 @@ void ModificationDesFidelesPage::_modifierFidele()
     }
     core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.recordId() +
                QStringLiteral(", eglise_locale=") + church);
-    api::modifyFidele(fields, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
+    api::modifyFidele(id, entry, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
         if (isClosed())
             return;
         setBusy(false);

@@ -336,17 +336,17 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         return;
     }
 
-    const core::Fields fields{
-        {QStringLiteral("nom_prenom"), m_nomPrenomController->text().trimmed()},
-        {QStringLiteral("provenance"), m_provenanceController->text().trimmed()},
-        {QStringLiteral("contact"), m_contactController->text().trimmed()},
-        {QStringLiteral("lieu_habitation"), m_lieuHabitationController->text().trimmed()},
-        {QStringLiteral("sexe"), m_sexe->value().value_or(QString())},
-        {QStringLiteral("chretien"), m_chretien->value().value_or(QString())},
-        {QStringLiteral("eglise_locale"), *church},
-        {QStringLiteral("date_visite"), m_dateVisiteController->text()},
+    const api::VisiteurEntry entry{
+        .nomPrenom = m_nomPrenomController->text().trimmed(),
+        .provenance = m_provenanceController->text().trimmed(),
+        .contact = m_contactController->text().trimmed(),
+        .lieuHabitation = m_lieuHabitationController->text().trimmed(),
+        .sexe = m_sexe->value().value_or(QString()),
+        .chretien = m_chretien->value().value_or(QString()),
+        .egliseLocale = *church,
+        .dateVisite = m_dateVisiteController->text(),
     };
-    api::saveVisiteur(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    api::saveVisiteur(entry, this, [this](const core::Outcome<core::Accepted>& outcome) {
         // Closed meanwhile: the outcome is dropped, as the user left.
         if (isClosed())
             return;

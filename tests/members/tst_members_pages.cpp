@@ -1,6 +1,7 @@
 #include "members/ListeCellulesDovuduzScreen.h"
 #include "members/ListeFidelesPage.h"
 #include "members/ListeVisiteursDovuduzScreen.h"
+#include "members/MembersApi.h"
 #include "members/MembersFixture.h"
 
 #include "core/backend/BackendClient.h"
@@ -75,6 +76,134 @@ QAbstractButton* firstDeleteButton(const PageDriver& screen, ListPage page)
     }
     }
     return nullptr;
+}
+
+using Pairs = QList<QPair<QString, QString>>;
+
+// One request of the register's Api, sent with typed values, and what goes out on the wire.
+struct SentRequest {
+    const char* name;
+    QString path;
+    std::function<void(QObject* context)> send;
+    QByteArray jsonBody; // the exact body of a JSON request
+    Pairs form;          // the fields of a form or multipart request, in order
+};
+
+const members::api::FideleEntry kFidele{
+    .nom = QStringLiteral("KOFFI"),
+    .prenom = QStringLiteral(" Ama+Rose "),
+    .profession = QString(),
+    .egliseLocale = kChurch,
+    .telephone = QStringLiteral("+225 07 00 00 00"),
+    .domicile = QStringLiteral("Cocody & Plateau"),
+    .responsabilite = QStringLiteral("Chantre"),
+    .baptise = QStringLiteral("Oui"),
+    .civilite = QString(),
+};
+
+Pairs fideleFields()
+{
+    return {{QStringLiteral("nom"), QStringLiteral("KOFFI")},
+            {QStringLiteral("prenom"), QStringLiteral(" Ama+Rose ")},
+            {QStringLiteral("profession"), QString()},
+            {QStringLiteral("eglise_locale"), kChurch},
+            {QStringLiteral("telephone"), QStringLiteral("+225 07 00 00 00")},
+            {QStringLiteral("domicile"), QStringLiteral("Cocody & Plateau")},
+            {QStringLiteral("responsabilite"), QStringLiteral("Chantre")},
+            {QStringLiteral("baptise"), QStringLiteral("Oui")},
+            {QStringLiteral("civilite"), QString()}};
+}
+
+const QList<SentRequest>& sentRequests()
+{
+    namespace api = members::api;
+    static const QList<SentRequest> requests{
+        {"visitor list, every filter",
+         QStringLiteral("liste_visiteurs.php"),
+         [](QObject* context) {
+             api::listVisiteurs({.egliseLocale = kChurch,
+                                 .nom = QStringLiteral("Ama & Co"),
+                                 .dateDebut = QDate(2024, 3, 1),
+                                 .dateFin = QDate(2024, 3, 31)},
+                                context, [](const auto&) {});
+         },
+         {},
+         {{QStringLiteral("eglise_locale"), kChurch},
+          {QStringLiteral("nom"), QStringLiteral("Ama & Co")},
+          {QStringLiteral("date_debut"), QStringLiteral("2024-03-01")},
+          {QStringLiteral("date_fin"), QStringLiteral("2024-03-31")}}},
+        {"visitor list, empty name",
+         QStringLiteral("liste_visiteurs.php"),
+         [](QObject* context) {
+             api::listVisiteurs({.egliseLocale = kChurch, .nom = QString(), .dateDebut = {}, .dateFin = {}},
+                                context, [](const auto&) {});
+         },
+         {},
+         {{QStringLiteral("eglise_locale"), kChurch}}},
+        {"visitor delete",
+         QStringLiteral("supprimer_visiteur.php"),
+         [](QObject* context) { api::deleteVisiteur(7, context, [](const auto&) {}); },
+         {},
+         {{QStringLiteral("id_visiteur"), QStringLiteral("7")}}},
+        {"visitor entry",
+         QStringLiteral("enregistrer_visiteur.php"),
+         [](QObject* context) {
+             api::saveVisiteur({.nomPrenom = QStringLiteral("Kokou Mawuli"),
+                                .provenance = QString(),
+                                .contact = QStringLiteral("+228 90 11 22 33"),
+                                .lieuHabitation = QStringLiteral("Bè"),
+                                .sexe = QStringLiteral("Masculin"),
+                                .chretien = QStringLiteral("0"),
+                                .egliseLocale = kChurch,
+                                .dateVisite = QStringLiteral("2024-03-05")},
+                               context, [](const auto&) {});
+         },
+         {},
+         {{QStringLiteral("nom_prenom"), QStringLiteral("Kokou Mawuli")},
+          {QStringLiteral("provenance"), QString()},
+          {QStringLiteral("contact"), QStringLiteral("+228 90 11 22 33")},
+          {QStringLiteral("lieu_habitation"), QStringLiteral("Bè")},
+          {QStringLiteral("sexe"), QStringLiteral("Masculin")},
+          {QStringLiteral("chretien"), QStringLiteral("0")},
+          {QStringLiteral("eglise_locale"), kChurch},
+          {QStringLiteral("date_visite"), QStringLiteral("2024-03-05")}}},
+        {"cell delete",
+         QStringLiteral("supprimer_cellule.php"),
+         [](QObject* context) {
+             api::deleteCellule(QStringLiteral("12"), kChurch, context, [](const auto&) {});
+         },
+         R"({"id_cellule":"12","eglise_locale":")" + kChurch.toUtf8() + R"("})",
+         {}},
+        {"cell entry",
+         QStringLiteral("enregistrer_cellule.php"),
+         [](QObject* context) {
+             api::saveCellule({.nomCellule = QStringLiteral("Cellule Moriah"),
+                               .responsable = QStringLiteral("Yawa \"la Sage\""),
+                               .quartier = QStringLiteral("Bè"),
+                               .jour = QStringLiteral("Lundi"),
+                               .horaire = QStringLiteral("18h - 20h"),
+                               .egliseLocale = kChurch},
+                              context, [](const auto&) {});
+         },
+         "{\"nom_cellule\":\"Cellule Moriah\",\"responsable\":\"Yawa \\\"la Sage\\\"\","
+         "\"quartier\":\"Bè\",\"jour\":\"Lundi\",\"horaire\":\"18h - 20h\","
+         "\"eglise_locale\":\"" +
+             kChurch.toUtf8() + "\"}",
+         {}},
+        {"member entry",
+         QStringLiteral("enregistrerFidele.php"),
+         [](QObject* context) { api::saveFidele(kFidele, {}, {}, context, [](const auto&) {}); },
+         {},
+         fideleFields()},
+        {"member change",
+         QStringLiteral("modifierFidele.php"),
+         [](QObject* context) {
+             api::modifyFidele(QStringLiteral("3"), kFidele, {}, context, [](const auto&) {});
+         },
+         {},
+         Pairs{{QStringLiteral("id_fidele"), QStringLiteral("3")}} + fideleFields()},
+    };
+    return requests;
 }
 
 } // namespace
@@ -185,6 +314,37 @@ private slots:
                                          (holder ? describeWidget(holder) : QString())));
         }
         QVERIFY(buttons >= 2);
+    }
+
+    // What each request of the register's Api puts on the wire, field by field and byte by byte.
+    void requestsOnTheWire_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < sentRequests().size(); ++i)
+            QTest::newRow(sentRequests().at(i).name) << i;
+    }
+
+    void requestsOnTheWire()
+    {
+        QFETCH(int, index);
+        const SentRequest& sent = sentRequests().at(index);
+        TestEnv env;
+        QObject context;
+        sent.send(&context);
+        const auto request = env.waitForRequest(sent.path);
+        QVERIFY(request);
+        QCOMPARE(request->method, QStringLiteral("POST"));
+        if (!sent.jsonBody.isEmpty()) {
+            QCOMPARE(request->body, sent.jsonBody);
+            return;
+        }
+        Pairs form = request->form;
+        // The visitor list adds a time stamp of its own, so that no cache answers it.
+        if (sent.path == QLatin1String("liste_visiteurs.php")) {
+            QVERIFY(!form.isEmpty() && form.last().first == QLatin1String("timestamp"));
+            QVERIFY(form.takeLast().second.toLongLong() > 0);
+        }
+        QCOMPARE(form, sent.form);
     }
 
     void timedOutDeleteMayHaveBeenDone_data()
