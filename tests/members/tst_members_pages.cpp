@@ -5,6 +5,8 @@
 #include "members/MembersFixture.h"
 
 #include "core/backend/BackendClient.h"
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Theme.h"
@@ -13,6 +15,7 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QSet>
 #include <QTableView>
@@ -314,6 +317,60 @@ private slots:
                                          (holder ? describeWidget(holder) : QString())));
         }
         QVERIFY(buttons >= 2);
+    }
+
+    void timedOutEntryReadsTheListWhenItGoes_data()
+    {
+        QTest::addColumn<ListPage>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("visitors") << ListPage::Visitors << QStringLiteral("liste_visiteurs.php")
+                                  << QStringLiteral("enregistrer_visiteur.php");
+        QTest::newRow("cells") << ListPage::Cells << QStringLiteral("lister_cellules.php")
+                               << QStringLiteral("enregistrer_cellule.php");
+    }
+
+    void timedOutEntryReadsTheListWhenItGoes()
+    {
+        QFETCH(ListPage, page);
+        QFETCH(QString, list);
+        QFETCH(QString, save);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            list, ScriptedReply::respond(200, page == ListPage::Visitors ? visitorsReply() : cellsReply()));
+        PageDriver screen(makePage(page));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        screen.click(QStringLiteral("ajouterButton"));
+        PageDriver::settle();
+        if (page == ListPage::Visitors) {
+            auto* entry = screen.find<QWidget>(QStringLiteral("SaisieVisiteurDialog"));
+            QVERIFY(entry);
+            entry->findChild<core::ui::FilledTextField*>(QStringLiteral("nomPrenomField"))
+                ->setText(QStringLiteral("Kokou Mawuli"));
+            entry->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))
+                ->combo()
+                ->setCurrentIndex(1);
+            entry->findChild<core::ui::ChoiceField*>(QStringLiteral("chretienField"))
+                ->combo()
+                ->setCurrentIndex(0);
+        } else {
+            for (const char* name :
+                 {"nomCelluleField", "responsableField", "quartierField", "jourField", "horaireField"})
+                screen.find<core::ui::FilledTextField>(QString::fromLatin1(name))
+                    ->setText(QStringLiteral("Moriah"));
+        }
+        {
+            core::ScopedRequestTimeout timeout(300);
+            env.server().holdNext(save);
+            screen.click(QStringLiteral("enregistrerButton"));
+            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
+        }
+        QCOMPARE(env.requestCount(save), 1);
+        const int listReads = env.requestCount(list);
+        screen.click(QStringLiteral("quitterButton"));
+        QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }
 
     // What each request of the register's Api puts on the wire, field by field and byte by byte.
