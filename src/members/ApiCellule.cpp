@@ -115,10 +115,10 @@ void ApiCellule::fetchCellules(const QString& egliseLocale, QObject* context, ap
 }
 
 void ApiCellule::deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
-                               api::Done<QJsonObject> done)
+                               api::Done<core::Accepted> done)
 {
     api::deleteCellule(
-        id, egliseLocale, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
+        id, egliseLocale, context, [done = std::move(done)](const core::Outcome<core::Accepted>& outcome) {
             if (outcome) {
                 core::diag(kDebug +
                            QStringLiteral("Cellule signalée comme supprimée avec succès par le serveur."));

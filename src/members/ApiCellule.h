@@ -23,7 +23,7 @@ public:
     static core::RequestOptions _headers();
     static void fetchCellules(const QString& egliseLocale, QObject* context, api::Done<QList<Cellule>> done);
     static void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
-                              api::Done<QJsonObject> done);
+                              api::Done<core::Accepted> done);
     static QString fetchFailureText(const core::Problem& problem);
     static QString deleteFailureText(const core::Problem& problem);
 };

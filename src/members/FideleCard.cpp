@@ -93,9 +93,11 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
     m_edit = core::ui::roundIconButton(QStringLiteral("edit"), core::theme::kBlue, QStringLiteral("Modifier"),
                                        this);
     m_edit->setObjectName(QStringLiteral("editButton"));
+    m_edit->setAccessibleName(kEditName);
     m_delete = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
                                          QStringLiteral("Supprimer"), this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_delete->setAccessibleName(kDeleteName);
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_onEdit)
             m_onEdit(m_fidele);

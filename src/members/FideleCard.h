@@ -2,6 +2,7 @@
 
 #include "members/FideleData.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,11 @@ class NetworkImage;
 }
 
 namespace members {
+
+// What a screen reader calls a member's edit and delete buttons, on the cards and in the table: the
+// tooltips say only the verb, which the row around them completes for the eye.
+inline const QString kEditName = QStringLiteral("Modifier le fidèle");
+inline const QString kDeleteName = QStringLiteral("Supprimer le fidèle");
 
 // The default avatar of a member without a usable photo: a grey disc with a white person.
 void paintDefaultAvatar(QPainter& painter, const QRectF& rect);

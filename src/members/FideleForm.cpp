@@ -317,22 +317,26 @@ void FideleForm::setBusy(bool busy)
 void FideleForm::closeRoute(const std::optional<QVariant>& result)
 {
     m_closed = true;
+    if (m_mayHaveSaved && m_onMayHaveSaved) {
+        m_mayHaveSaved = false;
+        m_onMayHaveSaved();
+    }
     if (auto* dialog = core::ui::OverlayDialog::of(this))
         dialog->finish(result);
 }
 
-core::Fields FideleForm::memberFields(const QString& church) const
+api::FideleEntry FideleForm::memberEntry(const QString& church) const
 {
     return {
-        {QStringLiteral("nom"), m_nom->text()},
-        {QStringLiteral("prenom"), m_prenom->text()},
-        {QStringLiteral("profession"), m_profession->text()},
-        {QStringLiteral("eglise_locale"), church},
-        {QStringLiteral("telephone"), m_telephone->text()},
-        {QStringLiteral("domicile"), m_domicile->text()},
-        {QStringLiteral("responsabilite"), m_responsabilite->text()},
-        {QStringLiteral("baptise"), m_baptise->value().value_or(QString())},
-        {QStringLiteral("civilite"), m_civilite->value().value_or(QString())},
+        .nom = m_nom->text(),
+        .prenom = m_prenom->text(),
+        .profession = m_profession->text(),
+        .egliseLocale = church,
+        .telephone = m_telephone->text(),
+        .domicile = m_domicile->text(),
+        .responsabilite = m_responsabilite->text(),
+        .baptise = m_baptise->value().value_or(QString()),
+        .civilite = m_civilite->value().value_or(QString()),
     };
 }
 

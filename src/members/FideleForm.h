@@ -1,5 +1,7 @@
 #pragma once
 
+#include "members/MembersApi.h"
+
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
 
@@ -10,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -51,6 +54,9 @@ class FideleForm : public QWidget {
 public:
     bool isBusy() const { return m_busy; }
     QSize sizeHint() const override;
+    // Runs when the form goes after a save that timed out: the server may have stored it all the
+    // same, so the list is read again.
+    void setOnMayHaveSaved(std::function<void()> hook) { m_onMayHaveSaved = std::move(hook); }
 
 protected:
     FideleForm(const QString& title, const QString& saveLabel, const QString& church, bool phoneRequired,
@@ -68,6 +74,13 @@ protected:
     // Ends the dialog that holds the form; nothing arrives for the form after this.
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);
     bool isClosed() const { return m_closed; }
+    // A save failed; one that timed out may have been stored all the same.
+    void noteSaveFailure(const core::Problem& problem)
+    {
+        m_mayHaveSaved = m_mayHaveSaved || problem.timedOut;
+    }
+    // A save succeeded: its caller reads the list again itself.
+    void noteSaved() { m_mayHaveSaved = false; }
 
     // How both forms word a failed save; `refused` words the backend's own refusal.
     static core::FailureTexts saveFailureTexts(core::FailureTexts::Text refused);
@@ -75,8 +88,8 @@ protected:
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.
     std::optional<core::FilePart> photoPart() const;
-    // The member's fields as both the entry and the modification requests send them.
-    core::Fields memberFields(const QString& church) const;
+    // The member as both the entry and the modification send it.
+    api::FideleEntry memberEntry(const QString& church) const;
     void _clearFields();
     void _pickImage();
     void setPreview(const QImage& image);
@@ -104,6 +117,8 @@ private:
     bool m_phoneRequired = false;
     bool m_busy = false;
     bool m_closed = false;
+    bool m_mayHaveSaved = false;
+    std::function<void()> m_onMayHaveSaved;
     qreal m_radius = 12;
 };
 

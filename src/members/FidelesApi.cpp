@@ -145,32 +145,43 @@ void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAd
                      });
 }
 
-void deleteFidele(const QString& id, QObject* context,
-                  std::function<void(const std::optional<core::AppError>& error)> done)
+namespace {
+
+const core::FailureTexts kFideleDeleteTexts{
+    .transport =
+        [](const core::Problem& problem) {
+            if (problem.failure == core::Failure::Connection)
+                return QStringLiteral("Votre connexion est inactive");
+            if (problem.failure == core::Failure::Protocol)
+                return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
+            return QStringLiteral("Une erreur est survenue lors de la suppression.");
+        },
+    .notJson =
+        [](const core::Problem&) {
+            return QStringLiteral("Réponse invalide du serveur pour la suppression.");
+        },
+    .otherwise =
+        [](const core::Problem&) {
+            return QStringLiteral("Une erreur est survenue lors de la suppression.");
+        },
+};
+
+} // namespace
+
+QString deleteFideleFailureText(const core::Problem& problem)
 {
-    static const core::FailureTexts texts{
-        .transport =
-            [](const core::Problem& problem) {
-                if (problem.failure == core::Failure::Connection)
-                    return QStringLiteral("Votre connexion est inactive");
-                if (problem.failure == core::Failure::Protocol)
-                    return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
-                return QStringLiteral("Une erreur est survenue lors de la suppression.");
-            },
-        .notJson =
-            [](const core::Problem&) {
-                return QStringLiteral("Réponse invalide du serveur pour la suppression.");
-            },
-        .otherwise =
-            [](const core::Problem&) {
-                return QStringLiteral("Une erreur est survenue lors de la suppression.");
-            },
-    };
+    return core::writeFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
+                                               kFideleDeleteTexts.text(problem));
+}
+
+void deleteFidele(const QString& id, QObject* context,
+                  std::function<void(const core::Outcome<core::Accepted>& outcome)> done)
+{
     api::deleteFidele(id, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
         if (outcome)
-            done(std::nullopt);
+            done(core::Accepted{});
         else
-            done(core::AppError(texts.text(outcome.problem())));
+            done(outcome.problem());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "members/FideleData.h"
 
 #include "core/backend/Json.h"
+#include "core/backend/Outcome.h"
 
 #include <QList>
 #include <QObject>
@@ -29,8 +30,12 @@ void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAd
 // core::DecodeError, as the load reports them.
 QList<FideleData> decodeFidelesBody(const QByteArray& body);
 
-// Deletes one member through supprimeFidele.php. `done` gets no error when the backend confirmed.
+// Deletes one member through supprimeFidele.php: accepted when the backend confirmed.
 void deleteFidele(const QString& id, QObject* context,
-                  std::function<void(const std::optional<core::AppError>& error)> done);
+                  std::function<void(const core::Outcome<core::Accepted>& outcome)> done);
+
+// The text the member list shows when a deletion failed; after a time-out, that the member may be
+// gone all the same and the list is to be checked first.
+QString deleteFideleFailureText(const core::Problem& problem);
 
 } // namespace members

@@ -393,7 +393,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
             if (!self)
                 return;
             ApiCellule::deleteCellule(
-                id, self->m_egliseLocale, self, [self, close](const core::Outcome<QJsonObject>& outcome) {
+                id, self->m_egliseLocale, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
                     close(outcome.ok());
                     if (outcome) {
                         self->_filterCellules();
@@ -402,11 +402,16 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
                         core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
                         return;
                     }
-                    const QString failure = ApiCellule::deleteFailureText(outcome.problem());
+                    const core::Problem& problem = outcome.problem();
+                    const QString failure = ApiCellule::deleteFailureText(problem);
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure);
-                    self->_showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
-                                              QStringLiteral("Échec de la suppression de la cellule: ") +
-                                                  failure);
+                    self->_showCustomSnackBar(
+                        core::theme::kRedBright, QStringLiteral("error_outline"),
+                        core::writeFailureText(
+                            problem, QStringLiteral("Échec de la suppression de la cellule: ") + failure));
+                    // A deletion that timed out may have been done all the same: the list shows which.
+                    if (problem.timedOut)
+                        self->_filterCellules();
                 });
         },
         [] { core::diag(QStringLiteral("Suppression de la cellule annulée.")); });

@@ -67,41 +67,22 @@ QPushButton* filledButton(const QString& text, const QString& icon, const QColor
     return core::ui::iconTextButton(text, icon, look, parent);
 }
 
-// A white card with rounded corners and a light shadow; an optional thin border.
-class CardFrame : public QWidget {
-public:
-    CardFrame(qreal radius, const QColor& border, QWidget* parent = nullptr)
-        : QWidget(parent), m_radius(radius), m_border(border)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
+// The page's cards: white, rounded, on a light shadow that falls 2 px down, with `kCardShadowRoom`
+// of room around them for it; an optional thin border. A layout set on one places its children
+// from the visible card's edge.
+constexpr int kCardShadowRoom = 6;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect card = rect().adjusted(kShadow, kShadow - 2, -kShadow, -kShadow - 2);
-        core::ui::CardLook look;
-        look.radius = m_radius;
-        look.shadowColor = QColor(0, 0, 0, 26);
-        core::ui::paintCardShadow(painter, card, look);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-        painter.fillPath(path, Qt::white);
-        if (m_border.isValid()) {
-            painter.setPen(QPen(m_border, 1));
-            painter.drawPath(path);
-        }
-    }
-
-public:
-    static constexpr int kShadow = 6;
-
-private:
-    qreal m_radius;
-    QColor m_border;
-};
+core::ui::ElevatedCard* fidelesCard(qreal radius, const QColor& border, QWidget* parent)
+{
+    core::ui::CardLook look;
+    look.radius = radius;
+    look.shadowColor = QColor(0, 0, 0, 26);
+    look.border = border;
+    look.edgeInset = 0.5;
+    auto* card = new core::ui::ElevatedCard(look, 0, parent);
+    card->setCardInsets({kCardShadowRoom, kCardShadowRoom - 2, kCardShadowRoom, kCardShadowRoom + 2});
+    return card;
+}
 
 // The photo of a table row, 50 by 50, cut to a circle.
 class PhotoCell : public QWidget {
@@ -140,8 +121,10 @@ public:
         layout->addStretch(1);
         m_edit = rowButton(QStringLiteral("edit"), kBlue, QStringLiteral("Modifier"));
         m_edit->setObjectName(QStringLiteral("editButton"));
+        m_edit->setAccessibleName(kEditName);
         m_delete = rowButton(QStringLiteral("delete"), core::theme::kRedBright, QStringLiteral("Supprimer"));
         m_delete->setObjectName(QStringLiteral("deleteButton"));
+        m_delete->setAccessibleName(kDeleteName);
         layout->addWidget(m_edit);
         layout->addWidget(m_delete);
         layout->addStretch(1);
@@ -249,14 +232,13 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
 {
     auto* holder = new QWidget(m_content);
     auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow,
-                                     16 - CardFrame::kShadow, 16 - CardFrame::kShadow);
-    auto* card = new CardFrame(12, QColor(), holder);
+    holderLayout->setContentsMargins(16 - kCardShadowRoom, 16 - kCardShadowRoom, 16 - kCardShadowRoom,
+                                     16 - kCardShadowRoom);
+    auto* card = fidelesCard(12, QColor(), holder);
     card->setObjectName(QStringLiteral("fidelesHeaderCard"));
     holderLayout->addWidget(card);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16 + CardFrame::kShadow, 16 + CardFrame::kShadow - 2, 16 + CardFrame::kShadow,
-                               16 + CardFrame::kShadow + 2);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
 
     auto* row = new QHBoxLayout;
@@ -358,20 +340,20 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     auto* layoutWidget = new QWidget(m_listArea);
     layoutWidget->setObjectName(QStringLiteral("fidelesTableLayout"));
     auto* column = new QVBoxLayout(layoutWidget);
-    column->setContentsMargins(16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16 - CardFrame::kShadow, 16);
-    column->setSpacing(16 - CardFrame::kShadow);
+    column->setContentsMargins(16 - kCardShadowRoom, 16 - kCardShadowRoom, 16 - kCardShadowRoom, 16);
+    column->setSpacing(16 - kCardShadowRoom);
 
-    auto* card = new CardFrame(10, theme::kGrey300, layoutWidget);
+    auto* card = fidelesCard(10, theme::kGrey300, layoutWidget);
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(CardFrame::kShadow + 1, CardFrame::kShadow - 1, CardFrame::kShadow + 1,
-                                   CardFrame::kShadow + 4);
+    cardLayout->setContentsMargins(1, 1, 1, 2);
     m_model = new FidelesTableModel(this);
     m_table = new core::ui::PaginatedTable(card);
     m_table->view()->setObjectName(QStringLiteral("fidelesTable"));
     m_table->view()->horizontalHeader()->setObjectName(QStringLiteral("fidelesHeader"));
     // Fixed widths for the number, photo and buttons; the texts share the rest, the longer kinds
-    // (role, phone) a little more.
-    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 100};
+    // (role, phone) a little more. The buttons' column holds its two round buttons and their gap
+    // inside the cell margins: 2 * 12 + 40 + 4 + 40.
+    static const int kFixed[] = {60, 80, 0, 0, 0, 0, 0, 108};
     static const double kWeights[] = {0, 0, 0.9, 1.0, 1.05, 1.25, 1.55, 0};
     QList<core::ui::TableColumn> columns;
     for (int c = 0; c < FidelesTableModel::ColumnCount; ++c) {
@@ -401,7 +383,6 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     style.cellTextMargins = QMargins(15, 0, 15, 1);
     style.cellWidgetMargins = QMargins(12, 0, 12, 1);
     style.sortableHeadingInset = 12;
-    style.columnsUnderScrollBar = true;
     m_table->setTableStyle(style);
     m_table->setColumns(columns);
     m_table->setFillLastPage(false);
@@ -664,6 +645,10 @@ void ListeFidelesPage::_handleAddFidele()
     form->setMinimumSize(400, 500);
     form->setMaximumWidth(700);
     QPointer<ListeFidelesPage> self(this);
+    form->setOnMayHaveSaved([self] {
+        if (self)
+            self->_loadNomEgliseAndFideles();
+    });
     core::ui::DialogOptions options;
     options.barrierDismissible = true;
     core::ui::OverlayDialog::show(this, form, options, [self](const std::optional<QVariant>& result) {
@@ -685,10 +670,12 @@ void ListeFidelesPage::_handleEditFidele(const FideleData& fidele)
     core::diag(QStringLiteral("Modifier le fidèle: ") + fullName(fidele) + QStringLiteral(" (ID: ") +
                *fidele.id + QStringLiteral(")"));
     QPointer<ListeFidelesPage> self(this);
-    auto* form = new ModificationDesFidelesPage(fidele, [self] {
+    const auto reload = [self] {
         if (self)
             self->_loadNomEgliseAndFideles();
-    });
+    };
+    auto* form = new ModificationDesFidelesPage(fidele, reload);
+    form->setOnMayHaveSaved(reload);
     form->setMaximumWidth(700);
     form->setMaximumHeight(qMax(200, int(window()->height() * 0.9)));
     core::ui::DialogOptions options;
@@ -722,14 +709,15 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
                                 core::theme::kRedBright);
             return;
         }
-        deleteFidele(*id, self, [self, close](const std::optional<core::AppError>& error) {
-            close(!error);
+        deleteFidele(*id, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
+            close(outcome.ok());
             if (!self)
                 return;
-            if (error) {
-                self->_showSnackBar(QStringLiteral("Erreur lors de la suppression: ") +
-                                        withoutFirstException(error->text()),
-                                    core::theme::kRedBright);
+            if (!outcome) {
+                self->_showSnackBar(deleteFideleFailureText(outcome.problem()), core::theme::kRedBright);
+                // A deletion that timed out may have been done all the same: the list shows which.
+                if (outcome.problem().timedOut)
+                    self->_loadNomEgliseAndFideles();
                 return;
             }
             self->_showSnackBar(QStringLiteral("Fidèle supprimé avec succès!"), kBlue);

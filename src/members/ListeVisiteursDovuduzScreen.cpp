@@ -360,7 +360,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
         auto* button = new QToolButton(parent);
         button->setObjectName(QStringLiteral("supprimerVisiteur"));
         button->setToolTip(QStringLiteral("Supprimer"));
-        button->setAccessibleName(QStringLiteral("Supprimer"));
+        // Heard without the row around it, the name says what goes.
+        button->setAccessibleName(QStringLiteral("Supprimer le visiteur"));
         button->setIcon(theme::icon(QStringLiteral("delete"), 20, core::theme::kDanger));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
@@ -480,18 +481,9 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
         return;
     }
 
-    core::Fields fields{{QStringLiteral("eglise_locale"), *church}};
-    if (nom && !nom->isEmpty())
-        fields.append({QStringLiteral("nom"), *nom});
-    if (dateDebut)
-        fields.append({QStringLiteral("date_debut"), core::format::wireDate(*dateDebut)});
-    if (dateFin)
-        fields.append({QStringLiteral("date_fin"), core::format::wireDate(*dateFin)});
-    fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
-
     const QString loadedNom = nom.value_or(QString());
     api::listVisiteurs(
-        fields, this,
+        {.egliseLocale = *church, .nom = nom, .dateDebut = dateDebut, .dateFin = dateFin}, this,
         [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
             if (!m_load.finish(generation))
@@ -572,7 +564,7 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 
 void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    api::deleteVisiteur(id, this, [this, close](const core::Outcome<QJsonObject>& outcome) {
+    api::deleteVisiteur(id, this, [this, close](const core::Outcome<core::Accepted>& outcome) {
         close(bool(outcome));
         if (outcome) {
             core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur supprimé avec succès !"),
@@ -581,6 +573,9 @@ void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::
             return;
         }
         core::ui::showFloatingSnackBar(this, kDeleteTexts.text(outcome.problem()), core::theme::kRed);
+        // A deletion that timed out may have been done all the same: the list shows which.
+        if (outcome.problem().timedOut)
+            _fetchWithCurrentFilters();
     });
 }
 

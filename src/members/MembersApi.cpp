@@ -6,7 +6,9 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/format/DateText.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -109,17 +111,38 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
 
 } // namespace
 
-void saveFidele(const core::Fields& fields, const QList<core::FilePart>& files,
+namespace {
+
+core::Fields fideleFields(const FideleEntry& entry)
+{
+    return {
+        {QStringLiteral("nom"), entry.nom},
+        {QStringLiteral("prenom"), entry.prenom},
+        {QStringLiteral("profession"), entry.profession},
+        {QStringLiteral("eglise_locale"), entry.egliseLocale},
+        {QStringLiteral("telephone"), entry.telephone},
+        {QStringLiteral("domicile"), entry.domicile},
+        {QStringLiteral("responsabilite"), entry.responsabilite},
+        {QStringLiteral("baptise"), entry.baptise},
+        {QStringLiteral("civilite"), entry.civilite},
+    };
+}
+
+} // namespace
+
+void saveFidele(const FideleEntry& entry, const QList<core::FilePart>& files,
                 const core::RequestOptions& options, QObject* context, Done<std::optional<QString>> done)
 {
     postFideleForm(QStringLiteral("enregistrerFidele.php"),
-                   QStringLiteral("la réponse ne dit pas si l'enregistrement a réussi."), fields, files,
-                   options, context, std::move(done));
+                   QStringLiteral("la réponse ne dit pas si l'enregistrement a réussi."), fideleFields(entry),
+                   files, options, context, std::move(done));
 }
 
-void modifyFidele(const core::Fields& fields, const QList<core::FilePart>& files, QObject* context,
-                  Done<std::optional<QString>> done)
+void modifyFidele(const QString& id, const FideleEntry& entry, const QList<core::FilePart>& files,
+                  QObject* context, Done<std::optional<QString>> done)
 {
+    core::Fields fields = fideleFields(entry);
+    fields.prepend({QStringLiteral("id_fidele"), id});
     postFideleForm(QStringLiteral("modifierFidele.php"),
                    QStringLiteral("la réponse ne dit pas si la modification a réussi."), fields, files, {},
                    context, std::move(done));
@@ -127,8 +150,17 @@ void modifyFidele(const core::Fields& fields, const QList<core::FilePart>& files
 
 // --- visitors ---
 
-void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visiteur>> done)
+void listVisiteurs(const VisiteurFilter& filter, QObject* context, Done<QList<Visiteur>> done)
 {
+    core::Fields fields{{QStringLiteral("eglise_locale"), filter.egliseLocale}};
+    if (filter.nom && !filter.nom->isEmpty())
+        fields.append({QStringLiteral("nom"), *filter.nom});
+    if (filter.dateDebut)
+        fields.append({QStringLiteral("date_debut"), core::format::wireDate(*filter.dateDebut)});
+    if (filter.dateFin)
+        fields.append({QStringLiteral("date_fin"), core::format::wireDate(*filter.dateFin)});
+    // A new value each time: no cache on the way can answer with an old list.
+    fields.append({QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())});
     core::app().backend->postForm(
         QStringLiteral("liste_visiteurs.php"), fields, context,
         [done = std::move(done)](const core::Reply& reply) {
@@ -144,7 +176,7 @@ void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visi
         noCacheHeaders());
 }
 
-void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done)
+void deleteVisiteur(qint64 id, QObject* context, Done<core::Accepted> done)
 {
     const core::Fields fields{{QStringLiteral("id_visiteur"), QString::number(id)}};
     core::app().backend->postForm(
@@ -154,16 +186,30 @@ void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done)
                 core::diag(QStringLiteral("Statut de la réponse de suppression: ") + core::statusText(reply));
             if (reply.answered())
                 core::diag(QStringLiteral("Réponse de suppression: "), reply.body);
-            done(core::readEnvelope(reply));
+            done(core::readEnvelope(reply).then(
+                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
         },
         noCacheHeaders());
 }
 
-void saveVisiteur(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+void saveVisiteur(const VisiteurEntry& entry, QObject* context, Done<core::Accepted> done)
 {
+    const core::Fields fields{
+        {QStringLiteral("nom_prenom"), entry.nomPrenom},
+        {QStringLiteral("provenance"), entry.provenance},
+        {QStringLiteral("contact"), entry.contact},
+        {QStringLiteral("lieu_habitation"), entry.lieuHabitation},
+        {QStringLiteral("sexe"), entry.sexe},
+        {QStringLiteral("chretien"), entry.chretien},
+        {QStringLiteral("eglise_locale"), entry.egliseLocale},
+        {QStringLiteral("date_visite"), entry.dateVisite},
+    };
     core::app().backend->postForm(
         QStringLiteral("enregistrer_visiteur.php"), fields, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); });
+        [done = std::move(done)](const core::Reply& reply) {
+            done(core::readEnvelope(reply).then(
+                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
+        });
 }
 
 // --- cells ---
@@ -202,7 +248,8 @@ void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cell
         cellHeaders());
 }
 
-void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context, Done<QJsonObject> done)
+void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
+                   Done<core::Accepted> done)
 {
     core::BackendClient* backend = core::app().backend;
     const QByteArray body = core::JsonObjectWriter()
@@ -220,13 +267,24 @@ void deleteCellule(const QString& id, const QString& egliseLocale, QObject* cont
                            core::statusText(reply));
                 core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Corps: "), reply.body);
             }
-            done(core::readEnvelope(reply, core::StatusCheck::After));
+            done(core::readEnvelope(reply, core::StatusCheck::After)
+                     .then([](const QJsonObject&) -> core::Outcome<core::Accepted> {
+                         return core::Accepted{};
+                     }));
         },
         cellHeaders());
 }
 
-void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> done)
+void saveCellule(const CelluleEntry& entry, QObject* context, Done<std::optional<QString>> done)
 {
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("nom_cellule"), entry.nomCellule)
+                                .add(QStringLiteral("responsable"), entry.responsable)
+                                .add(QStringLiteral("quartier"), entry.quartier)
+                                .add(QStringLiteral("jour"), entry.jour)
+                                .add(QStringLiteral("horaire"), entry.horaire)
+                                .add(QStringLiteral("eglise_locale"), entry.egliseLocale)
+                                .toJson();
     core::BackendClient* backend = core::app().backend;
     core::diag(QStringLiteral("URL de l'API utilisée pour POST: ") +
                backend->url(QStringLiteral("enregistrer_cellule.php")).toString(QUrl::FullyEncoded));
@@ -240,7 +298,13 @@ void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> don
                 core::diag(QStringLiteral("HTTP Status Code: ") + core::statusText(reply));
                 core::diag(QStringLiteral("HTTP Response Body: "), reply.body);
             }
-            done(core::readEnvelope(reply, core::StatusCheck::After));
+            done(core::readEnvelope(reply, core::StatusCheck::After)
+                     .then([](const QJsonObject& answer) -> core::Outcome<std::optional<QString>> {
+                         const QJsonValue message = answer.value(QStringLiteral("message"));
+                         if (message.isString() && !message.toString().isEmpty())
+                             return std::optional<QString>(message.toString());
+                         return std::optional<QString>();
+                     }));
         },
         options);
 }

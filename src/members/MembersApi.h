@@ -8,6 +8,7 @@
 #include "core/backend/Outcome.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -41,26 +42,70 @@ void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done);
 // text). A `success` that is not a boolean in an answer that does not refuse anyway, or a refusal
 // without a text `message`, is a Shape problem whose description says so; a refusal with its text is
 // Refused, the text being the answer's `message`.
-void saveFidele(const core::Fields& fields, const QList<core::FilePart>& files,
+// A member as both forms send it: the fields as typed, the choices' values (empty when none) and
+// the church.
+struct FideleEntry {
+    QString nom;
+    QString prenom;
+    QString profession;
+    QString egliseLocale;
+    QString telephone;
+    QString domicile;
+    QString responsabilite;
+    QString baptise;
+    QString civilite;
+};
+void saveFidele(const FideleEntry& entry, const QList<core::FilePart>& files,
                 const core::RequestOptions& options, QObject* context, Done<std::optional<QString>> done);
-void modifyFidele(const core::Fields& fields, const QList<core::FilePart>& files, QObject* context,
-                  Done<std::optional<QString>> done);
+void modifyFidele(const QString& id, const FideleEntry& entry, const QList<core::FilePart>& files,
+                  QObject* context, Done<std::optional<QString>> done);
 
 // --- visitors ---
-// liste_visiteurs.php: the visitors the filters select.
-void listVisiteurs(const core::Fields& fields, QObject* context, Done<QList<Visiteur>> done);
+// What the visitor list asks for: the visitors of one church, by name and by day of visit where
+// those are given.
+struct VisiteurFilter {
+    QString egliseLocale;
+    std::optional<QString> nom; // sent only when not empty
+    std::optional<QDate> dateDebut;
+    std::optional<QDate> dateFin;
+};
+// liste_visiteurs.php: the visitors the filter selects.
+void listVisiteurs(const VisiteurFilter& filter, QObject* context, Done<QList<Visiteur>> done);
 // supprimer_visiteur.php
-void deleteVisiteur(qint64 id, QObject* context, Done<QJsonObject> done);
+void deleteVisiteur(qint64 id, QObject* context, Done<core::Accepted> done);
+// A new visitor, as the entry sends it: the texts as typed (trimmed by the form), the choices'
+// values, the session church and the day of visit as the form shows it.
+struct VisiteurEntry {
+    QString nomPrenom;
+    QString provenance;
+    QString contact;
+    QString lieuHabitation;
+    QString sexe;
+    QString chretien;
+    QString egliseLocale;
+    QString dateVisite;
+};
 // enregistrer_visiteur.php
-void saveVisiteur(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+void saveVisiteur(const VisiteurEntry& entry, QObject* context, Done<core::Accepted> done);
 
 // --- cells ---
 core::RequestOptions cellHeaders();
 // lister_cellules.php: the cells of one church.
 void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cellule>> done);
 // supprimer_cellule.php: a non-200 answer is a Status problem that keeps the reply object.
-void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context, Done<QJsonObject> done);
-// enregistrer_cellule.php: same reading as the delete.
-void saveCellule(const QByteArray& body, QObject* context, Done<QJsonObject> done);
+void deleteCellule(const QString& id, const QString& egliseLocale, QObject* context,
+                   Done<core::Accepted> done);
+// A new cell, as its entry sends it (the texts trimmed by the form).
+struct CelluleEntry {
+    QString nomCellule;
+    QString responsable;
+    QString quartier;
+    QString jour;
+    QString horaire;
+    QString egliseLocale;
+};
+// enregistrer_cellule.php: same reading as the delete; the backend's `message` when it is a text
+// that is not empty.
+void saveCellule(const CelluleEntry& entry, QObject* context, Done<std::optional<QString>> done);
 
 } // namespace members::api

@@ -115,8 +115,8 @@ void ModificationDesFidelesPage::_modifierFidele()
     if (!valid)
         return;
     setBusy(true);
-    core::Fields fields = memberFields(church);
-    fields.prepend({QStringLiteral("id_fidele"), *m_fidele.recordId()});
+    const QString id = *m_fidele.recordId();
+    const api::FideleEntry entry = memberEntry(church);
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())
@@ -128,11 +128,12 @@ void ModificationDesFidelesPage::_modifierFidele()
     }
     core::diag(QStringLiteral("DEBUG: Envoyé à l'API de modification: id_fidele=") + *m_fidele.recordId() +
                QStringLiteral(", eglise_locale=") + church);
-    api::modifyFidele(fields, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
+    api::modifyFidele(id, entry, files, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
         if (isClosed())
             return;
         setBusy(false);
         if (outcome) {
+            noteSaved();
             // A success without a message of its own is still a success.
             const QString text = outcome.value().value_or(QStringLiteral("Fidèle modifié avec succès."));
             // The snackbar belongs to the window: it stays when the form goes.
@@ -148,6 +149,7 @@ void ModificationDesFidelesPage::_modifierFidele()
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
             return QStringLiteral("Erreur: ") + core::refusalMessage(p).value_or(QString());
         });
+        noteSaveFailure(outcome.problem());
         showSnackBar(texts.text(outcome.problem()), false);
     });
 }

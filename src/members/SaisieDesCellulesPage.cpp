@@ -249,6 +249,12 @@ bool SaisieDesCellulesPage::validate()
         .run();
 }
 
+SaisieDesCellulesPage::~SaisieDesCellulesPage()
+{
+    if (m_mayHaveSaved && m_onAdded)
+        m_onAdded();
+}
+
 void SaisieDesCellulesPage::close()
 {
     if (auto* nav = core::ui::Navigator::of(this); nav && nav->depth() > 1 && nav->top() == this)
@@ -261,29 +267,27 @@ void SaisieDesCellulesPage::_submitForm()
         return;
     setBusy(true);
 
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("nom_cellule"), m_nomCellule->text().trimmed())
-                                .add(QStringLiteral("responsable"), m_responsable->text().trimmed())
-                                .add(QStringLiteral("quartier"), m_quartier->text().trimmed())
-                                .add(QStringLiteral("jour"), m_jour->text().trimmed())
-                                .add(QStringLiteral("horaire"), m_horaire->text().trimmed())
-                                .add(QStringLiteral("eglise_locale"), m_egliseLocale)
-                                .toJson();
-    api::saveCellule(body, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    const api::CelluleEntry entry{
+        .nomCellule = m_nomCellule->text().trimmed(),
+        .responsable = m_responsable->text().trimmed(),
+        .quartier = m_quartier->text().trimmed(),
+        .jour = m_jour->text().trimmed(),
+        .horaire = m_horaire->text().trimmed(),
+        .egliseLocale = m_egliseLocale,
+    };
+    api::saveCellule(entry, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
         const auto connectionFailure = [this](const QString& why) {
             core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
             _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"), kConnectionFailure);
         };
         if (outcome) {
-            const QJsonValue message = outcome.value().value(QStringLiteral("message"));
             _showCustomSnackBar(core::theme::kGreen, QStringLiteral("check_circle_outline"),
-                                message.isString() && !message.toString().isEmpty()
-                                    ? message.toString()
-                                    : QStringLiteral("Cellule enregistrée avec succès."));
+                                outcome.value().value_or(QStringLiteral("Cellule enregistrée avec succès.")));
             for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
                 field->setErrorText(QString());
                 field->setText(QString());
             }
+            m_mayHaveSaved = false; // the list is read again now
             if (m_onAdded)
                 m_onAdded();
             setBusy(false);
@@ -293,6 +297,12 @@ void SaisieDesCellulesPage::_submitForm()
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Transport:
+            if (problem.timedOut) {
+                m_mayHaveSaved = true;
+                _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"),
+                                    core::timedOutWriteText());
+                break;
+            }
             connectionFailure(problem.errorText);
             break;
         case core::ProblemKind::NotJson:

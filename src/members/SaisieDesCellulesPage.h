@@ -14,12 +14,14 @@ class FilledTextField;
 namespace members {
 
 // The form that records a new cell of `egliseLocale`: a page of its own, pushed by the cell list,
-// whose content is a dialog card. After a successful save it calls `onAdded` and closes.
+// whose content is a dialog card. After a successful save it calls `onAdded` and closes; after a
+// save that timed out, it calls `onAdded` when it goes.
 class SaisieDesCellulesPage : public QWidget {
     Q_OBJECT
 public:
     SaisieDesCellulesPage(const QString& egliseLocale, std::function<void()> onAdded,
                           QWidget* parent = nullptr);
+    ~SaisieDesCellulesPage() override;
 
     bool isBusy() const { return m_isLoading; }
 
@@ -39,6 +41,8 @@ private:
     QString m_egliseLocale;
     std::function<void()> m_onAdded;
     bool m_isLoading = false;
+    // A save timed out: the server may have stored it, so the list is read again when the form goes.
+    bool m_mayHaveSaved = false;
 
     QWidget* m_card = nullptr;
     core::ui::FilledTextField* m_nomCellule = nullptr;

@@ -120,7 +120,7 @@ void SaisieFidelePage::_enregistrerFidele()
     setBusy(true);
 
     // Everything is read now: what the user changes while the request runs does not reach it.
-    const core::Fields fields = memberFields(m_egliseLocale);
+    const api::FideleEntry entry = memberEntry(m_egliseLocale);
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())
@@ -138,11 +138,12 @@ void SaisieFidelePage::_enregistrerFidele()
             {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
 
     api::saveFidele(
-        fields, files, options, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
+        entry, files, options, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
             if (isClosed())
                 return;
             setBusy(false);
             if (outcome) {
+                noteSaved();
                 // A success without a message of its own is still a success.
                 const QString text =
                     outcome.value().value_or(QStringLiteral("Fidèle enregistré avec succès."));
@@ -171,6 +172,7 @@ void SaisieFidelePage::_enregistrerFidele()
             };
             static const core::FailureTexts messages = saveFailureTexts(
                 [](const core::Problem& p) { return core::refusalMessage(p).value_or(QString()); });
+            noteSaveFailure(outcome.problem());
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
 }

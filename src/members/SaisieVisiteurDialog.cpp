@@ -298,6 +298,12 @@ bool SaisieVisiteurDialog::validate()
     return valid;
 }
 
+SaisieVisiteurDialog::~SaisieVisiteurDialog()
+{
+    if (m_mayHaveSaved && m_onAdded)
+        m_onAdded();
+}
+
 void SaisieVisiteurDialog::setSaving(bool saving)
 {
     m_isSaving = saving;
@@ -330,22 +336,23 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         return;
     }
 
-    const core::Fields fields{
-        {QStringLiteral("nom_prenom"), m_nomPrenomController->text().trimmed()},
-        {QStringLiteral("provenance"), m_provenanceController->text().trimmed()},
-        {QStringLiteral("contact"), m_contactController->text().trimmed()},
-        {QStringLiteral("lieu_habitation"), m_lieuHabitationController->text().trimmed()},
-        {QStringLiteral("sexe"), m_sexe->value().value_or(QString())},
-        {QStringLiteral("chretien"), m_chretien->value().value_or(QString())},
-        {QStringLiteral("eglise_locale"), *church},
-        {QStringLiteral("date_visite"), m_dateVisiteController->text()},
+    const api::VisiteurEntry entry{
+        .nomPrenom = m_nomPrenomController->text().trimmed(),
+        .provenance = m_provenanceController->text().trimmed(),
+        .contact = m_contactController->text().trimmed(),
+        .lieuHabitation = m_lieuHabitationController->text().trimmed(),
+        .sexe = m_sexe->value().value_or(QString()),
+        .chretien = m_chretien->value().value_or(QString()),
+        .egliseLocale = *church,
+        .dateVisite = m_dateVisiteController->text(),
     };
-    api::saveVisiteur(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
+    api::saveVisiteur(entry, this, [this](const core::Outcome<core::Accepted>& outcome) {
         // Closed meanwhile: the outcome is dropped, as the user left.
         if (isClosed())
             return;
         setSaving(false);
         if (outcome) {
+            m_mayHaveSaved = false; // the list is read again now
             core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur enregistré avec succès !"),
                                            core::theme::kGreen);
             if (m_onAdded)
@@ -373,6 +380,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
                 },
             .write = true,
         };
+        m_mayHaveSaved = m_mayHaveSaved || outcome.problem().timedOut;
         core::ui::showFloatingSnackBar(this, texts.text(outcome.problem()), kSnackRed);
     });
 }

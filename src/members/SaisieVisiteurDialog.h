@@ -19,11 +19,13 @@ class FilledTextField;
 namespace members {
 
 // The dialog that records one new visitor of the session church. Shown in an overlay dialog; after
-// a successful save it runs `onAdded` and closes itself.
+// a successful save it runs `onAdded` and closes itself; after a save that timed out, it runs
+// `onAdded` when it goes, as the server may have stored it.
 class SaisieVisiteurDialog : public core::ui::DialogCard {
     Q_OBJECT
 public:
     explicit SaisieVisiteurDialog(std::function<void()> onAdded, QWidget* parent = nullptr);
+    ~SaisieVisiteurDialog() override;
 
     bool isSaving() const { return m_isSaving; }
     QSize sizeHint() const override;
@@ -42,6 +44,7 @@ private:
 
     std::function<void()> m_onAdded;
     bool m_isSaving = false;
+    bool m_mayHaveSaved = false;
 
     core::ui::FilledTextField* m_nomPrenomController = nullptr;
     core::ui::FilledTextField* m_provenanceController = nullptr;

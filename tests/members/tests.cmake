@@ -10,3 +10,5 @@ taviro_add_test(tst_members_forms SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_
 taviro_add_test(tst_members_pdf SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_pdf.cpp LIBS taviro_members_fixture)
 taviro_add_test(tst_cells SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cells.cpp LIBS taviro_app taviro_members)
 taviro_add_test(tst_visitors SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_visitors.cpp LIBS taviro_app taviro_members)
+taviro_add_test(tst_members_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_members_pages.cpp
+    LIBS taviro_members_fixture)

@@ -46,8 +46,13 @@ std::optional<core::AppError> remove(const QString& id)
     QObject context;
     bool done = false;
     std::optional<core::AppError> error;
-    members::deleteFidele(id, &context, [&](const std::optional<core::AppError>& e) {
-        error = e;
+    members::deleteFidele(id, &context, [&](const core::Outcome<core::Accepted>& outcome) {
+        // The reason, without the list's own opening words.
+        static const QString opening = QStringLiteral("Erreur lors de la suppression: ");
+        if (!outcome) {
+            const QString text = members::deleteFideleFailureText(outcome.problem());
+            error = core::AppError(text.startsWith(opening) ? text.mid(opening.size()) : text);
+        }
         done = true;
     });
     if (!QTest::qWaitFor([&] { return done; }, 5000))

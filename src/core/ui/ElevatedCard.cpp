@@ -51,8 +51,11 @@ void paintCard(QPainter& painter, const QRect& card, const CardLook& look)
 {
     paintCardShadow(painter, card, look);
     QPainterPath path;
-    path.addRoundedRect(QRectF(card), look.radius, look.radius);
+    const qreal inset = look.edgeInset;
+    path.addRoundedRect(QRectF(card).adjusted(inset, inset, -inset, -inset), look.radius, look.radius);
     painter.fillPath(path, look.fill);
+    if (look.border.isValid())
+        painter.strokePath(path, QPen(look.border, 1));
 }
 
 ElevatedCard::ElevatedCard(const CardLook& look, int padding, QWidget* parent)

@@ -16,12 +16,15 @@ struct CardLook {
     QColor shadowColor = QColor(0, 0, 0, 50);
     QPoint shadowOffset = QPoint(0, 2);
     QColor fill = Qt::white;
+    QColor border = QColor(); // a 1-px outline in this colour; none when invalid
+    // The fill (and the outline) this far inside the card: 0.5 puts a 1-px outline on whole pixels.
+    qreal edgeInset = 0;
 };
 
 // The shadow of a card at `card`. Blurring is slow and cards come in a handful of sizes: each
 // shadow image is rendered once per size and look and shared by every card that has them.
 void paintCardShadow(QPainter& painter, const QRect& card, const CardLook& look);
-// The shadow, then the rounded fill over it.
+// The shadow, then the rounded fill over it, then the outline if any.
 void paintCard(QPainter& painter, const QRect& card, const CardLook& look);
 // How far the shadow can reach past the card (before its offset).
 int shadowReach(const CardLook& look);

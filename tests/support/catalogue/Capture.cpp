@@ -201,9 +201,6 @@ struct KnownFault {
     const char* control;
 };
 const QList<KnownFault> kKnownFaults{
-    // The member table's button column is narrower than its two round buttons and their gap; widened,
-    // the table's columns no longer fit its width.
-    {"ulmaro-01-les-fideles-1400x900", "cut", "deleteButton"},
     // At 800x600 the tithe list's view stands lower than the floating "Imprimer" and "Ajouter" with
     // room for a bin above them: the first card's bin starts under "Imprimer" and leaves the view
     // before it clears it. Room at the list's foot does not help; the filters and totals that stay
