@@ -1,6 +1,7 @@
 #include "members/ListeCellulesDovuduzScreen.h"
 
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/Snackbars.h"
 #include "members/ApiCellule.h"
 #include "members/CelluleDataSource.h"
@@ -141,8 +142,8 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
     pal.setColor(QPalette::Text, Qt::white);
     m_searchController->setPalette(pal);
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, Qt::white),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, Qt::white),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_searchController->setMinimumWidth(
         core::ui::lineEditWidthFor(m_searchController, m_searchController->placeholderText(), 0));
     row->addWidget(m_searchController, 1);

@@ -2,6 +2,7 @@
 
 #include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FieldIcon.h"
 #include "members/FideleCard.h"
 #include "members/FideleCardList.h"
 #include "members/FidelePhoto.h"
@@ -249,7 +250,8 @@ QWidget* ListeFidelesPage::_buildHeaderCard()
     m_search->setAccessibleName(QStringLiteral("Rechercher un fidèle"));
     m_search->setFont(theme::font(kPoppins, 14));
     m_search->setMinimumHeight(48);
-    m_search->addAction(theme::icon(QStringLiteral("search"), 24, kBlue), QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_search, theme::icon(QStringLiteral("search"), 24, kBlue),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 10px; "
                                            "padding: 0 12px 0 6px; color: %2; }")
                                 .arg(theme::kBlueWash.name(), theme::kOnSurface.name()));

@@ -3,6 +3,7 @@
 #include "core/format/DateText.h"
 #include "core/platform/PrintNotice.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/FieldIcon.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
@@ -214,8 +215,9 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
 
     m_searchController = headerField(QStringLiteral("Rechercher par nom de visiteur"), header);
     m_searchController->setObjectName(QStringLiteral("searchField"));
-    m_searchController->addAction(theme::icon(QStringLiteral("search"), 22, QColor(255, 255, 255, 220)),
-                                  QLineEdit::LeadingPosition);
+    core::ui::fieldIcon(m_searchController,
+                        theme::icon(QStringLiteral("search"), 22, QColor(255, 255, 255, 220)),
+                        QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding and the focused border of the header fields' style sheet.
     constexpr int fieldSides = 8 + 2;
     m_searchController->setMinimumWidth(
@@ -231,8 +233,9 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
         field->setObjectName(name);
         field->setReadOnly(true);
         field->setCursor(Qt::PointingHandCursor);
-        QAction* pick = field->addAction(theme::icon(QStringLiteral("calendar_today"), 20, Qt::white),
-                                         QLineEdit::TrailingPosition);
+        QAction* pick = core::ui::fieldIcon(
+            field, theme::icon(QStringLiteral("calendar_today"), 20, Qt::white), QLineEdit::TrailingPosition,
+            isDebut ? QStringLiteral("Choisir la date de début") : QStringLiteral("Choisir la date de fin"));
         pick->setToolTip(hint);
         connect(pick, &QAction::triggered, this, [this, isDebut] { _selectDate(isDebut); });
         field->installEventFilter(this);

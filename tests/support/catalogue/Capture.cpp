@@ -206,11 +206,6 @@ const QList<KnownFault> kKnownFaults{
     // before it clears it. Room at the list's foot does not help; the filters and totals that stay
     // above the list take the height it lacks.
     {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
-    // The icons inside the search and date fields of the member, visitor and cell lists have no name
-    // for a screen reader yet.
-    {"ulmaro-01-les-fideles", "unnamed", "QLineEditIconButton"},
-    {"ulmaro-05-visiteurs", "unnamed", "QLineEditIconButton"},
-    {"ulmaro-07-cellules", "unnamed", "QLineEditIconButton"},
 };
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
