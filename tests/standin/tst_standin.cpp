@@ -36,6 +36,22 @@ using namespace standin;
 
 namespace {
 
+// The most a sending and a receiving socket of this machine can hold together, as the kernel lets
+// them grow (16 MiB where it does not say).
+std::size_t socketBuffersBound()
+{
+    const auto largest = [](const char* path) -> std::size_t {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return 8 * 1024 * 1024;
+        const QList<QByteArray> values = file.readAll().simplified().split(' ');
+        bool ok = false;
+        const qulonglong value = values.isEmpty() ? 0 : values.last().toULongLong(&ok);
+        return ok ? std::size_t(value) : std::size_t(8 * 1024 * 1024);
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem");
+}
+
 using Fields = QList<QPair<QString, QString>>;
 
 struct Answer {
@@ -627,11 +643,13 @@ void StandinTest::oversizedBodyGets413_data()
     QTest::addColumn<bool>("chunked");
     QTest::addColumn<std::size_t>("size");
     QTest::addColumn<bool>("answered");
-    // Well beyond what the two sockets' buffers hold between them.
-    constexpr std::size_t beyondBuffers = 16 * 1024 * 1024;
+    // Well beyond what the two sockets' buffers can hold between them, or the whole body fits in them
+    // and the client may read the server's answer before its reset.
+    const std::size_t beyondBuffers = socketBuffersBound() + 8 * 1024 * 1024;
     QTest::newRow("declared length") << false << kMaxBodyBytes + 1 << true;
     QTest::newRow("chunked, no declared length") << true << kMaxBodyBytes + 1 << true;
-    QTest::newRow("chunked, megabytes past the limit") << true << kMaxBodyBytes + beyondBuffers << true;
+    QTest::newRow("chunked, megabytes past the limit")
+        << true << kMaxBodyBytes + (kMaxDrainBytes - kMaxBodyBytes) / 2 << true;
     QTest::newRow("chunked, megabytes past the bound") << true << kMaxDrainBytes + beyondBuffers << false;
 }
 
