@@ -5,6 +5,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QPushButton>
@@ -104,6 +105,7 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
                         theme::kRedBright);
             return;
         case core::ProblemKind::Transport:
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
             if (problem.failure == core::Failure::Connection) {
                 showMessage(core::writeFailureText(problem, QStringLiteral("Votre connexion est inactive.")),
                             theme::kRedBright);

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "committee/ListeMembresComite.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
@@ -89,6 +90,8 @@ QWidget* writingPage(const QString& page)
         return new youth::ListeReunionsDovuduzScreenYULMARO;
     if (page == QLatin1String("local meetings"))
         return new committee::ListeReunionsDovuduzScreen;
+    if (page == QLatin1String("local committee member edit"))
+        return new committee::ListeMembresComite;
     if (page == QLatin1String("tithes"))
         return new finances::ListeDimesOfrandes;
     if (page == QLatin1String("donations"))
@@ -397,6 +400,11 @@ private slots:
             << QStringLiteral("ajouter_type_depense.php") << QStringLiteral("addTypeFab")
             << QStringList{QStringLiteral("libelleField"), QStringLiteral("Loyer")}
             << QStringLiteral("enregistrerButton") << QString();
+        QTest::newRow("local committee member edit")
+            << QStringLiteral("ULMARO") << QStringLiteral("liste_des_membre_comite.php")
+            << QStringLiteral("modifComitelocal.php") << QStringLiteral("modifierButton")
+            << QStringList{QStringLiteral("posteField"), QStringLiteral("Tresorier")}
+            << QStringLiteral("enregistrerButton") << QStringLiteral("fermerButton");
     }
 
     void timedOutSaveMayHaveBeenSaved()
