@@ -65,13 +65,61 @@ void postEnvelope(QWidget* page, const QString& path, const QByteArray& body, An
     });
 }
 
+// The text of an accepted envelope's `message`, when it is one.
+core::Outcome<std::optional<QString>> envelopeMessage(const core::Outcome<QJsonObject>& envelope)
+{
+    return envelope.then([](const QJsonObject& answer) -> core::Outcome<std::optional<QString>> {
+        const QJsonValue message = answer.value(QStringLiteral("message"));
+        return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+    });
+}
+
+void postForMessage(QWidget* page, const QString& path, const QByteArray& body,
+                    Done<std::optional<QString>> done)
+{
+    postFromPage(page, path, body, AnswerLog::Silent, [done = std::move(done)](const core::Reply& reply) {
+        done(envelopeMessage(core::readEnvelope(reply, core::StatusCheck::Never)));
+    });
+}
+
 } // namespace
 
-void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+AdminSession AdminSession::fromJson(const QJsonObject& answer)
 {
+    auto text = [&answer](const QString& key) -> core::Outcome<QString> {
+        const core::Outcome<std::optional<QString>> value = core::readText(answer, key);
+        if (!value)
+            return value.problem();
+        return value.value().value_or(QString());
+    };
+    auto id = [&answer]() -> core::Outcome<QString> {
+        const QJsonValue value = answer.value(QStringLiteral("id_admin"));
+        if (value.isNull() || value.isUndefined())
+            return QString();
+        const std::optional<QString> text = core::textForm(value);
+        if (!text) {
+            core::Problem problem;
+            problem.kind = core::ProblemKind::Shape;
+            problem.description = QStringLiteral("id_admin n'a pas de forme texte");
+            return problem;
+        }
+        return *text;
+    };
+    return {text(QStringLiteral("nom_eglise")), text(QStringLiteral("typeAdmin")), id()};
+}
+
+void login(const QString& login, const QString& password, QObject* context, Done<AdminSession> done)
+{
+    const core::Fields fields{
+        {QStringLiteral("login"), login},
+        {QStringLiteral("password"), password},
+    };
     core::app().backend->postForm(
-        QStringLiteral("connexion.php"), fields, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); });
+        QStringLiteral("connexion.php"), fields, context, [done = std::move(done)](const core::Reply& reply) {
+            done(core::readEnvelope(reply).then([](const QJsonObject& answer) -> core::Outcome<AdminSession> {
+                return AdminSession::fromJson(answer);
+            }));
+        });
 }
 
 void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
@@ -86,23 +134,23 @@ void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
                  [done = std::move(done)](const core::Reply& reply) { done(readChurchCreation(reply)); });
 }
 
-void requestPasswordReset(QWidget* page, const QString& email, Done<QJsonObject> done)
+void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done)
 {
     const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("email"), email).toJson();
-    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
-                 AnswerLog::Silent, std::move(done));
+    postForMessage(page, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
+                   std::move(done));
 }
 
 void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
-                   Done<QJsonObject> done)
+                   Done<std::optional<QString>> done)
 {
     const QByteArray body = core::JsonObjectWriter()
                                 .add(QStringLiteral("email"), email)
                                 .add(QStringLiteral("token"), token)
                                 .add(QStringLiteral("password"), password)
                                 .toJson();
-    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
-                 AnswerLog::Silent, std::move(done));
+    postForMessage(page, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
+                   std::move(done));
 }
 
 void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,

@@ -9,6 +9,7 @@
 #include "core/backend/Encoding.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -18,8 +19,20 @@ namespace accounts::api {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// connexion.php: the envelope of a login the backend accepted.
-void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done);
+// What an accepted login tells of the administrator, each value read on its own and in the order the
+// session keeps them: the church and the type (empty when absent), then the id in its text form (empty
+// when absent or null). A value of the wrong type is a Shape problem of that value alone, so that the
+// values before it can still be kept.
+struct AdminSession {
+    core::Outcome<QString> nomEglise;
+    core::Outcome<QString> typeAdmin;
+    core::Outcome<QString> idAdmin;
+
+    static AdminSession fromJson(const QJsonObject& answer);
+};
+
+// connexion.php, with the login and the password as given.
+void login(const QString& login, const QString& password, QObject* context, Done<AdminSession> done);
 
 // The calls below belong to a page of the account routes: their answer is dropped once the page has
 // left the route.
@@ -32,10 +45,10 @@ void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done
 // NotJson or Shape; an empty body a Status problem with an empty body.
 void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
 // recuperation_mot_de_passe/request_password_reset.php and reset_password.php: envelopes read
-// whatever the status.
-void requestPasswordReset(QWidget* page, const QString& email, Done<QJsonObject> done);
+// whatever the status; an accepted one gives its `message` when that is a text.
+void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done);
 void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
-                   Done<QJsonObject> done);
+                   Done<std::optional<QString>> done);
 
 // The two halves of the statistics page. A request that got no answer is the problem of both.
 struct Statistics {
