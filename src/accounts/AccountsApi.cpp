@@ -122,16 +122,38 @@ void login(const QString& login, const QString& password, QObject* context, Done
         });
 }
 
-void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+void createAccount(QWidget* page, const NewAccount& account, Done<std::optional<QString>> done)
 {
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), account.login)
+                                .add(QStringLiteral("email"), account.email)
+                                .add(QStringLiteral("password"), account.password)
+                                .toJson();
     postEnvelope(page, QStringLiteral("creation_compte_dovuduz.php"), body, AnswerLog::Logged,
-                 std::move(done));
+                 [done = std::move(done)](const core::Outcome<QJsonObject>& envelope) {
+                     done(envelope.then([](const QJsonObject& answer) {
+                         return core::readText(answer, QStringLiteral("eglise"));
+                     }));
+                 });
 }
 
-void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+void createChurch(QWidget* page, const NewChurch& church, Done<core::Accepted> done)
 {
-    postFromPage(page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
-                 [done = std::move(done)](const core::Reply& reply) { done(readChurchCreation(reply)); });
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), church.account.login)
+                                .add(QStringLiteral("email"), church.account.email)
+                                .add(QStringLiteral("password"), church.account.password)
+                                .add(QStringLiteral("nom_eglise"), church.nomEglise)
+                                .add(QStringLiteral("nombre_de_fidele"), QJsonValue(church.nombreDeFideles))
+                                .add(QStringLiteral("contact"), church.contact)
+                                .add(QStringLiteral("localisation"), church.localisation)
+                                .toJson();
+    postFromPage(
+        page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
+        [done = std::move(done)](const core::Reply& reply) {
+            done(readChurchCreation(reply).then(
+                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
+        });
 }
 
 void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done)

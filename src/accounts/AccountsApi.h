@@ -37,13 +37,29 @@ void login(const QString& login, const QString& password, QObject* context, Done
 // The calls below belong to a page of the account routes: their answer is dropped once the page has
 // left the route.
 
-// creation_compte_dovuduz.php: the envelope of a first sign-up step, read whatever the status.
-void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
+// The account a sign-up asks for, its texts trimmed by the form.
+struct NewAccount {
+    QString login;
+    QString email;
+    QString password;
+};
+// creation_compte_dovuduz.php: the envelope of a first sign-up step, read whatever the status; an
+// accepted one gives the church it names under `eglise` (none when absent), a value there that is
+// not a text being a Shape problem.
+void createAccount(QWidget* page, const NewAccount& account, Done<std::optional<QString>> done);
+// The church that completes a sign-up.
+struct NewChurch {
+    NewAccount account;
+    QString nomEglise;
+    qint64 nombreDeFideles = 0;
+    QString contact;
+    QString localisation;
+};
 // finaliser_inscription.php: any 2xx answer is a success unless a JSON object in it refuses
 // (core::accepts, a `success` given there and not true as the endpoint's own flag): Refused. Another
 // status is a Status problem keeping the reply object; a body that does not read as an object gives
 // NotJson or Shape; an empty body a Status problem with an empty body.
-void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done);
+void createChurch(QWidget* page, const NewChurch& church, Done<core::Accepted> done);
 // recuperation_mot_de_passe/request_password_reset.php and reset_password.php: envelopes read
 // whatever the status; an accepted one gives its `message` when that is a text.
 void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done);

@@ -37,6 +37,34 @@ const QList<SentRequest>& sentRequests()
          [](QWidget* page) { api::login(QString(), QString(), page, [](const auto&) {}); },
          {},
          {{QStringLiteral("login"), QString()}, {QStringLiteral("password"), QString()}}},
+        {"sign-up",
+         QStringLiteral("creation_compte_dovuduz.php"),
+         [](QWidget* page) {
+             api::createAccount(page,
+                                {.login = QStringLiteral("pasteur.jean"),
+                                 .email = QStringLiteral("jean@exemple.ci"),
+                                 .password = QStringLiteral("s3cret \"é\"")},
+                                [](const auto&) {});
+         },
+         "{\"login\":\"pasteur.jean\",\"email\":\"jean@exemple.ci\",\"password\":\"s3cret \\\"é\\\"\"}",
+         {}},
+        {"church creation",
+         QStringLiteral("finaliser_inscription.php"),
+         [](QWidget* page) {
+             api::createChurch(page,
+                               {.account = {.login = QStringLiteral("pasteur.jean"),
+                                            .email = QStringLiteral("jean@exemple.ci"),
+                                            .password = QStringLiteral("s3cret")},
+                                .nomEglise = QStringLiteral("Église de Bethel"),
+                                .nombreDeFideles = 120,
+                                .contact = QStringLiteral("+225 07 00 00 00"),
+                                .localisation = QString()},
+                               [](const auto&) {});
+         },
+         "{\"login\":\"pasteur.jean\",\"email\":\"jean@exemple.ci\",\"password\":\"s3cret\",\"nom_eglise\":"
+         "\"Église de Bethel\",\"nombre_de_fidele\":120,\"contact\":\"+225 07 00 00 "
+         "00\",\"localisation\":\"\"}",
+         {}},
         {"password reset request",
          QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"),
          [](QWidget* page) {
