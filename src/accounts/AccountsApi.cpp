@@ -9,6 +9,7 @@
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace accounts::api {
@@ -175,10 +176,33 @@ void resetPassword(QWidget* page, const QString& email, const QString& token, co
                    std::move(done));
 }
 
-void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,
-                     QObject* context, std::function<bool()> wanted,
+qint64 figureOf(const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    // A count is never below 0.
+    return std::clamp<qint64>(core::intFromTextForm(value).value_or(0), 0, kMaxFigure);
+}
+
+StatisticTotals StatisticTotals::fromJson(const QJsonObject& data)
+{
+    return {.totalFideles = figureOf(data.value(QStringLiteral("total_fideles"))),
+            .totalBaptises = figureOf(data.value(QStringLiteral("total_baptises"))),
+            .totalNonBaptises = figureOf(data.value(QStringLiteral("total_non_baptises")))};
+}
+
+StatisticSplit StatisticSplit::fromJson(const QJsonObject& data)
+{
+    return {.hommes = figureOf(data.value(QStringLiteral("hommes"))),
+            .femmes = figureOf(data.value(QStringLiteral("femmes"))),
+            .enfants = figureOf(data.value(QStringLiteral("enfants")))};
+}
+
+void fetchStatistics(const QString& churchName, QObject* context, std::function<bool()> wanted,
                      std::function<void(const Statistics&)> done)
 {
+    const QString statsPath = QStringLiteral("tableau_de_bord.php");
+    const QString distributionPath = QStringLiteral("decompte.php");
     core::BackendClient* backend = core::app().backend;
     const QByteArray query = "church_name=" + core::uriComponentEncode(churchName);
     struct Pending {
@@ -204,7 +228,14 @@ void fetchStatistics(const QString& statsPath, const QString& distributionPath, 
         core::diag(QStringLiteral("Distribution API - Code de statut: ") + core::statusText(distribution) +
                        QStringLiteral(", Corps de la réponse: "),
                    distribution.body);
-        done({core::readEnvelopeObject(stats), core::readEnvelopeObject(distribution)});
+        done({core::readEnvelopeObject(stats).then(
+                  [](const QJsonObject& data) -> core::Outcome<StatisticTotals> {
+                      return StatisticTotals::fromJson(data);
+                  }),
+              core::readEnvelopeObject(distribution)
+                  .then([](const QJsonObject& data) -> core::Outcome<StatisticSplit> {
+                      return StatisticSplit::fromJson(data);
+                  })});
     };
     backend->get(backend->urlWithEncodedQuery(statsPath, query), context,
                  [pending, settle](const core::Reply& reply) {

@@ -3,12 +3,14 @@
 #include "core/backend/Outcome.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 
 #include "core/backend/Encoding.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QWidget;
@@ -66,16 +68,41 @@ void requestPasswordReset(QWidget* page, const QString& email, Done<std::optiona
 void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
                    Done<std::optional<QString>> done);
 
-// The two halves of the statistics page. A request that got no answer is the problem of both.
-struct Statistics {
-    core::Outcome<QJsonObject> totals; // the `data` object of tableau_de_bord.php
-    core::Outcome<QJsonObject> split;  // the `data` object of decompte.php
+// The largest figure kept: a count above it is taken as this much, far enough below the qint64 limit
+// that sums of figures cannot overflow whatever the server sends.
+inline constexpr qint64 kMaxFigure = std::numeric_limits<qint64>::max() / 4;
+
+// A figure of a reply: the value's text form read as a whole decimal number, within 0 and
+// kMaxFigure; 0 when missing, null or not a whole number.
+qint64 figureOf(const QJsonValue& value);
+
+// The `data` object of tableau_de_bord.php.
+struct StatisticTotals {
+    qint64 totalFideles = 0;
+    qint64 totalBaptises = 0;
+    qint64 totalNonBaptises = 0;
+
+    static StatisticTotals fromJson(const QJsonObject& data);
 };
 
-// Both requests leave at once; when both have come back and `wanted` still holds, their answers are
-// logged and read.
-void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,
-                     QObject* context, std::function<bool()> wanted,
+// The `data` object of decompte.php.
+struct StatisticSplit {
+    qint64 hommes = 0;
+    qint64 femmes = 0;
+    qint64 enfants = 0;
+
+    static StatisticSplit fromJson(const QJsonObject& data);
+};
+
+// The two halves of the statistics page. A request that got no answer is the problem of both.
+struct Statistics {
+    core::Outcome<StatisticTotals> totals;
+    core::Outcome<StatisticSplit> split;
+};
+
+// tableau_de_bord.php and decompte.php for the church named: both requests leave at once; when both
+// have come back and `wanted` still holds, their answers are logged and read.
+void fetchStatistics(const QString& churchName, QObject* context, std::function<bool()> wanted,
                      std::function<void(const Statistics&)> done);
 
 } // namespace accounts::api

@@ -113,6 +113,22 @@ private slots:
         }
         QCOMPARE(request->form, sent.form);
     }
+
+    // The statistics page asks both its scripts for the church named, in the query.
+    void statisticsOnTheWire()
+    {
+        TestEnv env;
+        QWidget page;
+        accounts::api::fetchStatistics(
+            QStringLiteral("Église de Bethel & Co"), &page, [] { return true; }, [](const auto&) {});
+        for (const QString& path : {QStringLiteral("tableau_de_bord.php"), QStringLiteral("decompte.php")}) {
+            const auto request = env.waitForRequest(path);
+            QVERIFY(request);
+            QCOMPARE(request->method, QStringLiteral("GET"));
+            QCOMPARE(request->rawQuery, QByteArray("church_name=%C3%89glise%20de%20Bethel%20%26%20Co"));
+            QVERIFY(request->body.isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(AccountsRequestsTest)
