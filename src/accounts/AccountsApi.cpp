@@ -9,6 +9,7 @@
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace accounts::api {
@@ -65,50 +66,143 @@ void postEnvelope(QWidget* page, const QString& path, const QByteArray& body, An
     });
 }
 
+// The text of an accepted envelope's `message`, when it is one.
+core::Outcome<std::optional<QString>> envelopeMessage(const core::Outcome<QJsonObject>& envelope)
+{
+    return envelope.then([](const QJsonObject& answer) -> core::Outcome<std::optional<QString>> {
+        const QJsonValue message = answer.value(QStringLiteral("message"));
+        return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+    });
+}
+
+void postForMessage(QWidget* page, const QString& path, const QByteArray& body,
+                    Done<std::optional<QString>> done)
+{
+    postFromPage(page, path, body, AnswerLog::Silent, [done = std::move(done)](const core::Reply& reply) {
+        done(envelopeMessage(core::readEnvelope(reply, core::StatusCheck::Never)));
+    });
+}
+
 } // namespace
 
-void login(const core::Fields& fields, QObject* context, Done<QJsonObject> done)
+AdminSession AdminSession::fromJson(const QJsonObject& answer)
 {
+    auto text = [&answer](const QString& key) -> core::Outcome<QString> {
+        const core::Outcome<std::optional<QString>> value = core::readText(answer, key);
+        if (!value)
+            return value.problem();
+        return value.value().value_or(QString());
+    };
+    auto id = [&answer]() -> core::Outcome<QString> {
+        const QJsonValue value = answer.value(QStringLiteral("id_admin"));
+        if (value.isNull() || value.isUndefined())
+            return QString();
+        const std::optional<QString> text = core::textForm(value);
+        if (!text) {
+            core::Problem problem;
+            problem.kind = core::ProblemKind::Shape;
+            problem.description = QStringLiteral("id_admin n'a pas de forme texte");
+            return problem;
+        }
+        return *text;
+    };
+    return {text(QStringLiteral("nom_eglise")), text(QStringLiteral("typeAdmin")), id()};
+}
+
+void login(const QString& login, const QString& password, QObject* context, Done<AdminSession> done)
+{
+    const core::Fields fields{
+        {QStringLiteral("login"), login},
+        {QStringLiteral("password"), password},
+    };
     core::app().backend->postForm(
-        QStringLiteral("connexion.php"), fields, context,
-        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelope(reply)); });
+        QStringLiteral("connexion.php"), fields, context, [done = std::move(done)](const core::Reply& reply) {
+            done(core::readEnvelope(reply).then([](const QJsonObject& answer) -> core::Outcome<AdminSession> {
+                return AdminSession::fromJson(answer);
+            }));
+        });
 }
 
-void createAccount(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+void createAccount(QWidget* page, const NewAccount& account, Done<std::optional<QString>> done)
 {
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), account.login)
+                                .add(QStringLiteral("email"), account.email)
+                                .add(QStringLiteral("password"), account.password)
+                                .toJson();
     postEnvelope(page, QStringLiteral("creation_compte_dovuduz.php"), body, AnswerLog::Logged,
-                 std::move(done));
+                 [done = std::move(done)](const core::Outcome<QJsonObject>& envelope) {
+                     done(envelope.then([](const QJsonObject& answer) {
+                         return core::readText(answer, QStringLiteral("eglise"));
+                     }));
+                 });
 }
 
-void createChurch(QWidget* page, const QByteArray& body, Done<QJsonObject> done)
+void createChurch(QWidget* page, const NewChurch& church, Done<core::Accepted> done)
 {
-    postFromPage(page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
-                 [done = std::move(done)](const core::Reply& reply) { done(readChurchCreation(reply)); });
+    const QByteArray body = core::JsonObjectWriter()
+                                .add(QStringLiteral("login"), church.account.login)
+                                .add(QStringLiteral("email"), church.account.email)
+                                .add(QStringLiteral("password"), church.account.password)
+                                .add(QStringLiteral("nom_eglise"), church.nomEglise)
+                                .add(QStringLiteral("nombre_de_fidele"), QJsonValue(church.nombreDeFideles))
+                                .add(QStringLiteral("contact"), church.contact)
+                                .add(QStringLiteral("localisation"), church.localisation)
+                                .toJson();
+    postFromPage(
+        page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
+        [done = std::move(done)](const core::Reply& reply) {
+            done(readChurchCreation(reply).then(
+                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
+        });
 }
 
-void requestPasswordReset(QWidget* page, const QString& email, Done<QJsonObject> done)
+void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done)
 {
     const QByteArray body = core::JsonObjectWriter().add(QStringLiteral("email"), email).toJson();
-    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
-                 AnswerLog::Silent, std::move(done));
+    postForMessage(page, QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"), body,
+                   std::move(done));
 }
 
 void resetPassword(QWidget* page, const QString& email, const QString& token, const QString& password,
-                   Done<QJsonObject> done)
+                   Done<std::optional<QString>> done)
 {
     const QByteArray body = core::JsonObjectWriter()
                                 .add(QStringLiteral("email"), email)
                                 .add(QStringLiteral("token"), token)
                                 .add(QStringLiteral("password"), password)
                                 .toJson();
-    postEnvelope(page, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
-                 AnswerLog::Silent, std::move(done));
+    postForMessage(page, QStringLiteral("recuperation_mot_de_passe/reset_password.php"), body,
+                   std::move(done));
 }
 
-void fetchStatistics(const QString& statsPath, const QString& distributionPath, const QString& churchName,
-                     QObject* context, std::function<bool()> wanted,
+qint64 figureOf(const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    // A count is never below 0.
+    return std::clamp<qint64>(core::intFromTextForm(value).value_or(0), 0, kMaxFigure);
+}
+
+StatisticTotals StatisticTotals::fromJson(const QJsonObject& data)
+{
+    return {.totalFideles = figureOf(data.value(QStringLiteral("total_fideles"))),
+            .totalBaptises = figureOf(data.value(QStringLiteral("total_baptises"))),
+            .totalNonBaptises = figureOf(data.value(QStringLiteral("total_non_baptises")))};
+}
+
+StatisticSplit StatisticSplit::fromJson(const QJsonObject& data)
+{
+    return {.hommes = figureOf(data.value(QStringLiteral("hommes"))),
+            .femmes = figureOf(data.value(QStringLiteral("femmes"))),
+            .enfants = figureOf(data.value(QStringLiteral("enfants")))};
+}
+
+void fetchStatistics(const QString& churchName, QObject* context, std::function<bool()> wanted,
                      std::function<void(const Statistics&)> done)
 {
+    const QString statsPath = QStringLiteral("tableau_de_bord.php");
+    const QString distributionPath = QStringLiteral("decompte.php");
     core::BackendClient* backend = core::app().backend;
     const QByteArray query = "church_name=" + core::uriComponentEncode(churchName);
     struct Pending {
@@ -134,7 +228,14 @@ void fetchStatistics(const QString& statsPath, const QString& distributionPath, 
         core::diag(QStringLiteral("Distribution API - Code de statut: ") + core::statusText(distribution) +
                        QStringLiteral(", Corps de la réponse: "),
                    distribution.body);
-        done({core::readEnvelopeObject(stats), core::readEnvelopeObject(distribution)});
+        done({core::readEnvelopeObject(stats).then(
+                  [](const QJsonObject& data) -> core::Outcome<StatisticTotals> {
+                      return StatisticTotals::fromJson(data);
+                  }),
+              core::readEnvelopeObject(distribution)
+                  .then([](const QJsonObject& data) -> core::Outcome<StatisticSplit> {
+                      return StatisticSplit::fromJson(data);
+                  })});
     };
     backend->get(backend->urlWithEncodedQuery(statsPath, query), context,
                  [pending, settle](const core::Reply& reply) {

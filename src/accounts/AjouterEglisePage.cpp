@@ -176,16 +176,14 @@ void AjouterEglisePage::_finaliserInscription()
     const QString localisation = m_localisation->text();
     setBusy(true);
 
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("login"), m_login)
-                                .add(QStringLiteral("email"), m_email)
-                                .add(QStringLiteral("password"), m_password)
-                                .add(QStringLiteral("nom_eglise"), m_nomEglise)
-                                .add(QStringLiteral("nombre_de_fidele"), QJsonValue(*count))
-                                .add(QStringLiteral("contact"), contact)
-                                .add(QStringLiteral("localisation"), localisation)
-                                .toJson();
-    api::createChurch(this, body, [this](const core::Outcome<QJsonObject>& outcome) {
+    const api::NewChurch church{
+        .account = {.login = m_login, .email = m_email, .password = m_password},
+        .nomEglise = m_nomEglise,
+        .nombreDeFideles = *count,
+        .contact = contact,
+        .localisation = localisation,
+    };
+    api::createChurch(this, church, [this](const core::Outcome<core::Accepted>& outcome) {
         if (outcome) {
             _showSuccessDialog();
             setBusy(false);

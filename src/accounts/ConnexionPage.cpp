@@ -303,79 +303,67 @@ void ConnexionPage::_seConnecter()
     m_errorText.clear();
     refresh();
 
-    const core::Fields fields{
-        {QStringLiteral("login"), m_card->identifiant().trimmed()},
-        {QStringLiteral("password"), m_card->motDePasse().trimmed()},
-    };
-    api::login(fields, this, [this](const core::Outcome<QJsonObject>& outcome) {
-        bool dispatched = false;
-        if (outcome) {
-            dispatched = _stockerInfosConnexion(outcome.value());
-            if (!dispatched && m_errorText.isEmpty())
-                m_errorText = kFailedConnection;
-        } else {
-            static const core::FailureTexts texts{
-                .transport =
-                    [](const core::Problem& p) {
-                        // Nothing went out: the settings name an address the program refuses.
-                        if (p.failure == core::Failure::Refused && core::app().backend)
-                            return core::AppSettings::refusedRootText(core::app().backend->root());
-                        return kFailedConnection;
-                    },
-                .status =
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur ") + p.statusText() +
-                               QStringLiteral(". Veuillez réessayer.");
-                    },
-                .refused =
-                    [](const core::Problem& p) {
-                        // The backend's message, else its error, else a text of our own.
-                        for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
-                            const core::Outcome<std::optional<QString>> text = core::readText(p.answer, key);
-                            if (!text)
-                                return kFailedConnection;
-                            if (text.value())
-                                return *text.value();
-                        }
-                        return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
-                    },
-                .otherwise = [](const core::Problem&) { return kFailedConnection; },
-            };
-            m_errorText = texts.text(outcome.problem());
-        }
-        m_busy = false;
-        refresh();
-        if (dispatched)
-            _navigateToAppropriateAdminScreen();
-    });
+    api::login(
+        m_card->identifiant().trimmed(), m_card->motDePasse().trimmed(), this,
+        [this](const core::Outcome<api::AdminSession>& outcome) {
+            bool dispatched = false;
+            if (outcome) {
+                dispatched = _stockerInfosConnexion(outcome.value());
+                if (!dispatched && m_errorText.isEmpty())
+                    m_errorText = kFailedConnection;
+            } else {
+                static const core::FailureTexts texts{
+                    .transport =
+                        [](const core::Problem& p) {
+                            // Nothing went out: the settings name an address the program refuses.
+                            if (p.failure == core::Failure::Refused && core::app().backend)
+                                return core::AppSettings::refusedRootText(core::app().backend->root());
+                            return kFailedConnection;
+                        },
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur serveur ") + p.statusText() +
+                                   QStringLiteral(". Veuillez réessayer.");
+                        },
+                    .refused =
+                        [](const core::Problem& p) {
+                            // The backend's message, else its error, else a text of our own.
+                            for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
+                                const core::Outcome<std::optional<QString>> text =
+                                    core::readText(p.answer, key);
+                                if (!text)
+                                    return kFailedConnection;
+                                if (text.value())
+                                    return *text.value();
+                            }
+                            return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+                        },
+                    .otherwise = [](const core::Problem&) { return kFailedConnection; },
+                };
+                m_errorText = texts.text(outcome.problem());
+            }
+            m_busy = false;
+            refresh();
+            if (dispatched)
+                _navigateToAppropriateAdminScreen();
+        });
 }
 
-bool ConnexionPage::_stockerInfosConnexion(const QJsonObject& reply)
+bool ConnexionPage::_stockerInfosConnexion(const api::AdminSession& admin)
 {
-    // Each value is stored as soon as it is read: a later one that is not a text stops the login.
+    // Each value is stored in turn: a later one of the wrong type stops the login.
     core::SessionStore* session = core::app().session;
-    const core::Outcome<std::optional<QString>> nomEglise =
-        core::readText(reply, QStringLiteral("nom_eglise"));
-    if (!nomEglise)
-        return false;
-    if (!session->setValue(core::SessionStore::kNomEglise, nomEglise.value().value_or(QString())))
-        return sessionNotWritten();
-    const core::Outcome<std::optional<QString>> typeAdmin =
-        core::readText(reply, QStringLiteral("typeAdmin"));
-    if (!typeAdmin)
-        return false;
-    if (!session->setValue(core::SessionStore::kTypeAdmin, typeAdmin.value().value_or(QString())))
-        return sessionNotWritten();
-    const QJsonValue id = reply.value(QStringLiteral("id_admin"));
-    QString idText;
-    if (!id.isNull() && !id.isUndefined()) {
-        const std::optional<QString> text = core::textForm(id);
-        if (!text)
+    const std::pair<QString, const core::Outcome<QString>*> values[] = {
+        {core::SessionStore::kNomEglise, &admin.nomEglise},
+        {core::SessionStore::kTypeAdmin, &admin.typeAdmin},
+        {core::SessionStore::kIdAdmin, &admin.idAdmin},
+    };
+    for (const auto& [key, value] : values) {
+        if (!*value)
             return false;
-        idText = *text;
+        if (!session->setValue(key, value->value()))
+            return sessionNotWritten();
     }
-    if (!session->setValue(core::SessionStore::kIdAdmin, idText))
-        return sessionNotWritten();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +9,10 @@ class QScrollArea;
 class QVariantAnimation;
 
 namespace accounts {
+
+namespace api {
+struct AdminSession;
+}
 
 class LoginForm;
 class LoginMotion;
@@ -37,8 +40,8 @@ protected:
 
 private:
     void _seConnecter();
-    // False when the reply holds a value of the wrong type: the login then fails.
-    bool _stockerInfosConnexion(const QJsonObject& reply);
+    // False when the answer holds a value of the wrong type: the login then fails.
+    bool _stockerInfosConnexion(const api::AdminSession& admin);
     void _navigateToAppropriateAdminScreen();
     void _showCustomDialog();
     void _checkInitialConnectivity();

@@ -69,23 +69,24 @@ void ForgotPasswordPage::_requestPasswordReset()
     if (isBusy() || !validateForm())
         return;
     setBusy(true);
-    api::requestPasswordReset(this, m_email->text(), [this](const core::Outcome<QJsonObject>& reply) {
-        const RecoveryOutcome outcome =
-            recoveryOutcome(reply, QStringLiteral("Un code de réinitialisation vous a été envoyé."));
-        if (outcome.succeeded) {
-            QPointer<ForgotPasswordPage> self(this);
-            _showSuccessDialog(outcome.message, [self] {
-                if (!self)
-                    return;
-                self->setBusy(false);
-                if (auto* nav = core::ui::Navigator::of(self))
-                    nav->push(new ResetPasswordPage(self->m_email->text()));
-            });
-            return;
-        }
-        setBusy(false);
-        _showErrorDialog(outcome.message);
-    });
+    api::requestPasswordReset(
+        this, m_email->text(), [this](const core::Outcome<std::optional<QString>>& reply) {
+            const RecoveryOutcome outcome =
+                recoveryOutcome(reply, QStringLiteral("Un code de réinitialisation vous a été envoyé."));
+            if (outcome.succeeded) {
+                QPointer<ForgotPasswordPage> self(this);
+                _showSuccessDialog(outcome.message, [self] {
+                    if (!self)
+                        return;
+                    self->setBusy(false);
+                    if (auto* nav = core::ui::Navigator::of(self))
+                        nav->push(new ResetPasswordPage(self->m_email->text()));
+                });
+                return;
+            }
+            setBusy(false);
+            _showErrorDialog(outcome.message);
+        });
 }
 
 void ForgotPasswordPage::_showErrorDialog(const QString& message)

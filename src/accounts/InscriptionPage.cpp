@@ -193,12 +193,8 @@ void InscriptionPage::_sinscrire()
     const QString login = m_login->text().trimmed();
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text().trimmed();
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("login"), login)
-                                .add(QStringLiteral("email"), email)
-                                .add(QStringLiteral("password"), password)
-                                .toJson();
-    api::createAccount(this, body, [this, login, email, password](const core::Outcome<QJsonObject>& outcome) {
+    const api::NewAccount account{.login = login, .email = email, .password = password};
+    api::createAccount(this, account, [this, account](const core::Outcome<std::optional<QString>>& outcome) {
         static const core::FailureTexts texts{
             .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
             .notJson =
@@ -219,24 +215,16 @@ void InscriptionPage::_sinscrire()
                         QStringLiteral("Une erreur est survenue lors de l'inscription."));
                 },
         };
-        QString failure;
         if (outcome) {
-            const core::Outcome<std::optional<QString>> church =
-                core::readText(outcome.value(), QStringLiteral("eglise"));
-            if (church) {
-                _clearFormFields();
-                setBusy(false);
-                if (auto* nav = core::ui::Navigator::of(this))
-                    nav->push(
-                        new AjouterEglisePage(login, email, password, church.value().value_or(kNoChurch)));
-                return;
-            }
-            failure = texts.text(church.problem());
-        } else {
-            failure = texts.text(outcome.problem());
+            _clearFormFields();
+            setBusy(false);
+            if (auto* nav = core::ui::Navigator::of(this))
+                nav->push(new AjouterEglisePage(account.login, account.email, account.password,
+                                                outcome.value().value_or(kNoChurch)));
+            return;
         }
         setBusy(false);
-        _showErrorDialog(failure);
+        _showErrorDialog(texts.text(outcome.problem()));
     });
 }
 

@@ -13,7 +13,6 @@
 #include "core/ui/ErrorDialog.h"
 #include "core/ui/Theme.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,13 +26,12 @@ const QString kRecoveryConnectionPrefix = QStringLiteral("Erreur de connexion : 
 
 } // namespace
 
-RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& outcome, const QString& successFallback)
+RecoveryOutcome recoveryOutcome(const core::Outcome<std::optional<QString>>& outcome,
+                                const QString& successFallback)
 {
-    if (outcome) {
-        // A success is shown as one even when the reply forgot its message.
-        const QJsonValue message = outcome.value().value(QStringLiteral("message"));
-        return {true, message.isString() ? message.toString() : successFallback};
-    }
+    // A success is shown as one even when the reply forgot its message.
+    if (outcome)
+        return {true, outcome.value().value_or(successFallback)};
     static const core::FailureTexts texts{
         .transport = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeFailure(p); },
         .notJson = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeNotJson(p); },

@@ -6,8 +6,8 @@
 #include "core/backend/Outcome.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
+#include <optional>
 
 #include <functional>
 
@@ -52,6 +52,7 @@ struct RecoveryOutcome {
 
 // Both recovery endpoints answer alike, so one reading serves: a success keeps its own message when
 // it has one, else `successFallback`; a problem becomes the text of the error alert.
-RecoveryOutcome recoveryOutcome(const core::Outcome<QJsonObject>& reply, const QString& successFallback);
+RecoveryOutcome recoveryOutcome(const core::Outcome<std::optional<QString>>& reply,
+                                const QString& successFallback);
 
 } // namespace accounts

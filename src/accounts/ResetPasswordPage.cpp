@@ -86,7 +86,7 @@ void ResetPasswordPage::_resetPassword()
         return;
     setBusy(true);
     api::resetPassword(this, m_emailAddress, m_code->text(), m_password->text().trimmed(),
-                       [this](const core::Outcome<QJsonObject>& reply) {
+                       [this](const core::Outcome<std::optional<QString>>& reply) {
                            const RecoveryOutcome outcome = recoveryOutcome(
                                reply, QStringLiteral("Votre mot de passe a été réinitialisé."));
                            if (outcome.succeeded) {

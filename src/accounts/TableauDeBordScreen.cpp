@@ -123,8 +123,7 @@ using core::ui::plainLabel;
 } // namespace
 
 TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* parent)
-    : QWidget(parent), m_nomEglise(nomEglise), m_statsPath(QStringLiteral("tableau_de_bord.php")),
-      m_distributionPath(QStringLiteral("decompte.php"))
+    : QWidget(parent), m_nomEglise(nomEglise)
 {
     setObjectName(QStringLiteral("TableauDeBordScreen"));
 
@@ -167,8 +166,7 @@ void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
     refresh();
 
     api::fetchStatistics(
-        m_statsPath, m_distributionPath, churchName, this,
-        [this, generation] { return m_latest.isLatest(generation); },
+        churchName, this, [this, generation] { return m_latest.isLatest(generation); },
         [this](const api::Statistics& statistics) { _handleReplies(statistics); });
 }
 
@@ -182,20 +180,20 @@ void TableauDeBordScreen::_handleReplies(const api::Statistics& statistics)
         failure = texts.text(statistics.totals.problem());
     } else {
         // The totals are kept even when the distribution then fails.
-        const QJsonObject& totals = statistics.totals.value();
-        m_figures.totalFideles = figureOf(totals.value(QStringLiteral("total_fideles")));
-        m_figures.totalBaptises = figureOf(totals.value(QStringLiteral("total_baptises")));
-        m_figures.totalNonBaptises = figureOf(totals.value(QStringLiteral("total_non_baptises")));
+        const api::StatisticTotals& totals = statistics.totals.value();
+        m_figures.totalFideles = totals.totalFideles;
+        m_figures.totalBaptises = totals.totalBaptises;
+        m_figures.totalNonBaptises = totals.totalNonBaptises;
         if (!statistics.split) {
             static const core::FailureTexts texts =
                 envelopeTexts(QStringLiteral("Erreur serveur distribution: "),
                               QStringLiteral("Erreur lors du chargement de la distribution."));
             failure = texts.text(statistics.split.problem());
         } else {
-            const QJsonObject& split = statistics.split.value();
-            m_figures.hommes = figureOf(split.value(QStringLiteral("hommes")));
-            m_figures.femmes = figureOf(split.value(QStringLiteral("femmes")));
-            m_figures.enfants = figureOf(split.value(QStringLiteral("enfants")));
+            const api::StatisticSplit& split = statistics.split.value();
+            m_figures.hommes = split.hommes;
+            m_figures.femmes = split.femmes;
+            m_figures.enfants = split.enfants;
         }
     }
     if (failure) {
@@ -204,15 +202,6 @@ void TableauDeBordScreen::_handleReplies(const api::Statistics& statistics)
     }
     m_isLoading = false;
     refresh();
-}
-
-qint64 TableauDeBordScreen::figureOf(const QJsonValue& value)
-{
-    if (value.isUndefined() || value.isNull())
-        return 0;
-    // A count is never below 0, and kept far enough below the qint64 limit that the page's sums
-    // of figures cannot overflow whatever the server sends.
-    return std::clamp<qint64>(core::intFromTextForm(value).value_or(0), 0, kMaxFigure);
 }
 
 QString TableauDeBordScreen::percentageText(qint64 part, qint64 total)

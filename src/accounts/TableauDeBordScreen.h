@@ -3,12 +3,10 @@
 #include "accounts/AccountsApi.h"
 #include "core/ui/LatestRequest.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <limits>
 #include <optional>
 
 class QLabel;
@@ -56,11 +54,8 @@ public:
     bool isWide() const { return m_wide; }
 
     // The largest figure kept: a count above it is taken as this much.
-    static constexpr qint64 kMaxFigure = std::numeric_limits<qint64>::max() / 4;
+    static constexpr qint64 kMaxFigure = api::kMaxFigure;
 
-    // A figure of a reply: the value's text form read as a whole decimal number, within 0 and
-    // kMaxFigure; 0 when missing, null or not a whole number.
-    static qint64 figureOf(const QJsonValue& value);
     // One decimal, a point, then "%"; 0.0% for every share when the total is not above 0.
     static QString percentageText(qint64 part, qint64 total);
 
@@ -88,8 +83,6 @@ private:
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     Figures m_figures;
-    const QString m_statsPath;
-    const QString m_distributionPath;
     core::ui::LatestRequest m_latest;
     bool m_wide = true;
 

@@ -2,3 +2,4 @@ taviro_add_test(tst_login SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_login.cpp LIBS t
 taviro_add_test(tst_signup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_signup.cpp LIBS taviro_app taviro_accounts)
 taviro_add_test(tst_recovery SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recovery.cpp LIBS taviro_app taviro_accounts)
 taviro_add_test(tst_statistics SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_statistics.cpp LIBS taviro_app taviro_accounts)
+taviro_add_test(tst_accounts_requests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_accounts_requests.cpp LIBS taviro_app taviro_accounts)

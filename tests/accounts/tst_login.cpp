@@ -148,6 +148,35 @@ private slots:
         QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
     }
 
+    // The session values are stored in turn: one of the wrong type fails the login, those before it
+    // are kept and those after it are not written.
+    void valueOfTheWrongTypeStopsTheSessionThere_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("type") << QByteArray(
+                                     R"({"success":true,"nom_eglise":"Bethel","typeAdmin":5,"id_admin":7})")
+                              << QStringList{core::SessionStore::kNomEglise};
+        QTest::newRow("id")
+            << QByteArray(R"({"success":true,"nom_eglise":"Bethel","typeAdmin":"ULMARO","id_admin":{"n":7}})")
+            << QStringList{core::SessionStore::kNomEglise, core::SessionStore::kTypeAdmin};
+    }
+
+    void valueOfTheWrongTypeStopsTheSessionThere()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, kept);
+        TestEnv env;
+        LoginScreen screen;
+        env.server().scriptNext(QStringLiteral("connexion.php"), ScriptedReply::respond(200, body));
+        screen.login(QStringLiteral("a"), QStringLiteral("b"));
+        QTRY_COMPARE(screen.error(), QStringLiteral("Connexion échouée. Vérifiez votre Internet."));
+        QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
+        for (const QString& key :
+             {core::SessionStore::kNomEglise, core::SessionStore::kTypeAdmin, core::SessionStore::kIdAdmin})
+            QCOMPARE(env.session().value(key).has_value(), kept.contains(key));
+    }
+
     void refusedPortIsAFailedConnection()
     {
         TestEnv env;
