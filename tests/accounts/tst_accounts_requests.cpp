@@ -1,5 +1,6 @@
 #include "accounts/AccountsApi.h"
 
+#include "support/SentRequests.h"
 #include "support/TestEnv.h"
 
 #include <QWidget>
@@ -10,14 +11,6 @@
 namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
-
-struct SentRequest {
-    const char* name;
-    QString path;
-    std::function<void(QWidget* page)> send;
-    QByteArray jsonBody; // the exact body of a JSON request
-    Pairs form;          // the fields of a form request, in order
-};
 
 const QList<SentRequest>& sentRequests()
 {
@@ -100,18 +93,7 @@ private slots:
     void requestsOnTheWire()
     {
         QFETCH(int, index);
-        const SentRequest& sent = sentRequests().at(index);
-        TestEnv env;
-        QWidget page;
-        sent.send(&page);
-        const auto request = env.waitForRequest(sent.path);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("POST"));
-        if (!sent.jsonBody.isEmpty()) {
-            QCOMPARE(request->body, sent.jsonBody);
-            return;
-        }
-        QCOMPARE(request->form, sent.form);
+        verifySentRequest(sentRequests().at(index));
     }
 
     // The statistics page asks both its scripts for the church named, in the query.

@@ -12,6 +12,7 @@
 #include "core/ui/Theme.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
+#include "support/SentRequests.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -82,15 +83,6 @@ QAbstractButton* firstDeleteButton(const PageDriver& screen, ListPage page)
 }
 
 using Pairs = QList<QPair<QString, QString>>;
-
-// One request of the register's Api, sent with typed values, and what goes out on the wire.
-struct SentRequest {
-    const char* name;
-    QString path;
-    std::function<void(QObject* context)> send;
-    QByteArray jsonBody; // the exact body of a JSON request
-    Pairs form;          // the fields of a form or multipart request, in order
-};
 
 const members::api::FideleEntry kFidele{
     .nom = QStringLiteral("KOFFI"),
@@ -385,23 +377,13 @@ private slots:
     {
         QFETCH(int, index);
         const SentRequest& sent = sentRequests().at(index);
-        TestEnv env;
-        QObject context;
-        sent.send(&context);
-        const auto request = env.waitForRequest(sent.path);
-        QVERIFY(request);
-        QCOMPARE(request->method, QStringLiteral("POST"));
-        if (!sent.jsonBody.isEmpty()) {
-            QCOMPARE(request->body, sent.jsonBody);
-            return;
-        }
-        Pairs form = request->form;
-        // The visitor list adds a time stamp of its own, so that no cache answers it.
-        if (sent.path == QLatin1String("liste_visiteurs.php")) {
+        verifySentRequest(sent, [&sent](Pairs& form) {
+            // The visitor list adds a time stamp of its own, so that no cache answers it.
+            if (sent.path != QLatin1String("liste_visiteurs.php"))
+                return;
             QVERIFY(!form.isEmpty() && form.last().first == QLatin1String("timestamp"));
             QVERIFY(form.takeLast().second.toLongLong() > 0);
-        }
-        QCOMPARE(form, sent.form);
+        });
     }
 
     void timedOutDeleteMayHaveBeenDone_data()
