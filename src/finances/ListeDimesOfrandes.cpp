@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +107,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ListeDimesOfrandes"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(0);
 
     m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue,
                                  theme::kBlueDark, 120, this);
@@ -115,17 +116,21 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     column->addWidget(m_header);
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 0, 16, 0);
+    // Under the header, the filters, the totals and the cards scroll as one: at a small height the
+    // first cards can still be brought up clear of the floating buttons.
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("dimesScroll"), this);
+    auto* content = new QWidget;
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
     m_duField =
-        new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, this);
+        new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_duField->setObjectName(QStringLiteral("duField"));
     m_duField->setActivation([this] { _selectDate(true); });
     m_auField =
-        new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, this);
+        new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_auField->setObjectName(QStringLiteral("auField"));
     m_auField->setActivation([this] { _selectDate(false); });
     filters->addWidget(m_duField, 1);
@@ -134,7 +139,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_totalsCard = buildTotalsCard();
     body->addWidget(m_totalsCard);
 
-    m_view = financeLoadView(theme::kBlueDark, QStringLiteral("dimesContent"), this);
+    m_view = financeLoadView(theme::kBlueDark, QStringLiteral("dimesContent"), content);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     core::ui::RecyclingList* cards = m_list.makeCards<DimeCard>(
@@ -142,12 +147,14 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
         [](int, int) { return kDimeCardHeight; });
     // Room under the last card for the floating buttons.
     cards->setTrailingSpace(120);
-    connect(cards->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
     m_view->setContent(cards);
     m_view->setEmpty(buildEmptyView());
     m_view->addSummary(m_totalsCard);
     body->addWidget(m_view, 1);
-    column->addLayout(body, 1);
+    scroll->setWidget(content);
+    cards->scrollWithPage(scroll);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_header, &FinanceHeader::foldBy);
+    column->addWidget(scroll, 1);
 
     m_imprimer = financeButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kBlueDark, this);
     m_imprimer->setObjectName(QStringLiteral("imprimerButton"));

@@ -1079,6 +1079,68 @@ private slots:
         }
     }
 
+    // A list that scrolls with its page still makes only the rows in the page's view, and binds the
+    // rows the page scrolls to; what sits above it scrolls away, and the wheel over a row turns the page.
+    void aListScrolledByItsPageMakesOnlyTheRowsInView()
+    {
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.resize(300, 400);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* above = new QLabel(QStringLiteral("Totaux"));
+        above->setFixedHeight(250);
+        column->addWidget(above);
+        auto* list = new core::ui::RecyclingList(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            [](int, int) { return 40; });
+        list->setMargins(0, 0);
+        list->setTrailingSpace(100);
+        column->addWidget(list);
+        page.setWidget(content);
+        list->scrollWithPage(&page);
+        list->setCount(5000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PageDriver::settle();
+
+        QCOMPARE(list->height(), 5000 * 40 + 100);
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        const auto shownRows = [list] {
+            QList<int> rows;
+            for (QWidget* item : list->visibleItems())
+                rows.append(list->rowOf(item));
+            return rows;
+        };
+        // 150 px of the view are left under what stands above the list: rows 0 to 3.
+        QCOMPARE(shownRows(), (QList<int>{0, 1, 2, 3}));
+
+        QScrollBar* down = page.verticalScrollBar();
+        down->setValue(250 + 40 * 1000 + 20);
+        const QList<int> middle = shownRows();
+        QCOMPARE(middle.first(), 1000);
+        QCOMPARE(middle.last(), 1010);
+        QWidget* first = list->visibleItems().first();
+        QCOMPARE(static_cast<QPushButton*>(first)->text(), QStringLiteral("1000"));
+        QCOMPARE(first->mapTo(page.viewport(), QPoint(0, 0)).y(), -20);
+        // The page's height changes which rows are in its view.
+        page.resize(300, 200);
+        PageDriver::settle();
+        QCOMPARE(shownRows().last(), 1000 + (20 + page.viewport()->height() - 1) / 40);
+
+        down->setValue(down->maximum());
+        QCOMPARE(shownRows().last(), 4999);
+        QCOMPARE(static_cast<QPushButton*>(list->visibleItems().last())->text(), QStringLiteral("4999"));
+
+        down->setValue(250 + 40 * 100);
+        turnWheel(list->visibleItems().at(1), -1);
+        QVERIFY(down->value() > 250 + 40 * 100);
+        QVERIFY(shownRows().first() > 100);
+    }
+
     // Row widgets are bound to other rows by searches, page turns and reloads; what a bind connects to
     // the row's scope acts once, on the row shown, and a widget that shows no row acts no more.
     void reboundRowsActOnceOnTheRowShown()

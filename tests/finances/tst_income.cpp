@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -232,6 +233,42 @@ private slots:
     }
 
     // --- tithes and offerings ---
+
+    // In a small window the filters, the totals and the cards scroll as one under the header, which
+    // folds to the toolbar's height: the first card's bin comes up clear of "Imprimer" and the last
+    // record is reached at the foot.
+    void tithesPageScrollsAsOne()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        DimesScreen screen;
+        screen.window()->resize(800, 600);
+        QTRY_VERIFY(!screen.page->records().isEmpty());
+        PageDriver::settle();
+        auto* header = screen.find<finances::FinanceHeader>();
+        auto* scroll = screen.find<QScrollArea>(QStringLiteral("dimesScroll"));
+        auto* imprimer = screen.find<QPushButton>(QStringLiteral("imprimerButton"));
+        QCOMPARE(header->height(), 120);
+        const auto at = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(screen.page, QPoint(0, 0)), widget->size());
+        };
+        QWidget* bin = screen.page->cards()->visibleItems().first()->findChild<QWidget*>(
+            QStringLiteral("deleteButton"));
+
+        // What stands above the first card is about 250 px high: 150 px scroll the fields away.
+        scroll->verticalScrollBar()->setValue(150);
+        PageDriver::settle();
+        QCOMPARE(header->height(), 56);
+        QVERIFY(at(screen.find<QWidget>(QStringLiteral("duField"))).bottom() < at(scroll).top());
+        QVERIFY(at(bin).top() >= at(scroll).top());
+        QVERIFY(at(bin).bottom() < at(imprimer).top());
+
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        PageDriver::settle();
+        QWidget* last = screen.page->cards()->visibleItems().constLast();
+        QCOMPARE(screen.page->cards()->rowOf(last), int(screen.page->records().size()) - 1);
+        QVERIFY(at(last).bottom() < at(imprimer).top());
+    }
 
     void tithesLoadAndAddUpExactly()
     {

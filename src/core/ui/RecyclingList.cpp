@@ -2,7 +2,9 @@
 
 #include "core/ui/RowScope.h"
 
+#include <QEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -30,6 +32,21 @@ void RecyclingList::setMargins(int outer, int spacing)
 void RecyclingList::setTrailingSpace(int space)
 {
     m_trailing = space;
+    relayout();
+    placeItems();
+}
+
+void RecyclingList::scrollWithPage(QAbstractScrollArea* page)
+{
+    m_page = page;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows in sight change whenever the page scrolls (its widget moves), its view changes size,
+    // or anything between the list and that view moves.
+    for (QWidget* at = parentWidget(); at; at = at->parentWidget()) {
+        at->installEventFilter(this);
+        if (at == page->viewport())
+            break;
+    }
     relayout();
     placeItems();
 }
@@ -72,14 +89,40 @@ void RecyclingList::relayout()
         y += m_height(row, width) + m_spacing;
     }
     m_tops[m_count] = y;
+    fitRange();
+}
+
+void RecyclingList::fitRange()
+{
+    const int bottom = m_tops.isEmpty() ? 0 : m_tops.last() + m_outer + m_trailing;
+    if (m_page) {
+        // The list is as tall as its rows: the page scrolls it.
+        const int height = m_count > 0 ? bottom : 0;
+        if (minimumHeight() != height)
+            setMinimumHeight(height);
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, y + m_outer + m_trailing - viewport()->height()));
+    verticalScrollBar()->setRange(0, std::max(0, bottom - viewport()->height()));
+}
+
+std::pair<int, int> RecyclingList::window() const
+{
+    const int scroll = verticalScrollBar()->value();
+    const QWidget* view = m_page ? m_page->viewport() : nullptr;
+    if (!view || !view->isAncestorOf(viewport()))
+        return {scroll, viewport()->height()};
+    // Where the page's view begins and ends, in the rows' coordinates.
+    const int top = viewport()->mapFrom(view, QPoint(0, 0)).y();
+    const int from = std::max(0, top);
+    return {from, std::max(0, top + view->height() - from)};
 }
 
 void RecyclingList::placeItems()
 {
-    const int scroll = verticalScrollBar()->value();
-    const int viewHeight = viewport()->height();
+    const auto [scroll, viewHeight] = window();
+    const int offset = verticalScrollBar()->value();
     const int width = std::max(0, viewport()->width() - 2 * m_outer);
     int row = 0;
     if (m_count > 0) {
@@ -94,7 +137,7 @@ void RecyclingList::placeItems()
         }
         QWidget* item = m_pool.at(used);
         // Placed before it is bound, so that the item can fit its texts to its width.
-        item->setGeometry(m_outer, m_tops.at(row) - scroll, width,
+        item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                           m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
         if (m_poolRows.at(used) != row) {
             renewRowScope(item);
@@ -117,11 +160,46 @@ void RecyclingList::resizeEvent(QResizeEvent* event)
         // Items fit their texts to their width when bound: a new width binds them again.
         std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
         relayout();
+    } else {
+        fitRange();
     }
-    verticalScrollBar()->setPageStep(viewport()->height());
-    const int bottom = m_tops.isEmpty() ? 0 : m_tops.last() + m_outer + m_trailing;
-    verticalScrollBar()->setRange(0, std::max(0, bottom - viewport()->height()));
     placeItems();
+}
+
+void RecyclingList::moveEvent(QMoveEvent* event)
+{
+    QAbstractScrollArea::moveEvent(event);
+    placeItems();
+}
+
+void RecyclingList::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    placeItems();
+}
+
+void RecyclingList::wheelEvent(QWheelEvent* event)
+{
+    // Scrolled with its page, the list leaves the wheel to the page.
+    if (m_page) {
+        event->ignore();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool RecyclingList::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        placeItems();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void RecyclingList::scrollContentsBy(int, int)

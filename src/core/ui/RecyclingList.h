@@ -2,8 +2,10 @@
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace core::ui {
 
@@ -35,13 +37,26 @@ public:
     // Room after the last row (floating buttons over the bottom of the list).
     void setTrailingSpace(int space);
 
+    // The list scrolls with the page around it instead of alone: it takes the height of all its rows
+    // and makes only the rows inside `page`'s view, so what sits above the list in that page scrolls
+    // away with it. Called once the list sits inside `page`'s widget.
+    void scrollWithPage(QAbstractScrollArea* page);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
+    // The scroll bar's range for the rows laid out, or the list's height when its page scrolls it.
+    void fitRange();
     void placeItems();
+    // The part of the rows in sight, in the rows' coordinates: its top and its height.
+    std::pair<int, int> window() const;
 
     Create m_create;
     Bind m_bind;
@@ -54,6 +69,7 @@ private:
     QList<int> m_tops; // top of each row, then the bottom of the last one
     QList<QWidget*> m_pool;
     QList<int> m_poolRows; // the row each pooled item shows, -1 when hidden
+    QPointer<QAbstractScrollArea> m_page;
 };
 
 } // namespace core::ui

@@ -200,13 +200,7 @@ struct KnownFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownFault> kKnownFaults{
-    // At 800x600 the tithe list's view stands lower than the floating "Imprimer" and "Ajouter" with
-    // room for a bin above them: the first card's bin starts under "Imprimer" and leaves the view
-    // before it clears it. Room at the list's foot does not help; the filters and totals that stay
-    // above the list take the height it lacks.
-    {"ulmaro-10-dimes-et-offrandes-800x600", "covered", "deleteButton"},
-};
+const QList<KnownFault> kKnownFaults{};
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
 // new, edit, delete, details, and the floating add buttons.
