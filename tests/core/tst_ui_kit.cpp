@@ -628,6 +628,36 @@ private slots:
         QCOMPARE(add->pos(), resting);
     }
 
+    // A button raised while its page is out of sight hears of that move only when the page shows
+    // again: it is still the rise, not a new resting place, and the button goes back down after.
+    void aButtonRaisedOutOfSightComesBack()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* page = new QWidget(&window);
+        page->setGeometry(0, 0, 800, 600);
+        auto* add = new QPushButton(QStringLiteral("Ajouter Réunion"), page);
+        add->setGeometry(640, 520, 140, 56);
+        auto* host = new core::ui::SnackbarHost(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        core::ui::keepClearOfSnackbars({add});
+        const QPoint resting = add->pos();
+
+        page->hide();
+        core::ui::Snackbar outcome;
+        outcome.message = QStringLiteral("Réunion supprimée avec succès !");
+        outcome.durationMs = 3000;
+        outcome.floating = true;
+        host->show(outcome);
+        page->show();
+        PageDriver::settle();
+        QVERIFY(!host->geometry().intersects(add->geometry()));
+        host->expireCurrent();
+        PageDriver::settle();
+        QCOMPARE(add->pos(), resting);
+    }
+
     // The suffix shows only once the label has left the box, and the typed text stops before it.
     void outlinedFieldSuffix()
     {

@@ -305,7 +305,7 @@ public:
     explicit SnackbarClearance(const QList<QWidget*>& floating) : QObject(floating.first())
     {
         for (QWidget* widget : floating) {
-            m_floating.append({widget, 0});
+            m_floating.append({widget, 0, {}});
             widget->setProperty(kStepsAside, true);
             widget->installEventFilter(this);
         }
@@ -319,8 +319,11 @@ protected:
             if (watched != floating.widget)
                 continue;
             if (event->type() == QEvent::Move && !m_moving) {
-                // The page has put the button somewhere new: that is where it rests now.
-                floating.lifted = 0;
+                // The page has put the button somewhere new: that is where it rests now. A button
+                // moved while out of sight hears of it only when it shows: a move to where the rise
+                // put it is still the rise.
+                if (!floating.lifted || floating.widget->pos() != floating.raisedTo)
+                    floating.lifted = 0;
                 step();
             } else if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
                 step();
@@ -336,6 +339,7 @@ private:
     struct Floating {
         QPointer<QWidget> widget;
         int lifted;
+        QPoint raisedTo; // where the last rise put it
         QPoint resting() const { return widget->pos() + QPoint(0, lifted); }
     };
 
@@ -384,7 +388,8 @@ private:
         for (Floating& floating : m_floating) {
             if (!floating.widget || floating.widget->isHidden() || floating.lifted == rise)
                 continue;
-            floating.widget->move(floating.resting() - QPoint(0, rise));
+            floating.raisedTo = floating.resting() - QPoint(0, rise);
+            floating.widget->move(floating.raisedTo);
             floating.lifted = rise;
         }
         m_moving = false;
