@@ -252,8 +252,8 @@ private slots:
         const auto at = [&](const QWidget* widget) {
             return QRect(widget->mapTo(screen.page, QPoint(0, 0)), widget->size());
         };
-        QWidget* bin = screen.page->cards()->visibleItems().first()->findChild<QWidget*>(
-            QStringLiteral("deleteButton"));
+        QWidget* bin =
+            screen.page->cards()->visibleItems().first()->findChild<QWidget*>(QStringLiteral("deleteButton"));
 
         // What stands above the first card is about 250 px high: 150 px scroll the fields away.
         scroll->verticalScrollBar()->setValue(150);
