@@ -149,12 +149,10 @@ void createChurch(QWidget* page, const NewChurch& church, Done<core::Accepted> d
                                 .add(QStringLiteral("contact"), church.contact)
                                 .add(QStringLiteral("localisation"), church.localisation)
                                 .toJson();
-    postFromPage(
-        page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
-        [done = std::move(done)](const core::Reply& reply) {
-            done(readChurchCreation(reply).then(
-                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
-        });
+    postFromPage(page, QStringLiteral("finaliser_inscription.php"), body, AnswerLog::Logged,
+                 [done = std::move(done)](const core::Reply& reply) {
+                     done(core::accepted(readChurchCreation(reply)));
+                 });
 }
 
 void requestPasswordReset(QWidget* page, const QString& email, Done<std::optional<QString>> done)

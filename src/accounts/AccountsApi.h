@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include "core/backend/Encoding.h"
-
 #include <functional>
 #include <limits>
 #include <optional>

@@ -178,10 +178,7 @@ void deleteFidele(const QString& id, QObject* context,
                   std::function<void(const core::Outcome<core::Accepted>& outcome)> done)
 {
     api::deleteFidele(id, context, [done = std::move(done)](const core::Outcome<QJsonObject>& outcome) {
-        if (outcome)
-            done(core::Accepted{});
-        else
-            done(outcome.problem());
+        done(core::accepted(outcome));
     });
 }
 

@@ -186,8 +186,7 @@ void deleteVisiteur(qint64 id, QObject* context, Done<core::Accepted> done)
                 core::diag(QStringLiteral("Statut de la réponse de suppression: ") + core::statusText(reply));
             if (reply.answered())
                 core::diag(QStringLiteral("Réponse de suppression: "), reply.body);
-            done(core::readEnvelope(reply).then(
-                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
+            done(core::accepted(core::readEnvelope(reply)));
         },
         noCacheHeaders());
 }
@@ -204,12 +203,10 @@ void saveVisiteur(const VisiteurEntry& entry, QObject* context, Done<core::Accep
         {QStringLiteral("eglise_locale"), entry.egliseLocale},
         {QStringLiteral("date_visite"), entry.dateVisite},
     };
-    core::app().backend->postForm(
-        QStringLiteral("enregistrer_visiteur.php"), fields, context,
-        [done = std::move(done)](const core::Reply& reply) {
-            done(core::readEnvelope(reply).then(
-                [](const QJsonObject&) -> core::Outcome<core::Accepted> { return core::Accepted{}; }));
-        });
+    core::app().backend->postForm(QStringLiteral("enregistrer_visiteur.php"), fields, context,
+                                  [done = std::move(done)](const core::Reply& reply) {
+                                      done(core::accepted(core::readEnvelope(reply)));
+                                  });
 }
 
 // --- cells ---
@@ -267,10 +264,7 @@ void deleteCellule(const QString& id, const QString& egliseLocale, QObject* cont
                            core::statusText(reply));
                 core::diag(kDebug + QStringLiteral("Réponse POST Suppression Cellule Corps: "), reply.body);
             }
-            done(core::readEnvelope(reply, core::StatusCheck::After)
-                     .then([](const QJsonObject&) -> core::Outcome<core::Accepted> {
-                         return core::Accepted{};
-                     }));
+            done(core::accepted(core::readEnvelope(reply, core::StatusCheck::After)));
         },
         cellHeaders());
 }

@@ -72,6 +72,14 @@ private:
     std::variant<T, Problem> m_state;
 };
 
+// Only whether a call was accepted, for a caller that reads nothing of what it answered.
+template <typename T> Outcome<Accepted> accepted(const Outcome<T>& outcome)
+{
+    if (!outcome)
+        return outcome.problem();
+    return Accepted{};
+}
+
 // The texts one page or service shows for each kind of problem: the wording differs from page to
 // page, the dispatch does not. Filled by name, e.g. {.status = ..., .otherwise = ...}; an entry left
 // empty falls back to `otherwise`.
