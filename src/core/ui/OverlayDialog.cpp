@@ -298,8 +298,9 @@ void OverlayDialog::centreContent()
     if (m_content->hasHeightForWidth())
         hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
     const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
-    m_content->setGeometry(
-        QRect(QPoint((width() - s.width()) / 2, room.top() + (room.height() - s.height()) / 2), s));
+    // A content that cannot leave the room rises no higher than the window's top.
+    const int top = qMax(room.top() + (room.height() - s.height()) / 2, qMin(0, (height() - s.height()) / 2));
+    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)
