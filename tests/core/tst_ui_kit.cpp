@@ -24,6 +24,7 @@
 #include "core/ui/TimePicker.h"
 #include "core/ui/WrappingText.h"
 
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
 #include <QApplication>
@@ -42,16 +43,19 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QTimeZone>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,7 +88,212 @@ void turnWheel(QWidget* field, int notches)
     QApplication::instance()->notify(target, &event);
 }
 
+// A window built as the program's are: the route stack over it all, a shell on it with its side menu
+// and its page area (a stack of pages, marked for snackbars), and the window's snackbar host.
+struct SnackbarScene {
+    std::unique_ptr<QWidget> window;
+    core::ui::Navigator* navigator = nullptr;
+    QStackedWidget* pages = nullptr;
+    core::ui::SnackbarHost* host = nullptr;
+    // Set by a case: what gives up room (the page, the pushed page, the dialog's content), a host of
+    // a form's own, and what the page does once its snackbar shows (in the same turn).
+    QWidget* content = nullptr;
+    QPointer<core::ui::SnackbarHost> ownHost;
+    std::function<void()> afterShow;
+
+    explicit SnackbarScene(QSize size) : window(std::make_unique<QWidget>())
+    {
+        window->resize(size);
+        auto* stack = new QVBoxLayout(window.get());
+        stack->setContentsMargins(0, 0, 0, 0);
+        navigator = new core::ui::Navigator(window.get());
+        stack->addWidget(navigator);
+        auto* shell = new QWidget;
+        auto* row = new QHBoxLayout(shell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* menu = new QWidget(shell);
+        menu->setFixedWidth(250);
+        auto* logout = new QPushButton(QStringLiteral("Déconnexion"), menu);
+        logout->setGeometry(16, size.height() - 56, 200, 40);
+        row->addWidget(menu);
+        pages = new QStackedWidget(shell);
+        core::ui::SnackbarHost::showOver(pages);
+        row->addWidget(pages, 1);
+        navigator->push(shell);
+        host = new core::ui::SnackbarHost(window.get());
+        window->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
+    }
+    void showPage(QWidget* page)
+    {
+        pages->addWidget(page);
+        pages->setCurrentWidget(page);
+        content = page;
+    }
+};
+using SnackbarCase = std::function<void(SnackbarScene&)>;
+
+// A scroll area showing `content` whole across, scrolled to its end once laid out.
+QScrollArea* scrolledToItsEnd(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    QTimer::singleShot(0, area,
+                       [area] { area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()); });
+    return area;
+}
+
+// A column of `count` labelled fields.
+QWidget* fields(int count)
+{
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    for (int i = 0; i < count; ++i) {
+        column->addWidget(new QLabel(QStringLiteral("Champ %1").arg(i + 1)));
+        column->addWidget(new QLineEdit);
+    }
+    return form;
+}
+
+QWidget* buttonRow(const QStringList& names)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->addStretch(1);
+    for (const QString& name : names)
+        layout->addWidget(new QPushButton(name));
+    return row;
+}
+
+// The dues list: a card over a table of 862 rows, ten a page, its pager "1–10 sur 862" below it, the
+// whole page scrolling and scrolled to its end.
+void pagerInAScrolledPage(SnackbarScene& scene)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* filters = new QLabel(QStringLiteral("Filtres"));
+    filters->setMinimumHeight(360);
+    column->addWidget(filters);
+    auto* model = new QStandardItemModel(862, 2, content);
+    for (int row = 0; row < 862; ++row)
+        model->setItem(row, 0, new QStandardItem(QStringLiteral("Jeune %1").arg(row)));
+    auto* table = new core::ui::PaginatedTable(content);
+    table->setColumns({{QStringLiteral("Nom Jeune"), 2}, {QStringLiteral("Actions"), 0, 56}});
+    table->setRowsPerPage(10);
+    table->setShowFirstLastButtons(true);
+    table->setModel(model);
+    table->setCellWidgetFactory([](int, int column, QWidget* parent) -> QWidget* {
+        return column == 1 ? new QToolButton(parent) : nullptr;
+    });
+    column->addWidget(table);
+    scene.showPage(scrolledToItsEnd(content));
+}
+
+// The member list: a table of 40 rows that scrolls, a bin on every row, scrolled to its end.
+void tableThatScrolls(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* search = new QLineEdit(page);
+    column->addWidget(search);
+    auto* view = new QTableView(page);
+    auto* model = new QStandardItemModel(40, 2, view);
+    view->setModel(model);
+    for (int row = 0; row < 40; ++row) {
+        model->setItem(row, 0, new QStandardItem(QStringLiteral("Fidèle %1").arg(row)));
+        view->setIndexWidget(model->index(row, 1), new QToolButton);
+    }
+    column->addWidget(view, 1);
+    scene.showPage(page);
+    QTimer::singleShot(0, view, [view] { view->scrollToBottom(); });
+}
+
+// The cell form: a page pushed over the shell, its card and its "Quitter" at the end of a scroll.
+void pushedFormThatScrolls(SnackbarScene& scene)
+{
+    auto* card = fields(8);
+    card->layout()->addWidget(buttonRow({QStringLiteral("Quitter"), QStringLiteral("Enregistrer")}));
+    QWidget* page = scrolledToItsEnd(card);
+    scene.navigator->push(page);
+    scene.content = page;
+}
+
+// The bureau list failed: its failure view, "Réessayer" low on the page under a header card, comes in
+// place of the list in the same turn as the failure's snackbar.
+void failureViewShownWithItsMessage(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* header = new QLabel(QStringLiteral("Membres du Bureau"), page);
+    header->setMinimumHeight(scene.window->height() - 220);
+    column->addWidget(header);
+    auto* view = new QStackedWidget(page);
+    view->addWidget(new QLabel(QStringLiteral("Chargement…")));
+    auto* failure = new QWidget;
+    auto* failureColumn = new QVBoxLayout(failure);
+    failureColumn->addStretch(1);
+    failureColumn->addWidget(new QLabel(QStringLiteral("Une erreur s'est produite.")));
+    failureColumn->addWidget(new QPushButton(QStringLiteral("Réessayer")), 0, Qt::AlignCenter);
+    view->addWidget(failure);
+    column->addWidget(view, 1);
+    scene.showPage(page);
+    scene.afterShow = [view, failure] { view->setCurrentWidget(failure); };
+}
+
+// A form that would take more height than any window gives it.
+class TallForm : public QWidget {
+public:
+    QSize sizeHint() const override { return {560, 2000}; }
+};
+
+// A form dialog as tall as a window of 800x600 lets it be: its title, then its fields, and its
+// buttons either at the end of the fields' scroll or below it.
+QWidget* tallDialogForm(bool buttonsScroll)
+{
+    auto* form = new TallForm;
+    auto* column = new QVBoxLayout(form);
+    column->addWidget(new QLabel(QStringLiteral("Nouveau membre du bureau")));
+    QWidget* body = fields(12);
+    QWidget* buttons =
+        buttonRow({QStringLiteral("Annuler et revenir"), QStringLiteral("Enregistrer le Membre")});
+    if (buttonsScroll)
+        body->layout()->addWidget(buttons);
+    column->addWidget(scrolledToItsEnd(body), 1);
+    if (!buttonsScroll)
+        column->addWidget(buttons);
+    return form;
+}
+
+void dialogWithButtonsInItsScroll(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(true);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+void dialogWithButtonsUnderItsScroll(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(false);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+// The meeting entry: its messages show in its own snackbar area, at the foot of the form.
+void dialogWithItsOwnSnackbars(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(false);
+    form->setFixedHeight(500);
+    scene.ownHost = core::ui::SnackbarHost::inside(form);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SnackbarCase)
 
 class TestUiKit : public QObject {
     Q_OBJECT
@@ -486,10 +695,10 @@ private slots:
         QCOMPARE(host->geometry().width(), window.width());
     }
 
-    // A snackbar stands above the controls at the foot of the page shown (a pager), never over
+    // A snackbar stands clear of the controls at the foot of the page shown (a pager), never over
     // the menu beside the page; over a page pushed on top it keeps clear of that page's buttons,
-    // and when that page goes it finds its place over the page shown again. Controls of a list
-    // that scrolls may pass under it.
+    // and when that page goes it finds its place over the page shown again. A list that scrolls
+    // would pass its rows under it: the page makes room for it below them.
     void snackbarsStandAboveThePagesControls()
     {
         QWidget window;
@@ -553,9 +762,9 @@ private slots:
             snackbar.durationMs = 60000;
             host->show(snackbar);
             QVERIFY(host->isVisible());
-            QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+            PageDriver::settle();
+            QVERIFY(clearOf({logout, rowsPerPage, previous, next, list}));
             QVERIFY(host->geometry().left() >= 250);
-            QVERIFY(host->geometry().bottom() < inWindow(pager).bottom());
             host->hideCurrent();
         }
 
@@ -576,8 +785,82 @@ private slots:
         navigator->pop();
         PageDriver::settle();
         QVERIFY(host->isShowing());
-        QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+        QVERIFY(clearOf({logout, rowsPerPage, previous, next, list}));
         QVERIFY(host->geometry().left() >= 250);
+    }
+
+    // A snackbar covers no control in view, whatever the page or dialog shows at its foot: the list
+    // or form that scrolls (whose last row or button would come under it at the end), the rows and
+    // the scroll bar of a table, a pager, a dialog's buttons, a failure view shown with its message.
+    // Where no band is free, the page or dialog makes room, and takes it back once the snackbar goes.
+    void snackbarsNeverCoverAControl_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<SnackbarCase>("build");
+        for (const QSize size : {QSize(800, 600), QSize(1400, 900)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(QStringLiteral("pager at the foot of a scrolled page") + at))
+                << size << SnackbarCase(pagerInAScrolledPage);
+            QTest::newRow(qPrintable(QStringLiteral("table rows, their bins and its scroll bar") + at))
+                << size << SnackbarCase(tableThatScrolls);
+            QTest::newRow(qPrintable(QStringLiteral("pushed form, its buttons at the end") + at))
+                << size << SnackbarCase(pushedFormThatScrolls);
+            QTest::newRow(qPrintable(QStringLiteral("\"Réessayer\" of a failure view") + at))
+                << size << SnackbarCase(failureViewShownWithItsMessage);
+        }
+        const QSize small(800, 600);
+        QTest::newRow("dialog buttons at the end of its scrolling form 800x600")
+            << small << SnackbarCase(dialogWithButtonsInItsScroll);
+        QTest::newRow("dialog buttons under its scrolling fields 800x600")
+            << small << SnackbarCase(dialogWithButtonsUnderItsScroll);
+        QTest::newRow("form in a dialog with a snackbar area of its own 800x600")
+            << small << SnackbarCase(dialogWithItsOwnSnackbars);
+    }
+
+    void snackbarsNeverCoverAControl()
+    {
+        QFETCH(QSize, size);
+        QFETCH(SnackbarCase, build);
+        SnackbarScene scene(size);
+        build(scene);
+        PageDriver::settle();
+        // What is in view: the dialog on top, or the window.
+        const auto inView = [&]() -> const QWidget* {
+            const QList<core::ui::OverlayDialog*> dialogs =
+                core::ui::OverlayDialog::openDialogs(scene.window.get());
+            return dialogs.isEmpty() ? scene.window.get() : dialogs.last();
+        };
+        const auto contentAt = [&] {
+            return QRect(scene.content->mapTo(scene.window.get(), QPoint(0, 0)), scene.content->size());
+        };
+        const QRect before = contentAt();
+        core::ui::SnackbarHost* host = scene.ownHost ? scene.ownHost.data() : scene.host;
+        core::ui::Snackbar failure;
+        failure.message = QStringLiteral("Erreur lors de l'enregistrement : le serveur a refusé la demande. "
+                                         "Vérifiez les champs et réessayez.");
+        failure.background = Qt::red;
+        failure.durationMs = 60000;
+        core::ui::Snackbar success;
+        success.message = QStringLiteral("Cotisation supprimée avec succès !");
+        success.icon = QStringLiteral("check_circle");
+        success.floating = true;
+        success.radius = 10;
+        success.durationMs = 60000;
+        for (const core::ui::Snackbar& snackbar : {failure, success}) {
+            host->show(snackbar);
+            if (scene.afterShow)
+                scene.afterShow();
+            PageDriver::settle();
+            QVERIFY(host->isVisible());
+            QVERIFY(QRect(QPoint(0, 0), size)
+                        .contains(QRect(host->mapTo(scene.window.get(), QPoint(0, 0)), host->size())));
+            const QStringList under = controlsUnder(inView(), host);
+            QVERIFY2(under.isEmpty(), qPrintable(snackbar.message + QStringLiteral(" over ") +
+                                                 under.join(QStringLiteral(", "))));
+            host->hideCurrent();
+            PageDriver::settle();
+            QCOMPARE(contentAt(), before);
+        }
     }
 
     // The outcome of an action that replaces its progress message shows for its whole time, and a

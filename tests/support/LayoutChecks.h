@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -341,4 +342,39 @@ inline QStringList labelsPastTheirCard(const QWidget* card)
                               .arg(card->height()));
     }
     return faults;
+}
+
+// The controls shown in `root` (a window, or the dialog on top of it) that `over` lies across, in its
+// window's coordinates (a snackbar): a button, a field, a choice list, a scroll bar, and each row of a
+// list, where they show now. `over`'s own widgets are left out. Each is named by describeWidget.
+inline QStringList controlsUnder(const QWidget* root, const QWidget* over)
+{
+    QStringList under;
+    const QRect at(over->mapTo(over->window(), QPoint(0, 0)), over->size());
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget == over || over->isAncestorOf(widget))
+            continue;
+        if (qobject_cast<const QHeaderView*>(widget))
+            continue;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+            const QWidget* viewport = view->viewport();
+            const QRect shown = shownRect(viewport);
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+                const QRect cell = view->visualRect(model->index(row, 0, view->rootIndex()));
+                const QRect line = QRect(viewport->mapTo(viewport->window(), QPoint(0, cell.top())),
+                                         QSize(viewport->width(), cell.height())) &
+                                   shown;
+                if (line.intersects(at))
+                    under.append(QStringLiteral("row %1 of %2").arg(row).arg(describeWidget(view)));
+            }
+            continue;
+        }
+        const bool scrollBar = qobject_cast<const QScrollBar*>(widget);
+        if (!scrollBar && (!isControl(widget) || isPartOfControl(widget)))
+            continue;
+        if (shownRect(widget).intersects(at))
+            under.append(describeWidget(widget));
+    }
+    return under;
 }

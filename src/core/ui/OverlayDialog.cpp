@@ -255,8 +255,9 @@ bool OverlayDialog::focusNextPrevChild(bool next)
 
 bool OverlayDialog::event(QEvent* event)
 {
-    // The content grew or shrank (an error line, another mode): it keeps its place on the barrier.
-    if (event->type() == QEvent::LayoutRequest) {
+    // The content grew or shrank (an error line, another mode), or a snackbar took the foot of the
+    // window: it keeps its place on the barrier.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ContentsRectChange) {
         centreContent();
         watchFields();
     }
@@ -282,18 +283,24 @@ void OverlayDialog::centreContent()
 {
     if (!m_content)
         return;
+    // Within the margins: the room a snackbar leaves at the foot.
+    const QRect room = contentsRect();
     if (m_options.bottomSheet) {
-        const int h = qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), height());
-        m_content->setGeometry(QRect(0, height() - h, width(), h));
+        const int h =
+            qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), room.height());
+        m_content->setGeometry(QRect(0, room.bottom() + 1 - h, width(), h));
         return;
     }
-    const QSize available = dialogRoom(this);
+    QSize available = dialogRoom(this);
+    available.setHeight(qMin(available.height(), room.height() - (height() - available.height()) / 2));
     QSize hint =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
     if (m_content->hasHeightForWidth())
         hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
     const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
-    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+    // A content that cannot leave the room rises no higher than the window's top.
+    const int top = qMax(room.top() + (room.height() - s.height()) / 2, qMin(0, (height() - s.height()) / 2));
+    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)

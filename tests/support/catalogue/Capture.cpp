@@ -1,6 +1,7 @@
 #include "catalogue/Capture.h"
 
 #include "catalogue/FixedRandom.h"
+#include "catalogue/SnackbarShots.h"
 
 #include "accounts/ConnexionPage.h"
 #include "app/MainWindow.h"
@@ -239,6 +240,10 @@ private:
     // out).
     bool settle(TestEnv& env, QWidget* window, const QString& what, bool dropSnackbars = false);
     void shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label);
+    // Names the faults of `page` but those known to remain.
+    void reportFaults(const QString& page, const QList<Fault>& faults);
+    // Shows each sample snackbar over what is in view, takes it, and names each control under it.
+    void shootSnackbars(QWidget* window, const QString& page);
     // Opens in turn what the page on show opens (its forms, dialogs and confirmations, by the first
     // button of each name kOpenerName matches), takes each and closes it; then takes the page's
     // failure view. `scope` holds the page.
@@ -331,7 +336,13 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     // when one is open (the barrier keeps the page behind it out of reach).
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
     const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
-    for (const Fault& fault : faultsIn(root)) {
+    reportFaults(page, faultsIn(root));
+    shootSnackbars(window, page);
+}
+
+void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
+{
+    for (const Fault& fault : faults) {
         out() << "  " << fault.kind << ": " << fault.control << ' ' << fault.detail << Qt::endl;
         if (m_pictures)
             continue;
@@ -344,6 +355,38 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
                     QLatin1Char(' ') + fault.detail);
         else
             m_knownFaultsSeen.insert(int(known - kKnownFaults.begin()));
+    }
+}
+
+void Catalogue::shootSnackbars(QWidget* window, const QString& page)
+{
+    const qsizetype size = page.lastIndexOf(QLatin1Char('-'));
+    for (const SnackbarSample& sample : snackbarSamples()) {
+        core::ui::SnackbarHost* host = showInView(window, sample.snackbar);
+        if (!host)
+            return;
+        // The page makes room for it, if it must, and lays itself out again.
+        PageDriver::settle();
+        PageDriver::settle();
+        const QString name = page.left(size) + QStringLiteral("-snackbar-") + sample.name + page.mid(size);
+        if (m_pictures) {
+            const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (picture.save(m_folder.filePath(name + QStringLiteral(".png")), "PNG"))
+                ++m_written;
+            else
+                problem(name + QStringLiteral(": could not be written"));
+        }
+        out() << name << Qt::endl;
+        QList<Fault> faults;
+        // Named as a known fault by what it is, not by where it stands.
+        for (const QString& control : controlsUnderSnackbar(window, host)) {
+            const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
+            faults.append(
+                {QStringLiteral("under the snackbar"), control.left(where), control.mid(where + 1)});
+        }
+        reportFaults(name, faults);
+        host->hideCurrent();
+        PageDriver::settle();
     }
 }
 

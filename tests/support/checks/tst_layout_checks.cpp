@@ -5,9 +5,12 @@
 #include "support/LayoutChecks.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -102,6 +105,8 @@ private slots:
     void cut();
     void covered_data();
     void covered();
+    void underASnackbar_data();
+    void underASnackbar();
 };
 
 void TstLayoutChecks::cut_data()
@@ -209,6 +214,62 @@ void TstLayoutChecks::covered()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QCOMPARE(coveredNames(fixture.window.get()), fixture.faulty);
+}
+
+// The fixture's window holds a widget named "snackbar" laid over its foot.
+void TstLayoutChecks::underASnackbar_data()
+{
+    QTest::addColumn<Builder>("build");
+    const auto snackbar = [](QWidget* window) {
+        auto* over = new QWidget(window);
+        over->setObjectName(QStringLiteral("snackbar"));
+        over->setGeometry(0, 250, 400, 50);
+        return over;
+    };
+    QTest::newRow("a button at the foot, a field above") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"save\"")}};
+        field(QStringLiteral("name"), 0, f.window.get())->setGeometry(10, 10, 200, 30);
+        button(QStringLiteral("save"), f.window.get())->setGeometry(10, 240, 100, 30);
+        snackbar(f.window.get());
+        return f;
+    });
+    QTest::newRow("the last rows of a table") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("row 5 of \"rows\"")}};
+        auto* view = new QTableView(f.window.get());
+        view->setObjectName(QStringLiteral("rows"));
+        view->setFrameShape(QFrame::NoFrame);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(50);
+        auto* model = new QStandardItemModel(6, 1, view);
+        view->setModel(model);
+        view->setGeometry(0, 0, 400, 300);
+        snackbar(f.window.get());
+        return f;
+    });
+    QTest::newRow("the scroll bar of a list, its rows out of view") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"QScrollBar\"")}};
+        auto* content = new QWidget;
+        content->setMinimumHeight(1000);
+        button(QStringLiteral("below"), content)->setGeometry(0, 600, 100, 30);
+        scrollArea(f.window.get(), {400, 300}, content, Qt::ScrollBarAlwaysOff)
+            ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        snackbar(f.window.get());
+        return f;
+    });
+}
+
+void TstLayoutChecks::underASnackbar()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    const auto* over = fixture.window->findChild<QWidget*>(QStringLiteral("snackbar"));
+    QStringList names;
+    for (const QString& under : controlsUnder(fixture.window.get(), over))
+        names.append(under.left(under.lastIndexOf(QStringLiteral(" ["))));
+    QCOMPARE(names, fixture.faulty);
 }
 
 QTEST_MAIN(TstLayoutChecks)
