@@ -546,14 +546,14 @@ void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done)
         duesJsonHeaders());
 }
 
-void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
-                       QObject* context, Done<Verdict> done)
+void addTypeCotisation(const QString& libelle, core::format::Money montant, const QString& church,
+                       qint64 annee, QObject* context, Done<Verdict> done)
 {
     duesBackend().postJson(
         QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php"),
         core::JsonObjectWriter()
             .add(QStringLiteral("libelle"), libelle)
-            .add(QStringLiteral("montant"), montant)
+            .add(QStringLiteral("montant"), montant.roundedUnits())
             .add(QStringLiteral("eglise_locale"), church)
             .add(QStringLiteral("annee"), annee)
             .toJson(),

@@ -111,6 +111,8 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     scroll->setWidget(rowsHolder);
     m_area->setEmpty(m_emptyView);
     m_area->setContent(m_listView);
+    // "(0 / 0)" beside a failure or a missing church would read as a church without youths.
+    m_area->addSummary(m_count);
     m_area->setMinimumHeight(260);
     m_area->setMaximumHeight(360);
     column->addWidget(m_area, 1);
@@ -257,7 +259,10 @@ void FichePresenceScreen::render()
         return;
     }
     if (m_error) {
-        m_area->showFailure(*m_error);
+        if (m_church)
+            m_area->showFailure(*m_error);
+        else
+            m_area->showMissingChurch(*m_error);
         return;
     }
     if (m_filtered.isEmpty()) {

@@ -45,11 +45,6 @@ core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorI
     return look;
 }
 
-bool groupChurchMissing(const QString& church)
-{
-    return church != kGroupPendingChurch && !core::isUsableChurchName(church);
-}
-
 bool showGroupState(core::ui::LoadView* body, bool loading, const std::optional<QString>& error,
                     const QString& errorLead, bool empty)
 {

@@ -8,6 +8,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
@@ -100,7 +101,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     m_montant = new core::ui::OutlinedField(QStringLiteral("Montant (FCFA)"), QStringLiteral("Ex: 1000"),
                                             QStringLiteral("payments"), {}, card);
     m_montant->setObjectName(QStringLiteral("montantField"));
-    m_montant->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    core::ui::AmountField::install(m_montant->edit(), core::ui::AmountDecimals::None);
     fields->addWidget(m_montant);
     m_annee = new core::ui::OutlinedField(QStringLiteral("Année"), QStringLiteral("Ex: ") + year,
                                           QStringLiteral("calendar_today"), {}, card);
@@ -175,8 +176,8 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
         .add(m_libelle, core::ui::textOf(m_libelle),
              {core::ui::required(QStringLiteral("Veuillez entrer un libellé"))})
         .add(m_montant, core::ui::textOf(m_montant),
-             {core::ui::required(QStringLiteral("Veuillez entrer un montant")),
-              core::ui::rule([](const QString& text) { return typeEntryWholeNumber(text).has_value(); },
+             {core::ui::required(QStringLiteral("Veuillez entrer un montant")), core::ui::noCentimes(),
+              core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
                              enterValidNumber)})
         .add(m_annee, core::ui::textOf(m_annee),
              {core::ui::required(QStringLiteral("Veuillez entrer une année")),
@@ -201,7 +202,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
     showMessage();
     QPointer<SaisieTypeCotisationScreenYULMARODovuduz> self(this);
     cotisations::addTypeCotisation(
-        m_libelle->text(), *typeEntryWholeNumber(m_montant->text()), *m_egliseLocale,
+        m_libelle->text(), *core::ui::wholeFrancAmount(m_montant->text()), *m_egliseLocale,
         *typeEntryWholeNumber(m_annee->text()), this, [self](const core::Outcome<Verdict>& outcome) {
             if (!self)
                 return;

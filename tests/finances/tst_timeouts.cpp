@@ -67,13 +67,13 @@ QWidget* writingPage(const QString& page)
     if (page == QLatin1String("attendance sheets"))
         return new youth::ListeFichesPresenceScreen;
     if (page == QLatin1String("youth groups"))
-        return new youth::GroupListPage(kBethelChurch);
+        return new youth::GroupListPage(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("youths by group"))
-        return new youth::ListeJeunesParGroupePage(kBethelChurch);
+        return new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("youth register"))
         return new youth::ListeJeunesPageYULMARO;
     if (page == QLatin1String("dues"))
-        return new youth::ListeCotisationsScreen(kBethelChurch);
+        return new youth::ListeCotisationsScreen(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("due types"))
         return new youth::ListeTypesCotisationScreenYULMARODovuduz;
     if (page == QLatin1String("youth bureau"))

@@ -783,14 +783,14 @@ private slots:
     void duesListWaitsForTheChurch()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(QStringLiteral("Chargement...")));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::loading()));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kDues), 0);
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         // Nothing loaded yet: no total beside the empty text.
         QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
-        page->setEgliseLocale(kChurch);
+        page->setChurch(core::SessionChurch::named(kChurch));
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         QVERIFY(!p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QCOMPARE(env.requestCount(kDues), 1);
@@ -834,7 +834,7 @@ private slots:
         QFETCH(QString, total);
         TestEnv env;
         env.server().scriptNext(kDues, reply(200, body));
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         QCOMPARE(tableRow(page, 0),
@@ -846,7 +846,7 @@ private slots:
     void duesListFailureAndFilters()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         env.server().scriptNext(kDues, reply(500, "<html>panne</html>"));
@@ -885,7 +885,8 @@ private slots:
         QFETCH(int, width);
         constexpr int sideMenu = 280;
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(width - sideMenu, 800));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)),
+                     QSize(width - sideMenu, 800));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
@@ -910,7 +911,8 @@ private slots:
     void duesListInALowWindow()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(800 - 280, 600 - 56));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)),
+                     QSize(800 - 280, 600 - 56));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
@@ -949,7 +951,7 @@ private slots:
         for (int i = 1; i <= 25; ++i)
             rows.append(dueRow(QByteArray::number(i), "100"));
         env.server().scriptNext(kDues, reply(200, duesReply(rows)));
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
@@ -981,7 +983,7 @@ private slots:
         QFETCH(QByteArray, scripted);
         QFETCH(QString, snackbar);
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         const qint64 id = page->cotisationsShown().first().id;
@@ -1008,7 +1010,7 @@ private slots:
     void duesListReloadsWhenTheEntryCloses()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         p.click(QStringLiteral("addCotisationButton"));
@@ -1172,16 +1174,6 @@ private slots:
                                    << QStringList{QStringLiteral("Veuillez entrer un libellé"),
                                                   QStringLiteral("Veuillez entrer un montant"),
                                                   QStringLiteral("Veuillez entrer une année")};
-        QTest::newRow("grouped amount")
-            << "Dîme"
-            << "1 000"
-            << "2025"
-            << QStringList{QString(), QStringLiteral("Veuillez entrer un nombre entier valide"), QString()};
-        QTest::newRow("decimal amount")
-            << "Dîme"
-            << "10.5"
-            << "2025"
-            << QStringList{QString(), QStringLiteral("Veuillez entrer un nombre entier valide"), QString()};
         QTest::newRow("year too early")
             << "Dîme"
             << "100"
@@ -1217,6 +1209,64 @@ private slots:
         QCOMPARE(env.requestsStarted(), before);
     }
 
+    void typeEntryAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // "_" stands for the narrow no-break space
+        QTest::addColumn<QString>("error"); // empty: saved
+        QTest::addColumn<QString>("sent");  // the JSON integer sent when saved
+
+        QTest::newRow("grouped") << "25 000"
+                                 << "25_000" << QString() << "25000";
+        QTest::newRow("zero decimals") << "25000.00"
+                                       << "25_000,00" << QString() << "25000";
+        QTest::newRow("centimes")
+            << "25000,50"
+            << "25_000,50"
+            << QStringLiteral(
+                   "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.")
+            << QString();
+        QTest::newRow("negative") << "-5000"
+                                  << "-5_000" << QStringLiteral("Veuillez entrer un nombre entier valide")
+                                  << QString();
+        QTest::newRow("zero") << "0"
+                              << "0" << QString() << "0";
+        QTest::newRow("empty") << ""
+                               << "" << QStringLiteral("Veuillez entrer un montant") << QString();
+    }
+
+    // The amount is typed into the whole-franc amount field and read by value, as the tithes are.
+    void typeEntryAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QFETCH(QString, sent);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::SaisieTypeCotisationScreenYULMARODovuduz);
+        QTest::keyClicks(p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->edit(),
+                         QStringLiteral("Dîme"));
+        auto* montant = p.find<core::ui::OutlinedField>(QStringLiteral("montantField"));
+        QTest::keyClicks(montant->edit(), typed);
+        QCOMPARE(montant->text(), QString(shown).replace(u'_', QChar(0x202F)));
+        env.server().scriptNext(kAddType, reply(201, R"({"success":true})"));
+        const int before = env.requestsStarted();
+        p.click(QStringLiteral("saveButton"));
+        QCOMPARE(montant->errorText(), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(env.requestsStarted(), before);
+            return;
+        }
+        const auto saved = env.waitForRequest(kAddType);
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":"Dîme","montant":%1,"eglise_locale":"%2","annee":%3})")
+                     .arg(sent, kChurch)
+                     .arg(QDate::currentDate().year())
+                     .toUtf8());
+    }
+
     void typeEntrySaves_data()
     {
         QTest::addColumn<int>("status");
@@ -1224,7 +1274,7 @@ private slots:
         QTest::addColumn<QString>("snackbar");
         QTest::addColumn<bool>("saved");
 
-        // The form lets a negative amount through; the stand-in refuses it.
+        // The form lets an amount of zero through; the stand-in refuses it.
         QTest::newRow("stand-in") << 0 << QByteArray()
                                   << QStringLiteral(
                                          "Le champ « montant » doit être un nombre entier positif.")
@@ -1256,7 +1306,7 @@ private slots:
         auto* form = p.find<youth::SaisieTypeCotisationScreenYULMARODovuduz>();
         QSignalSpy savedSpy(form, &youth::SaisieTypeCotisationScreenYULMARODovuduz::saved);
         p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral(" Dîme "));
-        p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->setText(QStringLiteral("-500"));
+        p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->setText(QStringLiteral("0"));
         p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->setText(QStringLiteral("2025"));
         p.click(QStringLiteral("saveButton"));
         QVERIFY(form->isBusy());
@@ -1264,14 +1314,14 @@ private slots:
         QVERIFY(p.waitForSnackbar(snackbar, 15000));
         QVERIFY(!form->isBusy());
         QCOMPARE(env.server().lastRequest(kAddType)->body,
-                 QStringLiteral(R"({"libelle":" Dîme ","montant":-500,"eglise_locale":"%1","annee":2025})")
+                 QStringLiteral(R"({"libelle":" Dîme ","montant":0,"eglise_locale":"%1","annee":2025})")
                      .arg(kChurch)
                      .toUtf8());
         QCOMPARE(savedSpy.size(), saved ? 1 : 0);
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->text(),
                  saved ? QString() : QStringLiteral(" Dîme "));
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
-                 saved ? QString() : QStringLiteral("-500"));
+                 saved ? QString() : QStringLiteral("0"));
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->text(),
                  QStringLiteral("2025"));
     }

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
@@ -23,7 +24,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,17 +35,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kCasDialogPurple = core::theme::kDeepPurple;
-
-// A whole decimal number with an optional sign, blanks around it allowed, that fits 64 bits.
-std::optional<qint64> casWholeNumber(const QString& text)
-{
-    static const QRegularExpression shape(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 } // namespace
 
@@ -80,6 +69,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     m_dateController->edit()->installEventFilter(this);
     m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
                                QStringLiteral("valeurField"));
+    core::ui::AmountField::install(m_valeurController->edit(), core::ui::AmountDecimals::None);
     m_resumeController =
         new TextAreaField(QStringLiteral("Résumé"), QString(), QStringLiteral("description"), 4, this);
     m_resumeController->setObjectName(QStringLiteral("resumeField"));
@@ -178,10 +168,12 @@ void SocialCaseEntryDialog::_submitForm()
               {core::ui::required(QStringLiteral("Veuillez entrer le nom de la personne assistée."))});
     rules.add(m_dateController, core::ui::textOf(m_dateController),
               {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
-    rules.add(m_valeurController, core::ui::textOf(m_valeurController),
-              {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
-               core::ui::rule([](const QString& text) { return casWholeNumber(text).has_value(); },
-                              QStringLiteral("Veuillez entrer un nombre valide."))});
+    rules.add(
+        m_valeurController, core::ui::textOf(m_valeurController),
+        {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
+         core::ui::noCentimes(), core::ui::aboveZero(),
+         core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
+                        QStringLiteral("Veuillez entrer un nombre valide."))});
     rules.add(m_resumeController, core::ui::trimmedTextOf(m_resumeController),
               {core::ui::required(QStringLiteral("Veuillez entrer un résumé."))});
     if (!rules.run())
@@ -197,7 +189,7 @@ void SocialCaseEntryDialog::_submitForm()
     socialcases::NewCase newCase;
     newCase.personne = m_personneController->text().trimmed();
     newCase.date = m_selectedDate;
-    newCase.valeur = *casWholeNumber(m_valeurController->text());
+    newCase.valeur = *core::ui::wholeFrancAmount(m_valeurController->text());
     newCase.resume = m_resumeController->text().trimmed();
     newCase.church = *m_egliseLocale;
     QPointer<SocialCaseEntryDialog> self(this);
