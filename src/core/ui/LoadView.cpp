@@ -68,6 +68,7 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
 
     // The failure scrolls when the view is too low for it: its text is never squeezed out of lines.
     QScrollArea* failure = transparentScrollArea(look.failureName, this);
+    failure->setFocusPolicy(Qt::NoFocus); // Tab goes to "Réessayer", not to the view around it
     m_failure = failure;
     m_failureBody = new QWidget;
     auto* column = new QVBoxLayout(m_failureBody);
