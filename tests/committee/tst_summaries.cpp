@@ -453,7 +453,7 @@ private slots:
         QFETCH(QSize, size);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
-        const QString word = QStringLiteral("https://exemple.org/") + QString(150, QLatin1Char('m'));
+        const QString word = QStringLiteral("https://exemple.org/") + QString(300, QLatin1Char('m'));
         env.server().scriptNext(kListe,
                                 ScriptedReply::respond(200, QStringLiteral(R"([{"ID_RESUME_CULTE":1,)"
                                                                            R"("date_culte":"2024-03-10",)"

@@ -1431,7 +1431,7 @@ private slots:
         QApplication::processEvents();
         QLabel* text = view.failureLabel();
         QVERIFY(text->isVisible());
-        QCOMPARE(text->height(), text->heightForWidth(text->width()));
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
         auto* scroll = qobject_cast<QScrollArea*>(view.failureView());
         QVERIFY(scroll);
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);

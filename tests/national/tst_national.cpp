@@ -1150,8 +1150,9 @@ private slots:
     {
         QFETCH(int, width);
         TestEnv env;
-        const QString role = QStringLiteral("Responsable régional de la formation des évangélistes, des "
+        const QString duty = QStringLiteral("Responsable régional de la formation des évangélistes, des "
                                             "anciens et des diacres des districts du nord et de l'ouest");
+        const QString role = duty + QStringLiteral(", ") + duty;
         env.server().scriptNext(
             QStringLiteral("recherchePasteur.php"),
             ScriptedReply::respond(200, QStringLiteral(R"([{"id_pasteur":12,"nom":"P",)"

@@ -630,19 +630,29 @@ private slots:
         QVERIFY(scroll->viewport()->rect().contains(
             QRect(first->mapTo(scroll->viewport(), QPoint(0, 0)), first->size())));
 
+        // Each entry chosen in turn: every label on one line, the chosen one bold beside its chevron.
         const int oneLine = s.find<DashboardMenuEntry>(QStringLiteral("menuLogout"))->height();
         QStringList shownCut;
-        for (auto* entry : s.findAll<DashboardMenuEntry>()) {
-            if (!entry->isVisible())
-                continue;
-            const QString label = entry->text();
-            const QString shown = entry->shownLabel();
-            QCOMPARE(entry->height(), oneLine);
-            QCOMPARE(entry->accessibleName(), label);
-            if (shown == label)
-                continue;
-            QVERIFY2(shown.endsWith(QChar(0x2026)) && label.startsWith(shown.chopped(1)), qPrintable(shown));
-            shownCut.append(label);
+        for (int index = 0;; ++index) {
+            auto* chosen = s.find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(index));
+            if (!chosen)
+                break;
+            chosen->click();
+            PageDriver::settle();
+            for (auto* entry : s.findAll<DashboardMenuEntry>()) {
+                if (!entry->isVisible())
+                    continue;
+                const QString label = entry->text();
+                const QString shown = entry->shownLabel();
+                QCOMPARE(entry->height(), oneLine);
+                QCOMPARE(entry->accessibleName(), label);
+                if (shown == label)
+                    continue;
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && label.startsWith(shown.chopped(1)),
+                         qPrintable(shown));
+                if (!shownCut.contains(label))
+                    shownCut.append(label);
+            }
         }
         for (const QString& label : std::as_const(cut))
             QVERIFY2(shownCut.contains(label), qPrintable(label));
