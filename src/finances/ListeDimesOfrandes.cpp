@@ -472,6 +472,8 @@ void ListeDimesOfrandes::placeFloatingButtons()
     m_imprimer->move(right - m_imprimer->width(), m_ajouter->y() - 12 - m_imprimer->height());
     m_imprimer->raise();
     m_ajouter->raise();
+    // A failure's text keeps above the buttons.
+    m_view->setFailureTrailingSpace(height() - m_imprimer->y());
 }
 
 } // namespace finances

@@ -88,6 +88,7 @@ ShellLook youthLook()
     look.treasuryCard = QColor(0xFF283593); // indigo 800
     look.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     look.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
+    look.logoutFilled = true;
     look.highlightTreasury = true;
     look.menuEntry.outlinedIcons = true;
     look.menuEntry.highlightFill = core::theme::withOpacity(Qt::white, 0.15);
@@ -96,8 +97,8 @@ ShellLook youthLook()
     look.menuEntry.highlightLabel = Qt::white;
     look.menuEntry.highlightWeight = QFont::Bold;
     look.menuEntry.highlightChevron = true;
-    // Twelve entries in a window 800 px high without scrolling, and the longest labels whole beside
-    // the chevron of the page shown.
+    // Twelve entries in a window 800 px high without scrolling, and room for the labels beside the
+    // chevron of the page shown.
     look.menuEntry.horizontalPadding = 12;
     look.menuEntry.verticalPadding = 10;
     look.buildAtOnce = true;

@@ -268,8 +268,9 @@ void ShellFrame::refresh()
         m_treasury->setHighlighted(m_selectedIndex >= 0 && m_selectedIndex < int(m_table.size()) &&
                                    m_table[m_selectedIndex].place == ShellPage::Treasury);
     // In a low window the menu scrolls: the entry of the page shown is brought into view (a page
-    // chosen from the treasury dialog lights "Trésorerie", at the menu's foot).
-    if (m_drawerScroll) {
+    // chosen from the treasury dialog lights "Trésorerie", at the menu's foot). Not before the menu
+    // is on screen: laid out at no size yet, it would be scrolled for good past its first entry.
+    if (m_drawerScroll && m_drawerScroll->isVisible()) {
         QList<DashboardMenuEntry*> entries = m_entries;
         if (m_treasury)
             entries.append(m_treasury);

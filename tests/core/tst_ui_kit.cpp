@@ -973,23 +973,22 @@ private slots:
     }
 
     // Items of 350 with gaps of 20 wrap to the width there is, never overlap, never leave the area,
-    // and are narrowed only when one line cannot hold even one of them.
+    // and share their line's whole width, from edge to edge (narrowed only when one line cannot hold
+    // even one of them).
     void flowLayoutWraps_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("perLine");
-        QTest::addColumn<int>("itemWidth");
-        QTest::newRow("wide: two a line") << 752 << 2 << 350;
-        QTest::newRow("very wide: three") << 1100 << 3 << 350;
-        QTest::newRow("just under two") << 719 << 1 << 350;
-        QTest::newRow("narrow: one, narrowed") << 300 << 1 << 300;
+        QTest::newRow("wide: two a line") << 752 << 2;
+        QTest::newRow("very wide: three") << 1100 << 3;
+        QTest::newRow("just under two") << 719 << 1;
+        QTest::newRow("narrow: one, narrowed") << 300 << 1;
     }
 
     void flowLayoutWraps()
     {
         QFETCH(int, width);
         QFETCH(int, perLine);
-        QFETCH(int, itemWidth);
         QWidget host;
         auto* flow = new core::ui::FlowLayout(350, 20, &host);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -1008,9 +1007,14 @@ private slots:
         flow->activate();
         for (int i = 0; i < items.size(); ++i) {
             const QRect r = items.at(i)->geometry();
-            QCOMPARE(r.width(), itemWidth);
+            QVERIFY(r.width() >= qMin(350, width));
             QVERIFY(QRect(0, 0, width, height).contains(r));
             QCOMPARE(r.top() == items.first()->geometry().top(), i < perLine);
+            // A line starts at the left edge and ends at the right one.
+            if (i % perLine == 0)
+                QCOMPARE(r.left(), 0);
+            if (i % perLine == perLine - 1)
+                QCOMPARE(r.right(), width - 1);
             for (int j = 0; j < i; ++j)
                 QVERIFY(!r.intersects(items.at(j)->geometry()));
         }
@@ -1614,6 +1618,117 @@ private slots:
             for (int x = room.right() + 2; x < image.width(); ++x)
                 QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
+    // Justified, a card value spreads a line at its blanks only: a word alone on its line before a
+    // word longer than the line keeps its letters together at the left, as does a piece of that word;
+    // a line of several words still reaches the right edge.
+    void justifiedCardValueSpreadsOnlyAtBlanks()
+    {
+        const QFont font = core::theme::font(core::theme::kPoppins, 15);
+        const QFontMetrics metrics(font);
+        const QString text = QStringLiteral("Annonce ") + QString(60, QLatin1Char('W')) +
+                             QStringLiteral(" fin de la semaine prochaine pour tous les membres");
+        const QRect room(0, 0, 300, 600);
+        QImage image(room.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        core::ui::drawWrappedText(painter, room, text, Qt::AlignJustify | Qt::AlignTop);
+        painter.end();
+        // The rightmost ink of each line, by the line's rows.
+        const int line = metrics.height();
+        const auto rightmostInk = [&](int top) {
+            int right = -1;
+            for (int y = top; y < top + line && y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        right = qMax(right, x);
+            return right;
+        };
+        const int word = metrics.horizontalAdvance(QStringLiteral("Annonce"));
+        const int first = rightmostInk(0);
+        QVERIFY2(first >= 0 && first <= word + 2,
+                 qPrintable(QStringLiteral("%1 for %2").arg(first).arg(word)));
+        // The line after the long word holds several words: it is spread to the edge.
+        const int lines = core::ui::wrappedTextHeight(font, text, room.width()) / line;
+        QVERIFY(lines >= 4);
+        int spread = -1;
+        for (int at = 0; at < lines - 1; ++at) {
+            const int right = rightmostInk(at * line);
+            if (right > spread)
+                spread = right;
+        }
+        QVERIFY(spread >= room.width() - 4);
+    }
+
+    // A drop-down too narrow for its choice shows it on one line ending with "…"; its text and the
+    // name a screen reader says stay whole. A short choice shows whole.
+    void dropDownCutsALongChoiceWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("the style's own") << QString();
+        QTest::newRow("a style sheet")
+            << QStringLiteral("QComboBox { background: white; border: none; border-radius: "
+                              "8px; padding: 4px 10px; font-size: 14px; }"
+                              "QComboBox::drop-down { border: none; width: 32px; }");
+    }
+
+    void dropDownCutsALongChoiceWithAnEllipsis()
+    {
+        QFETCH(QString, sheet);
+        const QString church = QStringLiteral("Église Locale d'Emmaüs de la Nouvelle Alliance");
+        QWidget host;
+        auto* box = new core::ui::ElidingComboBox(&host);
+        box->setStyleSheet(sheet);
+        box->addItem(church);
+        box->addItem(QStringLiteral("Béthel"));
+        box->setGeometry(10, 10, 180, 36);
+        host.resize(300, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(box->currentText(), church);
+        QVERIFY(box->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(church.startsWith(box->shownText().chopped(1)));
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->shownText()) < box->width());
+        box->setCurrentIndex(1);
+        QCOMPARE(box->shownText(), QStringLiteral("Béthel"));
+        // The kit's choice field shows its choices so.
+        core::ui::ChoiceField field(QStringLiteral("Église"), QStringLiteral("church"),
+                                    core::ui::ChoiceField::sameValues({church}), core::ui::ChoiceFieldLook{});
+        QVERIFY(qobject_cast<core::ui::ElidingComboBox*>(field.combo()));
+    }
+
+    // A failure whose text needs more lines than the view has room for scrolls: no line is lost. Room
+    // kept for floating buttons under it holds the text above them.
+    void loadViewFailureKeepsEveryLineAndClearsTheFloatingButtons()
+    {
+        core::ui::LoadViewLook look;
+        look.failureMargins = QMargins(40, 0, 40, 0);
+        core::ui::LoadView view(look);
+        view.resize(300, 140);
+        view.showFailure(QStringLiteral("Une erreur inattendue est survenue: ").repeated(6));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        QLabel* text = view.failureLabel();
+        QVERIFY(text->isVisible());
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        auto* scroll = qobject_cast<QScrollArea*>(view.failureView());
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+        view.showFailure(QStringLiteral("Erreur de chargement."));
+        view.resize(300, 400);
+        view.setFailureTrailingSpace(150);
+        QApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect at(text->mapTo(&view, QPoint(0, 0)), text->size());
+        QVERIFY2(at.bottom() < view.height() - 150, qPrintable(QString::number(at.bottom())));
+        const QRect retry(view.retryButton()->mapTo(&view, QPoint(0, 0)), view.retryButton()->size());
+        QVERIFY(retry.bottom() < view.height() - 150);
     }
 
     void plainLabelShowsMarkupAsText()

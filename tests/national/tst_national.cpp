@@ -1138,6 +1138,47 @@ private slots:
         }
     }
 
+    // A pastor's long responsibility and church keep to one line on the result card, ended with "…"
+    // inside the card at both window widths; the whole text stays the screen reader's.
+    void pastorResultCutsLongLinesWithAnEllipsis_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 530;
+        QTest::newRow("1400") << 1130;
+    }
+
+    void pastorResultCutsLongLinesWithAnEllipsis()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        const QString duty = QStringLiteral("Responsable régional de la formation des évangélistes, des "
+                                            "anciens et des diacres des districts du nord et de l'ouest");
+        const QString role = duty + QStringLiteral(", ") + duty;
+        env.server().scriptNext(
+            QStringLiteral("recherchePasteur.php"),
+            ScriptedReply::respond(200, QStringLiteral(R"([{"id_pasteur":12,"nom":"P",)"
+                                                       R"("prenom":"Q","responsabilite":"%1",)"
+                                                       R"("eglise_locale":"%1","telephone":"1"}])")
+                                            .arg(role)
+                                            .toUtf8()));
+        PageDriver s(new national::SearchPasteurDialog, QSize(width, 600));
+        auto* page = qobject_cast<national::SearchPage*>(s.top());
+        s.type(QStringLiteral("searchField"), QStringLiteral("P"));
+        s.click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(s.find<QWidget>(QStringLiteral("resultCard")));
+        PageDriver::settle();
+        auto* card = s.find<QWidget>(QStringLiteral("resultCard"));
+        QVERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
+        QVERIFY(textsCutWithoutEllipsis(card).isEmpty());
+        for (const QString& name : {QStringLiteral("resultRole"), QStringLiteral("resultChurch")}) {
+            auto* line = card->findChild<QLabel*>(name);
+            QVERIFY2(line, qPrintable(name));
+            QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+            QCOMPARE(line->accessibleName(), role);
+        }
+    }
+
     // While a search runs its button is disabled and shows a ring in place of its label.
     void searchButtonIsBusyWhileASearchRuns()
     {

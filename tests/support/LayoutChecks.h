@@ -4,6 +4,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/WindowOverlay.h"
+#include "core/ui/WrappingText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -377,4 +379,54 @@ inline QStringList controlsUnder(const QWidget* root, const QWidget* over)
             under.append(describeWidget(widget));
     }
     return under;
+}
+
+// A label whose text a person cannot read whole, and why.
+struct CutText {
+    const QLabel* label;
+    QString detail;
+};
+
+// The labels shown in `root` whose text is cut where nothing says so: a one-line text wider than
+// its label that does not end with "…" (the kit's elided label ends so), a wrapped text given fewer
+// lines than it needs, and a word wider than a wrapped label's line, which Qt cuts mid-letter (the
+// kit's wrapping label breaks such a word where the line ends). Rich text is left out.
+inline QList<CutText> textsCutWithoutEllipsis(const QWidget* root)
+{
+    QList<CutText> cut;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->isVisible() || text.trimmed().isEmpty() || shownRect(label).isEmpty())
+            continue;
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            continue;
+        const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+        const QFontMetrics metrics(label->font());
+        QString detail;
+        if (!label->wordWrap()) {
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = qMax(widest, metrics.horizontalAdvance(line));
+            if (widest > room + 1 && !text.endsWith(QChar(0x2026)))
+                detail = QStringLiteral("%1 px of text in %2").arg(widest).arg(room);
+        } else if (label->height() < label->heightForWidth(label->width())) {
+            detail = QStringLiteral("%1 px high, %2 needed")
+                         .arg(label->height())
+                         .arg(label->heightForWidth(label->width()));
+        } else if (!qobject_cast<const core::ui::WrappingLabel*>(label)) {
+            static const QRegularExpression blanks(QStringLiteral("\\s+"));
+            for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) {
+                if (metrics.horizontalAdvance(word) > room + 1) {
+                    detail = QStringLiteral("a word of %1 px in %2")
+                                 .arg(metrics.horizontalAdvance(word))
+                                 .arg(room);
+                    break;
+                }
+            }
+        }
+        if (!detail.isEmpty())
+            cut.append({label, detail});
+    }
+    return cut;
 }

@@ -520,12 +520,45 @@ private slots:
         // The lists were asked one after the other, by GET with the church.
         QCOMPARE(env.server().lastRequest(kTypes)->rawQuery, kChurchQuery);
         QCOMPARE(env.server().lastRequest(kJeunes)->rawQuery, kChurchQuery);
-        // At rest the header card is scaled to nothing.
-        QTRY_COMPARE(entry->headerScale(), 0.0);
+    }
+
+    // At rest, loaded or not, the entry opens on its header card: the wallet icon, the title and the
+    // church, whole, above the form.
+    void entryShowsItsHeaderCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1400x900") << QSize(1400, 900);
+    }
+
+    void entryShowsItsHeaderCard()
+    {
+        QFETCH(QSize, size);
+        TestEnv env;
+        scriptEntryLists(env);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch), size);
+        auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
+        QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
+        PageDriver::settle();
+        auto* header = p.find<QWidget>(QStringLiteral("entryHeader"));
+        QVERIFY(header && header->isVisible());
+        QStringList texts;
+        for (auto* label : header->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Enregistrer une nouvelle cotisation")));
+        QVERIFY(texts.contains(QStringLiteral("Église : ") + kChurch));
+        QVERIFY2(labelsPastTheirCard(header).isEmpty(), qPrintable(labelsPastTheirCard(header).join(u'\n')));
+        // The icon shows: a label holding a picture.
+        bool icon = false;
+        for (auto* label : header->findChildren<QLabel*>())
+            icon = icon || (label->isVisible() && !label->pixmap().isNull());
+        QVERIFY(icon);
+        QVERIFY(header->geometry().bottom() < p.find<QWidget>(QStringLiteral("entryForm"))->geometry().top());
     }
 
     // The six fields flow in lines as wide as the window allows: two a line in a wide window, one in a
-    // narrow one, never cut by its edge nor laid over each other.
+    // narrow one, never cut by its edge nor laid over each other, and filling their card's width.
     void entryFieldsWrapToTheWindow_data()
     {
         QTest::addColumn<int>("width");
@@ -554,13 +587,21 @@ private slots:
             auto* field = p.find<QWidget>(name);
             const QRect r(field->mapTo(viewport, QPoint(0, 0)), field->size());
             QVERIFY2(r.left() >= 0 && r.right() < viewport->width(), qPrintable(name));
-            QVERIFY2(r.width() <= 350, qPrintable(name));
             for (const QRect& other : std::as_const(placed))
                 QVERIFY2(!r.intersects(other), qPrintable(name));
             placed.append(r);
         }
         QCOMPARE(placed.at(1).top() == placed.at(0).top(), perLine == 2);
         QVERIFY(placed.at(2).top() > placed.at(0).top());
+        // The fields fill their card's width, its padding aside, line by line.
+        const QWidget* card = p.find<QWidget>(QStringLiteral("entryForm"));
+        const QRect inside =
+            QRect(card->mapTo(viewport, card->contentsRect().topLeft()), card->contentsRect().size())
+                .adjusted(24, 24, -24, -24);
+        for (int at = 0; at < placed.size(); at += perLine) {
+            QCOMPARE(placed.at(at).left(), inside.left());
+            QCOMPARE(placed.at(at + perLine - 1).right(), inside.right());
+        }
     }
 
     void entryRefusesMissingFields()

@@ -9,6 +9,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QtMath>
 
 namespace core::ui {
@@ -46,6 +48,40 @@ private:
 
 } // namespace
 
+QString ElidingComboBox::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return shownText(option);
+}
+
+QString ElidingComboBox::shownText(const QStyleOptionComboBox& option) const
+{
+    QString text = option.currentText;
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        text = placeholderText();
+    int room =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    // A pixel or two to spare: the style may place the text a little in from the field's edge.
+    return fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room - 2));
+}
+
+// As QComboBox paints itself, with the text cut to the room there is.
+void ElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = shownText(option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 void takeWheelOnlyWithFocus(QWidget* field)
 {
     if (field->focusPolicy() == Qt::WheelFocus)
@@ -58,7 +94,7 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     : QWidget(parent), m_label(label), m_icon(icon), m_look(look)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_combo = new QComboBox(this);
+    m_combo = new ElidingComboBox(this);
     m_combo->setAccessibleName(label);
     m_combo->setFont(look.style.textFont);
     if (!hint.isEmpty())

@@ -46,6 +46,9 @@ namespace theme = core::theme;
 
 namespace {
 
+// The width above which the list is laid out wide.
+constexpr int kWideAbove = 600;
+
 constexpr int kDepenseCardPadding = 16;
 constexpr int kDepenseCardGap = 12;
 const QString kDepenseDeleteTip = QStringLiteral("Supprimer la dépense");
@@ -449,12 +452,13 @@ void ExpenseListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseListPage::applyLayout()
 {
-    // Wide while the page has room for its two date fields side by side, each showing a long date
-    // whole; narrower, they are stacked and the print action moves to the app bar.
+    // Wide in more than 600 px, the room the page has beside the side menu being its window; also no
+    // narrower than its two date fields side by side, each showing a long date whole. Narrower, the
+    // fields are stacked and the print action moves to the app bar.
     const QMargins band = m_filterBand->layout()->contentsMargins();
     const int sideBySide = band.left() + 2 * m_startField->minimumSizeHint().width() +
                            m_dates->layout()->spacing() + band.right();
-    const bool wide = width() >= sideBySide;
+    const bool wide = width() > kWideAbove && width() >= sideBySide;
     static_cast<QBoxLayout*>(m_dates->layout())
         ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_printHolder->setVisible(wide);

@@ -166,7 +166,9 @@ QList<Fault> faultsIn(const QWidget* root)
         if (!control->isVisible() || !isControl(control) || isPartOfControl(control))
             continue;
         const auto* button = qobject_cast<const QAbstractButton*>(control);
-        if (button && button->width() < button->sizeHint().width()) {
+        // A menu entry narrower than its label ends it with "…" on its one line.
+        const bool elides = qobject_cast<const shells::DashboardMenuEntry*>(control);
+        if (button && !elides && button->width() < button->sizeHint().width()) {
             faults.append(
                 {QStringLiteral("cut"), controlName(control),
                  QStringLiteral("(%1 of %2 px)").arg(button->width()).arg(button->sizeHint().width())});
@@ -180,6 +182,12 @@ QList<Fault> faultsIn(const QWidget* root)
         faults.append(
             {QStringLiteral("covered"), controlName(covered.control),
              describeWidget(covered.control) + QStringLiteral(" under ") + describeWidget(covered.over)});
+    // A text cut where nothing says so: no "…" at its end, a line lost, a word cut mid-letter.
+    for (const CutText& text : textsCutWithoutEllipsis(root))
+        faults.append({QStringLiteral("cut text"),
+                       text.label->objectName().isEmpty() ? text.label->text().simplified().left(40)
+                                                          : text.label->objectName(),
+                       describeWidget(text.label) + QLatin1Char(' ') + text.detail});
     // A button a screen reader cannot name: an icon alone, with neither a text nor an accessible
     // name. The icons inside fields count too (a line edit's clear cross, a calendar that opens the
     // picker), though they are parts of their field for the checks above.
@@ -599,6 +607,14 @@ void Catalogue::writeShell(const Account& account, QSize size)
     }
     QPointer<shells::ShellFrame> shell = shellOnTop();
     settle(env, window, group + QStringLiteral(": the shell's first page"));
+    // The side menu opens at its top, its first entry whole in view.
+    if (auto* menu = driver.find<QAbstractScrollArea>(QStringLiteral("drawerScroll"));
+        menu && menu->verticalScrollBar()->value() != 0)
+        problem(QStringLiteral("%1 %2x%3: the side menu opens scrolled by %4 px")
+                    .arg(group)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(menu->verticalScrollBar()->value()));
 
     QList<shells::DashboardMenuEntry*> menu;
     for (auto* entry : driver.findAll<shells::DashboardMenuEntry>())

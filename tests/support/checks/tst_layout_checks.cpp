@@ -4,6 +4,9 @@
 
 #include "support/LayoutChecks.h"
 
+#include "core/ui/ElidedLabel.h"
+#include "core/ui/WrappingText.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -107,6 +110,8 @@ private slots:
     void covered();
     void underASnackbar_data();
     void underASnackbar();
+    void cutTexts_data();
+    void cutTexts();
 };
 
 void TstLayoutChecks::cut_data()
@@ -269,6 +274,71 @@ void TstLayoutChecks::underASnackbar()
     QStringList names;
     for (const QString& under : controlsUnder(fixture.window.get(), over))
         names.append(under.left(under.lastIndexOf(QStringLiteral(" ["))));
+    QCOMPARE(names, fixture.faulty);
+}
+
+// A label named `name` at `geometry` in `parent`.
+template <typename Label> Label* placed(Label* label, const QString& name, QRect geometry)
+{
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void TstLayoutChecks::cutTexts_data()
+{
+    const QString sentence = QStringLiteral("Église Locale d'Emmaüs de la Nouvelle Alliance");
+    const QString longWord = QStringLiteral("Rendez-vous:https://exemple.org/une/adresse/bien/trop/longue");
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("a line wider than its label") << Builder([sentence] {
+        Fixture f{window({400, 300}), {QStringLiteral("church")}};
+        placed(new QLabel(sentence, f.window.get()), QStringLiteral("church"), {10, 10, 120, 30});
+        return f;
+    });
+    QTest::newRow("the kit's elided label") << Builder([sentence] {
+        Fixture f{window({400, 300}), {}};
+        placed(new core::ui::ElidedLabel(sentence, f.window.get()), QStringLiteral("church"),
+               {10, 10, 120, 30});
+        return f;
+    });
+    QTest::newRow("a wrapped text given one line of three") << Builder([sentence] {
+        Fixture f{window({400, 300}), {QStringLiteral("failure")}};
+        auto* label = new QLabel(sentence, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("failure"), {10, 10, 120, label->fontMetrics().height()});
+        return f;
+    });
+    QTest::newRow("a wrapped text given its lines") << Builder([sentence] {
+        Fixture f{window({400, 300}), {}};
+        auto* label = new QLabel(sentence, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("failure"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+    QTest::newRow("a word wider than a wrapped label") << Builder([longWord] {
+        Fixture f{window({400, 300}), {QStringLiteral("theme")}};
+        auto* label = new QLabel(longWord, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("theme"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+    QTest::newRow("the same word in the kit's wrapping label") << Builder([longWord] {
+        Fixture f{window({400, 300}), {}};
+        auto* label = new core::ui::WrappingLabel(longWord, f.window.get());
+        placed(label, QStringLiteral("theme"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+}
+
+void TstLayoutChecks::cutTexts()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QStringList names;
+    for (const CutText& cut : textsCutWithoutEllipsis(fixture.window.get()))
+        names.append(cut.label->objectName());
     QCOMPARE(names, fixture.faulty);
 }
 
