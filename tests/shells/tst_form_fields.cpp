@@ -49,12 +49,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <functional>
-
 namespace {
-
-using PageMaker = std::function<QWidget*()>;
-Q_DECLARE_METATYPE(PageMaker)
 
 enum class Picker { Date, Time };
 
