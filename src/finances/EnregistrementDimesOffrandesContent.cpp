@@ -13,6 +13,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -45,7 +46,10 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
                               core::theme::kBlueDark, this);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setIconAtEnd();
-    m_date->setActivation([this] { _selectDate(); });
+    connect(m_date->makeDateField([] {
+        return financeDateOptions(core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, &EnregistrementDimesOffrandesContent::setDate);
     column->addWidget(m_date);
 
     m_dimes = new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"),
@@ -90,16 +94,6 @@ void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
 {
     m_pickedDate = date;
     m_date->setText(core::format::wireDate(date));
-}
-
-void EnregistrementDimesOffrandesContent::_selectDate()
-{
-    QPointer<EnregistrementDimesOffrandesContent> self(this);
-    pickFinanceDate(this, core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self](const QDate& day) {
-                        if (self)
-                            self->setDate(day);
-                    });
 }
 
 void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()

@@ -15,6 +15,7 @@
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -190,7 +191,10 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                                     kCollectesPurple, dates);
     m_startField->setObjectName(QStringLiteral("startField"));
     m_startField->setLabelColor(Qt::white);
-    m_startField->setActivation([this] { _selectDate(true); });
+    connect(m_startField->makeDateField([this] {
+        return financeDateOptions(kCollectesPurple, m_startDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(true, day); });
     m_startField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_startField->edit(), widestDate, 0));
     m_clearStart = new QToolButton(m_startField);
     m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
@@ -206,7 +210,10 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                                   kCollectesPurple, dates);
     m_endField->setObjectName(QStringLiteral("endField"));
     m_endField->setLabelColor(Qt::white);
-    m_endField->setActivation([this] { _selectDate(false); });
+    connect(m_endField->makeDateField([this] {
+        return financeDateOptions(kCollectesPurple, m_endDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(false, day); });
     m_endField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_endField->edit(), widestDate, 0));
     dateRow->addWidget(m_endField, 1);
     filters->addWidget(dates, 1);
@@ -396,16 +403,6 @@ void ListeCollectesSpecialesScreen::pickDate(bool isStart, const QDate& day)
     }
     render();
     _fetchCollectes();
-}
-
-void ListeCollectesSpecialesScreen::_selectDate(bool isStart)
-{
-    QPointer<ListeCollectesSpecialesScreen> self(this);
-    pickFinanceDate(this, kCollectesPurple, isStart ? m_startDate : m_endDate, QDate(2000, 1, 1),
-                    QDate(2101, 1, 1), [self, isStart](const QDate& day) {
-                        if (self)
-                            self->pickDate(isStart, day);
-                    });
 }
 
 void ListeCollectesSpecialesScreen::_clearDateFilters()

@@ -12,6 +12,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
@@ -128,11 +129,16 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_duField =
         new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_duField->setObjectName(QStringLiteral("duField"));
-    m_duField->setActivation([this] { _selectDate(true); });
+    const auto dimesDateOptions = [] {
+        return financeDateOptions(kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    };
+    connect(m_duField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
+            [this](const QDate& day) { setDu(day); });
     m_auField =
         new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_auField->setObjectName(QStringLiteral("auField"));
-    m_auField->setActivation([this] { _selectDate(false); });
+    connect(m_auField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
+            [this](const QDate& day) { setAu(day); });
     filters->addWidget(m_duField, 1);
     filters->addWidget(m_auField, 1);
     body->addLayout(filters);
@@ -299,20 +305,6 @@ void ListeDimesOfrandes::_calculerTotal()
         m_totalDimes += entry.dimes;
         m_totalOffrandes += entry.offrandes;
     }
-}
-
-void ListeDimesOfrandes::_selectDate(bool du)
-{
-    QPointer<ListeDimesOfrandes> self(this);
-    pickFinanceDate(this, kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self, du](const QDate& day) {
-                        if (!self)
-                            return;
-                        if (du)
-                            self->setDu(day);
-                        else
-                            self->setAu(day);
-                    });
 }
 
 void ListeDimesOfrandes::_resetFilters()

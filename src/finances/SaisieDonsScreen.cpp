@@ -14,6 +14,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -66,7 +67,13 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     m_date = new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"),
                               theme::kIndigo900, form);
     m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setActivation([this] { _selectDate(); });
+    connect(m_date->makeDateField([this] {
+        return financeDateOptions(theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) {
+                if (day != m_chosenDate)
+                    setDate(day);
+            });
     fields->addWidget(m_date);
     m_valeur =
         new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
@@ -148,16 +155,6 @@ void SaisieDonsScreen::setDate(const QDate& date)
 {
     m_chosenDate = date;
     m_date->setText(core::format::wireDate(date));
-}
-
-void SaisieDonsScreen::_selectDate()
-{
-    QPointer<SaisieDonsScreen> self(this);
-    pickFinanceDate(this, theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self](const QDate& day) {
-                        if (self && day != self->m_chosenDate)
-                            self->setDate(day);
-                    });
 }
 
 void SaisieDonsScreen::_enregistrerDon()

@@ -18,13 +18,13 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -231,14 +231,24 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     const auto dateField = [&](const QString& hint, const QString& name, bool isDebut) {
         QLineEdit* field = headerField(hint, dates);
         field->setObjectName(name);
-        field->setReadOnly(true);
-        field->setCursor(Qt::PointingHandCursor);
-        QAction* pick = core::ui::fieldIcon(
-            field, theme::icon(QStringLiteral("calendar_today"), 20, Qt::white), QLineEdit::TrailingPosition,
+        auto* date = new core::ui::DateField(field, nullptr, [this, isDebut] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isDebut ? m_dateDebut : m_dateFin).value_or(QDate::currentDate());
+            options.firstDate = QDate(2000, 1, 1);
+            options.lastDate = QDate::currentDate();
+            options.primary = kTeal;
+            options.buttonColor = kTeal;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isDebut](const QDate& day) {
+            (isDebut ? m_dateDebut : m_dateFin) = day;
+            render();
+            _fetchWithCurrentFilters();
+        });
+        QAction* pick = date->addIcon(
+            theme::icon(QStringLiteral("calendar_today"), 20, Qt::white), QLineEdit::TrailingPosition,
             isDebut ? QStringLiteral("Choisir la date de début") : QStringLiteral("Choisir la date de fin"));
         pick->setToolTip(hint);
-        connect(pick, &QAction::triggered, this, [this, isDebut] { _selectDate(isDebut); });
-        field->installEventFilter(this);
         // Room for a whole date beside the calendar button, whatever else the row holds.
         field->setMinimumWidth(core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), fieldSides));
         dateRow->addWidget(field, 1);
@@ -428,24 +438,6 @@ void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
     painter.fillPath(core::ui::bottomRoundedPath(header->geometry(), 20), gradient);
 }
 
-bool ListeVisiteursDovuduzScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool dateField = watched == m_dateDebutController || watched == m_dateFinController;
-    if (dateField) {
-        const bool click = event->type() == QEvent::MouseButtonRelease;
-        bool key = false;
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            key = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
-        }
-        if (click || key) {
-            _selectDate(watched == m_dateDebutController);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ListeVisiteursDovuduzScreen::noteSearchChange()
 {
     // Typing, a move of the cursor or a new selection restarts the pause; focus coming back to
@@ -509,25 +501,6 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
             m_errorMessage = kListTexts.text(outcome.problem());
             render();
         });
-}
-
-void ListeVisiteursDovuduzScreen::_selectDate(bool isDebut)
-{
-    core::ui::DatePickerOptions options;
-    const std::optional<QDate>& chosen = isDebut ? m_dateDebut : m_dateFin;
-    options.initialDate = chosen.value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate();
-    options.primary = kTeal;
-    options.buttonColor = kTeal;
-    QPointer<ListeVisiteursDovuduzScreen> self(this);
-    core::ui::showDatePicker(this, options, [self, isDebut](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (isDebut ? self->m_dateDebut : self->m_dateFin) = *picked;
-        self->render();
-        self->_fetchWithCurrentFilters();
-    });
 }
 
 void ListeVisiteursDovuduzScreen::_clearDateFilters()

@@ -7,12 +7,12 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/Theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace shared {
@@ -96,9 +96,7 @@ TextAreaField::TextAreaField(const QString& label, const QString& hint, const QS
                                             core::theme::kSecondaryText, this),
                        1);
     column->addLayout(heading);
-    m_edit = new QPlainTextEdit(this);
-    m_edit->setPlaceholderText(hint);
-    m_edit->setAccessibleName(label);
+    m_edit = new core::ui::MultiLineField(label, hint, this);
     m_edit->setFont(core::theme::font(core::theme::kRoboto, 15));
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1;"
                                          " border-radius: 8px; padding: 6px; }"

@@ -11,10 +11,10 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
@@ -58,7 +58,21 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     m_dateField = activityField(QStringLiteral("Date de l'activité"), QStringLiteral("calendar_today"),
                                 QString(), inputs);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    openOnClick(m_dateField, [this] { _selectDateActivite(); });
+    auto* date = new core::ui::DateField(m_dateField->edit(), m_dateField, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_date.value_or(QDate::currentDate());
+        options.firstDate = QDate(2000, 1, 1);
+        // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+        // ahead can be chosen.
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = QStringLiteral("Sélectionner la date de l'activité");
+        options.confirmText = QStringLiteral("Confirmer");
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_date = day;
+        m_dateField->setText(core::format::wireDate(day));
+    });
     m_typeField =
         activityField(QStringLiteral("Type d'activité"), QStringLiteral("category"), QString(), inputs);
     m_typeField->setObjectName(QStringLiteral("typeField"));
@@ -292,25 +306,6 @@ void FichePresenceScreen::render()
         m_rows->insertWidget(i, box);
     }
     m_area->showContent();
-}
-
-void FichePresenceScreen::_selectDateActivite()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_date.value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
-    // ahead can be chosen.
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = QStringLiteral("Sélectionner la date de l'activité");
-    options.confirmText = QStringLiteral("Confirmer");
-    QPointer<FichePresenceScreen> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        self->m_date = *picked;
-        self->m_dateField->setText(core::format::wireDate(*picked));
-    });
 }
 
 void FichePresenceScreen::_showResultDialog(const QString& title, const QString& message, const QColor& color)

@@ -5,13 +5,13 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
@@ -276,7 +276,18 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     flow->addWidget(m_annee);
     m_date = entryField(QStringLiteral("Date de Paiement"), QStringLiteral("calendar_today"),
                         QStringLiteral("dateField"), formCard);
-    core::ui::runOnPress(m_date->edit(), [this] { _selectDatePaiement(); });
+    auto* date = new core::ui::DateField(m_date->edit(), m_date, [] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = QDate::currentDate();
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = QStringLiteral("Sélectionner la date de paiement");
+        options.confirmText = QStringLiteral("Confirmer");
+        options.primary = kEntryAccent;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this,
+            [this](const QDate& day) { m_date->setText(core::format::wireDate(day)); });
     flow->addWidget(m_date);
     stack->addWidget(formCard);
     core::ui::IconTextLook submitLook;
@@ -404,22 +415,6 @@ void SaisieCotisationJeuneScreen::_selectJeune()
         dialog->finish(true);
     });
     connect(picker, &SelectionJeuneDialog::cancelled, dialog, [dialog] { dialog->finish(); });
-}
-
-void SaisieCotisationJeuneScreen::_selectDatePaiement()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = QStringLiteral("Sélectionner la date de paiement");
-    options.confirmText = QStringLiteral("Confirmer");
-    options.primary = kEntryAccent;
-    QPointer<SaisieCotisationJeuneScreen> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> day) {
-        if (self && day)
-            self->m_date->setText(core::format::wireDate(*day));
-    });
 }
 
 void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const QString& message,

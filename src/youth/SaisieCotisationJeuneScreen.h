@@ -71,7 +71,6 @@ protected:
 private:
     void _fetchInitialData();
     void _selectJeune();
-    void _selectDatePaiement();
     void _showResultDialog(const QString& title, const QString& message, const QColor& colour);
     void setBusy(bool busy);
     void fillTypes();

@@ -4,15 +4,18 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/RecyclingList.h"
@@ -1819,6 +1822,157 @@ private slots:
         if (!Qt::mightBeRichText(text))
             QCOMPARE(tip, text);
         QCOMPARE(core::format::plainToolTip(QVariant()), QVariant());
+    }
+
+    // The multi-line field: Return starts a line, Tab and Shift+Tab leave it and never reach the text.
+    void multiLineFieldKeepsTabForTheFocus()
+    {
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* before = new QLineEdit(home);
+        auto* field =
+            new core::ui::MultiLineField(QStringLiteral("Résumé"), QStringLiteral("Décrivez"), home);
+        auto* after = new QPushButton(QStringLiteral("Enregistrer"), home);
+        column->addWidget(before);
+        column->addWidget(field);
+        column->addWidget(after);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        QCOMPARE(field->accessibleName(), QStringLiteral("Résumé"));
+        QCOMPARE(field->placeholderText(), QStringLiteral("Décrivez"));
+
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("ligne"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("deux"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(before->hasFocus());
+        QCOMPARE(field->toPlainText(), QStringLiteral("ligne\ndeux"));
+    }
+
+    // A field filled by its picker opens it on a click on its text, on its face or on its icon, and on
+    // Return, Enter or Space; other keys and the right button do not. The day or time picked comes out,
+    // a dismissed picker says so.
+    void pickerFieldOpensOnEveryGesture_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("opens");
+        for (const bool time : {false, true}) {
+            const char* kind = time ? "time" : "date";
+            for (const char* gesture : {"text", "face", "icon", "return", "enter", "space"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(gesture))))
+                    << time << QString::fromLatin1(gesture) << true;
+            for (const char* gesture : {"letter", "right button"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(gesture))))
+                    << time << QString::fromLatin1(gesture) << false;
+        }
+    }
+    void pickerFieldOpensOnEveryGesture()
+    {
+        QFETCH(bool, time);
+        QFETCH(QString, gesture);
+        QFETCH(bool, opens);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* face = new QWidget(home);
+        auto* row = new QHBoxLayout(face);
+        auto* glyph = new QLabel(QStringLiteral("[]"), face);
+        auto* edit = new QLineEdit(face);
+        row->addWidget(glyph);
+        row->addWidget(edit, 1);
+        column->addWidget(face);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+
+        core::ui::PickerField* field = nullptr;
+        QDate pickedDay;
+        QTime pickedTime;
+        if (time) {
+            auto* times = new core::ui::TimeField(edit, face, [] {
+                core::ui::TimePickerOptions options;
+                options.initialTime = QTime(9, 5);
+                return options;
+            });
+            connect(times, &core::ui::TimeField::picked, this, [&](const QTime& t) { pickedTime = t; });
+            field = times;
+        } else {
+            auto* dates = new core::ui::DateField(edit, face, [] {
+                core::ui::DatePickerOptions options;
+                options.initialDate = QDate(2024, 3, 10);
+                return options;
+            });
+            connect(dates, &core::ui::DateField::picked, this, [&](const QDate& d) { pickedDay = d; });
+            field = dates;
+        }
+        QSignalSpy dismissed(field, &core::ui::PickerField::dismissed);
+        QPixmap square(16, 16);
+        square.fill(Qt::black);
+        QAction* icon = field->addIcon(QIcon(square), QLineEdit::TrailingPosition, QStringLiteral("Choisir"));
+        QToolButton* iconButton = nullptr;
+        for (QToolButton* button : edit->findChildren<QToolButton*>())
+            if (button->defaultAction() == icon)
+                iconButton = button;
+        QVERIFY(iconButton);
+        QCOMPARE(iconButton->accessibleName(), QStringLiteral("Choisir"));
+        QVERIFY(edit->isReadOnly());
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+
+        if (gesture == QLatin1String("text"))
+            QTest::mouseClick(edit, Qt::LeftButton);
+        else if (gesture == QLatin1String("face"))
+            QTest::mouseClick(glyph, Qt::LeftButton);
+        else if (gesture == QLatin1String("icon"))
+            QTest::mouseClick(iconButton, Qt::LeftButton);
+        else if (gesture == QLatin1String("return"))
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (gesture == QLatin1String("enter"))
+            QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (gesture == QLatin1String("space"))
+            QTest::keyClick(edit, Qt::Key_Space);
+        else if (gesture == QLatin1String("letter"))
+            QTest::keyClick(edit, Qt::Key_A);
+        else
+            QTest::mouseClick(edit, Qt::RightButton);
+        PageDriver::settle();
+        core::ui::OverlayDialog* dialog = driver.dialog();
+        QCOMPARE(dialog != nullptr, opens);
+        QVERIFY(edit->text().isEmpty());
+        if (!opens)
+            return;
+
+        // Cancelled: nothing picked, the field is told.
+        auto* cancel = time ? driver.find<core::ui::TimePicker>()->cancelButton()
+                            : driver.find<core::ui::DatePicker>()->cancelButton();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!driver.dialog());
+        QCOMPARE(dismissed.count(), 1);
+        QVERIFY(!pickedDay.isValid() && !pickedTime.isValid());
+
+        // Opened again and confirmed: the value of the options comes out.
+        field->open();
+        PageDriver::settle();
+        QVERIFY(driver.dialog());
+        auto* ok = time ? driver.find<core::ui::TimePicker>()->okButton()
+                        : driver.find<core::ui::DatePicker>()->okButton();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!driver.dialog());
+        if (time)
+            QCOMPARE(pickedTime, QTime(9, 5));
+        else
+            QCOMPARE(pickedDay, QDate(2024, 3, 10));
+        QCOMPARE(dismissed.count(), 1);
     }
 
     // A chart view starts with a chart of its own; the chart put in its place must not outlive it.

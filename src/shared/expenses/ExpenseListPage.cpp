@@ -11,11 +11,11 @@
 #include "core/platform/PrintNotice.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -305,10 +305,20 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
         auto* field = new core::ui::OutlinedField(label, QStringLiteral("Toutes les dates"),
                                                   QStringLiteral("calendar_today"), {}, m_dates);
         field->setObjectName(name);
-        field->edit()->setReadOnly(true);
-        field->edit()->setCursor(Qt::PointingHandCursor);
-        field->edit()->installEventFilter(this);
-        field->edit()->setProperty("isStart", isStart);
+        auto* date = new core::ui::DateField(field->edit(), field, [this, isStart] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+            options.firstDate = QDate(2020, 1, 1);
+            options.lastDate = QDate::currentDate().addDays(365);
+            options.primary = theme::kRed800;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isStart](const QDate& day) {
+            (isStart ? m_startDate : m_endDate) = day;
+            _fetchDepenses();
+        });
+        // Closing the picker without a day reloads too, with the filter as it was.
+        connect(date, &core::ui::DateField::dismissed, this, &ExpenseListPage::_fetchDepenses);
         // Room for the longest date the field shows, and for its hint.
         field->edit()->setMinimumWidth(
             std::max(core::ui::lineEditWidthFor(field->edit(), QStringLiteral("30 septembre 2026"), 0),
@@ -433,15 +443,6 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     QTimer::singleShot(0, this, &ExpenseListPage::_loadEgliseLocaleAndFetchDepenses);
 }
 
-bool ExpenseListPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
-        _selectDate(watched->property("isStart").toBool());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ExpenseListPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -561,24 +562,6 @@ QString ExpenseListPage::failureText(const core::Problem& problem) const
         return QStringLiteral("Erreur lors du traitement des données: ") + problem.description;
     return QStringLiteral("Erreur réseau ou inattendue: ") +
            (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description);
-}
-
-void ExpenseListPage::_selectDate(bool isStart)
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
-    options.firstDate = QDate(2020, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = theme::kRed800;
-    QPointer<ExpenseListPage> self(this);
-    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
-        if (!self)
-            return;
-        if (picked)
-            (isStart ? self->m_startDate : self->m_endDate) = *picked;
-        // Closing the picker without a day reloads too, with the filter as it was.
-        self->_fetchDepenses();
-    });
 }
 
 void ExpenseListPage::_refresh()

@@ -8,10 +8,10 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -64,9 +64,18 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
         field(QStringLiteral("Personne Assistée"), QStringLiteral("person"), QStringLiteral("personneField"));
     m_dateController =
         field(QStringLiteral("Date du Cas"), QStringLiteral("calendar_today"), QStringLiteral("dateField"));
-    m_dateController->edit()->setReadOnly(true);
-    m_dateController->edit()->setCursor(Qt::PointingHandCursor);
-    m_dateController->edit()->installEventFilter(this);
+    auto* date = new core::ui::DateField(m_dateController->edit(), m_dateController, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_selectedDate;
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate::currentDate().addDays(365);
+        options.primary = kCasDialogPurple;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_selectedDate = day;
+        m_dateController->setText(core::format::frenchDate(day));
+    });
     m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
                                QStringLiteral("valeurField"));
     core::ui::AmountField::install(m_valeurController->edit(), core::ui::AmountDecimals::None);
@@ -109,15 +118,6 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     QTimer::singleShot(0, this, &SocialCaseEntryDialog::_loadEgliseLocale);
 }
 
-bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
-        _selectDate();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 SocialCaseEntryDialog::~SocialCaseEntryDialog() = default;
 
 void SocialCaseEntryDialog::_loadEgliseLocale()
@@ -127,22 +127,6 @@ void SocialCaseEntryDialog::_loadEgliseLocale()
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
             theme::kRed);
-}
-
-void SocialCaseEntryDialog::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_selectedDate;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kCasDialogPurple;
-    QPointer<SocialCaseEntryDialog> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked || *picked == self->m_selectedDate)
-            return;
-        self->m_selectedDate = *picked;
-        self->m_dateController->setText(core::format::frenchDate(*picked));
-    });
 }
 
 void SocialCaseEntryDialog::setBusy(bool busy)

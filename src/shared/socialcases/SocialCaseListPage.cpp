@@ -13,13 +13,13 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -172,14 +172,22 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         field->setObjectName(name);
         field->setPlaceholderText(hint);
         field->setAccessibleName(hint);
-        field->setReadOnly(true);
         field->setFixedHeight(44);
-        field->setCursor(Qt::PointingHandCursor);
         field->setStyleSheet(fieldSheet);
-        core::ui::fieldIcon(field, theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
-                            QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
-        field->setProperty("isStart", isStart);
-        field->installEventFilter(this);
+        auto* date = new core::ui::DateField(field, nullptr, [this, isStart] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+            options.firstDate = QDate(2000, 1, 1);
+            options.lastDate = QDate::currentDate().addDays(365);
+            options.primary = kCasPurple;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isStart](const QDate& day) {
+            (isStart ? m_startDate : m_endDate) = day;
+            _filterCasSociaux();
+        });
+        date->addIcon(theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
+                      QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
         // Room for its hint or a whole date beside the calendar icon.
         field->setMinimumWidth(
             qMax(core::ui::lineEditWidthFor(field, hint, casFieldSides),
@@ -332,15 +340,6 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     QTimer::singleShot(0, this, &SocialCaseListPage::_fetchCasSociaux);
 }
 
-bool SocialCaseListPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
-        _selectDate(watched->property("isStart").toBool());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void SocialCaseListPage::render()
 {
     if (m_isLoading)
@@ -416,22 +415,6 @@ void SocialCaseListPage::setDates(const std::optional<QDate>& debut, const std::
     m_startDate = debut;
     m_endDate = fin;
     _filterCasSociaux();
-}
-
-void SocialCaseListPage::_selectDate(bool isStart)
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kCasPurple;
-    QPointer<SocialCaseListPage> self(this);
-    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (isStart ? self->m_startDate : self->m_endDate) = *picked;
-        self->_filterCasSociaux();
-    });
 }
 
 void SocialCaseListPage::_clearDateFilters()

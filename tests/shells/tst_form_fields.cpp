@@ -1,0 +1,355 @@
+// Every form's multi-line text and every date and time field of the program, driven by the keyboard
+// and the mouse as a person does: the same rules hold on each page of both families and of the
+// national shell.
+
+#include "committee/EnregistrerReunionPage.h"
+#include "committee/ListeReunionsDovuduzScreen.h"
+#include "committee/ModifierResumeCulte.h"
+#include "committee/NouveauResumeCulte.h"
+#include "committee/PublicationAnnonceDialog.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/TimePicker.h"
+#include "finances/AjouterCollecteSpecialeScreen.h"
+#include "finances/BilanGeneralTabbedScreen.h"
+#include "finances/EnregistrementDimesOffrandesContent.h"
+#include "finances/ListeCasSocialDovuduzScreen.h"
+#include "finances/ListeCollectesSpecialesScreen.h"
+#include "finances/ListeDepensesScreen.h"
+#include "finances/ListeDimesOfrandes.h"
+#include "finances/ListeDonsScreen.h"
+#include "finances/SaisieCasSocialDialog.h"
+#include "finances/SaisieDepenseScreen.h"
+#include "finances/SaisieDonsScreen.h"
+#include "members/ListeVisiteursDovuduzScreen.h"
+#include "members/SaisieVisiteurDialog.h"
+#include "national/ListeEffectifsScreenBN.h"
+#include "youth/EnregistrerReunionPage.h"
+#include "youth/FichePresenceScreen.h"
+#include "youth/ListeActivitesJeunesseScreen.h"
+#include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
+#include "youth/ListeDepensesScreenYULMARO.h"
+#include "youth/ListeFichesPresenceScreen.h"
+#include "youth/ListeReunionsDovuduzScreenYULMARO.h"
+#include "youth/PublicationAnnonceDialogYULMARO.h"
+#include "youth/SaisieActiviteScreen.h"
+#include "youth/SaisieCasSocialDialogYULMARO.h"
+#include "youth/SaisieCotisationJeuneScreen.h"
+#include "youth/SaisieDepenseScreenYULMARO.h"
+#include "youth/SaisieProgrammeJeunessePage.h"
+
+#include "support/FamilyPages.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+enum class Picker { Date, Time };
+
+// The pages that hold date or time fields and multi-line texts, by the name a row gives them.
+QWidget* makePage(const QString& name)
+{
+    const auto nothing = [] {};
+    if (name == QLatin1String("meeting list (local)"))
+        return new committee::ListeReunionsDovuduzScreen;
+    if (name == QLatin1String("meeting list (youth)"))
+        return new youth::ListeReunionsDovuduzScreenYULMARO;
+    if (name == QLatin1String("meeting entry (local)"))
+        return new committee::EnregistrerReunionPage(nothing);
+    if (name == QLatin1String("meeting entry (youth)"))
+        return new youth::EnregistrerReunionPage(nothing);
+    if (name == QLatin1String("social cases (local)"))
+        return new finances::ListeCasSocialDovuduzScreen;
+    if (name == QLatin1String("social cases (youth)"))
+        return new youth::ListeCasSocialDovuduzScreenYULMARO;
+    if (name == QLatin1String("social case entry (local)"))
+        return new finances::SaisieCasSocialDialog(nothing);
+    if (name == QLatin1String("social case entry (youth)"))
+        return new youth::SaisieCasSocialDialogYULMARO(nothing);
+    if (name == QLatin1String("expense entry (local)"))
+        return new finances::SaisieDepenseScreen;
+    if (name == QLatin1String("expense entry (youth)"))
+        return new youth::SaisieDepenseScreenYULMARO;
+    if (name == QLatin1String("expenses (local)"))
+        return new finances::ListeDepensesScreen;
+    if (name == QLatin1String("expenses (youth)"))
+        return new youth::ListeDepensesScreenYULMARO;
+    if (name == QLatin1String("announcement (local)"))
+        return new committee::PublicationAnnonceDialog;
+    if (name == QLatin1String("announcement (youth)"))
+        return new youth::PublicationAnnonceDialogYULMARO;
+    if (name == QLatin1String("new service summary"))
+        return new committee::NouveauResumeCulte;
+    if (name == QLatin1String("service summary change")) {
+        committee::ResumeCulte resume;
+        resume.ID_RESUME_CULTE = 7;
+        resume.date_culte = QDate(2024, 3, 10);
+        resume.resumer = QStringLiteral("Culte");
+        return new committee::ModifierResumeCulte(resume);
+    }
+    if (name == QLatin1String("national head counts"))
+        return new national::ListeEffectifsScreenBN;
+    if (name == QLatin1String("tithes entry"))
+        return new finances::EnregistrementDimesOffrandesContent;
+    if (name == QLatin1String("tithes"))
+        return new finances::ListeDimesOfrandes;
+    if (name == QLatin1String("gift entry"))
+        return new finances::SaisieDonsScreen;
+    if (name == QLatin1String("gifts"))
+        return new finances::ListeDonsScreen;
+    if (name == QLatin1String("collection entry"))
+        return new finances::AjouterCollecteSpecialeScreen;
+    if (name == QLatin1String("collections"))
+        return new finances::ListeCollectesSpecialesScreen;
+    if (name == QLatin1String("balance"))
+        return new finances::BilanGeneralTabbedScreen;
+    if (name == QLatin1String("visitors"))
+        return new members::ListeVisiteursDovuduzScreen;
+    if (name == QLatin1String("visitor entry"))
+        return new members::SaisieVisiteurDialog(nothing);
+    if (name == QLatin1String("youth activities"))
+        return new youth::ListeActivitesJeunesseScreen(QStringLiteral("YULMARO"));
+    if (name == QLatin1String("youth activity entry"))
+        return new youth::SaisieActiviteScreen(QStringLiteral("YULMARO"), nothing);
+    if (name == QLatin1String("youth programme entry"))
+        return new youth::SaisieProgrammeJeunessePage(QStringLiteral("YULMARO"), nothing);
+    if (name == QLatin1String("attendance sheets"))
+        return new youth::ListeFichesPresenceScreen;
+    if (name == QLatin1String("attendance"))
+        return new youth::FichePresenceScreen;
+    if (name == QLatin1String("dues entry"))
+        return new youth::SaisieCotisationJeuneScreen(kFamilyChurch);
+    return nullptr;
+}
+
+// The line edit of the field of that name: the field itself, or the one it holds.
+QLineEdit* lineOf(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    return field ? field->findChild<QLineEdit*>() : nullptr;
+}
+
+// Clicks the calendar or clock icon of a field: the icon button inside its line, else the icon
+// beside the line in the field's box, else the place where the field draws it, before the line.
+void clickIcon(QWidget* field, QLineEdit* edit)
+{
+    for (QToolButton* button : edit->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->accessibleName().startsWith(QStringLiteral("Choisir"))) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    for (QLabel* label : field->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->pixmap().isNull()) {
+            QTest::mouseClick(label, Qt::LeftButton);
+            return;
+        }
+    }
+    QWidget* face = edit->parentWidget();
+    const QRect line = edit->geometry();
+    const QPoint icon = line.left() > 24 ? QPoint(line.left() - 14, line.center().y())
+                                         : QPoint(line.right() + 14, line.center().y());
+    QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, icon);
+}
+
+bool pickerShown(const PageDriver& driver, Picker picker)
+{
+    core::ui::OverlayDialog* dialog = driver.dialog();
+    if (!dialog)
+        return false;
+    QWidget* content = dialog->content();
+    if (picker == Picker::Time)
+        return qobject_cast<core::ui::TimePicker*>(content) != nullptr;
+    return qobject_cast<core::ui::DatePicker*>(content) || qobject_cast<core::ui::WheelDatePicker*>(content);
+}
+
+void closePicker(const PageDriver& driver)
+{
+    if (core::ui::OverlayDialog* dialog = driver.dialog())
+        dialog->finish();
+    QTRY_VERIFY(!driver.dialog());
+    PageDriver::settle();
+}
+
+void activate(PageDriver& driver)
+{
+    QApplication::setActiveWindow(driver.window());
+    QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+}
+
+} // namespace
+
+class FormFieldsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A date or time field opens its picker on a click on its text, a click on its icon, and on
+    // Return or Space while it has the focus.
+    void pickerFieldsOpenOnEveryGesture_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("picker");
+        const auto row = [](const char* page, const char* field, Picker picker) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(page), QLatin1String(field))))
+                << QString::fromLatin1(page) << QString::fromLatin1(field) << int(picker);
+        };
+        for (const char* family : {"local", "youth"}) {
+            const QString suffix = QStringLiteral(" (%1)").arg(QLatin1String(family));
+            const auto named = [&](const char* page) { return QByteArray(page) + suffix.toLatin1(); };
+            row(named("meeting list").constData(), "dateDebutField", Picker::Date);
+            row(named("meeting list").constData(), "dateFinField", Picker::Date);
+            row(named("meeting entry").constData(), "dateField", Picker::Date);
+            row(named("meeting entry").constData(), "heureDebutField", Picker::Time);
+            row(named("meeting entry").constData(), "heureFinField", Picker::Time);
+            row(named("social cases").constData(), "dateDebutField", Picker::Date);
+            row(named("social cases").constData(), "dateFinField", Picker::Date);
+            row(named("social case entry").constData(), "dateField", Picker::Date);
+            row(named("expense entry").constData(), "dateField", Picker::Date);
+            row(named("expenses").constData(), "dateDebutField", Picker::Date);
+            row(named("expenses").constData(), "dateFinField", Picker::Date);
+        }
+        row("new service summary", "dateField", Picker::Date);
+        row("service summary change", "dateField", Picker::Date);
+        row("national head counts", "dateField", Picker::Date);
+        row("tithes entry", "dateField", Picker::Date);
+        row("tithes", "duField", Picker::Date);
+        row("tithes", "auField", Picker::Date);
+        row("gift entry", "dateField", Picker::Date);
+        row("gifts", "debutField", Picker::Date);
+        row("gifts", "finField", Picker::Date);
+        row("collection entry", "dateField", Picker::Date);
+        row("collections", "startField", Picker::Date);
+        row("collections", "endField", Picker::Date);
+        row("balance", "dateDebutField", Picker::Date);
+        row("balance", "dateFinField", Picker::Date);
+        row("visitors", "dateDebutField", Picker::Date);
+        row("visitors", "dateFinField", Picker::Date);
+        row("visitor entry", "dateVisiteField", Picker::Date);
+        row("youth activities", "startDateField", Picker::Date);
+        row("youth activities", "endDateField", Picker::Date);
+        row("youth activity entry", "dateField", Picker::Date);
+        row("youth activity entry", "startTimeField", Picker::Time);
+        row("youth activity entry", "endTimeField", Picker::Time);
+        row("youth programme entry", "dateField", Picker::Date);
+        row("youth programme entry", "startTimeField", Picker::Time);
+        row("youth programme entry", "endTimeField", Picker::Time);
+        row("attendance sheets", "startDateField", Picker::Date);
+        row("attendance sheets", "endDateField", Picker::Date);
+        row("attendance", "dateField", Picker::Date);
+        row("dues entry", "dateField", Picker::Date);
+    }
+    void pickerFieldsOpenOnEveryGesture()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(int, picker);
+        TestEnv env;
+        signInFamily(env, page.contains(QStringLiteral("youth")) ? QStringLiteral("YULMARO")
+                                                                 : QStringLiteral("ULMARO"));
+        QWidget* built = makePage(page);
+        QVERIFY2(built, qPrintable(page));
+        PageDriver driver(built, {1400, 900});
+        activate(driver);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QWidget* shown = driver.find<QWidget>(field);
+        QVERIFY2(shown, qPrintable(field));
+        QLineEdit* edit = lineOf(shown);
+        QVERIFY(edit);
+        QVERIFY(edit->isVisible());
+
+        for (const QString& gesture : {QStringLiteral("text"), QStringLiteral("icon"),
+                                       QStringLiteral("return"), QStringLiteral("space")}) {
+            edit->setFocus(Qt::TabFocusReason);
+            QVERIFY2(edit->hasFocus(), qPrintable(gesture));
+            if (gesture == QLatin1String("text"))
+                QTest::mouseClick(edit, Qt::LeftButton);
+            else if (gesture == QLatin1String("icon"))
+                clickIcon(shown, edit);
+            else if (gesture == QLatin1String("return"))
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                QTest::keyClick(edit, Qt::Key_Space);
+            PageDriver::settle();
+            QVERIFY2(pickerShown(driver, Picker(picker)), qPrintable(gesture));
+            closePicker(driver);
+        }
+    }
+
+    // In a form's multi-line text, Return starts a line; Tab and Shift+Tab move the focus and never
+    // put a tab into the text that is sent.
+    void multiLineFieldsLeaveOnTab_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        for (const char* family : {"local", "youth"}) {
+            const QByteArray suffix = QByteArray(" (") + family + ")";
+            for (const char* page : {"meeting entry", "social case entry", "expense entry", "announcement"}) {
+                const char* field = QByteArray(page) == "meeting entry"       ? "ordreDuJourField"
+                                    : QByteArray(page) == "social case entry" ? "resumeField"
+                                    : QByteArray(page) == "expense entry"     ? "commentaireField"
+                                                                              : "descriptionField";
+                const QByteArray name = QByteArray(page) + suffix;
+                QTest::newRow((name + ": " + field).constData())
+                    << QString::fromLatin1(name) << QString::fromLatin1(field);
+            }
+        }
+        QTest::newRow("youth activity entry") << "youth activity entry"
+                                              << "summaryField";
+        QTest::newRow("new service summary") << "new service summary"
+                                             << "resumeField";
+        QTest::newRow("service summary change") << "service summary change"
+                                                << "resumeField";
+        QTest::newRow("gift entry") << "gift entry"
+                                    << "commentaireField";
+        QTest::newRow("collection entry") << "collection entry"
+                                          << "commentaireField";
+    }
+    void multiLineFieldsLeaveOnTab()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        TestEnv env;
+        signInFamily(env, page.contains(QStringLiteral("youth")) ? QStringLiteral("YULMARO")
+                                                                 : QStringLiteral("ULMARO"));
+        QWidget* built = makePage(page);
+        QVERIFY2(built, qPrintable(page));
+        PageDriver driver(built, {1400, 900});
+        activate(driver);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QWidget* named = driver.find<QWidget>(field);
+        QVERIFY2(named, qPrintable(field));
+        auto* text = qobject_cast<QPlainTextEdit*>(named);
+        if (!text)
+            text = named->findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        QVERIFY(text->isVisible());
+
+        text->setFocus(Qt::TabFocusReason);
+        QVERIFY(text->hasFocus());
+        QTest::keyClicks(text, QStringLiteral("Accueil"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("Prière"));
+        QTest::keyClick(text, Qt::Key_Tab);
+        QVERIFY(!text->hasFocus());
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(text->hasFocus());
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!text->hasFocus());
+        QCOMPARE(text->toPlainText(), QStringLiteral("Accueil\nPrière"));
+    }
+};
+
+QTEST_MAIN(FormFieldsTest)
+#include "tst_form_fields.moc"
