@@ -144,9 +144,9 @@ private slots:
             QElapsedTimer sinceKeystroke;
             bool fired = false;
             const auto connection = connect(&debounce, &QTimer::timeout, this, [&] {
+                fired = true;
                 QVERIFY2(sinceKeystroke.elapsed() >= kWait,
                          qPrintable(QString::number(sinceKeystroke.elapsed())));
-                fired = true;
             });
             sinceKeystroke.start();
             debounce.start();
