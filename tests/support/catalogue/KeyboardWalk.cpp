@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,6 +135,8 @@ void press(QWidget* window, Qt::Key key)
 QString valueFor(const QWidget* field, const QWidget* form)
 {
     const QString name = (nameOf(field, form) + QLatin1Char(' ') + field->objectName()).toLower();
+    if (name.contains(QLatin1String("date")))
+        return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (name.contains(QLatin1String("mail")))
         return QStringLiteral("essai@exemple.ci");
     if (name.contains(QLatin1String("tél")) || name.contains(QLatin1String("tel")) ||
