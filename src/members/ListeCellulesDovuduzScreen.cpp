@@ -12,6 +12,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
@@ -213,6 +214,7 @@ core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
     view->loadingView()->setObjectName(QStringLiteral("waitingView"));
     view->failureLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(view, &core::ui::LoadView::retryRequested, this, &ListeCellulesDovuduzScreen::_filterCellules);
+    core::ui::addRefreshKey(this, [this] { _filterCellules(); });
     view->setEmpty(buildEmptyView());
     view->setContent(buildTableView());
     return view;

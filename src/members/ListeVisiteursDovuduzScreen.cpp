@@ -20,6 +20,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -193,6 +194,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     connect(m_searchController, &QLineEdit::selectionChanged, this,
             &ListeVisiteursDovuduzScreen::noteSearchChange);
     m_searchValue = searchValue(m_searchController);
+    core::ui::addRefreshKey(this, [this] { _fetchWithCurrentFilters(); });
 
     _fetchVisiteurs();
 }

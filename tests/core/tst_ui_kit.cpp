@@ -1217,7 +1217,7 @@ private slots:
     }
 
     // A click beside a dialog, or Escape, closes it only while none of its fields holds text the
-    // user typed: typed input goes only through the dialog's own buttons.
+    // user put there (typed, or put in without keys): that input goes only through its own buttons.
     void dialogKeepsTypedInput_data()
     {
         QTest::addColumn<QString>("typed");  // typed into the field, key by key
@@ -1233,8 +1233,12 @@ private slots:
         QTest::newRow("typed in a text box")
             << QStringLiteral("Culte") << QString() << true << false << false;
         QTest::newRow("typed then erased") << QStringLiteral("a\b") << QString() << false << false << true;
+        // What the form puts there as it is built is its own; what comes after the dialog opened, by
+        // whatever way (a screen reader, an on-screen keyboard), is the user's.
         QTest::newRow("filled by the form")
             << QString() << QStringLiteral("2024-03-05") << false << false << true;
+        QTest::newRow("filled once open, without keys")
+            << QString() << QStringLiteral("2024-03-05") << false << false << false;
     }
 
     void dialogKeepsTypedInput()
@@ -1255,9 +1259,12 @@ private slots:
         QWidget* field = multiline ? static_cast<QWidget*>(new QPlainTextEdit(form)) : new QLineEdit(form);
         column->addWidget(field);
         std::optional<std::optional<QVariant>> closed;
+        const bool putFirst = QLatin1String(QTest::currentDataTag()) == QLatin1String("filled by the form");
+        if (!put.isEmpty() && putFirst)
+            qobject_cast<QLineEdit*>(field)->setText(put);
         core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
             &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
-        if (!put.isEmpty())
+        if (!put.isEmpty() && !putFirst)
             qobject_cast<QLineEdit*>(field)->setText(put);
         for (const QChar c : typed) {
             if (c == u'\b')

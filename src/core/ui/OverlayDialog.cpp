@@ -149,6 +149,8 @@ namespace {
 // Set on a field once the user has typed into it.
 const char* const kTypedInto = "_taviroTypedInto";
 const char* const kWatched = "_taviroFieldWatched";
+// What a field held when the dialog first saw it: what the form put there itself.
+const char* const kFirstText = "_taviroFirstText";
 
 QString typedTextOf(const QWidget* field)
 {
@@ -160,6 +162,27 @@ QString typedTextOf(const QWidget* field)
         return edit->toPlainText();
     return QString();
 }
+
+bool fieldTakesText(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(field))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
+        return !edit->isReadOnly();
+    return false;
+}
+
+// Text put into a field by a screen reader or another program comes without a key: it counts as
+// the user's all the same, as soon as the field holds other words than the form put there.
+bool holdsOwnText(const QWidget* field)
+{
+    if (!fieldTakesText(field))
+        return false;
+    const QString now = typedTextOf(field).trimmed();
+    return !now.isEmpty() && now != field->property(kFirstText).toString().trimmed();
+}
 } // namespace
 
 void OverlayDialog::watchFields()
@@ -167,17 +190,21 @@ void OverlayDialog::watchFields()
     if (!m_content)
         return;
     const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
+    const auto firstSight = [](QWidget* field) {
+        field->setProperty(kWatched, true);
+        field->setProperty(kFirstText, typedTextOf(field));
+    };
     for (QLineEdit* edit : m_content->findChildren<QLineEdit*>()) {
         if (edit->property(kWatched).toBool())
             continue;
-        edit->setProperty(kWatched, true);
+        firstSight(edit);
         // Typing and pasting, not the text a form puts there itself.
         connect(edit, &QLineEdit::textEdited, edit, [edit, mark] { mark(edit); });
     }
     const auto watchText = [&](auto* edit) {
         if (edit->property(kWatched).toBool())
             return;
-        edit->setProperty(kWatched, true);
+        firstSight(edit);
         connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, edit, [edit, mark] {
             if (edit->hasFocus())
                 mark(edit);
@@ -195,6 +222,8 @@ bool OverlayDialog::holdsTypedInput() const
         return false;
     for (const QWidget* field : m_content->findChildren<QWidget*>()) {
         if (field->property(kTypedInto).toBool() && !typedTextOf(field).trimmed().isEmpty())
+            return true;
+        if (field->property(kWatched).toBool() && holdsOwnText(field))
             return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/FieldIcon.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -230,6 +231,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     look.retryButton = core::ui::retryIconButton({.background = kCasPurple, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     connect(m_content, &core::ui::LoadView::retryRequested, this, &SocialCaseListPage::_fetchCasSociaux);
+    core::ui::addRefreshKey(this, [this] { _fetchCasSociaux(); });
 
     auto* card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("casTableCard"));

@@ -1,6 +1,7 @@
 #include "catalogue/Capture.h"
 
 #include "catalogue/FixedRandom.h"
+#include "catalogue/KeyboardWalk.h"
 #include "catalogue/SnackbarShots.h"
 
 #include "accounts/ConnexionPage.h"
@@ -261,6 +262,9 @@ private:
     // field that opens a dialog when pressed), takes each and closes it.
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
+    // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
+    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                        const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -288,6 +292,8 @@ void Catalogue::reportGoneFaults()
             problem(QStringLiteral("%1*: %2 %3 is gone: take it off the known faults")
                         .arg(QString::fromUtf8(kKnownFaults[i].page), QString::fromUtf8(kKnownFaults[i].kind),
                              QString::fromUtf8(kKnownFaults[i].control)));
+    for (const QString& gone : goneKeyboardFaults())
+        problem(gone);
 }
 
 // Lets go every snackbar shown or waiting in the window, the forms' own included.
@@ -445,6 +451,12 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         if (QWidget* form = pushed ? driver.top() : dialogs.size() > dialogsBefore ? dialogs.last() : nullptr)
             shootPickers(env, window, form, group, number, label + QLatin1Char(' ') + name);
         dialogs = core::ui::OverlayDialog::openDialogs(window);
+        if (QWidget* form = pushed                           ? driver.top()
+                            : dialogs.size() > dialogsBefore ? dialogs.last()
+                                                             : nullptr;
+            form && !m_pictures)
+            walkByKeyboard(env, window, form, group, number, label + QLatin1Char(' ') + name);
+        dialogs = core::ui::OverlayDialog::openDialogs(window);
         for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
             dialogs.at(i)->finish();
         while (pushed && driver.top() != pageBefore && driver.navigator()->depth() > 1)
@@ -486,6 +498,26 @@ void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const
             dialogs.at(i)->finish();
         settle(env, window, QStringLiteral("back from ") + what, true);
     }
+}
+
+void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                               const QString& label)
+{
+    const QString page = QStringLiteral("%1-%2-%3-%4x%5 keyboard")
+                             .arg(group)
+                             .arg(number, 2, 10, QLatin1Char('0'))
+                             .arg(slugOf(label))
+                             .arg(m_size.width())
+                             .arg(m_size.height());
+    settle(env, window, page, true);
+    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form)) {
+        out() << "  " << page << ": " << fault.kind << ": " << fault.control << ' ' << fault.detail
+              << Qt::endl;
+        if (!isKnownKeyboardFault(page, fault))
+            problem(page + QStringLiteral(": ") + fault.kind + QStringLiteral(": ") + fault.control +
+                    QLatin1Char(' ') + fault.detail);
+    }
+    settle(env, window, page + QStringLiteral(" walked"), true);
 }
 
 void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
