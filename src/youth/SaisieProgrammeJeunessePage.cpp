@@ -283,6 +283,14 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
                          theme::kRedBright);
             return;
         }
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+            boldSnackBar(this,
+                         QStringLiteral("Échec de l'enregistrement: ") +
+                             core::refusalWords(outcome.problem(), core::unexplainedRefusalText(),
+                                                core::MessageForm::AnyValue),
+                         theme::kRedBright);
+            return;
+        }
         if (!outcome) {
             boldSnackBar(
                 this,
@@ -293,16 +301,10 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
             return;
         }
-        if (outcome.value().done) {
-            boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
-            _clearForm();
-            if (m_onSaved)
-                m_onSaved();
-            return;
-        }
-        boldSnackBar(
-            this, QStringLiteral("Échec de l'enregistrement: ") + outcome.value().message.value_or(QString()),
-            theme::kRedBright);
+        boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+        _clearForm();
+        if (m_onSaved)
+            m_onSaved();
     });
 }
 

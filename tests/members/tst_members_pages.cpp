@@ -425,7 +425,7 @@ private slots:
             core::ScopedRequestTimeout timeout(300);
             env.server().holdNext(remove);
             screen.click(confirm);
-            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
+            QVERIFY(screen.waitForSnackbar(core::timedOutDeleteText(), 10000));
         }
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
