@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
