@@ -143,9 +143,9 @@ void ModifierResumeCulte::_modifierCulte()
     };
     resumes::modifyResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         setBusy(false);
-        if (outcome && !outcome.value().success) {
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
             _showSnackBar(QStringLiteral("Erreur lors de la mise à jour: ") +
-                          outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")));
+                          core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")));
             return;
         }
         if (outcome) {
@@ -187,7 +187,7 @@ void ModifierResumeCulte::_modifierCulte()
             break;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
-        case core::ProblemKind::Refused: // not given: a refusal is an answer
+        case core::ProblemKind::Refused: // told above
             break;
         }
         const QString cause =

@@ -190,23 +190,21 @@ void NouveauResumeCulte::_enregistrerResume()
         m_busy = false;
         updateSaveButton();
         if (outcome) {
-            if (outcome.value().success) {
-                core::ui::showFloatingSnackBar(
-                    this, QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
-                _effacerChamps();
-                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-                    dialog->finish(QVariant(true));
-                return;
-            }
-            core::ui::showFloatingSnackBar(
-                this,
-                QStringLiteral("Erreur lors de l'enregistrement : ") +
-                    outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
-                kNouveauRed);
+            core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
+                                           theme::kGreen);
+            _effacerChamps();
+            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                dialog->finish(QVariant(true));
             return;
         }
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Status) {
+        if (problem.kind == core::ProblemKind::Refused) {
+            core::ui::showFloatingSnackBar(
+                this,
+                QStringLiteral("Erreur lors de l'enregistrement : ") +
+                    core::refusalWords(problem, QStringLiteral("Réponse API inattendue.")),
+                kNouveauRed);
+        } else if (problem.kind == core::ProblemKind::Status) {
             core::ui::showFloatingSnackBar(
                 this, QStringLiteral("Impossible de se connecter au serveur. Code: ") + problem.statusText(),
                 kNouveauRed);

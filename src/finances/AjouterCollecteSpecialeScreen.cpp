@@ -190,7 +190,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
         *m_church, *montant, m_date->text().trimmed(), m_commentaire->text().trimmed(), this,
         [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            if (outcome && outcome.value().success) {
+            if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.
                 core::ui::showSnackbar(
                     this, core::ui::successSnackbar(outcome.value().message.value_or(QStringLiteral(
@@ -200,9 +200,11 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome) {
+            if (outcome.problem().kind == core::ProblemKind::Refused &&
+                outcome.problem().description.isEmpty()) {
                 core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(outcome.value().message.value_or(
+                    this, core::ui::failureSnackbar(core::refusalWords(
+                              outcome.problem(),
                               QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
                 return;
             }

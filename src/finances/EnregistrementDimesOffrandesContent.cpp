@@ -129,7 +129,7 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
     dimes::saveDimesOffrandes(
         date, dimes, offrandes, *m_church, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            if (outcome && outcome.value().success) {
+            if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.
                 core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
                                                  QStringLiteral("Enregistrement réussi."))));
@@ -141,13 +141,14 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome) {
+            const core::Problem& problem = outcome.problem();
+            if (problem.kind == core::ProblemKind::Refused) {
                 core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                                    outcome.value().message.value_or(QString())));
+                    this,
+                    core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                              core::refusalWords(problem, core::unexplainedRefusalText())));
                 return;
             }
-            const core::Problem& problem = outcome.problem();
             if (problem.kind == core::ProblemKind::Status) {
                 core::ui::showSnackbar(
                     this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));

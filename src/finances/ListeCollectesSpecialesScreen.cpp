@@ -438,27 +438,28 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
     core::ui::showSnackbar(
         this, core::ui::plainSnackbar(QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000));
     collectes::deleteCollecte(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome && outcome.value().success);
-        if (outcome && outcome.value().success) {
+        close(outcome.ok());
+        if (outcome) {
             core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
                                              QStringLiteral("Collecte supprimée avec succès !"))));
             _fetchCollectes();
             return;
         }
-        if (outcome) {
-            core::ui::showSnackbar(this, core::ui::failureSnackbar(outcome.value().message.value_or(
-                                             QStringLiteral("Échec de la suppression de la collecte."))));
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
+            core::ui::showSnackbar(this,
+                                   core::ui::failureSnackbar(core::refusalWords(
+                                       problem, QStringLiteral("Échec de la suppression de la collecte."))));
             return;
         }
         // A problem of the reply, or a refusal in words that cannot be read (its description says why).
-        const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur serveur: ") + problem.statusText()));
             return;
         }
         core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::writeFailureText(
+            this, core::ui::failureSnackbar(core::deleteFailureText(
                       problem, QStringLiteral("Erreur réseau lors de la suppression: ") +
                                    (problem.kind == core::ProblemKind::Transport ? problem.errorText
                                                                                  : problem.description))));

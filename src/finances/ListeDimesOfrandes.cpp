@@ -344,21 +344,21 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
 void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
 {
     dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome && outcome.value().success);
-        if (outcome && outcome.value().success) {
+        close(outcome.ok());
+        if (outcome) {
             core::ui::showSnackbar(this,
                                    core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
             _chargerListeDimesOffrandes(m_du, m_au);
             return;
         }
-        if (outcome) {
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
             core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de la suppression: ") +
-                                                outcome.value().message.value_or(
-                                                    QStringLiteral("Une erreur inconnue s'est produite"))));
+                this, core::ui::failureSnackbar(
+                          QStringLiteral("Erreur lors de la suppression: ") +
+                          core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"))));
             return;
         }
-        const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur: ") +
@@ -371,7 +371,7 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
                                                                          : problem.errorText;
         core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
         core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::writeFailureText(
+            this, core::ui::failureSnackbar(core::deleteFailureText(
                       problem, QStringLiteral("Une erreur s'est produite lors de la suppression"))));
         // It may have been deleted all the same: the list shows what the server holds.
         if (core::mayHaveBeenWritten(problem))

@@ -418,14 +418,15 @@ void ListeDonsScreen::_supprimerDon(int row)
 void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
 {
     dons::deleteDon(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        const bool deleted = outcome && outcome.value().success;
-        close(deleted);
+        close(outcome.ok());
         if (outcome) {
-            _showSnackBar(outcome.value().message.value_or(
-                deleted ? QStringLiteral("Don supprimé avec succès.")
-                        : QStringLiteral("Échec de la suppression du don.")));
-            if (deleted)
-                _appliquerFiltre();
+            _showSnackBar(outcome.value().message.value_or(QStringLiteral("Don supprimé avec succès.")));
+            _appliquerFiltre();
+            return;
+        }
+        if (outcome.problem().kind == core::ProblemKind::Refused && outcome.problem().description.isEmpty()) {
+            _showSnackBar(
+                core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression du don.")));
             return;
         }
         if (outcome.problem().kind == core::ProblemKind::Status) {
@@ -433,7 +434,7 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                           outcome.problem().statusText());
             return;
         }
-        _showSnackBar(core::writeFailureText(
+        _showSnackBar(core::deleteFailureText(
             outcome.problem(), QStringLiteral("Erreur réseau ou inattendue lors de la suppression.")));
         // It may have been deleted all the same: the list shows what the server holds.
         if (core::mayHaveBeenWritten(outcome.problem()))

@@ -192,7 +192,7 @@ void SaisieDonsScreen::_enregistrerDon()
     m_save->setBusy(true);
     dons::saveDon(don, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_save->setBusy(false);
-        if (outcome && outcome.value().success) {
+        if (outcome) {
             core::ui::showSnackbar(
                 this, core::ui::floatingSnackbar(QStringLiteral("Don enregistré avec succès !"), kDonGreen));
             for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
@@ -203,11 +203,11 @@ void SaisieDonsScreen::_enregistrerDon()
             return;
         }
         QString text;
-        if (outcome) {
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
             text = QStringLiteral("Erreur lors de l'enregistrement: ") +
-                   outcome.value().message.value_or(QStringLiteral("Une erreur inconnue s'est produite"));
-        } else if (const core::Problem& problem = outcome.problem();
-                   problem.kind == core::ProblemKind::Status) {
+                   core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"));
+        } else if (problem.kind == core::ProblemKind::Status) {
             text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
         } else if (problem.kind == core::ProblemKind::Refused) {
             // Refused in words that cannot be read.

@@ -410,7 +410,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure);
                     self->_showCustomSnackBar(
                         core::theme::kRedBright, QStringLiteral("error_outline"),
-                        core::writeFailureText(
+                        core::deleteFailureText(
                             problem, QStringLiteral("Échec de la suppression de la cellule: ") + failure));
                     // A deletion that timed out may have been done all the same: the list shows which.
                     if (problem.timedOut)

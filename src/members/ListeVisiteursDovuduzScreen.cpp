@@ -70,9 +70,8 @@ QString decodeText(const QString& prefix, const core::Problem& problem)
 // problem.
 QString refusalText(const QString& prefix, const core::Problem& problem, const QString& fallback)
 {
-    const core::Outcome<std::optional<QString>> message =
-        core::readText(problem.answer, QStringLiteral("message"));
-    return message ? prefix + message.value().value_or(fallback) : decodeText(prefix, message.problem());
+    const core::Outcome<QString> words = core::textRefusalWords(problem, fallback);
+    return words ? prefix + words.value() : decodeText(prefix, words.problem());
 }
 
 const QString kDecoding = QStringLiteral("Erreur de décodage JSON: ");
@@ -88,11 +87,9 @@ const core::FailureTexts kListTexts{
     .shape = [](const core::Problem& p) { return decodeText(kDecoding, p); },
     .refused =
         [](const core::Problem& p) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(p.answer, QStringLiteral("message"));
-            return message ? message.value().value_or(
-                                 QStringLiteral("Erreur lors de la récupération des visiteurs."))
-                           : decodeText(kDecoding, message.problem());
+            const core::Outcome<QString> words =
+                core::textRefusalWords(p, QStringLiteral("Erreur lors de la récupération des visiteurs."));
+            return words ? words.value() : decodeText(kDecoding, words.problem());
         },
 };
 
@@ -106,7 +103,7 @@ const core::FailureTexts kDeleteTexts{
         [](const core::Problem& p) {
             return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
         },
-    .write = true,
+    .deletion = true,
 };
 
 QString isoOrNull(const std::optional<QDate>& date)

@@ -172,7 +172,7 @@ void SaisieFidelePage::_enregistrerFidele()
                 .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
             };
             static const core::FailureTexts messages = saveFailureTexts(
-                [](const core::Problem& p) { return core::refusalMessage(p).value_or(QString()); });
+                [](const core::Problem& p) { return core::refusalWords(p, core::unexplainedRefusalText()); });
             noteSaveFailure(outcome.problem());
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });

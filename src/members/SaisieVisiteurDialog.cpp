@@ -348,12 +348,11 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             .shape = [](const core::Problem& p) { return connection + p.description; },
             .refused =
                 [](const core::Problem& p) {
-                    const core::Outcome<std::optional<QString>> message =
-                        core::readText(p.answer, QStringLiteral("message"));
-                    if (!message)
-                        return connection + message.problem().description;
-                    return QStringLiteral("Erreur lors de l'enregistrement: ") +
-                           message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
+                    const core::Outcome<QString> words =
+                        core::textRefusalWords(p, QStringLiteral("Une erreur inconnue est survenue."));
+                    if (!words)
+                        return connection + words.problem().description;
+                    return QStringLiteral("Erreur lors de l'enregistrement: ") + words.value();
                 },
             .write = true,
         };

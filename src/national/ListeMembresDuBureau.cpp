@@ -245,7 +245,7 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
             end(false);
             switch (problem.kind) {
             case core::ProblemKind::Transport:
-                snack(core::writeFailureText(
+                snack(core::deleteFailureText(
                           problem, QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.")),
                       theme::kRedBright);
                 // It may have been deleted all the same: the list shows what the server holds.

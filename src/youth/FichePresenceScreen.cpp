@@ -366,7 +366,7 @@ void FichePresenceScreen::_submitPresence()
         core::format::wireDate(*m_date), m_typeField->text(), *m_church, presents, this,
         [this](const core::Outcome<Verdict>& outcome) {
             m_saving = false;
-            if (outcome && outcome.value().done) {
+            if (outcome) {
                 _showResultDialog(
                     QStringLiteral("Succès"),
                     outcome.value().message.value_or(QStringLiteral("Présence enregistrée avec succès!")),
@@ -374,11 +374,12 @@ void FichePresenceScreen::_submitPresence()
                 resetSheet();
                 return;
             }
-            if (outcome) {
-                _showResultDialog(QStringLiteral("Erreur"),
-                                  outcome.value().message.value_or(
-                                      QStringLiteral("Échec de l'enregistrement de la présence.")),
-                                  theme::kRed);
+            if (outcome.problem().kind == core::ProblemKind::Refused) {
+                _showResultDialog(
+                    QStringLiteral("Erreur"),
+                    core::refusalWords(outcome.problem(),
+                                       QStringLiteral("Échec de l'enregistrement de la présence.")),
+                    theme::kRed);
             } else if (outcome.problem().kind == core::ProblemKind::Status) {
                 _showResultDialog(QStringLiteral("Erreur Serveur"),
                                   QStringLiteral("Erreur de serveur: ") + outcome.problem().statusText(),

@@ -224,8 +224,8 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                     default:
                         core::ui::showIconSnackBar(
                             self, kGroupOrange, QStringLiteral("wifi_off"),
-                            core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                                core::problemCause(problem)));
+                            core::deleteFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                                 core::problemCause(problem)));
                         break;
                     }
                     // It may have been deleted all the same: the list shows what the server holds.

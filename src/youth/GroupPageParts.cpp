@@ -90,8 +90,7 @@ void removeCards(QVBoxLayout* cards)
 
 QString groupRefusalText(const core::Problem& problem, const QString& fallback)
 {
-    const QString message = core::refusalMessage(problem).value_or(QString());
-    return message.isEmpty() ? fallback : message;
+    return core::refusalWords(problem, fallback);
 }
 
 } // namespace youth

@@ -173,8 +173,8 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                .value_or(QStringLiteral("Erreur inconnue du serveur."));
+                            return core::refusalWords(problem, QStringLiteral("Erreur inconnue du serveur."),
+                                                      core::MessageForm::AnyValue);
                         },
                     .otherwise =
                         [](const core::Problem&) {
@@ -291,24 +291,27 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
             return;
         activities::deleteActivity(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString text;
-            bool done = false;
+            const bool done = outcome.ok();
             if (outcome) {
-                done = outcome.value().done;
-                const std::optional<QString>& message = outcome.value().message;
-                text = done ? message.value_or(QStringLiteral("Activité supprimée avec succès."))
-                            : QStringLiteral("Erreur: ") + message.value_or(QString());
+                text = outcome.value().message.value_or(QStringLiteral("Activité supprimée avec succès."));
             } else {
                 const core::FailureTexts texts{
                     .status =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de serveur: ") + problem.statusText();
                         },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur: ") +
+                                   core::refusalWords(problem, core::unexplainedRefusalText());
+                        },
                     .otherwise =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de suppression: ") + core::problemCause(problem);
                         },
+                    .deletion = true,
                 };
-                text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
+                text = texts.text(outcome.problem());
             }
             close(done);
             core::ui::showSnackbar(self, core::ui::plainSnackbar(text));

@@ -432,7 +432,7 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
                     return;
                 }
                 core::ui::showSnackbar(
-                    self, core::ui::plainSnackbar(core::writeFailureText(
+                    self, core::ui::plainSnackbar(core::deleteFailureText(
                               result.problem(), QStringLiteral("Erreur de suppression: ") +
                                                     cotisations::failureText(result.problem()))));
                 // It may have been deleted all the same: the list shows what the server holds.

@@ -441,12 +441,10 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                 date, type, church, self, [self, close](const core::Outcome<Verdict>& outcome) {
                     self->m_deleting = false;
                     QString text;
-                    bool done = false;
+                    const bool done = outcome.ok();
                     if (outcome) {
-                        done = outcome.value().done;
                         text = outcome.value().message.value_or(
-                            done ? QStringLiteral("Activité de présence supprimée avec succès.")
-                                 : QStringLiteral("Échec de la suppression de l'activité de présence."));
+                            QStringLiteral("Activité de présence supprimée avec succès."));
                     } else {
                         const core::FailureTexts texts{
                             .status =
@@ -454,14 +452,21 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                                     return QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
                                            problem.statusText();
                                 },
+                            .refused =
+                                [](const core::Problem& problem) {
+                                    return core::refusalWords(
+                                        problem,
+                                        QStringLiteral("Échec de la suppression de l'activité de présence."));
+                                },
                             .otherwise =
                                 [](const core::Problem& problem) {
                                     return QStringLiteral(
                                                "Erreur lors de la suppression de l'activité de présence: ") +
                                            core::problemCause(problem);
                                 },
+                            .deletion = true,
                         };
-                        text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
+                        text = texts.text(outcome.problem());
                     }
                     close(done);
                     core::ui::showSnackbar(self,

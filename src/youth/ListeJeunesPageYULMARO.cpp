@@ -543,8 +543,8 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
             return;
         default:
             core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + core::problemCause(problem));
-            finish(false, core::writeFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
-                                                              core::problemCause(problem)));
+            finish(false, core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
+                                                               core::problemCause(problem)));
             // It may have been deleted all the same: the list shows what the server holds.
             if (core::mayHaveBeenWritten(problem))
                 _fetchJeunes();

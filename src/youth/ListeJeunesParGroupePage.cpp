@@ -255,7 +255,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
                     core::ui::showIconSnackBar(
                         self, kByGroupRed, QStringLiteral("wifi_off"),
-                        core::writeFailureText(
+                        core::deleteFailureText(
                             problem, QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
                                          core::problemCause(problem)));
                     break;

@@ -225,16 +225,16 @@ void SaisieActiviteScreen::_submitForm()
         m_busy = false;
         QString failure;
         std::optional<QString> success;
-        if (!outcome) {
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+            failure = core::refusalWords(outcome.problem(),
+                                         QStringLiteral("Erreur lors de l'ajout de l'activité."));
+        } else if (!outcome) {
             failure = core::writeFailureText(outcome.problem(), QStringLiteral("Erreur réseau: ") +
                                                                     core::problemCause(outcome.problem()));
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
-        } else if (outcome.value().done) {
+        } else {
             // A success without words still reads as one: `success` decides, the message only words it.
             success = outcome.value().message.value_or(QStringLiteral("Activité ajoutée avec succès."));
-        } else {
-            failure =
-                outcome.value().message.value_or(QStringLiteral("Erreur lors de l'ajout de l'activité."));
         }
         if (success) {
             render();

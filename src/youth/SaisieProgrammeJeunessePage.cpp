@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -278,6 +279,14 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
                          theme::kRedBright);
             return;
         }
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+            boldSnackBar(this,
+                         QStringLiteral("Échec de l'enregistrement: ") +
+                             core::refusalWords(outcome.problem(), core::unexplainedRefusalText(),
+                                                core::MessageForm::AnyValue),
+                         theme::kRedBright);
+            return;
+        }
         if (!outcome) {
             boldSnackBar(
                 this,
@@ -288,16 +297,10 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
             return;
         }
-        if (outcome.value().done) {
-            boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
-            _clearForm();
-            if (m_onSaved)
-                m_onSaved();
-            return;
-        }
-        boldSnackBar(
-            this, QStringLiteral("Échec de l'enregistrement: ") + outcome.value().message.value_or(QString()),
-            theme::kRedBright);
+        boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+        _clearForm();
+        if (m_onSaved)
+            m_onSaved();
     });
 }
 

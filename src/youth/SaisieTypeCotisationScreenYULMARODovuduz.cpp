@@ -207,6 +207,14 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
             if (!self)
                 return;
             self->setBusy(false);
+            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+                core::ui::showSnackbar(
+                    self, core::ui::plainSnackbar(
+                              core::refusalWords(outcome.problem(),
+                                                 QStringLiteral("Échec de l'ajout du type de cotisation.")),
+                              kSnackRed));
+                return;
+            }
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
@@ -219,18 +227,11 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
-            if (outcome.value().done) {
-                core::ui::showSnackbar(self, core::ui::successSnackbar(outcome.value().message.value_or(
-                                                 QStringLiteral("Type de cotisation ajouté avec succès."))));
-                self->m_libelle->setText(QString());
-                self->m_montant->setText(QString());
-                emit self->saved();
-                return;
-            }
-            core::ui::showSnackbar(
-                self, core::ui::plainSnackbar(outcome.value().message.value_or(
-                                                  QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                                              kSnackRed));
+            core::ui::showSnackbar(self, core::ui::successSnackbar(outcome.value().message.value_or(
+                                             QStringLiteral("Type de cotisation ajouté avec succès."))));
+            self->m_libelle->setText(QString());
+            self->m_montant->setText(QString());
+            emit self->saved();
         });
 }
 

@@ -1381,12 +1381,9 @@ private slots:
         QTRY_COMPARE(page->filtered().size(), 1);
         QVERIFY(env.waitUntilQuiet());
         const int reads = env.requestCount(list);
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(remove);
-            page->supprimerMembre(9);
-            QVERIFY(s.waitForSnackbar(core::timedOutWriteText(), 10000));
-        }
+        env.holdUntilTimeOut(remove);
+        page->supprimerMembre(9);
+        QVERIFY(s.waitForSnackbar(core::timedOutDeleteText(), 10000));
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_VERIFY(env.requestCount(list) > reads);
     }

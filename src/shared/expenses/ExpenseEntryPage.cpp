@@ -238,6 +238,12 @@ void ExpenseEntryPage::_ajouterDepense()
             core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur")));
             return;
         }
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            core::ui::showSnackbar(self,
+                                   core::ui::plainSnackbar(core::refusalWords(
+                                       read.problem(), QStringLiteral("Échec de l'ajout de la dépense."))));
+            return;
+        }
         if (!read) {
             core::ui::showSnackbar(
                 self, core::ui::plainSnackbar(core::writeFailureText(
@@ -245,14 +251,8 @@ void ExpenseEntryPage::_ajouterDepense()
             core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
             return;
         }
-        const auto& [success, message] = read.value();
-        if (!success) {
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(message.value_or(
-                                             QStringLiteral("Échec de l'ajout de la dépense."))));
-            return;
-        }
-        core::ui::showSnackbar(
-            self, core::ui::plainSnackbar(message.value_or(QStringLiteral("Dépense ajoutée avec succès."))));
+        core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
+                                         QStringLiteral("Dépense ajoutée avec succès."))));
         self->m_montantController->setText(QString());
         self->m_commentaireController->setText(QString());
         self->m_selectedDate = QDate::currentDate();

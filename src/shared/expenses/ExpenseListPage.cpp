@@ -588,11 +588,14 @@ void ExpenseListPage::_deleteDepense(const QString& id)
         }
         expenses::deleteExpense(
             self->m_setup.deletePath, id, self, [self, close](const core::Outcome<ActionReply>& read) {
-                const bool deleted = read && read.value().success;
-                close(deleted);
+                close(read.ok());
                 if (!self)
                     return;
-                if (!read && read.problem().kind == core::ProblemKind::Status)
+                if (!read && read.problem().kind == core::ProblemKind::Refused)
+                    core::ui::showSnackbar(self,
+                                           core::ui::plainSnackbar(core::refusalWords(
+                                               read.problem(), QStringLiteral("Échec de la suppression."))));
+                else if (!read && read.problem().kind == core::ProblemKind::Status)
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur: ") +
                                                                          read.problem().statusText()));
                 else if (!read) {
@@ -605,13 +608,11 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                     // It may have been deleted all the same: the list shows what the server holds.
                     if (core::mayHaveBeenWritten(read.problem()))
                         self->_fetchDepenses();
-                } else if (deleted) {
+                } else {
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
                                                      QStringLiteral("Dépense supprimée."))));
                     self->_fetchDepenses();
-                } else
-                    core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
-                                                     QStringLiteral("Échec de la suppression."))));
+                }
             });
     });
 }

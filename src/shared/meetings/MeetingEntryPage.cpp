@@ -333,6 +333,13 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
             if (!self)
                 return;
             self->setBusy(false);
+            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+                self->_showSnackbar(
+                    core::refusalWords(outcome.problem(),
+                                       QStringLiteral("Erreur lors de l'enregistrement de la réunion.")),
+                    true);
+                return;
+            }
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
                            outcome.problem().errorText + outcome.problem().description);
@@ -340,17 +347,11 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
-            const std::optional<QString>& message = outcome.value().message;
-            if (outcome.value().success) {
-                self->_showSnackbar(message.value_or(QStringLiteral("Réunion enregistrée avec succès!")),
-                                    false);
-                self->_clearForm();
-                if (self->m_onSaved)
-                    self->m_onSaved();
-                return;
-            }
             self->_showSnackbar(
-                message.value_or(QStringLiteral("Erreur lors de l'enregistrement de la réunion.")), true);
+                outcome.value().message.value_or(QStringLiteral("Réunion enregistrée avec succès!")), false);
+            self->_clearForm();
+            if (self->m_onSaved)
+                self->m_onSaved();
         });
 }
 

@@ -435,8 +435,11 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
                 self->_refreshReunions();
                 return;
             }
-            self->_showCustomSnackBar(core::writeFailureText(deleted.problem(), reunionsTexts().deleteFailed),
-                                      kReunionsRed, QStringLiteral("error_outline"));
+            const QString failed = deleted.problem().kind == core::ProblemKind::Refused
+                                       ? core::refusalWords(deleted.problem(), reunionsTexts().deleteFailed)
+                                       : reunionsTexts().deleteFailed;
+            self->_showCustomSnackBar(core::deleteFailureText(deleted.problem(), failed), kReunionsRed,
+                                      QStringLiteral("error_outline"));
             // It may have been deleted all the same: the list shows what the server holds.
             if (core::mayHaveBeenWritten(deleted.problem()))
                 self->_refreshReunions();

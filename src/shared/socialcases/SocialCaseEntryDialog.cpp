@@ -187,17 +187,18 @@ void SocialCaseEntryDialog::_submitForm()
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            self->setMessage(
+                core::refusalWords(read.problem(), QStringLiteral("Erreur inconnue du serveur.")));
+            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
+            return;
+        }
         if (!read) {
             const core::Problem& p = read.problem();
             core::ui::OverlayDialog::noteWriteFailure(self, p);
             self->setMessage(core::writeFailureText(
                 p, QStringLiteral("Erreur de connexion: ") +
                        (p.kind == core::ProblemKind::Transport ? p.errorText : p.description)));
-            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
-            return;
-        }
-        if (!read.value().success) {
-            self->setMessage(read.value().message.value_or(QStringLiteral("Erreur inconnue du serveur.")));
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }

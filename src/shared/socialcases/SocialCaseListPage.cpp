@@ -492,7 +492,7 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                 core::ui::showFloatingSnackBar(self, text, theme::kRed);
             };
             if (!read && read.problem().kind == core::ProblemKind::Transport) {
-                failed(core::writeFailureText(
+                failed(core::deleteFailureText(
                     read.problem(),
                     QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
                         read.problem().errorText));
