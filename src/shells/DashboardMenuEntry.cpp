@@ -3,6 +3,7 @@
 #include "core/ui/Theme.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QPainterPath>
 
 namespace shells {
@@ -56,9 +57,11 @@ QString DashboardMenuEntry::shownLabel() const
 
 QSize DashboardMenuEntry::sizeHint() const
 {
-    const QFontMetrics metrics(labelFont());
-    return {metrics.horizontalAdvance(text()) - labelRoom(0),
-            qMax(kIconSize, metrics.height()) + 2 * m_look.verticalPadding};
+    // The advance is fractional and eliding measures it unrounded: a width rounded down would cut the
+    // last letter of a label given exactly what it asked for.
+    const int labelWidth = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(text())) + 1;
+    return {labelWidth - labelRoom(0),
+            qMax(kIconSize, QFontMetrics(labelFont()).height()) + 2 * m_look.verticalPadding};
 }
 
 QSize DashboardMenuEntry::minimumSizeHint() const

@@ -1286,8 +1286,7 @@ private slots:
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         PageDriver p(new youth::SaisieTypeCotisationScreenYULMARODovuduz);
-        QTest::keyClicks(p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->edit(),
-                         QStringLiteral("Dîme"));
+        p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Dîme"));
         auto* montant = p.find<core::ui::OutlinedField>(QStringLiteral("montantField"));
         QTest::keyClicks(montant->edit(), typed);
         QCOMPARE(montant->text(), QString(shown).replace(u'_', QChar(0x202F)));
