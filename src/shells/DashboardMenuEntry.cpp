@@ -3,8 +3,8 @@
 #include "core/ui/Theme.h"
 
 #include <QPainter>
-#include <QtMath>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace shells {
 

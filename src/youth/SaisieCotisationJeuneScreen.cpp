@@ -245,7 +245,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     m_jeune = entryField(QStringLiteral("Sélectionner le Jeune"), QStringLiteral("person"),
                          QStringLiteral("jeuneField"), formCard);
     m_jeune->setSuffixIcon(QStringLiteral("search"));
-    core::ui::runOnPress(m_jeune->edit(), [this] { _selectJeune(); });
+    new core::ui::CustomPickerField(m_jeune->edit(), m_jeune, [this] { _selectJeune(); });
     flow->addWidget(m_jeune);
     const core::ui::ChoiceFieldLook look = core::ui::registerChoiceLook();
     m_type = new core::ui::ChoiceField(QStringLiteral("Type de Cotisation"), QStringLiteral("price_change"),

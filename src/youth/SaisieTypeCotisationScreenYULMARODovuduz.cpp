@@ -14,6 +14,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
@@ -107,9 +108,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
                                           QStringLiteral("calendar_today"), {}, card);
     m_annee->setObjectName(QStringLiteral("anneeField"));
     m_annee->setText(year);
-    m_annee->edit()->setReadOnly(true);
-    m_annee->edit()->setFocusPolicy(Qt::NoFocus);
-    core::ui::runOnPress(m_annee->edit(), [this] { _selectYear(); });
+    new core::ui::CustomPickerField(m_annee->edit(), m_annee, [this] { _selectYear(); });
     fields->addWidget(m_annee);
     m_save = new core::ui::FilledButton(QStringLiteral("Ajouter le type de cotisation"), typeEntrySaveLook(),
                                         card);

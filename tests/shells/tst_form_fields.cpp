@@ -9,6 +9,7 @@
 #include "committee/PublicationAnnonceDialog.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/TimePicker.h"
 #include "finances/AjouterCollecteSpecialeScreen.h"
 #include "finances/BilanGeneralTabbedScreen.h"
@@ -37,6 +38,7 @@
 #include "youth/SaisieCotisationJeuneScreen.h"
 #include "youth/SaisieDepenseScreenYULMARO.h"
 #include "youth/SaisieProgrammeJeunessePage.h"
+#include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
 
 #include "support/FamilyPages.h"
 #include "support/PageDriver.h"
@@ -46,12 +48,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-enum class Picker { Date, Time };
+// Other: a picker of the page's own (a year, a person from a list).
+enum class Picker { Date, Time, Other };
 
 // The pages that hold date or time fields and multi-line texts, by the name a row gives them.
 QWidget* makePage(const QString& name)
@@ -124,8 +128,10 @@ QWidget* makePage(const QString& name)
         return new youth::ListeFichesPresenceScreen;
     if (name == QLatin1String("attendance"))
         return new youth::FichePresenceScreen;
-    if (name == QLatin1String("dues entry"))
+    if (name == QLatin1String("dues entry") || name == QLatin1String("youth dues entry"))
         return new youth::SaisieCotisationJeuneScreen(kFamilyChurch);
+    if (name == QLatin1String("youth due type entry"))
+        return new youth::SaisieTypeCotisationScreenYULMARODovuduz;
     return nullptr;
 }
 
@@ -166,6 +172,8 @@ bool pickerShown(const PageDriver& driver, Picker picker)
     if (!dialog)
         return false;
     QWidget* content = dialog->content();
+    if (picker == Picker::Other)
+        return true;
     if (picker == Picker::Time)
         return qobject_cast<core::ui::TimePicker*>(content) != nullptr;
     return qobject_cast<core::ui::DatePicker*>(content) || qobject_cast<core::ui::WheelDatePicker*>(content);
@@ -192,7 +200,7 @@ class FormFieldsTest : public QObject {
 
 private slots:
     // A date or time field opens its picker on a click on its text, a click on its icon, and on
-    // Return or Space while it has the focus.
+    // Return or Space while it has the focus; Return in the picker then picks.
     void pickerFieldsOpenOnEveryGesture_data()
     {
         QTest::addColumn<QString>("page");
@@ -246,6 +254,8 @@ private slots:
         row("attendance sheets", "endDateField", Picker::Date);
         row("attendance", "dateField", Picker::Date);
         row("dues entry", "dateField", Picker::Date);
+        row("youth dues entry", "jeuneField", Picker::Other);
+        row("youth due type entry", "anneeField", Picker::Other);
     }
     void pickerFieldsOpenOnEveryGesture()
     {
@@ -281,7 +291,21 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Space);
             PageDriver::settle();
             QVERIFY2(pickerShown(driver, Picker(picker)), qPrintable(gesture));
-            closePicker(driver);
+            if (gesture != QLatin1String("return") || Picker(picker) == Picker::Other) {
+                closePicker(driver);
+                continue;
+            }
+            // Opened by the keys, the picker is on its value: Return again takes it into the field.
+            auto* field = edit->findChild<core::ui::PickerField*>();
+            QVERIFY(field);
+            QSignalSpy dismissed(field, &core::ui::PickerField::dismissed);
+            QVERIFY(QApplication::focusWidget());
+            QVERIFY(driver.dialog()->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PageDriver::settle();
+            QTRY_VERIFY(!driver.dialog());
+            QCOMPARE(dismissed.count(), 0);
+            QVERIFY(!edit->text().isEmpty());
         }
     }
 

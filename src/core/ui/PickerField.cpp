@@ -107,4 +107,15 @@ void TimeField::open()
     });
 }
 
+CustomPickerField::CustomPickerField(QLineEdit* edit, QWidget* face, std::function<void()> show)
+    : PickerField(edit, face), m_show(std::move(show))
+{
+}
+
+void CustomPickerField::open()
+{
+    if (m_show)
+        m_show();
+}
+
 } // namespace core::ui

@@ -74,4 +74,16 @@ private:
     std::function<TimePickerOptions()> m_options;
 };
 
+// A field filled by a picker of the page's own (a year, a person from a list): `show` opens it, on
+// the same click and keys as a date.
+class CustomPickerField : public PickerField {
+    Q_OBJECT
+public:
+    CustomPickerField(QLineEdit* edit, QWidget* face, std::function<void()> show);
+    void open() override;
+
+private:
+    std::function<void()> m_show;
+};
+
 } // namespace core::ui

@@ -1,5 +1,6 @@
 #include "catalogue/KeyboardWalk.h"
 
+#include "core/platform/ImagePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
@@ -7,14 +8,17 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -150,6 +154,40 @@ QString valueFor(const QWidget* field, const QWidget* form)
     return QStringLiteral("Essai clavier");
 }
 
+// A button that attaches a picture or a file, by the words of its name.
+const QRegularExpression kAttachName(QStringLiteral("image|photo|fichier|pdf|joindre|pièce jointe"),
+                                     QRegularExpression::CaseInsensitiveOption);
+
+// While it lives, the program's image picker (the catalogue's stand-in) answers with a picture.
+class ImageAnswer {
+public:
+    ImageAnswer()
+    {
+        auto* fake = dynamic_cast<core::FakeImagePicker*>(&core::imagePicker());
+        if (!fake || !m_dir.isValid())
+            return;
+        const QString path = m_dir.filePath(QStringLiteral("essai.png"));
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        if (!picture.save(path))
+            return;
+        m_fake = fake;
+        m_kept = std::exchange(m_fake->nextPaths, QStringList{path});
+    }
+    ~ImageAnswer()
+    {
+        if (m_fake)
+            m_fake->nextPaths = m_kept;
+    }
+    ImageAnswer(const ImageAnswer&) = delete;
+    ImageAnswer& operator=(const ImageAnswer&) = delete;
+
+private:
+    core::FakeImagePicker* m_fake = nullptr;
+    QTemporaryDir m_dir;
+    std::optional<QStringList> m_kept;
+};
+
 struct FormControls {
     QList<QWidget*> fields;
     QList<QPointer<QLineEdit>> pickers;
@@ -280,8 +318,13 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
                            QStringLiteral("neither Return nor Space opens its picker")});
             continue;
         }
-        // Return takes what the picker shows, when the picker lets the keys choose.
+        // Return takes what the picker shows, when the picker lets the keys choose. A picker that
+        // opens on a search (a person from a list) takes the first choice after it, by Tab.
         press(window, Qt::Key_Return);
+        if (openDialogCount(window) > before) {
+            press(window, Qt::Key_Tab);
+            press(window, Qt::Key_Return);
+        }
         closeDialogsPast(window, before);
     }
 
@@ -300,6 +343,30 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(field, valueFor(field, form));
         }
+    }
+    // An attachment the form needs is chosen by Space on its button (the pickers answer with a
+    // picture of the program's own), and a list to tick gets its first box ticked.
+    const ImageAnswer image;
+    bool ticked = false;
+    for (QWidget* control : visited)
+        if (auto* box = qobject_cast<QCheckBox*>(control); box && box->isChecked())
+            ticked = true;
+    for (QWidget* control : visited) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (!held || !button || !form->isAncestorOf(button) || !button->isVisible() ||
+            button == controls.save)
+            continue;
+        const bool attaches =
+            kAttachName.match(nameOf(button, form) + QLatin1Char(' ') + button->objectName()).hasMatch();
+        auto* box = qobject_cast<QCheckBox*>(button);
+        if (!attaches && !(box && !ticked))
+            continue;
+        const qsizetype before = openDialogCount(window);
+        button->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Space);
+        closeDialogsPast(window, before);
+        if (box)
+            ticked = box->isChecked();
     }
     PageDriver::settle();
     if (!held || !controls.save)
