@@ -127,11 +127,11 @@ SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeun
     m_none->setObjectName(QStringLiteral("noJeune"));
     m_none->setAlignment(Qt::AlignCenter);
     column->addWidget(m_none, 1);
-    auto* cancel = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
-                                            theme::kError, this);
-    cancel->setObjectName(QStringLiteral("cancelPicker"));
-    connect(cancel, &QPushButton::clicked, this, &SelectionJeuneDialog::cancelled);
-    column->addWidget(cancel, 0, Qt::AlignRight);
+    m_cancel = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
+                                        theme::kError, this);
+    m_cancel->setObjectName(QStringLiteral("cancelPicker"));
+    connect(m_cancel, &QPushButton::clicked, this, &SelectionJeuneDialog::cancelled);
+    column->addWidget(m_cancel, 0, Qt::AlignRight);
     render();
 }
 
@@ -194,6 +194,16 @@ void SelectionJeuneDialog::render()
         connect(card, &QPushButton::clicked, this, [this, jeune] { emit chosen(jeune); });
         m_cards->insertWidget(i, card);
     }
+    // The cards are made after "Annuler": Tab goes from the search down the cards, then to it.
+    QWidget* previous = m_search;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (QWidget* card = m_cards->itemAt(i)->widget()) {
+            QWidget::setTabOrder(previous, card);
+            previous = card;
+        }
+    }
+    if (m_cancel)
+        QWidget::setTabOrder(previous, m_cancel);
     m_list->parentWidget()->parentWidget()->setVisible(!m_shown.isEmpty());
     m_none->setVisible(m_shown.isEmpty());
 }

@@ -47,6 +47,7 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_cards = nullptr;
     QLabel* m_none = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // "Saisie Cotisation Jeune": the payment of a due by one youth, checked against the dues already

@@ -654,6 +654,32 @@ private slots:
                  first.nom + QLatin1Char(' ') + first.prenom);
     }
 
+    // By the keys alone: Return opens the list on its search, Tab goes down to the first youth found
+    // (the cards are made after "Annuler"), Return picks it.
+    void entryPicksAYouthByKeyboard()
+    {
+        TestEnv env;
+        scriptEntryLists(env);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
+        QTRY_VERIFY(!entry->isBusy() && !entry->jeunes().isEmpty());
+        QLineEdit* field = p.find<core::ui::OutlinedField>(QStringLiteral("jeuneField"))->edit();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* picker = p.find<youth::SelectionJeuneDialog>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kou"));
+        PageDriver::settle(); // the cards found show once the events have run
+        const youth::cotisations::Jeune first = picker->shownJeunes().first();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(entry->selectedJeune());
+        QCOMPARE(entry->selectedJeune()->id, first.id);
+    }
+
     void entryChecksBeforeAdding_data()
     {
         QTest::addColumn<int>("status");
