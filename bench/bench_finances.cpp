@@ -14,6 +14,7 @@
 #include "core/platform/ConnectivityMonitor.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/SearchDebounce.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
@@ -103,6 +104,21 @@ void stampArrival(core::BackendClient& backend, QElapsedTimer& clock)
         QObject::connect(reply, &QNetworkReply::readChannelFinished, [&clock] { clock.start(); });
 }
 
+// Starts `clock` when `timer` fires, before anything connected to it runs.
+class TimerStamp : public QObject {
+public:
+    TimerStamp(QObject* timer, QElapsedTimer& clock) : m_clock(clock) { timer->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            m_clock.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer& m_clock;
+};
+
 void settleUntil(const std::function<bool()>& done)
 {
     while (!done())
@@ -171,7 +187,7 @@ int main(int argc, char** argv)
     std::fprintf(g_out, "expense list shown after the reply: %.1f ms (limit 150)\n", median(expenseShown));
 
     // 2. The social cases: shown after the reply, one keystroke, and the filter the debounce runs.
-    QList<double> socialShown, keystroke, filtered;
+    QList<double> socialShown, keystroke, pause, filtered;
     for (int r = 0; r < kRepeats; ++r) {
         server.scriptNext(QStringLiteral("liste_cas_sociaux.php"),
                           standin::ScriptedReply::respond(200, social));
@@ -192,19 +208,24 @@ int main(int argc, char** argv)
         QTest::keyClick(search, Qt::Key_Q);
         window.repaint();
         keystroke.append(clock.nsecsElapsed() / 1e6);
-        QTest::qWait(core::ui::interval(core::ui::Interval::SearchDebounce) - 50);
-        clock.restart();
+        // The clock starts when the search's pause ends, not when the wait for it does.
+        QElapsedTimer typed;
+        typed.start();
+        TimerStamp pauseEnd(page->findChild<core::ui::SearchDebounce*>(), clock);
         settleUntil([&] { return page->filteredCases().size() != kRows; });
         window.repaint();
         filtered.append(clock.nsecsElapsed() / 1e6);
+        pause.append((typed.nsecsElapsed() - clock.nsecsElapsed()) / 1e6);
         navigator->pop();
         QCoreApplication::processEvents();
     }
     std::fprintf(g_out, "social cases shown after the reply: %.1f ms (limit 150)\n", median(socialShown));
     std::fprintf(g_out, "one search keystroke: %.2f ms (limit 10)\n", median(keystroke));
-    std::fprintf(g_out,
-                 "the filter after the debounce, 5,000 cases: %.2f ms (includes up to 50 ms of waiting)\n",
-                 median(filtered));
+    std::fprintf(g_out, "the search's pause after the keystroke: %.1f ms to %.1f ms (set to %d)\n",
+                 *std::min_element(pause.cbegin(), pause.cend()),
+                 *std::max_element(pause.cbegin(), pause.cend()),
+                 core::ui::interval(core::ui::Interval::SearchDebounce));
+    std::fprintf(g_out, "the filter after the search's pause, 5,000 cases: %.2f ms\n", median(filtered));
 
     // 3. The balance: three replies in, the clock starts when the fourth is let go.
     QList<double> joined;

@@ -240,10 +240,10 @@ int main(int argc, char* argv[])
         return 1;
     const double reloadedRss = residentMegabytes();
     std::fprintf(g_out,
-                 "resident memory with %d members: %.1f MB after the first load, %.1f MB after ten reloads; "
-                 "floor (%d members) %.1f MB; over the floor %.1f MB / %.1f MB, ratio %.2fx\n",
-                 kMembers, firstRss, reloadedRss, kDemoMembers, floorRss, firstRss - floorRss,
-                 reloadedRss - floorRss, floorRss > 0 ? reloadedRss / floorRss : 0.0);
+                 "resident memory with %d members: %.1f MB after the first load, %.1f MB after ten reloads "
+                 "(%+.1f MB); floor (%d members) %.1f MB; over the floor %.1f MB / %.1f MB, ratio %.2fx\n",
+                 kMembers, firstRss, reloadedRss, reloadedRss - firstRss, kDemoMembers, floorRss,
+                 firstRss - floorRss, reloadedRss - floorRss, floorRss > 0 ? reloadedRss / floorRss : 0.0);
 
     // 1. The transfer alone (stand-in to client), to tell it apart from the page's own work.
     Stats transfer;

@@ -130,6 +130,7 @@ private slots:
     void everyRequestHasATimeOut_data();
     void everyRequestHasATimeOut();
     void steadyReplyOutlivesTheSilenceLimit();
+    void timeOutNowEndsOnlyThatPath();
     void replySizeCap_data();
     void replySizeCap();
     void writeIsSentOnceWhenTheConnectionDrops_data();
@@ -820,6 +821,29 @@ void TestBackendClient::steadyReplyOutlivesTheSilenceLimit()
     QVERIFY(timer.elapsed() >= 1000);
     QVERIFY(received.size() > 2);
     QCOMPARE(received.last(), qint64(6000));
+}
+
+// A test ends a request on its time-out when the server holds it, not on the clock: only the
+// requests to that path end, each as a time-out does, and the others stay out.
+void TestBackendClient::timeOutNowEndsOnlyThatPath()
+{
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Hang));
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Hang));
+    QObject context;
+    std::optional<Reply> save, list;
+    m_client->postForm(QStringLiteral("dir/save.php"), {{"x", "1"}}, &context,
+                       [&](const Reply& reply) { save = reply; });
+    m_client->get(QStringLiteral("list.php"), {}, &context, [&](const Reply& reply) { list = reply; });
+    QTRY_COMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_client->timeOutNow(QStringLiteral("save.php")), 1);
+    QTRY_VERIFY(save.has_value());
+    QCOMPARE(save->failure, Failure::Connection);
+    QVERIFY(save->timedOut);
+    QCOMPARE(save->errorText, core::timedOutText());
+    QVERIFY(!list.has_value());
+    QCOMPARE(m_client->timeOutNow(QStringLiteral("save.php")), 0);
+    QCOMPARE(m_client->timeOutNow(QStringLiteral("list.php")), 1);
+    QTRY_VERIFY(list.has_value() && list->timedOut);
 }
 
 void TestBackendClient::replySizeCap_data()

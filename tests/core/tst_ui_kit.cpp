@@ -30,6 +30,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,30 @@ private slots:
         QVERIFY(debounce.isSingleShot());
         QVERIFY(!debounce.isActive());
         QCOMPARE(fired.count(), 1);
+    }
+
+    // The pause is never cut short, wherever the clock stands when the keystroke comes: a coarse
+    // timer ends some of them up to a twentieth early.
+    void searchDebounceNeverEndsEarly()
+    {
+        constexpr int kWait = 200;
+        core::ui::SearchDebounce debounce;
+        debounce.setInterval(kWait);
+        for (int phase = 0; phase < 10; ++phase) {
+            QElapsedTimer sinceKeystroke;
+            bool fired = false;
+            const auto connection = connect(&debounce, &QTimer::timeout, this, [&] {
+                fired = true;
+                QVERIFY2(sinceKeystroke.elapsed() >= kWait,
+                         qPrintable(QString::number(sinceKeystroke.elapsed())));
+            });
+            sinceKeystroke.start();
+            debounce.start();
+            QTRY_VERIFY(fired);
+            disconnect(connection);
+            // The next keystroke comes at another point of the clock's round.
+            QTest::qWait(23);
+        }
     }
 
     void loadViewShowsEachStateAndAsksForRetry()

@@ -174,12 +174,9 @@ private slots:
         env.server().scriptNext(kTithesList, ScriptedReply::respond(200, kOneTithe));
         TithesScreen screen;
         QTRY_COMPARE(screen.page->records().size(), 1);
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(kTithesList);
-            screen.click(QStringLiteral("refreshButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(screen.view()->currentWidget() == screen.view()->failureView(), 10000);
-        }
+        env.holdUntilTimeOut(kTithesList);
+        screen.click(QStringLiteral("refreshButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.view()->currentWidget() == screen.view()->failureView(), 10000);
         QCOMPARE(screen.error(), QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion."));
         QPushButton* retry = screen.view()->retryButton();
         QVERIFY(retry && retry->isVisible());
@@ -208,13 +205,10 @@ private slots:
         QTest::keyClicks(form->offrandesField()->edit(), QStringLiteral("2500"));
         const QString dimes = form->dimesField()->text();
         const QString offrandes = form->offrandesField()->text();
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(kTithesSave);
-            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-            QVERIFY(form->saveButton()->isBusy());
-            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
-        }
+        env.holdUntilTimeOut(kTithesSave);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(form->saveButton()->isBusy());
+        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QCOMPARE(env.requestCount(kTithesSave), 1);
         QVERIFY(!form->saveButton()->isBusy());
         QCOMPARE(screen.find<finances::EnregistrementDimesOffrandesContent>(), form);
@@ -241,12 +235,9 @@ private slots:
         form->setDate(QDate(2024, 3, 10));
         QTest::keyClicks(form->dimesField()->edit(), QStringLiteral("150000"));
         QTest::keyClicks(form->offrandesField()->edit(), QStringLiteral("2500"));
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(kTithesSave);
-            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
-        }
+        env.holdUntilTimeOut(kTithesSave);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QVERIFY(screen.dialog());
         const int listReads = env.requestCount(kTithesList);
         screen.click(QStringLiteral("annulerButton"));
@@ -286,12 +277,9 @@ private slots:
                          QStringLiteral("Ama"));
         screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))->setText(QStringLiteral("150"));
         entry->findChild<shared::TextAreaField*>()->setText(QStringLiteral("Vivres"));
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(save);
-            screen.click(QStringLiteral("ajouterCasButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(!entry->isBusy(), 10000);
-        }
+        env.holdUntilTimeOut(save);
+        screen.click(QStringLiteral("ajouterCasButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!entry->isBusy(), 10000);
         QCOMPARE(entry->message(), core::timedOutWriteText());
         QCOMPARE(env.requestCount(save), 1);
         QVERIFY(screen.dialog());
@@ -364,12 +352,9 @@ private slots:
         QTRY_VERIFY(openFirstDelete(screen, bin));
         QTRY_VERIFY(confirmingButton(screen));
         const int listReads = env.requestCount(list);
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(remove);
-            confirmingButton(screen)->click();
-            QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
-        }
+        env.holdUntilTimeOut(remove);
+        confirmingButton(screen)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_VERIFY(env.requestCount(list) > listReads);
     }
@@ -428,12 +413,9 @@ private slots:
         for (int i = 0; i + 1 < fields.size(); i += 2)
             typeInto(screen, fields.at(i), fields.at(i + 1));
         core::ui::OverlayDialog* form = screen.dialog();
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(save);
-            QTest::mouseClick(form->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
-        }
+        env.holdUntilTimeOut(save);
+        QTest::mouseClick(form->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
         QCOMPARE(env.requestCount(save), 1);
         QCOMPARE(screen.dialog(), form);
         QVERIFY(env.waitUntilQuiet());

@@ -353,12 +353,9 @@ private slots:
                 screen.find<core::ui::FilledTextField>(QString::fromLatin1(name))
                     ->setText(QStringLiteral("Moriah"));
         }
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(save);
-            screen.click(QStringLiteral("enregistrerButton"));
-            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
-        }
+        env.holdUntilTimeOut(save);
+        screen.click(QStringLiteral("enregistrerButton"));
+        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QCOMPARE(env.requestCount(save), 1);
         const int listReads = env.requestCount(list);
         screen.click(QStringLiteral("quitterButton"));
@@ -421,12 +418,9 @@ private slots:
         QTest::mouseClick(firstDeleteButton(screen, page), Qt::LeftButton);
         QTRY_VERIFY(screen.find<QAbstractButton>(confirm));
         const int listReads = env.requestCount(list);
-        {
-            core::ScopedRequestTimeout timeout(300);
-            env.server().holdNext(remove);
-            screen.click(confirm);
-            QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
-        }
+        env.holdUntilTimeOut(remove);
+        screen.click(confirm);
+        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }

@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -79,6 +80,23 @@ int TestEnv::requestCount(const QString& relativePath) const
     for (const standin::RecordedRequest& request : m_server->requests())
         n += request.path.endsWith(suffix);
     return n;
+}
+
+void TestEnv::holdUntilTimeOut(const QString& relativePath)
+{
+    const int heldBefore = m_server->heldCount(relativePath);
+    m_server->holdNext(relativePath);
+    // The stand-in serves on a thread of its own: its holding is looked at from the test's event loop.
+    auto* watch = new QTimer(m_backend.get());
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, watch, [this, watch, relativePath, heldBefore] {
+        if (m_server->heldCount(relativePath) <= heldBefore)
+            return;
+        watch->stop();
+        watch->deleteLater();
+        m_backend->timeOutNow(relativePath);
+    });
+    watch->start();
 }
 
 int TestEnv::requestsStarted()

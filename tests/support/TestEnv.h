@@ -44,6 +44,11 @@ public:
     // How many requests to relativePath the stand-in has received.
     int requestCount(const QString& relativePath) const;
 
+    // The next request to relativePath is held by the stand-in and ends on the client's time-out once
+    // it is held: the time-out starts only when the request has arrived, so that a busy machine can
+    // never end it before. Call it before the action that sends the request.
+    void holdUntilTimeOut(const QString& relativePath);
+
     // How many requests the pages' client has started, once the work already due has run (see
     // PageDriver::settle(): a debounce shortened to nothing has run too). Taken before and after an
     // action, it shows at once that the action sent nothing.

@@ -22,6 +22,15 @@ const char kTimedOut[] = "taviro_timedOut";
 const char kTooLarge[] = "taviro_tooLarge";
 const char kWrite[] = "taviro_write";
 
+// Ends a request still out as its time-out does.
+void endOnTimeOut(QNetworkReply* reply)
+{
+    if (reply->isFinished())
+        return;
+    reply->setProperty(kTimedOut, true);
+    reply->abort();
+}
+
 bool isLoopbackHost(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -447,17 +456,25 @@ void BackendClient::postOnce(const QNetworkRequest& request, const QByteArray& b
     track(reply, context, std::move(done), options, true);
 }
 
+int BackendClient::timeOutNow(const QString& path)
+{
+    const QString suffix = QLatin1Char('/') + path;
+    int ended = 0;
+    for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>()) {
+        if (reply->isFinished() || !reply->url().path().endsWith(suffix))
+            continue;
+        endOnTimeOut(reply);
+        ++ended;
+    }
+    return ended;
+}
+
 void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                           const RequestOptions& options, bool write)
 {
     ++m_requestsStarted;
     reply->setProperty(kWrite, write);
-    const auto endOnTime = [reply] {
-        if (reply->isFinished())
-            return;
-        reply->setProperty(kTimedOut, true);
-        reply->abort();
-    };
+    const auto endOnTime = [reply] { endOnTimeOut(reply); };
     if (options.timeoutMs) {
         // The caller's own limit is on the whole exchange.
         QTimer::singleShot(*options.timeoutMs, reply, endOnTime);

@@ -167,6 +167,11 @@ public:
     // lets a test see at once that an action sent nothing.
     int requestsStarted() const { return m_requestsStarted; }
 
+    // Ends at once, as its time-out would, every request still out to `path` (below the root, as
+    // "x.php"); how many it ended. Lets a test start a time-out only once the server holds the
+    // request, so that a busy machine cannot end it before it has arrived.
+    int timeOutNow(const QString& path);
+
 private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
     // A body-less request that goes out at most once: a connection dropped before the answer fails it.
