@@ -3,6 +3,8 @@
 // that does not keep its connections), with the process's memory once the requests are over.
 // The floor of each list is what no encoder can avoid: the same bytes sent from a buffer built
 // beforehand by a bare httplib server in this process, plus a bare SQLite scan of the same rows.
+// Then 50 clients at once, each sending its saves one after another on new connections: none may be
+// reset or cut, and the kernel's count of connections its listen queue turned away is shown beside.
 #include "DemoNames.h"
 #include <httplib.h>
 #include <sqlite3.h>
@@ -17,8 +19,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +194,93 @@ double scanMs(const QString& file, const char* sql)
     return bytes > 0 ? ms : -1;
 }
 
+// TcpExt ListenOverflows from /proc/net/netstat: connections a full listen queue turned away, for the
+// whole machine since it started.
+qint64 listenOverflows()
+{
+    QFile netstat(QStringLiteral("/proc/net/netstat"));
+    if (!netstat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = netstat.readAll().split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QList<QByteArray> names = lines.at(i).simplified().split(' ');
+        const QList<QByteArray> values = lines.at(i + 1).simplified().split(' ');
+        if (names.isEmpty() || names.first() != "TcpExt:")
+            continue;
+        const qsizetype column = names.indexOf("ListenOverflows");
+        return column >= 0 && column < values.size() ? values.at(column).toLongLong() : -1;
+    }
+    return -1;
+}
+
+// kClients clients start together, each sending kPostsPerClient saves one after another, each on a
+// new connection. Returns the number of requests that got no answer (reset or cut).
+int concurrentPosts(int port)
+{
+    constexpr int kClients = 50;
+    constexpr int kPostsPerClient = 20;
+    const std::string body =
+        "jour=Dimanche&libelle=Culte%20d%27adoration&heure=09h00%20-%2011h00&nom_eglise=" +
+        QUrl::toPercentEncoding(QString::fromUtf8(kChurch)).toStdString();
+    std::mutex mutex;
+    std::condition_variable go;
+    bool started = false;
+    std::atomic<int> failed{0};
+    std::atomic<int> refused{0};
+    std::vector<std::string> errors;
+    Stats latency;
+    const qint64 overflowsBefore = listenOverflows();
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&] {
+            {
+                std::unique_lock lock(mutex);
+                go.wait(lock, [&] { return started; });
+            }
+            for (int i = 0; i < kPostsPerClient; ++i) {
+                httplib::Client client("127.0.0.1", port);
+                QElapsedTimer timer;
+                timer.start();
+                const httplib::Result result =
+                    client.Post("/taviro/enregistrer.php", body, "application/x-www-form-urlencoded");
+                const double ms = elapsedMs(timer);
+                std::lock_guard lock(mutex);
+                if (!result) {
+                    ++failed;
+                    errors.push_back(httplib::to_string(result.error()));
+                } else if (result->status != 200) {
+                    ++refused;
+                } else {
+                    latency.samples.push_back(ms);
+                }
+            }
+        });
+    }
+    QElapsedTimer wall;
+    wall.start();
+    {
+        std::lock_guard lock(mutex);
+        started = true;
+    }
+    go.notify_all();
+    for (std::thread& client : clients)
+        client.join();
+    const double wallMs = elapsedMs(wall);
+    const qint64 overflowsAfter = listenOverflows();
+    std::sort(errors.begin(), errors.end());
+    errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+    std::string kinds;
+    for (const std::string& error : errors)
+        kinds += (kinds.empty() ? " (" : ", ") + error;
+    if (!kinds.empty())
+        kinds += ")";
+    std::printf("%d clients at once, %d saves each on new connections: %.0f ms in all, p50 %.1f ms, p95 "
+                "%.1f ms; reset or cut: %d%s; refused: %d; listen queue overflows meanwhile: %lld\n",
+                kClients, kPostsPerClient, wallMs, latency.p50(), latency.p95(), failed.load(), kinds.c_str(),
+                refused.load(), overflowsBefore < 0 ? -1LL : (long long)(overflowsAfter - overflowsBefore));
+    return failed + refused;
+}
+
 struct List {
     const char* name;
     std::function<httplib::Result(httplib::Client&)> request;
@@ -293,6 +385,10 @@ int main(int argc, char* argv[])
             reply.p50() / floor);
     }
     const auto [rss, peak] = memoryOf(standin.processId());
+    if (ok && concurrentPosts(port) != 0) {
+        ok = false;
+        std::fprintf(stderr, "a save under load got no answer or was refused\n");
+    }
     std::printf("stand-in memory: RSS %.0f MB after seeding, %.0f MB after the run (peak %.0f MB)\n",
                 restingRss, rss, std::max(peak, restingPeak));
 

@@ -99,12 +99,10 @@ void appendTextColumns(QByteArray& out, const SqlRow& row, int first, std::initi
     }
 }
 
-std::optional<QByteArray> jsonRows(Database& db, const QString& sql, const QVariantList& params,
-                                   QByteArrayView open, QByteArrayView close,
-                                   const std::function<bool(QByteArray&, const SqlRow&)>& writeRow)
+bool writeJsonRows(Database& db, const QString& sql, const QVariantList& params, QByteArrayView open,
+                   QByteArrayView close, const std::function<bool(QByteArray&, const SqlRow&)>& writeRow,
+                   QByteArray& out, const std::function<void(QByteArray&)>& flush, qsizetype flushAt)
 {
-    QByteArray out;
-    out.reserve(kInitialListBytes);
     out.append(open);
     bool first = true;
     const SqlResult scanned = db.scan(sql, params, [&](const SqlRow& row) {
@@ -115,10 +113,23 @@ std::optional<QByteArray> jsonRows(Database& db, const QString& sql, const QVari
             first = false;
         else
             out.truncate(before);
+        if (flush && out.size() >= flushAt)
+            flush(out);
     });
     if (!scanned.ok)
-        return std::nullopt;
+        return false;
     out.append(close);
+    return true;
+}
+
+std::optional<QByteArray> jsonRows(Database& db, const QString& sql, const QVariantList& params,
+                                   QByteArrayView open, QByteArrayView close,
+                                   const std::function<bool(QByteArray&, const SqlRow&)>& writeRow)
+{
+    QByteArray out;
+    out.reserve(kInitialListBytes);
+    if (!writeJsonRows(db, sql, params, open, close, writeRow, out, nullptr, 0))
+        return std::nullopt;
     return out;
 }
 

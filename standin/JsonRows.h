@@ -32,4 +32,10 @@ std::optional<QByteArray> jsonRows(Database& db, const QString& sql, const QVari
                                    QByteArrayView open, QByteArrayView close,
                                    const std::function<bool(QByteArray&, const SqlRow&)>& writeRow);
 
+// The same list written into `out`, handed to flush (which empties it) each time it reaches flushAt
+// bytes; the last bytes stay in `out`. False when the query fails, part of the list maybe flushed.
+bool writeJsonRows(Database& db, const QString& sql, const QVariantList& params, QByteArrayView open,
+                   QByteArrayView close, const std::function<bool(QByteArray&, const SqlRow&)>& writeRow,
+                   QByteArray& out, const std::function<void(QByteArray&)>& flush, qsizetype flushAt);
+
 } // namespace standin

@@ -2,7 +2,15 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace standin {
+
+namespace {
+
+std::atomic<quint64> gVerifications{0};
+
+} // namespace
 
 std::optional<QByteArray> hashPassword(const Options& options, const QString& password)
 {
@@ -23,12 +31,18 @@ std::optional<QByteArray> hashPassword(const Options& options, const QString& pa
 
 bool verifyPassword(const QByteArray& hash, const QString& password)
 {
+    ++gVerifications;
     QByteArray secret = password.toUtf8();
     // The cost travels inside the hash, so this works for both hashing costs.
     const bool match =
         crypto_pwhash_str_verify(hash.constData(), secret.constData(), quint64(secret.size())) == 0;
     sodium_memzero(secret.data(), std::size_t(secret.size()));
     return match;
+}
+
+quint64 passwordVerifications()
+{
+    return gVerifications;
 }
 
 } // namespace standin

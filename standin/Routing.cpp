@@ -1,3 +1,4 @@
+#include "JsonRows.h"
 #include "ServerImpl.h"
 
 #include <QJsonArray>
@@ -119,6 +120,35 @@ void Exchange::replyList(const std::optional<QByteArray>& body)
         replyBytes(200, *body, kJsonType);
     else
         fail(500, QStringLiteral("Erreur interne du serveur."));
+}
+
+void Exchange::streamList(const QString& sql, const QVariantList& params, const QByteArray& open,
+                          const QByteArray& close,
+                          const std::function<bool(QByteArray&, const SqlRow&)>& writeRow)
+{
+    // Sent in pieces of this size as the rows are read.
+    constexpr qsizetype kPieceBytes = 64 * 1024;
+    response.status = 200;
+    Database* db = &server.db;
+    response.set_chunked_content_provider(
+        kJsonType, [db, sql, params, open, close, writeRow](std::size_t, httplib::DataSink& sink) {
+            QByteArray out;
+            out.reserve(kPieceBytes + 4096);
+            bool connected = true;
+            const auto flush = [&](QByteArray& piece) {
+                if (connected && !piece.isEmpty())
+                    connected = sink.write(piece.constData(), std::size_t(piece.size()));
+                piece.truncate(0);
+            };
+            const bool read = writeJsonRows(*db, sql, params, open, close, writeRow, out, flush, kPieceBytes);
+            flush(out);
+            // A failure once the answer has begun can only cut it short, which no client takes for
+            // the whole list.
+            if (!read || !connected)
+                return false;
+            sink.done();
+            return true;
+        });
 }
 
 bool Exchange::requireFormBody()

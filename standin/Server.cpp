@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/socket.h>
+
 namespace standin {
 
 namespace {
@@ -20,6 +22,11 @@ const char* const kAnyPath = R"([\s\S]*)"; // "." would stop at a %0A decoded in
 
 // How long a client may take to start its request, and to send each further part of it.
 constexpr time_t kSlowClientSeconds = 30;
+
+// How many connections may wait to be accepted. httplib's compiled-in backlog of 5 overflows as soon as
+// a few dozen clients connect at once, and the kernel then drops or resets the ones it turns away;
+// the kernel caps this at net.core.somaxconn.
+constexpr int kListenBacklog = SOMAXCONN;
 
 // How many body bytes a dropped reply announces before it breaks off.
 constexpr std::size_t kDroppedLength = 64;
@@ -242,6 +249,16 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
     }
     if (!db.open(options.databasePath, &error))
         return;
+    unsigned char random[16];
+    randombytes_buf(random, sizeof random);
+    const std::optional<QByteArray> dummy = hashPassword(
+        options,
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+    if (!dummy) {
+        error = QStringLiteral("Le hachage des mots de passe a échoué.");
+        return;
+    }
+    unknownLoginHash = *dummy;
 
     if (options.mediaDir.isEmpty()) {
         ownedMedia = std::make_unique<QTemporaryDir>();
@@ -274,6 +291,11 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
     }
 
     http.set_payload_max_length(kMaxBodyBytes);
+    // The listening socket is kept so that its backlog can be raised once httplib has bound it.
+    http.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket = sock;
+    });
     // One request per connection. httplib 0.11 keeps an idle kept-alive connection for the whole
     // keep-alive timeout and its stop() waits for it, so a test that still holds a
     // QNetworkAccessManager would wait in every stop(). Closing is announced in each reply
@@ -354,7 +376,8 @@ bool Server::Impl::bindSocket()
         port = options.port;
         bound = http.bind_to_port(host, options.port);
     }
-    if (!bound) {
+    // Listening again on a listening socket only changes its backlog.
+    if (!bound || ::listen(listenSocket, kListenBacklog) != 0) {
         error = QStringLiteral("Impossible d'écouter sur %1:%2 (port déjà pris ?).")
                     .arg(options.host)
                     .arg(options.port);

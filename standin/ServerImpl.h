@@ -87,6 +87,11 @@ public:
     void replyBytes(int status, const QByteArray& body, const QByteArray& contentType);
     // A list jsonRows() wrote: 200 with it, or 500 when its query failed.
     void replyList(const std::optional<QByteArray>& body);
+    // The same list sent as its rows are read, in chunks, so that its first bytes leave at once and
+    // the whole list is never held: the bytes jsonRows() would give. A query that fails once the
+    // answer has begun cuts the connection.
+    void streamList(const QString& sql, const QVariantList& params, const QByteArray& open,
+                    const QByteArray& close, const std::function<bool(QByteArray&, const SqlRow&)>& writeRow);
     // The answer to an INSERT: 500 when it failed, else {"success":true,"message":...,"id":...}.
     void replyInserted(const SqlResult& result, const QString& message);
 
@@ -118,6 +123,9 @@ struct Server::Impl {
     QString mediaRoot; // absolute, symbolic links resolved
     std::unique_ptr<QTemporaryDir> ownedMedia;
     Router router;
+    // A hash of a random password at the cost of the accounts' own, checked against when a login is
+    // unknown.
+    QByteArray unknownLoginHash;
 
     // Runs a family's CREATE TABLE IF NOT EXISTS script; a failure is kept in `error`.
     void createTables(const QString& sql);
@@ -129,6 +137,7 @@ struct Server::Impl {
     void logLine(const httplib::Request& req, const httplib::Response& res);
 
     httplib::Server http;
+    socket_t listenSocket = -1; // the socket httplib bound, once bound
     std::thread thread;
     int port = 0;
     enum class State { Idle, Serving, Stopped };
@@ -197,6 +206,8 @@ bool seedDemoSummaries(Server::Impl& server);
 // A libsodium crypto_pwhash_str hash; none when hashing failed (out of memory).
 std::optional<QByteArray> hashPassword(const Options& options, const QString& password);
 bool verifyPassword(const QByteArray& hash, const QString& password);
+// How many times verifyPassword has run in this process (tests).
+quint64 passwordVerifications();
 
 // --- media (media.cpp) ---
 
@@ -208,8 +219,12 @@ QByteArray mediaContentType(const QString& fileName);
 // "png", "jpg", "gif", "webp" or "pdf" from the first bytes of a file; empty for anything else.
 QString detectMediaExtension(const QByteArray& content);
 // Whether content has the shape of a whole PDF file: the "%PDF-1.4" header, an end-of-file marker
-// near its end, no web page markup anywhere, and no script among its objects.
+// near its end, no web page markup anywhere, and nothing a reader would run (pdfIsInert).
 bool isPdfDocument(const QByteArray& content);
+// Whether a reader can open the PDF without running anything: no script and no launch action named
+// among its objects, those of its object streams included (a stream it cannot inflate is not
+// inert), and nothing run on opening or on another event that leaves the document (PdfContent.cpp).
+bool pdfIsInert(QByteArrayView pdf);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never
 // reaches the disk. None when the content is not an accepted type or the folder is not a plain name.

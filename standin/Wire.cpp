@@ -1,6 +1,7 @@
 #include "Wire.h"
 
 #include <QRegularExpression>
+#include <QTime>
 
 namespace standin {
 
@@ -90,6 +91,15 @@ std::optional<qint64> headCount(const QString& text)
         return std::nullopt;
     const qint64 count = text.toLongLong();
     return count <= kMaxHeadCount ? std::optional<qint64>(count) : std::nullopt;
+}
+
+bool isTimeOfDay(const QString& text, bool seconds)
+{
+    static const QRegularExpression shortShape(QStringLiteral("^\\d{2}:\\d{2}$"));
+    static const QRegularExpression longShape(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+    if (!(seconds ? longShape : shortShape).match(text).hasMatch())
+        return false;
+    return QTime::fromString(text, seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")).isValid();
 }
 
 QByteArray mediaType(QByteArrayView contentTypeHeader)

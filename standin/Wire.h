@@ -41,4 +41,8 @@ inline constexpr qint64 kMaxHeadCount = 1000000;
 // from 0 to kMaxHeadCount; none for anything else.
 std::optional<qint64> headCount(const QString& text);
 
+// A time of day as the time fields send it: "HH:mm" on the 24-hour clock, or "HH:mm:ss" when
+// `seconds`.
+bool isTimeOfDay(const QString& text, bool seconds);
+
 } // namespace standin

@@ -61,8 +61,11 @@ void connexion(Exchange& exchange)
         return;
     }
     const QVariantMap* account = found.first();
-    if (!account ||
-        !verifyPassword(account->value(QStringLiteral("password_hash")).toString().toUtf8(), password)) {
+    // An unknown login costs the same hashing as a wrong password, so that the time of the answer
+    // does not tell which logins exist.
+    const QByteArray hash = account ? account->value(QStringLiteral("password_hash")).toString().toUtf8()
+                                    : exchange.server.unknownLoginHash;
+    if (!verifyPassword(hash, password) || !account) {
         exchange.reply(200, JsonReply::failure(kBadCredentials));
         return;
     }

@@ -28,78 +28,6 @@ bool isPlainFolder(const QString& folder)
     return pattern.match(folder).hasMatch();
 }
 
-bool isPdfWhite(char c)
-{
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-bool isPdfDelimiter(char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-
-// Whether the objects of a PDF name a script (/JS or /JavaScript, a name's #xx escapes read as the
-// bytes they stand for), which a reader would run on opening or on a click. Strings, comments and
-// stream data are stepped over: they hold text, page content or compressed bytes, where those letters
-// may occur by chance.
-bool pdfNamesScript(QByteArrayView pdf)
-{
-    const qsizetype size = pdf.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const char c = pdf[i];
-        if (c == '%') { // a comment, to the end of its line
-            while (i < size && pdf[i] != '\n' && pdf[i] != '\r')
-                ++i;
-        } else if (c == '(') { // a literal string: balanced parentheses, backslash escapes
-            int depth = 0;
-            for (; i < size; ++i) {
-                if (pdf[i] == '\\')
-                    ++i;
-                else if (pdf[i] == '(')
-                    ++depth;
-                else if (pdf[i] == ')' && --depth == 0)
-                    break;
-            }
-            ++i;
-        } else if (c == '<' && i + 1 < size && pdf[i + 1] == '<') { // a dictionary opens
-            i += 2;
-        } else if (c == '<') { // a hexadecimal string
-            while (i < size && pdf[i] != '>')
-                ++i;
-            ++i;
-        } else if (c == '/') {
-            QByteArray name;
-            for (++i; i < size && !isPdfWhite(pdf[i]) && !isPdfDelimiter(pdf[i]); ++i) {
-                const int high = pdf[i] == '#' && i + 2 < size ? hexValue(pdf[i + 1]) : -1;
-                const int low = high >= 0 ? hexValue(pdf[i + 2]) : -1;
-                if (low >= 0) {
-                    name.append(char(high * 16 + low));
-                    i += 2;
-                } else {
-                    name.append(pdf[i]);
-                }
-            }
-            if (name == "JS" || name == "JavaScript")
-                return true;
-        } else if (!isPdfWhite(c) && !isPdfDelimiter(c)) { // a keyword or a number
-            const qsizetype start = i;
-            while (i < size && !isPdfWhite(pdf[i]) && !isPdfDelimiter(pdf[i]))
-                ++i;
-            if (pdf.sliced(start, i - start) == "stream" && i < size && (pdf[i] == '\n' || pdf[i] == '\r')) {
-                // Without its end keyword, the rest is read as objects.
-                const qsizetype end = pdf.indexOf("endstream", i);
-                if (end >= 0)
-                    i = end + 9;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return false;
-}
-
 QString fromPath(const std::filesystem::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
@@ -203,7 +131,7 @@ bool isPdfDocument(const QByteArray& content)
             return false;
     }
     // Minutes are read, never run.
-    return !pdfNamesScript(content);
+    return pdfIsInert(content);
 }
 
 std::optional<QString> freshMediaPath(const QString& folder, const QByteArray& content)

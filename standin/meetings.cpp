@@ -201,6 +201,13 @@ void enregistrerReunion(const MeetingFlavour& flavour, Exchange& exchange)
                        JsonReply::failure(QStringLiteral("La date de la réunion doit s'écrire AAAA-MM-JJ.")));
         return;
     }
+    // The time fields write "HH:mm".
+    if (!isTimeOfDay(r.field(QStringLiteral("heure_debut")), false) ||
+        !isTimeOfDay(r.field(QStringLiteral("heure_fin")), false)) {
+        exchange.reply(
+            200, JsonReply::failure(QStringLiteral("Les heures de la réunion doivent s'écrire HH:MM.")));
+        return;
+    }
     const std::optional<qint64> participants = headCount(r.field(QStringLiteral("nombre_participant")));
     if (!participants) {
         exchange.reply(

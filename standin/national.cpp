@@ -421,23 +421,21 @@ void listeDesPasteurs(Exchange& exchange)
         exchange.replyBytes(200, kOpen + kClose, "application/json; charset=utf-8");
         return;
     }
-    // The national list of persons; the page keeps the pastors. Each row is written into the reply
-    // as it is read, so that the country's members are never held twice over.
+    // The national list of persons; the page keeps the pastors. Each row is sent as it is read: the
+    // country's members are never held whole, and the first of them leave at once.
     const QString root = mediaRoot(exchange);
     const QString folder = QStringLiteral("fidele");
-    exchange.replyList(
-        jsonRows(exchange.server.db,
-                 QStringLiteral("SELECT ID_FIDELE, nom, prenom, profession, telephone, "
-                                "domicile, photo FROM fideles ORDER BY nom, prenom"),
-                 {}, kOpen, kClose, [&](QByteArray& out, const SqlRow& row) {
-                     out.append(R"({"id_fidele":)").append(QByteArray::number(row.integer(0)));
-                     const char* keys[] = {"nom", "prenom", "profession", "telephone", "domicile"};
-                     for (int i = 0; i < 5; ++i)
-                         appendTextOrNull(out, keys[i], row, i + 1);
-                     appendPhoto(out, root, folder, row, 6);
-                     out.append('}');
-                     return true;
-                 }));
+    exchange.streamList(QStringLiteral("SELECT ID_FIDELE, nom, prenom, profession, telephone, "
+                                       "domicile, photo FROM fideles ORDER BY nom, prenom"),
+                        {}, kOpen, kClose, [root, folder](QByteArray& out, const SqlRow& row) {
+                            out.append(R"({"id_fidele":)").append(QByteArray::number(row.integer(0)));
+                            const char* keys[] = {"nom", "prenom", "profession", "telephone", "domicile"};
+                            for (int i = 0; i < 5; ++i)
+                                appendTextOrNull(out, keys[i], row, i + 1);
+                            appendPhoto(out, root, folder, row, 6);
+                            out.append('}');
+                            return true;
+                        });
 }
 
 // --- searches ---

@@ -1,6 +1,8 @@
 #include "JsonRows.h"
 #include "ServerImpl.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace standin {
@@ -17,6 +19,27 @@ CREATE TABLE IF NOT EXISTS programmes_culte (
 );
 CREATE INDEX IF NOT EXISTS programmes_culte_eglise ON programmes_culte (eglise_locale);
 )");
+
+// The day is typed freely, but names a day of the week: "Dimanche", "Mardi et jeudi",
+// "Dimanche 4 janvier", "Tous les dimanches".
+bool namesWeekday(const QString& jour)
+{
+    static const QRegularExpression weekday(
+        QStringLiteral("\\b(lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)s?\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return weekday.match(jour).hasMatch();
+}
+
+// The hours are typed freely too, as a time or a span of two: "18h", "09h00 - 11h00", "9h30 à 11h",
+// "18:30-20:00" (minutes 00 to 59, hours 0 to 24).
+bool isProgrammeTime(const QString& heure)
+{
+    static const QString time = QStringLiteral("(?:[01]?\\d|2[0-4])(?: ?[hH] ?(?:[0-5]\\d)?|:[0-5]\\d)");
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(?:de\\s+)?%1(?:\\s*(?:-|–|—|à|a)\\s*%1)?\\s*$").arg(time),
+        QRegularExpression::CaseInsensitiveOption);
+    return shape.match(heure).hasMatch();
+}
 
 void afficheProgrammeCulte(Exchange& exchange)
 {
@@ -81,6 +104,16 @@ void enregistrerProgramme(Exchange& exchange)
             return;
         }
         values.append(value);
+    }
+    if (!namesWeekday(exchange.request.field(QStringLiteral("jour")))) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral(
+                                "Le jour doit nommer un jour de la semaine (par exemple « Dimanche »).")));
+        return;
+    }
+    if (!isProgrammeTime(exchange.request.field(QStringLiteral("heure")))) {
+        exchange.reply(200, JsonReply::failure(QStringLiteral(
+                                "L'heure doit s'écrire comme « 09h00 » ou « 09h00 - 11h00 ».")));
+        return;
     }
     const SqlResult result = exchange.server.db.run(
         QStringLiteral(

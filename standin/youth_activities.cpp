@@ -58,16 +58,6 @@ bool activityDay(const QString& text)
     return shape.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-// "HH:mm", or with seconds when `seconds`.
-bool activityTime(const QString& text, bool seconds)
-{
-    static const QRegularExpression shortShape(QStringLiteral("^\\d{2}:\\d{2}$"));
-    static const QRegularExpression longShape(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-    if (!(seconds ? longShape : shortShape).match(text).hasMatch())
-        return false;
-    return QTime::fromString(text, seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")).isValid();
-}
-
 // The JSON strings `names` of `body`, in order; none after a 400 naming the first one that is
 // missing or not a string.
 std::optional<QStringList> activityStrings(Exchange& exchange, const QJsonObject& body,
@@ -248,7 +238,7 @@ void saisieActiviteJeunesse(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Date invalide (aaaa-mm-jj attendu)."));
         return;
     }
-    if (!activityTime(values->at(3), false) || !activityTime(values->at(4), false)) {
+    if (!isTimeOfDay(values->at(3), false) || !isTimeOfDay(values->at(4), false)) {
         exchange.fail(400, QStringLiteral("Heure invalide (HH:mm attendu)."));
         return;
     }
@@ -495,7 +485,7 @@ void enregistrerProgrammeJeunesse(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Date invalide (aaaa-mm-jj attendu)."));
         return;
     }
-    if (!activityTime(values->at(5), true) || !activityTime(values->at(6), true)) {
+    if (!isTimeOfDay(values->at(5), true) || !isTimeOfDay(values->at(6), true)) {
         exchange.fail(400, QStringLiteral("Heure invalide (HH:mm:ss attendu)."));
         return;
     }

@@ -526,10 +526,14 @@ void StandinTest::login()
     QFETCH(QString, typeAdmin);
     QFETCH(QString, message);
 
+    const quint64 hashedBefore = passwordVerifications();
     const Answer answer = postForm(form(login, password));
     QCOMPARE(answer.status, 200);
     QCOMPARE(mediaType(answer.contentType), QByteArray("application/json"));
     QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), message);
+    // Every login with both fields filled costs one password hash, the unknown ones too: the time of
+    // the answer tells nothing of which logins exist.
+    QCOMPARE(passwordVerifications() - hashedBefore, login.isEmpty() || password.isEmpty() ? 0u : 1u);
     if (nomEglise.isEmpty()) {
         QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
         QVERIFY(!answer.json.contains(QStringLiteral("id_admin")));
@@ -1396,6 +1400,117 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << meeting("3", pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
                                 "/JavaScript\nendstream endobj"))
         << "reunion" << QString();
+    // A reader takes objects from a compressed object stream as from the file itself.
+    const auto objectStreamPdf = [](const QByteArray& objects, const QByteArray& filter, bool cut = false) {
+        QByteArray header;
+        QByteArray bodies;
+        int number = 1;
+        for (const QByteArray& object : objects.split('\n')) {
+            header += QByteArray::number(number++) + ' ' + QByteArray::number(bodies.size()) + ' ';
+            bodies += object + '\n';
+        }
+        const QByteArray content = header + bodies;
+        QByteArray data = filter == "/FlateDecode" ? qCompress(content).mid(4) : content;
+        if (cut)
+            data.chop(8);
+        return "%PDF-1.5\n10 0 obj << /Type /ObjStm /N " + QByteArray::number(number - 1) + " /First " +
+               QByteArray::number(header.size()) + (filter.isEmpty() ? "" : " /Filter " + filter) +
+               " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+               "\nendstream\nendobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    };
+    const QByteArray scriptObjects =
+        "<< /Type /Catalog /OpenAction 2 0 R >>\n<< /S /JavaScript /JS (app.alert(1)) >>";
+    const QByteArray inertObjects =
+        "<< /Type /Catalog /Pages 2 0 R /OpenAction [3 0 R /XYZ null null 0] >>\n"
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n"
+        "<< /Type /Page /Parent 2 0 R /Annots [<< /Subtype /Link /A << /S /URI "
+        "/URI (https://exemple.org) >> >>] /AA << /O << /S /GoTo /D [3 0 R /Fit] >> >> >>";
+    const QList<std::pair<const char*, QByteArray>> activePdfs = {
+        {"script in a compressed object stream", objectStreamPdf(scriptObjects, "/FlateDecode")},
+        {"script in an object stream without filter", objectStreamPdf(scriptObjects, "")},
+        {"script in an object stream with no filter listed", objectStreamPdf(scriptObjects, "[]")},
+        {"object stream of a filter not read", objectStreamPdf(inertObjects, "/LZWDecode")},
+        {"object stream cut short", objectStreamPdf(inertObjects, "/FlateDecode", true)},
+        {"launch on opening",
+         pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /Launch /F (calc.exe) >> >> endobj")},
+        {"launch on a link", pdfWith("4 0 obj << /Type /Annot /A << /S /Launch /F (x.exe) >> >> endobj")},
+        {"web address on opening",
+         pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /URI /URI (http://x.org) >> >> endobj")},
+        {"web address on opening, by reference",
+         pdfWith("1 0 obj << /Type /Catalog /OpenAction 2 0 R >> endobj\n2 0 obj << /S /URI /URI "
+                 "(http://x.org) >> endobj")},
+        {"web address after a go-to on opening",
+         pdfWith("1 0 obj << /OpenAction << /S /GoTo /D [3 0 R /Fit] /Next [2 0 R] >> >> endobj\n"
+                 "2 0 obj << /S /URI /URI (http://x.org) >> endobj")},
+        {"web address when a page opens",
+         pdfWith("3 0 obj << /Type /Page /AA << /O << /S /URI /URI (http://x.org) >> >> >> endobj")},
+        {"opening on an object nowhere", pdfWith("1 0 obj << /Type /Catalog /OpenAction 9 0 R >> endobj")},
+        {"web address on opening in a compressed object stream",
+         objectStreamPdf("<< /Type /Catalog /OpenAction 2 0 R >>\n<< /S /URI /URI (http://x.org) >>",
+                         "/FlateDecode")},
+        {"opening action outside any object",
+         pdfWith("trailer << /OpenAction << /S /URI /URI (http://x.org) >> >>")},
+    };
+    for (const auto& [name, pdf] : activePdfs)
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF with a compressed object stream, a link and a go-to on opening")
+        << "enregistrer_reunion.php"
+        << "multipart" << meeting("3", objectStreamPdf(inertObjects, "/FlateDecode")) << "reunion"
+        << QString();
+
+    const auto meetingAt = [](const QByteArray& debut, const QByteArray& fin) {
+        return "date_reunion=2024-03-05&heure_debut=" + debut + "&heure_fin=" + fin +
+               "&ordre_du_jour=Budget&eglise_locale=Bethel&nombre_participant=3";
+    };
+    const QString timeRefusal = QStringLiteral("Les heures de la réunion doivent s'écrire HH:MM.");
+    for (const auto& [debut, fin] : QList<std::pair<QByteArray, QByteArray>>{{"abc", "10:00"},
+                                                                             {"09:00", "-1"},
+                                                                             {"1e300", "10:00"},
+                                                                             {"9:00", "10:00"},
+                                                                             {"24:00", "25:00"},
+                                                                             {"09:00", "10:60"},
+                                                                             {"09:00:00", "10:00"}}) {
+        QTest::addRow("meeting at %s to %s", debut.constData(), fin.constData())
+            << "enregistrer_reunion.php"
+            << "multipart" << meetingAt(debut, fin) << "reunion" << timeRefusal;
+        QTest::addRow("youth meeting at %s to %s", debut.constData(), fin.constData())
+            << "YULMARO/enregistrer_reunionYULMARO.php"
+            << "multipart" << meetingAt(debut, fin) << "reunion_yulmaro" << timeRefusal;
+    }
+    QTest::newRow("meeting at 00:00 to 23:59")
+        << "enregistrer_reunion.php"
+        << "multipart" << meetingAt("00:00", "23:59") << "reunion" << QString();
+
+    const auto programme = [](const QByteArray& jour, const QByteArray& heure) {
+        return "jour=" + jour.toPercentEncoding() + "&libelle=Culte&heure=" + heure.toPercentEncoding() +
+               "&nom_eglise=Bethel";
+    };
+    const QString dayRefusal =
+        QStringLiteral("Le jour doit nommer un jour de la semaine (par exemple « Dimanche »).");
+    const QString hourRefusal = QStringLiteral("L'heure doit s'écrire comme « 09h00 » ou « 09h00 - 11h00 ».");
+    for (const char* jour : {"xyz", "abc", "-1", "1e300", "Dimanchette"})
+        QTest::addRow("programme on %s", jour)
+            << "enregistrer.php"
+            << "form" << programme(jour, "09h00 - 11h00") << "programmes_culte" << dayRefusal;
+    for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc"})
+        QTest::addRow("programme at %s", heure)
+            << "enregistrer.php"
+            << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
+    // What a user types: a day's name in any case, with a date or a frequency; an hour or a span.
+    for (const auto& [jour, heure] :
+         QList<std::pair<QByteArray, QByteArray>>{{"Dimanche", "09h00 - 11h00"},
+                                                  {"Lundi", "18h"},
+                                                  {"mercredi", "18:30-20:00"},
+                                                  {"Dimanche 4 janvier", "21h00 - 05h00"},
+                                                  {"Tous les dimanches", "9h30 à 11h"},
+                                                  {"Mardi et jeudi", "18 h 30 - 20 h"},
+                                                  {"SAMEDI", "de 15h à 17h"}})
+        QTest::addRow("programme on %s at %s", jour.constData(), heure.constData())
+            << "enregistrer.php"
+            << "form" << programme(jour, heure) << "programmes_culte" << QString();
+
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
         << "enregistrer_reunion.php"
@@ -1678,8 +1793,22 @@ void StandinTest::listsAsTheFormerEncoder()
             QVERIFY2(inserted.ok, qPrintable(inserted.error + QLatin1Char(' ') + statement));
         }
     }
-    // A row of another church stays out of the list.
+    // A row of another church stays out of the list; the country's list is long enough to leave in
+    // several pieces.
     QVERIFY(db.run(QStringLiteral("INSERT INTO fideles (nom, eglise_locale) VALUES ('autre', 'Autre')")).ok);
+    constexpr int kCountryRows = 3000;
+    QVERIFY(db.transaction([&] {
+        for (int i = 0; i < kCountryRows; ++i) {
+            if (!db.run(QStringLiteral(
+                            "INSERT INTO fideles (nom, prenom, profession, telephone, domicile, photo, "
+                            "eglise_locale) VALUES (?, 'Awa', 'Pasteur', '+225 07 00 00', 'Bouaké', "
+                            "'p.jpg', 'Canaan')"),
+                        {QStringLiteral("KONAN %1").arg(i)})
+                     .ok)
+                return false;
+        }
+        return true;
+    }));
 
     httplib::Client c("127.0.0.1", server.port());
     c.set_url_encode(false);
@@ -1692,7 +1821,12 @@ void StandinTest::listsAsTheFormerEncoder()
 
     // The national lists of persons: the whole country, and one church's members.
     const QString root = QStringLiteral("http://127.0.0.1:%1/taviro/").arg(server.port());
-    const Answer country = answerOf(c.Get("/taviro/BN/liste_des_pasteurs.php"));
+    const httplib::Result countryResult = c.Get("/taviro/BN/liste_des_pasteurs.php");
+    QVERIFY(countryResult);
+    // Sent as it is read: no length announced, the first bytes leave before the last row is read.
+    QCOMPARE(countryResult->get_header_value("Transfer-Encoding"), std::string("chunked"));
+    QVERIFY(!countryResult->has_header("Content-Length"));
+    const Answer country = answerOf(countryResult);
     QCOMPARE(country.status, 200);
     QCOMPARE(country.contentType, QByteArray("application/json; charset=utf-8"));
     QCOMPARE(country.body,
@@ -1707,7 +1841,7 @@ void StandinTest::listsAsTheFormerEncoder()
                      root) +
                  '}');
     QCOMPARE(QJsonDocument::fromJson(country.body)[QStringLiteral("data")].toArray().size(),
-             kTrickyValues.size() + 1);
+             kTrickyValues.size() + 1 + kCountryRows);
     const Answer churchMembers = answerOf(c.Get("/taviro/BN/listeFidelesBN.php?nom_eglise=" + encoded));
     QCOMPARE(churchMembers.status, 200);
     QCOMPARE(churchMembers.contentType, QByteArray("application/json; charset=utf-8"));
