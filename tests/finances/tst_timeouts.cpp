@@ -183,6 +183,25 @@ void typeInto(const PageDriver& screen, const QString& name, const QString& text
     QTest::keyClicks(edit, text);
 }
 
+// Opens the page's form with `add` once the page has loaded, and fills it: `fields` holds pairs of a
+// field's name and its text.
+void openFilledForm(TestEnv& env, PageDriver& screen, const QString& add, const QStringList& fields)
+{
+    QVERIFY(env.waitUntilQuiet());
+    PageDriver::settle();
+    screen.click(add);
+    QTRY_VERIFY(screen.dialog());
+    PageDriver::settle();
+    for (int i = 0; i + 1 < fields.size(); i += 2) {
+        if (auto* area = screen.dialog()->findChild<shared::TextAreaField*>(fields.at(i)))
+            area->setText(fields.at(i + 1));
+        else if (auto* edit = screen.dialog()->findChild<QPlainTextEdit*>(fields.at(i)))
+            edit->setPlainText(fields.at(i + 1));
+        else
+            typeInto(screen, fields.at(i), fields.at(i + 1));
+    }
+}
+
 } // namespace
 
 // A server that takes a request and never answers: the request ends as a lost connection would, and
@@ -431,13 +450,9 @@ private slots:
         env.signIn(kBethelChurch, admin, QStringLiteral("1"));
         PageDriver screen(
             std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        screen.click(add);
-        QTRY_VERIFY(screen.dialog());
-        PageDriver::settle();
-        for (int i = 0; i + 1 < fields.size(); i += 2)
-            typeInto(screen, fields.at(i), fields.at(i + 1));
+        openFilledForm(env, screen, add, fields);
+        if (QTest::currentTestFailed())
+            return;
         core::ui::OverlayDialog* form = screen.dialog();
         env.holdUntilTimeOut(save);
         QTest::mouseClick(form->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
@@ -534,19 +549,9 @@ private slots:
         env.signIn(kBethelChurch, admin, QStringLiteral("1"));
         PageDriver screen(
             std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        screen.click(add);
-        QTRY_VERIFY(screen.dialog());
-        PageDriver::settle();
-        for (int i = 0; i + 1 < fields.size(); i += 2) {
-            if (auto* area = screen.dialog()->findChild<shared::TextAreaField*>(fields.at(i)))
-                area->setText(fields.at(i + 1));
-            else if (auto* edit = screen.dialog()->findChild<QPlainTextEdit*>(fields.at(i)))
-                edit->setPlainText(fields.at(i + 1));
-            else
-                typeInto(screen, fields.at(i), fields.at(i + 1));
-        }
+        openFilledForm(env, screen, add, fields);
+        if (QTest::currentTestFailed())
+            return;
         if (auto* tithe = screen.find<finances::EnregistrementDimesOffrandesContent>())
             tithe->setDate(QDate(2024, 3, 10));
         env.server().scriptNext(save, ScriptedReply::respond(200, kRefusedWithAnError));

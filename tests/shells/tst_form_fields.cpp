@@ -52,6 +52,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Other: a picker of the page's own (a year, a person from a list).
@@ -60,78 +63,55 @@ enum class Picker { Date, Time, Other };
 // The pages that hold date or time fields and multi-line texts, by the name a row gives them.
 QWidget* makePage(const QString& name)
 {
-    const auto nothing = [] {};
-    if (name == QLatin1String("meeting list (local)"))
-        return new committee::ListeReunionsDovuduzScreen;
-    if (name == QLatin1String("meeting list (youth)"))
-        return new youth::ListeReunionsDovuduzScreenYULMARO;
-    if (name == QLatin1String("meeting entry (local)"))
-        return new committee::EnregistrerReunionPage(nothing);
-    if (name == QLatin1String("meeting entry (youth)"))
-        return new youth::EnregistrerReunionPage(nothing);
-    if (name == QLatin1String("social cases (local)"))
-        return new finances::ListeCasSocialDovuduzScreen;
-    if (name == QLatin1String("social cases (youth)"))
-        return new youth::ListeCasSocialDovuduzScreenYULMARO;
-    if (name == QLatin1String("social case entry (local)"))
-        return new finances::SaisieCasSocialDialog(nothing);
-    if (name == QLatin1String("social case entry (youth)"))
-        return new youth::SaisieCasSocialDialogYULMARO(nothing);
-    if (name == QLatin1String("expense entry (local)"))
-        return new finances::SaisieDepenseScreen;
-    if (name == QLatin1String("expense entry (youth)"))
-        return new youth::SaisieDepenseScreenYULMARO;
-    if (name == QLatin1String("expenses (local)"))
-        return new finances::ListeDepensesScreen;
-    if (name == QLatin1String("expenses (youth)"))
-        return new youth::ListeDepensesScreenYULMARO;
-    if (name == QLatin1String("announcement (local)"))
-        return new committee::PublicationAnnonceDialog;
-    if (name == QLatin1String("announcement (youth)"))
-        return new youth::PublicationAnnonceDialogYULMARO;
-    if (name == QLatin1String("new service summary"))
-        return new committee::NouveauResumeCulte;
-    if (name == QLatin1String("service summary change")) {
+    const auto changedSummary = []() -> QWidget* {
         committee::ResumeCulte resume;
         resume.ID_RESUME_CULTE = 7;
         resume.date_culte = QDate(2024, 3, 10);
         resume.resumer = QStringLiteral("Culte");
         return new committee::ModifierResumeCulte(resume);
-    }
-    if (name == QLatin1String("national head counts"))
-        return new national::ListeEffectifsScreenBN;
-    if (name == QLatin1String("tithes entry"))
-        return new finances::EnregistrementDimesOffrandesContent;
-    if (name == QLatin1String("tithes"))
-        return new finances::ListeDimesOfrandes;
-    if (name == QLatin1String("gift entry"))
-        return new finances::SaisieDonsScreen;
-    if (name == QLatin1String("gifts"))
-        return new finances::ListeDonsScreen;
-    if (name == QLatin1String("collection entry"))
-        return new finances::AjouterCollecteSpecialeScreen;
-    if (name == QLatin1String("collections"))
-        return new finances::ListeCollectesSpecialesScreen;
-    if (name == QLatin1String("balance"))
-        return new finances::BilanGeneralTabbedScreen;
-    if (name == QLatin1String("visitors"))
-        return new members::ListeVisiteursDovuduzScreen;
-    if (name == QLatin1String("visitor entry"))
-        return new members::SaisieVisiteurDialog(nothing);
-    if (name == QLatin1String("youth activities"))
-        return new youth::ListeActivitesJeunesseScreen(QStringLiteral("YULMARO"));
-    if (name == QLatin1String("youth activity entry"))
-        return new youth::SaisieActiviteScreen(QStringLiteral("YULMARO"), nothing);
-    if (name == QLatin1String("youth programme entry"))
-        return new youth::SaisieProgrammeJeunessePage(QStringLiteral("YULMARO"), nothing);
-    if (name == QLatin1String("attendance sheets"))
-        return new youth::ListeFichesPresenceScreen;
-    if (name == QLatin1String("attendance"))
-        return new youth::FichePresenceScreen;
-    if (name == QLatin1String("dues entry") || name == QLatin1String("youth dues entry"))
-        return new youth::SaisieCotisationJeuneScreen(kFamilyChurch);
-    if (name == QLatin1String("youth due type entry"))
-        return new youth::SaisieTypeCotisationScreenYULMARODovuduz;
+    };
+    const QList<std::pair<const char*, std::function<QWidget*()>>> pages{
+        {"meeting list (local)", [] { return new committee::ListeReunionsDovuduzScreen; }},
+        {"meeting list (youth)", [] { return new youth::ListeReunionsDovuduzScreenYULMARO; }},
+        {"meeting entry (local)", [] { return new committee::EnregistrerReunionPage([] {}); }},
+        {"meeting entry (youth)", [] { return new youth::EnregistrerReunionPage([] {}); }},
+        {"social cases (local)", [] { return new finances::ListeCasSocialDovuduzScreen; }},
+        {"social cases (youth)", [] { return new youth::ListeCasSocialDovuduzScreenYULMARO; }},
+        {"social case entry (local)", [] { return new finances::SaisieCasSocialDialog([] {}); }},
+        {"social case entry (youth)", [] { return new youth::SaisieCasSocialDialogYULMARO([] {}); }},
+        {"expense entry (local)", [] { return new finances::SaisieDepenseScreen; }},
+        {"expense entry (youth)", [] { return new youth::SaisieDepenseScreenYULMARO; }},
+        {"expenses (local)", [] { return new finances::ListeDepensesScreen; }},
+        {"expenses (youth)", [] { return new youth::ListeDepensesScreenYULMARO; }},
+        {"announcement (local)", [] { return new committee::PublicationAnnonceDialog; }},
+        {"announcement (youth)", [] { return new youth::PublicationAnnonceDialogYULMARO; }},
+        {"new service summary", [] { return new committee::NouveauResumeCulte; }},
+        {"national head counts", [] { return new national::ListeEffectifsScreenBN; }},
+        {"tithes entry", [] { return new finances::EnregistrementDimesOffrandesContent; }},
+        {"tithes", [] { return new finances::ListeDimesOfrandes; }},
+        {"gift entry", [] { return new finances::SaisieDonsScreen; }},
+        {"gifts", [] { return new finances::ListeDonsScreen; }},
+        {"collection entry", [] { return new finances::AjouterCollecteSpecialeScreen; }},
+        {"collections", [] { return new finances::ListeCollectesSpecialesScreen; }},
+        {"balance", [] { return new finances::BilanGeneralTabbedScreen; }},
+        {"visitors", [] { return new members::ListeVisiteursDovuduzScreen; }},
+        {"visitor entry", [] { return new members::SaisieVisiteurDialog([] {}); }},
+        {"youth activities",
+         [] { return new youth::ListeActivitesJeunesseScreen(QStringLiteral("YULMARO")); }},
+        {"youth activity entry",
+         [] { return new youth::SaisieActiviteScreen(QStringLiteral("YULMARO"), [] {}); }},
+        {"youth programme entry",
+         [] { return new youth::SaisieProgrammeJeunessePage(QStringLiteral("YULMARO"), [] {}); }},
+        {"attendance sheets", [] { return new youth::ListeFichesPresenceScreen; }},
+        {"attendance", [] { return new youth::FichePresenceScreen; }},
+        {"dues entry", [] { return new youth::SaisieCotisationJeuneScreen(kFamilyChurch); }},
+        {"youth dues entry", [] { return new youth::SaisieCotisationJeuneScreen(kFamilyChurch); }},
+        {"youth due type entry", [] { return new youth::SaisieTypeCotisationScreenYULMARODovuduz; }},
+        {"service summary change", changedSummary},
+    };
+    for (const auto& [named, make] : pages)
+        if (name == QLatin1String(named))
+            return make();
     return nullptr;
 }
 
