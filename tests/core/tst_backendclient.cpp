@@ -3,6 +3,7 @@
 #include "core/backend/ReplyReader.h"
 #include "support/PageDriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QSet>
@@ -152,6 +153,8 @@ private slots:
     void everyRequestHasATimeOut();
     void steadyReplyOutlivesTheSilenceLimit();
     void timeOutNowEndsOnlyThatPath();
+    void finishedRequestsLeaveNoTimers_data();
+    void finishedRequestsLeaveNoTimers();
     void replySizeCap_data();
     void replySizeCap();
     void writeIsSentOnceWhenTheConnectionDrops_data();
@@ -924,6 +927,39 @@ void TestBackendClient::timeOutNowEndsOnlyThatPath()
     QCOMPARE(m_client->timeOutNow(QStringLiteral("save.php")), 0);
     QCOMPARE(m_client->timeOutNow(QStringLiteral("list.php")), 1);
     QTRY_VERIFY(list.has_value() && list->timedOut);
+}
+
+void TestBackendClient::finishedRequestsLeaveNoTimers_data()
+{
+    QTest::addColumn<bool>("callersLimit");
+
+    QTest::newRow("the client's limits") << false;
+    QTest::newRow("the caller's limit") << true;
+}
+
+// A request's time limits go with its reply: none stays registered, waiting to fall due, for every
+// request a page ever made.
+void TestBackendClient::finishedRequestsLeaveNoTimers()
+{
+    QFETCH(bool, callersLimit);
+    RequestOptions options;
+    if (callersLimit)
+        options.timeoutMs = 60000;
+    const auto answered = [&] {
+        const Outcome outcome = runRequest(
+            [&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done, options); });
+        return outcome.reply && outcome.reply->answered();
+    };
+    // The first request opens the connection and whatever the network keeps for the next ones.
+    QVERIFY(answered());
+    PageDriver::settle();
+    // A timer that outlives its object lives under the thread's event dispatcher until it fires.
+    const QObject* dispatcher = QAbstractEventDispatcher::instance();
+    const qsizetype before = dispatcher->children().size();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(answered());
+    PageDriver::settle();
+    QCOMPARE(dispatcher->children().size(), before);
 }
 
 void TestBackendClient::replySizeCap_data()

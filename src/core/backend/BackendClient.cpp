@@ -539,9 +539,18 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     ++m_requestsStarted;
     reply->setProperty(kWrite, write);
     const auto endOnTime = [reply] { endOnTimeOut(reply); };
+    // The limits are timers the reply owns, so they go with it: a free-standing single shot would
+    // outlive the reply, registered and held until its limit fell due (a quarter of an hour for the
+    // deadline), one more for every request.
+    const auto endAfter = [reply, endOnTime](int milliseconds) {
+        auto* limit = new QTimer(reply);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, reply, endOnTime);
+        limit->start(milliseconds);
+    };
     if (options.timeoutMs) {
         // The caller's own limit is on the whole exchange.
-        QTimer::singleShot(*options.timeoutMs, reply, endOnTime);
+        endAfter(*options.timeoutMs);
     } else {
         // Silence ends a request; a reply that keeps arriving is given time up to the deadline.
         auto* silence = new QTimer(reply);
@@ -554,7 +563,7 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
         connect(reply, &QNetworkReply::downloadProgress, silence, heard);
         connect(reply, &QNetworkReply::uploadProgress, silence, heard);
         silence->start();
-        QTimer::singleShot(requestDeadlineMs(), reply, endOnTime);
+        endAfter(requestDeadlineMs());
     }
 
     // A reply past its cap is abandoned as soon as it announces or reaches that size.
