@@ -335,6 +335,7 @@ void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
     auto* save = new QPushButton(QStringLiteral("Enregistrer la réunion"), scene.content);
     save->setGeometry(200, scene.content->height() - 56, 200, 40);
     save->show();
+    new QObject(save); // its busy ring
     core::ui::keepClearOfSnackbars({save});
 }
 

@@ -581,8 +581,9 @@ private:
 
 void keepClearOfSnackbars(const QList<QWidget*>& floating)
 {
-    if (floating.isEmpty() ||
-        floating.first()->findChild<SnackbarClearance*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once only (the buttons are marked as stepping aside): a child of the button is no sign of it,
+    // as a busy ring inside it may be one.
+    if (floating.isEmpty() || floating.first()->property(kStepsAside).toBool())
         return;
     new SnackbarClearance(floating);
 }
