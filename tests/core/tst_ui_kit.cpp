@@ -5,6 +5,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
@@ -247,6 +248,28 @@ void failureViewShownWithItsMessage(SnackbarScene& scene)
     scene.afterShow = [view, failure] { view->setCurrentWidget(failure); };
 }
 
+// The attendance sheets: the page's title, a date filter (a field of the kit, its label above the
+// line typed on) and the sheets' cards scrolling below it.
+void dateFilterOverScrollingCards(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* title = new QLabel(QStringLiteral("Activités de Présence"));
+    title->setMinimumHeight(80);
+    column->addWidget(title);
+    column->addWidget(new core::ui::FilledTextField(
+        QStringLiteral("Date de début"), QStringLiteral("calendar_today"), core::ui::FieldStyle{}));
+    auto* cards = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cards);
+    for (int i = 0; i < 30; ++i)
+        cardColumn->addWidget(new QPushButton(QStringLiteral("Voir la fiche %1").arg(i + 1)));
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setWidget(cards);
+    column->addWidget(area, 1);
+    scene.showPage(page);
+}
+
 // A form that would take more height than any window gives it.
 class TallForm : public QWidget {
 public:
@@ -285,6 +308,16 @@ void dialogWithButtonsUnderItsScroll(SnackbarScene& scene)
     scene.content = form;
 }
 
+// The bureau member entry: a form given the window's height less 40, its fields and buttons
+// scrolling inside it.
+void dialogSizedAfterTheWindow(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(true);
+    form->setFixedHeight(scene.window->height() - 40);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
 // The meeting entry: its messages show in its own snackbar area, at the foot of the form.
 void dialogWithItsOwnSnackbars(SnackbarScene& scene)
 {
@@ -293,6 +326,17 @@ void dialogWithItsOwnSnackbars(SnackbarScene& scene)
     scene.ownHost = core::ui::SnackbarHost::inside(form);
     core::ui::OverlayDialog::show(scene.window.get(), form);
     scene.content = form;
+}
+
+// The youth meeting entry: the same, its save button floating over the form at its foot.
+void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
+{
+    dialogWithItsOwnSnackbars(scene);
+    auto* save = new QPushButton(QStringLiteral("Enregistrer la réunion"), scene.content);
+    save->setGeometry(200, scene.content->height() - 56, 200, 40);
+    save->show();
+    new QObject(save); // its busy ring
+    core::ui::keepClearOfSnackbars({save});
 }
 
 } // namespace
@@ -835,14 +879,20 @@ private slots:
                 << size << SnackbarCase(pushedFormThatScrolls);
             QTest::newRow(qPrintable(QStringLiteral("\"Réessayer\" of a failure view") + at))
                 << size << SnackbarCase(failureViewShownWithItsMessage);
+            QTest::newRow(qPrintable(QStringLiteral("date filter above cards that scroll") + at))
+                << size << SnackbarCase(dateFilterOverScrollingCards);
         }
         const QSize small(800, 600);
         QTest::newRow("dialog buttons at the end of its scrolling form 800x600")
             << small << SnackbarCase(dialogWithButtonsInItsScroll);
         QTest::newRow("dialog buttons under its scrolling fields 800x600")
             << small << SnackbarCase(dialogWithButtonsUnderItsScroll);
+        QTest::newRow("dialog as tall as the window, its fields scrolling 800x600")
+            << small << SnackbarCase(dialogSizedAfterTheWindow);
         QTest::newRow("form in a dialog with a snackbar area of its own 800x600")
             << small << SnackbarCase(dialogWithItsOwnSnackbars);
+        QTest::newRow("floating save of a form with a snackbar area of its own 800x600")
+            << small << SnackbarCase(dialogWithItsOwnSnackbarsAndAFloatingSave);
     }
 
     void snackbarsNeverCoverAControl()

@@ -314,6 +314,7 @@ void OverlayDialog::centreContent()
         return;
     // Within the margins: the room a snackbar leaves at the foot.
     const QRect room = contentsRect();
+    fitLeastHeight(room.height());
     if (m_options.bottomSheet) {
         const int h =
             qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), room.height());
@@ -330,6 +331,27 @@ void OverlayDialog::centreContent()
     // A content that cannot leave the room rises no higher than the window's top.
     const int top = qMax(room.top() + (room.height() - s.height()) / 2, qMin(0, (height() - s.height()) / 2));
     m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
+}
+
+// A content sized for the window (a form of a fixed height) would keep its height when a snackbar
+// takes the foot of the window, and stand under it: it is made as short as the room, what it holds
+// scrolling, and takes its own height back once the snackbar has gone.
+void OverlayDialog::fitLeastHeight(int roomHeight)
+{
+    // A least height the content set itself since, or its first one, is its own.
+    if (m_content->minimumHeight() != m_loweredLeastHeight) {
+        m_ownLeastHeight = m_content->minimumHeight();
+        m_loweredLeastHeight = -1;
+    }
+    const int least = qMax(0, qMin(m_ownLeastHeight, roomHeight));
+    if (least < m_ownLeastHeight) {
+        m_loweredLeastHeight = least;
+        if (m_content->minimumHeight() != least)
+            m_content->setMinimumHeight(least);
+    } else if (m_loweredLeastHeight >= 0) {
+        m_loweredLeastHeight = -1;
+        m_content->setMinimumHeight(m_ownLeastHeight);
+    }
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)

@@ -1,6 +1,9 @@
 #include "core/ui/SnackbarHost.h"
 
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
@@ -47,15 +50,18 @@ const char* const kStepsAside = "snackbarStepsAside";
 // Between a snackbar and what gave up room for it.
 constexpr int kRoomGap = 8;
 
-// What a person clicks, types into or drags (a text only shown is not one).
+// What a person clicks, types into or drags (a text only shown is not one). A field of the kit
+// counts whole, its label and outline with the line it is typed on.
 bool isControl(const QWidget* widget)
 {
     const auto* text = qobject_cast<const QTextEdit*>(widget);
     const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           (text && !text->isReadOnly()) || (plain && !plain->isReadOnly()) ||
-           qobject_cast<const QTabBar*>(widget) || qobject_cast<const QScrollBar*>(widget);
+           qobject_cast<const FilledTextField*>(widget) || qobject_cast<const OutlinedField*>(widget) ||
+           qobject_cast<const ChoiceField*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || (text && !text->isReadOnly()) ||
+           (plain && !plain->isReadOnly()) || qobject_cast<const QTabBar*>(widget) ||
+           qobject_cast<const QScrollBar*>(widget);
 }
 
 // The part of `widget` that shows, in `top`'s coordinates: its rect cut by every holder's.
@@ -510,11 +516,15 @@ private:
         QPoint resting() const { return widget->pos() + QPoint(0, lifted); }
     };
 
-    // Finds the window's host once the buttons stand in their window.
+    // Finds the host whose snackbars show over the buttons once they stand in their window: that of
+    // the nearest area holding them that has one of its own (a form shown in a dialog), or the
+    // window's.
     void follow()
     {
-        SnackbarHost* host =
-            m_floating.first().widget ? SnackbarHost::of(m_floating.first().widget) : nullptr;
+        SnackbarHost* host = nullptr;
+        for (QWidget* area = m_floating.first().widget ? m_floating.first().widget->parentWidget() : nullptr;
+             area && !host; area = area->isWindow() ? nullptr : area->parentWidget())
+            host = area->findChild<SnackbarHost*>(QString(), Qt::FindDirectChildrenOnly);
         if (host == m_host)
             return;
         if (m_host)
@@ -571,8 +581,9 @@ private:
 
 void keepClearOfSnackbars(const QList<QWidget*>& floating)
 {
-    if (floating.isEmpty() ||
-        floating.first()->findChild<SnackbarClearance*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once only (the buttons are marked as stepping aside): a child of the button is no sign of it,
+    // as a busy ring inside it may be one.
+    if (floating.isEmpty() || floating.first()->property(kStepsAside).toBool())
         return;
     new SnackbarClearance(floating);
 }

@@ -117,8 +117,9 @@ private:
 };
 
 // Keeps `floating` (buttons a page lays over itself at fixed places, all of one page) clear of the
-// window's snackbars: while one shows across them, they rise together to stand just above it, and
-// they go back to where their page put them once it has gone. The page places them as before.
+// snackbars shown over them (those of the window, or of the area holding them that has its own): while one
+// shows across them, they rise together to stand just above it, and they go back to where their page put them
+// once it has gone. The page places them as before.
 void keepClearOfSnackbars(const QList<QWidget*>& floating);
 
 } // namespace core::ui

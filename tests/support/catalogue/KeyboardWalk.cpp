@@ -287,7 +287,10 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         return faults;
     }
     // Where the form put the focus: it is on the first field again as after opening.
-    const QList<QWidget*> visited = tabRound(form, faults);
+    const QList<QWidget*> reached = tabRound(form, faults);
+    // The form may build some of them again while it is filled (a list read again): one gone is
+    // passed over.
+    const QList<QPointer<QWidget>> visited(reached.begin(), reached.end());
     if (visited.isEmpty())
         return faults;
     for (QWidget* field : controls.fields)
