@@ -332,9 +332,7 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     }
 
     // Filled by typing, chosen by the arrow keys, saved by Return on the save button.
-    // Typing, ticking or choosing may build a part of the form again: what went is passed by.
-    const QList<QPointer<QWidget>> reached(visited.begin(), visited.end());
-    for (const QPointer<QWidget>& field : reached) {
+    for (const QPointer<QWidget>& field : visited) {
         if (!held || !field || !form->isAncestorOf(field) || !field->isVisible())
             continue;
         if (auto* combo = qobject_cast<QComboBox*>(field)) {
@@ -353,10 +351,10 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     // picture of the program's own), and a list to tick gets its first box ticked.
     const ImageAnswer image;
     bool ticked = false;
-    for (const QPointer<QWidget>& control : reached)
+    for (const QPointer<QWidget>& control : visited)
         if (auto* box = qobject_cast<QCheckBox*>(control); box && box->isChecked())
             ticked = true;
-    for (const QPointer<QWidget>& control : reached) {
+    for (const QPointer<QWidget>& control : visited) {
         auto* button = qobject_cast<QAbstractButton*>(control);
         if (!held || !button || !form->isAncestorOf(button) || !button->isVisible() ||
             button == controls.save)
