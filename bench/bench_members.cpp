@@ -39,6 +39,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -61,6 +66,42 @@ double residentMegabytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+// The C library's heap now, over every thread's arena: the bytes live objects hold, and the bytes it
+// keeps of freed memory for reuse (resident once touched, though nothing holds them), in MB.
+struct Heap {
+    double live = 0;
+    double keptFree = 0;
+};
+
+Heap heapMegabytes()
+{
+    Heap heap;
+#if defined(__GLIBC__)
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    if (!stream)
+        return heap;
+    malloc_info(0, stream);
+    std::fclose(stream);
+    // The totals over all arenas follow the last arena's own figures.
+    const QByteArray info(text, qsizetype(size));
+    std::free(text);
+    const QByteArray totals = info.mid(info.lastIndexOf("</heap>"));
+    const auto figure = [&totals](const QByteArray& element) {
+        const qsizetype at = totals.indexOf(element);
+        if (at < 0)
+            return 0.0;
+        const qsizetype from = totals.indexOf("size=\"", at) + 6;
+        return totals.mid(from, totals.indexOf('"', from) - from).toDouble() / 1e6;
+    };
+    const double freed = figure("<total type=\"fast\"") + figure("<total type=\"rest\"");
+    heap.live = figure("<system type=\"current\"") - freed + figure("<total type=\"mmap\"");
+    heap.keptFree = freed;
+#endif
+    return heap;
 }
 
 long peakMegabytes()
@@ -227,23 +268,41 @@ int main(int argc, char* argv[])
     };
 
     // 0. Resident memory: the page with a demo-sized list (its own first load), then with 10,000
-    // members, then after ten reloads of them.
+    // members, then after each of ten reloads of them. Beside it the heap's live bytes, which grow
+    // only if something is held on to, and the freed bytes the C library keeps for reuse: resident
+    // memory that grows while the live bytes stay level is the allocator's keeping, not a leak.
     loadPage(false);
     if (page->allFideles().size() != kDemoMembers)
         return 1;
     const double floorRss = residentMegabytes();
+    const Heap floorHeap = heapMegabytes();
     loadPage(true);
     const double firstRss = residentMegabytes();
-    for (int i = 0; i < 10; ++i)
+    const Heap firstHeap = heapMegabytes();
+    QByteArray residents, lives, kept;
+    for (int i = 0; i < 10; ++i) {
         loadPage(true);
+        const Heap heap = heapMegabytes();
+        residents += ' ' + QByteArray::number(residentMegabytes(), 'f', 1);
+        lives += ' ' + QByteArray::number(heap.live, 'f', 1);
+        kept += ' ' + QByteArray::number(heap.keptFree, 'f', 1);
+    }
     if (page->allFideles().size() != kMembers)
         return 1;
     const double reloadedRss = residentMegabytes();
+    const Heap reloadedHeap = heapMegabytes();
     std::fprintf(g_out,
                  "resident memory with %d members: %.1f MB after the first load, %.1f MB after ten reloads "
                  "(%+.1f MB); floor (%d members) %.1f MB; over the floor %.1f MB / %.1f MB, ratio %.2fx\n",
                  kMembers, firstRss, reloadedRss, reloadedRss - firstRss, kDemoMembers, floorRss,
                  firstRss - floorRss, reloadedRss - floorRss, floorRss > 0 ? reloadedRss / floorRss : 0.0);
+    std::fprintf(g_out,
+                 "  live heap: %.1f MB after the first load, %.1f MB after ten reloads (%+.2f MB); floor "
+                 "%.1f MB; freed and kept by the allocator: %.1f MB, then %.1f MB\n",
+                 firstHeap.live, reloadedHeap.live, reloadedHeap.live - firstHeap.live, floorHeap.live,
+                 firstHeap.keptFree, reloadedHeap.keptFree);
+    std::fprintf(g_out, "  after each reload, MB: resident%s; live heap%s; kept free%s\n",
+                 residents.constData(), lives.constData(), kept.constData());
 
     // 1. The transfer alone (stand-in to client), to tell it apart from the page's own work.
     Stats transfer;

@@ -494,11 +494,12 @@ int main(int argc, char* argv[])
     const QString churches = QString::number(kChurches);
     ok = ok &&
          measureFresh<national::TableauDeBordScreenBN>(
-             window, "national statistics", 200, [&] { return new national::TableauDeBordScreenBN(bureau); },
+             window, "national statistics", 200,
+             [&] { return new national::TableauDeBordScreenBN(core::SessionChurch::named(bureau)); },
              [&](national::TableauDeBordScreenBN* page) { return page->shownValues().first() == churches; });
     ok = ok && measureFresh<national::TableauDeBord>(
                    window, "national youth statistics (ring chart)", 200,
-                   [&] { return new national::TableauDeBord(bureau); },
+                   [&] { return new national::TableauDeBord(core::SessionChurch::named(bureau)); },
                    [](national::TableauDeBord* page) { return !page->isLoading() && page->hasChartData(); });
     ok = ok && measureFresh<national::EgliseListScreen>(
                    window, "members per church", 200, [] { return new national::EgliseListScreen; },

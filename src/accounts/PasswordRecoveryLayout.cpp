@@ -38,10 +38,9 @@ RecoveryOutcome recoveryOutcome(const core::Outcome<std::optional<QString>>& out
         .shape = [](const core::Problem& p) { return kRecoveryConnectionPrefix + describeShape(p); },
         .refused =
             [](const core::Problem& p) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(p.answer, QStringLiteral("message"));
-                return message ? message.value().value_or(QStringLiteral("Une erreur est survenue."))
-                               : kRecoveryConnectionPrefix + describeShape(message.problem());
+                const core::Outcome<QString> words =
+                    core::textRefusalWords(p, QStringLiteral("Une erreur est survenue."));
+                return words ? words.value() : kRecoveryConnectionPrefix + describeShape(words.problem());
             },
     };
     return {false, texts.text(outcome.problem())};

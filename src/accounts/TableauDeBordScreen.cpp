@@ -83,10 +83,8 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
         .shape = unexpected,
         .refused =
             [defaultMessage, unexpected](const core::Problem& p) {
-                const core::Outcome<std::optional<QString>> message =
-                    core::readText(p.answer, QStringLiteral("message"));
-                return message ? core::AppError(message.value().value_or(defaultMessage)).text()
-                               : unexpected(message.problem());
+                const core::Outcome<QString> words = core::textRefusalWords(p, defaultMessage);
+                return words ? core::AppError(words.value()).text() : unexpected(words.problem());
             },
     };
 }

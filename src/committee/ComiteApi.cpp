@@ -23,18 +23,15 @@ const shared::BoardMemberRoutes& comiteRoutes()
 
 namespace {
 
-// A change is read by the entry's rule; the refusal it gives is an answer, with its words.
+// A change is read by the entry's rule; a refusal is a Refused problem.
 core::Outcome<shared::ActionReply> readMembreChange(const core::Reply& reply)
 {
-    const core::Outcome<QJsonObject> read = shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply);
-    if (read) {
-        const QJsonValue message = read.value().value(QStringLiteral("message"));
-        return shared::ActionReply{true, message.isString() ? std::optional<QString>(message.toString())
-                                                            : std::nullopt};
-    }
-    if (read.problem().kind == core::ProblemKind::Refused)
-        return shared::ActionReply{false, core::refusalMessage(read.problem())};
-    return read.problem();
+    return shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply)
+        .then([](const QJsonObject& object) -> core::Outcome<shared::ActionReply> {
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            return shared::ActionReply{message.isString() ? std::optional<QString>(message.toString())
+                                                          : std::nullopt};
+        });
 }
 
 } // namespace

@@ -55,7 +55,7 @@ QString programmesLoadFailureText(const core::Problem& problem)
             [](const core::Problem& p) {
                 switch (p.failure) {
                 case core::Failure::Connection:
-                    return kProgrammesOffline;
+                    return core::readFailureText(p, kProgrammesOffline);
                 case core::Failure::Protocol:
                     return QStringLiteral("Impossible de trouver la ressource demandée.");
                 default:
@@ -95,7 +95,7 @@ QString programmesDeleteFailureText(const core::Problem& problem)
             [](const core::Problem&) {
                 return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
             },
-        .write = true,
+        .deletion = true,
     };
     return texts.text(problem);
 }
@@ -357,16 +357,18 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
             return;
         programmes::deleteProgramme(
             id, self, [self, close](const core::Outcome<shared::ActionReply>& outcome) {
-                close(outcome && outcome.value().success);
-                if (outcome && outcome.value().success) {
+                close(outcome.ok());
+                if (outcome) {
                     self->_showSnackBar(QStringLiteral("Programme supprimé avec succès."),
                                         core::theme::kGreen);
                     self->refreshProgrammes();
                     return;
                 }
-                if (outcome) {
+                if (outcome.problem().kind == core::ProblemKind::Refused) {
                     self->_showSnackBar(QStringLiteral("Erreur du serveur : ") +
-                                            outcome.value().message.value_or(QString()),
+                                            core::refusalWords(outcome.problem(),
+                                                               core::unexplainedRefusalText(),
+                                                               core::MessageForm::AnyValue),
                                         core::theme::kRedBright);
                     return;
                 }

@@ -57,7 +57,7 @@ QString resumeLoadErrorText(const core::Problem& problem)
     switch (problem.kind) {
     case core::ProblemKind::Transport:
         if (problem.failure == core::Failure::Connection)
-            return exception(QStringLiteral("Votre connexion est inactive"));
+            return exception(core::readFailureText(problem, QStringLiteral("Votre connexion est inactive")));
         return exception(kResumeUnexpected + problem.errorText);
     case core::ProblemKind::Status:
         return exception(kResumeUnexpected +
@@ -90,7 +90,7 @@ const core::FailureTexts kResumeDeleteTexts{
             return QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
                    p.description;
         },
-    .write = true,
+    .deletion = true,
 };
 
 QPushButton* resumeHeaderButton(const QString& text, const QString& icon, const QColor& background,
@@ -439,18 +439,18 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
     }
     resumes::deleteResume(
         *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-            close(outcome && outcome.value().success);
-            if (outcome && outcome.value().success) {
+            close(outcome.ok());
+            if (outcome) {
                 core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé supprimé avec succès."),
                                                kResumeGreen);
                 _fetchData();
                 return;
             }
-            if (outcome) {
+            if (outcome.problem().kind == core::ProblemKind::Refused) {
                 core::ui::showFloatingSnackBar(
                     this,
                     QStringLiteral("Erreur lors de la suppression : ") +
-                        outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                        core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")),
                     core::theme::kRedBright);
                 return;
             }

@@ -78,9 +78,9 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         if (isClosed())
             return;
         setSaving(false);
-        if (outcome && !outcome.value().success) {
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
             showMessage(QStringLiteral("Erreur lors de la modification : ") +
-                            outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
+                            core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")),
                         theme::kRedBright);
             return;
         }
@@ -91,7 +91,7 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         }
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
-        case core::ProblemKind::Refused: // not given: a refusal is an answer
+        case core::ProblemKind::Refused: // told above
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
             core::diag(QStringLiteral("Erreur lors du décodage JSON (modification): ") + problem.description);

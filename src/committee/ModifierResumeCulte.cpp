@@ -6,10 +6,10 @@
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -54,8 +54,22 @@ ModifierResumeCulte::ModifierResumeCulte(const ResumeCulte& resume, QWidget* par
     m_dateController =
         field(QStringLiteral("dateField"), QStringLiteral("Date du Culte"), QStringLiteral("calendar_today"),
               resume.date_culte ? core::format::frenchDate(*resume.date_culte) : QString());
-    m_dateController->setReadOnly(true);
-    connect(m_dateController, &ResumeField::clicked, this, &ModifierResumeCulte::_selectDate);
+    auto* date = new core::ui::DateField(m_dateController->lineEdit(), m_dateController, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = readModifierDate(m_dateController->text()).value_or(QDate::currentDate());
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = QStringLiteral("Sélectionner la date du culte");
+        options.confirmText = QStringLiteral("Confirmer");
+        options.fieldLabelText = QStringLiteral("Date du culte");
+        options.primary = kModifierPurple;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        // The day already shown, picked again, changes nothing.
+        if (readModifierDate(m_dateController->text()) != day)
+            m_dateController->setText(core::format::frenchDate(day));
+    });
     m_dirigeantController = field(QStringLiteral("dirigeantField"), QStringLiteral("Dirigeant de culte"),
                                   QStringLiteral("person"), resume.dirigeant);
     m_predicateurController = field(QStringLiteral("predicateurField"), QStringLiteral("Prédicateur"),
@@ -85,27 +99,6 @@ void ModifierResumeCulte::setBusy(bool busy)
 {
     m_busy = busy;
     m_save->setBusy(busy);
-}
-
-void ModifierResumeCulte::_selectDate()
-{
-    const QDate initial = readModifierDate(m_dateController->text()).value_or(QDate::currentDate());
-    core::ui::DatePickerOptions options;
-    options.initialDate = initial;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = QStringLiteral("Sélectionner la date du culte");
-    options.confirmText = QStringLiteral("Confirmer");
-    options.fieldLabelText = QStringLiteral("Date du culte");
-    options.primary = kModifierPurple;
-    const bool hadDate = !m_dateController->text().isEmpty();
-    QPointer<ModifierResumeCulte> self(this);
-    core::ui::showDatePicker(this, options, [self, initial, hadDate](std::optional<QDate> picked) {
-        // The day already shown, picked again, changes nothing.
-        if (!self || !picked || (hadDate && *picked == initial))
-            return;
-        self->m_dateController->setText(core::format::frenchDate(*picked));
-    });
 }
 
 void ModifierResumeCulte::_modifierCulte()
@@ -150,9 +143,9 @@ void ModifierResumeCulte::_modifierCulte()
     };
     resumes::modifyResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         setBusy(false);
-        if (outcome && !outcome.value().success) {
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
             _showSnackBar(QStringLiteral("Erreur lors de la mise à jour: ") +
-                          outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")));
+                          core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")));
             return;
         }
         if (outcome) {
@@ -194,7 +187,7 @@ void ModifierResumeCulte::_modifierCulte()
             break;
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
-        case core::ProblemKind::Refused: // not given: a refusal is an answer
+        case core::ProblemKind::Refused: // told above
             break;
         }
         const QString cause =

@@ -22,7 +22,6 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
-    void _selectDate();
     void _modifierCulte();
     void _showSnackBar(const QString& message);
     void setBusy(bool busy);

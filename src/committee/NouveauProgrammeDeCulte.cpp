@@ -236,14 +236,9 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                 .refused =
                     [](const core::Problem& p) {
                         // A reply that says it failed is told as a failure, in its own words.
-                        if (core::saysRefused(p.answer)) {
-                            for (const QString& key : {QStringLiteral("error"), QStringLiteral("message")}) {
-                                const std::optional<QString> words = core::textForm(p.answer.value(key));
-                                if (words && !words->isEmpty())
-                                    return enregistrement + *words;
-                            }
-                        }
-                        return enregistrement + QStringLiteral("Réponse API inattendue.");
+                        return enregistrement + core::refusalWords(p,
+                                                                   QStringLiteral("Réponse API inattendue."),
+                                                                   core::MessageForm::AnyValue);
                     },
                 .write = true,
             };

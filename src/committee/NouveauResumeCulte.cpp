@@ -9,10 +9,10 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "shared/PageKit.h"
@@ -52,7 +52,21 @@ NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
                                        QStringLiteral("calendar_today"), 1, body);
     m_dateController->setObjectName(QStringLiteral("dateField"));
     m_dateController->lineEdit()->setObjectName(QStringLiteral("dateFieldEdit"));
-    connect(m_dateController, &ResumeField::clicked, this, &NouveauResumeCulte::_selectDate);
+    // The day can be typed too; a click on it still opens the picker.
+    auto* date = new core::ui::DateField(m_dateController->lineEdit(), m_dateController, [this] {
+        core::ui::DatePickerOptions options;
+        options.wheel = true;
+        options.primary = kNouveauPurple;
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDateTime::currentDateTime().addSecs(365 * 86400).date();
+        options.initialDate = m_selectedDate.value_or(QDate::currentDate());
+        return options;
+    });
+    date->setTypeable(true);
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_selectedDate = day;
+        m_dateController->setText(core::format::frenchDate(day));
+    });
     connect(m_dateController, &ResumeField::textChanged, this, &NouveauResumeCulte::_parseDateFromInput);
     column->addWidget(m_dateController);
     const auto field = [&](const QString& name, const QString& label, const QString& hint,
@@ -121,23 +135,6 @@ void NouveauResumeCulte::_recupererNomEglise()
     updateSaveButton();
 }
 
-void NouveauResumeCulte::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.wheel = true;
-    options.primary = kNouveauPurple;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDateTime::currentDateTime().addSecs(365 * 86400).date();
-    options.initialDate = m_selectedDate.value_or(QDate::currentDate());
-    QPointer<NouveauResumeCulte> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        self->m_selectedDate = *picked;
-        self->m_dateController->setText(core::format::frenchDate(*picked));
-    });
-}
-
 void NouveauResumeCulte::_parseDateFromInput()
 {
     const QString text = m_dateController->text();
@@ -193,23 +190,21 @@ void NouveauResumeCulte::_enregistrerResume()
         m_busy = false;
         updateSaveButton();
         if (outcome) {
-            if (outcome.value().success) {
-                core::ui::showFloatingSnackBar(
-                    this, QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"), theme::kGreen);
-                _effacerChamps();
-                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
-                    dialog->finish(QVariant(true));
-                return;
-            }
-            core::ui::showFloatingSnackBar(
-                this,
-                QStringLiteral("Erreur lors de l'enregistrement : ") +
-                    outcome.value().message.value_or(QStringLiteral("Réponse API inattendue.")),
-                kNouveauRed);
+            core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé de culte enregistré avec succès ! 🎉"),
+                                           theme::kGreen);
+            _effacerChamps();
+            if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
+                dialog->finish(QVariant(true));
             return;
         }
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Status) {
+        if (problem.kind == core::ProblemKind::Refused) {
+            core::ui::showFloatingSnackBar(
+                this,
+                QStringLiteral("Erreur lors de l'enregistrement : ") +
+                    core::refusalWords(problem, QStringLiteral("Réponse API inattendue.")),
+                kNouveauRed);
+        } else if (problem.kind == core::ProblemKind::Status) {
             core::ui::showFloatingSnackBar(
                 this, QStringLiteral("Impossible de se connecter au serveur. Code: ") + problem.statusText(),
                 kNouveauRed);

@@ -27,7 +27,6 @@ public:
 
 private:
     void _recupererNomEglise();
-    void _selectDate();
     void _parseDateFromInput();
     void _enregistrerResume();
     void _effacerChamps();

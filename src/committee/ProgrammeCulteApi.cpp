@@ -61,10 +61,11 @@ namespace {
 // the script's own flag); a message of any type counts in its text form.
 core::Outcome<shared::ActionReply> readProgrammeDeletion(const core::Reply& reply)
 {
-    return core::readObject(reply).then([](const QJsonObject& object) {
-        return core::Outcome<shared::ActionReply>(shared::ActionReply{
-            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))),
-            core::textForm(object.value(QStringLiteral("message")))});
+    return core::readObject(reply).then([&](const QJsonObject& object) {
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
+        return core::Outcome<shared::ActionReply>(
+            shared::ActionReply{core::textForm(object.value(QStringLiteral("message")))});
     });
 }
 

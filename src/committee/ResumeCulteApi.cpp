@@ -51,10 +51,11 @@ namespace {
 // true as the script's own flag); its message counts only as text.
 core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
 {
-    return core::readObject(reply).then([](const QJsonObject& object) {
+    return core::readObject(reply).then([&](const QJsonObject& object) {
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
         const QJsonValue message = object.value(QStringLiteral("message"));
         return core::Outcome<shared::ActionReply>(shared::ActionReply{
-            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))),
             message.isString() ? std::optional<QString>(message.toString()) : std::nullopt});
     });
 }
@@ -63,13 +64,13 @@ core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
 // words "avec succès" in its message.
 core::Outcome<shared::ActionReply> readResumeSave(const core::Reply& reply)
 {
-    return core::readObject(reply).then([](const QJsonObject& object) {
+    return core::readObject(reply).then([&](const QJsonObject& object) {
         const QJsonValue message = object.value(QStringLiteral("message"));
         shared::ActionReply read;
         if (message.isString())
             read.message = message.toString();
-        read.success =
-            core::accepts(object, read.message && read.message->contains(QStringLiteral("avec succès")));
+        if (!core::accepts(object, read.message && read.message->contains(QStringLiteral("avec succès"))))
+            return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
         return core::Outcome<shared::ActionReply>(read);
     });
 }

@@ -7,6 +7,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,21 +29,20 @@ namespace {
 QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString& value, QWidget* parent)
 {
     auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("infoRow"));
+    row->setAccessibleName(label + QLatin1Char(' ') + value);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(10);
     auto* glyph = new QLabel(row);
     glyph->setPixmap(theme::iconPixmap(icon, 20, kResumePurple, row->devicePixelRatioF()));
     line->addWidget(glyph, 0, Qt::AlignTop);
-    // The label in bold, a blank, then the value as it came, escaped so that it shows as typed.
-    auto* text = new QLabel(row);
-    text->setTextFormat(Qt::RichText);
-    text->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b> ") +
-                  value.toHtmlEscaped());
-    text->setFont(theme::font(kPoppins, 15));
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::kGrey800.name()));
-    text->setWordWrap(true);
-    text->setObjectName(QStringLiteral("infoRow"));
+    // The label in bold, a blank, then the value as it came; the value wraps as every card value, a
+    // word longer than the line breaking where the card ends.
+    auto* head = plainLabel(label, theme::font(kPoppins, 15, QFont::Bold), theme::kGrey800, row);
+    line->addWidget(head, 0, Qt::AlignTop);
+    auto* text = core::ui::wrappingLabel(value, theme::font(kPoppins, 15), theme::kGrey800, row);
+    text->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(text, 1);
     return row;
 }
@@ -77,6 +77,8 @@ public:
         text.replace(QLatin1Char('\r'), QChar::LineSeparator);
         QStringList shown;
         QTextLayout layout(text, font());
+        // A word longer than the line breaks where the card ends.
+        layout.setTextOption(core::ui::cardValueWrap());
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);

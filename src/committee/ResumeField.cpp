@@ -1,6 +1,7 @@
 #include "committee/ResumeField.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,12 +39,10 @@ ResumeField::ResumeField(const QString& label, const QString& hint, const QStrin
     const QString textStyle =
         QStringLiteral("background: transparent; border: none; color: %1;").arg(theme::kGrey800.name());
     if (lines > 1) {
-        m_multi = new QPlainTextEdit(m_box);
-        m_multi->setPlaceholderText(hint);
+        m_multi = new core::ui::MultiLineField(label, hint, m_box);
         m_multi->setFont(theme::font(theme::kPoppins, 16));
         m_multi->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(textStyle));
         m_multi->setFixedHeight(QFontMetrics(m_multi->font()).lineSpacing() * lines + 12);
-        m_multi->setAccessibleName(label);
         m_multi->installEventFilter(this);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { emit textChanged(text()); });
         row->addWidget(m_multi, 1);
@@ -85,16 +83,6 @@ void ResumeField::setText(const QString& text)
         m_multi->setPlainText(text);
 }
 
-void ResumeField::setReadOnly(bool readOnly)
-{
-    if (m_line) {
-        m_line->setReadOnly(readOnly);
-        m_line->setCursor(readOnly ? Qt::PointingHandCursor : Qt::IBeamCursor);
-    } else {
-        m_multi->setReadOnly(readOnly);
-    }
-}
-
 void ResumeField::setErrorText(const QString& error)
 {
     m_error->setText(error);
@@ -111,8 +99,6 @@ bool ResumeField::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         restyle();
-    if (event->type() == QEvent::MouseButtonRelease && watched == m_line)
-        emit clicked();
     return QWidget::eventFilter(watched, event);
 }
 

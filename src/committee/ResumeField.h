@@ -21,7 +21,6 @@ public:
 
     QString text() const;
     void setText(const QString& text);
-    void setReadOnly(bool readOnly);
     void setErrorText(const QString& error);
     QString errorText() const;
     QString label() const { return m_label; }
@@ -31,7 +30,6 @@ public:
 
 signals:
     void textChanged(const QString& text);
-    void clicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

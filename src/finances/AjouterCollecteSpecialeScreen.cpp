@@ -14,6 +14,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -87,7 +88,15 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     m_date = new FinanceField(QStringLiteral("Date de la Collecte"), QStringLiteral("calendar_today"),
                               QColor(0xFFEF6C00), form);
     m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setActivation([this] { _selectDate(); });
+    connect(m_date->makeDateField([this] {
+        return financeDateOptions(
+            theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), QDate::currentDate().addDays(365),
+            QStringLiteral("Sélectionnez la date de la collecte"), QStringLiteral("Confirmer"));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) {
+                if (day != m_selectedDate)
+                    setDate(day);
+            });
     fields->addWidget(m_date);
     m_commentaire = new FinanceField(QStringLiteral("Commentaire (facultatif)"), QStringLiteral("comment"),
                                      QColor(0xFF546E7A), form, nullptr, 4);
@@ -149,18 +158,6 @@ void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
     m_date->setText(core::format::wireDate(date));
 }
 
-void AjouterCollecteSpecialeScreen::_selectDate()
-{
-    QPointer<AjouterCollecteSpecialeScreen> self(this);
-    pickFinanceDate(
-        this, theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), QDate::currentDate().addDays(365),
-        [self](const QDate& day) {
-            if (self && day != self->m_selectedDate)
-                self->setDate(day);
-        },
-        QStringLiteral("Sélectionnez la date de la collecte"), QStringLiteral("Confirmer"));
-}
-
 void AjouterCollecteSpecialeScreen::_ajouterCollecte()
 {
     if (m_save->isBusy())
@@ -193,7 +190,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
         *m_church, *montant, m_date->text().trimmed(), m_commentaire->text().trimmed(), this,
         [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            if (outcome && outcome.value().success) {
+            if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.
                 core::ui::showSnackbar(
                     this, core::ui::successSnackbar(outcome.value().message.value_or(QStringLiteral(
@@ -203,9 +200,11 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome) {
+            if (outcome.problem().kind == core::ProblemKind::Refused &&
+                outcome.problem().description.isEmpty()) {
                 core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(outcome.value().message.value_or(
+                    this, core::ui::failureSnackbar(core::refusalWords(
+                              outcome.problem(),
                               QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
                 return;
             }

@@ -34,7 +34,6 @@ protected:
 
 private:
     void _loadEgliseLocale();
-    void _selectDate();
     void _ajouterCollecte();
 
     std::optional<QString> m_church;

@@ -7,9 +7,9 @@
 #include "core/format/DateText.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 
@@ -173,10 +173,17 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
         auto* field =
             new core::ui::OutlinedField(label, QString(), QStringLiteral("calendar_today"), {}, filter);
         field->setObjectName(name);
-        field->edit()->setReadOnly(true);
-        field->edit()->setCursor(Qt::PointingHandCursor);
-        field->edit()->setProperty("isStart", isStart);
-        field->edit()->installEventFilter(this);
+        auto* date = new core::ui::DateField(field->edit(), field, [this, isStart] {
+            core::ui::DatePickerOptions options;
+            const std::optional<QDateTime>& current = isStart ? m_startDate : m_endDate;
+            options.initialDate = current ? current->date() : QDate::currentDate();
+            options.firstDate = QDate(2000, 1, 1);
+            options.lastDate = QDate(2101, 1, 1);
+            options.primary = theme::kBlue800;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this,
+                [this, isStart](const QDate& day) { pickDate(isStart, day); });
         fields->addWidget(field, 1);
         return field;
     };
@@ -239,15 +246,6 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
 
     render();
     QTimer::singleShot(0, this, &BilanGeneralTabbedScreen::_loadInitialData);
-}
-
-bool BilanGeneralTabbedScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
-        _selectDate(watched->property("isStart").toBool());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void BilanGeneralTabbedScreen::render()
@@ -407,30 +405,19 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
     }
 }
 
-void BilanGeneralTabbedScreen::_selectDate(bool isStart)
+void BilanGeneralTabbedScreen::pickDate(bool isStart, const QDate& day)
 {
-    core::ui::DatePickerOptions options;
-    const std::optional<QDateTime>& current = isStart ? m_startDate : m_endDate;
-    options.initialDate = current ? current->date() : QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    options.primary = theme::kBlue800;
-    QPointer<BilanGeneralTabbedScreen> self(this);
-    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        const QDateTime chosen(*picked, QTime(0, 0));
-        if (isStart) {
-            self->m_startDate = chosen;
-            if (self->m_endDate && chosen > *self->m_endDate)
-                self->m_endDate = chosen;
-        } else {
-            self->m_endDate = chosen;
-            if (self->m_startDate && chosen < *self->m_startDate)
-                self->m_startDate = chosen;
-        }
-        self->_fetchCombinedBilanData();
-    });
+    const QDateTime chosen(day, QTime(0, 0));
+    if (isStart) {
+        m_startDate = chosen;
+        if (m_endDate && chosen > *m_endDate)
+            m_endDate = chosen;
+    } else {
+        m_endDate = chosen;
+        if (m_startDate && chosen < *m_startDate)
+            m_startDate = chosen;
+    }
+    _fetchCombinedBilanData();
 }
 
 void BilanGeneralTabbedScreen::_clearDateFilters()

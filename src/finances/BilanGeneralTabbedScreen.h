@@ -47,13 +47,11 @@ public:
     std::optional<QDateTime> endDate() const { return m_endDate; }
     void setPeriod(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void _loadInitialData();
     void _fetchCombinedBilanData();
-    void _selectDate(bool isStart);
+    // The start or end day picked: the other end follows it when they would cross.
+    void pickDate(bool isStart, const QDate& day);
     void _clearDateFilters();
     void render();
 

@@ -13,6 +13,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -45,7 +46,10 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
                               core::theme::kBlueDark, this);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setIconAtEnd();
-    m_date->setActivation([this] { _selectDate(); });
+    connect(m_date->makeDateField([] {
+        return financeDateOptions(core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, &EnregistrementDimesOffrandesContent::setDate);
     column->addWidget(m_date);
 
     m_dimes = new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"),
@@ -92,16 +96,6 @@ void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
     m_date->setText(core::format::wireDate(date));
 }
 
-void EnregistrementDimesOffrandesContent::_selectDate()
-{
-    QPointer<EnregistrementDimesOffrandesContent> self(this);
-    pickFinanceDate(this, core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self](const QDate& day) {
-                        if (self)
-                            self->setDate(day);
-                    });
-}
-
 void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
 {
     if (m_save->isBusy())
@@ -135,7 +129,7 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
     dimes::saveDimesOffrandes(
         date, dimes, offrandes, *m_church, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
-            if (outcome && outcome.value().success) {
+            if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.
                 core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
                                                  QStringLiteral("Enregistrement réussi."))));
@@ -147,13 +141,14 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome) {
+            const core::Problem& problem = outcome.problem();
+            if (problem.kind == core::ProblemKind::Refused) {
                 core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                                    outcome.value().message.value_or(QString())));
+                    this,
+                    core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
+                                              core::refusalWords(problem, core::unexplainedRefusalText())));
                 return;
             }
-            const core::Problem& problem = outcome.problem();
             if (problem.kind == core::ProblemKind::Status) {
                 core::ui::showSnackbar(
                     this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));

@@ -30,7 +30,6 @@ public:
 
 private:
     void _recupererNomEgliseDepuisPrefs();
-    void _selectDate();
     void _enregistrerDimesOffrandes();
 
     std::optional<QString> m_church;

@@ -2,18 +2,17 @@
 
 #include "core/pdf/PrintReport.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/MultiLineField.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,12 +53,10 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
     const QString inputStyle =
         QStringLiteral("border: none; background: transparent; color: %1;").arg(theme::kBlueDeep.name());
     if (lines > 1) {
-        m_area = new QPlainTextEdit(m_box);
+        m_area = new core::ui::MultiLineField(label, QString(), m_box);
         m_area->setStyleSheet(QStringLiteral("QPlainTextEdit { ") + inputStyle + QStringLiteral(" }"));
         m_area->setFont(theme::font(theme::kPoppins, 15));
         m_area->setFixedHeight(QFontMetrics(m_area->font()).lineSpacing() * lines + 12);
-        m_area->setTabChangesFocus(true);
-        m_area->setAccessibleName(label);
         row->addWidget(m_area, 1);
     } else {
         m_edit = edit ? edit : new QLineEdit(m_box);
@@ -119,30 +116,9 @@ void FinanceField::setHint(const QString& hint)
         m_area->setPlaceholderText(hint);
 }
 
-void FinanceField::setActivation(std::function<void()> activate)
+core::ui::DateField* FinanceField::makeDateField(std::function<core::ui::DatePickerOptions()> options)
 {
-    m_activate = std::move(activate);
-    m_edit->setReadOnly(true);
-    m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->installEventFilter(this);
-    m_box->setCursor(Qt::PointingHandCursor);
-    m_box->installEventFilter(this);
-}
-
-bool FinanceField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_activate && (watched == m_edit || watched == m_box)) {
-        bool activate = event->type() == QEvent::MouseButtonRelease;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            activate = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (activate) {
-            m_activate();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return new core::ui::DateField(m_edit, m_box, std::move(options));
 }
 
 void FinanceField::setErrorText(const QString& error)
@@ -285,9 +261,9 @@ QPushButton* financeButton(const QString& text, const QString& icon, const QColo
     return core::ui::iconTextButton(text, icon, look, parent);
 }
 
-void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, const QDate& last, std::function<void(const QDate&)> picked,
-                     const QString& helpText, const QString& confirmText)
+core::ui::DatePickerOptions financeDateOptions(const QColor& accent, const std::optional<QDate>& initial,
+                                               const QDate& first, const QDate& last, const QString& helpText,
+                                               const QString& confirmText)
 {
     core::ui::DatePickerOptions options;
     if (!helpText.isEmpty())
@@ -298,10 +274,7 @@ void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QD
     options.firstDate = first;
     options.lastDate = last;
     options.primary = accent;
-    core::ui::showDatePicker(from, options, [picked = std::move(picked)](std::optional<QDate> day) {
-        if (day)
-            picked(*day);
-    });
+    return options;
 }
 
 } // namespace finances

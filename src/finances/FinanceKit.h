@@ -23,8 +23,10 @@ class QPushButton;
 class QToolButton;
 
 namespace core::ui {
+class DateField;
 class LoadView;
-}
+struct DatePickerOptions;
+} // namespace core::ui
 
 namespace finances {
 
@@ -50,14 +52,12 @@ public:
     // The label's colour, for a field on a dark band.
     void setLabelColor(const QColor& colour);
     void setHint(const QString& hint);
-    // Read-only: a click, Space or Enter on the field runs `activate` (a date picker).
-    void setActivation(std::function<void()> activate);
+    // Makes it a date field: filled by the date picker alone, which a click on the box, Return or
+    // Space opens with the `options` of that moment.
+    core::ui::DateField* makeDateField(std::function<core::ui::DatePickerOptions()> options);
 
     void setErrorText(const QString& error);
     QString errorText() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString m_label;
@@ -68,7 +68,6 @@ private:
     QLabel* m_icon = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_box = nullptr;
-    std::function<void()> m_activate;
 };
 
 // The dark band on top of a finance page: its title centred, a refresh button on the right (the
@@ -124,11 +123,12 @@ void appendTableWithTotal(core::pdf::Report& report, const core::pdf::Table& tab
 QPushButton* financeButton(const QString& text, const QString& icon, const QColor& background,
                            QWidget* parent);
 
-// The date picker of the finance pages, in French, offering the days from `first` to `last`;
-// `helpText` over the chosen day and `confirmText` on the button that picks, the picker's own when
-// empty.
-void pickFinanceDate(QWidget* from, const QColor& accent, const std::optional<QDate>& initial,
-                     const QDate& first, const QDate& last, std::function<void(const QDate&)> picked,
-                     const QString& helpText = QString(), const QString& confirmText = QString());
+// The date picker of the finance pages, in French, offering the days from `first` to `last` and
+// opening on `initial` (none: today); `helpText` over the chosen day and `confirmText` on the button
+// that picks, the picker's own when empty.
+core::ui::DatePickerOptions financeDateOptions(const QColor& accent, const std::optional<QDate>& initial,
+                                               const QDate& first, const QDate& last,
+                                               const QString& helpText = QString(),
+                                               const QString& confirmText = QString());
 
 } // namespace finances

@@ -15,6 +15,7 @@
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -190,7 +191,10 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                                     kCollectesPurple, dates);
     m_startField->setObjectName(QStringLiteral("startField"));
     m_startField->setLabelColor(Qt::white);
-    m_startField->setActivation([this] { _selectDate(true); });
+    connect(m_startField->makeDateField([this] {
+        return financeDateOptions(kCollectesPurple, m_startDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(true, day); });
     m_startField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_startField->edit(), widestDate, 0));
     m_clearStart = new QToolButton(m_startField);
     m_clearStart->setObjectName(QStringLiteral("clearDatesButton"));
@@ -206,7 +210,10 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                                   kCollectesPurple, dates);
     m_endField->setObjectName(QStringLiteral("endField"));
     m_endField->setLabelColor(Qt::white);
-    m_endField->setActivation([this] { _selectDate(false); });
+    connect(m_endField->makeDateField([this] {
+        return financeDateOptions(kCollectesPurple, m_endDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(false, day); });
     m_endField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_endField->edit(), widestDate, 0));
     dateRow->addWidget(m_endField, 1);
     filters->addWidget(dates, 1);
@@ -398,16 +405,6 @@ void ListeCollectesSpecialesScreen::pickDate(bool isStart, const QDate& day)
     _fetchCollectes();
 }
 
-void ListeCollectesSpecialesScreen::_selectDate(bool isStart)
-{
-    QPointer<ListeCollectesSpecialesScreen> self(this);
-    pickFinanceDate(this, kCollectesPurple, isStart ? m_startDate : m_endDate, QDate(2000, 1, 1),
-                    QDate(2101, 1, 1), [self, isStart](const QDate& day) {
-                        if (self)
-                            self->pickDate(isStart, day);
-                    });
-}
-
 void ListeCollectesSpecialesScreen::_clearDateFilters()
 {
     m_startDate.reset();
@@ -441,27 +438,28 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
     core::ui::showSnackbar(
         this, core::ui::plainSnackbar(QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000));
     collectes::deleteCollecte(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome && outcome.value().success);
-        if (outcome && outcome.value().success) {
+        close(outcome.ok());
+        if (outcome) {
             core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
                                              QStringLiteral("Collecte supprimée avec succès !"))));
             _fetchCollectes();
             return;
         }
-        if (outcome) {
-            core::ui::showSnackbar(this, core::ui::failureSnackbar(outcome.value().message.value_or(
-                                             QStringLiteral("Échec de la suppression de la collecte."))));
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
+            core::ui::showSnackbar(this,
+                                   core::ui::failureSnackbar(core::refusalWords(
+                                       problem, QStringLiteral("Échec de la suppression de la collecte."))));
             return;
         }
         // A problem of the reply, or a refusal in words that cannot be read (its description says why).
-        const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur serveur: ") + problem.statusText()));
             return;
         }
         core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::writeFailureText(
+            this, core::ui::failureSnackbar(core::deleteFailureText(
                       problem, QStringLiteral("Erreur réseau lors de la suppression: ") +
                                    (problem.kind == core::ProblemKind::Transport ? problem.errorText
                                                                                  : problem.description))));

@@ -50,7 +50,6 @@ private:
     void _loadInitialData();
     void _fetchCollectes();
     void _calculateTotal();
-    void _selectDate(bool isStart);
     void _clearDateFilters();
     void _confirmDelete(int row);
     void _deleteCollecte(const QString& id, const core::ui::CloseConfirmation& close);

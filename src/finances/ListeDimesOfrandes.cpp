@@ -12,6 +12,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
@@ -128,11 +129,16 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     m_duField =
         new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_duField->setObjectName(QStringLiteral("duField"));
-    m_duField->setActivation([this] { _selectDate(true); });
+    const auto dimesDateOptions = [] {
+        return financeDateOptions(kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    };
+    connect(m_duField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
+            [this](const QDate& day) { setDu(day); });
     m_auField =
         new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
     m_auField->setObjectName(QStringLiteral("auField"));
-    m_auField->setActivation([this] { _selectDate(false); });
+    connect(m_auField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
+            [this](const QDate& day) { setAu(day); });
     filters->addWidget(m_duField, 1);
     filters->addWidget(m_auField, 1);
     body->addLayout(filters);
@@ -301,20 +307,6 @@ void ListeDimesOfrandes::_calculerTotal()
     }
 }
 
-void ListeDimesOfrandes::_selectDate(bool du)
-{
-    QPointer<ListeDimesOfrandes> self(this);
-    pickFinanceDate(this, kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self, du](const QDate& day) {
-                        if (!self)
-                            return;
-                        if (du)
-                            self->setDu(day);
-                        else
-                            self->setAu(day);
-                    });
-}
-
 void ListeDimesOfrandes::_resetFilters()
 {
     // The fields are emptied with the bounds they stop applying, so that no later reload brings them back.
@@ -352,21 +344,21 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
 void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
 {
     dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome && outcome.value().success);
-        if (outcome && outcome.value().success) {
+        close(outcome.ok());
+        if (outcome) {
             core::ui::showSnackbar(this,
                                    core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
             _chargerListeDimesOffrandes(m_du, m_au);
             return;
         }
-        if (outcome) {
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
             core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(QStringLiteral("Erreur lors de la suppression: ") +
-                                                outcome.value().message.value_or(
-                                                    QStringLiteral("Une erreur inconnue s'est produite"))));
+                this, core::ui::failureSnackbar(
+                          QStringLiteral("Erreur lors de la suppression: ") +
+                          core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"))));
             return;
         }
-        const core::Problem& problem = outcome.problem();
         if (problem.kind == core::ProblemKind::Status) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur: ") +
@@ -379,7 +371,7 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
                                                                          : problem.errorText;
         core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
         core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::writeFailureText(
+            this, core::ui::failureSnackbar(core::deleteFailureText(
                       problem, QStringLiteral("Une erreur s'est produite lors de la suppression"))));
         // It may have been deleted all the same: the list shows what the server holds.
         if (core::mayHaveBeenWritten(problem))
@@ -472,6 +464,8 @@ void ListeDimesOfrandes::placeFloatingButtons()
     m_imprimer->move(right - m_imprimer->width(), m_ajouter->y() - 12 - m_imprimer->height());
     m_imprimer->raise();
     m_ajouter->raise();
+    // A failure's text keeps above the buttons.
+    m_view->setFailureTrailingSpace(height() - m_imprimer->y());
 }
 
 } // namespace finances

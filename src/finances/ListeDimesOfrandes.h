@@ -51,7 +51,6 @@ private:
     void _recupererEgliseLocaleEtChargerListe();
     void _chargerListeDimesOffrandes(const std::optional<QDate>& du, const std::optional<QDate>& au);
     void _calculerTotal();
-    void _selectDate(bool du);
     void _resetFilters();
     void _confirmerSuppression(int row);
     void _supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close);

@@ -13,6 +13,7 @@
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -162,28 +163,22 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_debutField->setObjectName(QStringLiteral("debutField"));
     m_debutField->setFixedWidth(190);
     m_debutField->setIconAtEnd();
-    m_debutField->setActivation([this] {
-        QPointer<ListeDonsScreen> self(this);
-        pickFinanceDate(this, theme::kIndigo900, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
-                        QDate(2020, 1, 1), QDate::currentDate(), [self](const QDate& day) {
-                            if (self)
-                                self->setDateDebut(day);
-                        });
-    });
+    connect(m_debutField->makeDateField([this] {
+        return financeDateOptions(theme::kIndigo900, m_dateDebut.value_or(QDate::currentDate().addDays(-30)),
+                                  QDate(2020, 1, 1), QDate::currentDate());
+    }),
+            &core::ui::DateField::picked, this, &ListeDonsScreen::setDateDebut);
     dateRow->addWidget(m_debutField);
     m_finField =
         new FinanceField(QStringLiteral("Fin"), QStringLiteral("calendar_today"), theme::kIndigo900, dates);
     m_finField->setObjectName(QStringLiteral("finField"));
     m_finField->setFixedWidth(190);
     m_finField->setIconAtEnd();
-    m_finField->setActivation([this] {
-        QPointer<ListeDonsScreen> self(this);
-        pickFinanceDate(this, theme::kIndigo900, m_dateFin.value_or(QDate::currentDate()), QDate(2020, 1, 1),
-                        QDate::currentDate(), [self](const QDate& day) {
-                            if (self)
-                                self->setDateFin(day);
-                        });
-    });
+    connect(m_finField->makeDateField([this] {
+        return financeDateOptions(theme::kIndigo900, m_dateFin.value_or(QDate::currentDate()),
+                                  QDate(2020, 1, 1), QDate::currentDate());
+    }),
+            &core::ui::DateField::picked, this, &ListeDonsScreen::setDateFin);
     dateRow->addWidget(m_finField);
     tools->addWidget(dates);
     // The buttons sit at the bottom right of their room, level with the fields' boxes.
@@ -423,14 +418,15 @@ void ListeDonsScreen::_supprimerDon(int row)
 void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
 {
     dons::deleteDon(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        const bool deleted = outcome && outcome.value().success;
-        close(deleted);
+        close(outcome.ok());
         if (outcome) {
-            _showSnackBar(outcome.value().message.value_or(
-                deleted ? QStringLiteral("Don supprimé avec succès.")
-                        : QStringLiteral("Échec de la suppression du don.")));
-            if (deleted)
-                _appliquerFiltre();
+            _showSnackBar(outcome.value().message.value_or(QStringLiteral("Don supprimé avec succès.")));
+            _appliquerFiltre();
+            return;
+        }
+        if (outcome.problem().kind == core::ProblemKind::Refused && outcome.problem().description.isEmpty()) {
+            _showSnackBar(
+                core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression du don.")));
             return;
         }
         if (outcome.problem().kind == core::ProblemKind::Status) {
@@ -438,7 +434,7 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                           outcome.problem().statusText());
             return;
         }
-        _showSnackBar(core::writeFailureText(
+        _showSnackBar(core::deleteFailureText(
             outcome.problem(), QStringLiteral("Erreur réseau ou inattendue lors de la suppression.")));
         // It may have been deleted all the same: the list shows what the server holds.
         if (core::mayHaveBeenWritten(outcome.problem()))

@@ -14,6 +14,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
@@ -66,7 +67,13 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     m_date = new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"),
                               theme::kIndigo900, form);
     m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setActivation([this] { _selectDate(); });
+    connect(m_date->makeDateField([this] {
+        return financeDateOptions(theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1));
+    }),
+            &core::ui::DateField::picked, this, [this](const QDate& day) {
+                if (day != m_chosenDate)
+                    setDate(day);
+            });
     fields->addWidget(m_date);
     m_valeur =
         new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
@@ -150,16 +157,6 @@ void SaisieDonsScreen::setDate(const QDate& date)
     m_date->setText(core::format::wireDate(date));
 }
 
-void SaisieDonsScreen::_selectDate()
-{
-    QPointer<SaisieDonsScreen> self(this);
-    pickFinanceDate(this, theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1),
-                    [self](const QDate& day) {
-                        if (self && day != self->m_chosenDate)
-                            self->setDate(day);
-                    });
-}
-
 void SaisieDonsScreen::_enregistrerDon()
 {
     if (m_save->isBusy())
@@ -195,7 +192,7 @@ void SaisieDonsScreen::_enregistrerDon()
     m_save->setBusy(true);
     dons::saveDon(don, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_save->setBusy(false);
-        if (outcome && outcome.value().success) {
+        if (outcome) {
             core::ui::showSnackbar(
                 this, core::ui::floatingSnackbar(QStringLiteral("Don enregistré avec succès !"), kDonGreen));
             for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
@@ -206,11 +203,11 @@ void SaisieDonsScreen::_enregistrerDon()
             return;
         }
         QString text;
-        if (outcome) {
+        const core::Problem& problem = outcome.problem();
+        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
             text = QStringLiteral("Erreur lors de l'enregistrement: ") +
-                   outcome.value().message.value_or(QStringLiteral("Une erreur inconnue s'est produite"));
-        } else if (const core::Problem& problem = outcome.problem();
-                   problem.kind == core::ProblemKind::Status) {
+                   core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"));
+        } else if (problem.kind == core::ProblemKind::Status) {
             text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
         } else if (problem.kind == core::ProblemKind::Refused) {
             // Refused in words that cannot be read.

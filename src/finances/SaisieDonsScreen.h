@@ -33,7 +33,6 @@ protected:
 
 private:
     void _recupererEgliseLocale();
-    void _selectDate();
     void _enregistrerDon();
 
     std::optional<QString> m_church;

@@ -76,7 +76,7 @@ const core::FailureTexts kDeleteTexts{
     .notJson = jsonText,
     .shape = decodeText,
     .refused = deleteRefusal,
-    .write = true,
+    .deletion = true,
 };
 
 } // namespace

@@ -57,8 +57,9 @@ core::AppError loadFailure(const core::Problem& problem)
     case core::ProblemKind::Transport:
         switch (problem.failure) {
         case core::Failure::Connection:
-            return core::AppError(
-                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet."));
+            return core::AppError(core::readFailureText(
+                problem,
+                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet.")));
         case core::Failure::Protocol:
         case core::Failure::Refused:
             return core::AppError(
@@ -170,8 +171,8 @@ const core::FailureTexts kFideleDeleteTexts{
 
 QString deleteFideleFailureText(const core::Problem& problem)
 {
-    return core::writeFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
-                                               kFideleDeleteTexts.text(problem));
+    return core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
+                                                kFideleDeleteTexts.text(problem));
 }
 
 void deleteFidele(const QString& id, QObject* context,

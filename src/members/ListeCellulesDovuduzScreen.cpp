@@ -12,6 +12,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
@@ -213,6 +214,7 @@ core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
     view->loadingView()->setObjectName(QStringLiteral("waitingView"));
     view->failureLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(view, &core::ui::LoadView::retryRequested, this, &ListeCellulesDovuduzScreen::_filterCellules);
+    core::ui::addRefreshKey(this, [this] { _filterCellules(); });
     view->setEmpty(buildEmptyView());
     view->setContent(buildTableView());
     return view;
@@ -408,7 +410,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
                     core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure);
                     self->_showCustomSnackBar(
                         core::theme::kRedBright, QStringLiteral("error_outline"),
-                        core::writeFailureText(
+                        core::deleteFailureText(
                             problem, QStringLiteral("Échec de la suppression de la cellule: ") + failure));
                     // A deletion that timed out may have been done all the same: the list shows which.
                     if (problem.timedOut)

@@ -18,6 +18,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OverlayDialog.h"
@@ -35,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -191,9 +191,7 @@ ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
             _showSnackBar(message, colour);
         });
 
-    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refreshKey, &QShortcut::activated, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
+    core::ui::addRefreshKey(this, [this] { _loadNomEgliseAndFideles(); });
 
     connect(m_search, &QLineEdit::textChanged, this, &ListeFidelesPage::_filterFideles);
     _loadNomEgliseAndFideles();

@@ -18,13 +18,14 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
@@ -69,9 +70,8 @@ QString decodeText(const QString& prefix, const core::Problem& problem)
 // problem.
 QString refusalText(const QString& prefix, const core::Problem& problem, const QString& fallback)
 {
-    const core::Outcome<std::optional<QString>> message =
-        core::readText(problem.answer, QStringLiteral("message"));
-    return message ? prefix + message.value().value_or(fallback) : decodeText(prefix, message.problem());
+    const core::Outcome<QString> words = core::textRefusalWords(problem, fallback);
+    return words ? prefix + words.value() : decodeText(prefix, words.problem());
 }
 
 const QString kDecoding = QStringLiteral("Erreur de décodage JSON: ");
@@ -87,11 +87,9 @@ const core::FailureTexts kListTexts{
     .shape = [](const core::Problem& p) { return decodeText(kDecoding, p); },
     .refused =
         [](const core::Problem& p) {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(p.answer, QStringLiteral("message"));
-            return message ? message.value().value_or(
-                                 QStringLiteral("Erreur lors de la récupération des visiteurs."))
-                           : decodeText(kDecoding, message.problem());
+            const core::Outcome<QString> words =
+                core::textRefusalWords(p, QStringLiteral("Erreur lors de la récupération des visiteurs."));
+            return words ? words.value() : decodeText(kDecoding, words.problem());
         },
 };
 
@@ -105,7 +103,7 @@ const core::FailureTexts kDeleteTexts{
         [](const core::Problem& p) {
             return refusalText(kDeleteFailure, p, QStringLiteral("Une erreur est survenue."));
         },
-    .write = true,
+    .deletion = true,
 };
 
 QString isoOrNull(const std::optional<QDate>& date)
@@ -193,6 +191,7 @@ ListeVisiteursDovuduzScreen::ListeVisiteursDovuduzScreen(QWidget* parent) : QWid
     connect(m_searchController, &QLineEdit::selectionChanged, this,
             &ListeVisiteursDovuduzScreen::noteSearchChange);
     m_searchValue = searchValue(m_searchController);
+    core::ui::addRefreshKey(this, [this] { _fetchWithCurrentFilters(); });
 
     _fetchVisiteurs();
 }
@@ -231,14 +230,24 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     const auto dateField = [&](const QString& hint, const QString& name, bool isDebut) {
         QLineEdit* field = headerField(hint, dates);
         field->setObjectName(name);
-        field->setReadOnly(true);
-        field->setCursor(Qt::PointingHandCursor);
-        QAction* pick = core::ui::fieldIcon(
-            field, theme::icon(QStringLiteral("calendar_today"), 20, Qt::white), QLineEdit::TrailingPosition,
+        auto* date = new core::ui::DateField(field, nullptr, [this, isDebut] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isDebut ? m_dateDebut : m_dateFin).value_or(QDate::currentDate());
+            options.firstDate = QDate(2000, 1, 1);
+            options.lastDate = QDate::currentDate();
+            options.primary = kTeal;
+            options.buttonColor = kTeal;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isDebut](const QDate& day) {
+            (isDebut ? m_dateDebut : m_dateFin) = day;
+            render();
+            _fetchWithCurrentFilters();
+        });
+        QAction* pick = date->addIcon(
+            theme::icon(QStringLiteral("calendar_today"), 20, Qt::white), QLineEdit::TrailingPosition,
             isDebut ? QStringLiteral("Choisir la date de début") : QStringLiteral("Choisir la date de fin"));
         pick->setToolTip(hint);
-        connect(pick, &QAction::triggered, this, [this, isDebut] { _selectDate(isDebut); });
-        field->installEventFilter(this);
         // Room for a whole date beside the calendar button, whatever else the row holds.
         field->setMinimumWidth(core::ui::lineEditWidthFor(field, QStringLiteral("00/00/0000"), fieldSides));
         dateRow->addWidget(field, 1);
@@ -428,24 +437,6 @@ void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
     painter.fillPath(core::ui::bottomRoundedPath(header->geometry(), 20), gradient);
 }
 
-bool ListeVisiteursDovuduzScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool dateField = watched == m_dateDebutController || watched == m_dateFinController;
-    if (dateField) {
-        const bool click = event->type() == QEvent::MouseButtonRelease;
-        bool key = false;
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            key = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
-        }
-        if (click || key) {
-            _selectDate(watched == m_dateDebutController);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ListeVisiteursDovuduzScreen::noteSearchChange()
 {
     // Typing, a move of the cursor or a new selection restarts the pause; focus coming back to
@@ -509,25 +500,6 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
             m_errorMessage = kListTexts.text(outcome.problem());
             render();
         });
-}
-
-void ListeVisiteursDovuduzScreen::_selectDate(bool isDebut)
-{
-    core::ui::DatePickerOptions options;
-    const std::optional<QDate>& chosen = isDebut ? m_dateDebut : m_dateFin;
-    options.initialDate = chosen.value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate();
-    options.primary = kTeal;
-    options.buttonColor = kTeal;
-    QPointer<ListeVisiteursDovuduzScreen> self(this);
-    core::ui::showDatePicker(this, options, [self, isDebut](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (isDebut ? self->m_dateDebut : self->m_dateFin) = *picked;
-        self->render();
-        self->_fetchWithCurrentFilters();
-    });
 }
 
 void ListeVisiteursDovuduzScreen::_clearDateFilters()

@@ -44,7 +44,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _fetchVisiteurs(const std::optional<QString>& nom = std::nullopt,
@@ -56,7 +55,6 @@ private:
     void _printList();
     void _addVisiteur();
     void _clearDateFilters();
-    void _selectDate(bool isDebut);
 
     QWidget* buildHeader();
     core::ui::LoadView* buildLoadView();

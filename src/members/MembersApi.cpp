@@ -97,13 +97,16 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
                     }
                     if (core::accepts(object, core::isJsonTrue(success)))
                         return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
-                    if (!message.isString()) {
+                    // A refusal in words (its message, else its error) is told in them; one that
+                    // says nothing breaks the forms' contract.
+                    const core::Problem refused = core::refusal(reply, object);
+                    if (!message.isString() && !core::refusalMessage(refused)) {
                         core::Problem problem =
                             core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de message."));
                         problem.answer = object;
                         return problem;
                     }
-                    return core::refusal(reply, object);
+                    return refused;
                 }));
         },
         options);

@@ -147,7 +147,7 @@ void ModificationDesFidelesPage::_modifierFidele()
             return;
         }
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
-            return QStringLiteral("Erreur: ") + core::refusalMessage(p).value_or(QString());
+            return QStringLiteral("Erreur: ") + core::refusalWords(p, core::unexplainedRefusalText());
         });
         noteSaveFailure(outcome.problem());
         showSnackBar(texts.text(outcome.problem()), false);

@@ -317,15 +317,13 @@ void SaisieDesCellulesPage::_submitForm()
             break;
         case core::ProblemKind::Status:
         case core::ProblemKind::Refused: {
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(problem.answer, QStringLiteral("message"));
-            if (!message) {
-                connectionFailure(message.problem().description);
+            const core::Outcome<QString> words = core::textRefusalWords(
+                problem, QStringLiteral("Erreur lors de l'enregistrement de la cellule."));
+            if (!words) {
+                connectionFailure(words.problem().description);
                 break;
             }
-            _showCustomSnackBar(
-                core::theme::kRedBright, QStringLiteral("error_outline"),
-                message.value().value_or(QStringLiteral("Erreur lors de l'enregistrement de la cellule.")));
+            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"), words.value());
             break;
         }
         }

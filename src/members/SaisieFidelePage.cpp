@@ -11,6 +11,7 @@
 #include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 
 #include "core/AppContext.h"
@@ -171,7 +172,7 @@ void SaisieFidelePage::_enregistrerFidele()
                 .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
             };
             static const core::FailureTexts messages = saveFailureTexts(
-                [](const core::Problem& p) { return core::refusalMessage(p).value_or(QString()); });
+                [](const core::Problem& p) { return core::refusalWords(p, core::unexplainedRefusalText()); });
             noteSaveFailure(outcome.problem());
             showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
         });
@@ -225,14 +226,11 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
     body->addWidget(ok, 0, Qt::AlignHCenter);
     column->addLayout(body);
 
-    core::ui::DialogOptions options;
-    options.barrierDismissible = false;
-    core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(anyWidgetOfWindow, card, options);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onDismiss = std::move(onDismiss)] {
-        dialog->finish(true);
-        if (onDismiss)
-            onDismiss();
-    });
+    core::ui::showResultBox(anyWidgetOfWindow, card, ok,
+                            [onDismiss = std::move(onDismiss)](const std::optional<QVariant>&) {
+                                if (onDismiss)
+                                    onDismiss();
+                            });
 }
 
 } // namespace members

@@ -11,11 +11,11 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -143,9 +143,17 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     pair(m_contactController, m_lieuHabitationController);
     m_dateVisiteController = field(QStringLiteral("Date de Visite (AAAA-MM-JJ)"),
                                    QStringLiteral("calendar_today"), QStringLiteral("dateVisiteField"));
-    m_dateVisiteController->edit()->setReadOnly(true);
-    m_dateVisiteController->edit()->setCursor(Qt::PointingHandCursor);
-    m_dateVisiteController->edit()->installEventFilter(this);
+    auto* date = new core::ui::DateField(m_dateVisiteController->edit(), m_dateVisiteController, [] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = QDate::currentDate();
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate::currentDate();
+        options.primary = kTeal;
+        options.buttonColor = kTeal;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this,
+            [this](const QDate& day) { m_dateVisiteController->setText(core::format::wireDate(day)); });
     m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
     // Its label is the longest: it stays whole above the date.
     m_dateVisiteController->setMinimumWidth(m_dateVisiteController->floatingLabelWidth());
@@ -237,37 +245,6 @@ void SaisieVisiteurDialog::resizeEvent(QResizeEvent* event)
     core::ui::DialogCard::resizeEvent(event);
     if (const QWidget* w = window(); w && w != this)
         m_chretien->setFixedWidth(qMax(160, int(w->width() * 0.28)));
-}
-
-bool SaisieVisiteurDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dateVisiteController->edit()) {
-        bool open = event->type() == QEvent::MouseButtonRelease;
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            open = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
-        }
-        if (open) {
-            _selectDate();
-            return true;
-        }
-    }
-    return core::ui::DialogCard::eventFilter(watched, event);
-}
-
-void SaisieVisiteurDialog::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate();
-    options.primary = kTeal;
-    options.buttonColor = kTeal;
-    QPointer<SaisieVisiteurDialog> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (self && picked)
-            self->m_dateVisiteController->setText(core::format::wireDate(*picked));
-    });
 }
 
 bool SaisieVisiteurDialog::validate()
@@ -371,12 +348,11 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
             .shape = [](const core::Problem& p) { return connection + p.description; },
             .refused =
                 [](const core::Problem& p) {
-                    const core::Outcome<std::optional<QString>> message =
-                        core::readText(p.answer, QStringLiteral("message"));
-                    if (!message)
-                        return connection + message.problem().description;
-                    return QStringLiteral("Erreur lors de l'enregistrement: ") +
-                           message.value().value_or(QStringLiteral("Une erreur inconnue est survenue."));
+                    const core::Outcome<QString> words =
+                        core::textRefusalWords(p, QStringLiteral("Une erreur inconnue est survenue."));
+                    if (!words)
+                        return connection + words.problem().description;
+                    return QStringLiteral("Erreur lors de l'enregistrement: ") + words.value();
                 },
             .write = true,
         };

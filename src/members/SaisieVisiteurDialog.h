@@ -32,11 +32,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _enregistrerVisiteur();
-    void _selectDate();
     bool validate();
     void setSaving(bool saving);
     void close();

@@ -17,7 +17,7 @@ constexpr int kChurchArrowRoom = kChurchArrowSize + 8;
 
 } // namespace
 
-ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
+ChurchPicker::ChurchPicker(QWidget* parent) : core::ui::ElidingComboBox(parent)
 {
     core::ui::takeWheelOnlyWithFocus(this);
     setObjectName(QStringLiteral("churchPicker"));
@@ -44,7 +44,7 @@ ChurchPicker::ChurchPicker(QWidget* parent) : QComboBox(parent)
 
 void ChurchPicker::paintEvent(QPaintEvent* event)
 {
-    QComboBox::paintEvent(event);
+    core::ui::ElidingComboBox::paintEvent(event);
     QPainter painter(this);
     const QPixmap arrow = core::theme::iconPixmap(QStringLiteral("arrow_drop_down"), kChurchArrowSize,
                                                   core::theme::kGrey700, devicePixelRatioF());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QComboBox>
+#include "core/ui/ChoiceField.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +10,8 @@
 namespace national {
 
 // The picker of a church, in the page's bar: a white rounded box with a city icon and a drop-down
-// arrow at its end.
-class ChurchPicker : public QComboBox {
+// arrow at its end. A name longer than the box ends with "…".
+class ChurchPicker : public core::ui::ElidingComboBox {
     Q_OBJECT
 public:
     explicit ChurchPicker(QWidget* parent = nullptr);

@@ -7,9 +7,9 @@
 #include "core/format/PlainText.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FieldIcon.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Theme.h"
 #include "national/ChurchNames.h"
 #include "national/ChurchPicker.h"
@@ -39,12 +39,11 @@ std::optional<QString> attendanceSessionChurch()
     return session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
 }
 
-// Opens the picker on a click anywhere on the read-only field but its clear button, which it keeps
-// inside the field at its end.
-class AttendanceDateClick : public QObject {
+// Keeps the date field's clear button inside the field at its end.
+class AttendanceClearPlace : public QObject {
 public:
-    AttendanceDateClick(QLineEdit* field, QToolButton* clear, std::function<void()> open)
-        : QObject(field), m_field(field), m_clear(clear), m_open(std::move(open))
+    AttendanceClearPlace(QLineEdit* field, QToolButton* clear)
+        : QObject(field), m_field(field), m_clear(clear)
     {
         field->installEventFilter(this);
     }
@@ -52,22 +51,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize)
             m_clear->move(m_field->width() - m_clear->width() - 4,
                           (m_field->height() - m_clear->height()) / 2);
-            return false;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_open();
-            return true;
-        }
         return false;
     }
 
 private:
     QLineEdit* m_field;
     QToolButton* m_clear;
-    std::function<void()> m_open;
 };
 
 QWidget* attendanceDetail(const QString& label, const QString& value, const QString& icon,
@@ -106,12 +98,20 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     band->setSpacing(12);
     m_dateField = new QLineEdit(bar);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    m_dateField->setReadOnly(true);
-    m_dateField->setFocusPolicy(Qt::NoFocus);
     m_dateField->setPlaceholderText(QStringLiteral("Date"));
     m_dateField->setAccessibleName(QStringLiteral("Date"));
-    core::ui::fieldIcon(m_dateField, theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple),
-                        QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
+    auto* date = new core::ui::DateField(m_dateField, nullptr, [this] {
+        const QDate today = QDate::currentDate();
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_selectedDate.value_or(today);
+        options.firstDate = QDate(today.year() - 5, 1, 1);
+        options.lastDate = today;
+        options.primary = kDeepPurple;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) { setDay(day); });
+    date->addIcon(theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple), QLineEdit::LeadingPosition,
+                  QStringLiteral("Choisir la date"));
     m_dateField->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
     m_clearDate = new QToolButton(m_dateField);
@@ -125,7 +125,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     m_clearDate->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_dateField->setTextMargins(0, 0, m_clearDate->width(), 0);
     connect(m_clearDate, &QToolButton::clicked, this, [this] { setDay(std::nullopt); });
-    new AttendanceDateClick(m_dateField, m_clearDate, [this] { _selectDate(); });
+    new AttendanceClearPlace(m_dateField, m_clearDate);
     // The two boxes share the band equally.
     band->addWidget(m_dateField, 1);
     m_picker = new ChurchPicker(bar);
@@ -240,21 +240,6 @@ void ListeEffectifsScreenBN::setDay(const std::optional<QDate>& day)
     m_selectedDate = day;
     m_dateField->setText(day ? core::format::frenchDate(*day) : QString());
     _fetchEffectifs();
-}
-
-void ListeEffectifsScreenBN::_selectDate()
-{
-    const QDate today = QDate::currentDate();
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_selectedDate.value_or(today);
-    options.firstDate = QDate(today.year() - 5, 1, 1);
-    options.lastDate = today;
-    options.primary = kDeepPurple;
-    core::ui::showDatePicker(this, options,
-                             [self = QPointer<ListeEffectifsScreenBN>(this)](std::optional<QDate> day) {
-                                 if (self && day)
-                                     self->setDay(day);
-                             });
 }
 
 void ListeEffectifsScreenBN::_fetchEffectifs()

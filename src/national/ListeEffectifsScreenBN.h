@@ -44,7 +44,6 @@ public:
 
 private:
     void _fetchEglisesLocales();
-    void _selectDate();
     void refresh();
     QWidget* _buildEffectifItem(const Effectif& record);
 

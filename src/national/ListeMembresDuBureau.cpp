@@ -69,8 +69,21 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
 
 QString ListeMembresDuBureau::title() const
 {
+    // The count tells about a list that loaded: beside a failure, or while loading, the title alone.
+    if (!m_body->showsLoadedList())
+        return QStringLiteral("Membres du Comité");
     return QStringLiteral("Membres du Comité (") + QString::number(m_filteredMembres.size()) +
            QStringLiteral(")");
+}
+
+void ListeMembresDuBureau::showTitle()
+{
+    if (m_body->showsLoadedList())
+        m_title->setText(QStringLiteral("Membres du Comité (<span style=\"color:#FFD54F;\">%1</span>)")
+                             .arg(m_filteredMembres.size()));
+    else
+        m_title->setText(QStringLiteral("Membres du Comité"));
+    m_title->setAccessibleName(title());
 }
 
 void ListeMembresDuBureau::resizeEvent(QResizeEvent* event)
@@ -134,9 +147,12 @@ void ListeMembresDuBureau::_filterMembres()
 
 void ListeMembresDuBureau::showBody(bool animate)
 {
-    m_title->setText(QStringLiteral("Membres du Comité (<span style=\"color:#FFD54F;\">%1</span>)")
-                         .arg(m_filteredMembres.size()));
-    m_title->setAccessibleName(title());
+    showView(animate);
+    showTitle();
+}
+
+void ListeMembresDuBureau::showView(bool animate)
+{
     if (m_isLoading) {
         m_body->showSkeleton();
         return;
@@ -229,8 +245,12 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
             end(false);
             switch (problem.kind) {
             case core::ProblemKind::Transport:
-                snack(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."),
+                snack(core::deleteFailureText(
+                          problem, QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.")),
                       theme::kRedBright);
+                // It may have been deleted all the same: the list shows what the server holds.
+                if (core::mayHaveBeenWritten(problem))
+                    _fetchData();
                 break;
             case core::ProblemKind::Status:
                 snack(QStringLiteral("Erreur de communication avec le serveur."), theme::kRedBright);

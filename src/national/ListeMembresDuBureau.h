@@ -27,6 +27,7 @@ public:
 
     CardListBody* body() const { return m_body; }
     const QList<MembreBureau>& filtered() const { return m_filteredMembres; }
+    // "Membres du Comité (n)" beside a list that loaded, "Membres du Comité" otherwise.
     QString title() const;
     bool isLoading() const { return m_isLoading; }
 
@@ -42,6 +43,8 @@ protected:
 private:
     void _filterMembres();
     void showBody(bool animate);
+    void showView(bool animate);
+    void showTitle();
     void snack(const QString& message, const QColor& colour);
 
     api::Bureau m_bureau;

@@ -4,6 +4,7 @@
 #include "core/backend/Json.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
 #include "national/NationalKit.h"
@@ -84,10 +85,9 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
         auto* mark = new QLabel(card);
         mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, card->devicePixelRatioF()));
         line->addWidget(mark);
-        QLabel* label =
-            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(label, 1);
+        // One line, ended with "…" when longer than the card is wide.
+        line->addWidget(
+            core::ui::elidedLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card), 1);
         column->addLayout(line);
     }
     row->addLayout(column, 1);

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/OutlinedField.h"
@@ -311,10 +312,10 @@ QWidget* SearchPage::card(const SearchResult& result)
         auto* mark = new QLabel(card);
         mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, devicePixelRatioF()));
         box->addWidget(mark);
-        QLabel* label =
-            core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card);
+        // One line, ended with "…" when longer than the card is wide.
+        auto* label =
+            core::ui::elidedLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, card);
         label->setObjectName(objectName);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         box->addWidget(label, 1);
         column->addLayout(box);
     };

@@ -28,8 +28,8 @@ const QColor kYouthWomen(0xFFE91E63);
 
 } // namespace
 
-TableauDeBord::TableauDeBord(const QString& churchName, QWidget* parent)
-    : QWidget(parent), m_churchName(churchName)
+TableauDeBord::TableauDeBord(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("TableauDeBord"));
     m_figures = YouthDashboardData::empty().figures;
@@ -182,15 +182,17 @@ QWidget* TableauDeBord::_buildDashboardCard(const QString& icon, const QColor& c
     return card;
 }
 
-void TableauDeBord::setChurchName(const QString& churchName)
+void TableauDeBord::setChurch(const core::SessionChurch& church)
 {
-    m_churchName = churchName;
+    m_church = church;
     m_title->setText(title());
 }
 
 QString TableauDeBord::title() const
 {
-    return QStringLiteral("Tableau de Bord - ") + m_churchName;
+    const QString shown = m_church.name().value_or(m_church.isLoading() ? QStringLiteral("Chargement...")
+                                                                        : QStringLiteral("Non spécifié"));
+    return QStringLiteral("Tableau de Bord - ") + shown;
 }
 
 qint64 TableauDeBord::figure(const QString& key) const

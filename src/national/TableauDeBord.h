@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include "core/ui/LatestRequest.h"
 
 #include <QList>
@@ -23,9 +25,9 @@ namespace national {
 class TableauDeBord : public QWidget {
     Q_OBJECT
 public:
-    explicit TableauDeBord(const QString& churchName, QWidget* parent = nullptr);
+    explicit TableauDeBord(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    void setChurchName(const QString& churchName);
+    void setChurch(const core::SessionChurch& church);
     QString title() const;
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
@@ -46,7 +48,7 @@ private:
                                  QLabel** value);
     QWidget* _buildLegendItem(const QColor& colour, const QString& label, QLabel** share);
 
-    QString m_churchName;
+    core::SessionChurch m_church;
     core::ui::LatestRequest m_request;
     QList<QPair<QString, std::optional<qint64>>> m_figures;
     double m_total = 0;

@@ -42,8 +42,8 @@ const StatsCardLook kStatsCards[] = {
 
 } // namespace
 
-TableauDeBordScreenBN::TableauDeBordScreenBN(const QString& churchName, QWidget* parent)
-    : QWidget(parent), m_churchName(churchName)
+TableauDeBordScreenBN::TableauDeBordScreenBN(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("TableauDeBordScreenBN"));
     auto* outer = new QVBoxLayout(this);
@@ -88,11 +88,11 @@ void TableauDeBordScreenBN::resizeEvent(QResizeEvent* event)
         card->setFixedHeight(qMax(80, int(cardWidth / 2.5)));
 }
 
-void TableauDeBordScreenBN::setChurchName(const QString& churchName)
+void TableauDeBordScreenBN::setChurch(const core::SessionChurch& church)
 {
-    if (churchName == m_churchName)
+    if (church == m_church)
         return;
-    m_churchName = churchName;
+    m_church = church;
     _fetchData();
 }
 
@@ -124,7 +124,8 @@ void TableauDeBordScreenBN::_fetchData()
     const std::optional<QString> typeAdmin =
         session ? session->value(core::SessionStore::kTypeAdmin) : std::nullopt;
     const quint64 ticket = m_request.start();
-    if (!core::isUsableChurchName(m_churchName) || !typeAdmin) {
+    const std::optional<QString> churchName = m_church.name();
+    if (!churchName || !typeAdmin) {
         core::diag(QStringLiteral("DEBUG: churchName ou typeAdmin est vide ou en chargement. Utilisation des "
                                   "valeurs par défaut."));
         m_request.finish(ticket);
@@ -133,7 +134,7 @@ void TableauDeBordScreenBN::_fetchData()
     }
     show(QStringLiteral("..."));
     api::tableauDeBordBn(
-        m_churchName, *typeAdmin, this, [this, ticket] { return m_request.finish(ticket); },
+        *churchName, *typeAdmin, this, [this, ticket] { return m_request.finish(ticket); },
         [this](const core::Outcome<BasicDashboardData>& totals) {
             if (totals) {
                 show(totals.value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include "core/ui/LatestRequest.h"
 #include "national/BasicDashboardData.h"
 
@@ -18,11 +20,11 @@ namespace national {
 class TableauDeBordScreenBN : public QWidget {
     Q_OBJECT
 public:
-    explicit TableauDeBordScreenBN(const QString& churchName, QWidget* parent = nullptr);
+    explicit TableauDeBordScreenBN(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    QString churchName() const { return m_churchName; }
-    // A name that differs from the one held loads the totals again.
-    void setChurchName(const QString& churchName);
+    const core::SessionChurch& church() const { return m_church; }
+    // A church that differs from the one held loads the totals again.
+    void setChurch(const core::SessionChurch& church);
     // The eight values shown, in card order.
     QStringList shownValues() const;
 
@@ -36,7 +38,7 @@ private:
     QWidget* _buildStatCard(const QString& title, const QString& icon, const QColor& start,
                             const QColor& end);
 
-    QString m_churchName;
+    core::SessionChurch m_church;
     core::ui::LatestRequest m_request;
     QList<core::ui::StatCard*> m_cards;
 };

@@ -7,12 +7,12 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/Theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace shared {
@@ -53,8 +53,9 @@ core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::Statu
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) {
         return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-            return core::Outcome<ActionReply>(ActionReply{
-                core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))), message});
+            if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+                return core::Outcome<ActionReply>(core::refusal(reply, object));
+            return core::Outcome<ActionReply>(ActionReply{message});
         });
     });
 }
@@ -66,10 +67,10 @@ core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
             core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
         const core::Outcome<std::optional<QString>> message =
             core::readText(object, QStringLiteral("message"));
-        if (message)
-            return ActionReply{accepted, message.value()};
         if (accepted)
-            return ActionReply{true, std::nullopt};
+            return ActionReply{message ? message.value() : std::optional<QString>()};
+        if (message)
+            return core::refusal(reply, object);
         core::Problem unreadable = core::refusal(reply, object);
         unreadable.description = message.problem().description;
         return unreadable;
@@ -96,9 +97,7 @@ TextAreaField::TextAreaField(const QString& label, const QString& hint, const QS
                                             core::theme::kSecondaryText, this),
                        1);
     column->addLayout(heading);
-    m_edit = new QPlainTextEdit(this);
-    m_edit->setPlaceholderText(hint);
-    m_edit->setAccessibleName(label);
+    m_edit = new core::ui::MultiLineField(label, hint, this);
     m_edit->setFont(core::theme::font(core::theme::kRoboto, 15));
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1;"
                                          " border-radius: 8px; padding: 6px; }"

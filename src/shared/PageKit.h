@@ -36,18 +36,19 @@ using Wanted = std::function<bool()>;
 // any other type (a reply that breaks the contract).
 core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
 
-// What a save or delete reply says: whether it was accepted (core::accepts, with `success` JSON true
-// as the endpoint's own flag), and its message.
+// What an accepted save or delete reply says: its message. A refusal is never one: it is a Refused
+// problem, whose words core::refusalWords reads.
 struct ActionReply {
-    bool success = false;
     std::optional<QString> message;
 };
-// The reply's object read as an ActionReply; a problem when it is no object or breaks the contract.
+// The reply's object read as an ActionReply when it accepts the call (core::accepts, with `success`
+// JSON true as the endpoint's own flag), else a Refused problem; a problem when it is no object or
+// breaks the contract.
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
                                            core::StatusCheck check = core::StatusCheck::Before);
-// An envelope of a 200 answer read as an ActionReply, accepted as readActionReply says. On an
-// accepted answer a `message` that is not text reads as none; on a refused one it is a Refused problem
-// whose description says why the words cannot be read.
+// An envelope of a 200 answer read as readActionReply reads it. On an accepted answer a `message`
+// that is not text reads as none; on a refused one the Refused problem's description says why its
+// words cannot be read.
 core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply);
 
 // A labelled multi-line text with an error line under it, for FormRules.

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace shells {
 
@@ -49,42 +50,24 @@ int DashboardMenuEntry::labelRoom(int width) const
     return width - 2 * m_look.horizontalPadding - kIconSize - kIconGap - chevron;
 }
 
-int DashboardMenuEntry::labelLines(int room) const
+QString DashboardMenuEntry::shownLabel() const
 {
-    const QFontMetrics metrics(labelFont());
-    if (metrics.horizontalAdvance(text()) <= room)
-        return 1;
-    return metrics.boundingRect(QRect(0, 0, qMax(1, room), 10000), Qt::TextWordWrap, text()).height() >
-                   metrics.lineSpacing()
-               ? 2
-               : 1;
+    return QFontMetrics(labelFont()).elidedText(text(), Qt::ElideRight, qMax(0, labelRoom(width())));
 }
 
-int DashboardMenuEntry::heightForWidth(int width) const
-{
-    const QFontMetrics metrics(labelFont());
-    const int lines = labelLines(labelRoom(width));
-    return qMax(kIconSize, metrics.height() + (lines - 1) * metrics.lineSpacing()) +
-           2 * m_look.verticalPadding;
-}
-
-// As wide as the label needs to show whole, on one line or, for a label of several words, on two;
-// as high as one line. The menu gives each entry the height its width asks for.
 QSize DashboardMenuEntry::sizeHint() const
 {
-    const QFontMetrics metrics(labelFont());
-    const QString label = text();
-    const int oneLine = metrics.horizontalAdvance(label);
-    int needed = oneLine;
-    for (qsizetype at = label.indexOf(u' '); at > 0; at = label.indexOf(u' ', at + 1))
-        needed = qMin(needed, qMax(metrics.horizontalAdvance(label.left(at)),
-                                   metrics.horizontalAdvance(label.mid(at + 1))));
-    return {needed - labelRoom(0), heightForWidth(oneLine - labelRoom(0))};
+    // The advance is fractional and eliding measures it unrounded: a width rounded down would cut the
+    // last letter of a label given exactly what it asked for.
+    const int labelWidth = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(text())) + 1;
+    return {labelWidth - labelRoom(0),
+            qMax(kIconSize, QFontMetrics(labelFont()).height()) + 2 * m_look.verticalPadding};
 }
 
 QSize DashboardMenuEntry::minimumSizeHint() const
 {
-    return {-labelRoom(0), sizeHint().height()};
+    return {QFontMetrics(labelFont()).horizontalAdvance(QString(QChar(0x2026))) - labelRoom(0),
+            sizeHint().height()};
 }
 
 void DashboardMenuEntry::enterEvent(QEnterEvent* event)
@@ -138,31 +121,10 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
                                                                 m_look.highlightIcon, devicePixelRatioF()));
     }
 
-    const QFont font = labelFont();
-    painter.setFont(font);
+    painter.setFont(labelFont());
     painter.setPen(m_highlighted ? m_look.highlightLabel : QColor(255, 255, 255, 217));
     const QRect textRect = content.adjusted(kIconSize + kIconGap, 0, -chevronRoom, 0);
-    const QFontMetrics metrics(font);
-    if (labelLines(textRect.width()) == 1) {
-        const QString shown = metrics.elidedText(text(), Qt::ElideRight, textRect.width());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-        return;
-    }
-    // Two lines: as many words as fit on the first, the rest on the second, ended with "…" when
-    // even that is too long.
-    const QString label = text();
-    qsizetype cut = label.size();
-    while (cut > 0 && metrics.horizontalAdvance(label.left(cut)) > textRect.width())
-        cut = label.lastIndexOf(u' ', cut - 1);
-    if (cut <= 0)
-        cut = label.indexOf(u' ') > 0 ? label.indexOf(u' ') : label.size();
-    const QString first = metrics.elidedText(label.left(cut), Qt::ElideRight, textRect.width());
-    const QString second = metrics.elidedText(label.mid(cut).trimmed(), Qt::ElideRight, textRect.width());
-    const int top = textRect.center().y() - (metrics.height() + metrics.lineSpacing()) / 2;
-    painter.drawText(QRect(textRect.left(), top, textRect.width(), metrics.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, first);
-    painter.drawText(QRect(textRect.left(), top + metrics.lineSpacing(), textRect.width(), metrics.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, second);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shownLabel());
 }
 
 } // namespace shells

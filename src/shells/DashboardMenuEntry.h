@@ -21,8 +21,8 @@ struct MenuEntryLook {
 };
 
 // One entry of a shell's side menu or treasury dialog: an icon and a label on the menu's colour;
-// the entry of the page shown stands out as its look says. A label too long for the menu's width
-// goes on to a second line rather than losing its end.
+// the entry of the page shown stands out as its look says. The label keeps to one line: one too long
+// for the menu's width ends with "…", and a screen reader still says it whole.
 class DashboardMenuEntry : public QAbstractButton {
     Q_OBJECT
 public:
@@ -36,10 +36,12 @@ public:
     // True while the entry ends with its chevron: highlighted, in a menu whose look has one.
     bool showsChevron() const { return m_highlighted && m_look.highlightChevron; }
 
+    // The label as painted at the entry's width: whole, or cut and ended with "…".
+    QString shownLabel() const;
+
+    // As wide as the whole label needs; it can be narrower down to the icon and the "…".
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,8 +52,6 @@ private:
     QFont labelFont() const;
     // The room the label has in an entry `width` wide.
     int labelRoom(int width) const;
-    // How many lines the label takes in `room` (at most two; the second ends with "…" if need be).
-    int labelLines(int room) const;
 
     QString m_icon;
     int m_pageIndex;

@@ -29,14 +29,9 @@ namespace shells {
 
 namespace {
 
-template <typename Page> QWidget* youthAdmin(const QString&)
+template <typename Page> QWidget* youthAdmin(const core::SessionChurch&)
 {
     return new Page(QStringLiteral("admin"));
-}
-
-template <typename Page> void youthChurch(QWidget* page, const QString& church)
-{
-    static_cast<Page*>(page)->setEgliseLocale(church);
 }
 
 constexpr auto kYouthTreasury = ShellPage::Treasury;
@@ -45,10 +40,10 @@ constexpr auto kYouthMenu = ShellPage::SideMenu;
 const ShellPage kYouthPages[] = {
     {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
      churchPage<youth::TableauDeBordScreenYULMARO>, kYouthMenu,
-     tellChurchName<youth::TableauDeBordScreenYULMARO>},
+     tellChurch<youth::TableauDeBordScreenYULMARO>},
     {u"Les Jeunes", u"people", u"Gestion des Jeunes", plainPage<youth::ListeJeunesPageYULMARO>},
     {u"Jeunes/Groupe", u"group_work", u"Jeunes par Groupe", churchPage<youth::ListeJeunesParGroupePage>,
-     kYouthMenu, youthChurch<youth::ListeJeunesParGroupePage>},
+     kYouthMenu, tellChurch<youth::ListeJeunesParGroupePage>},
     {u"Bureau de jeunesse", u"corporate_fare", u"Membres du Bureau de Jeunesse",
      plainPage<youth::ListeMembresBureauYULMARO>},
     {u"Les activités", u"event_note", u"Gestion des Activités",
@@ -59,7 +54,7 @@ const ShellPage kYouthPages[] = {
     {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux",
      plainPage<youth::ListeCasSocialDovuduzScreenYULMARO>},
     {u"Groupes", u"groups", u"Gestion des Groupes", churchPage<youth::GroupListPage>, kYouthMenu,
-     youthChurch<youth::GroupListPage>},
+     tellChurch<youth::GroupListPage>},
     {u"Publications", u"campaign", u"Gestion des Publications",
      plainPage<youth::ListePublicationsDovuduzScreenYULMARO>},
     {u"Réunions", u"meeting_room", u"Gestion des Réunions",
@@ -67,7 +62,7 @@ const ShellPage kYouthPages[] = {
     {u"Types cotisation", u"payments", u"Types Cotisation",
      plainPage<youth::ListeTypesCotisationScreenYULMARODovuduz>, kYouthTreasury},
     {u"Cotisation", u"card_giftcard", u"Gestion des Cotisations", churchPage<youth::ListeCotisationsScreen>,
-     kYouthTreasury, youthChurch<youth::ListeCotisationsScreen>},
+     kYouthTreasury, tellChurch<youth::ListeCotisationsScreen>},
     {u"Dépenses", u"money_off", u"Gestion des Dépenses", plainPage<youth::ListeDepensesScreenYULMARO>,
      kYouthTreasury},
     {u"Catégories de Dépenses", u"category", u"Catégories de Dépenses",
@@ -93,6 +88,7 @@ ShellLook youthLook()
     look.treasuryCard = QColor(0xFF283593); // indigo 800
     look.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     look.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
+    look.logoutFilled = true;
     look.highlightTreasury = true;
     look.menuEntry.outlinedIcons = true;
     look.menuEntry.highlightFill = core::theme::withOpacity(Qt::white, 0.15);
@@ -101,12 +97,11 @@ ShellLook youthLook()
     look.menuEntry.highlightLabel = Qt::white;
     look.menuEntry.highlightWeight = QFont::Bold;
     look.menuEntry.highlightChevron = true;
-    // Twelve entries in a window 800 px high without scrolling, and the longest labels whole beside
-    // the chevron of the page shown.
+    // Twelve entries in a window 800 px high without scrolling, and room for the labels beside the
+    // chevron of the page shown.
     look.menuEntry.horizontalPadding = 12;
     look.menuEntry.verticalPadding = 10;
     look.buildAtOnce = true;
-    look.pendingChurch = QStringLiteral("Chargement...");
     look.churchPlaceholder = QStringLiteral("Nom de l'Église");
     look.churchReadLine = QStringLiteral("DashboardScreen - Nom de l'église récupéré: ");
     return look;

@@ -44,7 +44,6 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     style.logoutIconColor = core::theme::kRed;
     style.logoutTooltip = QStringLiteral("Se déconnecter");
     style.buildAtOnce = true;
-    style.pendingChurch = QStringLiteral("Chargement...");
     style.churchPlaceholder = QStringLiteral("Nom de l'Église");
     style.churchReadLine = QStringLiteral("DashboardScreen - Nom de l'église récupéré: ");
     style.logoutTitle = QStringLiteral("Confirmation de déconnexion");
@@ -69,7 +68,7 @@ constexpr std::array<ShellPage, OwnCount + 6> bureauPages(const char16_t* person
     std::array<ShellPage, OwnCount + 6> pages{};
     std::size_t at = 0;
     pages[at++] = {u"Tableau de Bord",    u"dashboard",        u"Tableau de Bord Principal",
-                   churchPage<Dashboard>, ShellPage::SideMenu, tellChurchName<Dashboard>};
+                   churchPage<Dashboard>, ShellPage::SideMenu, tellChurch<Dashboard>};
     pages[at++] = {personsLabel, u"people_outline", u"Gestion des Fidèles", plainPage<Persons>};
     for (const ShellPage& page : own)
         pages[at++] = page;

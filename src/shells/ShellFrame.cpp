@@ -45,7 +45,6 @@ public:
 
 constexpr int kAppBarHeight = 56;
 const QColor kPrimary(0xFF65558F);
-const QString kNoChurch = QStringLiteral("Non spécifié");
 
 QString text(const char16_t* utf16)
 {
@@ -177,7 +176,7 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, 
 
     if (m_look.buildAtOnce) {
         m_churchLabel->setText(m_look.churchPlaceholder);
-        buildPages(m_look.pendingChurch);
+        buildPages(core::SessionChurch::loading());
     }
     refresh();
     // The church name is read once the shell is in place; the menu already works meanwhile.
@@ -196,7 +195,7 @@ void ShellFrame::_loadEgliseLocale()
         if (m_nomEglise)
             m_churchLabel->setText(*m_nomEglise);
         // Read now: a session without a church is told so, never kept waiting for one.
-        const QString church = m_nomEglise.value_or(kNoChurch);
+        const core::SessionChurch church = core::SessionChurch::fromSession(m_nomEglise);
         for (int index = 0; index < int(m_table.size()); ++index) {
             if (m_table[index].setChurch && m_table[index].make)
                 m_table[index].setChurch(m_pages->widget(index), church);
@@ -204,11 +203,11 @@ void ShellFrame::_loadEgliseLocale()
         return;
     }
     m_churchLabel->setText(m_nomEglise.value_or(QString()));
-    buildPages(m_nomEglise.value_or(kNoChurch));
+    buildPages(core::SessionChurch::fromSession(m_nomEglise));
     refresh();
 }
 
-void ShellFrame::buildPages(const QString& church)
+void ShellFrame::buildPages(const core::SessionChurch& church)
 {
     m_pages = new PageStack(m_content);
     m_pages->setObjectName(QStringLiteral("pageStack"));
@@ -269,8 +268,9 @@ void ShellFrame::refresh()
         m_treasury->setHighlighted(m_selectedIndex >= 0 && m_selectedIndex < int(m_table.size()) &&
                                    m_table[m_selectedIndex].place == ShellPage::Treasury);
     // In a low window the menu scrolls: the entry of the page shown is brought into view (a page
-    // chosen from the treasury dialog lights "Trésorerie", at the menu's foot).
-    if (m_drawerScroll) {
+    // chosen from the treasury dialog lights "Trésorerie", at the menu's foot). Not before the menu
+    // is on screen: laid out at no size yet, it would be scrolled for good past its first entry.
+    if (m_drawerScroll && m_drawerScroll->isVisible()) {
         QList<DashboardMenuEntry*> entries = m_entries;
         if (m_treasury)
             entries.append(m_treasury);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
 #include "core/ui/Theme.h"
 #include "shells/DashboardMenuEntry.h"
 
@@ -23,8 +24,8 @@ class ElidedLabel;
 namespace shells {
 
 // One page of a shell, as its menu shows it: the entry's label and Material icon, the app-bar title
-// while it is shown, and how to build it from the church name (or "Non spécifié"). A page sits in
-// the side menu or in the treasury dialog; its index is its place in the shell's table.
+// while it is shown, and how to build it from the session church. A page sits in the side menu or in
+// the treasury dialog; its index is its place in the shell's table.
 struct ShellPage {
     enum Place { SideMenu, Treasury, Nowhere };
 
@@ -32,28 +33,34 @@ struct ShellPage {
     const char16_t* icon;
     const char16_t* title;
     // Null: the index has no page, and its content area stays empty.
-    QWidget* (*make)(const QString& church);
+    QWidget* (*make)(const core::SessionChurch& church);
     Place place = SideMenu;
     // For a shell that builds its pages before the church is known: hands a built page the church
     // once it has been read. Null for a page that does not take it.
-    void (*setChurch)(QWidget* page, const QString& church) = nullptr;
+    void (*setChurch)(QWidget* page, const core::SessionChurch& church) = nullptr;
 };
 
 // The ways a table builds its pages: without the church, or told which church it shows.
-template <typename Page> QWidget* plainPage(const QString&)
+template <typename Page> QWidget* plainPage(const core::SessionChurch&)
 {
     return new Page;
 }
 
-template <typename Page> QWidget* churchPage(const QString& church)
+template <typename Page> QWidget* churchPage(const core::SessionChurch& church)
 {
     return new Page(church);
 }
 
-// Hands a page built before the church was read its name (ShellPage::setChurch).
-template <typename Page> void tellChurchName(QWidget* page, const QString& church)
+// A page built once the church has been read that takes its name, "Non spécifié" for none.
+template <typename Page> QWidget* churchNamePage(const core::SessionChurch& church)
 {
-    static_cast<Page*>(page)->setChurchName(church);
+    return new Page(church.name().value_or(QStringLiteral("Non spécifié")));
+}
+
+// Hands a page built before the church was read the church (ShellPage::setChurch).
+template <typename Page> void tellChurch(QWidget* page, const core::SessionChurch& church)
+{
+    static_cast<Page*>(page)->setChurch(church);
 }
 
 // How one shell looks and starts; the defaults are the local church's.
@@ -71,10 +78,10 @@ struct ShellLook {
     QString logoutTitle = QStringLiteral("Confirmation");
     QString logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");
     bool logoutFilled = false; // the dialog's "Déconnexion" on a red fill
-    // Build every page at once with `pendingChurch` and hand them the church when it has been read
-    // (through ShellPage::setChurch); otherwise a progress ring shows until the pages are built.
+    // Build every page at once, the church still being read, and hand them the church when it has
+    // been read (through ShellPage::setChurch); otherwise a progress ring shows until the pages are
+    // built.
     bool buildAtOnce = false;
-    QString pendingChurch;
     QString churchPlaceholder;      // the menu header's text while the church has not been read
     QString churchReadLine;         // printed before the church read, when not empty
     bool highlightTreasury = false; // "Trésorerie" lights up while one of its pages is selected
@@ -131,7 +138,7 @@ private:
                                         QWidget* parent);
     void _onTreasurySubItemTapped(int index, QWidget* dialogContent);
 
-    void buildPages(const QString& church);
+    void buildPages(const core::SessionChurch& church);
     void refresh();
     void placeShadows();
     void showTitle();

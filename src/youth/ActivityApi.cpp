@@ -149,9 +149,10 @@ core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusC
                 core::readText(answer, QStringLiteral("message"));
             if (!message)
                 return core::shapeProblem(reply, message.problem().description);
-            return Verdict{core::accepts(answer, *reply.status == 200 && core::isJsonTrue(answer.value(
-                                                                             QStringLiteral("success")))),
-                           message.value()};
+            if (!core::accepts(answer, *reply.status == 200 &&
+                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
+                return core::refusal(reply, answer);
+            return Verdict{message.value()};
         });
 }
 
@@ -160,9 +161,10 @@ core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusC
 core::Outcome<Verdict> readProgrammeVerdict(const core::Reply& reply, const QString& notBoolean)
 {
     return readVerdictAnswer(reply, core::StatusCheck::Before, notBoolean)
-        .then([](const QJsonObject& answer) -> core::Outcome<Verdict> {
-            return Verdict{core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))),
-                           core::textForm(answer.value(QStringLiteral("message")))};
+        .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
+            if (!core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))))
+                return core::refusal(reply, answer);
+            return Verdict{core::textForm(answer.value(QStringLiteral("message")))};
         });
 }
 

@@ -70,8 +70,8 @@ struct Programme {
 //
 // Every script answers an object with a boolean `success` (a Shape problem otherwise, described by
 // the text each call names). A list refused with `success` false is a Refused problem whose words
-// core::refusalMessage gives; a save or delete answers a Verdict, whatever `success` says, and is
-// done only when core::accepts its answer (an `error`, or `success` "false", refuses it too).
+// core::refusalWords reads; a save or delete answers a Verdict only when core::accepts its answer
+// (an `error`, or `success` "false", refuses it too), and is a Refused problem otherwise.
 namespace youth::activities {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;

@@ -103,27 +103,6 @@ private:
     QString m_hint;
 };
 
-class ActivityClickFilter : public QObject {
-public:
-    ActivityClickFilter(std::function<void()> onClick, QObject* parent)
-        : QObject(parent), m_onClick(std::move(onClick))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_onClick();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
 core::ui::FieldStyle activityFieldStyle()
 {
     core::ui::FieldStyle style;
@@ -211,13 +190,6 @@ core::ui::ChoiceField* activityChoice(const QString& label, const QString& icon,
     look.labelAlwaysAbove = true;
     return new core::ui::ChoiceField(label, icon, core::ui::ChoiceField::sameValues(choices), look, hint,
                                      parent);
-}
-
-void openOnClick(core::ui::FilledTextField* field, std::function<void()> onClick)
-{
-    field->edit()->setReadOnly(true);
-    field->edit()->setCursor(Qt::PointingHandCursor);
-    field->edit()->installEventFilter(new ActivityClickFilter(std::move(onClick), field));
 }
 
 core::ui::OverlayDialog* openActivityFormDialog(QWidget* from, const QString& title, QWidget* form,

@@ -52,8 +52,6 @@ core::ui::FilledTextField* activityField(const QString& label, const QString& ic
 // The same box around a drop-down.
 core::ui::ChoiceField* activityChoice(const QString& label, const QString& icon, const QStringList& choices,
                                       const QString& hint, QWidget* parent);
-// Makes a field read-only; a click into it runs `onClick` (a picker).
-void openOnClick(core::ui::FilledTextField* field, std::function<void()> onClick);
 
 // A form in a dialog titled `title`, its content scrolling in a box of the given fractions of the
 // window, with one action "Annuler" in `cancelColor` that closes it. A click beside it closes it too.

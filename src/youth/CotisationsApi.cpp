@@ -58,8 +58,7 @@ qint64 duesIntegerFromText(const QJsonObject& object, const QString& key)
 
 QString duesMessage(const QJsonObject& object, const QString& fallback)
 {
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    return message.isString() ? message.toString() : fallback;
+    return core::answerWords(object).value_or(fallback);
 }
 
 // A problem of this service: `reason` is its message, whatever its kind.
@@ -71,6 +70,7 @@ core::Problem duesProblem(const core::Reply& reply, core::ProblemKind kind, cons
     problem.failure = reply.failure;
     problem.errorText = reply.errorText;
     problem.timedOut = reply.timedOut;
+    problem.redirectRefused = reply.redirectRefused;
     problem.status = reply.status;
     if (reply.answered())
         problem.body = reply.text();
@@ -244,9 +244,10 @@ core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusChe
             core::readText(object, QStringLiteral("message"));
         if (!message)
             return core::shapeProblem(reply, message.problem().description);
-        return Verdict{core::accepts(object, accepted.contains(*reply.status) &&
-                                                 core::isJsonTrue(object.value(QStringLiteral("success")))),
-                       message.value()};
+        if (!core::accepts(object, accepted.contains(*reply.status) &&
+                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::refusal(reply, object);
+        return Verdict{message.value()};
     });
 }
 
@@ -546,14 +547,14 @@ void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done)
         duesJsonHeaders());
 }
 
-void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
-                       QObject* context, Done<Verdict> done)
+void addTypeCotisation(const QString& libelle, core::format::Money montant, const QString& church,
+                       qint64 annee, QObject* context, Done<Verdict> done)
 {
     duesBackend().postJson(
         QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php"),
         core::JsonObjectWriter()
             .add(QStringLiteral("libelle"), libelle)
-            .add(QStringLiteral("montant"), montant)
+            .add(QStringLiteral("montant"), montant.roundedUnits())
             .add(QStringLiteral("eglise_locale"), church)
             .add(QStringLiteral("annee"), annee)
             .toJson(),

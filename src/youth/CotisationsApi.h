@@ -128,10 +128,11 @@ void listTypesCotisation(const QString& church, const std::optional<int>& annee,
                          Done<QList<TypeCotisation>> done);
 // POST {ID_TYPE_COTISATION}: done when a 200 says `success` true and core::accepts the answer.
 void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done);
-// POST {libelle, montant, eglise_locale, annee}, the amount and the year as JSON integers. The body is
-// read at any status: done when a 201 or a 200 says `success` true and core::accepts the answer.
-void addTypeCotisation(const QString& libelle, qint64 montant, const QString& church, qint64 annee,
-                       QObject* context, Done<Verdict> done);
+// POST {libelle, montant, eglise_locale, annee}, the amount (whole francs) and the year as JSON
+// integers. The body is read at any status: done when a 201 or a 200 says `success` true and
+// core::accepts the answer.
+void addTypeCotisation(const QString& libelle, core::format::Money montant, const QString& church,
+                       qint64 annee, QObject* context, Done<Verdict> done);
 
 // The youth balance of a period: absent or null figures count as 0.
 struct Bilan {

@@ -1,4 +1,5 @@
 #include "youth/EnregistrerReunionPage.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
 #include "youth/ReunionApiYULMARO.h"
@@ -36,6 +37,8 @@ EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QW
     // keeps room below its last field to scroll clear of it.
     m_floatingSave->setParent(this);
     m_floatingSave->setVisible(m_form->isVisible());
+    // The form's messages show at its foot: the button rises above them.
+    core::ui::keepClearOfSnackbars({m_floatingSave});
     m_form->installEventFilter(this);
     if (QLayout* column = m_form->widget()->layout()) {
         QMargins margins = column->contentsMargins();

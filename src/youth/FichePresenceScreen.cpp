@@ -11,10 +11,10 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
@@ -58,7 +58,21 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     m_dateField = activityField(QStringLiteral("Date de l'activité"), QStringLiteral("calendar_today"),
                                 QString(), inputs);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    openOnClick(m_dateField, [this] { _selectDateActivite(); });
+    auto* date = new core::ui::DateField(m_dateField->edit(), m_dateField, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_date.value_or(QDate::currentDate());
+        options.firstDate = QDate(2000, 1, 1);
+        // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+        // ahead can be chosen.
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = QStringLiteral("Sélectionner la date de l'activité");
+        options.confirmText = QStringLiteral("Confirmer");
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_date = day;
+        m_dateField->setText(core::format::wireDate(day));
+    });
     m_typeField =
         activityField(QStringLiteral("Type d'activité"), QStringLiteral("category"), QString(), inputs);
     m_typeField->setObjectName(QStringLiteral("typeField"));
@@ -111,6 +125,8 @@ FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
     scroll->setWidget(rowsHolder);
     m_area->setEmpty(m_emptyView);
     m_area->setContent(m_listView);
+    // "(0 / 0)" beside a failure or a missing church would read as a church without youths.
+    m_area->addSummary(m_count);
     m_area->setMinimumHeight(260);
     m_area->setMaximumHeight(360);
     column->addWidget(m_area, 1);
@@ -257,7 +273,10 @@ void FichePresenceScreen::render()
         return;
     }
     if (m_error) {
-        m_area->showFailure(*m_error);
+        if (m_church)
+            m_area->showFailure(*m_error);
+        else
+            m_area->showMissingChurch(*m_error);
         return;
     }
     if (m_filtered.isEmpty()) {
@@ -287,25 +306,6 @@ void FichePresenceScreen::render()
         m_rows->insertWidget(i, box);
     }
     m_area->showContent();
-}
-
-void FichePresenceScreen::_selectDateActivite()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_date.value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
-    // ahead can be chosen.
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = QStringLiteral("Sélectionner la date de l'activité");
-    options.confirmText = QStringLiteral("Confirmer");
-    QPointer<FichePresenceScreen> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        self->m_date = *picked;
-        self->m_dateField->setText(core::format::wireDate(*picked));
-    });
 }
 
 void FichePresenceScreen::_showResultDialog(const QString& title, const QString& message, const QColor& color)
@@ -366,7 +366,7 @@ void FichePresenceScreen::_submitPresence()
         core::format::wireDate(*m_date), m_typeField->text(), *m_church, presents, this,
         [this](const core::Outcome<Verdict>& outcome) {
             m_saving = false;
-            if (outcome && outcome.value().done) {
+            if (outcome) {
                 _showResultDialog(
                     QStringLiteral("Succès"),
                     outcome.value().message.value_or(QStringLiteral("Présence enregistrée avec succès!")),
@@ -374,11 +374,12 @@ void FichePresenceScreen::_submitPresence()
                 resetSheet();
                 return;
             }
-            if (outcome) {
-                _showResultDialog(QStringLiteral("Erreur"),
-                                  outcome.value().message.value_or(
-                                      QStringLiteral("Échec de l'enregistrement de la présence.")),
-                                  theme::kRed);
+            if (outcome.problem().kind == core::ProblemKind::Refused) {
+                _showResultDialog(
+                    QStringLiteral("Erreur"),
+                    core::refusalWords(outcome.problem(),
+                                       QStringLiteral("Échec de l'enregistrement de la présence.")),
+                    theme::kRed);
             } else if (outcome.problem().kind == core::ProblemKind::Status) {
                 _showResultDialog(QStringLiteral("Erreur Serveur"),
                                   QStringLiteral("Erreur de serveur: ") + outcome.problem().statusText(),

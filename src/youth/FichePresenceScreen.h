@@ -50,7 +50,6 @@ private:
     void _loadEgliseLocaleAndFetchJeunes();
     void _filterJeunes();
     void _updateCheckedCount();
-    void _selectDateActivite();
     void _showResultDialog(const QString& title, const QString& message, const QColor& color);
     void resetSheet();
     void render();

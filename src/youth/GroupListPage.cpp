@@ -26,8 +26,8 @@ namespace youth {
 
 namespace theme = core::theme;
 
-GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale)
+GroupListPage::GroupListPage(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("GroupListPage"));
     auto* column = new QVBoxLayout(this);
@@ -78,7 +78,7 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
     m_body->setContent(scroll);
     column->addWidget(m_body, 1);
 
-    if (m_egliseLocale == kGroupPendingChurch)
+    if (m_church.isLoading())
         core::diag(
             QStringLiteral("GroupListPage: église en chargement, la liste sera chargée à la mise à jour."));
     else
@@ -88,16 +88,15 @@ GroupListPage::GroupListPage(const QString& egliseLocale, QWidget* parent)
 
 bool GroupListPage::hasChurch() const
 {
-    // A placeholder such as "Chargement..." or an empty church names no real church: it is never sent.
-    return core::isUsableChurchName(m_egliseLocale);
+    return m_church.name().has_value();
 }
 
-void GroupListPage::setEgliseLocale(const QString& egliseLocale)
+void GroupListPage::setChurch(const core::SessionChurch& church)
 {
-    if (egliseLocale == m_egliseLocale)
+    if (church == m_church)
         return;
-    m_egliseLocale = egliseLocale;
-    if (egliseLocale != kGroupPendingChurch)
+    m_church = church;
+    if (!church.isLoading())
         fetchGroups();
     refresh();
 }
@@ -113,7 +112,7 @@ void GroupListPage::fetchGroups()
     m_groups.clear();
     refresh();
     api::listeDesGroupes(
-        m_egliseLocale, this, [this, ticket](const core::Outcome<QList<ListedGroup>>& groups) {
+        *m_church.name(), this, [this, ticket](const core::Outcome<QList<ListedGroup>>& groups) {
             if (!m_load.finish(ticket))
                 return;
             if (groups) {
@@ -143,7 +142,7 @@ void GroupListPage::refresh()
 {
     // "Ajouter un Groupe" waits for a real church.
     m_add->setEnabled(hasChurch());
-    if (groupChurchMissing(m_egliseLocale)) {
+    if (m_church.isMissing()) {
         m_body->showMissingChurch(kGroupNoChurch);
         return;
     }
@@ -195,7 +194,8 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
             self->m_errorMessage.reset();
             self->refresh();
             api::supprimeGroupe(
-                id, self->m_egliseLocale, self, [self, close](const core::Outcome<api::Saved>& saved) {
+                id, self->m_church.name().value_or(QString()), self,
+                [self, close](const core::Outcome<api::Saved>& saved) {
                     close(saved.ok());
                     self->m_deleting = false;
                     if (saved) {
@@ -224,8 +224,8 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                     default:
                         core::ui::showIconSnackBar(
                             self, kGroupOrange, QStringLiteral("wifi_off"),
-                            core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                                core::problemCause(problem)));
+                            core::deleteFailureText(problem, QStringLiteral("Erreur de connexion: ") +
+                                                                 core::problemCause(problem)));
                         break;
                     }
                     // It may have been deleted all the same: the list shows what the server holds.
@@ -248,7 +248,7 @@ void GroupListPage::_openAddGroupForm()
         if (self)
             self->fetchGroups();
     };
-    auto* form = new GroupeRegistrationForm(m_egliseLocale, reload);
+    auto* form = new GroupeRegistrationForm(*m_church.name(), reload);
     const QWidget* window = this->window();
     form->setMaximumSize(900, qMax(260, window->height() / 2));
     form->setMinimumWidth(qMin(560, window->width() - 40));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include "youth/Group.h"
 
 #include "core/ui/LatestRequest.h"
@@ -21,11 +23,11 @@ namespace youth {
 class GroupListPage : public QWidget {
     Q_OBJECT
 public:
-    explicit GroupListPage(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit GroupListPage(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    // The shell's rebuild with a church name.
-    void setEgliseLocale(const QString& egliseLocale);
-    QString egliseLocale() const { return m_egliseLocale; }
+    // The shell's rebuild with the church.
+    void setChurch(const core::SessionChurch& church);
+    const core::SessionChurch& church() const { return m_church; }
 
     void fetchGroups();
 
@@ -40,7 +42,7 @@ private:
     void _openAddGroupForm();
     void refresh();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     QList<ListedGroup> m_groups;
     core::ui::LatestRequest m_load;
     bool m_deleting = false;

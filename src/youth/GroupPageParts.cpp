@@ -45,11 +45,6 @@ core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorI
     return look;
 }
 
-bool groupChurchMissing(const QString& church)
-{
-    return church != kGroupPendingChurch && !core::isUsableChurchName(church);
-}
-
 bool showGroupState(core::ui::LoadView* body, bool loading, const std::optional<QString>& error,
                     const QString& errorLead, bool empty)
 {
@@ -95,8 +90,7 @@ void removeCards(QVBoxLayout* cards)
 
 QString groupRefusalText(const core::Problem& problem, const QString& fallback)
 {
-    const QString message = core::refusalMessage(problem).value_or(QString());
-    return message.isEmpty() ? fallback : message;
+    return core::refusalWords(problem, fallback);
 }
 
 } // namespace youth

@@ -32,14 +32,9 @@ QHBoxLayout* groupPageBar(QWidget* page, QVBoxLayout* column, const QString& nam
 core::ui::LoadViewLook groupLoadLook(const QColor& accent, const QString& errorIcon,
                                      const QString& retryIcon);
 
-// What the shell hands a group page while it still reads the session's church: the page waits.
-inline const QString kGroupPendingChurch = QStringLiteral("Chargement...");
 // Said in place of a group list when the session names no church: nothing is asked for.
 inline const QString kGroupNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
-// True when `church` is neither a real church nor the one the shell is still reading: the page says
-// that the church is missing instead of waiting for one.
-bool groupChurchMissing(const QString& church);
 
 // Shows the loading ring, the failure (`errorLead` and the error) or the empty view, in that order of
 // precedence; false when none applies and the page shows its content.

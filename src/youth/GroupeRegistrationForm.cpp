@@ -6,6 +6,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
@@ -95,10 +96,9 @@ GroupeRegistrationForm::GroupeRegistrationForm(const QString& egliseLocale,
     auto* pin = new QLabel(this);
     pin->setPixmap(theme::iconPixmap(QStringLiteral("location_on"), 20, theme::kIndigo, devicePixelRatioF()));
     place->addWidget(pin);
-    auto* church = core::ui::plainLabel(QLatin1Char(' ') + m_egliseLocale, theme::font(theme::kPoppins, 14),
-                                        theme::kGrey700, this);
+    auto* church = core::ui::elidedLabel(QLatin1Char(' ') + m_egliseLocale, theme::font(theme::kPoppins, 14),
+                                         theme::kGrey700, this);
     church->setObjectName(QStringLiteral("churchLine"));
-    church->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     place->addWidget(church, 1);
     card->addLayout(place);
     m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), registrationSaveLook(), this);

@@ -14,10 +14,10 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -70,11 +70,11 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     m_startField =
         activityField(QStringLiteral("Date Début"), QStringLiteral("calendar_today"), QString(), filters);
     m_startField->setObjectName(QStringLiteral("startDateField"));
-    openOnClick(m_startField, [this] { _selectDate(true); });
+    pickDatesInto(m_startField, true);
     m_endField =
         activityField(QStringLiteral("Date Fin"), QStringLiteral("calendar_today"), QString(), filters);
     m_endField->setObjectName(QStringLiteral("endDateField"));
-    openOnClick(m_endField, [this] { _selectDate(false); });
+    pickDatesInto(m_endField, false);
     filterRow->addWidget(m_startField, 1);
     filterRow->addWidget(m_endField, 1);
     auto* filterHolder = new QHBoxLayout;
@@ -173,8 +173,8 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                .value_or(QStringLiteral("Erreur inconnue du serveur."));
+                            return core::refusalWords(problem, QStringLiteral("Erreur inconnue du serveur."),
+                                                      core::MessageForm::AnyValue);
                         },
                     .otherwise =
                         [](const core::Problem&) {
@@ -253,21 +253,21 @@ QWidget* ListeActivitesJeunesseScreen::buildCard(const Activity& activity)
     return card;
 }
 
-void ListeActivitesJeunesseScreen::_selectDate(bool start)
+void ListeActivitesJeunesseScreen::pickDatesInto(core::ui::FilledTextField* field, bool start)
 {
-    core::ui::DatePickerOptions options;
-    options.initialDate = QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
-    // ahead can be chosen.
-    options.lastDate = QDate(2101, 1, 1);
-    QPointer<ListeActivitesJeunesseScreen> self(this);
-    core::ui::showDatePicker(this, options, [self, start](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (start ? self->m_start : self->m_end) = *picked;
-        (start ? self->m_startField : self->m_endField)->setText(core::format::wireDate(*picked));
-        self->_fetchActivitesJeunesse();
+    auto* date = new core::ui::DateField(field->edit(), field, [] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = QDate::currentDate();
+        options.firstDate = QDate(2000, 1, 1);
+        // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+        // ahead can be chosen.
+        options.lastDate = QDate(2101, 1, 1);
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this, field, start](const QDate& day) {
+        (start ? m_start : m_end) = day;
+        field->setText(core::format::wireDate(day));
+        _fetchActivitesJeunesse();
     });
 }
 
@@ -291,24 +291,27 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
             return;
         activities::deleteActivity(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString text;
-            bool done = false;
+            const bool done = outcome.ok();
             if (outcome) {
-                done = outcome.value().done;
-                const std::optional<QString>& message = outcome.value().message;
-                text = done ? message.value_or(QStringLiteral("Activité supprimée avec succès."))
-                            : QStringLiteral("Erreur: ") + message.value_or(QString());
+                text = outcome.value().message.value_or(QStringLiteral("Activité supprimée avec succès."));
             } else {
                 const core::FailureTexts texts{
                     .status =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de serveur: ") + problem.statusText();
                         },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Erreur: ") +
+                                   core::refusalWords(problem, core::unexplainedRefusalText());
+                        },
                     .otherwise =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de suppression: ") + core::problemCause(problem);
                         },
+                    .deletion = true,
                 };
-                text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
+                text = texts.text(outcome.problem());
             }
             close(done);
             core::ui::showSnackbar(self, core::ui::plainSnackbar(text));

@@ -41,7 +41,8 @@ public:
 
 private:
     void _loadEgliseLocaleAndFetchActivites();
-    void _selectDate(bool start);
+    // Makes `field` the start or end date filter, filled by the date picker.
+    void pickDatesInto(core::ui::FilledTextField* field, bool start);
     void _supprimerActivite(const QString& id);
     void _showAddActivitePopup();
     void _resetFilters();

@@ -40,7 +40,6 @@ const QColor kDuesAccent = core::theme::kPrimary;
 const QString kDuesAllMonths = QStringLiteral("Tous les mois");
 constexpr int kDuesActionsColumn = 6;
 // What the shell hands over while it reads the session's church.
-const QString kDuesPendingChurch = QStringLiteral("Chargement...");
 const QString kDuesNoChurch = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
 QLabel* duesFilterLabel(const QString& text, QWidget* parent)
@@ -51,8 +50,8 @@ QLabel* duesFilterLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale), m_selectedYear(QDate::currentDate().year())
+ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church), m_selectedYear(QDate::currentDate().year())
 {
     setObjectName(QStringLiteral("ListeCotisationsScreen"));
     auto* column = new QVBoxLayout(this);
@@ -205,7 +204,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const QString& egliseLocale, QWid
     arrange();
 
     render();
-    if (core::isUsableChurchName(m_egliseLocale))
+    if (m_church.name())
         _fetchCotisations();
 }
 
@@ -290,12 +289,12 @@ void ListeCotisationsScreen::arrange()
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 0);
 }
 
-void ListeCotisationsScreen::setEgliseLocale(const QString& egliseLocale)
+void ListeCotisationsScreen::setChurch(const core::SessionChurch& church)
 {
-    if (egliseLocale == m_egliseLocale)
+    if (church == m_church)
         return;
-    m_egliseLocale = egliseLocale;
-    if (core::isUsableChurchName(egliseLocale))
+    m_church = church;
+    if (church.name())
         _fetchCotisations();
     else
         render();
@@ -319,14 +318,14 @@ void ListeCotisationsScreen::_fetchCotisations()
 {
     // A placeholder or an empty church is never sent: the backend would file the record under no
     // church at all.
-    if (!core::isUsableChurchName(m_egliseLocale))
+    if (!m_church.name())
         return;
     const quint64 ticket = m_load.start();
     m_error.reset();
     render();
     const std::optional<QString> month =
         m_selectedMonth && *m_selectedMonth != kDuesAllMonths ? m_selectedMonth : std::nullopt;
-    cotisations::getCotisations(m_selectedYear, m_egliseLocale, month, this,
+    cotisations::getCotisations(m_selectedYear, *m_church.name(), month, this,
                                 [this, ticket](const core::Outcome<QList<cotisations::Cotisation>>& result) {
                                     // A later load (other filters) owns the page now.
                                     if (!m_load.finish(ticket))
@@ -366,10 +365,10 @@ void ListeCotisationsScreen::render()
 {
     m_totalLabel->setText(currencyAmountWithCents(m_total, QStringLiteral("F")));
     const bool loading = m_load.isLoading() && !m_reloadAfterDelete;
-    if (!core::isUsableChurchName(m_egliseLocale)) {
+    if (!m_church.name()) {
         // While the shell still reads the church, the page waits with its empty text; with no
         // church at all it says so. Either way no total: nothing was loaded.
-        if (m_egliseLocale == kDuesPendingChurch)
+        if (m_church.isLoading())
             m_view->showEmpty(false);
         else
             m_view->showMissingChurch(kDuesNoChurch);
@@ -433,7 +432,7 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
                     return;
                 }
                 core::ui::showSnackbar(
-                    self, core::ui::plainSnackbar(core::writeFailureText(
+                    self, core::ui::plainSnackbar(core::deleteFailureText(
                               result.problem(), QStringLiteral("Erreur de suppression: ") +
                                                     cotisations::failureText(result.problem()))));
                 // It may have been deleted all the same: the list shows what the server holds.
@@ -449,8 +448,9 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
 
 void ListeCotisationsScreen::_openEntry()
 {
-    core::diag(QStringLiteral("Valeur de userEgliseLocale avant affichage du dialogue: ") + m_egliseLocale);
-    auto* entry = new SaisieCotisationJeuneScreen(m_egliseLocale);
+    const QString church = m_church.name().value_or(QString());
+    core::diag(QStringLiteral("Valeur de userEgliseLocale avant affichage du dialogue: ") + church);
+    auto* entry = new SaisieCotisationJeuneScreen(church);
     const QWidget* window = this->window();
     entry->setFixedSize(qMax(600, int(window->width() * 0.7)), qMax(500, int(window->height() * 0.8)));
     QPointer<ListeCotisationsScreen> self(this);

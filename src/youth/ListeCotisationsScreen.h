@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include "youth/CotisationsApi.h"
 
 #include "core/format/Money.h"
@@ -29,11 +31,11 @@ namespace youth {
 class ListeCotisationsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeCotisationsScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit ListeCotisationsScreen(const core::SessionChurch& church, QWidget* parent = nullptr);
 
     // The shell's rebuild with a church name.
-    void setEgliseLocale(const QString& egliseLocale);
-    QString egliseLocale() const { return m_egliseLocale; }
+    void setChurch(const core::SessionChurch& church);
+    const core::SessionChurch& church() const { return m_church; }
 
     void _fetchCotisations();
     void selectYear(int year);
@@ -60,7 +62,7 @@ private:
     void _openEntry();
     void render();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     QList<cotisations::Cotisation> m_cotisations;
     core::format::Money m_total;
     core::ui::LatestRequest m_load;

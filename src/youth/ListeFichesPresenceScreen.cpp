@@ -17,12 +17,12 @@
 #include "core/ui/CardGrid.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -180,11 +180,11 @@ ListeFichesPresenceScreen::ListeFichesPresenceScreen(QWidget* parent) : QWidget(
     m_startField =
         activityField(QStringLiteral("Date de début"), QStringLiteral("calendar_today"), QString(), dates);
     m_startField->setObjectName(QStringLiteral("startDateField"));
-    openOnClick(m_startField, [this] { _selectDate(true); });
+    pickDatesInto(m_startField, true);
     m_endField =
         activityField(QStringLiteral("Date de fin"), QStringLiteral("calendar_today"), QString(), dates);
     m_endField->setObjectName(QStringLiteral("endDateField"));
-    openOnClick(m_endField, [this] { _selectDate(false); });
+    pickDatesInto(m_endField, false);
     dateRow->addWidget(m_startField, 1);
     dateRow->addWidget(m_endField, 1);
     filterRow->addWidget(dates, 1);
@@ -371,24 +371,24 @@ QWidget* ListeFichesPresenceScreen::buildCard(const ActivityGroup& group)
     return card;
 }
 
-void ListeFichesPresenceScreen::_selectDate(bool start)
+void ListeFichesPresenceScreen::pickDatesInto(core::ui::FilledTextField* field, bool start)
 {
-    core::ui::DatePickerOptions options;
-    options.initialDate = (start ? m_start : m_end).value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
-    // ahead can be chosen.
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = start ? QStringLiteral("Sélectionner la date de début")
-                             : QStringLiteral("Sélectionner la date de fin");
-    options.confirmText = QStringLiteral("Confirmer");
-    QPointer<ListeFichesPresenceScreen> self(this);
-    core::ui::showDatePicker(this, options, [self, start](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (start ? self->m_start : self->m_end) = *picked;
-        (start ? self->m_startField : self->m_endField)->setText(core::format::wireDate(*picked));
-        self->_fetchFichesPresence();
+    auto* date = new core::ui::DateField(field->edit(), field, [this, start] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = (start ? m_start : m_end).value_or(QDate::currentDate());
+        options.firstDate = QDate(2000, 1, 1);
+        // Every picker reaches 2101-01-01, as all date pickers of the program do, so that dates far
+        // ahead can be chosen.
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = start ? QStringLiteral("Sélectionner la date de début")
+                                 : QStringLiteral("Sélectionner la date de fin");
+        options.confirmText = QStringLiteral("Confirmer");
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this, field, start](const QDate& day) {
+        (start ? m_start : m_end) = day;
+        field->setText(core::format::wireDate(day));
+        _fetchFichesPresence();
     });
 }
 
@@ -441,12 +441,10 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                 date, type, church, self, [self, close](const core::Outcome<Verdict>& outcome) {
                     self->m_deleting = false;
                     QString text;
-                    bool done = false;
+                    const bool done = outcome.ok();
                     if (outcome) {
-                        done = outcome.value().done;
                         text = outcome.value().message.value_or(
-                            done ? QStringLiteral("Activité de présence supprimée avec succès.")
-                                 : QStringLiteral("Échec de la suppression de l'activité de présence."));
+                            QStringLiteral("Activité de présence supprimée avec succès."));
                     } else {
                         const core::FailureTexts texts{
                             .status =
@@ -454,14 +452,21 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                                     return QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
                                            problem.statusText();
                                 },
+                            .refused =
+                                [](const core::Problem& problem) {
+                                    return core::refusalWords(
+                                        problem,
+                                        QStringLiteral("Échec de la suppression de l'activité de présence."));
+                                },
                             .otherwise =
                                 [](const core::Problem& problem) {
                                     return QStringLiteral(
                                                "Erreur lors de la suppression de l'activité de présence: ") +
                                            core::problemCause(problem);
                                 },
+                            .deletion = true,
                         };
-                        text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
+                        text = texts.text(outcome.problem());
                     }
                     close(done);
                     core::ui::showSnackbar(self,

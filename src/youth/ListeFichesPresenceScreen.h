@@ -55,7 +55,8 @@ public:
 
 private:
     void _loadEgliseLocaleAndFetchFiches();
-    void _selectDate(bool start);
+    // Makes `field` the start or end date filter, filled by the date picker.
+    void pickDatesInto(core::ui::FilledTextField* field, bool start);
     void _confirmAndDeleteFiche(const QString& date, const QString& type);
     void openSheet();
     void openDetails(const ActivityGroup& group);

@@ -199,7 +199,9 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
         QStringLiteral("#filterCard { background: white; border-radius: 12px; border: 1px solid %1; }"
                        "QLineEdit, QComboBox { border: 1px solid %2; border-radius: 8px; padding: 6px "
                        "10px; background: white; "
-                       "color: %3; min-height: 24px; }")
+                       "color: %3; min-height: 24px; }"
+                       // The arrow on the box's own white, inside its rounded outline.
+                       "QComboBox::drop-down { border: none; background: transparent; width: 24px; }")
             .arg(theme::kGrey300.name(), theme::kGrey400.name(), theme::kOnSurface.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
@@ -541,8 +543,8 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
             return;
         default:
             core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + core::problemCause(problem));
-            finish(false, core::writeFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
-                                                              core::problemCause(problem)));
+            finish(false, core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
+                                                               core::problemCause(problem)));
             // It may have been deleted all the same: the list shows what the server holds.
             if (core::mayHaveBeenWritten(problem))
                 _fetchJeunes();

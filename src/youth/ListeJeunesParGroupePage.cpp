@@ -34,8 +34,8 @@ const QColor kByGroupRed = core::theme::kRedBright;
 
 } // namespace
 
-ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale)
+ListeJeunesParGroupePage::ListeJeunesParGroupePage(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("ListeJeunesParGroupePage"));
     auto* column = new QVBoxLayout(this);
@@ -86,11 +86,12 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
             &ListeJeunesParGroupePage::_navigateAndAssignYouth);
     core::ui::keepClearOfSnackbars({m_floatingAction});
 
-    core::diag(QStringLiteral("ListeJeunesParGroupePage - église reçue: ") + m_egliseLocale +
-               QStringLiteral(" (longueur ") + QString::number(m_egliseLocale.size()) + QLatin1Char(')'));
-    if (validChurch(m_egliseLocale))
+    const QString received = m_church.name().value_or(QString());
+    core::diag(QStringLiteral("ListeJeunesParGroupePage - église reçue: ") + received +
+               QStringLiteral(" (longueur ") + QString::number(received.size()) + QLatin1Char(')'));
+    if (m_church.name())
         _fetchGroupedYouth();
-    else if (m_egliseLocale == kGroupPendingChurch)
+    else if (m_church.isLoading())
         m_errorMessage =
             QStringLiteral("L'église locale n'a pas encore été chargée. Veuillez patienter ou sélectionner "
                            "de nouveau cette page.");
@@ -98,32 +99,26 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const QString& egliseLocale, 
     placeAction();
 }
 
-bool ListeJeunesParGroupePage::validChurch(const QString& name) const
+void ListeJeunesParGroupePage::setChurch(const core::SessionChurch& church)
 {
-    // A placeholder or an empty church names no real church: it is never sent.
-    return core::isUsableChurchName(name);
-}
-
-void ListeJeunesParGroupePage::setEgliseLocale(const QString& egliseLocale)
-{
-    if (egliseLocale == m_egliseLocale)
+    if (church == m_church)
         return;
-    const QString previous = m_egliseLocale;
-    m_egliseLocale = egliseLocale;
-    if (!validChurch(egliseLocale)) {
-        core::diag(QStringLiteral("ListeJeunesParGroupePage - église non valide reçue: ") + egliseLocale);
+    const QString previous = m_church.name().value_or(QString());
+    m_church = church;
+    if (!church.name()) {
+        core::diag(QStringLiteral("ListeJeunesParGroupePage - église non valide reçue."));
         m_load.cancel();
         refresh();
         return;
     }
     core::diag(QStringLiteral("ListeJeunesParGroupePage - église changée de ") + previous +
-               QStringLiteral(" à ") + egliseLocale);
+               QStringLiteral(" à ") + *church.name());
     _fetchGroupedYouth();
 }
 
 void ListeJeunesParGroupePage::_fetchGroupedYouth()
 {
-    if (!validChurch(m_egliseLocale)) {
+    if (!m_church.name()) {
         core::diag(QStringLiteral("ListeJeunesParGroupePage - pas d'église, aucun chargement."));
         m_load.cancel();
         m_errorMessage = QStringLiteral("L'église locale n'est pas encore disponible. Veuillez patienter.");
@@ -134,7 +129,7 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
     m_errorMessage.reset();
     refresh();
     api::listeJeunesParGroupe(
-        m_egliseLocale, this, [this, ticket](const core::Outcome<QList<YouthGroup>>& groups) {
+        *m_church.name(), this, [this, ticket](const core::Outcome<QList<YouthGroup>>& groups) {
             if (!m_load.finish(ticket))
                 return;
             m_groups.clear();
@@ -160,7 +155,7 @@ QString ListeJeunesParGroupePage::shownView() const
 
 void ListeJeunesParGroupePage::refresh()
 {
-    if (groupChurchMissing(m_egliseLocale)) {
+    if (m_church.isMissing()) {
         m_body->showMissingChurch(kGroupNoChurch);
         return;
     }
@@ -260,7 +255,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
                     core::ui::showIconSnackBar(
                         self, kByGroupRed, QStringLiteral("wifi_off"),
-                        core::writeFailureText(
+                        core::deleteFailureText(
                             problem, QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
                                          core::problemCause(problem)));
                     break;

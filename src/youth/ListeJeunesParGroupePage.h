@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include "youth/YouthGroup.h"
 
 #include "core/ui/LatestRequest.h"
@@ -21,10 +23,11 @@ namespace youth {
 class ListeJeunesParGroupePage : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeJeunesParGroupePage(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit ListeJeunesParGroupePage(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    void setEgliseLocale(const QString& egliseLocale);
-    QString egliseLocale() const { return m_egliseLocale; }
+    // The shell's rebuild with the church.
+    void setChurch(const core::SessionChurch& church);
+    const core::SessionChurch& church() const { return m_church; }
 
     void _fetchGroupedYouth();
     void _navigateAndAssignYouth();
@@ -38,12 +41,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool validChurch(const QString& name) const;
     void _deleteMemberFromGroup(const GroupMember& member, const QString& groupName);
     void refresh();
     void placeAction();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     QList<YouthGroup> m_groups;
     core::ui::LatestRequest m_load;
     bool m_removing = false;

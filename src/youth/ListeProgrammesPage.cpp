@@ -282,12 +282,9 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
             return;
         activities::deleteProgramme(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString text;
-            bool done = false;
+            const bool done = outcome.ok();
             if (outcome) {
-                done = outcome.value().done;
-                text = done ? QStringLiteral("Programme supprimé avec succès!")
-                            : QStringLiteral("Échec de la suppression: ") +
-                                  outcome.value().message.value_or(QString());
+                text = QStringLiteral("Programme supprimé avec succès!");
             } else {
                 const core::FailureTexts texts{
                     .status =
@@ -295,14 +292,21 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
                             return QStringLiteral("Erreur serveur lors de la suppression: Code ") +
                                    problem.statusText() + QStringLiteral(".");
                         },
+                    .refused =
+                        [](const core::Problem& problem) {
+                            return QStringLiteral("Échec de la suppression: ") +
+                                   core::refusalWords(problem, core::unexplainedRefusalText(),
+                                                      core::MessageForm::AnyValue);
+                        },
                     .otherwise =
                         [](const core::Problem& problem) {
                             return QStringLiteral(
                                        "Erreur de connexion: Impossible de supprimer le programme. ") +
                                    core::problemCause(problem);
                         },
+                    .deletion = true,
                 };
-                text = core::writeFailureText(outcome.problem(), texts.text(outcome.problem()));
+                text = texts.text(outcome.problem());
             }
             close(done);
             boldSnackBar(self, text, done ? theme::kGreen : theme::kRedBright);

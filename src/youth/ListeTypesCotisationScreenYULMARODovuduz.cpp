@@ -377,19 +377,19 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
         cotisations::deleteTypeCotisation(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
             QString failure;
             std::optional<QString> done;
-            if (outcome && outcome.value().done) {
+            if (outcome) {
                 done = outcome.value().message.value_or(
                     QStringLiteral("Le type de cotisation a été supprimé avec succès."));
-            } else if (outcome) {
-                failure = outcome.value().message.value_or(QStringLiteral("Échec de la suppression."));
+            } else if (outcome.problem().kind == core::ProblemKind::Refused) {
+                failure = core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression."));
             } else if (outcome.problem().kind == core::ProblemKind::Status) {
                 failure = QStringLiteral("Erreur serveur lors de la suppression: ") +
                           outcome.problem().statusText();
             } else {
                 core::diag(QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
-                failure = core::writeFailureText(outcome.problem(),
-                                                 QStringLiteral("Erreur réseau lors de la suppression."));
+                failure = core::deleteFailureText(outcome.problem(),
+                                                  QStringLiteral("Erreur réseau lors de la suppression."));
             }
             close(done.has_value());
             self->render();

@@ -11,9 +11,10 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -64,18 +64,28 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
     m_dateField = activityField(QStringLiteral("Date de l'Activité"), QStringLiteral("calendar_today"),
                                 QStringLiteral("Sélectionnez la date"), m_form);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    openOnClick(m_dateField, [this] { _selectDate(); });
+    auto* date = new core::ui::DateField(m_dateField->edit(), m_dateField, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_date.value_or(QDate::currentDate());
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2101, 1, 1);
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_date = day;
+        m_dateField->setText(core::format::wireDate(day));
+    });
     column->addWidget(m_dateField);
     auto* times = new QHBoxLayout;
     times->setSpacing(12);
     m_startField = activityField(QStringLiteral("Heure de Début"), QStringLiteral("access_time"),
                                  QStringLiteral("Cliquez pour sélectionner"), m_form);
     m_startField->setObjectName(QStringLiteral("startTimeField"));
-    openOnClick(m_startField, [this] { _selectTime(m_startField, true); });
+    pickTimesInto(m_startField, true);
     m_endField = activityField(QStringLiteral("Heure de Fin"), QStringLiteral("access_time"),
                                QStringLiteral("Cliquez pour sélectionner"), m_form);
     m_endField->setObjectName(QStringLiteral("endTimeField"));
-    openOnClick(m_endField, [this] { _selectTime(m_endField, false); });
+    pickTimesInto(m_endField, false);
     times->addWidget(m_startField, 1);
     times->addWidget(m_endField, 1);
     column->addLayout(times);
@@ -95,9 +105,10 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
     auto* summaryLabel = core::ui::plainLabel(QStringLiteral("Résumé de l'Activité"),
                                               theme::font(theme::kPoppins, 14), theme::kDeepPurple, m_form);
     column->addWidget(summaryLabel);
-    m_summary = new QPlainTextEdit(m_form);
+    m_summary = new core::ui::MultiLineField(
+        QStringLiteral("Résumé de l'Activité"),
+        QStringLiteral("Décrivez brièvement l'activité et son déroulement."), m_form);
     m_summary->setObjectName(QStringLiteral("summaryField"));
-    m_summary->setPlaceholderText(QStringLiteral("Décrivez brièvement l'activité et son déroulement."));
     m_summary->setFont(theme::font(theme::kPoppins, 15));
     m_summary->setFixedHeight(m_summary->fontMetrics().lineSpacing() * 5 + 24);
     m_summary->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; "
@@ -157,32 +168,16 @@ void SaisieActiviteScreen::render()
     m_submit->setEnabled(!m_busy);
 }
 
-void SaisieActiviteScreen::_selectDate()
+void SaisieActiviteScreen::pickTimesInto(core::ui::FilledTextField* field, bool start)
 {
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_date.value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    QPointer<SaisieActiviteScreen> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        self->m_date = *picked;
-        self->m_dateField->setText(core::format::wireDate(*picked));
+    auto* time = new core::ui::TimeField(field->edit(), field, [this, start] {
+        core::ui::TimePickerOptions options;
+        options.initialTime = (start ? m_startTime : m_endTime).value_or(QTime::currentTime());
+        return options;
     });
-}
-
-void SaisieActiviteScreen::_selectTime(core::ui::FilledTextField* field, bool start)
-{
-    core::ui::TimePickerOptions options;
-    const std::optional<QTime> chosen = start ? m_startTime : m_endTime;
-    options.initialTime = chosen.value_or(QTime::currentTime());
-    QPointer<SaisieActiviteScreen> self(this);
-    core::ui::showTimePicker(this, options, [self, field, start](std::optional<QTime> picked) {
-        if (!self || !picked)
-            return;
-        (start ? self->m_startTime : self->m_endTime) = *picked;
-        field->setText(core::ui::frenchTimeOfDay(*picked));
+    connect(time, &core::ui::TimeField::picked, this, [this, field, start](const QTime& picked) {
+        (start ? m_startTime : m_endTime) = picked;
+        field->setText(core::ui::frenchTimeOfDay(picked));
     });
 }
 
@@ -230,16 +225,16 @@ void SaisieActiviteScreen::_submitForm()
         m_busy = false;
         QString failure;
         std::optional<QString> success;
-        if (!outcome) {
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+            failure = core::refusalWords(outcome.problem(),
+                                         QStringLiteral("Erreur lors de l'ajout de l'activité."));
+        } else if (!outcome) {
             failure = core::writeFailureText(outcome.problem(), QStringLiteral("Erreur réseau: ") +
                                                                     core::problemCause(outcome.problem()));
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
-        } else if (outcome.value().done) {
+        } else {
             // A success without words still reads as one: `success` decides, the message only words it.
             success = outcome.value().message.value_or(QStringLiteral("Activité ajoutée avec succès."));
-        } else {
-            failure =
-                outcome.value().message.value_or(QStringLiteral("Erreur lors de l'ajout de l'activité."));
         }
         if (success) {
             render();

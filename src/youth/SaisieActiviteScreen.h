@@ -33,8 +33,8 @@ public:
 
 private:
     void _loadEgliseLocale();
-    void _selectDate();
-    void _selectTime(core::ui::FilledTextField* field, bool start);
+    // Makes `field` the start or end time, filled by the time picker.
+    void pickTimesInto(core::ui::FilledTextField* field, bool start);
     void showMessage(const QString& text);
     void render();
 

@@ -5,19 +5,19 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace youth {
 
@@ -54,47 +53,33 @@ QString entryCurrentMonth()
     return cotisations::frenchMonths().at(QDate::currentDate().month() - 1);
 }
 
-// The header card, drawn at the scale the entry's animation gives it; it keeps its place at any scale.
-class EntryHeaderCard : public QWidget {
-public:
-    EntryHeaderCard(const QString& church, const qreal* scale, QWidget* parent)
-        : QWidget(parent), m_church(church), m_scale(scale)
-    {
-        setObjectName(QStringLiteral("entryHeader"));
-        setFixedHeight(170);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (*m_scale <= 0.001)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.scale(*m_scale, *m_scale);
-        painter.translate(-width() / 2.0, -height() / 2.0);
-        const QRect card = rect().adjusted(8, 4, -8, -8);
-        core::ui::paintCard(painter, card, core::ui::CardLook{});
-        painter.drawPixmap(QPoint(card.center().x() - 35, card.top() + 10),
-                           theme::iconPixmap(QStringLiteral("account_balance_wallet"), 70, theme::kSecondary,
-                                             devicePixelRatioF()));
-        painter.setPen(theme::kOnSurface);
-        painter.setFont(theme::font(theme::kPoppins, 22, QFont::ExtraBold));
-        painter.drawText(QRect(card.left(), card.top() + 84, card.width(), 34), Qt::AlignCenter,
-                         QStringLiteral("Enregistrer une nouvelle cotisation"));
-        QFont italic = theme::font(theme::kPoppins, 15);
-        italic.setItalic(true);
-        painter.setFont(italic);
-        painter.setPen(theme::kGrey600);
-        painter.drawText(QRect(card.left(), card.top() + 120, card.width(), 26), Qt::AlignCenter,
-                         QStringLiteral("Église : ") + m_church);
-    }
-
-private:
-    QString m_church;
-    const qreal* m_scale;
-};
+// The header card: the wallet icon over the title and the church the due is recorded for.
+QWidget* entryHeaderCard(const QString& church, QWidget* parent)
+{
+    auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 16, parent);
+    card->setObjectName(QStringLiteral("entryHeader"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(card->contentsMargins() + card->contentMargins());
+    column->setSpacing(6);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(theme::iconPixmap(QStringLiteral("account_balance_wallet"), 70, theme::kSecondary,
+                                      card->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title =
+        core::ui::wrappingLabel(QStringLiteral("Enregistrer une nouvelle cotisation"),
+                                theme::font(theme::kPoppins, 22, QFont::ExtraBold), theme::kOnSurface, card);
+    title->setObjectName(QStringLiteral("entryTitle"));
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(title);
+    QFont italic = theme::font(theme::kPoppins, 15);
+    italic.setItalic(true);
+    auto* line = core::ui::wrappingLabel(QStringLiteral("Église : ") + church, italic, theme::kGrey600, card);
+    line->setObjectName(QStringLiteral("entryChurch"));
+    line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(line);
+    return card;
+}
 
 core::ui::OutlinedField* entryField(const QString& label, const QString& icon, const QString& name,
                                     QWidget* parent)
@@ -142,11 +127,11 @@ SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeun
     m_none->setObjectName(QStringLiteral("noJeune"));
     m_none->setAlignment(Qt::AlignCenter);
     column->addWidget(m_none, 1);
-    auto* cancel = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
-                                            theme::kError, this);
-    cancel->setObjectName(QStringLiteral("cancelPicker"));
-    connect(cancel, &QPushButton::clicked, this, &SelectionJeuneDialog::cancelled);
-    column->addWidget(cancel, 0, Qt::AlignRight);
+    m_cancel = core::ui::makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kPoppins, 15),
+                                        theme::kError, this);
+    m_cancel->setObjectName(QStringLiteral("cancelPicker"));
+    connect(m_cancel, &QPushButton::clicked, this, &SelectionJeuneDialog::cancelled);
+    column->addWidget(m_cancel, 0, Qt::AlignRight);
     render();
 }
 
@@ -209,6 +194,16 @@ void SelectionJeuneDialog::render()
         connect(card, &QPushButton::clicked, this, [this, jeune] { emit chosen(jeune); });
         m_cards->insertWidget(i, card);
     }
+    // The cards are made after "Annuler": Tab goes from the search down the cards, then to it.
+    QWidget* previous = m_search;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (QWidget* card = m_cards->itemAt(i)->widget()) {
+            QWidget::setTabOrder(previous, card);
+            previous = card;
+        }
+    }
+    if (m_cancel)
+        QWidget::setTabOrder(previous, m_cancel);
     m_list->parentWidget()->parentWidget()->setVisible(!m_shown.isEmpty());
     m_none->setVisible(m_shown.isEmpty());
 }
@@ -252,15 +247,15 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
-    m_header = new EntryHeaderCard(egliseLocale, &m_scale, inner);
-    stack->addWidget(m_header);
+    stack->addWidget(entryHeaderCard(egliseLocale, inner));
     auto* formCard = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, inner);
+    formCard->setObjectName(QStringLiteral("entryForm"));
     auto* flow = new core::ui::FlowLayout(350, 20, formCard);
     flow->setContentsMargins(24, 24, 24, 24);
     m_jeune = entryField(QStringLiteral("Sélectionner le Jeune"), QStringLiteral("person"),
                          QStringLiteral("jeuneField"), formCard);
     m_jeune->setSuffixIcon(QStringLiteral("search"));
-    core::ui::runOnPress(m_jeune->edit(), [this] { _selectJeune(); });
+    new core::ui::CustomPickerField(m_jeune->edit(), m_jeune, [this] { _selectJeune(); });
     flow->addWidget(m_jeune);
     const core::ui::ChoiceFieldLook look = core::ui::registerChoiceLook();
     m_type = new core::ui::ChoiceField(QStringLiteral("Type de Cotisation"), QStringLiteral("price_change"),
@@ -291,7 +286,18 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     flow->addWidget(m_annee);
     m_date = entryField(QStringLiteral("Date de Paiement"), QStringLiteral("calendar_today"),
                         QStringLiteral("dateField"), formCard);
-    core::ui::runOnPress(m_date->edit(), [this] { _selectDatePaiement(); });
+    auto* date = new core::ui::DateField(m_date->edit(), m_date, [] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = QDate::currentDate();
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2101, 1, 1);
+        options.helpText = QStringLiteral("Sélectionner la date de paiement");
+        options.confirmText = QStringLiteral("Confirmer");
+        options.primary = kEntryAccent;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this,
+            [this](const QDate& day) { m_date->setText(core::format::wireDate(day)); });
     flow->addWidget(m_date);
     stack->addWidget(formCard);
     core::ui::IconTextLook submitLook;
@@ -309,14 +315,6 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     centred->addWidget(inner, 0, Qt::AlignHCenter);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
-
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(500);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_scale = value.toReal();
-        m_header->update();
-    });
 
     resetForm();
     _fetchInitialData();
@@ -368,10 +366,6 @@ void SaisieCotisationJeuneScreen::setBusy(bool busy)
     m_body->setVisible(!m_firstLoad->isVisible());
     m_submit->setVisible(!busy);
     m_submitting->setVisible(busy);
-    m_animation->stop();
-    m_animation->setStartValue(m_scale);
-    m_animation->setEndValue(busy ? 1.0 : 0.0);
-    m_animation->start();
 }
 
 void SaisieCotisationJeuneScreen::_fetchInitialData()
@@ -431,22 +425,6 @@ void SaisieCotisationJeuneScreen::_selectJeune()
         dialog->finish(true);
     });
     connect(picker, &SelectionJeuneDialog::cancelled, dialog, [dialog] { dialog->finish(); });
-}
-
-void SaisieCotisationJeuneScreen::_selectDatePaiement()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    options.helpText = QStringLiteral("Sélectionner la date de paiement");
-    options.confirmText = QStringLiteral("Confirmer");
-    options.primary = kEntryAccent;
-    QPointer<SaisieCotisationJeuneScreen> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> day) {
-        if (self && day)
-            self->m_date->setText(core::format::wireDate(*day));
-    });
 }
 
 void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const QString& message,

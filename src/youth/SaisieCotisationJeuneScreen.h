@@ -11,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace core::ui {
@@ -48,6 +47,7 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_cards = nullptr;
     QLabel* m_none = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // "Saisie Cotisation Jeune": the payment of a due by one youth, checked against the dues already
@@ -62,8 +62,6 @@ public:
     const QList<cotisations::Jeune>& jeunes() const { return m_jeunes; }
     std::optional<cotisations::Jeune> selectedJeune() const { return m_selectedJeune; }
     std::optional<cotisations::CotisationType> selectedType() const { return m_selectedType; }
-    // The header card's scale, 0 at rest and 1 while work runs.
-    qreal headerScale() const { return m_scale; }
 
     void selectJeune(const cotisations::Jeune& jeune);
     void _submitCotisation();
@@ -74,7 +72,6 @@ protected:
 private:
     void _fetchInitialData();
     void _selectJeune();
-    void _selectDatePaiement();
     void _showResultDialog(const QString& title, const QString& message, const QColor& colour);
     void setBusy(bool busy);
     void fillTypes();
@@ -86,12 +83,9 @@ private:
     std::optional<cotisations::CotisationType> m_selectedType;
     std::optional<cotisations::Jeune> m_selectedJeune;
     bool m_busy = false;
-    qreal m_scale = 0;
 
     QWidget* m_firstLoad = nullptr;
     QWidget* m_body = nullptr;
-    QWidget* m_header = nullptr;
-    QVariantAnimation* m_animation = nullptr;
     core::ui::OutlinedField* m_jeune = nullptr;
     core::ui::ChoiceField* m_type = nullptr;
     core::ui::OutlinedField* m_montant = nullptr;

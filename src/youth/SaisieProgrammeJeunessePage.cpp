@@ -5,15 +5,16 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/ScaleBox.h"
 #include "core/ui/SnackbarHost.h"
@@ -102,7 +103,17 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     m_dateField = activityField(QStringLiteral("Date de l'activité"), QStringLiteral("event"),
                                 QStringLiteral("Sélectionnez la date"), card);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    openOnClick(m_dateField, [this] { _selectDate(); });
+    auto* date = new core::ui::DateField(m_dateField->edit(), m_dateField, [] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = QDate::currentDate();
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2101, 1, 1);
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_dateField->setText(core::format::wireDate(day));
+        m_year->setText(QString::number(day.year()));
+    });
     column->addWidget(m_dateField);
     m_type = activityChoice(QStringLiteral("Type d'Activité"), QStringLiteral("category"),
                             youthActivityTypes(), QStringLiteral("Sélectionnez un type"), card);
@@ -122,11 +133,11 @@ SaisieProgrammeJeunessePage::SaisieProgrammeJeunessePage(const QString& adminTyp
     m_startField = activityField(QStringLiteral("Heure de Début"), QStringLiteral("access_time"),
                                  QStringLiteral("HH:MM:SS"), card);
     m_startField->setObjectName(QStringLiteral("startTimeField"));
-    openOnClick(m_startField, [this] { _selectTime(m_startField); });
+    pickTimesInto(m_startField);
     m_endField = activityField(QStringLiteral("Heure de Fin"), QStringLiteral("access_time"),
                                QStringLiteral("HH:MM:SS"), card);
     m_endField->setObjectName(QStringLiteral("endTimeField"));
-    openOnClick(m_endField, [this] { _selectTime(m_endField); });
+    pickTimesInto(m_endField);
     times->addWidget(m_startField, 1);
     times->addWidget(m_endField, 1);
     column->addLayout(times);
@@ -193,30 +204,15 @@ void SaisieProgrammeJeunessePage::render()
     m_save->setEnabled(!m_busy);
 }
 
-void SaisieProgrammeJeunessePage::_selectDate()
+void SaisieProgrammeJeunessePage::pickTimesInto(core::ui::FilledTextField* field)
 {
-    core::ui::DatePickerOptions options;
-    options.initialDate = QDate::currentDate();
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2101, 1, 1);
-    QPointer<SaisieProgrammeJeunessePage> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        self->m_dateField->setText(core::format::wireDate(*picked));
-        self->m_year->setText(QString::number(picked->year()));
+    auto* time = new core::ui::TimeField(field->edit(), field, [] {
+        core::ui::TimePickerOptions options;
+        options.initialTime = QTime::currentTime();
+        return options;
     });
-}
-
-void SaisieProgrammeJeunessePage::_selectTime(core::ui::FilledTextField* field)
-{
-    core::ui::TimePickerOptions options;
-    options.initialTime = QTime::currentTime();
-    QPointer<SaisieProgrammeJeunessePage> self(this);
-    core::ui::showTimePicker(this, options, [self, field](std::optional<QTime> picked) {
-        if (!self || !picked)
-            return;
-        field->setText(core::ui::frenchTimeOfDay(*picked) + QStringLiteral(":00"));
+    connect(time, &core::ui::TimeField::picked, field, [field](const QTime& picked) {
+        field->setText(core::ui::frenchTimeOfDay(picked) + QStringLiteral(":00"));
     });
 }
 
@@ -283,6 +279,14 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
                          theme::kRedBright);
             return;
         }
+        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+            boldSnackBar(this,
+                         QStringLiteral("Échec de l'enregistrement: ") +
+                             core::refusalWords(outcome.problem(), core::unexplainedRefusalText(),
+                                                core::MessageForm::AnyValue),
+                         theme::kRedBright);
+            return;
+        }
         if (!outcome) {
             boldSnackBar(
                 this,
@@ -293,16 +297,10 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
             return;
         }
-        if (outcome.value().done) {
-            boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
-            _clearForm();
-            if (m_onSaved)
-                m_onSaved();
-            return;
-        }
-        boldSnackBar(
-            this, QStringLiteral("Échec de l'enregistrement: ") + outcome.value().message.value_or(QString()),
-            theme::kRedBright);
+        boldSnackBar(this, QStringLiteral("Programme enregistré avec succès!"), theme::kGreen);
+        _clearForm();
+        if (m_onSaved)
+            m_onSaved();
     });
 }
 

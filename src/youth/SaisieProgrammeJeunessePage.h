@@ -34,8 +34,8 @@ public:
 
 private:
     void _loadNomEglise();
-    void _selectDate();
-    void _selectTime(core::ui::FilledTextField* field);
+    // Makes `field` a time, filled by the time picker.
+    void pickTimesInto(core::ui::FilledTextField* field);
     void _clearForm();
     void render();
 

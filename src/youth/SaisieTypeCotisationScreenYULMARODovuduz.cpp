@@ -8,11 +8,13 @@
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
@@ -100,15 +102,13 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     m_montant = new core::ui::OutlinedField(QStringLiteral("Montant (FCFA)"), QStringLiteral("Ex: 1000"),
                                             QStringLiteral("payments"), {}, card);
     m_montant->setObjectName(QStringLiteral("montantField"));
-    m_montant->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    core::ui::AmountField::install(m_montant->edit(), core::ui::AmountDecimals::None);
     fields->addWidget(m_montant);
     m_annee = new core::ui::OutlinedField(QStringLiteral("Année"), QStringLiteral("Ex: ") + year,
                                           QStringLiteral("calendar_today"), {}, card);
     m_annee->setObjectName(QStringLiteral("anneeField"));
     m_annee->setText(year);
-    m_annee->edit()->setReadOnly(true);
-    m_annee->edit()->setFocusPolicy(Qt::NoFocus);
-    core::ui::runOnPress(m_annee->edit(), [this] { _selectYear(); });
+    new core::ui::CustomPickerField(m_annee->edit(), m_annee, [this] { _selectYear(); });
     fields->addWidget(m_annee);
     m_save = new core::ui::FilledButton(QStringLiteral("Ajouter le type de cotisation"), typeEntrySaveLook(),
                                         card);
@@ -175,8 +175,8 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
         .add(m_libelle, core::ui::textOf(m_libelle),
              {core::ui::required(QStringLiteral("Veuillez entrer un libellé"))})
         .add(m_montant, core::ui::textOf(m_montant),
-             {core::ui::required(QStringLiteral("Veuillez entrer un montant")),
-              core::ui::rule([](const QString& text) { return typeEntryWholeNumber(text).has_value(); },
+             {core::ui::required(QStringLiteral("Veuillez entrer un montant")), core::ui::noCentimes(),
+              core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
                              enterValidNumber)})
         .add(m_annee, core::ui::textOf(m_annee),
              {core::ui::required(QStringLiteral("Veuillez entrer une année")),
@@ -201,11 +201,19 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
     showMessage();
     QPointer<SaisieTypeCotisationScreenYULMARODovuduz> self(this);
     cotisations::addTypeCotisation(
-        m_libelle->text(), *typeEntryWholeNumber(m_montant->text()), *m_egliseLocale,
+        m_libelle->text(), *core::ui::wholeFrancAmount(m_montant->text()), *m_egliseLocale,
         *typeEntryWholeNumber(m_annee->text()), this, [self](const core::Outcome<Verdict>& outcome) {
             if (!self)
                 return;
             self->setBusy(false);
+            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+                core::ui::showSnackbar(
+                    self, core::ui::plainSnackbar(
+                              core::refusalWords(outcome.problem(),
+                                                 QStringLiteral("Échec de l'ajout du type de cotisation.")),
+                              kSnackRed));
+                return;
+            }
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
@@ -218,18 +226,11 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
-            if (outcome.value().done) {
-                core::ui::showSnackbar(self, core::ui::successSnackbar(outcome.value().message.value_or(
-                                                 QStringLiteral("Type de cotisation ajouté avec succès."))));
-                self->m_libelle->setText(QString());
-                self->m_montant->setText(QString());
-                emit self->saved();
-                return;
-            }
-            core::ui::showSnackbar(
-                self, core::ui::plainSnackbar(outcome.value().message.value_or(
-                                                  QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                                              kSnackRed));
+            core::ui::showSnackbar(self, core::ui::successSnackbar(outcome.value().message.value_or(
+                                             QStringLiteral("Type de cotisation ajouté avec succès."))));
+            self->m_libelle->setText(QString());
+            self->m_montant->setText(QString());
+            emit self->saved();
         });
 }
 

@@ -8,6 +8,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 
@@ -33,6 +34,8 @@ namespace {
 const QString kStatsConnect =
     QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ");
 constexpr int kStatsGap = 30;
+const QString kStatsNoChurch =
+    QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
 // Blue, green, red, amber, purple, cyan: each from its 300 shade to its 800 shade.
 const StatsCardLook kStatsCards[] = {
@@ -72,53 +75,64 @@ void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* con
         });
 }
 
-TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const QString& churchName, QWidget* parent)
-    : QWidget(parent), m_churchName(churchName)
+TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("TableauDeBordScreenYULMARO"));
     QScrollArea* scroll = pageScrollArea(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(30, 30, 30, 30);
-    m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16), theme::kFailure, body);
-    m_error->setObjectName(QStringLiteral("errorMessage"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    m_error->hide();
-    column->addWidget(m_error);
-    m_grid = new QWidget(body);
+    core::ui::LoadViewLook look;
+    look.failureName = QStringLiteral("statsFailure");
+    look.failureTextName = QStringLiteral("errorMessage");
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureIconShown = false;
+    look.retryShown = false;
+    look.failureStretched = false;
+    m_view = new core::ui::LoadView(look, body);
+    m_grid = new QWidget(m_view);
     m_grid->setObjectName(QStringLiteral("statGrid"));
-    for (const StatsCardLook& look : kStatsCards)
-        m_cards.append(new core::ui::StatCard(QString::fromUtf16(look.title), QString::fromUtf16(look.icon),
+    for (const StatsCardLook& card : kStatsCards)
+        m_cards.append(new core::ui::StatCard(QString::fromUtf16(card.title), QString::fromUtf16(card.icon),
                                               {core::ui::StatCardLook::Kind::RaisedBanner,
-                                               QColor::fromRgba(look.light), QColor::fromRgba(look.dark)},
+                                               QColor::fromRgba(card.light), QColor::fromRgba(card.dark)},
                                               m_grid));
-    column->addWidget(m_grid);
+    m_view->setContent(m_grid);
+    column->addWidget(m_view);
     column->addStretch(1);
     scroll->setWidget(body);
     _fetchData();
 }
 
-void TableauDeBordScreenYULMARO::setChurchName(const QString& churchName)
+void TableauDeBordScreenYULMARO::setChurch(const core::SessionChurch& church)
 {
-    if (churchName == m_churchName)
+    if (church == m_church)
         return;
-    m_churchName = churchName;
+    m_church = church;
     _fetchData();
 }
 
 void TableauDeBordScreenYULMARO::_fetchData()
 {
     const quint64 ticket = m_request.start();
-    if (!core::isUsableChurchName(m_churchName)) {
-        core::diag(QStringLiteral("DEBUG: churchName est vide ou en chargement, ne pas appeler l'API. "
-                                  "Utilisation des valeurs par défaut."));
+    const std::optional<QString> churchName = m_church.name();
+    if (!churchName) {
+        core::diag(QStringLiteral("DEBUG: churchName est vide ou en chargement, ne pas appeler l'API."));
         m_request.finish(ticket);
-        show(BasicDashboardData());
+        if (m_church.isLoading()) {
+            // The church is still being read: the cards wait for it.
+            showValues(QStringList(m_cards.size(), QStringLiteral("...")));
+            m_view->showContentWhileLoading();
+        } else {
+            m_view->showMissingChurch(kStatsNoChurch);
+        }
         return;
     }
     showValues(QStringList(m_cards.size(), QStringLiteral("...")));
-    ApiService::fetchBasicDashboardData(m_churchName, this, [this, ticket](const ApiService::Result& result) {
+    m_view->showContentWhileLoading();
+    ApiService::fetchBasicDashboardData(*churchName, this, [this, ticket](const ApiService::Result& result) {
         // A reply of a request that another one has replaced is never shown.
         if (m_request.finish(ticket))
             show(result);
@@ -130,22 +144,19 @@ void TableauDeBordScreenYULMARO::show(const ApiService::Result& result)
     if (const auto* description = std::get_if<QString>(&result)) {
         core::diag(QStringLiteral("Dashboard data error: ") + *description);
         // The part of the description between its first and second colon.
-        m_error->setText(QStringLiteral("Erreur de chargement des données: ") +
-                         description->section(QLatin1Char(':'), 1, 1));
-        m_error->show();
-        m_grid->hide();
+        m_view->showFailure(QStringLiteral("Erreur de chargement des données: ") +
+                            description->section(QLatin1Char(':'), 1, 1));
         return;
     }
     const BasicDashboardData& data = std::get<BasicDashboardData>(result);
     showValues({QString::number(data.totalJeunes), QString::number(data.totalHommes),
                 QString::number(data.totalFemmes), QString::number(data.totalBaptises),
                 QString::number(data.totalNonBaptises), QString::number(data.totalEnfants)});
+    m_view->showContent();
 }
 
 void TableauDeBordScreenYULMARO::showValues(const QStringList& values)
 {
-    m_error->hide();
-    m_grid->show();
     for (int i = 0; i < m_cards.size(); ++i)
         m_cards[i]->setValue(values.value(i));
 }
@@ -158,11 +169,16 @@ QStringList TableauDeBordScreenYULMARO::values() const
     return shown;
 }
 
+bool TableauDeBordScreenYULMARO::countsShown() const
+{
+    return m_view->currentWidget() == m_grid;
+}
+
 std::optional<QString> TableauDeBordScreenYULMARO::errorText() const
 {
-    if (m_error->isHidden())
+    if (m_view->currentWidget() != m_view->failureView())
         return std::nullopt;
-    return m_error->text();
+    return m_view->failureLabel()->text();
 }
 
 void TableauDeBordScreenYULMARO::resizeEvent(QResizeEvent* event)

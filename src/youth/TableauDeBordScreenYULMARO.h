@@ -2,6 +2,7 @@
 
 #include "youth/BasicDashboardData.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
 #include <QList>
@@ -12,11 +13,10 @@
 #include <optional>
 #include <variant>
 
-class QLabel;
-
 namespace core::ui {
+class LoadView;
 class StatCard;
-}
+} // namespace core::ui
 
 namespace youth {
 
@@ -29,19 +29,22 @@ public:
                                         std::function<void(const Result&)> done);
 };
 
-// The youth organisation's statistics: six counts on coloured cards, loaded for a real church name
-// only and again whenever the shell hands over another one.
+// The youth organisation's statistics: six counts on coloured cards, loaded for a named church only
+// and again whenever the shell hands over another one. While the church is read the cards wait; with
+// no church the missing-church message stands alone, no count beside it.
 class TableauDeBordScreenYULMARO : public QWidget {
     Q_OBJECT
 public:
-    explicit TableauDeBordScreenYULMARO(const QString& churchName, QWidget* parent = nullptr);
+    explicit TableauDeBordScreenYULMARO(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    // The shell's rebuild with a church name: a name other than the current one reloads.
-    void setChurchName(const QString& churchName);
-    QString churchName() const { return m_churchName; }
+    // The shell's rebuild with the church: another church than the current one reloads.
+    void setChurch(const core::SessionChurch& church);
+    const core::SessionChurch& church() const { return m_church; }
 
-    // What the cards show ("..." while pending), and the error text when the load failed.
+    // What the cards hold ("..." while pending), whether they show, and the error text or the
+    // missing-church message in their place.
     QStringList values() const;
+    bool countsShown() const;
     std::optional<QString> errorText() const;
     bool isPending() const { return m_request.isLoading(); }
 
@@ -54,11 +57,11 @@ private:
     void showValues(const QStringList& values);
     void layoutCards();
 
-    QString m_churchName;
+    core::SessionChurch m_church;
     core::ui::LatestRequest m_request;
+    core::ui::LoadView* m_view = nullptr;
     QWidget* m_grid = nullptr;
     QList<core::ui::StatCard*> m_cards;
-    QLabel* m_error = nullptr;
 };
 
 } // namespace youth

@@ -6,10 +6,9 @@
 
 namespace youth {
 
-// What the backend said of a save or a delete: whether it was done by the call's own rule, and its
-// `message` when it gave one.
+// What the backend said of a save or a delete it did (by the call's own rule): its `message` when it
+// gave one. A refusal is never a Verdict: it is a Refused problem, whose words core::refusalWords reads.
 struct Verdict {
-    bool done = false;
     std::optional<QString> message;
 };
 

@@ -474,9 +474,10 @@ private slots:
         QTest::newRow("success false")
             << 200 << QByteArray(R"({"success":false,"message":"Doublon"})") << false << false
             << QStringLiteral("Erreur lors de l'enregistrement : Doublon");
+        // A refusal's words are its message first, its error only when it has no message.
         QTest::newRow("error beside message")
             << 200 << QByteArray(R"({"message":"Requête reçue","error":"Base indisponible"})") << false
-            << false << QStringLiteral("Erreur lors de l'enregistrement : Base indisponible");
+            << false << QStringLiteral("Erreur lors de l'enregistrement : Requête reçue");
         QTest::newRow("success false, no words")
             << 200 << QByteArray(R"({"success":false})") << false << false << unexpected;
         QTest::newRow("empty object") << 200 << QByteArray("{}") << false << false << unexpected;

@@ -438,6 +438,47 @@ private slots:
         QCOMPARE(texts.last()->heightForWidth(500), line);
     }
 
+    // An unbroken word longer than the card (an address, a reference) wraps inside the word, in the
+    // four lines and in the summary: nothing runs past the card's edge or is cut mid-letter, at the
+    // room beside the menu of an 800 px window and of a 1400 px one.
+    void longWordsWrapInsideTheirCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x600") << QSize(550, 544);
+        QTest::newRow("1400x900") << QSize(1150, 844);
+    }
+
+    void longWordsWrapInsideTheirCard()
+    {
+        QFETCH(QSize, size);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const QString word = QStringLiteral("https://exemple.org/") + QString(300, QLatin1Char('m'));
+        env.server().scriptNext(kListe,
+                                ScriptedReply::respond(200, QStringLiteral(R"([{"ID_RESUME_CULTE":1,)"
+                                                                           R"("date_culte":"2024-03-10",)"
+                                                                           R"("theme":"%1","dirigeant":"%1",)"
+                                                                           R"("resumer":"Voir %1 fin"}])")
+                                                                .arg(word)
+                                                                .toUtf8()));
+        ResumesScreen screen;
+        screen.window()->resize(size);
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        auto* card = screen.find<QWidget>(QStringLiteral("resumeCard"));
+        QVERIFY(card);
+        QVERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
+        QVERIFY(textsCutWithoutEllipsis(card).isEmpty());
+        auto* summary = card->findChild<QWidget*>(QStringLiteral("cardResume"));
+        QVERIFY(summary);
+        const QRect inCard(summary->mapTo(card, QPoint(0, 0)), summary->size());
+        QVERIFY(inCard.right() < card->width());
+        // The word takes several lines of its own, between "Voir" and "fin", five at most.
+        const QFontMetrics metrics(summary->font());
+        const int lines = summary->heightForWidth(summary->width()) / metrics.lineSpacing();
+        QVERIFY2(lines >= 4 && lines <= 5, qPrintable(QString::number(lines)));
+    }
+
     // The summary's own line breaks show on its card, as in the form and the report.
     void summaryCardKeepsItsLines()
     {

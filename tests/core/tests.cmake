@@ -5,7 +5,10 @@ taviro_add_test(tst_replyreader SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_replyreade
 # its own TLS certificate), which the real stand-in never does.
 taviro_add_test_fixture(taviro_fake_http SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FakeHttpServer.h ${CMAKE_CURRENT_LIST_DIR}/FakeHttpServer.cpp)
-taviro_add_test(tst_backendclient SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_backendclient.cpp LIBS taviro_fake_http)
+# zlib makes the compressed answers the fake server sends.
+find_package(ZLIB REQUIRED)
+taviro_add_test(tst_backendclient SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_backendclient.cpp
+    LIBS taviro_fake_http ZLIB::ZLIB)
 taviro_add_test(tst_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp)
 # The shared page-test fixture, and the client talking to the real stand-in through it.
 taviro_add_test(tst_testenv SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_testenv.cpp)

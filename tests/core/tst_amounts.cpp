@@ -147,6 +147,27 @@ private slots:
                                                                 << "type"
                                                                 << "12345678901234567890"
                                                                 << "12345678901234567890|";
+        // A minus before the amount stays in sight, to be refused by the form's check: dropped, it would
+        // turn the amount typed into its opposite.
+        QTest::newRow("a minus typed first stays") << false << "|"
+                                                   << "type"
+                                                   << "-5000"
+                                                   << "-5_000|";
+        QTest::newRow("a pasted minus sign stays") << false << "|"
+                                                   << "paste" << QString(QChar(0x2212)) + "25 000"
+                                                   << "-25_000|";
+        QTest::newRow("a minus after a digit goes") << false << "12|"
+                                                    << "type"
+                                                    << "-"
+                                                    << "12|";
+        QTest::newRow("a digit after the minus keeps the caret by it") << false << "-1_2|34"
+                                                                       << "type"
+                                                                       << "5"
+                                                                       << "-12_5|34";
+        QTest::newRow("decimal: a minus stays before the decimals") << true << "|"
+                                                                    << "type"
+                                                                    << "-12,5"
+                                                                    << "-12,5|";
         QTest::newRow("a very long paste stays as its digits")
             << false << "|"
             << "paste" << QString(300, u'7') << QString(300, u'7') + u'|';
@@ -365,6 +386,35 @@ private slots:
                                << "" << qint64(-1) << qint64(-1);
         QTest::newRow("twenty digits") << "12345678901234567890"
                                        << "12345678901234567890" << qint64(-1) << qint64(-1);
+        QTest::newRow("a minus reads no amount") << "-5_000"
+                                                 << "5000" << qint64(-1) << qint64(-1);
+        QTest::newRow("a minus alone") << "-"
+                                       << "" << qint64(-1) << qint64(-1);
+    }
+
+    // The checks of an amount that must be above zero, and the money a whole-franc form hands on.
+    void amountsAboveZero_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("aboveZero");
+        QTest::addColumn<qint64>("francs"); // -1: no whole-franc money
+        QTest::newRow("grouped") << "25_000" << true << qint64(25000);
+        QTest::newRow("zero") << "0" << false << qint64(0);
+        QTest::newRow("zero decimals") << "0,00" << false << qint64(0);
+        QTest::newRow("negative") << "-5_000" << false << qint64(-1);
+        QTest::newRow("negative zero") << "-0" << false << qint64(-1);
+        QTest::newRow("centimes") << "0,50" << true << qint64(-1);
+        QTest::newRow("beyond what money holds") << "99_999_999_999_999_999" << true << qint64(-1);
+    }
+
+    void amountsAboveZero()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, aboveZero);
+        QFETCH(qint64, francs);
+        QCOMPARE(core::ui::aboveZero()(grouped(text)).isEmpty(), aboveZero);
+        const std::optional<Money> money = core::ui::wholeFrancAmount(grouped(text));
+        QCOMPARE(money ? money->hundredths() / 100 : -1, francs);
     }
 
     void amountsReadBackExactly()

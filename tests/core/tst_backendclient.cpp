@@ -1,7 +1,9 @@
 #include "core/FakeHttpServer.h"
 #include "core/backend/BackendClient.h"
+#include "core/backend/ReplyReader.h"
 #include "support/PageDriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QSet>
@@ -10,6 +12,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTest>
+
+#include <zlib.h>
 
 #include <cstring>
 
@@ -91,6 +95,22 @@ QByteArray normalisedHeaderNames(const FakeHttpServer::Request& request)
     return names.join(',');
 }
 
+// `data` compressed as a server sends it: gzip, or deflate in its zlib wrapper.
+QByteArray compressed(const QByteArray& data, bool gzip)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size())) + 32), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Issue)
@@ -123,6 +143,8 @@ private slots:
     void classification();
     void shortBodyIsALostConnection_data();
     void shortBodyIsALostConnection();
+    void compressedBodyCutShortIsALostConnection_data();
+    void compressedBodyCutShortIsALostConnection();
     void droppedPostIsSentOnce_data();
     void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
@@ -131,6 +153,8 @@ private slots:
     void everyRequestHasATimeOut();
     void steadyReplyOutlivesTheSilenceLimit();
     void timeOutNowEndsOnlyThatPath();
+    void finishedRequestsLeaveNoTimers_data();
+    void finishedRequestsLeaveNoTimers();
     void replySizeCap_data();
     void replySizeCap();
     void writeIsSentOnceWhenTheConnectionDrops_data();
@@ -672,6 +696,65 @@ void TestBackendClient::shortBodyIsALostConnection()
     }
 }
 
+void TestBackendClient::compressedBodyCutShortIsALostConnection_data()
+{
+    using Script = FakeHttpServer::Script;
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QByteArray>("body");
+
+    QByteArray list = "[";
+    for (int i = 0; i < 400; ++i)
+        list += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"nom":"Membre"})";
+    list += "]";
+    const QByteArray gzip = compressed(list, true);
+    const auto encoded = [](QByteArray body, const QByteArray& encoding) {
+        Script script = Script::respond(200, std::move(body));
+        script.headers.append({"Content-Encoding", encoding});
+        return script;
+    };
+
+    QTest::newRow("gzip, whole") << encoded(gzip, "gzip") << Failure::None << list;
+    QTest::newRow("deflate, whole") << encoded(compressed(list, false), "deflate") << Failure::None << list;
+    // The server's length matches what it sent, but the stream stops before its end.
+    QTest::newRow("gzip cut in half, its length announced")
+        << encoded(gzip.left(gzip.size() / 2), "gzip") << Failure::Connection << QByteArray();
+    QTest::newRow("gzip without its check sum")
+        << encoded(gzip.left(gzip.size() - 8), "gzip") << Failure::Connection << QByteArray();
+    // More announced than sent: Qt drops the announced length of a body it inflates itself.
+    Script cut = encoded(gzip.left(gzip.size() / 2), "gzip");
+    cut.kind = Script::Kind::Truncate;
+    QTest::newRow("gzip cut short, more announced") << cut << Failure::Connection << QByteArray();
+    cut.status = 500;
+    QTest::newRow("gzip 500 cut short") << cut << Failure::Connection << QByteArray();
+    QTest::newRow("gzip that is not gzip")
+        << encoded("pas compressé du tout", "gzip") << Failure::Protocol << QByteArray();
+}
+
+// A compressed answer is whole only when its stream ends: one cut short is a lost connection, as an
+// uncompressed body shorter than its announced length is.
+void TestBackendClient::compressedBodyCutShortIsALostConnection()
+{
+    QFETCH(FakeHttpServer::Script, script);
+    QFETCH(Failure, failure);
+    QFETCH(QByteArray, body);
+
+    m_server->scriptNext(script);
+    m_server->scriptNext(script);
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply);
+    const Reply& reply = *outcome.reply;
+    QVERIFY(m_server->requests().first().header("Accept-Encoding").contains("gzip"));
+    QVERIFY2(reply.failure == failure, qPrintable(reply.errorText));
+    QCOMPARE(reply.answered(), failure == Failure::None);
+    QCOMPARE(reply.body, body);
+    if (failure == Failure::Connection)
+        QCOMPARE(reply.errorText, core::lostConnectionText());
+    if (failure == Failure::Protocol)
+        QCOMPARE(reply.errorText, core::undecodableReplyText());
+}
+
 void TestBackendClient::droppedPostIsSentOnce_data()
 {
     QTest::addColumn<Issue>("issue");
@@ -844,6 +927,39 @@ void TestBackendClient::timeOutNowEndsOnlyThatPath()
     QCOMPARE(m_client->timeOutNow(QStringLiteral("save.php")), 0);
     QCOMPARE(m_client->timeOutNow(QStringLiteral("list.php")), 1);
     QTRY_VERIFY(list.has_value() && list->timedOut);
+}
+
+void TestBackendClient::finishedRequestsLeaveNoTimers_data()
+{
+    QTest::addColumn<bool>("callersLimit");
+
+    QTest::newRow("the client's limits") << false;
+    QTest::newRow("the caller's limit") << true;
+}
+
+// A request's time limits go with its reply: none stays registered, waiting to fall due, for every
+// request a page ever made.
+void TestBackendClient::finishedRequestsLeaveNoTimers()
+{
+    QFETCH(bool, callersLimit);
+    RequestOptions options;
+    if (callersLimit)
+        options.timeoutMs = 60000;
+    const auto answered = [&] {
+        const Outcome outcome = runRequest(
+            [&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done, options); });
+        return outcome.reply && outcome.reply->answered();
+    };
+    // The first request opens the connection and whatever the network keeps for the next ones.
+    QVERIFY(answered());
+    PageDriver::settle();
+    // A timer that outlives its object lives under the thread's event dispatcher until it fires.
+    const QObject* dispatcher = QAbstractEventDispatcher::instance();
+    const qsizetype before = dispatcher->children().size();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(answered());
+    PageDriver::settle();
+    QCOMPARE(dispatcher->children().size(), before);
 }
 
 void TestBackendClient::replySizeCap_data()
@@ -1046,6 +1162,12 @@ void TestBackendClient::writesAreNeverRedirected()
     QVERIFY(!outcome.reply->answered());
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(other.connectionCount(), 0);
+    // A page tells the refused redirect in its own words, not in its network failure's.
+    const core::Problem problem = core::readObject(*outcome.reply).problem();
+    QCOMPARE(core::writeFailureText(problem, QStringLiteral("Une erreur réseau s'est produite")),
+             kRedirectRefusedText);
+    QCOMPARE(core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression")),
+             kRedirectRefusedText);
 
     // A read on the same server still follows it.
     if (!location.contains(QString::number(m_server->port())))

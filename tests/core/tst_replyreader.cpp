@@ -78,6 +78,8 @@ private slots:
     void refusalRule();
     void refusalMessage_data();
     void refusalMessage();
+    void failureWording_data();
+    void failureWording();
     void textRefusal();
     void joinedText_data();
     void joinedText();
@@ -181,8 +183,22 @@ void TestReplyReader::refusalMessage_data()
                              << std::optional<QString>(QStringLiteral("false"));
     QTest::newRow("null") << QByteArray(R"({"message":null})") << std::optional<QString>()
                           << std::optional<QString>();
-    QTest::newRow("missing") << QByteArray(R"({"error":"x"})") << std::optional<QString>()
-                             << std::optional<QString>();
+    const std::optional<QString> none;
+    const std::optional<QString> x(QStringLiteral("x"));
+    // Without a `message` that says something, the `error` gives the words.
+    QTest::newRow("only an error") << QByteArray(R"({"error":"x"})") << x << x;
+    QTest::newRow("null message, an error")
+        << QByteArray(R"({"success":false,"message":null,"error":"x"})") << x << x;
+    QTest::newRow("blank message, an error")
+        << QByteArray(R"({"success":false,"message":" ","error":"x"})") << x << x;
+    QTest::newRow("number message, an error")
+        << QByteArray(R"({"message":12,"error":"x"})") << x << std::optional<QString>(QStringLiteral("12"));
+    QTest::newRow("message before error")
+        << QByteArray(R"({"message":"Non","error":"x"})") << std::optional<QString>(QStringLiteral("Non"))
+        << std::optional<QString>(QStringLiteral("Non"));
+    QTest::newRow("error that is no text") << QByteArray(R"({"error":true})") << none << none;
+    QTest::newRow("blank error") << QByteArray(R"({"success":false,"error":""})") << none << none;
+    QTest::newRow("nothing said") << QByteArray(R"({"success":false})") << none << none;
 }
 
 void TestReplyReader::refusalMessage()
@@ -194,6 +210,46 @@ void TestReplyReader::refusalMessage()
     QCOMPARE(problem.kind, ProblemKind::Refused);
     QCOMPARE(core::refusalMessage(problem), textOnly);
     QCOMPARE(core::refusalMessage(problem, core::MessageForm::AnyValue), anyValue);
+    // Nothing said: the page's own general text, never an empty one.
+    QCOMPARE(core::refusalWords(problem, QStringLiteral("Général")),
+             textOnly.value_or(QStringLiteral("Général")));
+}
+
+void TestReplyReader::failureWording_data()
+{
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<bool>("redirectRefused");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("deletion");
+    QTest::addColumn<QString>("read");
+    const QString page = QStringLiteral("Texte de la page");
+    QTest::newRow("lost connection") << false << false << page << page << page;
+    QTest::newRow("timed out") << true << false << core::timedOutWriteText() << core::timedOutDeleteText()
+                               << core::timedOutText();
+    QTest::newRow("redirect refused")
+        << false << true << core::refusedRedirectText() << core::refusedRedirectText() << page;
+}
+
+// Each failure is told as what happened: a time-out, a deletion that may have been done, a redirect
+// of a write the client would not follow.
+void TestReplyReader::failureWording()
+{
+    QFETCH(bool, timedOut);
+    QFETCH(bool, redirectRefused);
+    QFETCH(QString, save);
+    QFETCH(QString, deletion);
+    QFETCH(QString, read);
+    core::Problem problem;
+    problem.failure = core::Failure::Connection;
+    problem.timedOut = timedOut;
+    problem.redirectRefused = redirectRefused;
+    const QString page = QStringLiteral("Texte de la page");
+    QCOMPARE(core::writeFailureText(problem, page), save);
+    QCOMPARE(core::deleteFailureText(problem, page), deletion);
+    QCOMPARE(core::readFailureText(problem, page), read);
+    const auto pageText = [page](const core::Problem&) { return page; };
+    QCOMPARE((core::FailureTexts{.otherwise = pageText, .write = true}.text(problem)), save);
+    QCOMPARE((core::FailureTexts{.otherwise = pageText, .deletion = true}.text(problem)), deletion);
 }
 
 void TestReplyReader::textRefusal()

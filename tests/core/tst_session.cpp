@@ -1,4 +1,5 @@
 #include "core/session/AppSettings.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "support/ConfigSandbox.h"
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+Q_DECLARE_METATYPE(core::SessionChurch)
 
 using core::AppSettings;
 using core::SessionStore;
@@ -31,6 +34,8 @@ private slots:
     void valuesSurviveTheFile();
     void clearRemovesEveryKey();
     void sessionThatCannotBeWritten();
+    void sessionChurch_data();
+    void sessionChurch();
 
     void settingsDefaultsWithoutFile();
     void settingsFromFile_data();
@@ -117,6 +122,43 @@ void TestSession::sessionThatCannotBeWritten()
     QVERIFY(!store.setValue(SessionStore::kTypeAdmin, QStringLiteral("ULMARO")));
     QCOMPARE(store.value(SessionStore::kTypeAdmin), std::nullopt);
     QVERIFY(SessionStore::notWritableText().contains(m_sandbox->sessionFile()));
+}
+
+// The church a shell hands its pages: named only for a real name; nothing, blanks or a shell's
+// placeholder are a missing church, never a name to send; loading is its own state, not a text.
+void TestSession::sessionChurch_data()
+{
+    QTest::addColumn<core::SessionChurch>("church");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("name"); // when named
+    const int loading = int(core::SessionChurch::State::Loading);
+    const int missing = int(core::SessionChurch::State::Missing);
+    const int named = int(core::SessionChurch::State::Named);
+    QTest::newRow("loading") << core::SessionChurch::loading() << loading << QString();
+    QTest::newRow("nothing stored") << core::SessionChurch::fromSession(std::nullopt) << missing << QString();
+    QTest::newRow("empty stored") << core::SessionChurch::fromSession(QString()) << missing << QString();
+    QTest::newRow("blanks") << core::SessionChurch::named(QStringLiteral("  ")) << missing << QString();
+    QTest::newRow("the loading text is no name")
+        << core::SessionChurch::named(QStringLiteral("Chargement...")) << missing << QString();
+    QTest::newRow("no church text") << core::SessionChurch::named(QStringLiteral("Non spécifié")) << missing
+                                    << QString();
+    QTest::newRow("a name, as stored")
+        << core::SessionChurch::fromSession(QStringLiteral("Église de Béthel & Co")) << named
+        << QStringLiteral("Église de Béthel & Co");
+}
+
+void TestSession::sessionChurch()
+{
+    QFETCH(core::SessionChurch, church);
+    QFETCH(int, state);
+    QFETCH(QString, name);
+    QCOMPARE(int(church.state()), state);
+    QCOMPARE(church.isLoading(), state == int(core::SessionChurch::State::Loading));
+    QCOMPARE(church.isMissing(), state == int(core::SessionChurch::State::Missing));
+    QCOMPARE(church.name().has_value(), state == int(core::SessionChurch::State::Named));
+    QCOMPARE(church.name().value_or(QString()), name);
+    QVERIFY(church == church);
+    QVERIFY(!(church == core::SessionChurch::named(QStringLiteral("Autre"))));
 }
 
 void TestSession::settingsDefaultsWithoutFile()

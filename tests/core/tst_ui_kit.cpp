@@ -4,15 +4,19 @@
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/DatePicker.h"
+#include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/PieChart.h"
 #include "core/ui/Progress.h"
 #include "core/ui/RecyclingList.h"
@@ -24,6 +28,7 @@
 #include "core/ui/TimePicker.h"
 #include "core/ui/WrappingText.h"
 
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
 #include <QApplication>
@@ -43,16 +48,19 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QTimeZone>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,7 +93,255 @@ void turnWheel(QWidget* field, int notches)
     QApplication::instance()->notify(target, &event);
 }
 
+// A window built as the program's are: the route stack over it all, a shell on it with its side menu
+// and its page area (a stack of pages, marked for snackbars), and the window's snackbar host.
+struct SnackbarScene {
+    std::unique_ptr<QWidget> window;
+    core::ui::Navigator* navigator = nullptr;
+    QStackedWidget* pages = nullptr;
+    core::ui::SnackbarHost* host = nullptr;
+    // Set by a case: what gives up room (the page, the pushed page, the dialog's content), a host of
+    // a form's own, and what the page does once its snackbar shows (in the same turn).
+    QWidget* content = nullptr;
+    QPointer<core::ui::SnackbarHost> ownHost;
+    std::function<void()> afterShow;
+
+    explicit SnackbarScene(QSize size) : window(std::make_unique<QWidget>())
+    {
+        window->resize(size);
+        auto* stack = new QVBoxLayout(window.get());
+        stack->setContentsMargins(0, 0, 0, 0);
+        navigator = new core::ui::Navigator(window.get());
+        stack->addWidget(navigator);
+        auto* shell = new QWidget;
+        auto* row = new QHBoxLayout(shell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* menu = new QWidget(shell);
+        menu->setFixedWidth(250);
+        auto* logout = new QPushButton(QStringLiteral("Déconnexion"), menu);
+        logout->setGeometry(16, size.height() - 56, 200, 40);
+        row->addWidget(menu);
+        pages = new QStackedWidget(shell);
+        core::ui::SnackbarHost::showOver(pages);
+        row->addWidget(pages, 1);
+        navigator->push(shell);
+        host = new core::ui::SnackbarHost(window.get());
+        window->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
+    }
+    void showPage(QWidget* page)
+    {
+        pages->addWidget(page);
+        pages->setCurrentWidget(page);
+        content = page;
+    }
+};
+using SnackbarCase = std::function<void(SnackbarScene&)>;
+
+// A scroll area showing `content` whole across, scrolled to its end once laid out.
+QScrollArea* scrolledToItsEnd(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    QTimer::singleShot(0, area,
+                       [area] { area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()); });
+    return area;
+}
+
+// A column of `count` labelled fields.
+QWidget* fields(int count)
+{
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    for (int i = 0; i < count; ++i) {
+        column->addWidget(new QLabel(QStringLiteral("Champ %1").arg(i + 1)));
+        column->addWidget(new QLineEdit);
+    }
+    return form;
+}
+
+QWidget* buttonRow(const QStringList& names)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->addStretch(1);
+    for (const QString& name : names)
+        layout->addWidget(new QPushButton(name));
+    return row;
+}
+
+// The dues list: a card over a table of 862 rows, ten a page, its pager "1–10 sur 862" below it, the
+// whole page scrolling and scrolled to its end.
+void pagerInAScrolledPage(SnackbarScene& scene)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* filters = new QLabel(QStringLiteral("Filtres"));
+    filters->setMinimumHeight(360);
+    column->addWidget(filters);
+    auto* model = new QStandardItemModel(862, 2, content);
+    for (int row = 0; row < 862; ++row)
+        model->setItem(row, 0, new QStandardItem(QStringLiteral("Jeune %1").arg(row)));
+    auto* table = new core::ui::PaginatedTable(content);
+    table->setColumns({{QStringLiteral("Nom Jeune"), 2}, {QStringLiteral("Actions"), 0, 56}});
+    table->setRowsPerPage(10);
+    table->setShowFirstLastButtons(true);
+    table->setModel(model);
+    table->setCellWidgetFactory([](int, int column, QWidget* parent) -> QWidget* {
+        return column == 1 ? new QToolButton(parent) : nullptr;
+    });
+    column->addWidget(table);
+    scene.showPage(scrolledToItsEnd(content));
+}
+
+// The member list: a table of 40 rows that scrolls, a bin on every row, scrolled to its end.
+void tableThatScrolls(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* search = new QLineEdit(page);
+    column->addWidget(search);
+    auto* view = new QTableView(page);
+    auto* model = new QStandardItemModel(40, 2, view);
+    view->setModel(model);
+    for (int row = 0; row < 40; ++row) {
+        model->setItem(row, 0, new QStandardItem(QStringLiteral("Fidèle %1").arg(row)));
+        view->setIndexWidget(model->index(row, 1), new QToolButton);
+    }
+    column->addWidget(view, 1);
+    scene.showPage(page);
+    QTimer::singleShot(0, view, [view] { view->scrollToBottom(); });
+}
+
+// The cell form: a page pushed over the shell, its card and its "Quitter" at the end of a scroll.
+void pushedFormThatScrolls(SnackbarScene& scene)
+{
+    auto* card = fields(8);
+    card->layout()->addWidget(buttonRow({QStringLiteral("Quitter"), QStringLiteral("Enregistrer")}));
+    QWidget* page = scrolledToItsEnd(card);
+    scene.navigator->push(page);
+    scene.content = page;
+}
+
+// The bureau list failed: its failure view, "Réessayer" low on the page under a header card, comes in
+// place of the list in the same turn as the failure's snackbar.
+void failureViewShownWithItsMessage(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* header = new QLabel(QStringLiteral("Membres du Bureau"), page);
+    header->setMinimumHeight(scene.window->height() - 220);
+    column->addWidget(header);
+    auto* view = new QStackedWidget(page);
+    view->addWidget(new QLabel(QStringLiteral("Chargement…")));
+    auto* failure = new QWidget;
+    auto* failureColumn = new QVBoxLayout(failure);
+    failureColumn->addStretch(1);
+    failureColumn->addWidget(new QLabel(QStringLiteral("Une erreur s'est produite.")));
+    failureColumn->addWidget(new QPushButton(QStringLiteral("Réessayer")), 0, Qt::AlignCenter);
+    view->addWidget(failure);
+    column->addWidget(view, 1);
+    scene.showPage(page);
+    scene.afterShow = [view, failure] { view->setCurrentWidget(failure); };
+}
+
+// The attendance sheets: the page's title, a date filter (a field of the kit, its label above the
+// line typed on) and the sheets' cards scrolling below it.
+void dateFilterOverScrollingCards(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* title = new QLabel(QStringLiteral("Activités de Présence"));
+    title->setMinimumHeight(80);
+    column->addWidget(title);
+    column->addWidget(new core::ui::FilledTextField(
+        QStringLiteral("Date de début"), QStringLiteral("calendar_today"), core::ui::FieldStyle{}));
+    auto* cards = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cards);
+    for (int i = 0; i < 30; ++i)
+        cardColumn->addWidget(new QPushButton(QStringLiteral("Voir la fiche %1").arg(i + 1)));
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setWidget(cards);
+    column->addWidget(area, 1);
+    scene.showPage(page);
+}
+
+// A form that would take more height than any window gives it.
+class TallForm : public QWidget {
+public:
+    QSize sizeHint() const override { return {560, 2000}; }
+};
+
+// A form dialog as tall as a window of 800x600 lets it be: its title, then its fields, and its
+// buttons either at the end of the fields' scroll or below it.
+QWidget* tallDialogForm(bool buttonsScroll)
+{
+    auto* form = new TallForm;
+    auto* column = new QVBoxLayout(form);
+    column->addWidget(new QLabel(QStringLiteral("Nouveau membre du bureau")));
+    QWidget* body = fields(12);
+    QWidget* buttons =
+        buttonRow({QStringLiteral("Annuler et revenir"), QStringLiteral("Enregistrer le Membre")});
+    if (buttonsScroll)
+        body->layout()->addWidget(buttons);
+    column->addWidget(scrolledToItsEnd(body), 1);
+    if (!buttonsScroll)
+        column->addWidget(buttons);
+    return form;
+}
+
+void dialogWithButtonsInItsScroll(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(true);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+void dialogWithButtonsUnderItsScroll(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(false);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+// The bureau member entry: a form given the window's height less 40, its fields and buttons
+// scrolling inside it.
+void dialogSizedAfterTheWindow(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(true);
+    form->setFixedHeight(scene.window->height() - 40);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+// The meeting entry: its messages show in its own snackbar area, at the foot of the form.
+void dialogWithItsOwnSnackbars(SnackbarScene& scene)
+{
+    QWidget* form = tallDialogForm(false);
+    form->setFixedHeight(500);
+    scene.ownHost = core::ui::SnackbarHost::inside(form);
+    core::ui::OverlayDialog::show(scene.window.get(), form);
+    scene.content = form;
+}
+
+// The youth meeting entry: the same, its save button floating over the form at its foot.
+void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
+{
+    dialogWithItsOwnSnackbars(scene);
+    auto* save = new QPushButton(QStringLiteral("Enregistrer la réunion"), scene.content);
+    save->setGeometry(200, scene.content->height() - 56, 200, 40);
+    save->show();
+    new QObject(save); // its busy ring
+    core::ui::keepClearOfSnackbars({save});
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SnackbarCase)
 
 class TestUiKit : public QObject {
     Q_OBJECT
@@ -511,10 +767,10 @@ private slots:
         QCOMPARE(host->geometry().width(), window.width());
     }
 
-    // A snackbar stands above the controls at the foot of the page shown (a pager), never over
+    // A snackbar stands clear of the controls at the foot of the page shown (a pager), never over
     // the menu beside the page; over a page pushed on top it keeps clear of that page's buttons,
-    // and when that page goes it finds its place over the page shown again. Controls of a list
-    // that scrolls may pass under it.
+    // and when that page goes it finds its place over the page shown again. A list that scrolls
+    // would pass its rows under it: the page makes room for it below them.
     void snackbarsStandAboveThePagesControls()
     {
         QWidget window;
@@ -578,9 +834,9 @@ private slots:
             snackbar.durationMs = 60000;
             host->show(snackbar);
             QVERIFY(host->isVisible());
-            QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+            PageDriver::settle();
+            QVERIFY(clearOf({logout, rowsPerPage, previous, next, list}));
             QVERIFY(host->geometry().left() >= 250);
-            QVERIFY(host->geometry().bottom() < inWindow(pager).bottom());
             host->hideCurrent();
         }
 
@@ -601,8 +857,88 @@ private slots:
         navigator->pop();
         PageDriver::settle();
         QVERIFY(host->isShowing());
-        QVERIFY(clearOf({logout, rowsPerPage, previous, next}));
+        QVERIFY(clearOf({logout, rowsPerPage, previous, next, list}));
         QVERIFY(host->geometry().left() >= 250);
+    }
+
+    // A snackbar covers no control in view, whatever the page or dialog shows at its foot: the list
+    // or form that scrolls (whose last row or button would come under it at the end), the rows and
+    // the scroll bar of a table, a pager, a dialog's buttons, a failure view shown with its message.
+    // Where no band is free, the page or dialog makes room, and takes it back once the snackbar goes.
+    void snackbarsNeverCoverAControl_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<SnackbarCase>("build");
+        for (const QSize size : {QSize(800, 600), QSize(1400, 900)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(QStringLiteral("pager at the foot of a scrolled page") + at))
+                << size << SnackbarCase(pagerInAScrolledPage);
+            QTest::newRow(qPrintable(QStringLiteral("table rows, their bins and its scroll bar") + at))
+                << size << SnackbarCase(tableThatScrolls);
+            QTest::newRow(qPrintable(QStringLiteral("pushed form, its buttons at the end") + at))
+                << size << SnackbarCase(pushedFormThatScrolls);
+            QTest::newRow(qPrintable(QStringLiteral("\"Réessayer\" of a failure view") + at))
+                << size << SnackbarCase(failureViewShownWithItsMessage);
+            QTest::newRow(qPrintable(QStringLiteral("date filter above cards that scroll") + at))
+                << size << SnackbarCase(dateFilterOverScrollingCards);
+        }
+        const QSize small(800, 600);
+        QTest::newRow("dialog buttons at the end of its scrolling form 800x600")
+            << small << SnackbarCase(dialogWithButtonsInItsScroll);
+        QTest::newRow("dialog buttons under its scrolling fields 800x600")
+            << small << SnackbarCase(dialogWithButtonsUnderItsScroll);
+        QTest::newRow("dialog as tall as the window, its fields scrolling 800x600")
+            << small << SnackbarCase(dialogSizedAfterTheWindow);
+        QTest::newRow("form in a dialog with a snackbar area of its own 800x600")
+            << small << SnackbarCase(dialogWithItsOwnSnackbars);
+        QTest::newRow("floating save of a form with a snackbar area of its own 800x600")
+            << small << SnackbarCase(dialogWithItsOwnSnackbarsAndAFloatingSave);
+    }
+
+    void snackbarsNeverCoverAControl()
+    {
+        QFETCH(QSize, size);
+        QFETCH(SnackbarCase, build);
+        SnackbarScene scene(size);
+        build(scene);
+        PageDriver::settle();
+        // What is in view: the dialog on top, or the window.
+        const auto inView = [&]() -> const QWidget* {
+            const QList<core::ui::OverlayDialog*> dialogs =
+                core::ui::OverlayDialog::openDialogs(scene.window.get());
+            return dialogs.isEmpty() ? scene.window.get() : dialogs.last();
+        };
+        const auto contentAt = [&] {
+            return QRect(scene.content->mapTo(scene.window.get(), QPoint(0, 0)), scene.content->size());
+        };
+        const QRect before = contentAt();
+        core::ui::SnackbarHost* host = scene.ownHost ? scene.ownHost.data() : scene.host;
+        core::ui::Snackbar failure;
+        failure.message = QStringLiteral("Erreur lors de l'enregistrement : le serveur a refusé la demande. "
+                                         "Vérifiez les champs et réessayez.");
+        failure.background = Qt::red;
+        failure.durationMs = 60000;
+        core::ui::Snackbar success;
+        success.message = QStringLiteral("Cotisation supprimée avec succès !");
+        success.icon = QStringLiteral("check_circle");
+        success.floating = true;
+        success.radius = 10;
+        success.durationMs = 60000;
+        for (const core::ui::Snackbar& snackbar : {failure, success}) {
+            host->show(snackbar);
+            if (scene.afterShow)
+                scene.afterShow();
+            PageDriver::settle();
+            QVERIFY(host->isVisible());
+            QVERIFY(QRect(QPoint(0, 0), size)
+                        .contains(QRect(host->mapTo(scene.window.get(), QPoint(0, 0)), host->size())));
+            const QStringList under = controlsUnder(inView(), host);
+            QVERIFY2(under.isEmpty(), qPrintable(snackbar.message + QStringLiteral(" over ") +
+                                                 under.join(QStringLiteral(", "))));
+            host->hideCurrent();
+            PageDriver::settle();
+            QCOMPARE(contentAt(), before);
+        }
     }
 
     // The outcome of an action that replaces its progress message shows for its whole time, and a
@@ -715,23 +1051,22 @@ private slots:
     }
 
     // Items of 350 with gaps of 20 wrap to the width there is, never overlap, never leave the area,
-    // and are narrowed only when one line cannot hold even one of them.
+    // and share their line's whole width, from edge to edge (narrowed only when one line cannot hold
+    // even one of them).
     void flowLayoutWraps_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("perLine");
-        QTest::addColumn<int>("itemWidth");
-        QTest::newRow("wide: two a line") << 752 << 2 << 350;
-        QTest::newRow("very wide: three") << 1100 << 3 << 350;
-        QTest::newRow("just under two") << 719 << 1 << 350;
-        QTest::newRow("narrow: one, narrowed") << 300 << 1 << 300;
+        QTest::newRow("wide: two a line") << 752 << 2;
+        QTest::newRow("very wide: three") << 1100 << 3;
+        QTest::newRow("just under two") << 719 << 1;
+        QTest::newRow("narrow: one, narrowed") << 300 << 1;
     }
 
     void flowLayoutWraps()
     {
         QFETCH(int, width);
         QFETCH(int, perLine);
-        QFETCH(int, itemWidth);
         QWidget host;
         auto* flow = new core::ui::FlowLayout(350, 20, &host);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -750,9 +1085,14 @@ private slots:
         flow->activate();
         for (int i = 0; i < items.size(); ++i) {
             const QRect r = items.at(i)->geometry();
-            QCOMPARE(r.width(), itemWidth);
+            QVERIFY(r.width() >= qMin(350, width));
             QVERIFY(QRect(0, 0, width, height).contains(r));
             QCOMPARE(r.top() == items.first()->geometry().top(), i < perLine);
+            // A line starts at the left edge and ends at the right one.
+            if (i % perLine == 0)
+                QCOMPARE(r.left(), 0);
+            if (i % perLine == perLine - 1)
+                QCOMPARE(r.right(), width - 1);
             for (int j = 0; j < i; ++j)
                 QVERIFY(!r.intersects(items.at(j)->geometry()));
         }
@@ -927,7 +1267,7 @@ private slots:
     }
 
     // A click beside a dialog, or Escape, closes it only while none of its fields holds text the
-    // user typed: typed input goes only through the dialog's own buttons.
+    // user put there (typed, or put in without keys): that input goes only through its own buttons.
     void dialogKeepsTypedInput_data()
     {
         QTest::addColumn<QString>("typed");  // typed into the field, key by key
@@ -943,8 +1283,12 @@ private slots:
         QTest::newRow("typed in a text box")
             << QStringLiteral("Culte") << QString() << true << false << false;
         QTest::newRow("typed then erased") << QStringLiteral("a\b") << QString() << false << false << true;
+        // What the form puts there as it is built is its own; what comes after the dialog opened, by
+        // whatever way (a screen reader, an on-screen keyboard), is the user's.
         QTest::newRow("filled by the form")
             << QString() << QStringLiteral("2024-03-05") << false << false << true;
+        QTest::newRow("filled once open, without keys")
+            << QString() << QStringLiteral("2024-03-05") << false << false << false;
     }
 
     void dialogKeepsTypedInput()
@@ -965,9 +1309,12 @@ private slots:
         QWidget* field = multiline ? static_cast<QWidget*>(new QPlainTextEdit(form)) : new QLineEdit(form);
         column->addWidget(field);
         std::optional<std::optional<QVariant>> closed;
+        const bool putFirst = QLatin1String(QTest::currentDataTag()) == QLatin1String("filled by the form");
+        if (!put.isEmpty() && putFirst)
+            qobject_cast<QLineEdit*>(field)->setText(put);
         core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
             &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
-        if (!put.isEmpty())
+        if (!put.isEmpty() && !putFirst)
             qobject_cast<QLineEdit*>(field)->setText(put);
         for (const QChar c : typed) {
             if (c == u'\b')
@@ -1358,6 +1705,117 @@ private slots:
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
+    // Justified, a card value spreads a line at its blanks only: a word alone on its line before a
+    // word longer than the line keeps its letters together at the left, as does a piece of that word;
+    // a line of several words still reaches the right edge.
+    void justifiedCardValueSpreadsOnlyAtBlanks()
+    {
+        const QFont font = core::theme::font(core::theme::kPoppins, 15);
+        const QFontMetrics metrics(font);
+        const QString text = QStringLiteral("Annonce ") + QString(60, QLatin1Char('W')) +
+                             QStringLiteral(" fin de la semaine prochaine pour tous les membres");
+        const QRect room(0, 0, 300, 600);
+        QImage image(room.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        core::ui::drawWrappedText(painter, room, text, Qt::AlignJustify | Qt::AlignTop);
+        painter.end();
+        // The rightmost ink of each line, by the line's rows.
+        const int line = metrics.height();
+        const auto rightmostInk = [&](int top) {
+            int right = -1;
+            for (int y = top; y < top + line && y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        right = qMax(right, x);
+            return right;
+        };
+        const int word = metrics.horizontalAdvance(QStringLiteral("Annonce"));
+        const int first = rightmostInk(0);
+        QVERIFY2(first >= 0 && first <= word + 2,
+                 qPrintable(QStringLiteral("%1 for %2").arg(first).arg(word)));
+        // The line after the long word holds several words: it is spread to the edge.
+        const int lines = core::ui::wrappedTextHeight(font, text, room.width()) / line;
+        QVERIFY(lines >= 4);
+        int spread = -1;
+        for (int at = 0; at < lines - 1; ++at) {
+            const int right = rightmostInk(at * line);
+            if (right > spread)
+                spread = right;
+        }
+        QVERIFY(spread >= room.width() - 4);
+    }
+
+    // A drop-down too narrow for its choice shows it on one line ending with "…"; its text and the
+    // name a screen reader says stay whole. A short choice shows whole.
+    void dropDownCutsALongChoiceWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("the style's own") << QString();
+        QTest::newRow("a style sheet")
+            << QStringLiteral("QComboBox { background: white; border: none; border-radius: "
+                              "8px; padding: 4px 10px; font-size: 14px; }"
+                              "QComboBox::drop-down { border: none; width: 32px; }");
+    }
+
+    void dropDownCutsALongChoiceWithAnEllipsis()
+    {
+        QFETCH(QString, sheet);
+        const QString church = QStringLiteral("Église Locale d'Emmaüs de la Nouvelle Alliance");
+        QWidget host;
+        auto* box = new core::ui::ElidingComboBox(&host);
+        box->setStyleSheet(sheet);
+        box->addItem(church);
+        box->addItem(QStringLiteral("Béthel"));
+        box->setGeometry(10, 10, 180, 36);
+        host.resize(300, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(box->currentText(), church);
+        QVERIFY(box->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(church.startsWith(box->shownText().chopped(1)));
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->shownText()) < box->width());
+        box->setCurrentIndex(1);
+        QCOMPARE(box->shownText(), QStringLiteral("Béthel"));
+        // The kit's choice field shows its choices so.
+        core::ui::ChoiceField field(QStringLiteral("Église"), QStringLiteral("church"),
+                                    core::ui::ChoiceField::sameValues({church}), core::ui::ChoiceFieldLook{});
+        QVERIFY(qobject_cast<core::ui::ElidingComboBox*>(field.combo()));
+    }
+
+    // A failure whose text needs more lines than the view has room for scrolls: no line is lost. Room
+    // kept for floating buttons under it holds the text above them.
+    void loadViewFailureKeepsEveryLineAndClearsTheFloatingButtons()
+    {
+        core::ui::LoadViewLook look;
+        look.failureMargins = QMargins(40, 0, 40, 0);
+        core::ui::LoadView view(look);
+        view.resize(300, 140);
+        view.showFailure(QStringLiteral("Une erreur inattendue est survenue: ").repeated(6));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        QLabel* text = view.failureLabel();
+        QVERIFY(text->isVisible());
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        auto* scroll = qobject_cast<QScrollArea*>(view.failureView());
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+        view.showFailure(QStringLiteral("Erreur de chargement."));
+        view.resize(300, 400);
+        view.setFailureTrailingSpace(150);
+        QApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect at(text->mapTo(&view, QPoint(0, 0)), text->size());
+        QVERIFY2(at.bottom() < view.height() - 150, qPrintable(QString::number(at.bottom())));
+        const QRect retry(view.retryButton()->mapTo(&view, QPoint(0, 0)), view.retryButton()->size());
+        QVERIFY(retry.bottom() < view.height() - 150);
+    }
+
     void plainLabelShowsMarkupAsText()
     {
         std::unique_ptr<QLabel> label(core::ui::plainLabel(QStringLiteral("<img src=x>")));
@@ -1446,6 +1904,157 @@ private slots:
         if (!Qt::mightBeRichText(text))
             QCOMPARE(tip, text);
         QCOMPARE(core::format::plainToolTip(QVariant()), QVariant());
+    }
+
+    // The multi-line field: Return starts a line, Tab and Shift+Tab leave it and never reach the text.
+    void multiLineFieldKeepsTabForTheFocus()
+    {
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* before = new QLineEdit(home);
+        auto* field =
+            new core::ui::MultiLineField(QStringLiteral("Résumé"), QStringLiteral("Décrivez"), home);
+        auto* after = new QPushButton(QStringLiteral("Enregistrer"), home);
+        column->addWidget(before);
+        column->addWidget(field);
+        column->addWidget(after);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        QCOMPARE(field->accessibleName(), QStringLiteral("Résumé"));
+        QCOMPARE(field->placeholderText(), QStringLiteral("Décrivez"));
+
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("ligne"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("deux"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(before->hasFocus());
+        QCOMPARE(field->toPlainText(), QStringLiteral("ligne\ndeux"));
+    }
+
+    // A field filled by its picker opens it on a click on its text, on its face or on its icon, and on
+    // Return, Enter or Space; other keys and the right button do not. The day or time picked comes out,
+    // a dismissed picker says so.
+    void pickerFieldOpensOnEveryGesture_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("opens");
+        for (const bool time : {false, true}) {
+            const char* kind = time ? "time" : "date";
+            for (const char* gesture : {"text", "face", "icon", "return", "enter", "space"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(gesture))))
+                    << time << QString::fromLatin1(gesture) << true;
+            for (const char* gesture : {"letter", "right button"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(gesture))))
+                    << time << QString::fromLatin1(gesture) << false;
+        }
+    }
+    void pickerFieldOpensOnEveryGesture()
+    {
+        QFETCH(bool, time);
+        QFETCH(QString, gesture);
+        QFETCH(bool, opens);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* face = new QWidget(home);
+        auto* row = new QHBoxLayout(face);
+        auto* glyph = new QLabel(QStringLiteral("[]"), face);
+        auto* edit = new QLineEdit(face);
+        row->addWidget(glyph);
+        row->addWidget(edit, 1);
+        column->addWidget(face);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+
+        core::ui::PickerField* field = nullptr;
+        QDate pickedDay;
+        QTime pickedTime;
+        if (time) {
+            auto* times = new core::ui::TimeField(edit, face, [] {
+                core::ui::TimePickerOptions options;
+                options.initialTime = QTime(9, 5);
+                return options;
+            });
+            connect(times, &core::ui::TimeField::picked, this, [&](const QTime& t) { pickedTime = t; });
+            field = times;
+        } else {
+            auto* dates = new core::ui::DateField(edit, face, [] {
+                core::ui::DatePickerOptions options;
+                options.initialDate = QDate(2024, 3, 10);
+                return options;
+            });
+            connect(dates, &core::ui::DateField::picked, this, [&](const QDate& d) { pickedDay = d; });
+            field = dates;
+        }
+        QSignalSpy dismissed(field, &core::ui::PickerField::dismissed);
+        QPixmap square(16, 16);
+        square.fill(Qt::black);
+        QAction* icon = field->addIcon(QIcon(square), QLineEdit::TrailingPosition, QStringLiteral("Choisir"));
+        QToolButton* iconButton = nullptr;
+        for (QToolButton* button : edit->findChildren<QToolButton*>())
+            if (button->defaultAction() == icon)
+                iconButton = button;
+        QVERIFY(iconButton);
+        QCOMPARE(iconButton->accessibleName(), QStringLiteral("Choisir"));
+        QVERIFY(edit->isReadOnly());
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+
+        if (gesture == QLatin1String("text"))
+            QTest::mouseClick(edit, Qt::LeftButton);
+        else if (gesture == QLatin1String("face"))
+            QTest::mouseClick(glyph, Qt::LeftButton);
+        else if (gesture == QLatin1String("icon"))
+            QTest::mouseClick(iconButton, Qt::LeftButton);
+        else if (gesture == QLatin1String("return"))
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (gesture == QLatin1String("enter"))
+            QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (gesture == QLatin1String("space"))
+            QTest::keyClick(edit, Qt::Key_Space);
+        else if (gesture == QLatin1String("letter"))
+            QTest::keyClick(edit, Qt::Key_A);
+        else
+            QTest::mouseClick(edit, Qt::RightButton);
+        PageDriver::settle();
+        core::ui::OverlayDialog* dialog = driver.dialog();
+        QCOMPARE(dialog != nullptr, opens);
+        QVERIFY(edit->text().isEmpty());
+        if (!opens)
+            return;
+
+        // Cancelled: nothing picked, the field is told.
+        auto* cancel = time ? driver.find<core::ui::TimePicker>()->cancelButton()
+                            : driver.find<core::ui::DatePicker>()->cancelButton();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!driver.dialog());
+        QCOMPARE(dismissed.count(), 1);
+        QVERIFY(!pickedDay.isValid() && !pickedTime.isValid());
+
+        // Opened again and confirmed: the value of the options comes out.
+        field->open();
+        PageDriver::settle();
+        QVERIFY(driver.dialog());
+        auto* ok = time ? driver.find<core::ui::TimePicker>()->okButton()
+                        : driver.find<core::ui::DatePicker>()->okButton();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!driver.dialog());
+        if (time)
+            QCOMPARE(pickedTime, QTime(9, 5));
+        else
+            QCOMPARE(pickedDay, QDate(2024, 3, 10));
+        QCOMPARE(dismissed.count(), 1);
     }
 
     // A chart view starts with a chart of its own; the chart put in its place must not outlive it.

@@ -679,16 +679,17 @@ private slots:
         QVERIFY(row.height() - next.height() >= 2 * line);
     }
 
-    // From the room a page has beside the side menu of an 800 px window up to a wide window, the list
-    // is laid out wide: both date fields side by side, each showing a long date whole, and the print
-    // button in the filter band, whole and clear of them (under them when the row is short). Only a
-    // truly narrow page stacks the fields and moves the print action to the app bar.
+    // A page of more than 600 px is laid out wide: both date fields side by side, each showing a long
+    // date whole, and the print button in the filter band, whole and clear of them (under them when
+    // the row is short). The room beside the side menus of an 800 px window (520 and 550 px) and less
+    // stack the fields and move the print action to the app bar.
     void expenseListLayoutByWidth_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wide");
-        QTest::newRow("400") << 400 << false;
-        for (const int width : {550, 690, 800, 950, 1200})
+        for (const int width : {400, 520, 550, 600})
+            QTest::newRow(qPrintable(QString::number(width))) << width << false;
+        for (const int width : {601, 690, 800, 950, 1200})
             QTest::newRow(qPrintable(QString::number(width))) << width << true;
     }
 

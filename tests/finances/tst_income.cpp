@@ -342,6 +342,44 @@ private slots:
         QVERIFY(!screen.page->du());
     }
 
+    // In the room beside the menu of an 800x600 window and of a 1400x900 one, a failed load's text
+    // and its "Réessayer" come clear of the floating "Imprimer" and "Ajouter", the page scrolled to
+    // its end.
+    void tithesFailureStandsClearOfTheFloatingButtons_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x600") << QSize(550, 544);
+        QTest::newRow("1400x900") << QSize(1150, 844);
+    }
+
+    void tithesFailureStandsClearOfTheFloatingButtons()
+    {
+        QFETCH(QSize, size);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeDimes, ScriptedReply::respond(500, "Internal Server Error"));
+        DimesScreen screen;
+        screen.window()->resize(size);
+        QTRY_VERIFY(!screen.page->errorMessage().isEmpty());
+        PageDriver::settle();
+        auto* scroll = screen.find<QScrollArea>(QStringLiteral("dimesScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        PageDriver::settle();
+        auto* view = screen.find<core::ui::LoadView>(QStringLiteral("dimesContent"));
+        if (auto* inner = qobject_cast<QScrollArea*>(view->failureView()))
+            inner->verticalScrollBar()->setValue(inner->verticalScrollBar()->maximum());
+        PageDriver::settle();
+        const auto box = [](const QWidget* w) {
+            return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+        };
+        for (const QString& name : {QStringLiteral("imprimerButton"), QStringLiteral("ajouterButton")}) {
+            const QRect button = box(screen.find<QWidget>(name));
+            QVERIFY2(!box(view->failureLabel()).intersects(button), qPrintable(name));
+            QVERIFY2(!box(view->retryButton()).intersects(button), qPrintable(name));
+        }
+        QVERIFY(box(view->failureLabel()).bottom() < screen.window()->height());
+    }
+
     void tithesLoadFailures_data()
     {
         QTest::addColumn<int>("status");

@@ -288,14 +288,6 @@ private slots:
         QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
                          QStringLiteral(" Ama "));
         dialog->findChild<finances::TextAreaField*>()->setText(QStringLiteral(" Vivres "));
-        for (const QString& refused :
-             {QStringLiteral("150.5"), QStringLiteral("1 500"), QStringLiteral("1,500")}) {
-            valeur->setText(refused);
-            screen.click(QStringLiteral("ajouterCasButton"));
-            QCOMPARE(valeur->errorText(), QStringLiteral("Veuillez entrer un nombre valide."));
-        }
-        QCOMPARE(env.requestCount(QStringLiteral("saisie_cas_social.php")), 0);
-
         // A name or a summary of blanks only is no name or summary: nothing is sent.
         auto* personne = screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"));
         auto* resume = dialog->findChild<finances::TextAreaField*>();

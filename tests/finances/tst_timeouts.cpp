@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "committee/ListeMembresComite.h"
+#include "committee/ListeProgrammesCultePage.h"
+#include "committee/ListeResumeCulte.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
@@ -8,6 +10,7 @@
 #include "finances/ListeDimesOfrandes.h"
 #include "finances/ListeDonsScreen.h"
 #include "finances/ListeTypeDepenseScreen.h"
+#include "members/ListeFidelesPage.h"
 #include "youth/GroupListPage.h"
 #include "youth/ListeActivitesJeunesseScreen.h"
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -67,13 +71,13 @@ QWidget* writingPage(const QString& page)
     if (page == QLatin1String("attendance sheets"))
         return new youth::ListeFichesPresenceScreen;
     if (page == QLatin1String("youth groups"))
-        return new youth::GroupListPage(kBethelChurch);
+        return new youth::GroupListPage(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("youths by group"))
-        return new youth::ListeJeunesParGroupePage(kBethelChurch);
+        return new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("youth register"))
         return new youth::ListeJeunesPageYULMARO;
     if (page == QLatin1String("dues"))
-        return new youth::ListeCotisationsScreen(kBethelChurch);
+        return new youth::ListeCotisationsScreen(core::SessionChurch::named(kBethelChurch));
     if (page == QLatin1String("due types"))
         return new youth::ListeTypesCotisationScreenYULMARODovuduz;
     if (page == QLatin1String("youth bureau"))
@@ -96,6 +100,12 @@ QWidget* writingPage(const QString& page)
         return new finances::ListeDimesOfrandes;
     if (page == QLatin1String("donations"))
         return new finances::ListeDonsScreen;
+    if (page == QLatin1String("members"))
+        return new members::ListeFidelesPage;
+    if (page == QLatin1String("committee summaries"))
+        return new committee::ListeResumeCulte;
+    if (page == QLatin1String("committee programmes"))
+        return new committee::ListeProgrammesCultePage;
     return nullptr;
 }
 
@@ -109,6 +119,22 @@ bool showsText(const PageDriver& screen, const QString& text)
             return true;
     return false;
 }
+
+// The text the window shows that holds `words`, in its snackbar or in a label of the page or of a
+// dialog; empty when none does.
+QString textHolding(const PageDriver& screen, const QString& words)
+{
+    if (screen.snackbars() && screen.snackbars()->currentMessage().contains(words))
+        return screen.snackbars()->currentMessage();
+    for (QLabel* label : screen.findAll<QLabel>())
+        if (label->isVisible() && label->text().contains(words))
+            return label->text();
+    return QString();
+}
+
+// A refusal that gives its words only as `error`, as some scripts word theirs.
+const QByteArray kRefusedWithAnError = R"({"success":false,"error":"Refusé par le serveur"})";
+const QString kRefusalWords = QStringLiteral("Refusé par le serveur");
 
 // Opens the delete of the first row that offers one, as a click on its bin would.
 bool openFirstDelete(PageDriver& screen, const QString& bin)
@@ -155,6 +181,25 @@ void typeInto(const PageDriver& screen, const QString& name, const QString& text
     QVERIFY2(edit, qPrintable(name));
     edit->clear();
     QTest::keyClicks(edit, text);
+}
+
+// Opens the page's form with `add` once the page has loaded, and fills it: `fields` holds pairs of a
+// field's name and its text.
+void openFilledForm(TestEnv& env, PageDriver& screen, const QString& add, const QStringList& fields)
+{
+    QVERIFY(env.waitUntilQuiet());
+    PageDriver::settle();
+    screen.click(add);
+    QTRY_VERIFY(screen.dialog());
+    PageDriver::settle();
+    for (int i = 0; i + 1 < fields.size(); i += 2) {
+        if (auto* area = screen.dialog()->findChild<shared::TextAreaField*>(fields.at(i)))
+            area->setText(fields.at(i + 1));
+        else if (auto* edit = screen.dialog()->findChild<QPlainTextEdit*>(fields.at(i)))
+            edit->setPlainText(fields.at(i + 1));
+        else
+            typeInto(screen, fields.at(i), fields.at(i + 1));
+    }
 }
 
 } // namespace
@@ -354,7 +399,7 @@ private slots:
         const int listReads = env.requestCount(list);
         env.holdUntilTimeOut(remove);
         confirmingButton(screen)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutWriteText()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutDeleteText()), 10000);
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_VERIFY(env.requestCount(list) > listReads);
     }
@@ -405,13 +450,9 @@ private slots:
         env.signIn(kBethelChurch, admin, QStringLiteral("1"));
         PageDriver screen(
             std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        screen.click(add);
-        QTRY_VERIFY(screen.dialog());
-        PageDriver::settle();
-        for (int i = 0; i + 1 < fields.size(); i += 2)
-            typeInto(screen, fields.at(i), fields.at(i + 1));
+        openFilledForm(env, screen, add, fields);
+        if (QTest::currentTestFailed())
+            return;
         core::ui::OverlayDialog* form = screen.dialog();
         env.holdUntilTimeOut(save);
         QTest::mouseClick(form->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
@@ -426,6 +467,98 @@ private slots:
             QTest::mouseClick(form->findChild<QAbstractButton*>(closeButton), Qt::LeftButton);
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
+    }
+
+    // A list read that timed out says so: the line works, the server was slow to answer.
+    void timedOutListReadSaysSo_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("members") << QStringLiteral("listeFideles.php");
+        QTest::newRow("local committee member edit") << QStringLiteral("liste_des_membre_comite.php");
+        QTest::newRow("committee summaries") << QStringLiteral("listeResume_desCulteDovuduz.php");
+        QTest::newRow("committee programmes") << QStringLiteral("afficheProgrammeCulte.php");
+    }
+
+    void timedOutListReadSaysSo()
+    {
+        QFETCH(QString, list);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.holdUntilTimeOut(list);
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QTRY_VERIFY_WITH_TIMEOUT(!textHolding(screen, core::timedOutText()).isEmpty(), 10000);
+        QVERIFY(textHolding(screen, QStringLiteral("connexion est inactive")).isEmpty());
+        QCOMPARE(env.requestCount(list), 1);
+    }
+
+    // A refusal in the words of its `error` alone is told in those words on every page that writes,
+    // never as a text that stops at its colon or as the page's general text.
+    void refusedDeleteShowsItsWords_data()
+    {
+        timedOutDeleteMayHaveBeenDone_data();
+        QTest::newRow("local committee member edit")
+            << QStringLiteral("ULMARO") << QStringLiteral("liste_des_membre_comite.php")
+            << QStringLiteral("supprimeComite.php") << QStringLiteral("supprimerButton");
+    }
+
+    void refusedDeleteShowsItsWords()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, remove);
+        QFETCH(QString, bin);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QTRY_VERIFY(openFirstDelete(screen, bin));
+        QTRY_VERIFY(confirmingButton(screen));
+        env.server().scriptNext(remove, ScriptedReply::respond(200, kRefusedWithAnError));
+        confirmingButton(screen)->click();
+        QTRY_VERIFY2(!textHolding(screen, kRefusalWords).isEmpty(), qPrintable(screen.snackbar()));
+        QCOMPARE(env.requestCount(remove), 1);
+    }
+
+    void refusedSaveShowsItsWords_data()
+    {
+        timedOutSaveMayHaveBeenSaved_data();
+        QTest::newRow("local social cases")
+            << QStringLiteral("ULMARO") << QStringLiteral("liste_cas_sociaux.php")
+            << QStringLiteral("saisie_cas_social.php") << QStringLiteral("ajouterButton")
+            << QStringList{QStringLiteral("personneField"), QStringLiteral("Ama"),
+                           QStringLiteral("valeurField"),   QStringLiteral("150"),
+                           QStringLiteral("resumeField"),   QStringLiteral("Vivres")}
+            << QStringLiteral("ajouterCasButton") << QStringLiteral("quitterButton");
+        QTest::newRow("tithes") << QStringLiteral("ULMARO") << kTithesList << kTithesSave
+                                << QStringLiteral("ajouterButton")
+                                << QStringList{QStringLiteral("dimesField"), QStringLiteral("150000"),
+                                               QStringLiteral("offrandesField"), QStringLiteral("2500")}
+                                << QStringLiteral("saveButton") << QStringLiteral("annulerButton");
+    }
+
+    void refusedSaveShowsItsWords()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, save);
+        QFETCH(QString, add);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, saveButton);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        openFilledForm(env, screen, add, fields);
+        if (QTest::currentTestFailed())
+            return;
+        if (auto* tithe = screen.find<finances::EnregistrementDimesOffrandesContent>())
+            tithe->setDate(QDate(2024, 3, 10));
+        env.server().scriptNext(save, ScriptedReply::respond(200, kRefusedWithAnError));
+        QTest::mouseClick(screen.dialog()->findChild<QAbstractButton*>(saveButton), Qt::LeftButton);
+        QTRY_VERIFY2(!textHolding(screen, kRefusalWords).isEmpty(), qPrintable(screen.snackbar()));
+        QCOMPARE(env.requestCount(save), 1);
+        QVERIFY(screen.dialog());
     }
 };
 

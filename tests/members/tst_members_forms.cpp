@@ -280,6 +280,9 @@ private slots:
                                  << QByteArray(R"({"success":false,"message":"Ce fidèle existe déjà."})")
                                  << false << "Erreur"
                                  << "Ce fidèle existe déjà." << false;
+        QTest::newRow("refused in its error alone")
+            << 200 << QByteArray(R"({"success":false,"error":"Ce fidèle existe déjà."})") << false << "Erreur"
+            << "Ce fidèle existe déjà." << false;
         QTest::newRow("status 201 is a server error")
             << 201 << QByteArray(R"({"success":true})") << false << "Erreur Serveur"
             << R"(Erreur serveur (201): {"success":true})" << false;
@@ -656,6 +659,9 @@ private slots:
         QTest::addColumn<QString>("message"); // a trailing "*" matches a prefix
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Fidèle introuvable."})")
                                  << false << "Erreur: Fidèle introuvable.";
+        QTest::newRow("refused in its error alone")
+            << 200 << QByteArray(R"({"success":false,"error":"Fidèle introuvable."})") << false
+            << "Erreur: Fidèle introuvable.";
         QTest::newRow("status 201") << 201 << QByteArray(R"({"success":true})") << false
                                     << R"(Erreur serveur (201): {"success":true})";
         QTest::newRow("not JSON") << 200 << QByteArray("oops") << false

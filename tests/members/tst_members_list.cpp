@@ -17,6 +17,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -248,6 +249,34 @@ private slots:
         QVERIFY(waitForSnackbar(screen.page, QStringLiteral("Aucun fidèle à imprimer.")));
         QVERIFY(!screen.topDialog());
         QVERIFY(printer.lastPdf.isEmpty());
+    }
+
+    // Reloads hold nothing more each time: the page's objects, the table's cell widgets and the timers
+    // of the requests stay as many as after the first reload.
+    void reloadsHoldNothingMore()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ListScreen screen;
+        QTRY_VERIFY(screen.loaded());
+        const auto reload = [&screen] {
+            screen.page->_loadNomEgliseAndFideles();
+            QTRY_VERIFY(screen.loaded());
+            PageDriver::settle();
+        };
+        // A timer that outlives its object lives under the thread's event dispatcher until it fires.
+        const auto held = [&screen] {
+            return QList<qsizetype>{screen.page->findChildren<QObject*>().size(),
+                                    QApplication::allWidgets().size(),
+                                    QAbstractEventDispatcher::instance()->children().size()};
+        };
+        reload();
+        QCOMPARE(screen.view(), QStringLiteral("fidelesTableLayout"));
+        const QList<qsizetype> before = held();
+        for (int i = 0; i < 4; ++i)
+            reload();
+        QCOMPARE(screen.total(), QStringLiteral("Total : 42 fidèles"));
+        QCOMPARE(held(), before);
     }
 
     void emptyListShowsTheEmptyView()

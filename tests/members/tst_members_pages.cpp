@@ -420,7 +420,7 @@ private slots:
         const int listReads = env.requestCount(list);
         env.holdUntilTimeOut(remove);
         screen.click(confirm);
-        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
+        QVERIFY(screen.waitForSnackbar(core::timedOutDeleteText(), 10000));
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }

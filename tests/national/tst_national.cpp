@@ -17,6 +17,7 @@
 #include "national/TableauDeBord.h"
 #include "national/TableauDeBordScreenBN.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
 #include "core/ui/OutlinedField.h"
@@ -126,11 +127,11 @@ private slots:
         TestEnv env(true);
         env.signIn(QStringLiteral("Bureau National Ulmaro"), QStringLiteral("BN-ULMARO"),
                    QStringLiteral("3"));
-        Screen<national::TableauDeBordScreenBN> s(QStringLiteral("Chargement..."));
+        Screen<national::TableauDeBordScreenBN> s(core::SessionChurch::loading());
         PageDriver::settle();
         QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
         QCOMPARE(env.requestCount(QStringLiteral("BN/tableau_de_bord_bn.php")), 0);
-        s.page->setChurchName(QStringLiteral("Bureau National Ulmaro"));
+        s.page->setChurch(core::SessionChurch::named(QStringLiteral("Bureau National Ulmaro")));
         QTRY_COMPARE(s.page->shownValues().first(), QStringLiteral("6"));
         const auto request = env.server().lastRequest(QStringLiteral("BN/tableau_de_bord_bn.php"));
         QCOMPARE(request->rawQuery, QByteArray("church_name=Bureau+National+Ulmaro&typeAdmin=BN-ULMARO"));
@@ -138,11 +139,11 @@ private slots:
         for (const QString& value : s.page->shownValues())
             QVERIFY(value.toLongLong() >= 0 && value != QStringLiteral("Err!"));
         const int before = env.requestsStarted();
-        s.page->setChurchName(QStringLiteral("Bureau National Ulmaro"));
+        s.page->setChurch(core::SessionChurch::named(QStringLiteral("Bureau National Ulmaro")));
         QCOMPARE(env.requestsStarted(), before);
         // Blanks or a placeholder are no church: nothing is asked, the zeros show.
         for (const QString& church : {QStringLiteral("   "), QStringLiteral("Non spécifié")}) {
-            s.page->setChurchName(church);
+            s.page->setChurch(core::SessionChurch::named(church));
             QCOMPARE(env.requestsStarted(), before);
             QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
         }
@@ -175,7 +176,7 @@ private slots:
         env.signIn(QStringLiteral("BN"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
         env.server().scriptNext(QStringLiteral("BN/tableau_de_bord_bn.php"),
                                 ScriptedReply::respond(status, body));
-        Screen<national::TableauDeBordScreenBN> s(QStringLiteral("BN"));
+        Screen<national::TableauDeBordScreenBN> s(core::SessionChurch::named(QStringLiteral("BN")));
         QTRY_COMPARE(s.page->shownValues(), shown);
     }
 
@@ -204,7 +205,7 @@ private slots:
         TestEnv env;
         env.server().scriptNext(QStringLiteral("get_dashboard_data_YULMARO.php"),
                                 ScriptedReply::respond(200, R"({"success":true,"data":)" + data + "}"));
-        Screen<national::TableauDeBord> s(QStringLiteral("Chargement..."));
+        Screen<national::TableauDeBord> s(core::SessionChurch::loading());
         QCOMPARE(s.page->title(), QStringLiteral("Tableau de Bord - Chargement..."));
         QTRY_VERIFY(!s.page->isLoading());
         QCOMPARE(s.page->errorMessage(), QString());
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(s.page->hasChartData(), chart);
         if (!chart)
             QVERIFY(s.find<QLabel>(QStringLiteral("noChartData"))->isVisible());
-        s.page->setChurchName(QStringLiteral("Bureau"));
+        s.page->setChurch(core::SessionChurch::named(QStringLiteral("Bureau")));
         QCOMPARE(s.page->title(), QStringLiteral("Tableau de Bord - Bureau"));
         QCOMPARE(env.requestCount(QStringLiteral("get_dashboard_data_YULMARO.php")), 1);
     }
@@ -241,7 +242,7 @@ private slots:
         TestEnv env;
         env.server().scriptNext(QStringLiteral("get_dashboard_data_YULMARO.php"),
                                 ScriptedReply::respond(status, body));
-        Screen<national::TableauDeBord> s(QStringLiteral("Bureau"));
+        Screen<national::TableauDeBord> s(core::SessionChurch::named(QStringLiteral("Bureau")));
         QTRY_COMPARE(s.page->errorMessage(), message);
         // "Réessayer" asks again, this time with the stand-in's own figures.
         s.click(QStringLiteral("retryButton"));
@@ -1137,6 +1138,47 @@ private slots:
         }
     }
 
+    // A pastor's long responsibility and church keep to one line on the result card, ended with "…"
+    // inside the card at both window widths; the whole text stays the screen reader's.
+    void pastorResultCutsLongLinesWithAnEllipsis_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 530;
+        QTest::newRow("1400") << 1130;
+    }
+
+    void pastorResultCutsLongLinesWithAnEllipsis()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        const QString duty = QStringLiteral("Responsable régional de la formation des évangélistes, des "
+                                            "anciens et des diacres des districts du nord et de l'ouest");
+        const QString role = duty + QStringLiteral(", ") + duty;
+        env.server().scriptNext(
+            QStringLiteral("recherchePasteur.php"),
+            ScriptedReply::respond(200, QStringLiteral(R"([{"id_pasteur":12,"nom":"P",)"
+                                                       R"("prenom":"Q","responsabilite":"%1",)"
+                                                       R"("eglise_locale":"%1","telephone":"1"}])")
+                                            .arg(role)
+                                            .toUtf8()));
+        PageDriver s(new national::SearchPasteurDialog, QSize(width, 600));
+        auto* page = qobject_cast<national::SearchPage*>(s.top());
+        s.type(QStringLiteral("searchField"), QStringLiteral("P"));
+        s.click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(s.find<QWidget>(QStringLiteral("resultCard")));
+        PageDriver::settle();
+        auto* card = s.find<QWidget>(QStringLiteral("resultCard"));
+        QVERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
+        QVERIFY(textsCutWithoutEllipsis(card).isEmpty());
+        for (const QString& name : {QStringLiteral("resultRole"), QStringLiteral("resultChurch")}) {
+            auto* line = card->findChild<QLabel*>(name);
+            QVERIFY2(line, qPrintable(name));
+            QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+            QCOMPARE(line->accessibleName(), role);
+        }
+    }
+
     // While a search runs its button is disabled and shows a ring in place of its label.
     void searchButtonIsBusyWhileASearchRuns()
     {
@@ -1288,6 +1330,7 @@ private slots:
         QVERIFY(!printed.contains("Exception"));
     }
 
+    // A failed load shows no count in the title (a "(0)" would read as a bureau without members).
     void bureauListFailureIsNoEmptyList()
     {
         TestEnv env;
@@ -1299,10 +1342,50 @@ private slots:
                            "données du serveur.");
         QVERIFY(s.waitForSnackbar(text));
         QCOMPARE(s.page->body()->state(), QStringLiteral("failure"));
+        QCOMPARE(s.page->title(), QStringLiteral("Membres du Comité"));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("pageTitle"))->text(), QStringLiteral("Membres du Comité"));
         s.click(QStringLiteral("retryButton"));
         QTRY_COMPARE(s.page->body()->state(), QStringLiteral("empty"));
         QCOMPARE(s.page->body()->emptyText(),
                  QStringLiteral("Aucun membre du comité n'est enregistré pour le moment."));
+        QCOMPARE(s.page->title(), QStringLiteral("Membres du Comité (0)"));
+    }
+
+    // A delete held past its time-out may have been done all the same: the page says so and reads the
+    // list again, in both bureaus.
+    void bureauDeletionTimedOut_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QByteArray>("members");
+        QTest::newRow("association")
+            << QStringLiteral("BN/liste_membre_bureau_BN.php")
+            << QStringLiteral("BN/supprimeMembreBureauBN.php")
+            << QByteArray(R"([{"ID_BUREAU_ULMARO_NATIONAL":9,"nom_prenom":"A","poste":"P"}])");
+        QTest::newRow("youth") << QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php")
+                               << QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php")
+                               << QByteArray(R"([{"ID":"9","nom_prenom":"A","poste":"P"}])");
+    }
+
+    void bureauDeletionTimedOut()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, remove);
+        QFETCH(QByteArray, members);
+        TestEnv env;
+        env.server().scriptNext(list, ScriptedReply::respond(200, members));
+        const bool youth = QByteArray(QTest::currentDataTag()) == "youth";
+        PageDriver s(youth ? static_cast<QWidget*>(new national::ListeMembresDuBureauBN_YULMARO)
+                           : new national::ListeMembresDuBureauBN);
+        auto* page = qobject_cast<national::ListeMembresDuBureau*>(s.top());
+        QTRY_COMPARE(page->filtered().size(), 1);
+        QVERIFY(env.waitUntilQuiet());
+        const int reads = env.requestCount(list);
+        env.holdUntilTimeOut(remove);
+        page->supprimerMembre(9);
+        QVERIFY(s.waitForSnackbar(core::timedOutDeleteText(), 10000));
+        QCOMPARE(env.requestCount(remove), 1);
+        QTRY_VERIFY(env.requestCount(list) > reads);
     }
 
     // The save sends exactly the name, the post and the photo; the youth list thanks only after a save.
@@ -1421,7 +1504,8 @@ private slots:
              QStringLiteral("Doublon"), false},
             {"success the text false", false, 200, R"({"success":"false","message":"Membre enregistré"})",
              QStringLiteral("Membre enregistré"), false},
-            {"an error alone", false, 200, R"({"error":"Nom déjà utilisé"})", unknown, false},
+            {"an error alone", false, 200, R"({"error":"Nom déjà utilisé"})",
+             QStringLiteral("Nom déjà utilisé"), false},
             {"an error beside success true", false, 201,
              R"({"success":true,"error":"Nom déjà utilisé","message":"Refusé : nom déjà utilisé"})",
              QStringLiteral("Refusé : nom déjà utilisé"), false},

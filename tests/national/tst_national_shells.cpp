@@ -230,11 +230,12 @@ private slots:
         NationalShell<shells::DashboardScreenBN> s;
         auto* stats = qobject_cast<national::TableauDeBordScreenBN*>(s.shell->page(0));
         QVERIFY(stats);
-        QCOMPARE(stats->churchName(), QStringLiteral("Chargement..."));
+        QVERIFY(stats->church() == core::SessionChurch::loading());
         QCOMPARE(s.header(), QStringLiteral("Nom de l'Église"));
         PageDriver::settle();
         // Without a church in the session the pages are told that there is none, not kept waiting.
-        QCOMPARE(stats->churchName(), stored ? church : QStringLiteral("Non spécifié"));
+        QVERIFY(stats->church() ==
+                (stored ? core::SessionChurch::named(church) : core::SessionChurch::missing()));
         QCOMPARE(s.header(), stored ? church : QStringLiteral("Nom de l'Église"));
     }
 

@@ -3,6 +3,7 @@
 #include "finances/ListeCasSocialDovuduzScreen.h"
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 
+#include "core/ui/OutlinedField.h"
 #include "core/ui/PaginatedTable.h"
 #include "shared/socialcases/SocialCaseListPage.h"
 #include "support/FamilyPages.h"
@@ -11,8 +12,12 @@
 #include "support/TestEnv.h"
 
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -28,21 +33,22 @@ using standin::ScriptedReply;
 namespace {
 
 struct CaseFamily {
-    QString admin; // the session's kind of administrator
-    QString liste; // the list endpoint
-    QString idKey; // the key of a case's id in a reply
+    QString admin;  // the session's kind of administrator
+    QString liste;  // the list endpoint
+    QString saisie; // the save endpoint
+    QString idKey;  // the key of a case's id in a reply
     std::function<shared::SocialCaseListPage*()> page;
 };
 
 const CaseFamily& caseFamily(const QString& name)
 {
     static const CaseFamily local{QStringLiteral("ULMARO"), QStringLiteral("liste_cas_sociaux.php"),
-                                  QStringLiteral("ID_CAS_SOCIAUX"),
+                                  QStringLiteral("saisie_cas_social.php"), QStringLiteral("ID_CAS_SOCIAUX"),
                                   [] { return new finances::ListeCasSocialDovuduzScreen; }};
-    static const CaseFamily youth{QStringLiteral("YULMARO"),
-                                  QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
-                                  QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
-                                  [] { return new youth::ListeCasSocialDovuduzScreenYULMARO; }};
+    static const CaseFamily youth{
+        QStringLiteral("YULMARO"), QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
+        QStringLiteral("YULMARO/saisie_cas_socialYULMARO.php"), QStringLiteral("ID_CAS_SOCIAUX_YULMARO"),
+        [] { return new youth::ListeCasSocialDovuduzScreenYULMARO; }};
     return familyNamed(name, local, youth);
 }
 
@@ -133,6 +139,76 @@ private slots:
     // up, the header's fields and buttons, the delete buttons and the footer's count and total show
     // whole; the date, amount and actions columns keep their own widths, and the large columns share
     // the rest, at least 140 px each, the table scrolling sideways below that to its delete buttons.
+    void assistanceAmounts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // "_" stands for the narrow no-break space
+        QTest::addColumn<QString>("error"); // empty: saved
+        QTest::addColumn<QString>("sent");  // the JSON integer sent when saved
+        const QString centimes = QStringLiteral(
+            "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.");
+        const QString aboveZero = QStringLiteral("Veuillez entrer un montant supérieur à zéro.");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "grouped") << "25 000"
+                                         << "25_000" << QString() << "25000";
+            familyRow(family, "zero decimals") << "25000.00"
+                                               << "25_000,00" << QString() << "25000";
+            familyRow(family, "centimes") << "25000,50"
+                                          << "25_000,50" << centimes << QString();
+            familyRow(family, "negative") << "-5000"
+                                          << "-5_000" << aboveZero << QString();
+            familyRow(family, "zero") << "0"
+                                      << "0" << aboveZero << QString();
+            familyRow(family, "empty")
+                << ""
+                << "" << QStringLiteral("Veuillez entrer la valeur de l'assistance.") << QString();
+        }
+    }
+
+    // The assistance is typed into the whole-franc amount field and read by value; a negative or zero
+    // assistance, or centimes, is refused under the field and nothing is sent.
+    void assistanceAmounts()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QFETCH(QString, sent);
+        const CaseFamily& f = caseFamily(family);
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        CaseScreen screen(f);
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField")));
+        PageDriver::settle(); // the dialog reads the session church
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
+                         QStringLiteral("Ama"));
+        auto* resume = screen.find<QWidget>(QStringLiteral("resumeField"));
+        auto* resumeEdit = qobject_cast<QPlainTextEdit*>(resume);
+        QVERIFY(resumeEdit || (resumeEdit = resume->findChild<QPlainTextEdit*>()));
+        QTest::keyClicks(resumeEdit, QStringLiteral("Vivres"));
+        auto* valeur = screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"));
+        QTest::keyClicks(valeur->edit(), typed);
+        QCOMPARE(valeur->text(), QString(shown).replace(u'_', QChar(0x202F)));
+        env.server().scriptNext(f.saisie, ScriptedReply::respond(201, R"({"success":true})"));
+        const int before = env.requestsStarted();
+        screen.click(QStringLiteral("ajouterCasButton"));
+        QCOMPARE(valeur->errorText(), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(env.requestsStarted(), before);
+            return;
+        }
+        const auto saved = env.waitForRequest(f.saisie);
+        QVERIFY(saved);
+        const QJsonValue amount = QJsonDocument::fromJson(saved->body).object().value("valeur_assistance");
+        QVERIFY2(amount.isDouble(), saved->body.constData());
+        QCOMPARE(QString::fromUtf8(QJsonDocument(QJsonArray{amount}).toJson(QJsonDocument::Compact)),
+                 u'[' + sent + u']');
+    }
+
     void keepsEveryPartWhole_data()
     {
         QTest::addColumn<QString>("family");

@@ -9,6 +9,7 @@
 #include "committee/ListePublicationsDovuduzScreen.h"
 #include "committee/ListeResumeCulte.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
+#include "core/session/ChurchName.h"
 #include "finances/BilanGeneralTabbedScreen.h"
 #include "finances/ListeCasSocialDovuduzScreen.h"
 #include "finances/ListeCollectesSpecialesScreen.h"
@@ -46,6 +47,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -78,9 +80,15 @@ template <typename Page> Make plain()
     return [](const QString&) { return new Page; };
 }
 
+// The pages that take the session's church as a typed value get the one the shell would make of it.
 template <typename Page> Make given()
 {
-    return [](const QString& church) { return new Page(church); };
+    return [](const QString& church) -> QWidget* {
+        if constexpr (std::is_constructible_v<Page, core::SessionChurch>)
+            return new Page(core::SessionChurch::named(church));
+        else
+            return new Page(church);
+    };
 }
 
 template <typename Page> Make role()

@@ -1,9 +1,11 @@
 #include "accounts/TableauDeBordScreen.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "app/ShellForAdminType.h"
 #include "shells/DashboardMenuEntry.h"
 #include "shells/DashboardScreen.h"
 #include "shells/DashboardScreenYULMARO.h"
+#include "shells/ShellFrame.h"
 
 #include "committee/ListeResumeCulte.h"
 #include "core/AppContext.h"
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -513,17 +516,23 @@ private slots:
         QVERIFY(inView());
     }
 
-    // A menu label too long for the menu goes on to a second line, and the entry asks only for the
-    // width that two lines need; a label that fits keeps one line.
-    void menuEntryWrapsALongLabel()
+    // A menu label too long for the menu ends with "…" on its one line, as high as a short one; the
+    // entry can narrow down to its icon and the "…", and asks for the width of its whole label.
+    void menuEntryCutsALongLabelWithAnEllipsis()
     {
         DashboardMenuEntry wide(QStringLiteral("groups"), QStringLiteral("Membres du Bureau National"), 8);
         DashboardMenuEntry shortOne(QStringLiteral("home"), QStringLiteral("Les Fidèles"), 1);
-        const int oneLine = shortOne.heightForWidth(248);
-        QCOMPARE(wide.heightForWidth(wide.sizeHint().width() + 200), oneLine);
-        QVERIFY(wide.sizeHint().width() <= 248);
-        QVERIFY(wide.heightForWidth(248) > oneLine);
-        QCOMPARE(shortOne.sizeHint().height(), oneLine);
+        wide.resize(248, wide.sizeHint().height());
+        shortOne.resize(248, shortOne.sizeHint().height());
+        QCOMPARE(wide.sizeHint().height(), shortOne.sizeHint().height());
+        QVERIFY(wide.sizeHint().width() > 248);
+        QVERIFY(wide.minimumSizeHint().width() < 100);
+        QCOMPARE(shortOne.shownLabel(), QStringLiteral("Les Fidèles"));
+        QVERIFY(wide.shownLabel().endsWith(QChar(0x2026)));
+        QVERIFY(QStringLiteral("Membres du Bureau National").startsWith(wide.shownLabel().chopped(1)));
+        QCOMPARE(wide.accessibleName(), QStringLiteral("Membres du Bureau National"));
+        wide.resize(wide.sizeHint());
+        QCOMPARE(wide.shownLabel(), QStringLiteral("Membres du Bureau National"));
     }
 
     // The second click of a double click on "Trésorerie" lands on the barrier of the dialog the first
@@ -575,6 +584,78 @@ private slots:
         QCOMPARE(env.session().value(core::SessionStore::kTypeAdmin), QStringLiteral("ULMARO"));
         QCOMPARE(env.session().value(core::SessionStore::kIdAdmin), QStringLiteral("7"));
         QCOMPARE(s.navigator()->top(), s.shell);
+    }
+
+    // Every shell's side menu, at both window sizes: it opens at its top, "Tableau de Bord" whole in
+    // view, and each entry keeps its label to one line, ended with "…" where the menu is too narrow
+    // for it, while a screen reader is given the whole label.
+    void sideMenuOpensAtItsTopWithOneLineLabels_data()
+    {
+        QTest::addColumn<QString>("typeAdmin");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("cut");
+        const QString bureau = QStringLiteral("Membres du Bureau National");
+        for (const QSize size : {QSize(800, 600), QSize(1400, 900)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(QStringLiteral("local") + at))
+                << QStringLiteral("ULMARO") << size << QStringList();
+            QTest::newRow(qPrintable(QStringLiteral("youth") + at))
+                << QStringLiteral("YULMARO") << size << QStringList();
+            QTest::newRow(qPrintable(QStringLiteral("national") + at))
+                << QStringLiteral("BN-ULMARO") << size
+                << QStringList{QStringLiteral("Effectifs Fidèles/Eglise"), bureau};
+            QTest::newRow(qPrintable(QStringLiteral("national youth") + at))
+                << QStringLiteral("BN-YULMARO") << size << QStringList{bureau};
+        }
+    }
+
+    void sideMenuOpensAtItsTopWithOneLineLabels()
+    {
+        QFETCH(QString, typeAdmin);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, cut);
+        TestEnv env;
+        env.signIn(kBethel, typeAdmin, QStringLiteral("1"));
+        PageDriver s(std::make_unique<app::MainWindow>(app::shellForAdminType(typeAdmin)), size);
+        auto* shell = qobject_cast<shells::ShellFrame*>(s.top());
+        QVERIFY(shell);
+        QTRY_VERIFY(shell->isReady());
+        PageDriver::settle();
+        auto* scroll = s.find<QScrollArea>(QStringLiteral("drawerScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        auto* first = s.find<DashboardMenuEntry>(QStringLiteral("menuEntry0"));
+        QVERIFY(first && first->isHighlighted());
+        QCOMPARE(first->text(), QStringLiteral("Tableau de Bord"));
+        QVERIFY(scroll->viewport()->rect().contains(
+            QRect(first->mapTo(scroll->viewport(), QPoint(0, 0)), first->size())));
+
+        // Each entry chosen in turn: every label on one line, the chosen one bold beside its chevron.
+        const int oneLine = s.find<DashboardMenuEntry>(QStringLiteral("menuLogout"))->height();
+        QStringList shownCut;
+        for (int index = 0;; ++index) {
+            auto* chosen = s.find<DashboardMenuEntry>(QStringLiteral("menuEntry%1").arg(index));
+            if (!chosen)
+                break;
+            chosen->click();
+            PageDriver::settle();
+            for (auto* entry : s.findAll<DashboardMenuEntry>()) {
+                if (!entry->isVisible())
+                    continue;
+                const QString label = entry->text();
+                const QString shown = entry->shownLabel();
+                QCOMPARE(entry->height(), oneLine);
+                QCOMPARE(entry->accessibleName(), label);
+                if (shown == label)
+                    continue;
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && label.startsWith(shown.chopped(1)),
+                         qPrintable(shown));
+                if (!shownCut.contains(label))
+                    shownCut.append(label);
+            }
+        }
+        for (const QString& label : std::as_const(cut))
+            QVERIFY2(shownCut.contains(label), qPrintable(label));
     }
 
     // "Déconnexion" clears every key and ends the process with 0, also when nothing was stored.

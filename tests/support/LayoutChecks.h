@@ -4,6 +4,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/WindowOverlay.h"
+#include "core/ui/WrappingText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,10 +13,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -341,4 +344,89 @@ inline QStringList labelsPastTheirCard(const QWidget* card)
                               .arg(card->height()));
     }
     return faults;
+}
+
+// The controls shown in `root` (a window, or the dialog on top of it) that `over` lies across, in its
+// window's coordinates (a snackbar): a button, a field, a choice list, a scroll bar, and each row of a
+// list, where they show now. `over`'s own widgets are left out. Each is named by describeWidget.
+inline QStringList controlsUnder(const QWidget* root, const QWidget* over)
+{
+    QStringList under;
+    const QRect at(over->mapTo(over->window(), QPoint(0, 0)), over->size());
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget == over || over->isAncestorOf(widget))
+            continue;
+        if (qobject_cast<const QHeaderView*>(widget))
+            continue;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+            const QWidget* viewport = view->viewport();
+            const QRect shown = shownRect(viewport);
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+                const QRect cell = view->visualRect(model->index(row, 0, view->rootIndex()));
+                const QRect line = QRect(viewport->mapTo(viewport->window(), QPoint(0, cell.top())),
+                                         QSize(viewport->width(), cell.height())) &
+                                   shown;
+                if (line.intersects(at))
+                    under.append(QStringLiteral("row %1 of %2").arg(row).arg(describeWidget(view)));
+            }
+            continue;
+        }
+        const bool scrollBar = qobject_cast<const QScrollBar*>(widget);
+        if (!scrollBar && (!isControl(widget) || isPartOfControl(widget)))
+            continue;
+        if (shownRect(widget).intersects(at))
+            under.append(describeWidget(widget));
+    }
+    return under;
+}
+
+// A label whose text a person cannot read whole, and why.
+struct CutText {
+    const QLabel* label;
+    QString detail;
+};
+
+// The labels shown in `root` whose text is cut where nothing says so: a one-line text wider than
+// its label that does not end with "…" (the kit's elided label ends so), a wrapped text given fewer
+// lines than it needs, and a word wider than a wrapped label's line, which Qt cuts mid-letter (the
+// kit's wrapping label breaks such a word where the line ends). Rich text is left out.
+inline QList<CutText> textsCutWithoutEllipsis(const QWidget* root)
+{
+    QList<CutText> cut;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->isVisible() || text.trimmed().isEmpty() || shownRect(label).isEmpty())
+            continue;
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            continue;
+        const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+        const QFontMetrics metrics(label->font());
+        QString detail;
+        if (!label->wordWrap()) {
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = qMax(widest, metrics.horizontalAdvance(line));
+            if (widest > room + 1 && !text.endsWith(QChar(0x2026)))
+                detail = QStringLiteral("%1 px of text in %2").arg(widest).arg(room);
+        } else if (label->height() < label->heightForWidth(label->width())) {
+            detail = QStringLiteral("%1 px high, %2 needed")
+                         .arg(label->height())
+                         .arg(label->heightForWidth(label->width()));
+        } else if (!qobject_cast<const core::ui::WrappingLabel*>(label)) {
+            static const QRegularExpression blanks(QStringLiteral("\\s+"));
+            for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) {
+                if (metrics.horizontalAdvance(word) > room + 1) {
+                    detail = QStringLiteral("a word of %1 px in %2")
+                                 .arg(metrics.horizontalAdvance(word))
+                                 .arg(room);
+                    break;
+                }
+            }
+        }
+        if (!detail.isEmpty())
+            cut.append({label, detail});
+    }
+    return cut;
 }

@@ -4,7 +4,9 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Capture.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Capture.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Compare.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Compare.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.h
-    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h)
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
 # The wall clock's functions defined in the program must be the ones the libraries call.

@@ -448,8 +448,7 @@ private slots:
         QTest::newRow("refused, success the text false")
             << 200 << QByteArray(R"({"success":"false","message":"Doublon"})") << QStringLiteral("Doublon");
         QTest::newRow("an error beside a true success")
-            << 200 << QByteArray(R"({"success":true,"error":"Doublon"})")
-            << QStringLiteral("Erreur lors de l'ajout de l'activité.");
+            << 200 << QByteArray(R"({"success":true,"error":"Doublon"})") << QStringLiteral("Doublon");
         QTest::newRow("500 with json")
             << 500 << QByteArray(R"({"success":false,"message":"Panne"})") << QStringLiteral("Panne");
         QTest::newRow("500 with a true success")

@@ -310,6 +310,7 @@ private slots:
         sheet->_fetchJeunes();
         QTRY_COMPARE(sheet->shownView(), QStringLiteral("error"));
         QCOMPARE(p.error(), text);
+        QVERIFY(p.find<QLabel>(QStringLiteral("countLine"))->isHidden());
         // The youths and their checks stay until a load succeeds, which unchecks them.
         QCOMPARE(sheet->checkedNames(), QStringList{QStringLiteral("Yao Marc")});
         p.click(QStringLiteral("retryButton"));
@@ -318,6 +319,7 @@ private slots:
         QCOMPARE(sheet->checkedCount(), 0);
     }
 
+    // The missing-church message stands alone: no "(0 / 0)" beside it.
     void sheetWithoutChurch()
     {
         TestEnv env;
@@ -326,6 +328,7 @@ private slots:
         QCOMPARE(sheet->shownView(), QStringLiteral("error"));
         QCOMPARE(sheet->errorText(),
                  QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        QVERIFY(p.find<QLabel>(QStringLiteral("countLine"))->isHidden());
         p.click(QStringLiteral("retryButton"));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kJeunes), 0);

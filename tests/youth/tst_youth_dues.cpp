@@ -520,12 +520,45 @@ private slots:
         // The lists were asked one after the other, by GET with the church.
         QCOMPARE(env.server().lastRequest(kTypes)->rawQuery, kChurchQuery);
         QCOMPARE(env.server().lastRequest(kJeunes)->rawQuery, kChurchQuery);
-        // At rest the header card is scaled to nothing.
-        QTRY_COMPARE(entry->headerScale(), 0.0);
+    }
+
+    // At rest, loaded or not, the entry opens on its header card: the wallet icon, the title and the
+    // church, whole, above the form.
+    void entryShowsItsHeaderCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1400x900") << QSize(1400, 900);
+    }
+
+    void entryShowsItsHeaderCard()
+    {
+        QFETCH(QSize, size);
+        TestEnv env;
+        scriptEntryLists(env);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch), size);
+        auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
+        QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
+        PageDriver::settle();
+        auto* header = p.find<QWidget>(QStringLiteral("entryHeader"));
+        QVERIFY(header && header->isVisible());
+        QStringList texts;
+        for (auto* label : header->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Enregistrer une nouvelle cotisation")));
+        QVERIFY(texts.contains(QStringLiteral("Église : ") + kChurch));
+        QVERIFY2(labelsPastTheirCard(header).isEmpty(), qPrintable(labelsPastTheirCard(header).join(u'\n')));
+        // The icon shows: a label holding a picture.
+        bool icon = false;
+        for (auto* label : header->findChildren<QLabel*>())
+            icon = icon || (label->isVisible() && !label->pixmap().isNull());
+        QVERIFY(icon);
+        QVERIFY(header->geometry().bottom() < p.find<QWidget>(QStringLiteral("entryForm"))->geometry().top());
     }
 
     // The six fields flow in lines as wide as the window allows: two a line in a wide window, one in a
-    // narrow one, never cut by its edge nor laid over each other.
+    // narrow one, never cut by its edge nor laid over each other, and filling their card's width.
     void entryFieldsWrapToTheWindow_data()
     {
         QTest::addColumn<int>("width");
@@ -554,13 +587,21 @@ private slots:
             auto* field = p.find<QWidget>(name);
             const QRect r(field->mapTo(viewport, QPoint(0, 0)), field->size());
             QVERIFY2(r.left() >= 0 && r.right() < viewport->width(), qPrintable(name));
-            QVERIFY2(r.width() <= 350, qPrintable(name));
             for (const QRect& other : std::as_const(placed))
                 QVERIFY2(!r.intersects(other), qPrintable(name));
             placed.append(r);
         }
         QCOMPARE(placed.at(1).top() == placed.at(0).top(), perLine == 2);
         QVERIFY(placed.at(2).top() > placed.at(0).top());
+        // The fields fill their card's width, its padding aside, line by line.
+        const QWidget* card = p.find<QWidget>(QStringLiteral("entryForm"));
+        const QRect inside =
+            QRect(card->mapTo(viewport, card->contentsRect().topLeft()), card->contentsRect().size())
+                .adjusted(24, 24, -24, -24);
+        for (int at = 0; at < placed.size(); at += perLine) {
+            QCOMPARE(placed.at(at).left(), inside.left());
+            QCOMPARE(placed.at(at + perLine - 1).right(), inside.right());
+        }
     }
 
     void entryRefusesMissingFields()
@@ -611,6 +652,32 @@ private slots:
         QCOMPARE(entry->selectedJeune()->id, first.id);
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("jeuneField"))->text(),
                  first.nom + QLatin1Char(' ') + first.prenom);
+    }
+
+    // By the keys alone: Return opens the list on its search, Tab goes down to the first youth found
+    // (the cards are made after "Annuler"), Return picks it.
+    void entryPicksAYouthByKeyboard()
+    {
+        TestEnv env;
+        scriptEntryLists(env);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
+        QTRY_VERIFY(!entry->isBusy() && !entry->jeunes().isEmpty());
+        QLineEdit* field = p.find<core::ui::OutlinedField>(QStringLiteral("jeuneField"))->edit();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* picker = p.find<youth::SelectionJeuneDialog>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kou"));
+        PageDriver::settle(); // the cards found show once the events have run
+        const youth::cotisations::Jeune first = picker->shownJeunes().first();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(entry->selectedJeune());
+        QCOMPARE(entry->selectedJeune()->id, first.id);
     }
 
     void entryChecksBeforeAdding_data()
@@ -783,14 +850,14 @@ private slots:
     void duesListWaitsForTheChurch()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(QStringLiteral("Chargement...")));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::loading()));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kDues), 0);
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         // Nothing loaded yet: no total beside the empty text.
         QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
-        page->setEgliseLocale(kChurch);
+        page->setChurch(core::SessionChurch::named(kChurch));
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         QVERIFY(!p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QCOMPARE(env.requestCount(kDues), 1);
@@ -834,7 +901,7 @@ private slots:
         QFETCH(QString, total);
         TestEnv env;
         env.server().scriptNext(kDues, reply(200, body));
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         QCOMPARE(tableRow(page, 0),
@@ -846,7 +913,7 @@ private slots:
     void duesListFailureAndFilters()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         env.server().scriptNext(kDues, reply(500, "<html>panne</html>"));
@@ -885,7 +952,8 @@ private slots:
         QFETCH(int, width);
         constexpr int sideMenu = 280;
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(width - sideMenu, 800));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)),
+                     QSize(width - sideMenu, 800));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
@@ -910,7 +978,8 @@ private slots:
     void duesListInALowWindow()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch), QSize(800 - 280, 600 - 56));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)),
+                     QSize(800 - 280, 600 - 56));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         PageDriver::settle();
@@ -949,7 +1018,7 @@ private slots:
         for (int i = 1; i <= 25; ++i)
             rows.append(dueRow(QByteArray::number(i), "100"));
         env.server().scriptNext(kDues, reply(200, duesReply(rows)));
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
@@ -981,7 +1050,7 @@ private slots:
         QFETCH(QByteArray, scripted);
         QFETCH(QString, snackbar);
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         const qint64 id = page->cotisationsShown().first().id;
@@ -1008,7 +1077,7 @@ private slots:
     void duesListReloadsWhenTheEntryCloses()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeCotisationsScreen(kChurch));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
         p.click(QStringLiteral("addCotisationButton"));
@@ -1172,16 +1241,6 @@ private slots:
                                    << QStringList{QStringLiteral("Veuillez entrer un libellé"),
                                                   QStringLiteral("Veuillez entrer un montant"),
                                                   QStringLiteral("Veuillez entrer une année")};
-        QTest::newRow("grouped amount")
-            << "Dîme"
-            << "1 000"
-            << "2025"
-            << QStringList{QString(), QStringLiteral("Veuillez entrer un nombre entier valide"), QString()};
-        QTest::newRow("decimal amount")
-            << "Dîme"
-            << "10.5"
-            << "2025"
-            << QStringList{QString(), QStringLiteral("Veuillez entrer un nombre entier valide"), QString()};
         QTest::newRow("year too early")
             << "Dîme"
             << "100"
@@ -1217,6 +1276,63 @@ private slots:
         QCOMPARE(env.requestsStarted(), before);
     }
 
+    void typeEntryAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // "_" stands for the narrow no-break space
+        QTest::addColumn<QString>("error"); // empty: saved
+        QTest::addColumn<QString>("sent");  // the JSON integer sent when saved
+
+        QTest::newRow("grouped") << "25 000"
+                                 << "25_000" << QString() << "25000";
+        QTest::newRow("zero decimals") << "25000.00"
+                                       << "25_000,00" << QString() << "25000";
+        QTest::newRow("centimes")
+            << "25000,50"
+            << "25_000,50"
+            << QStringLiteral(
+                   "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.")
+            << QString();
+        QTest::newRow("negative") << "-5000"
+                                  << "-5_000" << QStringLiteral("Veuillez entrer un nombre entier valide")
+                                  << QString();
+        QTest::newRow("zero") << "0"
+                              << "0" << QString() << "0";
+        QTest::newRow("empty") << ""
+                               << "" << QStringLiteral("Veuillez entrer un montant") << QString();
+    }
+
+    // The amount is typed into the whole-franc amount field and read by value, as the tithes are.
+    void typeEntryAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QFETCH(QString, sent);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::SaisieTypeCotisationScreenYULMARODovuduz);
+        p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Dîme"));
+        auto* montant = p.find<core::ui::OutlinedField>(QStringLiteral("montantField"));
+        QTest::keyClicks(montant->edit(), typed);
+        QCOMPARE(montant->text(), QString(shown).replace(u'_', QChar(0x202F)));
+        env.server().scriptNext(kAddType, reply(201, R"({"success":true})"));
+        const int before = env.requestsStarted();
+        p.click(QStringLiteral("saveButton"));
+        QCOMPARE(montant->errorText(), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(env.requestsStarted(), before);
+            return;
+        }
+        const auto saved = env.waitForRequest(kAddType);
+        QVERIFY(saved);
+        QCOMPARE(saved->body,
+                 QStringLiteral(R"({"libelle":"Dîme","montant":%1,"eglise_locale":"%2","annee":%3})")
+                     .arg(sent, kChurch)
+                     .arg(QDate::currentDate().year())
+                     .toUtf8());
+    }
+
     void typeEntrySaves_data()
     {
         QTest::addColumn<int>("status");
@@ -1224,7 +1340,7 @@ private slots:
         QTest::addColumn<QString>("snackbar");
         QTest::addColumn<bool>("saved");
 
-        // The form lets a negative amount through; the stand-in refuses it.
+        // The form lets an amount of zero through; the stand-in refuses it.
         QTest::newRow("stand-in") << 0 << QByteArray()
                                   << QStringLiteral(
                                          "Le champ « montant » doit être un nombre entier positif.")
@@ -1256,7 +1372,7 @@ private slots:
         auto* form = p.find<youth::SaisieTypeCotisationScreenYULMARODovuduz>();
         QSignalSpy savedSpy(form, &youth::SaisieTypeCotisationScreenYULMARODovuduz::saved);
         p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral(" Dîme "));
-        p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->setText(QStringLiteral("-500"));
+        p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->setText(QStringLiteral("0"));
         p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->setText(QStringLiteral("2025"));
         p.click(QStringLiteral("saveButton"));
         QVERIFY(form->isBusy());
@@ -1264,14 +1380,14 @@ private slots:
         QVERIFY(p.waitForSnackbar(snackbar, 15000));
         QVERIFY(!form->isBusy());
         QCOMPARE(env.server().lastRequest(kAddType)->body,
-                 QStringLiteral(R"({"libelle":" Dîme ","montant":-500,"eglise_locale":"%1","annee":2025})")
+                 QStringLiteral(R"({"libelle":" Dîme ","montant":0,"eglise_locale":"%1","annee":2025})")
                      .arg(kChurch)
                      .toUtf8());
         QCOMPARE(savedSpy.size(), saved ? 1 : 0);
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->text(),
                  saved ? QString() : QStringLiteral(" Dîme "));
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
-                 saved ? QString() : QStringLiteral("-500"));
+                 saved ? QString() : QStringLiteral("0"));
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->text(),
                  QStringLiteral("2025"));
     }

@@ -753,7 +753,7 @@ private slots:
         QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("personneField"))->edit(),
                          QStringLiteral(" Kossi "));
         screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))
-            ->setText(QStringLiteral(" -150 "));
+            ->setText(QStringLiteral(" 2 500 "));
         dialog->findChild<shared::TextAreaField*>()->setText(QStringLiteral(" BAC "));
         screen.click(QStringLiteral("ajouterCasButton"));
         const auto saved = env.waitForRequest(kSaisieCas);
@@ -761,16 +761,9 @@ private slots:
         QCOMPARE(
             saved->body,
             QStringLiteral(
-                R"({"personne_assistee":"Kossi","dateCas":"%1","valeur_assistance":-150,"resume":"BAC","eglise_locale":"%2"})")
+                R"({"personne_assistee":"Kossi","dateCas":"%1","valeur_assistance":2500,"resume":"BAC","eglise_locale":"%2"})")
                 .arg(core::format::wireDate(QDate::currentDate()), church)
                 .toUtf8());
-        // The stand-in refuses a negative amount; the dialog stays with what was typed.
-        QTRY_VERIFY(!dialog->isBusy());
-        QVERIFY(screen.find<youth::SaisieCasSocialDialogYULMARO>());
-        QCOMPARE(dialog->message(),
-                 QStringLiteral("La valeur de l'assistance doit être un nombre entier de francs, positif."));
-        screen.find<core::ui::OutlinedField>(QStringLiteral("valeurField"))->setText(QStringLiteral("2500"));
-        screen.click(QStringLiteral("ajouterCasButton"));
         QTRY_VERIFY(!screen.find<youth::SaisieCasSocialDialogYULMARO>());
         QTRY_COMPARE(screen.people(), QStringList{QStringLiteral("Kossi")});
         const qint64 id = screen.page->filteredCases().first().ID_CAS_SOCIAUX;

@@ -65,13 +65,13 @@ private slots:
     void groupListWaitsForTheChurch()
     {
         TestEnv env(true);
-        PageDriver p(new youth::GroupListPage(QStringLiteral("Chargement...")));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::loading()));
         auto* page = p.find<youth::GroupListPage>();
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         QVERIFY(!p.find<QPushButton>(QStringLiteral("addGroupButton"))->isEnabled());
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kGroups), 0);
-        page->setEgliseLocale(kChurch);
+        page->setChurch(core::SessionChurch::named(kChurch));
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         QCOMPARE(
             labels(p, QStringLiteral("groupName")),
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(env.server().lastRequest(kGroups)->query,
                  (QList<QPair<QString, QString>>{{QStringLiteral("eglise_locale"), kChurch}}));
         QVERIFY(p.find<QPushButton>(QStringLiteral("addGroupButton"))->isEnabled());
-        page->setEgliseLocale(kChurch);
+        page->setChurch(core::SessionChurch::named(kChurch));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kGroups), 1);
     }
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, text);
         TestEnv env;
         env.server().scriptNext(kGroups, reply(status, body));
-        PageDriver p(new youth::GroupListPage(kChurch));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
         QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("error"));
         QCOMPARE(error(p), text);
     }
@@ -115,7 +115,7 @@ private slots:
     {
         TestEnv env;
         env.server().scriptNext(kGroups, reply(200, R"({"success":true})"));
-        PageDriver p(new youth::GroupListPage(kChurch));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
         QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("empty"));
         env.server().scriptNext(kGroups, reply(200, R"({"success":true,"groups":[{"ID_GROUPE":4}]})"));
         p.find<youth::GroupListPage>()->fetchGroups();
@@ -139,7 +139,7 @@ private slots:
                 200,
                 R"({"success":true,"groups":[{"ID_GROUPE":4,"nom":"A"},{"nom":"B"},{"ID_GROUPE":null,"nom":"C"},{"ID_GROUPE":" ","nom":"D"},)"
                 R"({"ID_GROUPE":"","nom":"E"},{"ID_GROUPE":3e82,"nom":"F"},{"ID_GROUPE":"x3","nom":"G"},{"ID_GROUPE":2.5,"nom":"H"}]})"));
-        PageDriver p(new youth::GroupListPage(kChurch));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
         QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("list"));
         // An id that is empty, not a number or out of range is no id either.
         QCOMPARE(labels(p, QStringLiteral("groupName")).size(), 8);
@@ -153,7 +153,7 @@ private slots:
     void deletingAGroupSendsItsIdAndShowsTheReload()
     {
         TestEnv env(true);
-        PageDriver p(new youth::GroupListPage(kChurch));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::GroupListPage>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         env.server().scriptNext(kDeleteGroup, reply(200, R"({"success":true})"));
@@ -280,12 +280,12 @@ private slots:
     void byGroupLoadsWhenTheChurchArrives()
     {
         TestEnv env(true);
-        PageDriver p(new youth::ListeJeunesParGroupePage(QStringLiteral("Chargement...")));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::loading()));
         auto* page = p.find<youth::ListeJeunesParGroupePage>();
         QCOMPARE(error(p),
                  QStringLiteral("Erreur: L'église locale n'a pas encore été chargée. Veuillez patienter ou "
                                 "sélectionner de nouveau cette page."));
-        page->setEgliseLocale(kChurch);
+        page->setChurch(core::SessionChurch::named(kChurch));
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         QCOMPARE(page->groups().size(), 5);
         int members = 0;
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QString, text);
         TestEnv env;
         env.server().scriptNext(kByGroup, reply(status, body));
-        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeJeunesParGroupePage>();
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         if (text.isEmpty()) {
@@ -334,7 +334,7 @@ private slots:
             reply(
                 200,
                 R"({"success":true,"groups":[{"nom_groupe":"Alpha","membres":[{"membre":"Yao Ruth","ID_JEUNE":"12","ID_JEUNE_PAR_GROUPE":7}]}]})"));
-        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeJeunesParGroupePage>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         QCOMPARE(labels(p, QStringLiteral("memberAvatar")), QStringList{QStringLiteral("Y")});
@@ -356,7 +356,7 @@ private slots:
             reply(
                 200,
                 R"({"success":true,"groups":[{"nom_groupe":"Alpha","membres":[{"membre":"Ama","ID_JEUNE":3,"ID_JEUNE_PAR_GROUPE":"9"},{"membre":"Bio","ID_JEUNE_PAR_GROUPE":7},{"membre":"Cia","ID_JEUNE":4,"ID_JEUNE_PAR_GROUPE":null},{"membre":"Dan","ID_JEUNE":"x","ID_JEUNE_PAR_GROUPE":8}]}]})"));
-        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
         QTRY_COMPARE(p.find<youth::ListeJeunesParGroupePage>()->shownView(), QStringLiteral("list"));
         QCOMPARE(labels(p, QStringLiteral("memberName")).size(), 4);
         QCOMPARE(p.findAll<QToolButton>(QStringLiteral("removeMember")).size(), 1);
@@ -521,7 +521,7 @@ private slots:
     {
         TestEnv env(true);
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        PageDriver p(new youth::ListeJeunesParGroupePage(kChurch));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
         auto* byGroup = p.find<youth::ListeJeunesParGroupePage>();
         QTRY_COMPARE(byGroup->shownView(), QStringLiteral("list"));
         byGroup->_navigateAndAssignYouth();

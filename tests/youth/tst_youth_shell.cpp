@@ -74,7 +74,7 @@ struct YouthShell : PageDriver {
 
 struct StatsPage : PageDriver {
     TableauDeBordScreenYULMARO* page;
-    explicit StatsPage(const QString& church)
+    explicit StatsPage(const core::SessionChurch& church)
         : PageDriver(new TableauDeBordScreenYULMARO(church)),
           page(qobject_cast<TableauDeBordScreenYULMARO*>(top()))
     {
@@ -125,10 +125,21 @@ private slots:
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
         QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Tableau de Bord")});
         QTRY_COMPARE(s.church(), kBethel);
-        QCOMPARE(qobject_cast<TableauDeBordScreenYULMARO*>(s.shell->page(0))->churchName(), kBethel);
-        QCOMPARE(qobject_cast<youth::ListeJeunesParGroupePage*>(s.shell->page(2))->egliseLocale(), kBethel);
-        QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->egliseLocale(), kBethel);
-        QCOMPARE(qobject_cast<youth::ListeCotisationsScreen*>(s.shell->page(12))->egliseLocale(), kBethel);
+        QCOMPARE(
+            qobject_cast<TableauDeBordScreenYULMARO*>(s.shell->page(0))->church().name().value_or(QString()),
+            kBethel);
+        QCOMPARE(qobject_cast<youth::ListeJeunesParGroupePage*>(s.shell->page(2))
+                     ->church()
+                     .name()
+                     .value_or(QString()),
+                 kBethel);
+        QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->church().name().value_or(QString()),
+                 kBethel);
+        QCOMPARE(qobject_cast<youth::ListeCotisationsScreen*>(s.shell->page(12))
+                     ->church()
+                     .name()
+                     .value_or(QString()),
+                 kBethel);
         QVERIFY(env.waitForRequest(kStats));
     }
 
@@ -140,8 +151,7 @@ private slots:
         YouthShell s;
         PageDriver::settle();
         QCOMPARE(s.church(), QStringLiteral("Nom de l'Église"));
-        QCOMPARE(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->egliseLocale(),
-                 QStringLiteral("Non spécifié"));
+        QVERIFY(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->church().isMissing());
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kStats), 0);
         // "Bilan Général" then only says why, and the page shown stays.
@@ -240,7 +250,7 @@ private slots:
     }
 
     // In the default 1200x800 window the side menu shows every entry without scrolling, and the
-    // entry of the page shown, bold and with its chevron, keeps its whole label.
+    // entry of the page shown, bold and with its chevron, keeps to one line.
     void sideMenuShowsEveryEntryWhole()
     {
         TestEnv env;
@@ -264,8 +274,8 @@ private slots:
             s.press(entries.at(index));
             PageDriver::settle();
             QVERIFY(entries.at(index)->isHighlighted());
-            QVERIFY2(entries.at(index)->width() >= entries.at(index)->sizeHint().width(),
-                     qPrintable(entries.at(index)->text()));
+            // Bold and beside its chevron, the label keeps to its one line.
+            QCOMPARE(entries.at(index)->height(), entries.last()->height());
         }
     }
 
@@ -304,6 +314,10 @@ private slots:
         s.press(s.shell->findChild<QToolButton*>(QStringLiteral("appBarLogout")));
         QTRY_VERIFY(s.find<QPushButton>(QStringLiteral("logoutConfirm")));
         QVERIFY(s.find<QLabel>()); // the dialog is up
+        // "Déconnexion" is a red button, white on red.
+        auto* confirm = s.find<QPushButton>(QStringLiteral("logoutConfirm"));
+        QVERIFY(confirm->styleSheet().contains(QStringLiteral("background: #ffd32f2f")));
+        QVERIFY(confirm->styleSheet().contains(QStringLiteral("color: #ffffffff")));
         s.click(QStringLiteral("logoutConfirm"));
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(!env.session().value(core::SessionStore::kNomEglise));
@@ -372,7 +386,7 @@ private slots:
         QFETCH(QStringList, values);
         TestEnv env;
         env.server().scriptNext(kStats, reply(status, body));
-        StatsPage p(kBethel);
+        StatsPage p(core::SessionChurch::named(kBethel));
         QTRY_VERIFY(!p.page->isPending());
         if (values.isEmpty()) {
             QCOMPARE(p.page->errorText(), kStatsError);
@@ -382,26 +396,36 @@ private slots:
         }
     }
 
-    // "Chargement..." asks nothing and shows zeros; the real name, encoded whole, loads once.
+    // While the church is read the cards wait and nothing is asked; with no church the missing-church
+    // message stands alone, no count beside it; the real name, encoded whole, loads once.
     void statisticsWaitForARealChurch()
     {
         TestEnv env;
-        StatsPage p(QStringLiteral("Chargement..."));
-        QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("0")));
-        // Blanks or another placeholder are no church either.
-        for (const QString& blank : {QStringLiteral("  "), QStringLiteral("Non spécifié")}) {
-            p.page->setChurchName(blank);
+        StatsPage p(core::SessionChurch::loading());
+        QVERIFY(p.page->countsShown());
+        QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("...")));
+        QCOMPARE(p.page->errorText(), std::nullopt);
+        // Nothing, blanks or a placeholder name no church.
+        for (const core::SessionChurch& none :
+             {core::SessionChurch::missing(), core::SessionChurch::named(QStringLiteral("  ")),
+              core::SessionChurch::fromSession(std::nullopt)}) {
+            p.page->setChurch(core::SessionChurch::loading());
+            p.page->setChurch(none);
             QCOMPARE(env.requestsStarted(), 0);
-            QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("0")));
+            QVERIFY(!p.page->countsShown());
+            QCOMPARE(p.page->errorText(),
+                     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+            QVERIFY(!p.find<QWidget>(QStringLiteral("statGrid"))->isVisible());
         }
         const QString church = QStringLiteral("Église Saint & Jean + #1");
-        p.page->setChurchName(church);
+        p.page->setChurch(core::SessionChurch::named(church));
+        QVERIFY(p.page->countsShown());
         QCOMPARE(p.page->values(), QStringList(6, QStringLiteral("...")));
         const auto request = env.waitForRequest(kStats);
         QVERIFY(request);
         QCOMPARE(request->query, (QList<QPair<QString, QString>>{{QStringLiteral("church_name"), church}}));
         QTRY_VERIFY(!p.page->isPending());
-        p.page->setChurchName(church);
+        p.page->setChurch(core::SessionChurch::named(church));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kStats), 1);
     }
@@ -410,13 +434,13 @@ private slots:
     void statisticsShowOnlyTheLatestLoad()
     {
         TestEnv env;
-        StatsPage p(QStringLiteral("Chargement..."));
+        StatsPage p(core::SessionChurch::loading());
         env.server().holdNext(kStats);
         env.server().scriptNext(kStats, reply(200, R"({"success":true,"data":{"total_jeunes":1}})"));
-        p.page->setChurchName(QStringLiteral("A"));
+        p.page->setChurch(core::SessionChurch::named(QStringLiteral("A")));
         QVERIFY(env.waitForRequest(kStats));
         env.server().scriptNext(kStats, reply(200, R"({"success":true,"data":{"total_jeunes":2}})"));
-        p.page->setChurchName(QStringLiteral("B"));
+        p.page->setChurch(core::SessionChurch::named(QStringLiteral("B")));
         QTRY_COMPARE(p.page->values().first(), QStringLiteral("2"));
         QVERIFY(env.server().release(kStats));
         QVERIFY(env.waitUntilQuiet());

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <memory>
 
@@ -21,6 +23,7 @@ const char kRedirectRefused[] = "taviro_redirectRefused";
 const char kTimedOut[] = "taviro_timedOut";
 const char kTooLarge[] = "taviro_tooLarge";
 const char kWrite[] = "taviro_write";
+const char kSizeCap[] = "taviro_sizeCap";
 
 // Ends a request still out as its time-out does.
 void endOnTimeOut(QNetworkReply* reply)
@@ -169,6 +172,53 @@ bool isProtocolError(QNetworkReply::NetworkError error)
     return false;
 }
 
+// What came of inflating a compressed body.
+enum class Inflation { Whole, CutShort, Corrupt, TooLarge };
+
+// Inflates a gzip or zlib body into `out`, never past `cap` bytes. Unlike Qt's own inflation, which
+// takes whatever arrived for the whole, a stream that stops before its end (the gzip trailer with
+// its check sum) is told apart: the connection broke while it came. `raw`: a deflate body sent
+// without its zlib wrapper, as some servers do.
+Inflation inflateBody(const QByteArray& in, qint64 cap, QByteArray& out, bool raw = false)
+{
+    z_stream stream{};
+    // 15 + 32: the largest window, the gzip or zlib header recognised by itself.
+    if (inflateInit2(&stream, raw ? -15 : 15 + 32) != Z_OK)
+        return Inflation::Corrupt;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    stream.avail_in = uInt(in.size());
+    Inflation result = Inflation::CutShort;
+    char chunk[64 * 1024];
+    for (;;) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        const int code = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        if (qint64(out.size()) > cap) {
+            result = Inflation::TooLarge;
+            break;
+        }
+        if (code == Z_STREAM_END) {
+            if (stream.avail_in == 0) {
+                result = Inflation::Whole;
+                break;
+            }
+            // Another gzip member follows.
+            inflateReset(&stream);
+            continue;
+        }
+        if (code != Z_OK && code != Z_BUF_ERROR) {
+            result = Inflation::Corrupt;
+            break;
+        }
+        // Every byte that came was read and the stream has not ended.
+        if (code == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out > 0))
+            break;
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
 int& requestTimeoutSlot()
 {
     static int milliseconds = 30000;
@@ -216,6 +266,12 @@ QString timedOutWriteText()
                           "Vérifiez la liste avant de réessayer.");
 }
 
+QString timedOutDeleteText()
+{
+    return QStringLiteral("Délai d'attente dépassé : la suppression a peut-être été faite. "
+                          "Vérifiez la liste avant de réessayer.");
+}
+
 QString replyTooLargeText(qint64 capBytes)
 {
     return QStringLiteral("Réponse du serveur trop volumineuse : plus de %1 Mo.").arg(megabytes(capBytes));
@@ -224,6 +280,11 @@ QString replyTooLargeText(qint64 capBytes)
 QString refusedRootText()
 {
     return QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
+}
+
+QString undecodableReplyText()
+{
+    return QStringLiteral("Réponse du serveur illisible : sa compression est invalide.");
 }
 
 QString refusedRedirectText()
@@ -343,6 +404,9 @@ QNetworkRequest BackendClient::makeRequest(const QUrl& url, const RequestOptions
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    // Named here, so that Qt leaves a compressed answer to classifyReply(), which can tell one cut
+    // short from a whole one (Qt drops its length and takes any end for the end).
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     for (const auto& [name, value] : options.headers)
         request.setRawHeader(name, value);
     return request;
@@ -475,9 +539,18 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     ++m_requestsStarted;
     reply->setProperty(kWrite, write);
     const auto endOnTime = [reply] { endOnTimeOut(reply); };
+    // The limits are timers the reply owns, so they go with it: a free-standing single shot would
+    // outlive the reply, registered and held until its limit fell due (a quarter of an hour for the
+    // deadline), one more for every request.
+    const auto endAfter = [reply, endOnTime](int milliseconds) {
+        auto* limit = new QTimer(reply);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, reply, endOnTime);
+        limit->start(milliseconds);
+    };
     if (options.timeoutMs) {
         // The caller's own limit is on the whole exchange.
-        QTimer::singleShot(*options.timeoutMs, reply, endOnTime);
+        endAfter(*options.timeoutMs);
     } else {
         // Silence ends a request; a reply that keeps arriving is given time up to the deadline.
         auto* silence = new QTimer(reply);
@@ -490,12 +563,13 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
         connect(reply, &QNetworkReply::downloadProgress, silence, heard);
         connect(reply, &QNetworkReply::uploadProgress, silence, heard);
         silence->start();
-        QTimer::singleShot(requestDeadlineMs(), reply, endOnTime);
+        endAfter(requestDeadlineMs());
     }
 
     // A reply past its cap is abandoned as soon as it announces or reaches that size.
     const qint64 cap = options.maxReplyBytes.value_or(replySizeCapBytes());
     reply->setProperty(kTooLarge, QVariant());
+    reply->setProperty(kSizeCap, cap);
     const auto overCap = [reply, cap](qint64 size) {
         if (size <= cap || reply->isFinished() || reply->property(kTooLarge).isValid())
             return;
@@ -594,6 +668,7 @@ Reply classifyReply(QNetworkReply* reply)
         reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
     if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
         result.failure = Failure::Protocol;
+        result.redirectRefused = true;
         result.errorText = refusedRedirectText();
         return result;
     }
@@ -619,17 +694,53 @@ Reply classifyReply(QNetworkReply* reply)
     }
     const QByteArray body = reply->readAll();
     // Qt takes a connection closed in the middle of a body for its end when it sees the close at a
-    // certain moment: a body shorter than the length its headers announced never came whole. (Qt
-    // drops that header from a compressed reply, whose length it cannot check.)
+    // certain moment: a body shorter than the length its headers announced never came whole.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid() && qint64(body.size()) < announced.toLongLong()) {
         result.failure = Failure::Connection;
         result.errorText = lostConnectionText();
         return result;
     }
+    // A compressed body is as whole as its stream: one that ends early was cut short, whatever its
+    // length announced (when it announced any).
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!body.isEmpty() && !encoding.isEmpty() && encoding != "identity") {
+        const QVariant capProperty = reply->property(kSizeCap);
+        const qint64 cap = capProperty.isValid() ? capProperty.toLongLong() : replySizeCapBytes();
+        const bool gzip = encoding == "gzip" || encoding == "x-gzip";
+        Inflation inflation = Inflation::Corrupt;
+        if (gzip || encoding == "deflate") {
+            inflation = inflateBody(body, cap, result.body);
+            if (inflation == Inflation::Corrupt && !gzip) {
+                result.body.clear();
+                inflation = inflateBody(body, cap, result.body, true);
+            }
+        }
+        switch (inflation) {
+        case Inflation::Whole:
+            break;
+        case Inflation::CutShort:
+            result.body.clear();
+            result.failure = Failure::Connection;
+            result.errorText = lostConnectionText();
+            return result;
+        case Inflation::TooLarge:
+            result.body.clear();
+            result.failure = Failure::Other;
+            result.tooLarge = true;
+            result.errorText = replyTooLargeText(cap);
+            return result;
+        case Inflation::Corrupt:
+            result.body.clear();
+            result.failure = Failure::Protocol;
+            result.errorText = undecodableReplyText();
+            return result;
+        }
+    } else {
+        result.body = body;
+    }
     result.status = status.toInt();
     result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    result.body = body;
     return result;
 }
 

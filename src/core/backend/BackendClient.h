@@ -37,8 +37,12 @@ QString unreachableServerText();
 QString timedOutText();
 // A write that ended on its time-out: the server may have stored it all the same.
 QString timedOutWriteText();
+// A deletion that ended on its time-out: the server may have deleted it all the same.
+QString timedOutDeleteText();
 // A reply larger than the cap of its request.
 QString replyTooLargeText(qint64 capBytes);
+// A compressed reply whose stream cannot be inflated.
+QString undecodableReplyText();
 // The refusals of the client itself.
 QString refusedRootText();
 QString refusedRedirectText();
@@ -50,8 +54,9 @@ struct Reply {
     Failure failure = Failure::None;
     QString errorText; // the transport's description of the failure, empty on an answer
     QUrl url;
-    bool timedOut = false; // the request's time-out ended it (a Connection failure)
-    bool tooLarge = false; // the reply grew past its cap and was abandoned (an Other failure)
+    bool timedOut = false;        // the request's time-out ended it (a Connection failure)
+    bool tooLarge = false;        // the reply grew past its cap and was abandoned (an Other failure)
+    bool redirectRefused = false; // a redirect was not followed (a Protocol failure)
 
     bool answered() const { return failure == Failure::None && status.has_value(); }
     QString text() const { return QString::fromUtf8(body); }

@@ -88,19 +88,6 @@ bool isJsonTrue(const QJsonValue& value)
     return value.isBool() && value.toBool();
 }
 
-QString numberText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0)
-        return QStringLiteral("0"); // also for -0
-    if (value == std::trunc(value) && std::fabs(value) < kInt64Limit)
-        return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
 std::optional<QString> textForm(const QJsonValue& value)
 {
     switch (value.type()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/Errors.h"
+#include "core/format/NumberText.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -37,7 +38,7 @@ private:
 bool isJsonTrue(const QJsonValue& value);
 
 // The shortest decimal text of a number: 12 and 12.0 give "12", 2.5 gives "2.5".
-QString numberText(double value);
+using format::numberText;
 
 // The text form of a value: a string as it is, a number as numberText, a boolean as "true"/"false";
 // none for null, undefined, arrays and objects.

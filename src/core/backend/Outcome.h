@@ -34,8 +34,9 @@ enum class ShapeFault {
 struct Problem {
     ProblemKind kind = ProblemKind::Transport;
     Failure failure = Failure::None;
-    QString errorText;     // the transport's description of the failure
-    bool timedOut = false; // Transport: the request's time-out ended it
+    QString errorText;            // the transport's description of the failure
+    bool timedOut = false;        // Transport: the request's time-out ended it
+    bool redirectRefused = false; // Transport: the client would not follow the answer's redirect
     std::optional<int> status;
     QString body;
     QString description;                       // what the parser or the decoder said (NotJson, Shape)
@@ -91,8 +92,10 @@ struct FailureTexts {
     Text shape = {};
     Text refused = {};
     Text otherwise = {};
-    // The texts of a save or delete: after a time-out they give writeFailureText()'s instead.
+    // The texts of a save: after a time-out or a refused redirect they give writeFailureText()'s.
     bool write = false;
+    // The texts of a deletion: as a save's, in the words of a deletion (deleteFailureText()).
+    bool deletion = false;
 
     QString text(const Problem& problem) const;
 };
@@ -104,11 +107,29 @@ inline bool mayHaveBeenWritten(const Problem& problem)
     return problem.kind == ProblemKind::Transport && problem.timedOut;
 }
 
-// The text a failed save or delete shows: the page's own, except when the request timed out, as
-// the server may have stored it all the same; then the user is told to check the list first.
+// The text a failed save shows: the page's own, except when the request timed out, as the server
+// may have stored it all the same (the user is told to check the list first), or when the client
+// refused to follow a redirect of it (a write never is: it says so).
 inline QString writeFailureText(const Problem& problem, const QString& pageText)
 {
-    return mayHaveBeenWritten(problem) ? timedOutWriteText() : pageText;
+    if (mayHaveBeenWritten(problem))
+        return timedOutWriteText();
+    if (problem.kind == ProblemKind::Transport && problem.redirectRefused)
+        return refusedRedirectText();
+    return pageText;
+}
+
+// The text a failed deletion shows: as writeFailureText, in the words of a deletion.
+inline QString deleteFailureText(const Problem& problem, const QString& pageText)
+{
+    return mayHaveBeenWritten(problem) ? timedOutDeleteText() : writeFailureText(problem, pageText);
+}
+
+// The text a failed read shows when its page words a lost connection as a line at fault: a read
+// that timed out says so instead, as the line works and the server was slow to answer.
+inline QString readFailureText(const Problem& problem, const QString& pageText)
+{
+    return problem.kind == ProblemKind::Transport && problem.timedOut ? timedOutText() : pageText;
 }
 
 } // namespace core

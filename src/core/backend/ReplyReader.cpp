@@ -38,6 +38,8 @@ QString FailureTexts::text(const Problem& problem) const
         break;
     }
     const QString text = entry && *entry ? (*entry)(problem) : otherwise ? otherwise(problem) : QString();
+    if (deletion)
+        return deleteFailureText(problem, text);
     return write ? writeFailureText(problem, text) : text;
 }
 
@@ -85,10 +87,41 @@ Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, b
 
 std::optional<QString> refusalMessage(const Problem& problem, MessageForm form)
 {
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    if (form == MessageForm::AnyValue)
-        return textForm(message);
-    return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+    return answerWords(problem.answer, form);
+}
+
+std::optional<QString> answerWords(const QJsonObject& answer, MessageForm form)
+{
+    const auto said = [](const std::optional<QString>& words) {
+        return words && !words->trimmed().isEmpty() ? words : std::nullopt;
+    };
+    const QJsonValue message = answer.value(QStringLiteral("message"));
+    const std::optional<QString> messageWords = form == MessageForm::AnyValue ? textForm(message)
+                                                : message.isString()
+                                                    ? std::optional<QString>(message.toString())
+                                                    : std::nullopt;
+    if (said(messageWords))
+        return messageWords;
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    return said(error.isString() ? std::optional<QString>(error.toString()) : std::nullopt);
+}
+
+QString unexplainedRefusalText()
+{
+    return QStringLiteral("Une erreur inconnue est survenue.");
+}
+
+QString refusalWords(const Problem& problem, const QString& general, MessageForm form)
+{
+    return refusalMessage(problem, form).value_or(general);
+}
+
+Outcome<QString> textRefusalWords(const Problem& problem, const QString& general)
+{
+    const Outcome<std::optional<QString>> message = readText(problem.answer, QStringLiteral("message"));
+    if (!message)
+        return message.problem();
+    return refusalWords(problem, general);
 }
 
 Problem textRefusal(const Reply& reply, const QJsonObject& answer)
@@ -115,6 +148,7 @@ std::optional<Problem> answerProblem(const Reply& reply, StatusCheck check)
         problem.failure = reply.failure;
         problem.errorText = reply.errorText;
         problem.timedOut = reply.timedOut;
+        problem.redirectRefused = reply.redirectRefused;
         return problem;
     }
     if (check == StatusCheck::Before && *reply.status != 200)

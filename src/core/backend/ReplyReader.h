@@ -46,9 +46,22 @@ Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, b
 // How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
 // number as its digits, a boolean as true or false), as a page that prints any value shows it.
 enum class MessageForm { TextOnly, AnyValue };
-// The words of a refused (or otherwise kept) answer: its `message`; none when it is missing or null,
-// or, with TextOnly, of another type. Every page reads a refusal's words through this.
+// The words of a refused (or otherwise kept) answer: its `message`, else its `error` when that is a
+// text; none when neither says anything. A `message` that is missing, null, blank or, with TextOnly,
+// of another type says nothing; so does an `error` that is not a text or is blank. Every page reads
+// a refusal's words through this or refusalWords.
 std::optional<QString> refusalMessage(const Problem& problem, MessageForm form = MessageForm::TextOnly);
+// The same words read from a refusing answer itself, for a service that builds its own problems.
+std::optional<QString> answerWords(const QJsonObject& answer, MessageForm form = MessageForm::TextOnly);
+// What a page shows after its own prefix ("Erreur du serveur : ") when a refusal said nothing and
+// the page has no general text of its own.
+QString unexplainedRefusalText();
+// The words of a refusal as a page shows them: refusalMessage, else the page's `general` text.
+QString refusalWords(const Problem& problem, const QString& general,
+                     MessageForm form = MessageForm::TextOnly);
+// refusalWords for a page whose contract wants a given `message` to be a text: a `message` of another
+// type is the Shape problem that says why (as withTextRefusal words it).
+Outcome<QString> textRefusalWords(const Problem& problem, const QString& general);
 // A refusal whose `message` is neither a text nor null breaks the contract of a page that shows the
 // message as it is: that outcome becomes the Shape problem that says why. Any other passes unchanged.
 template <typename T> Outcome<T> withTextRefusal(const Outcome<T>& outcome);

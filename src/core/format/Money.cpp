@@ -1,6 +1,6 @@
 #include "core/format/Money.h"
 
-#include "core/backend/Json.h"
+#include "core/format/NumberText.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -123,7 +123,7 @@ std::optional<Money> parseDecimalAmount(const QString& text)
 std::optional<Money> amountByValue(const QJsonValue& value)
 {
     if (value.isDouble())
-        return parseDecimalAmount(core::numberText(value.toDouble()));
+        return parseDecimalAmount(numberText(value.toDouble()));
     if (value.isString())
         return parseDecimalAmount(value.toString());
     return std::nullopt;

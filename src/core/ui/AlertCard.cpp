@@ -1,5 +1,6 @@
 #include "core/ui/AlertCard.h"
 
+#include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -119,6 +120,9 @@ OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
     DialogOptions options;
     options.barrierDismissible = alert.barrierDismissible;
     OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options, std::move(onClose));
+    // An alert that only tells a result has one answer, which Escape gives as well.
+    if (!alert.barrierDismissible && card->buttons().size() == 1)
+        answerKeys(card, card->buttons().first());
     QObject::connect(card, &AlertCard::actionChosen, dialog,
                      [dialog](const QVariant& result) { dialog->finish(result); });
     return dialog;

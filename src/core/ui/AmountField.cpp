@@ -54,6 +54,12 @@ bool isMark(QChar c)
     return c == u'.' || c == u',';
 }
 
+// The hyphen-minus, and the minus sign a pasted figure may carry.
+bool isMinus(QChar c)
+{
+    return c == u'-' || c == QChar(0x2212);
+}
+
 // A text of digits and points alone that separates thousands with its points, or could still turn out
 // to once more digits come ("25." "25.0" "25.00" on the way to "25.000", "1.500" on the way to
 // "1.500.000"): it is kept as written, so that typing it reaches what pasting it does, and read as
@@ -71,6 +77,7 @@ bool pointsMayGroup(const QString& marks)
 // text kept as written, when its points may group thousands. Each part keeps where its characters
 // stood, so that the caret can follow.
 struct AmountParts {
+    std::optional<KeptChar> sign; // a minus before the first digit or mark
     QList<KeptChar> units;
     std::optional<KeptChar> mark;
     QList<KeptChar> decimals;
@@ -81,13 +88,17 @@ AmountParts amountParts(const QString& proposed)
 {
     QList<KeptChar> kept;
     QString marks;
+    std::optional<KeptChar> sign;
     for (qsizetype i = 0; i < proposed.size(); ++i) {
+        if (kept.isEmpty() && !sign && isMinus(proposed[i]))
+            sign = KeptChar{u'-', i};
         if (isAsciiDigit(proposed[i]) || isMark(proposed[i])) {
             kept.append({proposed[i], i});
             marks.append(proposed[i]);
         }
     }
     AmountParts parts;
+    parts.sign = sign;
     qsizetype markAt = marks.indexOf(u','); // in `kept`
     if (markAt < 0) {
         markAt = core::format::decimalMarkAsWritten(marks);
@@ -124,21 +135,25 @@ qsizetype countBefore(const QList<KeptChar>& chars, int caret)
 AmountEdit regroup(const QString& proposed, int caret, AmountDecimals decimals)
 {
     AmountParts parts = amountParts(proposed);
+    // A minus stays in sight before the amount, to be refused by the check: dropped, it would turn
+    // the amount typed into its opposite.
+    const QString sign = parts.sign ? QStringLiteral("-") : QString();
+    const qsizetype signBefore = parts.sign && parts.sign->from < caret ? 1 : 0;
     if (parts.written) {
-        const QString text = digitsOf(*parts.written);
-        return {text, int(countBefore(*parts.written, caret))};
+        const QString text = sign + digitsOf(*parts.written);
+        return {text, int(signBefore + countBefore(*parts.written, caret))};
     }
     if (decimals == AmountDecimals::UpToTwo && parts.decimals.size() > 2)
         parts.decimals.resize(2);
     qsizetype zeros = 0;
-    QString text = groupedIntegerPart(digitsOf(parts.units), &zeros);
+    QString text = sign + groupedIntegerPart(digitsOf(parts.units), &zeros);
     const qsizetype unitsBefore = countBefore(parts.units, caret);
-    qsizetype significant = unitsBefore - std::min(zeros, unitsBefore);
+    qsizetype significant = signBefore + unitsBefore - std::min(zeros, unitsBefore);
     if (parts.mark) {
         const qsizetype unitsShown = digitsOf(parts.units).size() - zeros;
         text += parts.mark->c + digitsOf(parts.decimals);
         if (parts.mark->from < caret)
-            significant = unitsShown + 1 + countBefore(parts.decimals, caret);
+            significant = sign.size() + unitsShown + 1 + countBefore(parts.decimals, caret);
     }
     return {text, caretAfter(text, significant)};
 }
@@ -211,7 +226,7 @@ bool hasCentimes(const QString& text)
 std::optional<qint64> wholeAmount(const QString& text)
 {
     const AmountParts parts = amountParts(text);
-    if (hasFraction(parts) || (parts.units.isEmpty() && parts.decimals.isEmpty()))
+    if (parts.sign || hasFraction(parts) || (parts.units.isEmpty() && parts.decimals.isEmpty()))
         return std::nullopt;
     if (parts.units.isEmpty())
         return 0; // ",00"
@@ -223,13 +238,40 @@ std::optional<qint64> wholeAmount(const QString& text)
 std::optional<core::format::Money> decimalAmount(const QString& text)
 {
     const AmountParts parts = amountParts(text);
-    if (parts.units.isEmpty() && parts.decimals.isEmpty())
+    if (parts.sign || (parts.units.isEmpty() && parts.decimals.isEmpty()))
         return std::nullopt;
     const std::optional<core::format::Money> amount =
         core::format::parseDecimalAmount(digitsOf(parts.units) + u'.' + digitsOf(parts.decimals));
     if (amount && amount->isOutOfRange())
         return std::nullopt;
     return amount;
+}
+
+std::optional<core::format::Money> wholeFrancAmount(const QString& text)
+{
+    const std::optional<qint64> units = wholeAmount(text);
+    if (!units)
+        return std::nullopt;
+    const core::format::Money amount = core::format::Money::fromUnits(*units);
+    return amount.isOutOfRange() ? std::nullopt : std::optional<core::format::Money>(amount);
+}
+
+FieldRule aboveZero()
+{
+    return rule(
+        [](const QString& text) {
+            const AmountParts parts = amountParts(text);
+            if (parts.sign)
+                return false;
+            const std::optional<core::format::Money> amount = decimalAmount(text);
+            return !amount || amount->hundredths() != 0;
+        },
+        aboveZeroText());
+}
+
+QString aboveZeroText()
+{
+    return QStringLiteral("Veuillez entrer un montant supérieur à zéro.");
 }
 
 FieldRule noCentimes()

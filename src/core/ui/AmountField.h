@@ -5,7 +5,8 @@
 // read by value, and typed character by character it reads as it does pasted whole: "25000.00",
 // "25000,00" and "25 000" are all 25 000, never 2 500 000. A whole-franc field shows the decimal
 // separator and decimals as typed and refuses a fraction at its check ("25 000,50"); a decimal field
-// keeps two decimals. The value is read back exactly, never through binary floating point.
+// keeps two decimals. A minus before the amount stays in sight, so that it is refused rather than
+// dropped. The value is read back exactly, never through binary floating point.
 
 #include "core/format/Money.h"
 #include "core/ui/FormRules.h"
@@ -31,10 +32,10 @@ struct AmountEdit {
 };
 
 // The regrouping of one edit: `proposed` is the field's text after the edit with the caret at
-// `caret`. Blanks, letters and other characters go; leading zeros go (a lone zero stays); an integer
-// part too large for 64 bits stays as typed, ungrouped. A comma is the decimal mark and points beside
-// it only group; after a second comma nothing counts. Points alone are read as people write them:
-// "25000.00" and "1500.5" have a decimal point, shown as a comma, "25.000" and "1.500.000" group
+// `caret`. Blanks, letters and other characters go, a minus before the amount aside; leading zeros go (a lone
+// zero stays); an integer part too large for 64 bits stays as typed, ungrouped. A comma is the decimal mark
+// and points beside it only group; after a second comma nothing counts. Points alone are read as people write
+// them: "25000.00" and "1500.5" have a decimal point, shown as a comma, "25.000" and "1.500.000" group
 // thousands; while the text could still become such a grouping ("25." "25.0" "25.00") its point
 // stays as written and counts as the decimal mark. Whole: every decimal typed stays, so that a
 // fraction is seen and refused, never cut off nor run into the units. Decimal: decimals beyond the
@@ -53,6 +54,8 @@ private:
 };
 
 // Reading an amount text back, by the field's own reading (any text, as the field would keep it).
+// An amount field holds no amount below zero: a minus typed or pasted before the amount stays in
+// sight ("-5 000"), and the readers below read no amount from it.
 // The bare digits, decimals included ("1 500 000" gives "1500000").
 QString amountDigits(const QString& grouped);
 // A non-zero fraction ("25 000,50", "25.5"); "25 000,00" has none.
@@ -63,6 +66,14 @@ std::optional<qint64> wholeAmount(const QString& text);
 // The amount by value ("150 000,50" is 150000.5, "150 000," is 150000, ",5" is 0.5, "25.00" is 25);
 // none for "," alone, an empty text or an overflow.
 std::optional<core::format::Money> decimalAmount(const QString& text);
+// The whole amount as money, for the form to hand its Api: none where wholeAmount gives none, or
+// beyond what money holds.
+std::optional<core::format::Money> wholeFrancAmount(const QString& text);
+
+// The check of a field whose amount must be above zero (an assistance given, say), before its number
+// check: a minus or an amount of zero is refused under the field with aboveZeroText(), nothing sent.
+FieldRule aboveZero();
+QString aboveZeroText();
 
 // The check of a whole-franc field, after its required check and before its number check: a fraction
 // is refused under the field with wholeFrancsText(), and nothing is sent.

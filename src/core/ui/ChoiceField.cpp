@@ -2,6 +2,8 @@
 
 #include "core/ui/Theme.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QtMath>
 
 namespace core::ui {
@@ -44,7 +48,108 @@ private:
     using QObject::QObject;
 };
 
+// What a screen reader reads of a choice field's drop-down: the label as its name, the choice made
+// as its value, the list of choices as its one child, and the action that opens it. The toolkit's
+// own drop-down on this platform says the choice made as its name, and the label is lost.
+class LabelledComboAccessible : public QAccessibleWidget {
+public:
+    explicit LabelledComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return combo()->view() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && combo()->view() ? QAccessible::queryAccessibleInterface(combo()->view())
+                                             : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && combo()->view() && child->object() == combo()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (combo()->view() && combo()->view()->isVisible())
+                combo()->hidePopup();
+            else
+                combo()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// Marks the drop-downs of choice fields.
+const char* const kLabelledCombo = "_taviroLabelledCombo";
+
+// Tried before the toolkit's own: the last factory installed is asked first.
+QAccessibleInterface* labelledComboFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("QComboBox") && object && object->property(kLabelledCombo).toBool())
+        return new LabelledComboAccessible(static_cast<QComboBox*>(object));
+    return nullptr;
+}
+
+QComboBox* labelledComboBox(const QString& label, QWidget* parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(labelledComboFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    auto* combo = new ElidingComboBox(parent);
+    combo->setProperty(kLabelledCombo, true);
+    combo->setAccessibleName(label);
+    return combo;
+}
+
 } // namespace
+
+QString ElidingComboBox::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return shownText(option);
+}
+
+QString ElidingComboBox::shownText(const QStyleOptionComboBox& option) const
+{
+    QString text = option.currentText;
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        text = placeholderText();
+    int room =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    // A pixel or two to spare: the style may place the text a little in from the field's edge.
+    return fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room - 2));
+}
+
+// As QComboBox paints itself, with the text cut to the room there is.
+void ElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = shownText(option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
 
 void takeWheelOnlyWithFocus(QWidget* field)
 {
@@ -58,8 +163,7 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     : QWidget(parent), m_label(label), m_icon(icon), m_look(look)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_combo = new QComboBox(this);
-    m_combo->setAccessibleName(label);
+    m_combo = labelledComboBox(label, this);
     m_combo->setFont(look.style.textFont);
     if (!hint.isEmpty())
         m_combo->setPlaceholderText(hint);

@@ -2,6 +2,7 @@
 
 #include "core/ui/FilledTextField.h"
 
+#include <QComboBox>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,8 +10,8 @@
 
 #include <optional>
 
-class QComboBox;
 class QLabel;
+class QStyleOptionComboBox;
 
 namespace core::ui {
 
@@ -19,6 +20,22 @@ namespace core::ui {
 // scrolls past the field and its value stays. A click or Tab still gives it the focus (the wheel no
 // longer does).
 void takeWheelOnlyWithFocus(QWidget* field);
+
+// A drop-down whose choice shown keeps to one line: one longer than the box ends with "…", where
+// Qt's own would cut it at the box's edge. Its text is the whole choice, as a screen reader says it.
+class ElidingComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    // The choice as painted at the present width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString shownText(const QStyleOptionComboBox& option) const;
+};
 
 // How a choice field looks, next to the text fields of the same form (FieldStyle): the outline at
 // rest, focused and in error follows the style as a text field's does.

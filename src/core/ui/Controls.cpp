@@ -228,34 +228,4 @@ QPainterPath bottomRoundedPath(const QRectF& r, qreal radius)
     return band;
 }
 
-namespace {
-
-class ControlsPressFilter : public QObject {
-public:
-    ControlsPressFilter(std::function<void()> action, QObject* parent)
-        : QObject(parent), m_action(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-} // namespace
-
-void runOnPress(QWidget* target, std::function<void()> action)
-{
-    target->installEventFilter(new ControlsPressFilter(std::move(action), target));
-}
-
 } // namespace core::ui

@@ -90,8 +90,4 @@ void placeFloatingButton(QWidget* button, const QWidget* page);
 // A header band's outline: square at the top, its lower corners rounded with `radius`.
 QPainterPath bottomRoundedPath(const QRectF& rect, qreal radius);
 
-// A press on `target` runs `action` in place of the target's own handling: a read-only field that
-// opens its picker when clicked.
-void runOnPress(QWidget* target, std::function<void()> action);
-
 } // namespace core::ui

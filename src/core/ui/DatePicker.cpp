@@ -5,8 +5,10 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Theme.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -187,7 +189,14 @@ void DatePicker::setTypingMode(bool typing)
     m_modeToggle->setAccessibleName(m_modeToggle->toolTip());
     if (typing)
         m_entry->edit()->setFocus();
+    else if (m_calendar->isVisible())
+        focusDays();
     updateGeometry();
+}
+
+void DatePicker::focusDays()
+{
+    m_calendar->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QDate> DatePicker::typedDate()
@@ -433,6 +442,25 @@ void WheelDatePicker::readWheels()
     setDate(QDate(year, month, day));
 }
 
+void WheelDatePicker::focusDays()
+{
+    m_days->setFocus(Qt::OtherFocusReason);
+}
+
+void WheelDatePicker::keyPressEvent(QKeyEvent* event)
+{
+    // A wheel lets Return go by: the day the wheels show is the one picked. On a button Return is
+    // the button's, which the dialog presses.
+    const bool confirms = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                          !(event->modifiers() & ~Qt::KeypadModifier);
+    QWidget* focus = QApplication::focusWidget();
+    if (confirms && (focus == m_days || focus == m_months || focus == m_years)) {
+        emit picked(m_date);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
 void WheelDatePicker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -454,11 +482,20 @@ OverlayDialog* showDatePicker(QWidget* anyWidgetOfWindow, const DatePickerOption
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
     dialogOptions.bottomSheet = options.wheel;
-    if (options.wheel)
-        return showPickerDialog<QDate>(anyWidgetOfWindow, new WheelDatePicker(options), dialogOptions,
-                                       std::move(onClosed));
-    return showPickerDialog<QDate>(anyWidgetOfWindow, new DatePicker(options), dialogOptions,
-                                   std::move(onClosed));
+    // The dialog would give its first button the focus (the switch to typing, "Annuler"): the keys
+    // start on the days instead, where Return picks.
+    if (options.wheel) {
+        auto* wheel = new WheelDatePicker(options);
+        OverlayDialog* dialog =
+            showPickerDialog<QDate>(anyWidgetOfWindow, wheel, dialogOptions, std::move(onClosed));
+        wheel->focusDays();
+        return dialog;
+    }
+    auto* picker = new DatePicker(options);
+    OverlayDialog* dialog =
+        showPickerDialog<QDate>(anyWidgetOfWindow, picker, dialogOptions, std::move(onClosed));
+    picker->focusDays();
+    return dialog;
 }
 
 } // namespace core::ui

@@ -49,6 +49,8 @@ public:
     OutlinedField* entryField() const { return m_entry; }
     bool isTypingMode() const;
     void setTypingMode(bool typing);
+    // Puts the keyboard on the days: the arrows move through them, Return or Enter picks one.
+    void focusDays();
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QDate selectedDate() const;
@@ -97,6 +99,9 @@ public:
     void setDate(const QDate& date);
     QDate firstDate() const { return m_options.firstDate; }
     QDate lastDate() const { return m_options.lastDate; }
+    // Puts the keyboard on the day wheel: the arrows turn a wheel, Tab goes to the next, Return or
+    // Enter picks the day shown.
+    void focusDays();
 
 signals:
     void picked(const QDate& date);
@@ -104,6 +109,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillWheels();

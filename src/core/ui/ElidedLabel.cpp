@@ -1,5 +1,7 @@
 #include "core/ui/ElidedLabel.h"
 
+#include "core/ui/Controls.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -74,6 +76,14 @@ void ElidedLabel::elide()
     }
     if (shown != text())
         QLabel::setText(shown);
+}
+
+ElidedLabel* elidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new ElidedLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
+    return label;
 }
 
 } // namespace core::ui

@@ -27,4 +27,8 @@ private:
     int m_lines;
 };
 
+// An ElidedLabel of one line with its font and colour, on a transparent background (as plainLabel).
+ElidedLabel* elidedLabel(const QString& text, const QFont& font, const QColor& color,
+                         QWidget* parent = nullptr);
+
 } // namespace core::ui

@@ -37,27 +37,33 @@ QLayoutItem* FlowLayout::takeAt(int index)
 int FlowLayout::arrange(const QRect& area, bool place) const
 {
     const int gap = qMax(0, spacing());
-    const int width = qMax(1, qMin(m_itemWidth, area.width()));
+    // As many items a line as fit at their width; they then share the line's whole width.
+    const int perLine = qMax(1, (area.width() + gap) / (m_itemWidth + gap));
+    const int width = qMax(1, (area.width() - (perLine - 1) * gap) / perLine);
     int x = area.left();
     int y = area.top();
     int lineHeight = 0;
-    bool lineEmpty = true;
+    int inLine = 0;
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
-        if (!lineEmpty && x + width > area.left() + area.width()) {
+        if (inLine == perLine) {
             x = area.left();
             y += lineHeight + gap;
             lineHeight = 0;
+            inLine = 0;
         }
+        // The last of a full line takes what division left over, to the line's end.
+        const int itemWidth = inLine == perLine - 1 ? qMax(1, area.left() + area.width() - x) : width;
         const int height =
-            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : item->sizeHint().height();
         if (place)
-            item->setGeometry(QRect(x, y, width, height));
+            item->setGeometry(QRect(x, y, itemWidth, height));
         lineHeight = qMax(lineHeight, height);
-        lineEmpty = false;
+        ++inLine;
         x += width + gap;
     }
+    const bool lineEmpty = inLine == 0;
     return lineEmpty ? 0 : y + lineHeight - area.top();
 }
 

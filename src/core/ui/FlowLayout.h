@@ -5,8 +5,9 @@
 
 namespace core::ui {
 
-// Items side by side in lines that wrap: left to right, then line under line. Each item is
-// `itemWidth` wide, or as wide as the line when the line is narrower; items stand `spacing` apart
+// Items side by side in lines that wrap: left to right, then line under line. A line holds as many
+// items `itemWidth` wide as fit (one when it is narrower), and they share its whole width, so that
+// the items fill what holds them from edge to edge; items stand `spacing` apart
 // both ways, and a line is as high as its highest item, their tops aligned. Its height follows its
 // width, so that a narrow window gets more lines rather than cut items.
 class FlowLayout : public QLayout {

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTextEdit>
 
 namespace core::ui {
@@ -58,17 +60,52 @@ QList<QWidget*> tabOrder(const QWidget* area)
     return order;
 }
 
-bool focusFirstField(QWidget* area, bool orButton)
+namespace {
+
+QWidget* firstField(const QWidget* area)
 {
-    if (!area)
-        return false;
-    const QList<QWidget*> order = tabOrder(area);
-    for (QWidget* widget : order) {
-        if (isField(widget)) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return true;
+    for (QWidget* widget : tabOrder(area))
+        if (isField(widget))
+            return widget;
+    return nullptr;
+}
+
+// A form that shows no field yet (still loading behind another page of its stack) gives its first
+// field the focus once a page with one comes up, as long as the focus is still where it was put
+// in the meantime: the user who has moved it keeps it where it is.
+class FirstFieldWatch : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("_taviroFirstFieldWatch");
+
+    FirstFieldWatch(QWidget* area, QWidget* placed) : QObject(area), m_area(area), m_placed(placed)
+    {
+        setObjectName(kName);
+        for (QStackedWidget* stack : area->findChildren<QStackedWidget*>())
+            connect(stack, &QStackedWidget::currentChanged, this, &FirstFieldWatch::look);
+    }
+
+private:
+    void look()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != m_placed) {
+            deleteLater();
+            return;
+        }
+        if (QWidget* field = firstField(m_area)) {
+            field->setFocus(Qt::OtherFocusReason);
+            deleteLater();
         }
     }
+
+    QWidget* m_area;
+    QPointer<QWidget> m_placed;
+};
+
+// The focus of an area without a field: its default or first button when `orButton`, else itself.
+bool focusWithoutField(QWidget* area, bool orButton)
+{
+    const QList<QWidget*> order = tabOrder(area);
     if (orButton) {
         QAbstractButton* first = nullptr;
         for (QWidget* widget : order) {
@@ -93,6 +130,24 @@ bool focusFirstField(QWidget* area, bool orButton)
     return true;
 }
 
+} // namespace
+
+bool focusFirstField(QWidget* area, bool orButton)
+{
+    if (!area)
+        return false;
+    if (QWidget* field = firstField(area)) {
+        field->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    for (QObject* watch : area->findChildren<QObject*>(FirstFieldWatch::kName, Qt::FindDirectChildrenOnly))
+        delete watch;
+    const bool placed = focusWithoutField(area, orButton);
+    if (placed)
+        new FirstFieldWatch(area, QApplication::focusWidget());
+    return placed;
+}
+
 bool pressFocusedButton(const QKeyEvent* event, const QWidget* within)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
@@ -104,6 +159,14 @@ bool pressFocusedButton(const QKeyEvent* event, const QWidget* within)
         return false;
     button->click();
     return true;
+}
+
+QShortcut* addRefreshKey(QWidget* page, std::function<void()> refresh)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F5), page);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(key, &QShortcut::activated, page, std::move(refresh));
+    return key;
 }
 
 bool isRefreshKey(const QKeyEvent* event)

@@ -2,7 +2,10 @@
 
 #include <QList>
 
+#include <functional>
+
 class QKeyEvent;
+class QShortcut;
 class QWidget;
 
 namespace core::ui {
@@ -14,7 +17,8 @@ QList<QWidget*> tabOrder(const QWidget* area);
 
 // Puts the focus on the first field of `area` that takes typing or a choice; without one, on its
 // default button (or its first button) when `orButton`, else on `area` itself, so that the keys
-// of the page reach it. False when nothing in `area` could take the focus.
+// of the page reach it; then, once a field shows (a form that had to read something first), on
+// that field, unless the focus has moved since. False when nothing in `area` could take the focus.
 bool focusFirstField(QWidget* area, bool orButton);
 
 // Return or Enter on a focused button presses it, as a click would. True when it did.
@@ -23,6 +27,9 @@ bool pressFocusedButton(const QKeyEvent* event, const QWidget* within);
 // The refresh key (F5) of `page`: acts the page's own refresh shortcut or button as if the key had
 // reached it. False when the page shown has none.
 bool pressRefreshKeyOf(QWidget* page);
+// Gives `page` the refresh key (F5): `refresh` runs while the focus is anywhere in the page (and
+// from the shell's menu and app bar, which pass the key on to the page shown).
+QShortcut* addRefreshKey(QWidget* page, std::function<void()> refresh);
 // True for F5, the platform's refresh key.
 bool isRefreshKey(const QKeyEvent* event);
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace core::ui {
@@ -65,15 +66,20 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     m_loading = look.loadingView ? look.loadingView(this) : loadingRing(look, this);
     addWidget(m_loading);
 
-    m_failure = new QWidget(this);
-    m_failure->setObjectName(look.failureName);
-    auto* column = new QVBoxLayout(m_failure);
+    // The failure scrolls when the view is too low for it: its text is never squeezed out of lines.
+    QScrollArea* failure = transparentScrollArea(look.failureName, this);
+    failure->setFocusPolicy(Qt::NoFocus); // Tab goes to "Réessayer", not to the view around it
+    m_failure = failure;
+    m_failureBody = new QWidget;
+    auto* column = new QVBoxLayout(m_failureBody);
+    m_failureColumn = column;
     if (!look.failureStyleMargins)
         column->setContentsMargins(look.failureMargins);
+    m_failureMargins = column->contentsMargins();
     column->setSpacing(look.failureSpacing);
     if (look.failureStretched)
         column->addStretch(1);
-    auto* icon = new QLabel(m_failure);
+    auto* icon = new QLabel(m_failureBody);
     m_failureIcon = icon;
     icon->setPixmap(core::theme::iconPixmap(look.failureIcon, look.failureIconSize, look.failureIconColor,
                                             devicePixelRatioF()));
@@ -85,7 +91,7 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     } else {
         icon->hide();
     }
-    m_failureText = plainLabel(QString(), m_failure);
+    m_failureText = plainLabel(QString(), m_failureBody);
     m_failureText->setObjectName(look.failureTextName);
     m_failureText->setWordWrap(true);
     m_failureText->setAlignment(Qt::AlignCenter);
@@ -102,9 +108,9 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     }
     if (look.retryShown && look.retryGap >= 0)
         column->addSpacing(look.retryGap);
-    m_retry = look.retryButton ? look.retryButton(m_failure)
-                               : new QPushButton(QStringLiteral("Réessayer"), m_failure);
-    m_retry->setParent(m_failure);
+    m_retry = look.retryButton ? look.retryButton(m_failureBody)
+                               : new QPushButton(QStringLiteral("Réessayer"), m_failureBody);
+    m_retry->setParent(m_failureBody);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     connect(m_retry, &QPushButton::clicked, this, &LoadView::retryRequested);
     if (look.retryShown)
@@ -113,12 +119,18 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
         m_retry->hide();
     if (look.failureStretched)
         column->addStretch(1);
+    failure->setWidget(m_failureBody);
     addWidget(m_failure);
     // Pages that pick a view of their own with setCurrentWidget() are held to the rule too.
     connect(this, &QStackedWidget::currentChanged, this, [this] {
         m_notLoaded = false;
         placeSummaries();
     });
+}
+
+void LoadView::setFailureTrailingSpace(int pixels)
+{
+    m_failureColumn->setContentsMargins(m_failureMargins + QMargins(0, 0, 0, qMax(0, pixels)));
 }
 
 void LoadView::addSummary(QWidget* summary, bool besideEmpty)

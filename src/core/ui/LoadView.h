@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 
 namespace core::ui {
@@ -92,6 +93,10 @@ public:
     // load runs): the summaries stay hidden.
     void showContentWhileLoading();
 
+    // Room kept under the failure's parts for what floats over the page's foot (its floating
+    // buttons): the failure's text is never under them, the view scrolling when it is too low.
+    void setFailureTrailingSpace(int pixels);
+
     void showLoading();
     void showFailure(const QString& text);
     // No church to load for: the page's missing-church message in the failure view.
@@ -128,6 +133,9 @@ private:
     bool m_notLoaded = false;
     QWidget* m_loading = nullptr;
     QWidget* m_failure = nullptr;
+    QWidget* m_failureBody = nullptr;
+    QLayout* m_failureColumn = nullptr;
+    QMargins m_failureMargins;
     QLabel* m_failureIcon = nullptr;
     QLabel* m_failureText = nullptr;
     QPushButton* m_retry = nullptr;

@@ -149,6 +149,8 @@ namespace {
 // Set on a field once the user has typed into it.
 const char* const kTypedInto = "_taviroTypedInto";
 const char* const kWatched = "_taviroFieldWatched";
+// What a field held when the dialog first saw it: what the form put there itself.
+const char* const kFirstText = "_taviroFirstText";
 
 QString typedTextOf(const QWidget* field)
 {
@@ -160,6 +162,27 @@ QString typedTextOf(const QWidget* field)
         return edit->toPlainText();
     return QString();
 }
+
+bool fieldTakesText(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(field))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
+        return !edit->isReadOnly();
+    return false;
+}
+
+// Text put into a field by a screen reader or another program comes without a key: it counts as
+// the user's all the same, as soon as the field holds other words than the form put there.
+bool holdsOwnText(const QWidget* field)
+{
+    if (!fieldTakesText(field))
+        return false;
+    const QString now = typedTextOf(field).trimmed();
+    return !now.isEmpty() && now != field->property(kFirstText).toString().trimmed();
+}
 } // namespace
 
 void OverlayDialog::watchFields()
@@ -167,17 +190,21 @@ void OverlayDialog::watchFields()
     if (!m_content)
         return;
     const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
+    const auto firstSight = [](QWidget* field) {
+        field->setProperty(kWatched, true);
+        field->setProperty(kFirstText, typedTextOf(field));
+    };
     for (QLineEdit* edit : m_content->findChildren<QLineEdit*>()) {
         if (edit->property(kWatched).toBool())
             continue;
-        edit->setProperty(kWatched, true);
+        firstSight(edit);
         // Typing and pasting, not the text a form puts there itself.
         connect(edit, &QLineEdit::textEdited, edit, [edit, mark] { mark(edit); });
     }
     const auto watchText = [&](auto* edit) {
         if (edit->property(kWatched).toBool())
             return;
-        edit->setProperty(kWatched, true);
+        firstSight(edit);
         connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, edit, [edit, mark] {
             if (edit->hasFocus())
                 mark(edit);
@@ -195,6 +222,8 @@ bool OverlayDialog::holdsTypedInput() const
         return false;
     for (const QWidget* field : m_content->findChildren<QWidget*>()) {
         if (field->property(kTypedInto).toBool() && !typedTextOf(field).trimmed().isEmpty())
+            return true;
+        if (field->property(kWatched).toBool() && holdsOwnText(field))
             return true;
     }
     return false;
@@ -255,8 +284,9 @@ bool OverlayDialog::focusNextPrevChild(bool next)
 
 bool OverlayDialog::event(QEvent* event)
 {
-    // The content grew or shrank (an error line, another mode): it keeps its place on the barrier.
-    if (event->type() == QEvent::LayoutRequest) {
+    // The content grew or shrank (an error line, another mode), or a snackbar took the foot of the
+    // window: it keeps its place on the barrier.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ContentsRectChange) {
         centreContent();
         watchFields();
     }
@@ -282,18 +312,46 @@ void OverlayDialog::centreContent()
 {
     if (!m_content)
         return;
+    // Within the margins: the room a snackbar leaves at the foot.
+    const QRect room = contentsRect();
+    fitLeastHeight(room.height());
     if (m_options.bottomSheet) {
-        const int h = qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), height());
-        m_content->setGeometry(QRect(0, height() - h, width(), h));
+        const int h =
+            qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), room.height());
+        m_content->setGeometry(QRect(0, room.bottom() + 1 - h, width(), h));
         return;
     }
-    const QSize available = dialogRoom(this);
+    QSize available = dialogRoom(this);
+    available.setHeight(qMin(available.height(), room.height() - (height() - available.height()) / 2));
     QSize hint =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
     if (m_content->hasHeightForWidth())
         hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
     const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
-    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+    // A content that cannot leave the room rises no higher than the window's top.
+    const int top = qMax(room.top() + (room.height() - s.height()) / 2, qMin(0, (height() - s.height()) / 2));
+    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
+}
+
+// A content sized for the window (a form of a fixed height) would keep its height when a snackbar
+// takes the foot of the window, and stand under it: it is made as short as the room, what it holds
+// scrolling, and takes its own height back once the snackbar has gone.
+void OverlayDialog::fitLeastHeight(int roomHeight)
+{
+    // A least height the content set itself since, or its first one, is its own.
+    if (m_content->minimumHeight() != m_loweredLeastHeight) {
+        m_ownLeastHeight = m_content->minimumHeight();
+        m_loweredLeastHeight = -1;
+    }
+    const int least = qMax(0, qMin(m_ownLeastHeight, roomHeight));
+    if (least < m_ownLeastHeight) {
+        m_loweredLeastHeight = least;
+        if (m_content->minimumHeight() != least)
+            m_content->setMinimumHeight(least);
+    } else if (m_loweredLeastHeight >= 0) {
+        m_loweredLeastHeight = -1;
+        m_content->setMinimumHeight(m_ownLeastHeight);
+    }
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)

@@ -7,7 +7,9 @@
 
 #include <QComboBox>
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -261,8 +263,71 @@ QToolButton* pageButton(const QString& icon, const QString& tooltip, QWidget* pa
 
 } // namespace
 
+namespace {
+
+// The toolkit's table tells a screen reader its cells but not the widgets placed in them: the buttons
+// of the rows shown follow the table's own parts (its view and its footer), row by row, so that a
+// screen reader reaches them as it reaches any other button.
+class PaginatedTableAccessible : public QAccessibleWidget {
+public:
+    explicit PaginatedTableAccessible(PaginatedTable* table) : QAccessibleWidget(table) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(rowButtons().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QAbstractButton*> buttons = rowButtons();
+        return index - own < buttons.size() ? QAccessible::queryAccessibleInterface(buttons.at(index - own))
+                                            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int own = QAccessibleWidget::indexOfChild(child);
+        if (own >= 0 || !child)
+            return own;
+        const qsizetype at = rowButtons().indexOf(qobject_cast<QAbstractButton*>(child->object()));
+        return at < 0 ? -1 : QAccessibleWidget::childCount() + int(at);
+    }
+
+private:
+    QList<QAbstractButton*> rowButtons() const
+    {
+        QList<QAbstractButton*> buttons;
+        const QTableView* view = static_cast<PaginatedTable*>(widget())->view();
+        const QAbstractItemModel* page = view->model();
+        for (int row = 0; page && row < page->rowCount(); ++row) {
+            for (int column = 0; column < page->columnCount(); ++column) {
+                const QWidget* holder = view->indexWidget(page->index(row, column));
+                if (!holder || holder->isHidden())
+                    continue;
+                for (QAbstractButton* button : holder->findChildren<QAbstractButton*>())
+                    if (button->isVisibleTo(view))
+                        buttons.append(button);
+            }
+        }
+        return buttons;
+    }
+};
+
+QAccessibleInterface* paginatedTableFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(PaginatedTable::staticMetaObject.className()))
+        if (auto* table = qobject_cast<PaginatedTable*>(object))
+            return new PaginatedTableAccessible(table);
+    return nullptr;
+}
+
+} // namespace
+
 PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(paginatedTableFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("paginatedTable"));
     m_style.headingFont = theme::font(theme::kRoboto, 14, QFont::Medium);
     m_style.cellFont = theme::font(theme::kRoboto, 14);

@@ -1,13 +1,20 @@
 #include "core/ui/SnackbarHost.h"
 
+#include "core/ui/ChoiceField.h"
+#include "core/ui/FilledTextField.h"
+#include "core/ui/Navigator.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,9 +23,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace core::ui {
 
@@ -36,28 +47,81 @@ namespace {
 const char* const kSnackbarArea = "snackbarArea";
 // Set on the buttons that keepClearOfSnackbars() moves: they step aside themselves.
 const char* const kStepsAside = "snackbarStepsAside";
+// Between a snackbar and what gave up room for it.
+constexpr int kRoomGap = 8;
 
-// What a person clicks or types into.
+// What a person clicks, types into or drags (a text only shown is not one). A field of the kit
+// counts whole, its label and outline with the line it is typed on.
 bool isControl(const QWidget* widget)
 {
-    if (qobject_cast<const QScrollBar*>(widget))
-        return false;
+    const auto* text = qobject_cast<const QTextEdit*>(widget);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
-           qobject_cast<const QTabBar*>(widget);
+           qobject_cast<const FilledTextField*>(widget) || qobject_cast<const OutlinedField*>(widget) ||
+           qobject_cast<const ChoiceField*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || (text && !text->isReadOnly()) ||
+           (plain && !plain->isReadOnly()) || qobject_cast<const QTabBar*>(widget) ||
+           qobject_cast<const QScrollBar*>(widget);
 }
 
-// A control that scrolls with a list or a form moves out from under a snackbar with the wheel;
-// one that stays put (a pager, a save button, the menu) must not be covered.
-bool scrollsAway(const QWidget* widget, const QWidget* top)
+// The part of `widget` that shows, in `top`'s coordinates: its rect cut by every holder's.
+QRect shownIn(const QWidget* widget, const QWidget* top)
 {
-    for (const QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget()) {
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
-        if (area && area->viewport() == w)
-            return true;
+    QRect at = widget->rect();
+    for (const QWidget* w = widget; w != top; w = w->parentWidget()) {
+        if (!w->parentWidget())
+            return {};
+        at.translate(w->pos());
+        at &= w->parentWidget()->rect();
     }
-    return false;
+    return at;
+}
+
+// `widget`'s rect in `top`'s coordinates (`top` itself included).
+QRect rectIn(const QWidget* widget, const QWidget* top)
+{
+    return widget == top ? top->rect() : QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+}
+
+// Whether `area` scrolls what a person works (rows, buttons): any band over its view would have
+// one of them under it once scrolled there (the last row, scrolled to the end).
+bool scrollsControls(const QAbstractScrollArea* area)
+{
+    if (area->verticalScrollBar()->maximum() <= 0 && area->horizontalScrollBar()->maximum() <= 0)
+        return false;
+    if (qobject_cast<const QAbstractItemView*>(area))
+        return true;
+    const QList<QWidget*> held = area->viewport()->findChildren<QWidget*>();
+    return std::any_of(held.begin(), held.end(),
+                       [](const QWidget* widget) { return !widget->isHidden() && isControl(widget); });
+}
+
+// Where the rows of `view` show in `top`: from the top of its view down to its last row.
+QRect rowsIn(const QAbstractItemView* view, const QWidget* top)
+{
+    const QAbstractItemModel* model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    if (rows == 0)
+        return {};
+    QRect last;
+    for (int column = 0; last.isEmpty() && column < model->columnCount(view->rootIndex()); ++column)
+        last = view->visualRect(model->index(rows - 1, column, view->rootIndex()));
+    if (last.isEmpty())
+        return {};
+    const QWidget* viewport = view->viewport();
+    return QRect(viewport->mapTo(top, QPoint(0, 0)), QSize(viewport->width(), last.bottom() + 1)) &
+           shownIn(viewport, top);
+}
+
+// The marked area shown in the window, or null.
+QWidget* markedArea(const QWidget* window)
+{
+    const QList<QWidget*> marked = window->findChildren<QWidget*>();
+    for (QWidget* area : marked) {
+        if (area->property(kSnackbarArea).toBool() && area->isVisibleTo(window))
+            return area;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -71,13 +135,8 @@ QRect SnackbarHost::spanIn(const QRect& windowRect) const
     if (m_overArea)
         return windowRect;
     QWidget* window = parentWidget();
-    const QList<QWidget*> marked = window->findChildren<QWidget*>();
-    for (const QWidget* area : marked) {
-        if (area->property(kSnackbarArea).toBool() && area->isVisibleTo(window)) {
-            const QRect rect(area->mapTo(window, QPoint(0, 0)), area->size());
-            return rect.intersected(windowRect);
-        }
-    }
+    if (const QWidget* area = markedArea(window))
+        return rectIn(area, window).intersected(windowRect);
     return windowRect;
 }
 
@@ -141,6 +200,12 @@ void SnackbarHost::hideCurrent()
     m_timer->stop();
     m_showing = false;
     QWidget::hide();
+    // The next one keeps the room made, if it needs it: given back and taken again, the page would
+    // be seen at its full height, its foot free, as it has not yet laid itself out again.
+    if (m_queue.isEmpty()) {
+        giveRoomBack();
+        qApp->removeEventFilter(this);
+    }
     showNext();
 }
 
@@ -194,7 +259,9 @@ void SnackbarHost::showNext()
         m_action->show();
     }
     layout()->setSpacing(m_current.iconGap);
-    reposition();
+    // What is in view may change under it (a failure view, rows read again, a field's error line).
+    qApp->installEventFilter(this);
+    place();
     QWidget::show();
     raise();
     emit placeChanged();
@@ -211,12 +278,13 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
                                                                           : layout()->sizeHint().height())
                            : 48;
     const QRect bottom(area.left() + margin, area.bottom() + 1 - margin - height, width, height);
-    if (!m_showing)
+    // Where room was made, the foot of the area is free.
+    if (!m_showing || m_roomGiver)
         return bottom;
-    // Above the controls that stand at the foot of what is shown (a pager, a form's buttons).
-    const QList<QRect> controls = fixedControls();
+    // The lowest band where no control shows.
+    const QList<QRect> controls = controlsInView();
     QRect placed = bottom;
-    for (int step = 0; step < 64; ++step) {
+    for (int step = 0; step < 256; ++step) {
         int top = placed.bottom() + 1;
         for (const QRect& control : controls) {
             if (control.intersects(placed))
@@ -224,15 +292,16 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
         }
         if (top > placed.bottom())
             return placed;
-        placed.moveBottom(top - 1 - qMax(margin, 8));
-        // No room above them: the foot of the area, as before.
+        placed.moveBottom(top - 1 - qMax(margin, kRoomGap));
         if (placed.top() < area.top())
-            return bottom;
+            break;
     }
+    // None: at the foot, once what is in view has made room for it.
+    m_wantsRoom = true;
     return bottom;
 }
 
-QList<QRect> SnackbarHost::fixedControls() const
+QList<QRect> SnackbarHost::controlsInView() const
 {
     QList<QRect> rects;
     QWidget* top = parentWidget();
@@ -246,13 +315,93 @@ QList<QRect> SnackbarHost::fixedControls() const
             reachable = dialogs.last()->content();
     }
     for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
-        if (!isControl(widget) || !widget->isVisible() || isAncestorOf(widget) ||
-            widget->property(kStepsAside).toBool() ||
-            widget->testAttribute(Qt::WA_TransparentForMouseEvents) || scrollsAway(widget, top))
+        if (!widget->isVisible() || widget == this || isAncestorOf(widget) ||
+            widget->property(kStepsAside).toBool() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
-        rects.append(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()));
+        QRect rect;
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (area && !isControl(widget) && scrollsControls(area))
+            rect = shownIn(area->viewport(), top);
+        else if (view && !qobject_cast<const QHeaderView*>(view))
+            rect = rowsIn(view, top);
+        else if (isControl(widget))
+            rect = shownIn(widget, top);
+        if (!rect.isEmpty())
+            rects.append(rect);
     }
     return rects;
+}
+
+QWidget* SnackbarHost::roomGiver() const
+{
+    QWidget* top = parentWidget();
+    if (m_overArea)
+        return top;
+    const QList<OverlayDialog*> dialogs = OverlayDialog::openDialogs(top);
+    if (!dialogs.isEmpty())
+        return dialogs.last();
+    if (QWidget* area = markedArea(top)) {
+        auto* pages = qobject_cast<QStackedWidget*>(area);
+        return pages ? pages->currentWidget() : area;
+    }
+    if (Navigator* navigator = top->findChild<Navigator*>(); navigator && navigator->isVisible())
+        return navigator->top();
+    return nullptr;
+}
+
+void SnackbarHost::place()
+{
+    if (!m_showing) {
+        giveRoomBack();
+        return;
+    }
+    if (m_roomGiver && m_roomGiver != roomGiver())
+        giveRoomBack();
+    m_wantsRoom = false;
+    reposition();
+    if (m_roomGiver || m_wantsRoom)
+        makeRoom();
+}
+
+void SnackbarHost::makeRoom()
+{
+    QWidget* giver = roomGiver();
+    if (!giver)
+        return;
+    QWidget* top = parentWidget();
+    // A page of a stack is made shorter: its margins would make the stack, and the window, taller
+    // when the page cannot shrink. A dialog, or an area, lays what it holds out inside its margins.
+    const bool byMargins = !qobject_cast<QStackedWidget*>(giver->parentWidget());
+    if (m_roomGiver != giver) {
+        giveRoomBack();
+        m_roomGiver = giver;
+        m_roomByMargins = byMargins;
+        m_keptMaximumHeight = giver->maximumHeight();
+        m_keptMargins = giver->contentsMargins();
+    }
+    // What it holds ends above the snackbar.
+    const QRect at = rectIn(giver, top);
+    const int end = geometry().top() - kRoomGap;
+    if (byMargins) {
+        QMargins margins = m_keptMargins;
+        margins.setBottom(qMax(margins.bottom(), at.bottom() + 1 - end));
+        if (giver->contentsMargins() != margins)
+            giver->setContentsMargins(margins);
+    } else {
+        giver->setMaximumHeight(qMax(giver->minimumHeight(), qMin(m_keptMaximumHeight, end - at.top())));
+    }
+}
+
+void SnackbarHost::giveRoomBack()
+{
+    QPointer<QWidget> giver = std::exchange(m_roomGiver, nullptr);
+    if (!giver)
+        return;
+    if (m_roomByMargins)
+        giver->setContentsMargins(m_keptMargins);
+    else
+        giver->setMaximumHeight(m_keptMaximumHeight);
 }
 
 void SnackbarHost::placeAgain(const QWidget* anyWidgetOfWindow)
@@ -260,12 +409,36 @@ void SnackbarHost::placeAgain(const QWidget* anyWidgetOfWindow)
     SnackbarHost* host = of(anyWidgetOfWindow);
     if (!host || !host->m_showing)
         return;
-    host->reposition();
+    host->place();
     // The page just shown may still be laying itself out: once more when it has.
     QTimer::singleShot(0, host, [host] {
         if (host->m_showing)
-            host->reposition();
+            host->place();
     });
+}
+
+bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool eaten = WindowOverlay::eventFilter(watched, event);
+    // The window grew or shrank: the room made follows the snackbar's new place.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_roomGiver)
+        makeRoom();
+    // A widget of what it lies over moved, changed size, came or went: the place is found again
+    // once that is done.
+    const QEvent::Type type = event->type();
+    if (m_showing && !m_placePending &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget != this && !isAncestorOf(widget) && parentWidget()->isAncestorOf(widget)) {
+            m_placePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placePending = false;
+                if (m_showing)
+                    place();
+            });
+        }
+    }
+    return eaten;
 }
 
 void SnackbarHost::moveEvent(QMoveEvent* event)
@@ -343,11 +516,15 @@ private:
         QPoint resting() const { return widget->pos() + QPoint(0, lifted); }
     };
 
-    // Finds the window's host once the buttons stand in their window.
+    // Finds the host whose snackbars show over the buttons once they stand in their window: that of
+    // the nearest area holding them that has one of its own (a form shown in a dialog), or the
+    // window's.
     void follow()
     {
-        SnackbarHost* host =
-            m_floating.first().widget ? SnackbarHost::of(m_floating.first().widget) : nullptr;
+        SnackbarHost* host = nullptr;
+        for (QWidget* area = m_floating.first().widget ? m_floating.first().widget->parentWidget() : nullptr;
+             area && !host; area = area->isWindow() ? nullptr : area->parentWidget())
+            host = area->findChild<SnackbarHost*>(QString(), Qt::FindDirectChildrenOnly);
         if (host == m_host)
             return;
         if (m_host)
@@ -404,8 +581,9 @@ private:
 
 void keepClearOfSnackbars(const QList<QWidget*>& floating)
 {
-    if (floating.isEmpty() ||
-        floating.first()->findChild<SnackbarClearance*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once only (the buttons are marked as stepping aside): a child of the button is no sign of it,
+    // as a busy ring inside it may be one.
+    if (floating.isEmpty() || floating.first()->property(kStepsAside).toBool())
         return;
     new SnackbarClearance(floating);
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMargins>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -34,8 +36,11 @@ struct Snackbar {
 };
 
 // The one snackbar area of a window, at its bottom, above dialogs and their barriers. A snackbar
-// never covers a control: it spans the page area (never the side menu beside it) and stands above
-// the controls at the foot of the page shown (a pager, a form's buttons), or of the open dialog.
+// never covers a control of what is in view (the page shown, or the open dialog): it spans the page
+// area (never the side menu beside it) and takes the lowest band where no control shows (a button,
+// a field, a pager, a scroll bar, a list's rows, or a list that scrolls, whose rows it would cover
+// once scrolled). Where no such band is left, the page or dialog in view gives up the room at its
+// foot while the snackbar shows.
 class SnackbarHost : public WindowOverlay {
     Q_OBJECT
 public:
@@ -69,6 +74,7 @@ signals:
     void placeChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -78,13 +84,28 @@ private:
     SnackbarHost(OverArea, QWidget* area);
     void build();
     void showNext();
+    // Finds the snackbar's place again, and makes room for it where no free band is left.
+    void place();
     QRect placementFor(const QRect& windowRect) const;
-    // Where the controls that do not scroll stand, in the host's parent: those of the dialog on
-    // top while one is open. The buttons that step aside themselves are left out.
-    QList<QRect> fixedControls() const;
+    // Where the controls in view show, in the host's parent: those of the dialog on top while one is
+    // open. A view that scrolls counts whole; the buttons that step aside themselves are left out.
+    QList<QRect> controlsInView() const;
+    // What gives up room at its foot when the snackbar finds no free band: the dialog on top, the
+    // page on top of the window's stack or of the marked area, or the area of a host of its own.
+    QWidget* roomGiver() const;
+    void makeRoom();
+    void giveRoomBack();
     // The part of the window the snackbars span: the shown area marked by showOver(), or `windowRect`.
     QRect spanIn(const QRect& windowRect) const;
     bool m_overArea = false;
+    // Set by the placement when no band of the area is free of controls.
+    mutable bool m_wantsRoom = false;
+    bool m_placePending = false;
+    // What gave up room, and what it had before: its largest height, or its margins.
+    QPointer<QWidget> m_roomGiver;
+    bool m_roomByMargins = false;
+    int m_keptMaximumHeight = 0;
+    QMargins m_keptMargins;
 
     QList<Snackbar> m_queue;
     Snackbar m_current;
@@ -96,8 +117,9 @@ private:
 };
 
 // Keeps `floating` (buttons a page lays over itself at fixed places, all of one page) clear of the
-// window's snackbars: while one shows across them, they rise together to stand just above it, and
-// they go back to where their page put them once it has gone. The page places them as before.
+// snackbars shown over them (those of the window, or of the area holding them that has its own): while one
+// shows across them, they rise together to stand just above it, and they go back to where their page put them
+// once it has gone. The page places them as before.
 void keepClearOfSnackbars(const QList<QWidget*>& floating);
 
 } // namespace core::ui

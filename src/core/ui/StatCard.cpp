@@ -1,6 +1,7 @@
 #include "core/ui/StatCard.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -102,11 +103,11 @@ void StatCard::buildBanner(const QString& icon)
     auto* mark = new QLabel(this);
     mark->setPixmap(theme::iconPixmap(icon, raised ? 32 : 28, Qt::white, devicePixelRatioF()));
     top->addWidget(mark);
-    QLabel* name = core::ui::plainLabel(
+    // One line, ended with "…" when the card is too narrow for it.
+    QLabel* name = elidedLabel(
         text(), theme::font(theme::kPoppins, raised ? 18 : 16, raised ? QFont::DemiBold : QFont::Medium),
         Qt::white, this);
     name->setObjectName(QStringLiteral("statTitle"));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(name, 1);
     column->addLayout(top);
     column->addStretch(1);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,29 +83,52 @@ void SuccessDialog::paintEvent(QPaintEvent*)
     painter.fillPath(card.intersected(top), kGreen);
 }
 
-// The box only tells a result: the keys that close a box close it, with the one answer it has.
-void SuccessDialog::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        emit accepted();
-        return;
-    default:
-        QFrame::keyPressEvent(event);
-    }
-}
-
 OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialogOptions& options,
                                  OverlayDialog::CloseCallback onClose)
 {
     auto* card = new SuccessDialog(options);
-    DialogOptions dialogOptions;
-    dialogOptions.barrierDismissible = false;
-    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, dialogOptions, std::move(onClose));
-    QObject::connect(card, &SuccessDialog::accepted, dialog, [dialog] { dialog->finish(QVariant(true)); });
+    return showResultBox(anyWidgetOfWindow, card, card->okButton(), std::move(onClose));
+}
+
+OverlayDialog* showResultBox(QWidget* anyWidgetOfWindow, QWidget* box, QAbstractButton* ok,
+                             OverlayDialog::CloseCallback onClose)
+{
+    DialogOptions options;
+    options.barrierDismissible = false;
+    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, box, options, std::move(onClose));
+    answerKeys(box, ok);
+    QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog] { dialog->finish(QVariant(true)); });
     return dialog;
+}
+
+void answerKeys(QWidget* box, QAbstractButton* answer)
+{
+    // Keys the box's controls leave go on to the box itself, where this takes them.
+    class AnswerKeys : public QObject {
+    public:
+        AnswerKeys(QWidget* box, QAbstractButton* answer) : QObject(box), m_answer(answer)
+        {
+            box->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress)
+                return QObject::eventFilter(watched, event);
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool closing =
+                key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (!closing || (key->modifiers() & ~Qt::KeypadModifier) || !m_answer || !m_answer->isEnabled())
+                return QObject::eventFilter(watched, event);
+            m_answer->click();
+            return true;
+        }
+
+    private:
+        QPointer<QAbstractButton> m_answer;
+    };
+    new AnswerKeys(box, answer);
 }
 
 } // namespace core::ui

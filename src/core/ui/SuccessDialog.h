@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QString>
 
+class QAbstractButton;
 class QPushButton;
 
 namespace core::ui {
@@ -36,16 +37,21 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* m_band = nullptr;
     QPushButton* m_ok = nullptr;
 };
 
-// Shows it over the window, "OK" focused. A click outside does not close it: "OK" does, and so do
-// Return and Escape, as "OK" would; each hands `onClose` the result true.
+// Shows it over the window as a result box (showResultBox), "OK" focused.
 OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialogOptions& options,
                                  OverlayDialog::CloseCallback onClose = {});
+
+// Every box that only tells a result goes through here. Shows `box` with its one answer `ok`: a
+// click beside it leaves it open; `ok`, Return and Escape close it, handing `onClose` the result true.
+OverlayDialog* showResultBox(QWidget* anyWidgetOfWindow, QWidget* box, QAbstractButton* ok,
+                             OverlayDialog::CloseCallback onClose = {});
+// The keys of a result box: Return and Escape, wherever the focus is in `box`, press `answer`.
+void answerKeys(QWidget* box, QAbstractButton* answer);
 
 } // namespace core::ui

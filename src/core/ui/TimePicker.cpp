@@ -4,7 +4,9 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -104,6 +106,19 @@ void TimePicker::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 16, 16);
     painter.fillPath(card, Qt::white);
+}
+
+void TimePicker::keyPressEvent(QKeyEvent* event)
+{
+    // The time field lets Return go by once it has read what was typed: the time shown is the one
+    // picked. On a button Return is the button's, which the dialog presses.
+    const bool confirms = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                          !(event->modifiers() & ~Qt::KeypadModifier);
+    if (confirms && (m_edit->hasFocus() || m_edit->isAncestorOf(QApplication::focusWidget()))) {
+        emit picked(selectedTime());
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 OverlayDialog* showTimePicker(QWidget* anyWidgetOfWindow, const TimePickerOptions& options,

@@ -54,8 +54,36 @@ QRect drawWrappedText(QPainter& painter, const QRect& rect, const QString& text,
 {
     const QTextOption option = cardValueWrap(alignment);
     const QString lines = wrappedLines(text);
-    painter.drawText(QRectF(rect), lines, option);
-    return painter.boundingRect(QRectF(rect), lines, option).toAlignedRect();
+    const QRect used = painter.boundingRect(QRectF(rect), lines, option).toAlignedRect();
+    if (!(alignment & Qt::AlignJustify)) {
+        painter.drawText(QRectF(rect), lines, option);
+        return used;
+    }
+    // Justified, a line is spread at its blanks only. A line without one (a word alone before a
+    // longer one, or a piece of a word longer than the line) keeps its letters together, at the left.
+    QTextLayout layout(lines, painter.font(), painter.device());
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(painter.font()).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, rect.width()));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QString piece = lines.mid(line.textStart(), line.textLength()).trimmed();
+        if (piece.contains(QLatin1Char(' ')) || piece.contains(QChar::Nbsp)) {
+            line.draw(&painter, rect.topLeft());
+            continue;
+        }
+        painter.drawText(QRectF(rect.left(), rect.top() + line.y(), rect.width(), line.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, piece);
+    }
+    return used;
 }
 
 WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(parent)

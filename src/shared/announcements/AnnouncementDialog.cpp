@@ -10,6 +10,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -186,11 +186,10 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
         core::ui::plainLabel(QStringLiteral("Description de l'annonce"),
                              theme::font(kPoppins, 14, QFont::Medium), theme::kGrey700, content);
     column->addWidget(descriptionLabel);
-    m_description = new QPlainTextEdit(content);
+    m_description = new core::ui::MultiLineField(
+        QStringLiteral("Description de l'annonce"),
+        QStringLiteral("Décrivez votre annonce en détail (ex: horaires, programme, orateurs...)."), content);
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    m_description->setAccessibleName(QStringLiteral("Description de l'annonce"));
-    m_description->setPlaceholderText(
-        QStringLiteral("Décrivez votre annonce en détail (ex: horaires, programme, orateurs...)."));
     m_description->setFont(theme::font(kPoppins, 15));
     // The description icon stands before the first line and stays there as the text scrolls.
     constexpr int iconSide = 20;

@@ -91,13 +91,12 @@ core::Outcome<BoardAnswer> boardAnswerOf(const core::Outcome<QJsonObject>& read)
 
 QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
 {
-    return core::refusalMessage(problem).value_or(fallback);
+    return core::refusalWords(problem, fallback);
 }
 
 bool boardRefusalUnreadable(const core::Problem& problem)
 {
-    const QJsonValue message = problem.answer.value(QStringLiteral("message"));
-    return !message.isString() && !message.isUndefined() && !message.isNull();
+    return !core::textRefusalWords(problem, QString());
 }
 
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,

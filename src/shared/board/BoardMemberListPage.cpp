@@ -63,7 +63,8 @@ const core::FailureTexts kBoardListTexts{
     .transport =
         [](const core::Problem& p) {
             return p.failure == core::Failure::Connection
-                       ? QStringLiteral("Exception: Votre connexion est inactive")
+                       ? QStringLiteral("Exception: ") +
+                             core::readFailureText(p, QStringLiteral("Votre connexion est inactive"))
                        : kBoardListUnexpected + p.errorText;
         },
     .status =
@@ -558,7 +559,7 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
             if (!m_setup.refusedLine.isEmpty())
                 core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
             showSnackBar(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                             message.value_or(QString()),
+                             core::refusalWords(problem, core::unexplainedRefusalText()),
                          kBoardListRedAccent);
             return;
         }
@@ -573,7 +574,7 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
         case core::ProblemKind::Transport:
             if (core::mayHaveBeenWritten(problem)) {
                 // It may have been deleted all the same: the list shows what the server holds.
-                showSnackBar(core::timedOutWriteText(), kBoardListRedAccent);
+                showSnackBar(core::timedOutDeleteText(), kBoardListRedAccent);
                 _fetchData(false, {});
                 return;
             }

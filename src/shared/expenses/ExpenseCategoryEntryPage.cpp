@@ -235,20 +235,22 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
             if (!self)
                 return;
             self->setBusy(false);
+            if (!read && read.problem().kind == core::ProblemKind::Refused) {
+                self->_showSnackBar(
+                    core::refusalWords(read.problem(),
+                                       QStringLiteral("Échec de l'ajout du type de dépense.")),
+                    theme::kRed);
+                return;
+            }
             if (!read) {
                 self->_showSnackBar(core::writeFailureText(read.problem(), self->failureText(read.problem())),
                                     theme::kRed);
                 core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
                 return;
             }
-            const auto& [success, message] = read.value();
-            if (!success) {
-                self->_showSnackBar(message.value_or(QStringLiteral("Échec de l'ajout du type de dépense.")),
-                                    theme::kRed);
-                return;
-            }
-            self->_showSnackBar(message.value_or(QStringLiteral("Type de dépense ajouté avec succès.")),
-                                theme::kGreen);
+            self->_showSnackBar(
+                read.value().message.value_or(QStringLiteral("Type de dépense ajouté avec succès.")),
+                theme::kGreen);
             self->m_libelleController->setText(QString());
             if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
                 dialog->finish(QVariant(true));

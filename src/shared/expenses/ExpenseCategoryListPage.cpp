@@ -376,22 +376,23 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
             if (!self)
                 return;
             self->setDeleting(false);
-            if (!read) {
+            if (!read && read.problem().kind == core::ProblemKind::Refused) {
                 self->_showSnackBar(
-                    core::writeFailureText(read.problem(), self->deleteFailureText(read.problem())),
+                    core::refusalWords(read.problem(),
+                                       QStringLiteral("Échec de la suppression du type de dépense.")),
+                    theme::kRed);
+            } else if (!read) {
+                self->_showSnackBar(
+                    core::deleteFailureText(read.problem(), self->deleteFailureText(read.problem())),
                     theme::kRed);
                 // It may have been deleted all the same: the list shows what the server holds.
                 if (core::mayHaveBeenWritten(read.problem()))
                     self->_chargerTypesDepense();
-            } else if (read.value().success) {
+            } else {
                 self->_showSnackBar(
                     read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
                     theme::kGreen);
                 self->_chargerTypesDepense();
-            } else {
-                self->_showSnackBar(read.value().message.value_or(
-                                        QStringLiteral("Échec de la suppression du type de dépense.")),
-                                    theme::kRed);
             }
         });
     });

@@ -8,10 +8,10 @@
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -79,9 +79,18 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     m_dateController = new core::ui::OutlinedField(QStringLiteral("Date de la Dépense"), QString(),
                                                    QStringLiteral("calendar_today"), style, form);
     m_dateController->setObjectName(QStringLiteral("dateField"));
-    m_dateController->edit()->setReadOnly(true);
-    m_dateController->edit()->setCursor(Qt::PointingHandCursor);
-    m_dateController->edit()->installEventFilter(this);
+    auto* date = new core::ui::DateField(m_dateController->edit(), m_dateController, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_selectedDate.isValid() ? m_selectedDate : QDate::currentDate();
+        options.firstDate = QDate(2020, 1, 1);
+        options.lastDate = QDate::currentDate();
+        options.primary = theme::kRed800;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_selectedDate = day;
+        showDate();
+    });
     fields->addWidget(m_dateController);
     m_typeSlot = new QVBoxLayout;
     fields->addLayout(m_typeSlot);
@@ -141,15 +150,6 @@ void ExpenseEntryPage::setBusy(bool busy)
     m_body->setCurrentIndex(busy ? 1 : 0);
 }
 
-bool ExpenseEntryPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
-        _selectDate();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ExpenseEntryPage::_loadInitialData()
 {
     setBusy(true);
@@ -205,22 +205,6 @@ void ExpenseEntryPage::resizeEvent(QResizeEvent* event)
     m_commentaireController->setLines(wide ? m_setup.commentLines : m_setup.narrowCommentLines);
 }
 
-void ExpenseEntryPage::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_selectedDate.isValid() ? m_selectedDate : QDate::currentDate();
-    options.firstDate = QDate(2020, 1, 1);
-    options.lastDate = QDate::currentDate();
-    options.primary = theme::kRed800;
-    QPointer<ExpenseEntryPage> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked || *picked == self->m_selectedDate)
-            return;
-        self->m_selectedDate = *picked;
-        self->showDate();
-    });
-}
-
 void ExpenseEntryPage::_ajouterDepense()
 {
     core::ui::FormRules rules;
@@ -254,6 +238,12 @@ void ExpenseEntryPage::_ajouterDepense()
             core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur")));
             return;
         }
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            core::ui::showSnackbar(self,
+                                   core::ui::plainSnackbar(core::refusalWords(
+                                       read.problem(), QStringLiteral("Échec de l'ajout de la dépense."))));
+            return;
+        }
         if (!read) {
             core::ui::showSnackbar(
                 self, core::ui::plainSnackbar(core::writeFailureText(
@@ -261,14 +251,8 @@ void ExpenseEntryPage::_ajouterDepense()
             core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
             return;
         }
-        const auto& [success, message] = read.value();
-        if (!success) {
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(message.value_or(
-                                             QStringLiteral("Échec de l'ajout de la dépense."))));
-            return;
-        }
-        core::ui::showSnackbar(
-            self, core::ui::plainSnackbar(message.value_or(QStringLiteral("Dépense ajoutée avec succès."))));
+        core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
+                                         QStringLiteral("Dépense ajoutée avec succès."))));
         self->m_montantController->setText(QString());
         self->m_commentaireController->setText(QString());
         self->m_selectedDate = QDate::currentDate();

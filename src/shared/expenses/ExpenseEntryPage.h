@@ -46,14 +46,12 @@ public:
     QList<expenses::ExpenseCategory> typesDepense() const { return m_typesDepense; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _loadInitialData();
     bool _loadEgliseLocale();
     void _chargerTypesDepense();
-    void _selectDate();
     void _ajouterDepense();
     void setBusy(bool busy);
     void buildCategoryField();

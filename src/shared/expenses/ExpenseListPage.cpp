@@ -11,11 +11,11 @@
 #include "core/platform/PrintNotice.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -45,6 +45,9 @@ namespace shared {
 namespace theme = core::theme;
 
 namespace {
+
+// The width above which the list is laid out wide.
+constexpr int kWideAbove = 600;
 
 constexpr int kDepenseCardPadding = 16;
 constexpr int kDepenseCardGap = 12;
@@ -302,10 +305,20 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
         auto* field = new core::ui::OutlinedField(label, QStringLiteral("Toutes les dates"),
                                                   QStringLiteral("calendar_today"), {}, m_dates);
         field->setObjectName(name);
-        field->edit()->setReadOnly(true);
-        field->edit()->setCursor(Qt::PointingHandCursor);
-        field->edit()->installEventFilter(this);
-        field->edit()->setProperty("isStart", isStart);
+        auto* date = new core::ui::DateField(field->edit(), field, [this, isStart] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+            options.firstDate = QDate(2020, 1, 1);
+            options.lastDate = QDate::currentDate().addDays(365);
+            options.primary = theme::kRed800;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isStart](const QDate& day) {
+            (isStart ? m_startDate : m_endDate) = day;
+            _fetchDepenses();
+        });
+        // Closing the picker without a day reloads too, with the filter as it was.
+        connect(date, &core::ui::DateField::dismissed, this, &ExpenseListPage::_fetchDepenses);
         // Room for the longest date the field shows, and for its hint.
         field->edit()->setMinimumWidth(
             std::max(core::ui::lineEditWidthFor(field->edit(), QStringLiteral("30 septembre 2026"), 0),
@@ -430,15 +443,6 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     QTimer::singleShot(0, this, &ExpenseListPage::_loadEgliseLocaleAndFetchDepenses);
 }
 
-bool ExpenseListPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
-        _selectDate(watched->property("isStart").toBool());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ExpenseListPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -449,12 +453,13 @@ void ExpenseListPage::resizeEvent(QResizeEvent* event)
 
 void ExpenseListPage::applyLayout()
 {
-    // Wide while the page has room for its two date fields side by side, each showing a long date
-    // whole; narrower, they are stacked and the print action moves to the app bar.
+    // Wide in more than 600 px, the room the page has beside the side menu being its window; also no
+    // narrower than its two date fields side by side, each showing a long date whole. Narrower, the
+    // fields are stacked and the print action moves to the app bar.
     const QMargins band = m_filterBand->layout()->contentsMargins();
     const int sideBySide = band.left() + 2 * m_startField->minimumSizeHint().width() +
                            m_dates->layout()->spacing() + band.right();
-    const bool wide = width() >= sideBySide;
+    const bool wide = width() > kWideAbove && width() >= sideBySide;
     static_cast<QBoxLayout*>(m_dates->layout())
         ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_printHolder->setVisible(wide);
@@ -559,24 +564,6 @@ QString ExpenseListPage::failureText(const core::Problem& problem) const
            (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description);
 }
 
-void ExpenseListPage::_selectDate(bool isStart)
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
-    options.firstDate = QDate(2020, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = theme::kRed800;
-    QPointer<ExpenseListPage> self(this);
-    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
-        if (!self)
-            return;
-        if (picked)
-            (isStart ? self->m_startDate : self->m_endDate) = *picked;
-        // Closing the picker without a day reloads too, with the filter as it was.
-        self->_fetchDepenses();
-    });
-}
-
 void ExpenseListPage::_refresh()
 {
     m_startDate.reset();
@@ -601,11 +588,14 @@ void ExpenseListPage::_deleteDepense(const QString& id)
         }
         expenses::deleteExpense(
             self->m_setup.deletePath, id, self, [self, close](const core::Outcome<ActionReply>& read) {
-                const bool deleted = read && read.value().success;
-                close(deleted);
+                close(read.ok());
                 if (!self)
                     return;
-                if (!read && read.problem().kind == core::ProblemKind::Status)
+                if (!read && read.problem().kind == core::ProblemKind::Refused)
+                    core::ui::showSnackbar(self,
+                                           core::ui::plainSnackbar(core::refusalWords(
+                                               read.problem(), QStringLiteral("Échec de la suppression."))));
+                else if (!read && read.problem().kind == core::ProblemKind::Status)
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur: ") +
                                                                          read.problem().statusText()));
                 else if (!read) {
@@ -618,13 +608,11 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                     // It may have been deleted all the same: the list shows what the server holds.
                     if (core::mayHaveBeenWritten(read.problem()))
                         self->_fetchDepenses();
-                } else if (deleted) {
+                } else {
                     core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
                                                      QStringLiteral("Dépense supprimée."))));
                     self->_fetchDepenses();
-                } else
-                    core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
-                                                     QStringLiteral("Échec de la suppression."))));
+                }
             });
     });
 }

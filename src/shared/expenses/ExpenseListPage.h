@@ -69,13 +69,11 @@ protected:
     virtual QWidget* makeEntryForm() const = 0;
 
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _loadEgliseLocaleAndFetchDepenses();
     QString failureText(const core::Problem& problem) const;
     void _fetchDepenses();
-    void _selectDate(bool isStart);
     void _deleteDepense(const QString& id);
     void _generatePdf();
     void _refresh();

@@ -147,8 +147,9 @@ core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
         const QJsonValue message = object.value(QStringLiteral("message"));
         if (!(message.isUndefined() || message.isNull() || message.isString()))
             return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::Outcome<ActionReply>(core::refusal(reply, object));
         ActionReply read;
-        read.success = core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
         if (message.isString())
             read.message = message.toString();
         return core::Outcome<ActionReply>(read);

@@ -8,10 +8,11 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/MultiLineField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -138,18 +138,29 @@ QWidget* MeetingEntryPage::buildForm()
                     QStringLiteral("heureDebutField"));
     m_fin =
         field(QStringLiteral("Heure de fin"), QStringLiteral("access_time"), QStringLiteral("heureFinField"));
-    // Filled by their pickers alone: a click anywhere on them opens the picker.
-    for (core::ui::FilledTextField* picked : {m_date, m_debut, m_fin}) {
-        picked->edit()->setReadOnly(true);
-        picked->edit()->installEventFilter(this);
-        picked->installEventFilter(this);
-        picked->setCursor(Qt::PointingHandCursor);
+    // Filled by their pickers alone.
+    auto* date = new core::ui::DateField(m_date->edit(), m_date, [] {
+        core::ui::DatePickerOptions options;
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2100, 1, 1);
+        options.primary = kReunionFormPurple;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this,
+            [this](const QDate& day) { m_date->setText(core::format::wireDate(day)); });
+    for (core::ui::FilledTextField* hour : {m_debut, m_fin}) {
+        auto* time = new core::ui::TimeField(hour->edit(), hour, [] {
+            core::ui::TimePickerOptions options;
+            options.primary = kReunionFormPurple;
+            return options;
+        });
+        connect(time, &core::ui::TimeField::picked, hour,
+                [hour](const QTime& picked) { hour->setText(core::ui::frenchTimeOfDay(picked)); });
     }
 
-    m_ordre = new QPlainTextEdit(content);
+    m_ordre = new core::ui::MultiLineField(QStringLiteral("Ordre du jour"), QStringLiteral("Ordre du jour"),
+                                           content);
     m_ordre->setObjectName(QStringLiteral("ordreDuJourField"));
-    m_ordre->setAccessibleName(QStringLiteral("Ordre du jour"));
-    m_ordre->setPlaceholderText(QStringLiteral("Ordre du jour"));
     m_ordre->setFont(theme::font(kPoppins, 16));
     const int lineHeight = QFontMetrics(m_ordre->font()).lineSpacing();
     m_ordre->setMinimumHeight(lineHeight * 2 + 34);
@@ -238,22 +249,6 @@ QWidget* MeetingEntryPage::buildForm()
     return scroll;
 }
 
-bool MeetingEntryPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (core::ui::FilledTextField* picked : {m_date, m_debut, m_fin}) {
-            if (watched != picked && watched != picked->edit())
-                continue;
-            if (picked == m_date)
-                _selectDate();
-            else
-                _selectTime(picked);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void MeetingEntryPage::_recupererNomEglise()
 {
     if (!core::app().session) {
@@ -269,31 +264,6 @@ void MeetingEntryPage::_recupererNomEglise()
     m_churchState =
         m_nomEglise && core::isUsableChurchName(*m_nomEglise) ? ChurchState::Ready : ChurchState::Missing;
     m_body->setCurrentIndex(int(m_churchState));
-}
-
-void MeetingEntryPage::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2100, 1, 1);
-    options.primary = kReunionFormPurple;
-    QPointer<MeetingEntryPage> self(this);
-    core::ui::showDatePicker(this, options, [self](const std::optional<QDate>& day) {
-        if (self && day)
-            self->m_date->setText(core::format::wireDate(*day));
-    });
-}
-
-void MeetingEntryPage::_selectTime(core::ui::FilledTextField* field)
-{
-    core::ui::TimePickerOptions options;
-    options.primary = kReunionFormPurple;
-    QPointer<MeetingEntryPage> self(this);
-    QPointer<core::ui::FilledTextField> target(field);
-    core::ui::showTimePicker(this, options, [self, target](const std::optional<QTime>& time) {
-        if (self && target && time)
-            target->setText(core::ui::frenchTimeOfDay(*time));
-    });
 }
 
 void MeetingEntryPage::_selectFile()
@@ -363,6 +333,13 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
             if (!self)
                 return;
             self->setBusy(false);
+            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
+                self->_showSnackbar(
+                    core::refusalWords(outcome.problem(),
+                                       QStringLiteral("Erreur lors de l'enregistrement de la réunion.")),
+                    true);
+                return;
+            }
             if (!outcome) {
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
                            outcome.problem().errorText + outcome.problem().description);
@@ -370,17 +347,11 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
-            const std::optional<QString>& message = outcome.value().message;
-            if (outcome.value().success) {
-                self->_showSnackbar(message.value_or(QStringLiteral("Réunion enregistrée avec succès!")),
-                                    false);
-                self->_clearForm();
-                if (self->m_onSaved)
-                    self->m_onSaved();
-                return;
-            }
             self->_showSnackbar(
-                message.value_or(QStringLiteral("Erreur lors de l'enregistrement de la réunion.")), true);
+                outcome.value().message.value_or(QStringLiteral("Réunion enregistrée avec succès!")), false);
+            self->_clearForm();
+            if (self->m_onSaved)
+                self->m_onSaved();
         });
 }
 

@@ -51,13 +51,10 @@ public:
     core::ui::SnackbarHost* snackbars() const { return m_snackbars; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void _recupererNomEglise();
-    void _selectDate();
-    void _selectTime(core::ui::FilledTextField* field);
     void _selectFile();
     void _enregistrerReunion(const QString& nomEglise);
     void _clearForm();

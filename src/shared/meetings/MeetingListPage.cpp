@@ -9,10 +9,10 @@
 #include "core/ui/CardGrid.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -223,18 +223,26 @@ QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QS
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(name);
-    field->setReadOnly(true);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
-    field->setCursor(Qt::PointingHandCursor);
     field->setFont(theme::font(kPoppins, 15));
     field->setMinimumHeight(48);
     field->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px;"
                        " padding: 0 8px; color: %2; }")
             .arg(theme::kGrey400.name(), theme::kOnSurface.name()));
-    core::ui::fieldIcon(field, theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
-                        QLineEdit::LeadingPosition, QStringLiteral("Choisir ") + spoken);
+    auto* date = new core::ui::DateField(field, nullptr, [] {
+        core::ui::DatePickerOptions options;
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate(2100, 1, 1);
+        options.primary = theme::kPrimary;
+        return options;
+    });
+    // The field's change filters again.
+    connect(date, &core::ui::DateField::picked, field,
+            [field](const QDate& day) { field->setText(core::format::wireDate(day)); });
+    date->addIcon(theme::icon(QStringLiteral("calendar_today"), 20, theme::kPrimary),
+                  QLineEdit::LeadingPosition, QStringLiteral("Choisir ") + spoken);
     QAction* clear = core::ui::fieldIcon(field, theme::icon(QStringLiteral("clear"), 20, theme::kGrey600),
                                          QLineEdit::TrailingPosition, QStringLiteral("Effacer ") + spoken);
     clear->setToolTip(QStringLiteral("Effacer"));
@@ -244,7 +252,6 @@ QLineEdit* MeetingListPage::_buildDatePickerField(const QString& label, const QS
         clear->setVisible(!text.isEmpty());
         m_clearBoth->setVisible(!m_debut->text().isEmpty() || !m_fin->text().isEmpty());
     });
-    field->installEventFilter(this);
     return field;
 }
 
@@ -285,15 +292,6 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
     m_grid = setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450,
                                 0.9, meetingCellMinimum, meetingFabRoom);
     return view;
-}
-
-bool MeetingListPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_debut || watched == m_fin)) {
-        _selectDate(static_cast<QLineEdit*>(watched));
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MeetingListPage::_loadNomEgliseAndReunions()
@@ -367,20 +365,6 @@ void MeetingListPage::_filterReunionsByDate()
     render();
 }
 
-void MeetingListPage::_selectDate(QLineEdit* field)
-{
-    core::ui::DatePickerOptions options;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate(2100, 1, 1);
-    options.primary = theme::kPrimary;
-    QPointer<QLineEdit> target(field);
-    core::ui::showDatePicker(this, options, [target](const std::optional<QDate>& day) {
-        // The field's change filters again.
-        if (target && day)
-            target->setText(core::format::wireDate(*day));
-    });
-}
-
 QString MeetingListPage::title() const
 {
     if (!m_filtered.isEmpty())
@@ -451,8 +435,11 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
                 self->_refreshReunions();
                 return;
             }
-            self->_showCustomSnackBar(core::writeFailureText(deleted.problem(), reunionsTexts().deleteFailed),
-                                      kReunionsRed, QStringLiteral("error_outline"));
+            const QString failed = deleted.problem().kind == core::ProblemKind::Refused
+                                       ? core::refusalWords(deleted.problem(), reunionsTexts().deleteFailed)
+                                       : reunionsTexts().deleteFailed;
+            self->_showCustomSnackBar(core::deleteFailureText(deleted.problem(), failed), kReunionsRed,
+                                      QStringLiteral("error_outline"));
             // It may have been deleted all the same: the list shows what the server holds.
             if (core::mayHaveBeenWritten(deleted.problem()))
                 self->_refreshReunions();

@@ -49,7 +49,6 @@ public:
 private:
     void _loadNomEgliseAndReunions();
     void _filterReunionsByDate();
-    void _selectDate(QLineEdit* field);
     void _confirmDelete(std::optional<qint64> id);
     void _showCustomSnackBar(const QString& message, const QColor& color, const QString& icon);
     void openAddDialog();
@@ -68,7 +67,6 @@ protected:
     // The entry form of the add dialog; `onSaved` closes the dialog with true.
     virtual QWidget* makeEntryForm(std::function<void()> onSaved) const = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -105,13 +105,14 @@ void deleteCase(const QString& path, qint64 id, QObject* context, Done<CaseDelet
 
 void saveCase(const QString& path, const NewCase& newCase, QObject* context, Done<ActionReply> done)
 {
-    const QByteArray body = core::JsonObjectWriter()
-                                .add(QStringLiteral("personne_assistee"), newCase.personne)
-                                .add(QStringLiteral("dateCas"), core::format::wireDate(newCase.date))
-                                .add(QStringLiteral("valeur_assistance"), QJsonValue(newCase.valeur))
-                                .add(QStringLiteral("resume"), newCase.resume)
-                                .add(QStringLiteral("eglise_locale"), newCase.church)
-                                .toJson();
+    const QByteArray body =
+        core::JsonObjectWriter()
+            .add(QStringLiteral("personne_assistee"), newCase.personne)
+            .add(QStringLiteral("dateCas"), core::format::wireDate(newCase.date))
+            .add(QStringLiteral("valeur_assistance"), QJsonValue(newCase.valeur.roundedUnits()))
+            .add(QStringLiteral("resume"), newCase.resume)
+            .add(QStringLiteral("eglise_locale"), newCase.church)
+            .toJson();
     core::app().backend->postJson(path, body, context, [done = std::move(done)](const core::Reply& reply) {
         done(readCaseSave(reply));
     });

@@ -4,6 +4,7 @@
 #include "shared/socialcases/SocialCase.h"
 
 #include "core/backend/Outcome.h"
+#include "core/format/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -39,7 +40,7 @@ void deleteCase(const QString& path, qint64 id, QObject* context, Done<CaseDelet
 struct NewCase {
     QString personne;
     QDate date;
-    qint64 valeur = 0;
+    core::format::Money valeur; // whole francs
     QString resume;
     QString church;
 };

@@ -6,11 +6,12 @@
 #include "core/AppContext.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -23,7 +24,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,17 +35,6 @@ namespace theme = core::theme;
 namespace {
 
 const QColor kCasDialogPurple = core::theme::kDeepPurple;
-
-// A whole decimal number with an optional sign, blanks around it allowed, that fits 64 bits.
-std::optional<qint64> casWholeNumber(const QString& text)
-{
-    static const QRegularExpression shape(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 } // namespace
 
@@ -75,11 +64,21 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
         field(QStringLiteral("Personne Assistée"), QStringLiteral("person"), QStringLiteral("personneField"));
     m_dateController =
         field(QStringLiteral("Date du Cas"), QStringLiteral("calendar_today"), QStringLiteral("dateField"));
-    m_dateController->edit()->setReadOnly(true);
-    m_dateController->edit()->setCursor(Qt::PointingHandCursor);
-    m_dateController->edit()->installEventFilter(this);
+    auto* date = new core::ui::DateField(m_dateController->edit(), m_dateController, [this] {
+        core::ui::DatePickerOptions options;
+        options.initialDate = m_selectedDate;
+        options.firstDate = QDate(2000, 1, 1);
+        options.lastDate = QDate::currentDate().addDays(365);
+        options.primary = kCasDialogPurple;
+        return options;
+    });
+    connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        m_selectedDate = day;
+        m_dateController->setText(core::format::frenchDate(day));
+    });
     m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
                                QStringLiteral("valeurField"));
+    core::ui::AmountField::install(m_valeurController->edit(), core::ui::AmountDecimals::None);
     m_resumeController =
         new TextAreaField(QStringLiteral("Résumé"), QString(), QStringLiteral("description"), 4, this);
     m_resumeController->setObjectName(QStringLiteral("resumeField"));
@@ -119,15 +118,6 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     QTimer::singleShot(0, this, &SocialCaseEntryDialog::_loadEgliseLocale);
 }
 
-bool SocialCaseEntryDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dateController->edit() && event->type() == QEvent::MouseButtonRelease) {
-        _selectDate();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 SocialCaseEntryDialog::~SocialCaseEntryDialog() = default;
 
 void SocialCaseEntryDialog::_loadEgliseLocale()
@@ -137,22 +127,6 @@ void SocialCaseEntryDialog::_loadEgliseLocale()
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
             theme::kRed);
-}
-
-void SocialCaseEntryDialog::_selectDate()
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = m_selectedDate;
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kCasDialogPurple;
-    QPointer<SocialCaseEntryDialog> self(this);
-    core::ui::showDatePicker(this, options, [self](std::optional<QDate> picked) {
-        if (!self || !picked || *picked == self->m_selectedDate)
-            return;
-        self->m_selectedDate = *picked;
-        self->m_dateController->setText(core::format::frenchDate(*picked));
-    });
 }
 
 void SocialCaseEntryDialog::setBusy(bool busy)
@@ -178,10 +152,12 @@ void SocialCaseEntryDialog::_submitForm()
               {core::ui::required(QStringLiteral("Veuillez entrer le nom de la personne assistée."))});
     rules.add(m_dateController, core::ui::textOf(m_dateController),
               {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
-    rules.add(m_valeurController, core::ui::textOf(m_valeurController),
-              {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
-               core::ui::rule([](const QString& text) { return casWholeNumber(text).has_value(); },
-                              QStringLiteral("Veuillez entrer un nombre valide."))});
+    rules.add(
+        m_valeurController, core::ui::textOf(m_valeurController),
+        {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
+         core::ui::noCentimes(), core::ui::aboveZero(),
+         core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
+                        QStringLiteral("Veuillez entrer un nombre valide."))});
     rules.add(m_resumeController, core::ui::trimmedTextOf(m_resumeController),
               {core::ui::required(QStringLiteral("Veuillez entrer un résumé."))});
     if (!rules.run())
@@ -197,7 +173,7 @@ void SocialCaseEntryDialog::_submitForm()
     socialcases::NewCase newCase;
     newCase.personne = m_personneController->text().trimmed();
     newCase.date = m_selectedDate;
-    newCase.valeur = *casWholeNumber(m_valeurController->text());
+    newCase.valeur = *core::ui::wholeFrancAmount(m_valeurController->text());
     newCase.resume = m_resumeController->text().trimmed();
     newCase.church = *m_egliseLocale;
     QPointer<SocialCaseEntryDialog> self(this);
@@ -211,17 +187,18 @@ void SocialCaseEntryDialog::_submitForm()
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            self->setMessage(
+                core::refusalWords(read.problem(), QStringLiteral("Erreur inconnue du serveur.")));
+            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
+            return;
+        }
         if (!read) {
             const core::Problem& p = read.problem();
             core::ui::OverlayDialog::noteWriteFailure(self, p);
             self->setMessage(core::writeFailureText(
                 p, QStringLiteral("Erreur de connexion: ") +
                        (p.kind == core::ProblemKind::Transport ? p.errorText : p.description)));
-            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
-            return;
-        }
-        if (!read.value().success) {
-            self->setMessage(read.value().message.value_or(QStringLiteral("Erreur inconnue du serveur.")));
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }

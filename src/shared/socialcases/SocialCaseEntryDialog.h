@@ -35,12 +35,8 @@ public:
     bool isBusy() const { return m_isLoading; }
     QString message() const { return m_message; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void _loadEgliseLocale();
-    void _selectDate();
     void _submitForm();
     void setBusy(bool busy);
     void setMessage(const QString& message);

@@ -13,13 +13,14 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
-#include "core/ui/DatePicker.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/FieldIcon.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/PickerField.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -172,14 +173,22 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         field->setObjectName(name);
         field->setPlaceholderText(hint);
         field->setAccessibleName(hint);
-        field->setReadOnly(true);
         field->setFixedHeight(44);
-        field->setCursor(Qt::PointingHandCursor);
         field->setStyleSheet(fieldSheet);
-        core::ui::fieldIcon(field, theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
-                            QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
-        field->setProperty("isStart", isStart);
-        field->installEventFilter(this);
+        auto* date = new core::ui::DateField(field, nullptr, [this, isStart] {
+            core::ui::DatePickerOptions options;
+            options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
+            options.firstDate = QDate(2000, 1, 1);
+            options.lastDate = QDate::currentDate().addDays(365);
+            options.primary = kCasPurple;
+            return options;
+        });
+        connect(date, &core::ui::DateField::picked, this, [this, isStart](const QDate& day) {
+            (isStart ? m_startDate : m_endDate) = day;
+            _filterCasSociaux();
+        });
+        date->addIcon(theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
+                      QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
         // Room for its hint or a whole date beside the calendar icon.
         field->setMinimumWidth(
             qMax(core::ui::lineEditWidthFor(field, hint, casFieldSides),
@@ -222,6 +231,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     look.retryButton = core::ui::retryIconButton({.background = kCasPurple, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     connect(m_content, &core::ui::LoadView::retryRequested, this, &SocialCaseListPage::_fetchCasSociaux);
+    core::ui::addRefreshKey(this, [this] { _fetchCasSociaux(); });
 
     auto* card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("casTableCard"));
@@ -332,15 +342,6 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     QTimer::singleShot(0, this, &SocialCaseListPage::_fetchCasSociaux);
 }
 
-bool SocialCaseListPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("isStart").isValid()) {
-        _selectDate(watched->property("isStart").toBool());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void SocialCaseListPage::render()
 {
     if (m_isLoading)
@@ -418,22 +419,6 @@ void SocialCaseListPage::setDates(const std::optional<QDate>& debut, const std::
     _filterCasSociaux();
 }
 
-void SocialCaseListPage::_selectDate(bool isStart)
-{
-    core::ui::DatePickerOptions options;
-    options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
-    options.firstDate = QDate(2000, 1, 1);
-    options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kCasPurple;
-    QPointer<SocialCaseListPage> self(this);
-    core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
-        if (!self || !picked)
-            return;
-        (isStart ? self->m_startDate : self->m_endDate) = *picked;
-        self->_filterCasSociaux();
-    });
-}
-
 void SocialCaseListPage::_clearDateFilters()
 {
     m_startDate.reset();
@@ -507,7 +492,7 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                 core::ui::showFloatingSnackBar(self, text, theme::kRed);
             };
             if (!read && read.problem().kind == core::ProblemKind::Transport) {
-                failed(core::writeFailureText(
+                failed(core::deleteFailureText(
                     read.problem(),
                     QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
                         read.problem().errorText));

@@ -77,12 +77,9 @@ protected:
     // The family's entry dialog, given what to run after a save.
     virtual QWidget* makeEntryDialog(std::function<void()> onSuccess) const = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void _fetchCasSociaux();
     void _filterCasSociaux();
-    void _selectDate(bool isStart);
     void _clearDateFilters();
     void _addCasSocial();
     void _showSummaryDialog(const QString& text);

@@ -1,6 +1,8 @@
 #include "catalogue/Capture.h"
 
 #include "catalogue/FixedRandom.h"
+#include "catalogue/KeyboardWalk.h"
+#include "catalogue/SnackbarShots.h"
 
 #include "accounts/ConnexionPage.h"
 #include "app/MainWindow.h"
@@ -165,7 +167,9 @@ QList<Fault> faultsIn(const QWidget* root)
         if (!control->isVisible() || !isControl(control) || isPartOfControl(control))
             continue;
         const auto* button = qobject_cast<const QAbstractButton*>(control);
-        if (button && button->width() < button->sizeHint().width()) {
+        // A menu entry narrower than its label ends it with "…" on its one line.
+        const bool elides = qobject_cast<const shells::DashboardMenuEntry*>(control);
+        if (button && !elides && button->width() < button->sizeHint().width()) {
             faults.append(
                 {QStringLiteral("cut"), controlName(control),
                  QStringLiteral("(%1 of %2 px)").arg(button->width()).arg(button->sizeHint().width())});
@@ -179,6 +183,12 @@ QList<Fault> faultsIn(const QWidget* root)
         faults.append(
             {QStringLiteral("covered"), controlName(covered.control),
              describeWidget(covered.control) + QStringLiteral(" under ") + describeWidget(covered.over)});
+    // A text cut where nothing says so: no "…" at its end, a line lost, a word cut mid-letter.
+    for (const CutText& text : textsCutWithoutEllipsis(root))
+        faults.append({QStringLiteral("cut text"),
+                       text.label->objectName().isEmpty() ? text.label->text().simplified().left(40)
+                                                          : text.label->objectName(),
+                       describeWidget(text.label) + QLatin1Char(' ') + text.detail});
     // A button a screen reader cannot name: an icon alone, with neither a text nor an accessible
     // name. The icons inside fields count too (a line edit's clear cross, a calendar that opens the
     // picker), though they are parts of their field for the checks above.
@@ -239,6 +249,10 @@ private:
     // out).
     bool settle(TestEnv& env, QWidget* window, const QString& what, bool dropSnackbars = false);
     void shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label);
+    // Names the faults of `page` but those known to remain.
+    void reportFaults(const QString& page, const QList<Fault>& faults);
+    // Shows each sample snackbar over what is in view, takes it, and names each control under it.
+    void shootSnackbars(QWidget* window, const QString& page);
     // Opens in turn what the page on show opens (its forms, dialogs and confirmations, by the first
     // button of each name kOpenerName matches), takes each and closes it; then takes the page's
     // failure view. `scope` holds the page.
@@ -248,6 +262,9 @@ private:
     // field that opens a dialog when pressed), takes each and closes it.
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
+    // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
+    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                        const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -275,6 +292,8 @@ void Catalogue::reportGoneFaults()
             problem(QStringLiteral("%1*: %2 %3 is gone: take it off the known faults")
                         .arg(QString::fromUtf8(kKnownFaults[i].page), QString::fromUtf8(kKnownFaults[i].kind),
                              QString::fromUtf8(kKnownFaults[i].control)));
+    for (const QString& gone : goneKeyboardFaults())
+        problem(gone);
 }
 
 // Lets go every snackbar shown or waiting in the window, the forms' own included.
@@ -331,7 +350,13 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     // when one is open (the barrier keeps the page behind it out of reach).
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
     const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
-    for (const Fault& fault : faultsIn(root)) {
+    reportFaults(page, faultsIn(root));
+    shootSnackbars(window, page);
+}
+
+void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
+{
+    for (const Fault& fault : faults) {
         out() << "  " << fault.kind << ": " << fault.control << ' ' << fault.detail << Qt::endl;
         if (m_pictures)
             continue;
@@ -344,6 +369,38 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
                     QLatin1Char(' ') + fault.detail);
         else
             m_knownFaultsSeen.insert(int(known - kKnownFaults.begin()));
+    }
+}
+
+void Catalogue::shootSnackbars(QWidget* window, const QString& page)
+{
+    const qsizetype size = page.lastIndexOf(QLatin1Char('-'));
+    for (const SnackbarSample& sample : snackbarSamples()) {
+        core::ui::SnackbarHost* host = showInView(window, sample.snackbar);
+        if (!host)
+            return;
+        // The page makes room for it, if it must, and lays itself out again.
+        PageDriver::settle();
+        PageDriver::settle();
+        const QString name = page.left(size) + QStringLiteral("-snackbar-") + sample.name + page.mid(size);
+        if (m_pictures) {
+            const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (picture.save(m_folder.filePath(name + QStringLiteral(".png")), "PNG"))
+                ++m_written;
+            else
+                problem(name + QStringLiteral(": could not be written"));
+        }
+        out() << name << Qt::endl;
+        QList<Fault> faults;
+        // Named as a known fault by what it is, not by where it stands.
+        for (const QString& control : controlsUnderSnackbar(window, host)) {
+            const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
+            faults.append(
+                {QStringLiteral("under the snackbar"), control.left(where), control.mid(where + 1)});
+        }
+        reportFaults(name, faults);
+        host->hideCurrent();
+        PageDriver::settle();
     }
 }
 
@@ -394,6 +451,12 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         if (QWidget* form = pushed ? driver.top() : dialogs.size() > dialogsBefore ? dialogs.last() : nullptr)
             shootPickers(env, window, form, group, number, label + QLatin1Char(' ') + name);
         dialogs = core::ui::OverlayDialog::openDialogs(window);
+        if (QWidget* form = pushed                           ? driver.top()
+                            : dialogs.size() > dialogsBefore ? dialogs.last()
+                                                             : nullptr;
+            form && !m_pictures)
+            walkByKeyboard(env, window, form, group, number, label + QLatin1Char(' ') + name);
+        dialogs = core::ui::OverlayDialog::openDialogs(window);
         for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
             dialogs.at(i)->finish();
         while (pushed && driver.top() != pageBefore && driver.navigator()->depth() > 1)
@@ -435,6 +498,26 @@ void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const
             dialogs.at(i)->finish();
         settle(env, window, QStringLiteral("back from ") + what, true);
     }
+}
+
+void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                               const QString& label)
+{
+    const QString page = QStringLiteral("%1-%2-%3-%4x%5 keyboard")
+                             .arg(group)
+                             .arg(number, 2, 10, QLatin1Char('0'))
+                             .arg(slugOf(label))
+                             .arg(m_size.width())
+                             .arg(m_size.height());
+    settle(env, window, page, true);
+    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form)) {
+        out() << "  " << page << ": " << fault.kind << ": " << fault.control << ' ' << fault.detail
+              << Qt::endl;
+        if (!isKnownKeyboardFault(page, fault))
+            problem(page + QStringLiteral(": ") + fault.kind + QStringLiteral(": ") + fault.control +
+                    QLatin1Char(' ') + fault.detail);
+    }
+    settle(env, window, page + QStringLiteral(" walked"), true);
 }
 
 void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
@@ -556,6 +639,14 @@ void Catalogue::writeShell(const Account& account, QSize size)
     }
     QPointer<shells::ShellFrame> shell = shellOnTop();
     settle(env, window, group + QStringLiteral(": the shell's first page"));
+    // The side menu opens at its top, its first entry whole in view.
+    if (auto* menu = driver.find<QAbstractScrollArea>(QStringLiteral("drawerScroll"));
+        menu && menu->verticalScrollBar()->value() != 0)
+        problem(QStringLiteral("%1 %2x%3: the side menu opens scrolled by %4 px")
+                    .arg(group)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(menu->verticalScrollBar()->value()));
 
     QList<shells::DashboardMenuEntry*> menu;
     for (auto* entry : driver.findAll<shells::DashboardMenuEntry>())

@@ -4,10 +4,16 @@
 
 #include "support/LayoutChecks.h"
 
+#include "core/ui/ElidedLabel.h"
+#include "core/ui/WrappingText.h"
+
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -102,6 +108,10 @@ private slots:
     void cut();
     void covered_data();
     void covered();
+    void underASnackbar_data();
+    void underASnackbar();
+    void cutTexts_data();
+    void cutTexts();
 };
 
 void TstLayoutChecks::cut_data()
@@ -209,6 +219,127 @@ void TstLayoutChecks::covered()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QCOMPARE(coveredNames(fixture.window.get()), fixture.faulty);
+}
+
+// The fixture's window holds a widget named "snackbar" laid over its foot.
+void TstLayoutChecks::underASnackbar_data()
+{
+    QTest::addColumn<Builder>("build");
+    const auto snackbar = [](QWidget* window) {
+        auto* over = new QWidget(window);
+        over->setObjectName(QStringLiteral("snackbar"));
+        over->setGeometry(0, 250, 400, 50);
+        return over;
+    };
+    QTest::newRow("a button at the foot, a field above") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"save\"")}};
+        field(QStringLiteral("name"), 0, f.window.get())->setGeometry(10, 10, 200, 30);
+        button(QStringLiteral("save"), f.window.get())->setGeometry(10, 240, 100, 30);
+        snackbar(f.window.get());
+        return f;
+    });
+    QTest::newRow("the last rows of a table") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("row 5 of \"rows\"")}};
+        auto* view = new QTableView(f.window.get());
+        view->setObjectName(QStringLiteral("rows"));
+        view->setFrameShape(QFrame::NoFrame);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(50);
+        auto* model = new QStandardItemModel(6, 1, view);
+        view->setModel(model);
+        view->setGeometry(0, 0, 400, 300);
+        snackbar(f.window.get());
+        return f;
+    });
+    QTest::newRow("the scroll bar of a list, its rows out of view") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"QScrollBar\"")}};
+        auto* content = new QWidget;
+        content->setMinimumHeight(1000);
+        button(QStringLiteral("below"), content)->setGeometry(0, 600, 100, 30);
+        scrollArea(f.window.get(), {400, 300}, content, Qt::ScrollBarAlwaysOff)
+            ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        snackbar(f.window.get());
+        return f;
+    });
+}
+
+void TstLayoutChecks::underASnackbar()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    const auto* over = fixture.window->findChild<QWidget*>(QStringLiteral("snackbar"));
+    QStringList names;
+    for (const QString& under : controlsUnder(fixture.window.get(), over))
+        names.append(under.left(under.lastIndexOf(QStringLiteral(" ["))));
+    QCOMPARE(names, fixture.faulty);
+}
+
+// A label named `name` at `geometry` in `parent`.
+template <typename Label> Label* placed(Label* label, const QString& name, QRect geometry)
+{
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void TstLayoutChecks::cutTexts_data()
+{
+    const QString sentence = QStringLiteral("Église Locale d'Emmaüs de la Nouvelle Alliance");
+    const QString longWord = QStringLiteral("Rendez-vous:https://exemple.org/une/adresse/bien/trop/longue");
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("a line wider than its label") << Builder([sentence] {
+        Fixture f{window({400, 300}), {QStringLiteral("church")}};
+        placed(new QLabel(sentence, f.window.get()), QStringLiteral("church"), {10, 10, 120, 30});
+        return f;
+    });
+    QTest::newRow("the kit's elided label") << Builder([sentence] {
+        Fixture f{window({400, 300}), {}};
+        placed(new core::ui::ElidedLabel(sentence, f.window.get()), QStringLiteral("church"),
+               {10, 10, 120, 30});
+        return f;
+    });
+    QTest::newRow("a wrapped text given one line of three") << Builder([sentence] {
+        Fixture f{window({400, 300}), {QStringLiteral("failure")}};
+        auto* label = new QLabel(sentence, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("failure"), {10, 10, 120, label->fontMetrics().height()});
+        return f;
+    });
+    QTest::newRow("a wrapped text given its lines") << Builder([sentence] {
+        Fixture f{window({400, 300}), {}};
+        auto* label = new QLabel(sentence, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("failure"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+    QTest::newRow("a word wider than a wrapped label") << Builder([longWord] {
+        Fixture f{window({400, 300}), {QStringLiteral("theme")}};
+        auto* label = new QLabel(longWord, f.window.get());
+        label->setWordWrap(true);
+        placed(label, QStringLiteral("theme"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+    QTest::newRow("the same word in the kit's wrapping label") << Builder([longWord] {
+        Fixture f{window({400, 300}), {}};
+        auto* label = new core::ui::WrappingLabel(longWord, f.window.get());
+        placed(label, QStringLiteral("theme"), {10, 10, 120, label->heightForWidth(120)});
+        return f;
+    });
+}
+
+void TstLayoutChecks::cutTexts()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QStringList names;
+    for (const CutText& cut : textsCutWithoutEllipsis(fixture.window.get()))
+        names.append(cut.label->objectName());
+    QCOMPARE(names, fixture.faulty);
 }
 
 QTEST_MAIN(TstLayoutChecks)

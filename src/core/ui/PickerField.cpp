@@ -1,0 +1,121 @@
+#include "core/ui/PickerField.h"
+
+#include "core/ui/FieldIcon.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace core::ui {
+
+namespace {
+
+bool opensPicker(const QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+}
+
+} // namespace
+
+PickerField::PickerField(QLineEdit* edit, QWidget* face) : QObject(edit), m_edit(edit), m_face(face)
+{
+    edit->setReadOnly(true);
+    edit->setCursor(Qt::PointingHandCursor);
+    edit->installEventFilter(this);
+    if (face && face != edit) {
+        face->setCursor(Qt::PointingHandCursor);
+        face->installEventFilter(this);
+    }
+}
+
+void PickerField::setTypeable(bool typeable)
+{
+    m_edit->setReadOnly(!typeable);
+    m_edit->setCursor(typeable ? Qt::IBeamCursor : Qt::PointingHandCursor);
+}
+
+QAction* PickerField::addIcon(const QIcon& icon, QLineEdit::ActionPosition position, const QString& name)
+{
+    QAction* action = fieldIcon(m_edit, icon, position, name);
+    connect(action, &QAction::triggered, this, [this] { open(); });
+    return action;
+}
+
+bool PickerField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit && watched != m_face)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (mouse->button() != Qt::LeftButton || !widget->rect().contains(mouse->position().toPoint()))
+            break;
+        open();
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        // The key is the field's own, whatever shortcut lies around it.
+        if (opensPicker(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (opensPicker(static_cast<QKeyEvent*>(event))) {
+            open();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+DateField::DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options)
+    : PickerField(edit, face), m_options(std::move(options))
+{
+}
+
+void DateField::open()
+{
+    QPointer<DateField> self(this);
+    showDatePicker(edit(), m_options ? m_options() : DatePickerOptions{}, [self](std::optional<QDate> day) {
+        if (self && day)
+            emit self->picked(*day);
+        else if (self)
+            emit self->dismissed();
+    });
+}
+
+TimeField::TimeField(QLineEdit* edit, QWidget* face, std::function<TimePickerOptions()> options)
+    : PickerField(edit, face), m_options(std::move(options))
+{
+}
+
+void TimeField::open()
+{
+    QPointer<TimeField> self(this);
+    showTimePicker(edit(), m_options ? m_options() : TimePickerOptions{}, [self](std::optional<QTime> time) {
+        if (self && time)
+            emit self->picked(*time);
+        else if (self)
+            emit self->dismissed();
+    });
+}
+
+CustomPickerField::CustomPickerField(QLineEdit* edit, QWidget* face, std::function<void()> show)
+    : PickerField(edit, face), m_show(std::move(show))
+{
+}
+
+void CustomPickerField::open()
+{
+    if (m_show)
+        m_show();
+}
+
+} // namespace core::ui

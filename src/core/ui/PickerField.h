@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ui/DatePicker.h"
+#include "core/ui/TimePicker.h"
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QIcon;
+
+namespace core::ui {
+
+// A field filled by its picker alone. The page builds its look (a bare line edit with its own sheet, a
+// kit outlined or filled field, a family's boxed field) and hands over the line edit that shows the
+// value and, when there is one, the widget drawn around it. The field is then read-only, and a click
+// on its text, on its face (its painted icon, its label) or on an icon added with addIcon, and Return,
+// Enter or Space while it has the focus, open the picker.
+class PickerField : public QObject {
+    Q_OBJECT
+public:
+    QLineEdit* edit() const { return m_edit; }
+    // Lets the value be typed as well as picked (a click, Return and Space still open the picker).
+    void setTypeable(bool typeable);
+    // An icon inside the line edit (fieldIcon) that opens the picker when clicked, named `name` for
+    // a screen reader.
+    QAction* addIcon(const QIcon& icon, QLineEdit::ActionPosition position, const QString& name);
+    // Opens the picker over the window, as a click on the field does.
+    virtual void open() = 0;
+
+signals:
+    // The picker closed with nothing picked (cancelled, or a click beside it).
+    void dismissed();
+
+protected:
+    PickerField(QLineEdit* edit, QWidget* face);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QLineEdit> m_edit;
+    QPointer<QWidget> m_face;
+};
+
+// A day picked in the date picker. `options` is read each time the picker opens, so that its first
+// day follows what the field holds and a range that ends today moves with the day.
+class DateField : public PickerField {
+    Q_OBJECT
+public:
+    DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options);
+    void open() override;
+
+signals:
+    // A day chosen in the picker (not sent when the picker is cancelled or dismissed).
+    void picked(const QDate& day);
+
+private:
+    std::function<DatePickerOptions()> m_options;
+};
+
+// A time of day picked in the time picker, the same way.
+class TimeField : public PickerField {
+    Q_OBJECT
+public:
+    TimeField(QLineEdit* edit, QWidget* face, std::function<TimePickerOptions()> options);
+    void open() override;
+
+signals:
+    void picked(const QTime& time);
+
+private:
+    std::function<TimePickerOptions()> m_options;
+};
+
+// A field filled by a picker of the page's own (a year, a person from a list): `show` opens it, on
+// the same click and keys as a date.
+class CustomPickerField : public PickerField {
+    Q_OBJECT
+public:
+    CustomPickerField(QLineEdit* edit, QWidget* face, std::function<void()> show);
+    void open() override;
+
+private:
+    std::function<void()> m_show;
+};
+
+} // namespace core::ui

@@ -1,0 +1,435 @@
+#include "catalogue/KeyboardWalk.h"
+
+#include "core/platform/ImagePicker.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/PageDriver.h"
+#include "support/TestEnv.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace catalogue {
+
+namespace {
+
+// A form's requests may wait on a busy machine as its pages' do.
+constexpr int kQuietMs = 120000;
+// More presses of Tab than any form has controls: a walk that goes on past it is going round.
+constexpr int kMostTabs = 400;
+
+// The faults the pages still show: a page whose name starts with `page`, of that kind, on that
+// control. The walk lets them by and names one that no longer shows.
+struct KnownKeyboardFault {
+    const char* page;
+    const char* kind;
+    const char* control;
+};
+const QList<KnownKeyboardFault> kKnownKeyboardFaults{};
+QSet<int>& knownSeen()
+{
+    static QSet<int> seen;
+    return seen;
+}
+
+// A save button, by its object name or, failing that, by the words it starts with.
+const QRegularExpression kSaveName(QStringLiteral("save|enregistr|submit|valider|publier|sauvegard"),
+                                   QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kSaveText(
+    QStringLiteral("^\\s*(enregistrer|sauvegarder|ajouter|modifier|valider|publier|créer|mettre à jour|"
+                   "soumettre|confirmer)"),
+    QRegularExpression::CaseInsensitiveOption);
+
+bool shown(const QWidget* widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+bool isMultiLine(const QWidget* widget)
+{
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return !edit->isReadOnly();
+    return false;
+}
+
+// A control where one types or chooses a value.
+bool isField(const QWidget* widget)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) &&
+               !qobject_cast<const QComboBox*>(widget->parentWidget());
+    return isMultiLine(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->toPlainText();
+    return QString();
+}
+
+// The name a fault gives a control: what a screen reader says of it, or the names of what holds it.
+QString nameOf(const QWidget* widget, const QWidget* form)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        button && !button->text().isEmpty())
+        return button->text().simplified();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    for (const QWidget* at = widget; at && at != form; at = at->parentWidget())
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(QLatin1String("qt_")))
+            return at->objectName();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+qsizetype openDialogCount(const QWidget* window)
+{
+    return core::ui::OverlayDialog::openDialogs(window).size();
+}
+
+// Closes the dialogs past the first `keep` of the window, with no result.
+void closeDialogsPast(QWidget* window, qsizetype keep)
+{
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    for (qsizetype i = dialogs.size() - 1; i >= keep; --i)
+        dialogs.at(i)->finish();
+    PageDriver::settle();
+}
+
+// A read-only line edit of the form that opens a dialog (a date, a time, a person) when clicked.
+bool opensAPicker(QWidget* window, QLineEdit* field)
+{
+    const qsizetype before = openDialogCount(window);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    PageDriver::settle();
+    const bool opened = openDialogCount(window) > before;
+    closeDialogsPast(window, before);
+    return opened;
+}
+
+// Presses `key` on the control that has the focus.
+void press(QWidget* window, Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key);
+    PageDriver::settle();
+}
+
+// A value a field takes, after the words of its name: figures where a number goes.
+QString valueFor(const QWidget* field, const QWidget* form)
+{
+    const QString name = (nameOf(field, form) + QLatin1Char(' ') + field->objectName()).toLower();
+    if (name.contains(QLatin1String("date")))
+        return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (name.contains(QLatin1String("mail")))
+        return QStringLiteral("essai@exemple.ci");
+    if (name.contains(QLatin1String("tél")) || name.contains(QLatin1String("tel")) ||
+        name.contains(QLatin1String("phone")))
+        return QStringLiteral("0102030405");
+    static const QRegularExpression figures(
+        QStringLiteral("montant|amount|valeur|prix|somme|fcfa|effectif|nombre|nbre|total|année|annee|"
+                       "dime|dîme|offrande|quantit|hommes|femmes|enfants|jeunes|adultes"));
+    if (figures.match(name).hasMatch())
+        return QStringLiteral("1500");
+    return QStringLiteral("Essai clavier");
+}
+
+// A button that attaches a picture or a file, by the words of its name.
+const QRegularExpression kAttachName(QStringLiteral("image|photo|fichier|pdf|joindre|pièce jointe"),
+                                     QRegularExpression::CaseInsensitiveOption);
+
+// While it lives, the program's image picker (the catalogue's stand-in) answers with a picture.
+class ImageAnswer {
+public:
+    ImageAnswer()
+    {
+        auto* fake = dynamic_cast<core::FakeImagePicker*>(&core::imagePicker());
+        if (!fake || !m_dir.isValid())
+            return;
+        const QString path = m_dir.filePath(QStringLiteral("essai.png"));
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        if (!picture.save(path))
+            return;
+        m_fake = fake;
+        m_kept = std::exchange(m_fake->nextPaths, QStringList{path});
+    }
+    ~ImageAnswer()
+    {
+        if (m_fake)
+            m_fake->nextPaths = m_kept;
+    }
+    ImageAnswer(const ImageAnswer&) = delete;
+    ImageAnswer& operator=(const ImageAnswer&) = delete;
+
+private:
+    core::FakeImagePicker* m_fake = nullptr;
+    QTemporaryDir m_dir;
+    std::optional<QStringList> m_kept;
+};
+
+struct FormControls {
+    QList<QWidget*> fields;
+    QList<QPointer<QLineEdit>> pickers;
+    QPointer<QAbstractButton> save;
+};
+
+FormControls controlsOf(QWidget* window, QWidget* form)
+{
+    FormControls controls;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (!shown(widget))
+            continue;
+        if (isField(widget))
+            controls.fields.append(widget);
+    }
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        if (shown(edit) && edit->isReadOnly() && opensAPicker(window, edit))
+            controls.pickers.append(edit);
+    QAbstractButton* byText = nullptr;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        if (!shown(button))
+            continue;
+        if (kSaveName.match(button->objectName()).hasMatch()) {
+            controls.save = button;
+            break;
+        }
+        if (!byText && kSaveText.match(button->text()).hasMatch())
+            byText = button;
+    }
+    if (!controls.save)
+        controls.save = byText;
+    return controls;
+}
+
+// The next control after `widget` that Tab would give the focus to, to go on past a field that
+// keeps it.
+QWidget* nextInTabOrder(QWidget* widget)
+{
+    for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && shown(next) && !next->focusProxy())
+            return next;
+    return nullptr;
+}
+
+// Tab from where the focus is, round the form (or the window, for a pushed page) back to where it
+// started: every control the focus went to, in order. Tab in a multi-line field must move on and
+// leave its text as it was.
+QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
+{
+    QList<QWidget*> visited;
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !(form == start || form->isAncestorOf(start))) {
+        faults.append({QStringLiteral("tab"), QStringLiteral("the form"),
+                       QStringLiteral("the focus is not in the form when it opens")});
+        return visited;
+    }
+    visited.append(start);
+    for (int presses = 0; presses < kMostTabs; ++presses) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now)
+            break;
+        const bool multi = isMultiLine(now);
+        const QString before = textOf(now);
+        QTest::keyClick(now, Qt::Key_Tab);
+        QWidget* after = QApplication::focusWidget();
+        if (multi && (after == now || textOf(now) != before)) {
+            faults.append({QStringLiteral("tab types"), nameOf(now, form),
+                           QStringLiteral("Tab stays in the field or types into it")});
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(now))
+                edit->setPlainText(before);
+            else if (auto* rich = qobject_cast<QTextEdit*>(now))
+                rich->setPlainText(before);
+            if (after == now) {
+                after = nextInTabOrder(now);
+                if (after)
+                    after->setFocus(Qt::TabFocusReason);
+            }
+        }
+        if (!after || after == start || visited.contains(after))
+            break;
+        visited.append(after);
+    }
+    return visited;
+}
+
+} // namespace
+
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form)
+{
+    QList<KeyboardFault> faults;
+    QPointer<QWidget> held(form);
+    const FormControls controls = controlsOf(window, form);
+    if (controls.fields.isEmpty() && controls.pickers.isEmpty())
+        return faults; // a confirmation or a card of details: nothing to fill
+    if (!controls.save) {
+        faults.append({QStringLiteral("save"), QStringLiteral("the form"), QStringLiteral("no save button")});
+        return faults;
+    }
+    // Where the form put the focus: it is on the first field again as after opening.
+    const QList<QWidget*> reached = tabRound(form, faults);
+    // The form may build some of them again while it is filled (a list read again): one gone is
+    // passed over.
+    const QList<QPointer<QWidget>> visited(reached.begin(), reached.end());
+    if (visited.isEmpty())
+        return faults;
+    for (QWidget* field : controls.fields)
+        if (held && field && !visited.contains(field))
+            faults.append(
+                {QStringLiteral("tab"), nameOf(field, form), QStringLiteral("Tab does not reach it")});
+    for (const QPointer<QLineEdit>& picker : controls.pickers)
+        if (picker && !visited.contains(picker))
+            faults.append(
+                {QStringLiteral("tab"), nameOf(picker, form), QStringLiteral("Tab does not reach it")});
+    if (!visited.contains(controls.save))
+        faults.append({QStringLiteral("tab"), nameOf(controls.save, form),
+                       QStringLiteral("Tab does not reach the save button")});
+
+    // Return or Space on each picker field opens its picker; the keys then choose in it.
+    for (const QPointer<QLineEdit>& picker : controls.pickers) {
+        if (!held || !picker || !picker->isVisible())
+            continue;
+        const qsizetype before = openDialogCount(window);
+        picker->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Return);
+        if (openDialogCount(window) == before) {
+            picker->setFocus(Qt::TabFocusReason);
+            press(window, Qt::Key_Space);
+        }
+        if (openDialogCount(window) == before) {
+            faults.append({QStringLiteral("picker"), nameOf(picker, form),
+                           QStringLiteral("neither Return nor Space opens its picker")});
+            continue;
+        }
+        // Return takes what the picker shows, when the picker lets the keys choose. A picker that
+        // opens on a search (a person from a list) takes the first choice after it, by Tab.
+        press(window, Qt::Key_Return);
+        if (openDialogCount(window) > before) {
+            press(window, Qt::Key_Tab);
+            press(window, Qt::Key_Return);
+        }
+        closeDialogsPast(window, before);
+    }
+
+    // Filled by typing, chosen by the arrow keys, saved by Return on the save button.
+    for (const QPointer<QWidget>& field : visited) {
+        if (!held || !field || !form->isAncestorOf(field) || !field->isVisible())
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(field)) {
+            if (combo->currentIndex() < 0 && combo->count() > 0) {
+                combo->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(combo, Qt::Key_Down);
+            }
+            continue;
+        }
+        if (isField(field) && !qobject_cast<QAbstractSpinBox*>(field) && textOf(field).trimmed().isEmpty()) {
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, valueFor(field, form));
+        }
+    }
+    // An attachment the form needs is chosen by Space on its button (the pickers answer with a
+    // picture of the program's own), and a list to tick gets its first box ticked.
+    const ImageAnswer image;
+    bool ticked = false;
+    for (const QPointer<QWidget>& control : visited)
+        if (auto* box = qobject_cast<QCheckBox*>(control); box && box->isChecked())
+            ticked = true;
+    for (const QPointer<QWidget>& control : visited) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (!held || !button || !form->isAncestorOf(button) || !button->isVisible() ||
+            button == controls.save)
+            continue;
+        const bool attaches =
+            kAttachName.match(nameOf(button, form) + QLatin1Char(' ') + button->objectName()).hasMatch();
+        auto* box = qobject_cast<QCheckBox*>(button);
+        if (!attaches && !(box && !ticked))
+            continue;
+        const qsizetype before = openDialogCount(window);
+        button->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Space);
+        closeDialogsPast(window, before);
+        if (box)
+            ticked = box->isChecked();
+    }
+    PageDriver::settle();
+    if (!held || !controls.save)
+        return faults;
+    const qsizetype dialogsBefore = openDialogCount(window);
+    env.server().clearRequests();
+    controls.save->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    if (held && env.server().requests().isEmpty() && env.requestsStarted() == 0 && controls.save &&
+        openDialogCount(window) == dialogsBefore) {
+        controls.save->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Space);
+    }
+    env.waitUntilQuiet(kQuietMs);
+    PageDriver::settle();
+    bool wrote = false;
+    for (const standin::RecordedRequest& request : env.server().requests())
+        if (request.method != QLatin1String("GET"))
+            wrote = true;
+    if (!wrote) {
+        QStringList seen;
+        if (held)
+            for (const QLabel* label : form->findChildren<QLabel*>(QStringLiteral("fieldError")))
+                if (label->isVisible() && !label->text().isEmpty())
+                    seen.append(label->text());
+        faults.append({QStringLiteral("save"), controls.save ? nameOf(controls.save, form) : QString(),
+                       QStringLiteral("filled by keyboard, the save sent nothing") +
+                           (seen.isEmpty() ? QString()
+                                           : QStringLiteral(" (") + seen.join(QStringLiteral("; ")) +
+                                                 QLatin1Char(')'))});
+    }
+    // A result box says how it went: the keys close it.
+    if (openDialogCount(window) > dialogsBefore)
+        press(window, Qt::Key_Escape);
+    return faults;
+}
+
+bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault)
+{
+    for (int i = 0; i < int(kKnownKeyboardFaults.size()); ++i) {
+        const KnownKeyboardFault& known = kKnownKeyboardFaults.at(i);
+        if (page.startsWith(QString::fromUtf8(known.page)) && fault.kind == QString::fromUtf8(known.kind) &&
+            fault.control == QString::fromUtf8(known.control)) {
+            knownSeen().insert(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList goneKeyboardFaults()
+{
+    QStringList gone;
+    for (int i = 0; i < int(kKnownKeyboardFaults.size()); ++i)
+        if (!knownSeen().contains(i))
+            gone.append(QStringLiteral("%1*: keyboard %2 %3 is gone: take it off the known faults")
+                            .arg(QString::fromUtf8(kKnownKeyboardFaults[i].page),
+                                 QString::fromUtf8(kKnownKeyboardFaults[i].kind),
+                                 QString::fromUtf8(kKnownKeyboardFaults[i].control)));
+    return gone;
+}
+
+} // namespace catalogue

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TestEnv;
+
+namespace catalogue {
+
+// What the keyboard alone cannot do in a form: its kind ("tab", "picker", "tab types", "save"), the
+// control it is about, and what was seen.
+struct KeyboardFault {
+    QString kind;
+    QString control;
+    QString detail;
+};
+
+// Goes through `form` (a form in a dialog or a pushed page of `window`) by keyboard alone, the way a
+// person without a mouse does: Tab from where the form put the focus must reach each of its fields
+// and its save button; Tab in a multi-line field moves on and types nothing; Return or Space on a
+// field that opens a picker opens it (Escape closes it again). Then it fills the fields it can by
+// typing (a choice by the arrow keys) and saves with Return on the save button: the form must send
+// its write. The form may have closed after. Returns what failed, nothing when all held.
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form);
+
+// Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
+// ajouterReunionButton"); it is noted as seen.
+bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);
+// The known faults no walk met, each as a problem to report (only when every page was walked).
+QStringList goneKeyboardFaults();
+
+} // namespace catalogue
