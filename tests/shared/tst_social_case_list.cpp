@@ -138,7 +138,7 @@ private slots:
     // From the page's narrowest width (beside the youth shell's side menu in an 800-px window, 520 px)
     // up, the header's fields and buttons, the delete buttons and the footer's count and total show
     // whole; the date, amount and actions columns keep their own widths, and the large columns share
-    // the rest, at least 140 px each, the table scrolling sideways below that to its delete buttons.
+    // the rest equally: the delete buttons show without scrolling sideways.
     void assistanceAmounts_data()
     {
         QTest::addColumn<QString>("family");
@@ -254,17 +254,16 @@ private slots:
         QCOMPARE(header->sectionSize(1), 120);
         QCOMPARE(header->sectionSize(2), 150);
         QCOMPARE(header->sectionSize(4), 80);
-        QVERIFY2(header->sectionSize(0) >= 140, qPrintable(QString::number(header->sectionSize(0))));
-        QVERIFY2(header->sectionSize(3) >= 140, qPrintable(QString::number(header->sectionSize(3))));
+        // Each wears its own padding: their shares of the width are equal within it.
+        QVERIFY2(qAbs(header->sectionSize(0) - header->sectionSize(3)) <= 8 && header->sectionSize(3) >= 32,
+                 qPrintable(QStringLiteral("%1 %2").arg(header->sectionSize(0)).arg(header->sectionSize(3))));
         const QTableView* view = screen.page->table()->view();
-        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
-        PageDriver::settle();
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
         const QList<QAbstractButton*> removes =
             view->findChildren<QAbstractButton*>(QStringLiteral("supprimerCas"));
         QVERIFY(!removes.isEmpty());
         for (const QAbstractButton* remove : removes) {
-            // Scrolled to its right end, each delete button in view shows whole (a row below the
-            // fold is scrolled to, not cut).
+            // Each delete button in view shows whole (a row below the fold is scrolled to, not cut).
             if (remove->isVisible() &&
                 remove->mapTo(view->viewport(), QPoint(0, 0)).y() < view->viewport()->height())
                 QVERIFY2(showsWhole(remove) &&

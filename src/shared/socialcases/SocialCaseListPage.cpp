@@ -247,9 +247,10 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.horizontalMargin = 16;
     style.columnSpacing = 24;
-    // Below this the table scrolls sideways rather than squeeze the names and summaries past reading
-    // (the whole text is in the tooltip, and a click on a summary shows it).
-    constexpr int casLargeColumnMinimum = 140;
+    // The names and summaries give way before the delete buttons go out of sight: down to a letter
+    // and "…" beside the menu of an 800-px window (the whole text is in the tooltip, and a click on a
+    // summary shows it). Only a page narrower still scrolls sideways.
+    constexpr int casLargeColumnMinimum = 32;
     constexpr int casDateWidth = 120;
     constexpr int casAmountWidth = 150;
     constexpr int casActionsWidth = 80;
