@@ -361,7 +361,8 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             continue;
         const bool attaches =
             kAttachName.match(nameOf(button, form) + QLatin1Char(' ') + button->objectName()).hasMatch();
-        auto* box = qobject_cast<QCheckBox*>(button);
+        // The press may build the list again: the box is asked afterwards only if it is still there.
+        const QPointer<QCheckBox> box = qobject_cast<QCheckBox*>(button);
         if (!attaches && !(box && !ticked))
             continue;
         const qsizetype before = openDialogCount(window);
