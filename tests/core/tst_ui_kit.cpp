@@ -945,6 +945,8 @@ private slots:
     // floating button that rose above either goes back once the last has gone.
     void snackbarOutcomeReplacesItsProgress()
     {
+        // The snackbar's time stands still, so that a busy machine cannot run it out before the checks.
+        const core::ui::SnackbarHost::ScopedHeldTime heldTime;
         QWidget window;
         window.resize(800, 600);
         auto* add = new QPushButton(QStringLiteral("Ajouter Réunion"), &window);

@@ -480,6 +480,8 @@ private slots:
 
     void deleteOutcomeShowsForItsTime()
     {
+        // The snackbar's time stands still, so that a busy machine cannot run it out before the checks.
+        const core::ui::SnackbarHost::ScopedHeldTime heldTime;
         QFETCH(QString, family);
         QFETCH(bool, refused);
         const MeetingFamily& f = meetingFamily(family);

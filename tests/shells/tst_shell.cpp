@@ -310,6 +310,8 @@ private slots:
         QFETCH(QString, typeAdmin);
         QFETCH(bool, refused);
         const bool youth = typeAdmin == QLatin1String("YULMARO");
+        // The snackbar's time stands still, so that a busy machine cannot run it out before the checks.
+        const core::ui::SnackbarHost::ScopedHeldTime heldTime;
         TestEnv env(true);
         env.signIn(kBethel, typeAdmin, QStringLiteral("1"));
         QWidget* home = youth ? static_cast<QWidget*>(new shells::DashboardScreenYULMARO)

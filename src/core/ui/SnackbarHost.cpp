@@ -33,6 +33,22 @@
 
 namespace core::ui {
 
+namespace {
+
+int heldTimeScopes = 0;
+
+} // namespace
+
+SnackbarHost::ScopedHeldTime::ScopedHeldTime()
+{
+    ++heldTimeScopes;
+}
+
+SnackbarHost::ScopedHeldTime::~ScopedHeldTime()
+{
+    --heldTimeScopes;
+}
+
 SnackbarHost::SnackbarHost(QWidget* window) : WindowOverlay(window)
 {
     build();
@@ -216,7 +232,9 @@ void SnackbarHost::expireCurrent()
 
 int SnackbarHost::remainingMs() const
 {
-    return m_showing ? qMax(0, m_timer->remainingTime()) : 0;
+    if (!m_showing)
+        return 0;
+    return m_timeHeld ? m_current.durationMs : qMax(0, m_timer->remainingTime());
 }
 
 QString SnackbarHost::currentMessage() const
@@ -265,7 +283,9 @@ void SnackbarHost::showNext()
     QWidget::show();
     raise();
     emit placeChanged();
-    m_timer->start(m_current.durationMs);
+    m_timeHeld = heldTimeScopes > 0;
+    if (!m_timeHeld)
+        m_timer->start(m_current.durationMs);
 }
 
 QRect SnackbarHost::placementFor(const QRect& windowRect) const

@@ -69,6 +69,17 @@ public:
     int remainingMs() const;
     void expireCurrent();
 
+    // While one lives, the time of a snackbar shown meanwhile does not run: it stays until it is
+    // hidden, replaced or run out with expireCurrent(), and remainingMs() keeps its whole duration.
+    // What a test holds in place of racing the clock on a busy machine.
+    class ScopedHeldTime {
+    public:
+        ScopedHeldTime();
+        ~ScopedHeldTime();
+        ScopedHeldTime(const ScopedHeldTime&) = delete;
+        ScopedHeldTime& operator=(const ScopedHeldTime&) = delete;
+    };
+
 signals:
     // A snackbar appeared, went away or moved: what floats over the page may need to step aside.
     void placeChanged();
@@ -110,6 +121,8 @@ private:
     QList<Snackbar> m_queue;
     Snackbar m_current;
     bool m_showing = false;
+    // The snackbar on screen came while time was held: its timer was never started.
+    bool m_timeHeld = false;
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;
     QPushButton* m_action = nullptr;
