@@ -2,6 +2,7 @@
 
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Theme.h"
 
@@ -451,10 +452,8 @@ void WheelDatePicker::keyPressEvent(QKeyEvent* event)
 {
     // A wheel lets Return go by: the day the wheels show is the one picked. On a button Return is
     // the button's, which the dialog presses.
-    const bool confirms = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                          !(event->modifiers() & ~Qt::KeypadModifier);
     QWidget* focus = QApplication::focusWidget();
-    if (confirms && (focus == m_days || focus == m_months || focus == m_years)) {
+    if (isConfirmKey(event) && (focus == m_days || focus == m_months || focus == m_years)) {
         emit picked(m_date);
         return;
     }

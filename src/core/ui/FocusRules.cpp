@@ -148,11 +148,16 @@ bool focusFirstField(QWidget* area, bool orButton)
     return placed;
 }
 
+bool isConfirmKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 bool pressFocusedButton(const QKeyEvent* event, const QWidget* within)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    if (event->modifiers() & ~Qt::KeypadModifier)
+    if (!isConfirmKey(event))
         return false;
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (!button || !within || !within->isAncestorOf(button) || !button->isEnabled() || !button->isVisible())

@@ -21,6 +21,9 @@ QList<QWidget*> tabOrder(const QWidget* area);
 // that field, unless the focus has moved since. False when nothing in `area` could take the focus.
 bool focusFirstField(QWidget* area, bool orButton);
 
+// Return, or Enter on the keypad, with no other modifier: the key that confirms what has the focus.
+bool isConfirmKey(const QKeyEvent* event);
+
 // Return or Enter on a focused button presses it, as a click would. True when it did.
 bool pressFocusedButton(const QKeyEvent* event, const QWidget* within);
 

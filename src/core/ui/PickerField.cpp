@@ -1,6 +1,7 @@
 #include "core/ui/PickerField.h"
 
 #include "core/ui/FieldIcon.h"
+#include "core/ui/FocusRules.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -12,9 +13,9 @@ namespace {
 
 bool opensPicker(const QKeyEvent* event)
 {
-    if (event->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (isConfirmKey(event))
+        return true;
+    return event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier);
 }
 
 } // namespace

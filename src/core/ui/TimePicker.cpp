@@ -2,6 +2,7 @@
 #include "core/ui/ChoiceField.h"
 
 #include "core/ui/AlertCard.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/Theme.h"
 
 #include <QApplication>
@@ -112,9 +113,7 @@ void TimePicker::keyPressEvent(QKeyEvent* event)
 {
     // The time field lets Return go by once it has read what was typed: the time shown is the one
     // picked. On a button Return is the button's, which the dialog presses.
-    const bool confirms = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                          !(event->modifiers() & ~Qt::KeypadModifier);
-    if (confirms && (m_edit->hasFocus() || m_edit->isAncestorOf(QApplication::focusWidget()))) {
+    if (isConfirmKey(event) && (m_edit->hasFocus() || m_edit->isAncestorOf(QApplication::focusWidget()))) {
         emit picked(selectedTime());
         return;
     }
