@@ -1221,8 +1221,8 @@ private slots:
         auto* column = s.find<national::StaggeredColumn>(QStringLiteral("cardColumn"));
         QTRY_VERIFY(!column->isPlaying());
         PageDriver::settle();
-        QVERIFY(endsClearOf(s.find<QScrollArea>(QStringLiteral("cardScroll")),
-                            s.find<QWidget>(QStringLiteral("addMembre"))));
+        QTRY_VERIFY(endsClearOf(s.find<QScrollArea>(QStringLiteral("cardScroll")),
+                                s.find<QWidget>(QStringLiteral("addMembre"))));
     }
 
     void bureauListAndDeletion()

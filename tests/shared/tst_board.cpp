@@ -230,8 +230,8 @@ private slots:
         screen.window()->resize(550, 545);
         QTRY_VERIFY(!screen.page->isLoading());
         PageDriver::settle();
-        QVERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("comiteScroll")),
-                            screen.find<QWidget>(QStringLiteral("ajouterMembreButton"))));
+        QTRY_VERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("comiteScroll")),
+                                screen.find<QWidget>(QStringLiteral("ajouterMembreButton"))));
     }
 
     void asksForTheChurchEncodedAndReadsTheReply_data()

@@ -378,8 +378,8 @@ private slots:
         screen.window()->resize(550, 545);
         QTRY_VERIFY(screen.loaded());
         PageDriver::settle();
-        QVERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("reunionsList")),
-                            screen.find<QWidget>(QStringLiteral("ajouterReunionButton"))));
+        QTRY_VERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("reunionsList")),
+                                screen.find<QWidget>(QStringLiteral("ajouterReunionButton"))));
     }
 
     // The entry form's file line shows a picked file's name whole while there is room for it, and

@@ -59,6 +59,8 @@ inline bool showsWhole(const QAbstractButton* button)
 
 // Whether, scrolled to its end, a list shows every button it holds clear of `floating`, a button
 // laid over the list's foot: the list keeps room after its last row.
+// A list's height settles over several rounds of layout once its rows are in, and a slow machine
+// may leave some for after the load is seen: ask it with QTRY_VERIFY.
 inline bool endsClearOf(QAbstractScrollArea* list, const QWidget* floating)
 {
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
