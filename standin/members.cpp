@@ -1,6 +1,9 @@
 #include "JsonRows.h"
 #include "ServerImpl.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -395,6 +398,14 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb)
     constexpr int kSide = 96;
     constexpr int kScale = 5;
     const int glyphs[2] = {glyphIndex(prenom), glyphIndex(nom)};
+    // A portrait depends only on its two letters and its colour, and the demo draws the same few
+    // hundred again for every church and every server started: each is drawn and compressed once.
+    static QMutex drawnLock;
+    static QHash<quint64, QByteArray> drawn;
+    const quint64 key = (quint64(glyphs[0]) << 40) | (quint64(glyphs[1]) << 32) | rgb;
+    const QMutexLocker locker(&drawnLock);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return found.value();
     const int textWidth = 2 * 5 * kScale + kScale;
     const int left = (kSide - textWidth) / 2;
     const int top = (kSide - 7 * kScale) / 2;
@@ -439,6 +450,7 @@ QByteArray portraitPng(const QString& prenom, const QString& nom, quint32 rgb)
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", qCompress(raw, 9).mid(4)); // qCompress prefixes the zlib stream with its length
     appendChunk(png, "IEND", QByteArray());
+    drawn.insert(key, png);
     return png;
 }
 
