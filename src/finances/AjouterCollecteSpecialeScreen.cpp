@@ -80,8 +80,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     fields->setContentsMargins(24, 20, 24, 20);
     fields->setSpacing(14);
     m_montant = new FinanceField(QStringLiteral("Montant Collecté (FCFA)"), QStringLiteral("attach_money"),
-                                 theme::kGreen800, form,
-                                 new core::ui::AmountField(core::ui::AmountDecimals::UpToTwo));
+                                 theme::kGreen800, form, new core::ui::AmountField());
     m_montant->setObjectName(QStringLiteral("montantField"));
     m_montant->setHint(QStringLiteral("Ex: 150 000,00"));
     fields->addWidget(m_montant);
@@ -166,6 +165,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
     rules
         .add(m_montant, core::ui::textOf(m_montant),
              {core::ui::required(QStringLiteral("Veuillez entrer le montant collecté.")),
+              core::ui::notBelowZero(),
               core::ui::rule(collecteAmountReads,
                              QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00)."))})
         .add(m_date, core::ui::trimmedTextOf(m_date),

@@ -53,16 +53,14 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
     column->addWidget(m_date);
 
     m_dimes = new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"),
-                               core::theme::kBlueDark, this,
-                               new core::ui::AmountField(core::ui::AmountDecimals::None));
+                               core::theme::kBlueDark, this, new core::ui::AmountField());
     m_dimes->setObjectName(QStringLiteral("dimesField"));
     m_dimes->setPrefix(QStringLiteral("FCFA "));
     m_dimes->setIconAtEnd();
     column->addWidget(m_dimes);
 
     m_offrandes = new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"),
-                                   core::theme::kBlueDark, this,
-                                   new core::ui::AmountField(core::ui::AmountDecimals::None));
+                                   core::theme::kBlueDark, this, new core::ui::AmountField());
     m_offrandes->setObjectName(QStringLiteral("offrandesField"));
     m_offrandes->setPrefix(QStringLiteral("FCFA "));
     m_offrandes->setIconAtEnd();
@@ -106,11 +104,11 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date."))})
         .add(m_dimes, core::ui::textOf(m_dimes),
              {core::ui::required(QStringLiteral("Veuillez entrer le montant des dîmes.")),
-              core::ui::noCentimes(),
+              core::ui::notBelowZero(), core::ui::noCentimes(),
               core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))})
         .add(m_offrandes, core::ui::textOf(m_offrandes),
              {core::ui::required(QStringLiteral("Veuillez entrer le montant des offrandes.")),
-              core::ui::noCentimes(),
+              core::ui::notBelowZero(), core::ui::noCentimes(),
               core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))});
     if (!rules.run())
         return;

@@ -75,9 +75,8 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
                     setDate(day);
             });
     fields->addWidget(m_date);
-    m_valeur =
-        new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
-                         theme::kIndigo900, form, new core::ui::AmountField(core::ui::AmountDecimals::None));
+    m_valeur = new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
+                                theme::kIndigo900, form, new core::ui::AmountField());
     m_valeur->setObjectName(QStringLiteral("valeurField"));
     fields->addWidget(m_valeur);
     m_nature = new FinanceField(QStringLiteral("Nature du don (ex: Argent, Matériel)"),
@@ -166,9 +165,8 @@ void SaisieDonsScreen::_enregistrerDon()
         .add(m_date, core::ui::textOf(m_date),
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date du don"))})
         .add(m_valeur, core::ui::textOf(m_valeur),
-             {core::ui::rule([](const QString& text) { return !core::ui::amountDigits(text).isEmpty(); },
-                             QStringLiteral("Veuillez entrer la valeur du don")),
-              core::ui::noCentimes(),
+             {core::ui::required(QStringLiteral("Veuillez entrer la valeur du don")),
+              core::ui::notBelowZero(), core::ui::noCentimes(),
               core::ui::rule([](const QString& text) { return core::ui::wholeAmount(text).has_value(); },
                              QStringLiteral("Veuillez entrer un nombre valide"))})
         .add(m_nature, core::ui::textOf(m_nature),

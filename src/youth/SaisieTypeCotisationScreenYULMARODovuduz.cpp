@@ -102,7 +102,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     m_montant = new core::ui::OutlinedField(QStringLiteral("Montant (FCFA)"), QStringLiteral("Ex: 1000"),
                                             QStringLiteral("payments"), {}, card);
     m_montant->setObjectName(QStringLiteral("montantField"));
-    core::ui::AmountField::install(m_montant->edit(), core::ui::AmountDecimals::None);
+    core::ui::AmountField::install(m_montant->edit());
     fields->addWidget(m_montant);
     m_annee = new core::ui::OutlinedField(QStringLiteral("Année"), QStringLiteral("Ex: ") + year,
                                           QStringLiteral("calendar_today"), {}, card);
@@ -175,7 +175,8 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
         .add(m_libelle, core::ui::textOf(m_libelle),
              {core::ui::required(QStringLiteral("Veuillez entrer un libellé"))})
         .add(m_montant, core::ui::textOf(m_montant),
-             {core::ui::required(QStringLiteral("Veuillez entrer un montant")), core::ui::noCentimes(),
+             {core::ui::required(QStringLiteral("Veuillez entrer un montant")), core::ui::notBelowZero(),
+              core::ui::noCentimes(),
               core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
                              enterValidNumber)})
         .add(m_annee, core::ui::textOf(m_annee),

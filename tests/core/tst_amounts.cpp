@@ -10,7 +10,6 @@
 #include <limits>
 
 using core::format::Money;
-using core::ui::AmountDecimals;
 using core::ui::AmountField;
 
 namespace {
@@ -49,221 +48,245 @@ class TestAmounts : public QObject {
 private slots:
     void editsOfTheAmountField_data()
     {
-        QTest::addColumn<bool>("decimal");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("action"); // "type", "paste", "backspace", "delete"
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("typing groups by three") << false << "|"
+        QTest::newRow("typing groups by three") << "|"
                                                 << "type"
                                                 << "1234"
                                                 << "1_234|";
-        QTest::newRow("typing a seventh digit") << false << "|"
+        QTest::newRow("typing a seventh digit") << "|"
                                                 << "type"
                                                 << "1500000"
                                                 << "1_500_000|";
-        QTest::newRow("a digit typed mid-amount keeps the caret by it") << false << "1_2|34"
+        QTest::newRow("a digit typed mid-amount keeps the caret by it") << "1_2|34"
                                                                         << "type"
                                                                         << "5"
                                                                         << "12_5|34";
-        QTest::newRow("backspace on the separator steps over it") << false << "1_|234"
+        QTest::newRow("backspace on the separator steps over it") << "1_|234"
                                                                   << "backspace"
                                                                   << ""
                                                                   << "1|_234";
-        QTest::newRow("backspace of a digit regroups") << false << "1_234|"
+        QTest::newRow("backspace of a digit regroups") << "1_234|"
                                                        << "backspace"
                                                        << ""
                                                        << "123|";
-        QTest::newRow("backspace in the middle") << false << "12_3|45"
+        QTest::newRow("backspace in the middle") << "12_3|45"
                                                  << "backspace"
                                                  << ""
                                                  << "1_2|45";
-        QTest::newRow("delete on the separator steps over it") << false << "12|_345"
+        QTest::newRow("delete on the separator steps over it") << "12|_345"
                                                                << "delete"
                                                                << ""
                                                                << "12_|345";
-        QTest::newRow("delete of a digit regroups") << false << "12_|345"
+        QTest::newRow("delete of a digit regroups") << "12_|345"
                                                     << "delete"
                                                     << ""
                                                     << "1_2|45";
-        QTest::newRow("a lone zero stays") << false << "|"
+        QTest::newRow("a lone zero stays") << "|"
                                            << "type"
                                            << "0"
                                            << "0|";
-        QTest::newRow("zero then five") << false << "0|"
+        QTest::newRow("zero then five") << "0|"
                                         << "type"
                                         << "5"
                                         << "5|";
-        QTest::newRow("leading zeros go") << false << "|"
+        QTest::newRow("leading zeros go") << "|"
                                           << "type"
                                           << "007"
                                           << "7|";
-        QTest::newRow("zeros before the caret go with the caret") << false << "|"
+        QTest::newRow("zeros before the caret go with the caret") << "|"
                                                                   << "paste"
                                                                   << "000123"
                                                                   << "123|";
-        QTest::newRow("pasted letters are dropped") << false << "|"
-                                                    << "paste"
-                                                    << "a1b2c3d4"
-                                                    << "1_234|";
-        QTest::newRow("pasted French grouping") << false << "|"
+        // A text that does not read as an amount stays as typed, to be refused by the form's check: cut
+        // down to its digits it would read as another amount ("1e9" as 19, "5000-" as 5 000).
+        QTest::newRow("pasted letters stay") << "|"
+                                             << "paste"
+                                             << "a1b2c3d4"
+                                             << "a1b2c3d4|";
+        QTest::newRow("a pasted exponent stays") << "|"
+                                                 << "paste"
+                                                 << "1e9"
+                                                 << "1e9|";
+        QTest::newRow("a minus after the amount stays") << "5_000|"
+                                                        << "type"
+                                                        << "-"
+                                                        << "5000-|";
+        QTest::newRow("a minus inside stays") << "|"
+                                              << "paste"
+                                              << "5-000"
+                                              << "5-000|";
+        QTest::newRow("a letter typed mid-amount keeps the caret by it") << "1_2|34"
+                                                                         << "type"
+                                                                         << "x"
+                                                                         << "12x|34";
+        QTest::newRow("removing what does not read regroups") << "5000-|"
+                                                              << "backspace"
+                                                              << ""
+                                                              << "5_000|";
+        QTest::newRow("commas that group thousands stay") << "|"
+                                                          << "paste"
+                                                          << "1,500,000"
+                                                          << "1,500,000|";
+        QTest::newRow("leading zeros before a point that groups go") << "|"
+                                                                     << "paste"
+                                                                     << "025.000"
+                                                                     << "25.000|";
+        QTest::newRow("a blank anywhere only groups") << "|"
+                                                      << "paste"
+                                                      << "2 5000"
+                                                      << "25_000|";
+        QTest::newRow("blanks alone empty the field") << "|"
+                                                      << "paste"
+                                                      << "   "
+                                                      << "|";
+        QTest::newRow("pasted French grouping") << "|"
                                                 << "paste"
                                                 << "25 000"
                                                 << "25_000|";
-        QTest::newRow("pasted narrow grouping") << false << "|"
+        QTest::newRow("pasted narrow grouping") << "|"
                                                 << "paste"
                                                 << "25_000"
                                                 << "25_000|";
-        QTest::newRow("pasted point grouping stays as written") << false << "|"
+        QTest::newRow("pasted point grouping stays as written") << "|"
                                                                 << "paste"
                                                                 << "25.000"
                                                                 << "25.000|";
-        QTest::newRow("pasted whole decimals stay in sight") << false << "|"
+        QTest::newRow("pasted whole decimals stay in sight") << "|"
                                                              << "paste"
                                                              << "25000.00"
                                                              << "25_000,00|";
-        QTest::newRow("pasted cents stay, to be refused by the check") << false << "|"
+        QTest::newRow("pasted cents stay, to be refused by the check") << "|"
                                                                        << "paste"
                                                                        << "1500.50"
                                                                        << "1_500,50|";
-        QTest::newRow("paste in the middle") << false << "1|_234"
+        QTest::newRow("paste in the middle") << "1|_234"
                                              << "paste"
                                              << "00"
                                              << "100|_234";
-        QTest::newRow("a typed point starts the decimals") << false << "1_234|"
+        QTest::newRow("a typed point starts the decimals") << "1_234|"
                                                            << "type"
                                                            << "."
                                                            << "1_234,|";
-        QTest::newRow("a digit before the decimals") << false << "1_234|,00"
+        QTest::newRow("a digit before the decimals") << "1_234|,00"
                                                      << "type"
                                                      << "5"
                                                      << "12_345|,00";
-        QTest::newRow("the largest 64-bit amount") << false << "|"
+        QTest::newRow("the largest 64-bit amount") << "|"
                                                    << "paste"
                                                    << "9223372036854775807"
                                                    << "9_223_372_036_854_775_807|";
-        QTest::newRow("past 64 bits the digits stay ungrouped") << false << "|"
+        QTest::newRow("past 64 bits the digits stay ungrouped") << "|"
                                                                 << "type"
                                                                 << "12345678901234567890"
                                                                 << "12345678901234567890|";
         // A minus before the amount stays in sight, to be refused by the form's check: dropped, it would
         // turn the amount typed into its opposite.
-        QTest::newRow("a minus typed first stays") << false << "|"
+        QTest::newRow("a minus typed first stays") << "|"
                                                    << "type"
                                                    << "-5000"
                                                    << "-5_000|";
-        QTest::newRow("a pasted minus sign stays") << false << "|"
+        QTest::newRow("a pasted minus sign stays") << "|"
                                                    << "paste" << QString(QChar(0x2212)) + "25 000"
                                                    << "-25_000|";
-        QTest::newRow("a minus after a digit goes") << false << "12|"
-                                                    << "type"
-                                                    << "-"
-                                                    << "12|";
-        QTest::newRow("a digit after the minus keeps the caret by it") << false << "-1_2|34"
+        QTest::newRow("a minus after a digit stays") << "12|"
+                                                     << "type"
+                                                     << "-"
+                                                     << "12-|";
+        QTest::newRow("a digit after the minus keeps the caret by it") << "-1_2|34"
                                                                        << "type"
                                                                        << "5"
                                                                        << "-12_5|34";
-        QTest::newRow("decimal: a minus stays before the decimals") << true << "|"
-                                                                    << "type"
-                                                                    << "-12,5"
-                                                                    << "-12,5|";
+        QTest::newRow("a minus stays before the decimals") << "|"
+                                                           << "type"
+                                                           << "-12,5"
+                                                           << "-12,5|";
         QTest::newRow("a very long paste stays as its digits")
-            << false << "|"
+            << "|"
             << "paste" << QString(300, u'7') << QString(300, u'7') + u'|';
 
-        QTest::newRow("decimal: whole amount grouped") << true << "|"
-                                                       << "type"
-                                                       << "1500000"
-                                                       << "1_500_000|";
-        QTest::newRow("decimal: third decimal dropped") << true << "|"
+        QTest::newRow("a third decimal stays as typed") << "|"
                                                         << "type"
                                                         << "1234,567"
-                                                        << "1_234,56|";
-        QTest::newRow("decimal: second comma ends it") << true << "|"
+                                                        << "1234,567|";
+        QTest::newRow("a second comma stays as typed") << "|"
                                                        << "paste"
                                                        << "12,3,4"
-                                                       << "12,3|";
-        QTest::newRow("decimal: a second comma typed is dropped") << true << "12,3|"
-                                                                  << "type"
-                                                                  << ","
-                                                                  << "12,3|";
-        QTest::newRow("decimal: a lone comma stays") << true << "|"
-                                                     << "type"
-                                                     << ","
-                                                     << ",|";
-        QTest::newRow("decimal: comma five stays") << true << "|"
-                                                   << "type"
-                                                   << ",5"
-                                                   << ",5|";
-        QTest::newRow("decimal: trailing comma stays") << true << "|"
-                                                       << "type"
-                                                       << "150000,"
-                                                       << "150_000,|";
-        QTest::newRow("decimal: leading zeros go") << true << "|"
-                                                   << "type"
-                                                   << "0012"
-                                                   << "12|";
-        QTest::newRow("decimal: zero comma five") << true << "|"
-                                                  << "type"
-                                                  << "0,5"
-                                                  << "0,5|";
-        QTest::newRow("decimal: pasted point is not a mark") << true << "|"
-                                                             << "paste"
-                                                             << "1.500,50"
-                                                             << "1_500,50|";
-        QTest::newRow("decimal: pasted blanks go") << true << "|"
-                                                   << "paste"
-                                                   << "150 000,50"
-                                                   << "150_000,50|";
-        QTest::newRow("decimal: a digit mid-integer") << true << "1_500|,50"
-                                                      << "type"
-                                                      << "0"
-                                                      << "15_000|,50";
-        QTest::newRow("decimal: a digit mid-decimals") << true << "12,|3"
-                                                       << "type"
-                                                       << "4"
-                                                       << "12,4|3";
-        // A pasted amount reads alike in every amount field: by value, never as its digits run together.
-        QTest::newRow("decimal: pasted whole decimals by value") << true << "|"
-                                                                 << "paste"
-                                                                 << "25000.00"
-                                                                 << "25_000,00|";
-        QTest::newRow("decimal: pasted cents by value") << true << "|"
-                                                        << "paste"
-                                                        << "25000.50"
-                                                        << "25_000,50|";
-        QTest::newRow("decimal: pasted half by value") << true << "|"
-                                                       << "paste"
-                                                       << "1500.5"
-                                                       << "1_500,5|";
-        QTest::newRow("decimal: pasted point grouping stays as written") << true << "|"
-                                                                         << "paste"
-                                                                         << "25.000"
-                                                                         << "25.000|";
-        QTest::newRow("decimal: a typed point starts the decimals") << true << "1_500|"
-                                                                    << "type"
-                                                                    << ".5"
-                                                                    << "1_500,5|";
-        QTest::newRow("decimal: a point beside a comma only groups") << true << "1_500,5|"
-                                                                     << "type"
-                                                                     << "."
-                                                                     << "1_500,5|";
-        QTest::newRow("decimal: letters change nothing") << true << "12|"
+                                                       << "12,3,4|";
+        QTest::newRow("a second comma typed stays") << "12,3|"
+                                                    << "type"
+                                                    << ","
+                                                    << "12,3,|";
+        QTest::newRow("a lone comma stays") << "|"
+                                            << "type"
+                                            << ","
+                                            << ",|";
+        QTest::newRow("comma five stays") << "|"
+                                          << "type"
+                                          << ",5"
+                                          << ",5|";
+        QTest::newRow("trailing comma stays") << "|"
+                                              << "type"
+                                              << "150000,"
+                                              << "150_000,|";
+        QTest::newRow("leading zeros before a comma go") << "|"
                                                          << "type"
-                                                         << "a"
+                                                         << "0012"
                                                          << "12|";
+        QTest::newRow("zero comma five") << "|"
+                                         << "type"
+                                         << "0,5"
+                                         << "0,5|";
+        QTest::newRow("pasted point is not a mark") << "|"
+                                                    << "paste"
+                                                    << "1.500,50"
+                                                    << "1_500,50|";
+        QTest::newRow("pasted blanks go") << "|"
+                                          << "paste"
+                                          << "150 000,50"
+                                          << "150_000,50|";
+        QTest::newRow("a digit mid-integer") << "1_500|,50"
+                                             << "type"
+                                             << "0"
+                                             << "15_000|,50";
+        QTest::newRow("a digit mid-decimals") << "12,|3"
+                                              << "type"
+                                              << "4"
+                                              << "12,4|3";
+        // A pasted amount reads alike in every amount field: by value, never as its digits run together.
+        QTest::newRow("pasted cents by value") << "|"
+                                               << "paste"
+                                               << "25000.50"
+                                               << "25_000,50|";
+        QTest::newRow("pasted half by value") << "|"
+                                              << "paste"
+                                              << "1500.5"
+                                              << "1_500,5|";
+        QTest::newRow("a typed point and a decimal") << "1_500|"
+                                                     << "type"
+                                                     << ".5"
+                                                     << "1_500,5|";
+        QTest::newRow("a point after the decimals stays") << "1_500,5|"
+                                                          << "type"
+                                                          << "."
+                                                          << "1500,5.|";
+        QTest::newRow("a letter typed stays") << "12|"
+                                              << "type"
+                                              << "a"
+                                              << "12a|";
     }
 
     void editsOfTheAmountField()
     {
-        QFETCH(bool, decimal);
         QFETCH(QString, start);
         QFETCH(QString, action);
         QFETCH(QString, input);
         QFETCH(QString, expected);
 
-        AmountField field(decimal ? AmountDecimals::UpToTwo : AmountDecimals::None);
+        AmountField field;
         setWithCaret(field, start);
         if (action == QLatin1String("type")) {
             for (const QChar c : grouped(input))
@@ -280,70 +303,80 @@ private slots:
 
     void realKeystrokesGoThroughTheSameRule()
     {
-        AmountField field(AmountDecimals::None);
-        QTest::keyClicks(&field, QStringLiteral("12a34"));
+        AmountField field;
+        QTest::keyClicks(&field, QStringLiteral("1234"));
         QCOMPARE(withCaret(field), grouped(QStringLiteral("1_234|")));
         QTest::keyClick(&field, Qt::Key_Left);
         QTest::keyClick(&field, Qt::Key_Left);
         QTest::keyClicks(&field, QStringLiteral("9"));
         QCOMPARE(withCaret(field), grouped(QStringLiteral("12_9|34")));
 
+        // A stray letter stays in sight until it is taken out, and the amount regroups then.
+        AmountField stray;
+        QTest::keyClicks(&stray, QStringLiteral("12a34"));
+        QCOMPARE(withCaret(stray), QStringLiteral("12a34|"));
+        QTest::keyClick(&stray, Qt::Key_Left);
+        QTest::keyClick(&stray, Qt::Key_Left);
+        QTest::keyClick(&stray, Qt::Key_Backspace);
+        QCOMPARE(withCaret(stray), grouped(QStringLiteral("1_2|34")));
+
         // Any line edit can be made an amount field, its text set by code included.
         QLineEdit other;
-        AmountField::install(&other, AmountDecimals::UpToTwo);
+        AmountField::install(&other);
         other.setText(QStringLiteral("150000,5"));
         QCOMPARE(other.text(), grouped(QStringLiteral("150_000,5")));
     }
 
-    // Typed key by key or pasted whole, an amount reads alike, in a whole-franc field and a decimal one:
-    // zero decimals by value, a fraction kept in sight (a whole-franc form then refuses it), never the
-    // digits run together into a figure a hundred times larger, never an emptied field.
+    // Typed key by key or pasted whole, an amount reads alike in every amount field: zero decimals by
+    // value, a fraction kept in sight (a whole-franc form then refuses it), never the digits run
+    // together into a figure a hundred times larger, never an emptied field. A text that does not read
+    // stays as typed and reads no amount, never the digits left once the rest is dropped.
     void typingReadsAsPasting_data()
     {
-        QTest::addColumn<bool>("decimal");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<qint64>("whole");      // -1: none
         QTest::addColumn<qint64>("hundredths"); // -1: none
         QTest::addColumn<bool>("centimes");
 
-        const auto both = [](const char* name, const QString& input, const QString& shown, qint64 whole,
-                             qint64 hundredths, bool centimes) {
-            QTest::newRow(name) << false << input << shown << whole << hundredths << centimes;
-            QTest::newRow((QByteArray("decimal: ") + name).constData())
-                << true << input << shown << whole << hundredths << centimes;
+        const auto row = [](const char* name, const QString& input, const QString& shown, qint64 whole,
+                            qint64 hundredths, bool centimes) {
+            QTest::newRow(name) << input << shown << whole << hundredths << centimes;
         };
-        both("point and zero decimals", "25000.00", "25_000,00", 25000, 2500000, false);
-        both("comma and zero decimals", "25000,00", "25_000,00", 25000, 2500000, false);
-        both("grouped with a blank", "25 000", "25_000", 25000, 2500000, false);
-        both("comma and centimes", "25000,50", "25_000,50", -1, 2500050, true);
-        both("point and centimes", "80000.75", "80_000,75", -1, 8000075, true);
-        both("a point that groups", "25.000", "25.000", 25000, 2500000, false);
-        both("points that group", "1.500.000", "1.500.000", 1500000, 150000000, false);
-        both("points that group beside a comma", "1.500,50", "1_500,50", -1, 150050, true);
-        both("a short decimal point", "12.5", "12.5", -1, 1250, true);
-        both("zero comma zero", "0,00", "0,00", 0, 0, false);
-        QTest::newRow("a third decimal weighs in a whole-franc field")
-            << false << "25000,001"
-            << "25_000,001" << qint64(-1) << qint64(2500000) << true;
-        QTest::newRow("decimal: a third decimal is dropped")
-            << true << "25000,001"
-            << "25_000,00" << qint64(25000) << qint64(2500000) << false;
+        row("point and zero decimals", "25000.00", "25_000,00", 25000, 2500000, false);
+        row("comma and zero decimals", "25000,00", "25_000,00", 25000, 2500000, false);
+        row("grouped with a blank", "25 000", "25_000", 25000, 2500000, false);
+        row("a blank out of place only groups", "2 5000", "25_000", 25000, 2500000, false);
+        row("comma and centimes", "25000,50", "25_000,50", -1, 2500050, true);
+        row("grouped with centimes", "25 000,50", "25_000,50", -1, 2500050, true);
+        row("point and centimes", "80000.75", "80_000,75", -1, 8000075, true);
+        row("a point that groups", "25.000", "25.000", 25000, 2500000, false);
+        row("a point that groups after zeros", "025.000", "25.000", 25000, 2500000, false);
+        row("points that group", "1.500.000", "1.500.000", 1500000, 150000000, false);
+        row("points that group beside a comma", "1.500,50", "1_500,50", -1, 150050, true);
+        row("a short decimal point", "12.5", "12.5", -1, 1250, true);
+        row("zero comma zero", "0,00", "0,00", 0, 0, false);
+        row("a minus in front", "-500", "-500", -1, -1, false);
+        row("an exponent", "1e9", "1e9", -1, -1, false);
+        row("a minus after", "5000-", "5000-", -1, -1, false);
+        row("a minus inside", "5-000", "5-000", -1, -1, false);
+        row("a third decimal", "25000,001", "25000,001", -1, -1, false);
+        row("commas that group", "1,500,000", "1,500,000", -1, -1, false);
+        row("a group of four after a point", "1.5000", "1.5000", -1, -1, false);
+        row("a letter", "12a", "12a", -1, -1, false);
     }
 
     void typingReadsAsPasting()
     {
-        QFETCH(bool, decimal);
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QFETCH(qint64, whole);
         QFETCH(qint64, hundredths);
         QFETCH(bool, centimes);
 
-        const AmountDecimals decimals = decimal ? AmountDecimals::UpToTwo : AmountDecimals::None;
-        AmountField typed(decimals);
+        AmountField typed;
         QTest::keyClicks(&typed, input);
-        AmountField pasted(decimals);
+        AmountField pasted;
         pasted.insert(input);
         QCOMPARE(typed.text(), grouped(shown));
         QCOMPARE(pasted.text(), grouped(shown));
@@ -358,61 +391,56 @@ private slots:
     void amountsReadBackExactly_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("digits");
         QTest::addColumn<qint64>("whole");             // -1: none
         QTest::addColumn<qint64>("decimalHundredths"); // -1: none
 
-        QTest::newRow("grouped whole") << "25_000"
-                                       << "25000" << qint64(25000) << qint64(2500000);
-        QTest::newRow("zero") << "0"
-                              << "0" << qint64(0) << qint64(0);
-        QTest::newRow("decimals") << "150_000,50"
-                                  << "15000050" << qint64(-1) << qint64(15000050);
-        QTest::newRow("zero decimals") << "25_000,00"
-                                       << "2500000" << qint64(25000) << qint64(2500000);
-        QTest::newRow("a point kept as written") << "25.00"
-                                                 << "2500" << qint64(25) << qint64(2500);
-        QTest::newRow("points that group") << "1.500.000"
-                                           << "1500000" << qint64(1500000) << qint64(150000000);
-        QTest::newRow("zero decimals alone") << ",00"
-                                             << "00" << qint64(0) << qint64(0);
-        QTest::newRow("trailing comma") << "150_000,"
-                                        << "150000" << qint64(150000) << qint64(15000000);
-        QTest::newRow("comma five") << ",5"
-                                    << "5" << qint64(-1) << qint64(50);
-        QTest::newRow("a lone comma") << ","
-                                      << "" << qint64(-1) << qint64(-1);
-        QTest::newRow("empty") << ""
-                               << "" << qint64(-1) << qint64(-1);
-        QTest::newRow("twenty digits") << "12345678901234567890"
-                                       << "12345678901234567890" << qint64(-1) << qint64(-1);
-        QTest::newRow("a minus reads no amount") << "-5_000"
-                                                 << "5000" << qint64(-1) << qint64(-1);
-        QTest::newRow("a minus alone") << "-"
-                                       << "" << qint64(-1) << qint64(-1);
+        QTest::newRow("grouped whole") << "25_000" << qint64(25000) << qint64(2500000);
+        QTest::newRow("zero") << "0" << qint64(0) << qint64(0);
+        QTest::newRow("decimals") << "150_000,50" << qint64(-1) << qint64(15000050);
+        QTest::newRow("zero decimals") << "25_000,00" << qint64(25000) << qint64(2500000);
+        QTest::newRow("a point kept as written") << "25.00" << qint64(25) << qint64(2500);
+        QTest::newRow("points that group") << "1.500.000" << qint64(1500000) << qint64(150000000);
+        QTest::newRow("zero decimals alone") << ",00" << qint64(0) << qint64(0);
+        QTest::newRow("trailing comma") << "150_000," << qint64(150000) << qint64(15000000);
+        QTest::newRow("comma five") << ",5" << qint64(-1) << qint64(50);
+        QTest::newRow("a lone comma") << "," << qint64(-1) << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1) << qint64(-1);
+        QTest::newRow("twenty digits") << "12345678901234567890" << qint64(-1) << qint64(-1);
+        QTest::newRow("a minus reads no amount") << "-5_000" << qint64(-1) << qint64(-1);
+        QTest::newRow("a minus after the amount") << "5_000-" << qint64(-1) << qint64(-1);
+        QTest::newRow("an exponent") << "1e9" << qint64(-1) << qint64(-1);
+        QTest::newRow("a currency after the amount") << "12 FCFA" << qint64(-1) << qint64(-1);
+        QTest::newRow("a minus alone") << "-" << qint64(-1) << qint64(-1);
     }
 
-    // The checks of an amount that must be above zero, and the money a whole-franc form hands on.
+    // The checks of an amount that must be above zero or must not be below it, and the money a
+    // whole-franc form hands on. A minus that is not in front is no negative amount: the number check
+    // refuses that text.
     void amountsAboveZero_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("aboveZero");
+        QTest::addColumn<bool>("notBelowZero");
         QTest::addColumn<qint64>("francs"); // -1: no whole-franc money
-        QTest::newRow("grouped") << "25_000" << true << qint64(25000);
-        QTest::newRow("zero") << "0" << false << qint64(0);
-        QTest::newRow("zero decimals") << "0,00" << false << qint64(0);
-        QTest::newRow("negative") << "-5_000" << false << qint64(-1);
-        QTest::newRow("negative zero") << "-0" << false << qint64(-1);
-        QTest::newRow("centimes") << "0,50" << true << qint64(-1);
-        QTest::newRow("beyond what money holds") << "99_999_999_999_999_999" << true << qint64(-1);
+        QTest::newRow("grouped") << "25_000" << true << true << qint64(25000);
+        QTest::newRow("zero") << "0" << false << true << qint64(0);
+        QTest::newRow("zero decimals") << "0,00" << false << true << qint64(0);
+        QTest::newRow("negative") << "-5_000" << false << false << qint64(-1);
+        QTest::newRow("negative zero") << "-0" << false << false << qint64(-1);
+        QTest::newRow("negative centimes") << "-0,50" << false << false << qint64(-1);
+        QTest::newRow("a minus after the amount") << "5000-" << true << true << qint64(-1);
+        QTest::newRow("centimes") << "0,50" << true << true << qint64(-1);
+        QTest::newRow("beyond what money holds") << "99_999_999_999_999_999" << true << true << qint64(-1);
     }
 
     void amountsAboveZero()
     {
         QFETCH(QString, text);
         QFETCH(bool, aboveZero);
+        QFETCH(bool, notBelowZero);
         QFETCH(qint64, francs);
         QCOMPARE(core::ui::aboveZero()(grouped(text)).isEmpty(), aboveZero);
+        QCOMPARE(core::ui::notBelowZero()(grouped(text)).isEmpty(), notBelowZero);
         const std::optional<Money> money = core::ui::wholeFrancAmount(grouped(text));
         QCOMPARE(money ? money->hundredths() / 100 : -1, francs);
     }
@@ -420,14 +448,35 @@ private slots:
     void amountsReadBackExactly()
     {
         QFETCH(QString, text);
-        QFETCH(QString, digits);
         QFETCH(qint64, whole);
         QFETCH(qint64, decimalHundredths);
-        QCOMPARE(core::ui::amountDigits(grouped(text)), digits);
         const std::optional<qint64> readWhole = core::ui::wholeAmount(grouped(text));
         QCOMPARE(readWhole.value_or(-1), whole);
         const std::optional<Money> readDecimal = core::ui::decimalAmount(grouped(text));
         QCOMPARE(readDecimal ? readDecimal->hundredths() : -1, decimalHundredths);
+    }
+
+    // A count typed in a form reads as a whole amount with no decimal mark.
+    void countsReadAsWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("count"); // -1: none
+        QTest::newRow("digits") << "12" << qint64(12);
+        QTest::newRow("zero") << "0" << qint64(0);
+        QTest::newRow("blanks around and between thousands") << " 1 200 " << qint64(1200);
+        QTest::newRow("letters, a comma and blanks") << "12a,5 3" << qint64(-1);
+        QTest::newRow("a decimal comma") << "12,0" << qint64(-1);
+        QTest::newRow("a minus") << "-3" << qint64(-1);
+        QTest::newRow("a plus") << "+3" << qint64(-1);
+        QTest::newRow("blanks alone") << "  " << qint64(-1);
+        QTest::newRow("beyond 64 bits") << "12345678901234567890" << qint64(-1);
+    }
+
+    void countsReadAsWholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, count);
+        QCOMPARE(core::ui::wholeNumber(text).value_or(-1), count);
     }
 
     void moneyFormatting_data()

@@ -6,6 +6,7 @@
 #include "finances/SaisieTypeDepenseScreen.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
@@ -445,6 +446,46 @@ private slots:
         // The list reloads with the expense, its centimes kept.
         QTRY_COMPARE(screen.page->depenses().size(), 1);
         QCOMPARE(screen.page->total(), core::format::Money::fromHundredths(250075));
+    }
+
+    // An amount that does not read stays as typed and is refused under the field, nothing sent: never
+    // the digits left once the rest is dropped, never a third decimal cut off; a minus in front is
+    // refused as a negative amount.
+    void expenseAmountThatDoesNotReadIsNotSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString notANumber = QStringLiteral("Veuillez entrer un nombre valide");
+        QTest::newRow("an exponent") << "1e9" << notANumber;
+        QTest::newRow("a minus after") << "2500-" << notANumber;
+        QTest::newRow("a minus inside") << "25-00" << notANumber;
+        QTest::newRow("a third decimal") << "2500,755" << notANumber;
+        QTest::newRow("a letter") << "25a00" << notANumber;
+        QTest::newRow("a minus in front") << "-2500" << core::ui::belowZeroText();
+    }
+    void expenseAmountThatDoesNotReadIsNotSent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedType(env, QStringLiteral("Loyer"));
+        DepensesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("addDepenseFab"));
+        finances::SaisieDepenseScreen* form = nullptr;
+        QTRY_VERIFY((form = screen.find<finances::SaisieDepenseScreen>()) != nullptr);
+        QTRY_VERIFY(!form->isBusy());
+        const auto amount = screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"));
+        QTest::keyClicks(amount->edit(), typed);
+        screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->combo()->setCurrentIndex(0);
+        const int started = env.requestsStarted();
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QCOMPARE(amount->errorText(), refusal);
+        QCOMPARE(amount->text().remove(QChar(0x202F)), typed);
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), started);
+        QCOMPARE(env.requestCount(QStringLiteral("ajouter_depense.php")), 0);
     }
 
     void expenseEntryRefusals_data()

@@ -806,28 +806,43 @@ private slots:
 
     // Every whole-franc amount field of the income forms reads an amount by value, typed key by key or
     // pasted alike: zero decimals are the amount itself, never its digits run together into a figure a
-    // hundred times larger; a fraction stays in sight and is refused under its field, nothing sent.
+    // hundred times larger; a fraction stays in sight and is refused under its field, nothing sent. A
+    // text that is no amount stays as typed and is refused under its field, never sent as the digits
+    // left once the rest is dropped; a minus in front is refused as a negative amount.
     void wholeFrancFieldsReadAmountsByValue_data()
     {
         QTest::addColumn<bool>("donation");
         QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown"); // "_" for the narrow no-break space
-        QTest::addColumn<QString>("sent");  // empty: refused, nothing sent
+        QTest::addColumn<QString>("shown");   // "_" for the narrow no-break space
+        QTest::addColumn<QString>("sent");    // empty: refused, nothing sent
+        QTest::addColumn<QString>("refusal"); // the message under the field when refused
         for (const bool donation : {false, true}) {
             const QByteArray form = donation ? "donation: " : "tithes: ";
+            const QString notANumber = donation ? QStringLiteral("Veuillez entrer un nombre valide")
+                                                : QStringLiteral("Veuillez entrer un nombre valide.");
+            for (const char* text : {"1e9", "5000-", "5-000", "25,000", "12a"})
+                QTest::newRow((form + "no amount: " + text).constData())
+                    << donation << text << text << QString() << notANumber;
+            QTest::newRow(form + "a minus in front") << donation << "-5000"
+                                                     << "-5_000" << QString() << core::ui::belowZeroText();
+            QTest::newRow(form + "a point that groups after zeros") << donation << "025.000"
+                                                                    << "25.000"
+                                                                    << "25000" << QString();
             QTest::newRow(form + "point and zero decimals") << donation << "25000.00"
                                                             << "25_000,00"
-                                                            << "25000";
+                                                            << "25000" << QString();
             QTest::newRow(form + "comma and zero decimals") << donation << "25000,00"
                                                             << "25_000,00"
-                                                            << "25000";
+                                                            << "25000" << QString();
             QTest::newRow(form + "grouped") << donation << "25 000"
                                             << "25_000"
-                                            << "25000";
-            QTest::newRow(form + "comma and centimes") << donation << "25000,50"
-                                                       << "25_000,50" << QString();
-            QTest::newRow(form + "point and centimes") << donation << "80000.75"
-                                                       << "80_000,75" << QString();
+                                            << "25000" << QString();
+            QTest::newRow(form + "comma and centimes")
+                << donation << "25000,50"
+                << "25_000,50" << QString() << core::ui::wholeFrancsText();
+            QTest::newRow(form + "point and centimes")
+                << donation << "80000.75"
+                << "80_000,75" << QString() << core::ui::wholeFrancsText();
         }
     }
 
@@ -837,6 +852,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QFETCH(QString, sent);
+        QFETCH(QString, refusal);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         std::unique_ptr<PageDriver> screen;
@@ -878,7 +894,7 @@ private slots:
             const int started = env.requestsStarted();
             if (sent.isEmpty()) {
                 QTest::mouseClick(save, Qt::LeftButton);
-                QCOMPARE(field->errorText(), core::ui::wholeFrancsText());
+                QCOMPARE(field->errorText(), refusal);
                 QCOMPARE(env.requestsStarted(), started);
                 QCOMPARE(field->text(), g(shown));
                 continue;
@@ -1191,6 +1207,45 @@ private slots:
                      .lastRequest(kSaveCollecte)
                      ->body.contains(("\"montant_collecte\":" + sent + ",").toUtf8()),
                  env.server().lastRequest(kSaveCollecte)->body.constData());
+    }
+
+    // A collected amount that does not read stays as pasted and is refused under the field, nothing
+    // sent: never the digits left once the rest is dropped, never a third decimal cut off.
+    void collectionAmountThatDoesNotReadIsNotSent_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("refusal");
+        const QString notANumber = QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00).");
+        QTest::newRow("an exponent") << "1e9" << notANumber;
+        QTest::newRow("a minus after") << "150000-" << notANumber;
+        QTest::newRow("a third decimal") << "150000,505" << notANumber;
+        QTest::newRow("commas that group") << "1,500,000" << notANumber;
+        QTest::newRow("a minus in front") << "-150000" << core::ui::belowZeroText();
+    }
+    void collectionAmountThatDoesNotReadIsNotSent()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListeCollectes,
+                                ScriptedReply::respond(200, "{\"success\":true,\"collectes_speciales\":[]}"));
+        CollectesScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.click(QStringLiteral("ajouterButton"));
+        QTRY_VERIFY(screen.find<finances::AjouterCollecteSpecialeScreen>());
+        auto* form = screen.find<finances::AjouterCollecteSpecialeScreen>();
+        QTRY_VERIFY(!form->isLoadingChurch());
+        form->montantField()->edit()->insert(pasted);
+        form->setDate(QDate(2024, 5, 1));
+        PageDriver::settle();
+        const int started = env.requestsStarted();
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QCOMPARE(form->montantField()->errorText(), refusal);
+        QCOMPARE(form->montantField()->text().remove(QChar(0x202F)), pasted);
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), started);
+        QCOMPARE(env.requestCount(kSaveCollecte), 0);
     }
 
     // --- amounts too large to hold ---

@@ -160,6 +160,14 @@ private slots:
                                           << "-5_000" << aboveZero << QString();
             familyRow(family, "zero") << "0"
                                       << "0" << aboveZero << QString();
+            // No amount: kept as typed and refused, never sent as the digits left once the rest goes.
+            const QString notANumber = QStringLiteral("Veuillez entrer un nombre valide.");
+            familyRow(family, "an exponent") << "1e9"
+                                             << "1e9" << notANumber << QString();
+            familyRow(family, "a minus after") << "5000-"
+                                               << "5000-" << notANumber << QString();
+            familyRow(family, "a third decimal") << "5000,005"
+                                                 << "5000,005" << notANumber << QString();
             familyRow(family, "empty")
                 << ""
                 << "" << QStringLiteral("Veuillez entrer la valeur de l'assistance.") << QString();
@@ -167,7 +175,7 @@ private slots:
     }
 
     // The assistance is typed into the whole-franc amount field and read by value; a negative or zero
-    // assistance, or centimes, is refused under the field and nothing is sent.
+    // assistance, centimes, or a text that is no amount is refused under the field and nothing is sent.
     void assistanceAmounts()
     {
         QFETCH(QString, family);

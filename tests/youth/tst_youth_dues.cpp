@@ -1293,9 +1293,14 @@ private slots:
             << QStringLiteral(
                    "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.")
             << QString();
+        // A negative amount is refused for being one, not as a number that is not whole.
         QTest::newRow("negative") << "-5000"
-                                  << "-5_000" << QStringLiteral("Veuillez entrer un nombre entier valide")
+                                  << "-5_000" << QStringLiteral("Le montant ne peut pas être négatif.")
                                   << QString();
+        // No amount: kept as typed and refused, never sent as the digits left once the rest goes.
+        for (const char* text : {"1e9", "5000-", "5-000", "1,500,000", "5000,005"})
+            QTest::newRow(text) << text << text << QStringLiteral("Veuillez entrer un nombre entier valide")
+                                << QString();
         QTest::newRow("zero") << "0"
                               << "0" << QString() << "0";
         QTest::newRow("empty") << ""

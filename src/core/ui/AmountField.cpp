@@ -62,58 +62,75 @@ bool isMinus(QChar c)
 
 // A text of digits and points alone that separates thousands with its points, or could still turn out
 // to once more digits come ("25." "25.0" "25.00" on the way to "25.000", "1.500" on the way to
-// "1.500.000"): it is kept as written, so that typing it reaches what pasting it does, and read as
-// amountAsWritten reads it.
+// "1.500.000"): it is kept as written, so that typing it reaches what pasting it does.
 bool pointsMayGroup(const QString& marks)
 {
     static const QRegularExpression shape(QStringLiteral(R"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})*\.[0-9]{0,3}$)"));
     return shape.match(marks).hasMatch();
 }
 
-// The amount of a text, as the field keeps it: the digits of its units, its decimal mark and its
-// decimal digits. A comma is the decimal mark and points beside it only group; points alone are read as
-// people write them ("25000.00" and "1500.5" have a decimal point, shown as a comma, "25.000" a
-// thousands one); blanks, letters and anything after a second comma are left out. `written` holds the
-// text kept as written, when its points may group thousands. Each part keeps where its characters
-// stood, so that the caret can follow.
+// The amount of a text, by the field's one reading: its sign, the digits of its units, its decimal
+// mark and its decimal digits. `written` holds the text kept as written, when its points may group
+// thousands. Each part keeps where its characters stood, so that the caret can follow.
 struct AmountParts {
-    std::optional<KeptChar> sign; // a minus before the first digit or mark
+    std::optional<KeptChar> sign; // a minus before the amount
     QList<KeptChar> units;
     std::optional<KeptChar> mark;
     QList<KeptChar> decimals;
     std::optional<QList<KeptChar>> written;
 };
 
-AmountParts amountParts(const QString& proposed)
+// The one reading of an amount text, the same for a text typed key by key and for one pasted whole.
+// Blanks of any kind group digits and are left out wherever they stand: the field moves its own
+// grouping with every keystroke. What is left is a minus in front at most, then digits with one
+// decimal mark: a comma, with at most two decimals, after digits or after points that group thousands
+// ("1.500,50"); or a point with at most two decimals ("25000.00", "1500.5"). Points alone that group
+// thousands ("25.000", "1.500.000") are no decimal mark. Leading zeros are read by value ("007" is 7).
+// None for anything else: a letter ("1e9"), a minus not in front ("5000-", "5-000"), a third decimal, a
+// group that is neither thousands nor centimes ("1.5000", "1,500,000"), or no digit at all.
+std::optional<AmountParts> readAmountParts(const QString& text)
 {
     QList<KeptChar> kept;
-    QString marks;
-    std::optional<KeptChar> sign;
-    for (qsizetype i = 0; i < proposed.size(); ++i) {
-        if (kept.isEmpty() && !sign && isMinus(proposed[i]))
-            sign = KeptChar{u'-', i};
-        if (isAsciiDigit(proposed[i]) || isMark(proposed[i])) {
-            kept.append({proposed[i], i});
-            marks.append(proposed[i]);
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace())
+            kept.append({text[i], i});
     }
     AmountParts parts;
-    parts.sign = sign;
-    qsizetype markAt = marks.indexOf(u','); // in `kept`
-    if (markAt < 0) {
-        markAt = core::format::decimalMarkAsWritten(marks);
-        if (pointsMayGroup(marks))
-            parts.written = kept;
+    if (!kept.isEmpty() && isMinus(kept.first().c))
+        parts.sign = KeptChar{u'-', kept.takeFirst().from};
+    while (kept.size() >= 2 && kept[0].c == u'0' && isAsciiDigit(kept[1].c))
+        kept.removeFirst();
+    QString shape;
+    for (const KeptChar& k : kept) {
+        if (!isAsciiDigit(k.c) && !isMark(k.c))
+            return std::nullopt;
+        shape.append(k.c);
     }
+    static const QRegularExpression digitsOnly(QStringLiteral(R"(^[0-9]*$)"));
+    static const QRegularExpression pointsGroup(QStringLiteral(R"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})+$)"));
+    static const QRegularExpression decimalComma(
+        QStringLiteral(R"(^(?:[0-9]*|[1-9][0-9]{0,2}(?:\.[0-9]{3})+),[0-9]{0,2}$)"));
+    static const QRegularExpression decimalPoint(QStringLiteral(R"(^[0-9]*\.[0-9]{0,2}$)"));
+    qsizetype markAt = -1; // in `kept`
+    if (digitsOnly.match(shape).hasMatch() || pointsGroup.match(shape).hasMatch())
+        markAt = -1;
+    else if (decimalComma.match(shape).hasMatch())
+        markAt = shape.indexOf(u',');
+    else if (decimalPoint.match(shape).hasMatch())
+        markAt = shape.indexOf(u'.');
+    else
+        return std::nullopt;
+    if (!shape.contains(u',') && pointsMayGroup(shape))
+        parts.written = kept;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const KeptChar& k = kept[i];
         if (i == markAt)
             parts.mark = KeptChar{parts.written ? u'.' : u',', k.from};
-        else if (k.c == u',')
-            break; // a second comma: nothing after it counts
         else if (isAsciiDigit(k.c))
             (markAt >= 0 && i > markAt ? parts.decimals : parts.units).append(k);
     }
+    if (parts.units.isEmpty() && parts.decimals.isEmpty())
+        return std::nullopt;
     return parts;
 }
 
@@ -130,11 +147,19 @@ qsizetype countBefore(const QList<KeptChar>& chars, int caret)
     return std::count_if(chars.cbegin(), chars.cend(), [caret](const KeptChar& k) { return k.from < caret; });
 }
 
-// A whole-franc field keeps every decimal typed, so that a fraction is refused rather than cut off; a
-// decimal field keeps two.
-AmountEdit regroup(const QString& proposed, int caret, AmountDecimals decimals)
+// The text a field keeps after an edit: an amount that reads regrouped, anything else as typed.
+AmountEdit regroup(const QString& proposed, int caret)
 {
-    AmountParts parts = amountParts(proposed);
+    const std::optional<AmountParts> read = readAmountParts(proposed);
+    if (!read) {
+        // Kept as typed, to be refused by the form's check: dropping what does not read would turn
+        // "1e9" into 19 or "5000-" into 5 000. Only the field's own grouping goes.
+        QString text = proposed;
+        const qsizetype spacesBefore = proposed.left(caret).count(QChar(0x202F));
+        text.remove(QChar(0x202F));
+        return {text, int(caret - spacesBefore)};
+    }
+    const AmountParts& parts = *read;
     // A minus stays in sight before the amount, to be refused by the check: dropped, it would turn
     // the amount typed into its opposite.
     const QString sign = parts.sign ? QStringLiteral("-") : QString();
@@ -143,8 +168,6 @@ AmountEdit regroup(const QString& proposed, int caret, AmountDecimals decimals)
         const QString text = sign + digitsOf(*parts.written);
         return {text, int(signBefore + countBefore(*parts.written, caret))};
     }
-    if (decimals == AmountDecimals::UpToTwo && parts.decimals.size() > 2)
-        parts.decimals.resize(2);
     qsizetype zeros = 0;
     QString text = sign + groupedIntegerPart(digitsOf(parts.units), &zeros);
     const qsizetype unitsBefore = countBefore(parts.units, caret);
@@ -186,21 +209,19 @@ protected:
 
 } // namespace
 
-std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret, AmountDecimals decimals)
+std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret)
 {
-    if (proposed.isEmpty())
+    // Blanks alone hold no amount: the field empties rather than hold what cannot be seen.
+    if (proposed.trimmed().isEmpty())
         return AmountEdit{};
-    return regroup(proposed, caret, decimals);
+    return regroup(proposed, caret);
 }
 
-AmountValidator::AmountValidator(AmountDecimals decimals, QObject* parent)
-    : QValidator(parent), m_decimals(decimals)
-{
-}
+AmountValidator::AmountValidator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State AmountValidator::validate(QString& input, int& pos) const
 {
-    const std::optional<AmountEdit> edit = regroupAmount(input, pos, m_decimals);
+    const std::optional<AmountEdit> edit = regroupAmount(input, pos);
     if (!edit)
         return Invalid;
     input = edit->text;
@@ -208,40 +229,39 @@ QValidator::State AmountValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-QString amountDigits(const QString& grouped)
-{
-    QString digits;
-    for (const QChar c : grouped) {
-        if (isAsciiDigit(c))
-            digits.append(c);
-    }
-    return digits;
-}
-
 bool hasCentimes(const QString& text)
 {
-    return hasFraction(amountParts(text));
+    const std::optional<AmountParts> parts = readAmountParts(text);
+    return parts && hasFraction(*parts);
 }
 
 std::optional<qint64> wholeAmount(const QString& text)
 {
-    const AmountParts parts = amountParts(text);
-    if (parts.sign || hasFraction(parts) || (parts.units.isEmpty() && parts.decimals.isEmpty()))
+    const std::optional<AmountParts> parts = readAmountParts(text);
+    if (!parts || parts->sign || hasFraction(*parts))
         return std::nullopt;
-    if (parts.units.isEmpty())
+    if (parts->units.isEmpty())
         return 0; // ",00"
     bool ok = false;
-    const qint64 value = digitsOf(parts.units).toLongLong(&ok);
+    const qint64 value = digitsOf(parts->units).toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    const std::optional<AmountParts> parts = readAmountParts(text);
+    if (!parts || parts->sign || parts->mark)
+        return std::nullopt;
+    return wholeAmount(text);
 }
 
 std::optional<core::format::Money> decimalAmount(const QString& text)
 {
-    const AmountParts parts = amountParts(text);
-    if (parts.sign || (parts.units.isEmpty() && parts.decimals.isEmpty()))
+    const std::optional<AmountParts> parts = readAmountParts(text);
+    if (!parts || parts->sign)
         return std::nullopt;
     const std::optional<core::format::Money> amount =
-        core::format::parseDecimalAmount(digitsOf(parts.units) + u'.' + digitsOf(parts.decimals));
+        core::format::parseDecimalAmount(digitsOf(parts->units) + u'.' + digitsOf(parts->decimals));
     if (amount && amount->isOutOfRange())
         return std::nullopt;
     return amount;
@@ -256,12 +276,27 @@ std::optional<core::format::Money> wholeFrancAmount(const QString& text)
     return amount.isOutOfRange() ? std::nullopt : std::optional<core::format::Money>(amount);
 }
 
+FieldRule notBelowZero()
+{
+    return rule(
+        [](const QString& text) {
+            const std::optional<AmountParts> parts = readAmountParts(text);
+            return !parts || !parts->sign;
+        },
+        belowZeroText());
+}
+
+QString belowZeroText()
+{
+    return QStringLiteral("Le montant ne peut pas être négatif.");
+}
+
 FieldRule aboveZero()
 {
     return rule(
         [](const QString& text) {
-            const AmountParts parts = amountParts(text);
-            if (parts.sign)
+            const std::optional<AmountParts> parts = readAmountParts(text);
+            if (parts && parts->sign)
                 return false;
             const std::optional<core::format::Money> amount = decimalAmount(text);
             return !amount || amount->hundredths() != 0;
@@ -285,16 +320,16 @@ QString wholeFrancsText()
         "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.");
 }
 
-AmountField::AmountField(AmountDecimals decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals)
+AmountField::AmountField(QWidget* parent) : QLineEdit(parent)
 {
-    install(this, decimals);
+    install(this);
 }
 
-void AmountField::install(QLineEdit* edit, AmountDecimals decimals)
+void AmountField::install(QLineEdit* edit)
 {
-    edit->setValidator(new AmountValidator(decimals, edit));
+    edit->setValidator(new AmountValidator(edit));
     edit->installEventFilter(new AmountDeleteKey(edit));
-    // A whole-franc field takes a separator too: "25000,00" is typed as it is pasted.
+    // The separator and decimals are typed as they are pasted: "25000,00".
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 

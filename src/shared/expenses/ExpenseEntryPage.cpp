@@ -74,7 +74,7 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
                                                       QStringLiteral("Ex: 50 000,00"),
                                                       QStringLiteral("money"), amountStyle, form);
     m_montantController->setObjectName(QStringLiteral("montantField"));
-    core::ui::AmountField::install(m_montantController->edit(), core::ui::AmountDecimals::UpToTwo);
+    core::ui::AmountField::install(m_montantController->edit());
     fields->addWidget(m_montantController);
     m_dateController = new core::ui::OutlinedField(QStringLiteral("Date de la Dépense"), QString(),
                                                    QStringLiteral("calendar_today"), style, form);
@@ -210,6 +210,7 @@ void ExpenseEntryPage::_ajouterDepense()
     core::ui::FormRules rules;
     rules.add(m_montantController, core::ui::textOf(m_montantController),
               {core::ui::required(QStringLiteral("Veuillez entrer le montant de la dépense")),
+               core::ui::notBelowZero(),
                core::ui::rule([](const QString& text) { return core::ui::decimalAmount(text).has_value(); },
                               QStringLiteral("Veuillez entrer un nombre valide"))});
     rules.add(m_dateController, core::ui::textOf(m_dateController),

@@ -78,7 +78,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     });
     m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
                                QStringLiteral("valeurField"));
-    core::ui::AmountField::install(m_valeurController->edit(), core::ui::AmountDecimals::None);
+    core::ui::AmountField::install(m_valeurController->edit());
     m_resumeController =
         new TextAreaField(QStringLiteral("Résumé"), QString(), QStringLiteral("description"), 4, this);
     m_resumeController->setObjectName(QStringLiteral("resumeField"));
