@@ -355,8 +355,7 @@ private slots:
         QVERIFY(form);
         QPointer<committee::EnregistrerReunionPage> guard(form);
         const QStringList typed{QStringLiteral("2024-03-05"), QStringLiteral("09:00"),
-                                QStringLiteral("08:00"), QStringLiteral("Budget"),
-                                QStringLiteral("12 personnes")};
+                                QStringLiteral("08:00"), QStringLiteral("Budget"), QStringLiteral("12")};
         ReunionsScreen::fill(form, typed);
         env.server().scriptNext(kEnregistrer,
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
@@ -377,7 +376,60 @@ private slots:
         ReunionsScreen::save(form);
         const auto again = env.waitForRequest(kEnregistrer);
         QVERIFY(again);
-        QCOMPARE(again->parts.at(4).content, QByteArray("12 personnes"));
+        QCOMPARE(again->parts.at(4).content, QByteArray("12"));
+    }
+
+    // The number of participants is read as a whole number and sent as its digits; any other text is
+    // refused under the field and in the form's snackbar, and nothing is sent.
+    void participantsMustBeAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("participants");
+        QTest::addColumn<QByteArray>("sent"); // empty: refused
+        QTest::newRow("whole") << QStringLiteral("12") << QByteArray("12");
+        QTest::newRow("none came") << QStringLiteral("0") << QByteArray("0");
+        QTest::newRow("grouped by thousands") << QStringLiteral(" 1 200 ") << QByteArray("1200");
+        QTest::newRow("letters, a comma and blanks") << QStringLiteral("12a,5 3") << QByteArray();
+        QTest::newRow("with a unit") << QStringLiteral("12 personnes") << QByteArray();
+        QTest::newRow("a fraction") << QStringLiteral("1,5") << QByteArray();
+        QTest::newRow("negative") << QStringLiteral("-3") << QByteArray();
+        QTest::newRow("blanks") << QStringLiteral("  ") << QByteArray();
+    }
+
+    void participantsMustBeAWholeNumber()
+    {
+        QFETCH(QString, participants);
+        QFETCH(QByteArray, sent);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, "[]"));
+        ReunionsScreen screen;
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        auto* form = screen.openForm();
+        QVERIFY(form);
+        const QStringList typed{QStringLiteral("2024-03-05"), QStringLiteral("09:00"),
+                                QStringLiteral("10:00"), QStringLiteral("Budget"), participants};
+        ReunionsScreen::fill(form, typed);
+        env.server().scriptNext(kEnregistrer,
+                                ScriptedReply::respond(200, R"({"success":false,"message":"Refusée."})"));
+        const int started = env.requestsStarted();
+        ReunionsScreen::save(form);
+        auto* field = form->findChild<core::ui::FilledTextField*>(QStringLiteral("participantsField"));
+        if (!sent.isEmpty()) {
+            const auto request = env.waitForRequest(kEnregistrer);
+            QVERIFY(request);
+            QCOMPARE(request->parts.at(4).content, sent);
+            QCOMPARE(field->errorText(), QString());
+            QTRY_COMPARE(ReunionsScreen::formSnackbar(form), QStringLiteral("Refusée."));
+            return;
+        }
+        const QString message = QStringLiteral("Veuillez entrer un nombre entier de participants.");
+        QCOMPARE(field->errorText(), message);
+        QCOMPARE(ReunionsScreen::formSnackbar(form), message);
+        PageDriver::settle();
+        QCOMPARE(env.requestsStarted(), started);
+        QCOMPARE(env.requestCount(kEnregistrer), 0);
+        QCOMPARE(ReunionsScreen::values(form), typed);
     }
 
     void checksBeforeSending()

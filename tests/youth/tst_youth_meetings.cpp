@@ -243,20 +243,21 @@ private slots:
     void participantsMustBeAWholeNumber_data()
     {
         QTest::addColumn<QString>("participants");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("whole") << QStringLiteral("12") << true;
-        QTest::newRow("none came") << QStringLiteral("0") << true;
-        QTest::newRow("words") << QStringLiteral("douze") << false;
-        QTest::newRow("with a unit") << QStringLiteral("12 personnes") << false;
-        QTest::newRow("a fraction") << QStringLiteral("1.5") << false;
-        QTest::newRow("negative") << QStringLiteral("-3") << false;
-        QTest::newRow("blanks") << QStringLiteral("  ") << false;
+        QTest::addColumn<QByteArray>("sent"); // empty: refused
+        QTest::newRow("whole") << QStringLiteral("12") << QByteArray("12");
+        QTest::newRow("none came") << QStringLiteral("0") << QByteArray("0");
+        QTest::newRow("grouped by thousands") << QStringLiteral(" 1 200 ") << QByteArray("1200");
+        QTest::newRow("words") << QStringLiteral("douze") << QByteArray();
+        QTest::newRow("with a unit") << QStringLiteral("12 personnes") << QByteArray();
+        QTest::newRow("a fraction") << QStringLiteral("1.5") << QByteArray();
+        QTest::newRow("negative") << QStringLiteral("-3") << QByteArray();
+        QTest::newRow("blanks") << QStringLiteral("  ") << QByteArray();
     }
 
     void participantsMustBeAWholeNumber()
     {
         QFETCH(QString, participants);
-        QFETCH(bool, sent);
+        QFETCH(QByteArray, sent);
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         env.server().scriptNext(kMeetings, reply(200, "[]"));
@@ -270,10 +271,10 @@ private slots:
         YouthMeetings::fill(form, typed);
         env.server().scriptNext(kSaveMeeting, reply(200, R"({"success":false,"message":"Refusée."})"));
         YouthMeetings::save(form);
-        if (sent) {
+        if (!sent.isEmpty()) {
             const auto request = env.waitForRequest(kSaveMeeting);
             QVERIFY(request);
-            QCOMPARE(request->parts.at(4).content, participants.toUtf8());
+            QCOMPARE(request->parts.at(4).content, sent);
             QTRY_COMPARE(form->snackbars()->currentMessage(), QStringLiteral("Refusée."));
             return;
         }

@@ -2,11 +2,11 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/backend/Json.h"
 #include "core/format/DateText.h"
 #include "core/platform/FilePicker.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -294,24 +293,24 @@ void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
         _showSnackbar(kReunionFormNoChurch, true);
         return;
     }
-    const reunions::NouvelleReunion reunion{m_date->text(),         m_debut->text(),        m_fin->text(),
-                                            m_ordre->toPlainText(), m_participants->text(), nomEglise};
+    reunions::NouvelleReunion reunion{m_date->text(),         m_debut->text(),        m_fin->text(),
+                                      m_ordre->toPlainText(), m_participants->text(), nomEglise};
     if (reunion.dateReunion.isEmpty() || reunion.heureDebut.isEmpty() || reunion.heureFin.isEmpty() ||
         reunion.ordreDuJour.isEmpty() || reunion.nombreParticipant.isEmpty()) {
         _showSnackbar(QStringLiteral("Veuillez remplir tous les champs obligatoires."), true);
         return;
     }
     m_participants->setErrorText(QString());
-    if (m_setup.family == Family::Youth) {
-        // A count that the backend would store as a number: text that is not one is refused, not sent.
-        const std::optional<qint64> count = core::intFromTextForm(QJsonValue(reunion.nombreParticipant));
-        if (!count || *count < 0) {
-            const QString message = QStringLiteral("Veuillez entrer un nombre entier de participants.");
-            m_participants->setErrorText(message);
-            _showSnackbar(message, true);
-            return;
-        }
+    // A count that the backend stores as a number: text that is not one is refused, not sent, and a
+    // count is sent as its digits ("1 200" as 1200).
+    const std::optional<qint64> count = core::ui::wholeNumber(reunion.nombreParticipant);
+    if (!count) {
+        const QString message = QStringLiteral("Veuillez entrer un nombre entier de participants.");
+        m_participants->setErrorText(message);
+        _showSnackbar(message, true);
+        return;
     }
+    reunion.nombreParticipant = QString::number(*count);
     setBusy(true);
     std::optional<core::FilePart> attachment;
     if (m_fichierPath) {

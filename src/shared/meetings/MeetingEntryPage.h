@@ -27,8 +27,7 @@ namespace shared {
 // What differs between the organisations' meeting entry forms.
 struct MeetingEntrySetup {
     // Local: a "Quitter" button beside the save button closes the dialog with no result. Youth: the
-    // save button stands alone, and the number of participants must read as a whole number before
-    // anything is sent.
+    // save button stands alone.
     Family family = Family::Local;
     ReunionEndpoints endpoints;
     QColor errorColor = core::theme::kFailure;
@@ -36,8 +35,9 @@ struct MeetingEntrySetup {
 };
 
 // The entry form of a new meeting, shown by the meeting list in its add dialog: day, times, agenda,
-// participants and an optional PDF attachment, sent as one multipart request. Its messages show in
-// a snackbar area of its own, inside the dialog. `onSaved` runs after each successful save.
+// participants and an optional PDF attachment, sent as one multipart request. The number of
+// participants must read as a whole number before anything is sent. Its messages show in a snackbar
+// area of its own, inside the dialog. `onSaved` runs after each successful save.
 class MeetingEntryPage : public QWidget {
     Q_OBJECT
 public:
