@@ -46,7 +46,7 @@ private:
 
 // A day picked in the date picker. `options` is read each time the picker opens, so that a range
 // that ends today moves with the day. The picker opens on the day the field shows ("yyyy-MM-dd" or
-// "dd/MM/yyyy"); on the options' first day when it shows none.
+// "dd/MM/yyyy"); when it shows none, on the options' initial day.
 class DateField : public PickerField {
     Q_OBJECT
 public:
