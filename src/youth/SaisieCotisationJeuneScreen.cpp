@@ -7,6 +7,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FlowLayout.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -146,6 +147,21 @@ void SelectionJeuneDialog::_filterJeunes()
     render();
 }
 
+void SelectionJeuneDialog::focusChosen(const std::optional<cotisations::Jeune>& chosen)
+{
+    QList<QWidget*> cards;
+    QWidget* chosenCard = nullptr;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        QWidget* card = m_cards->itemAt(i)->widget();
+        if (!card)
+            continue;
+        cards.append(card);
+        if (chosen && card->property("jeuneId").toLongLong() == chosen->id)
+            chosenCard = card;
+    }
+    core::ui::focusChosenEntry(cards, chosenCard);
+}
+
 void SelectionJeuneDialog::render()
 {
     while (m_cards->count() > 1) {
@@ -191,6 +207,7 @@ void SelectionJeuneDialog::render()
         id->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(id);
         row->addLayout(texts, 1);
+        card->setProperty("jeuneId", jeune.id);
         connect(card, &QPushButton::clicked, this, [this, jeune] { emit chosen(jeune); });
         m_cards->insertWidget(i, card);
     }
@@ -418,6 +435,7 @@ void SaisieCotisationJeuneScreen::_selectJeune()
 {
     auto* picker = new SelectionJeuneDialog(m_jeunes);
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, picker);
+    picker->focusChosen(m_selectedJeune);
     QPointer<SaisieCotisationJeuneScreen> self(this);
     connect(picker, &SelectionJeuneDialog::chosen, dialog, [self, dialog](const cotisations::Jeune& jeune) {
         if (self)

@@ -27,6 +27,7 @@
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
 #include "core/ui/WrappingText.h"
+#include "core/ui/YearPicker.h"
 
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
@@ -2057,6 +2058,136 @@ private slots:
         else
             QCOMPARE(pickedDay, QDate(2024, 3, 10));
         QCOMPARE(dismissed.count(), 1);
+    }
+
+    // Opened by Return, a date or time picker starts on what its field shows, whatever the page's
+    // options start on, so that Return at once keeps it; a field that shows none, or something that
+    // is not a day or a time, starts on the options' value. The day is brought into the range.
+    void pickerFieldsOpenOnTheShownValue_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("picked");
+        // The options start on 2024-03-10, within 2000-01-01 to 2101-01-01, and on 09:05.
+        QTest::newRow("day as sent") << false << "2023-11-28"
+                                     << "2023-11-28";
+        QTest::newRow("day as French") << false << "28/11/2023"
+                                       << "2023-11-28";
+        QTest::newRow("day with blanks") << false << " 2023-11-28 "
+                                         << "2023-11-28";
+        QTest::newRow("day before the range") << false << "1999-05-01"
+                                              << "2000-01-01";
+        QTest::newRow("no day") << false << ""
+                                << "2024-03-10";
+        QTest::newRow("long French day") << false << "28 novembre 2023"
+                                         << "2024-03-10";
+        QTest::newRow("impossible day") << false << "2023-02-30"
+                                        << "2024-03-10";
+        QTest::newRow("time") << true << "18:30"
+                              << "18:30:00";
+        QTest::newRow("time with seconds") << true << "07:45:00"
+                                           << "07:45:00";
+        QTest::newRow("no time") << true << ""
+                                 << "09:05:00";
+        QTest::newRow("impossible time") << true << "25:10"
+                                         << "09:05:00";
+    }
+    void pickerFieldsOpenOnTheShownValue()
+    {
+        QFETCH(bool, time);
+        QFETCH(QString, shown);
+        QFETCH(QString, picked);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* edit = new QLineEdit(home);
+        column->addWidget(edit);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        QString got;
+        if (time) {
+            auto* times = new core::ui::TimeField(edit, nullptr, [] {
+                core::ui::TimePickerOptions options;
+                options.initialTime = QTime(9, 5);
+                return options;
+            });
+            connect(times, &core::ui::TimeField::picked, this,
+                    [&](const QTime& t) { got = t.toString(Qt::ISODate); });
+        } else {
+            auto* dates = new core::ui::DateField(edit, nullptr, [] {
+                core::ui::DatePickerOptions options;
+                options.initialDate = QDate(2024, 3, 10);
+                return options;
+            });
+            connect(dates, &core::ui::DateField::picked, this,
+                    [&](const QDate& d) { got = d.toString(Qt::ISODate); });
+        }
+        edit->setText(shown);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(driver.dialog());
+        // The keys are on the value itself, not on a button of the picker.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QWidget* value = time ? static_cast<QWidget*>(driver.find<core::ui::TimePicker>()->timeEdit())
+                              : static_cast<QWidget*>(driver.find<core::ui::DatePicker>()->calendar());
+        QVERIFY2(focus == value || value->isAncestorOf(focus), qPrintable(focus->objectName()));
+        QTest::keyClick(focus, Qt::Key_Return);
+        PageDriver::settle();
+        QTRY_VERIFY(!driver.dialog());
+        QCOMPARE(got, picked);
+    }
+
+    // The year grid opens with the keys on the year selected, scrolled into view, else on this year,
+    // else on its first year: Return at once picks that year.
+    void yearPickerOpensOnTheSelectedYear_data()
+    {
+        const int now = QDate::currentDate().year();
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("picked");
+        QTest::newRow("selected, first") << now - 10 << now + 5 << now - 10 << now - 10;
+        QTest::newRow("selected, this year") << now - 10 << now + 5 << now << now;
+        QTest::newRow("selected, last of a long list") << now - 80 << now + 5 << now + 5 << now + 5;
+        QTest::newRow("none selected") << now - 10 << now + 5 << 0 << now;
+        QTest::newRow("selected out of the range") << now - 10 << now + 5 << now + 40 << now;
+        QTest::newRow("none, this year out of the range") << now + 1 << now + 9 << 0 << now + 1;
+    }
+    void yearPickerOpensOnTheSelectedYear()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, selected);
+        QFETCH(int, picked);
+        PageDriver driver(new QWidget, {800, 600});
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        core::ui::YearPickerOptions options;
+        options.firstYear = first;
+        options.lastYear = last;
+        options.selectedYear = selected;
+        options.size = QSize(280, 300);
+        std::optional<int> got;
+        core::ui::showYearPicker(driver.window(), options, [&](std::optional<int> year) { got = year; });
+        PageDriver::settle();
+        auto* picker = driver.find<core::ui::YearPicker>();
+        QVERIFY(picker);
+        QPushButton* button = picker->yearButton(picked);
+        QCOMPARE(QApplication::focusWidget(), button);
+        const QWidget* viewport = picker->findChild<QScrollArea*>()->viewport();
+        const QRect inView(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        QVERIFY2(viewport->rect().contains(inView), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(inView.x())
+                                                                   .arg(inView.y())
+                                                                   .arg(inView.width())
+                                                                   .arg(inView.height())));
+        QTest::keyClick(button, Qt::Key_Return);
+        PageDriver::settle();
+        QTRY_VERIFY(!driver.dialog());
+        QCOMPARE(got, std::optional<int>(picked));
     }
 
     // A chart view starts with a chart of its own; the chart put in its place must not outlive it.

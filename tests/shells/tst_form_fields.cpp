@@ -115,6 +115,20 @@ QWidget* makePage(const QString& name)
     return nullptr;
 }
 
+// The list a page's own picker offers, where the page reads one: the youth picker needs two youths
+// to move from the first to another.
+void scriptPickerLists(TestEnv& env, const QString& page)
+{
+    if (page != QLatin1String("youth dues entry"))
+        return;
+    env.server().scriptNext(QStringLiteral("YULMARO/lister_jeunes_yulmaro.php"),
+                            standin::ScriptedReply::respond(
+                                200,
+                                R"({"success":true,"jeunes":[)"
+                                R"({"ID_JEUNE":11,"nom":"Kouassi","prenom":"Ange","eglise_locale":"E"},)"
+                                R"({"ID_JEUNE":13,"nom":"Bakou","prenom":"Esther","eglise_locale":"E"}]})"));
+}
+
 // The line edit of the field of that name: the field itself, or the one it holds.
 QLineEdit* lineOf(QWidget* field)
 {
@@ -167,6 +181,51 @@ void closePicker(const PageDriver& driver)
     PageDriver::settle();
 }
 
+// What the open picker would pick now: the day or time it shows, else the entry with the focus.
+QString pickerValue(const PageDriver& driver)
+{
+    QWidget* content = driver.dialog() ? driver.dialog()->content() : nullptr;
+    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
+        return date->selectedDate().toString(Qt::ISODate);
+    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
+        return wheel->selectedDate().toString(Qt::ISODate);
+    if (auto* time = qobject_cast<core::ui::TimePicker*>(content))
+        return time->selectedTime().toString(Qt::ISODate);
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() + u'|' + focus->accessibleName() + u'|' +
+                       QString::number(quintptr(focus))
+                 : QString();
+}
+
+// Moves the open picker off the value it opened on by the keys alone: an arrow for a day or a time
+// (the first that moves it; a wheel or a range may stop one), Tab for an entry of a list.
+void moveInPicker(const PageDriver& driver, Picker picker)
+{
+    const QString start = pickerValue(driver);
+    const QList<Qt::Key> keys = picker == Picker::Other
+                                    ? QList<Qt::Key>{Qt::Key_Tab}
+                                    : QList<Qt::Key>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right};
+    for (Qt::Key key : keys) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        PageDriver::settle();
+        if (pickerValue(driver) != start)
+            return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no key moves the picker off ") + start));
+}
+
+// Return on what has the focus in the open picker picks it and closes the picker.
+void pickByReturn(const PageDriver& driver)
+{
+    QVERIFY(driver.dialog());
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY(driver.dialog()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PageDriver::settle();
+    QTRY_VERIFY(!driver.dialog());
+}
+
 void activate(PageDriver& driver)
 {
     QApplication::setActiveWindow(driver.window());
@@ -179,8 +238,9 @@ class FormFieldsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A date or time field opens its picker on a click on its text, a click on its icon, and on
-    // Return or Space while it has the focus; Return in the picker then picks.
+    // A date, time or page's own picker field opens its picker on a click on its text, a click on its
+    // icon, and on Return or Space while it has the focus; the picker opens on the field's value, so
+    // that Return at once keeps it.
     void pickerFieldsOpenOnEveryGesture_data()
     {
         QTest::addColumn<QString>("page");
@@ -245,6 +305,7 @@ private slots:
         TestEnv env;
         signInFamily(env, page.contains(QStringLiteral("youth")) ? QStringLiteral("YULMARO")
                                                                  : QStringLiteral("ULMARO"));
+        scriptPickerLists(env, page);
         QWidget* built = makePage(page);
         QVERIFY2(built, qPrintable(page));
         PageDriver driver(built, {1400, 900});
@@ -271,21 +332,44 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Space);
             PageDriver::settle();
             QVERIFY2(pickerShown(driver, Picker(picker)), qPrintable(gesture));
-            if (gesture != QLatin1String("return") || Picker(picker) == Picker::Other) {
+            if (gesture != QLatin1String("return")) {
                 closePicker(driver);
                 continue;
             }
-            // Opened by the keys, the picker is on its value: Return again takes it into the field.
+            // Opened by the keys, the picker is on the field's value: Return again keeps it (an
+            // empty field takes what the picker starts on). Moved on by a key and picked, the new
+            // value is the one the next opening starts on.
             auto* field = edit->findChild<core::ui::PickerField*>();
             QVERIFY(field);
             QSignalSpy dismissed(field, &core::ui::PickerField::dismissed);
-            QVERIFY(QApplication::focusWidget());
-            QVERIFY(driver.dialog()->isAncestorOf(QApplication::focusWidget()));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            PageDriver::settle();
-            QTRY_VERIFY(!driver.dialog());
+            const QString shown = edit->text();
+            pickByReturn(driver);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(dismissed.count(), 0);
             QVERIFY(!edit->text().isEmpty());
+            if (!shown.isEmpty())
+                QCOMPARE(edit->text(), shown);
+            QVERIFY(env.waitUntilQuiet());
+            const QString kept = edit->text();
+            for (const bool move : {true, false}) {
+                edit->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(edit, Qt::Key_Return);
+                PageDriver::settle();
+                QVERIFY(pickerShown(driver, Picker(picker)));
+                if (move)
+                    moveInPicker(driver, Picker(picker));
+                const QString before = edit->text();
+                pickByReturn(driver);
+                if (QTest::currentTestFailed())
+                    return;
+                QVERIFY(env.waitUntilQuiet());
+                if (move)
+                    QVERIFY2(edit->text() != kept, qPrintable(edit->text()));
+                else
+                    QCOMPARE(edit->text(), before);
+            }
+            QCOMPARE(dismissed.count(), 0);
         }
     }
 

@@ -654,8 +654,9 @@ private slots:
                  first.nom + QLatin1Char(' ') + first.prenom);
     }
 
-    // By the keys alone: Return opens the list on its search, Tab goes down to the first youth found
-    // (the cards are made after "Annuler"), Return picks it.
+    // By the keys alone: Return opens the list on its first youth (none is chosen yet), Shift+Tab goes
+    // up to the search, Tab down to the first youth found, Return picks it. Opened again, the list
+    // starts on the youth chosen, so that Return at once keeps it.
     void entryPicksAYouthByKeyboard()
     {
         TestEnv env;
@@ -668,16 +669,34 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         auto* picker = p.find<youth::SelectionJeuneDialog>();
         QVERIFY(picker);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kou"));
+        const youth::cotisations::Jeune listedFirst = picker->shownJeunes().first();
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(),
+                 listedFirst.nom + QLatin1Char(' ') + listedFirst.prenom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bakou"));
         PageDriver::settle(); // the cards found show once the events have run
-        const youth::cotisations::Jeune first = picker->shownJeunes().first();
+        const youth::cotisations::Jeune found = picker->shownJeunes().first();
+        QVERIFY(found.id != listedFirst.id);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         PageDriver::settle();
         QVERIFY(entry->selectedJeune());
-        QCOMPARE(entry->selectedJeune()->id, first.id);
+        QCOMPARE(entry->selectedJeune()->id, found.id);
+
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        picker = p.find<youth::SelectionJeuneDialog>();
+        QVERIFY(picker);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), found.nom + QLatin1Char(' ') + found.prenom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(!p.find<youth::SelectionJeuneDialog>());
+        QCOMPARE(entry->selectedJeune()->id, found.id);
     }
 
     void entryChecksBeforeAdding_data()

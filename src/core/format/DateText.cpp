@@ -70,6 +70,14 @@ std::optional<QDate> parseFrenchDate(const QString& text)
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
+std::optional<QDate> parseFieldDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (const std::optional<QDate> wire = parseWireDate(trimmed))
+        return wire;
+    return parseFrenchDate(trimmed);
+}
+
 QString frenchWeekday(const QDate& day)
 {
     return QLocale(QLocale::French, QLocale::France).dayName(day.dayOfWeek()).toLower();

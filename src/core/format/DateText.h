@@ -27,6 +27,9 @@ QString frenchDateTime(const QDateTime& moment);
 
 // "dd/MM/yyyy" read strictly: two-digit day and month, four-digit year, a real day, nothing more.
 std::optional<QDate> parseFrenchDate(const QString& text);
+// The day a date field shows, written either way above ("2024-03-05" or "05/03/2024"), spaces
+// around it aside; none for any other text.
+std::optional<QDate> parseFieldDate(const QString& text);
 
 // The French name of a day's weekday, in lower case: "dimanche".
 QString frenchWeekday(const QDate& day);

@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace core::ui {
 
@@ -146,6 +148,31 @@ bool focusFirstField(QWidget* area, bool orButton)
     if (placed)
         new FirstFieldWatch(area, QApplication::focusWidget());
     return placed;
+}
+
+void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen)
+{
+    QWidget* entry = chosen;
+    for (qsizetype i = 0; !entry && i < entries.size(); ++i)
+        entry = entries.at(i);
+    if (!entry)
+        return;
+    entry->setFocus(Qt::OtherFocusReason);
+    // The list may be laid out only once the dialog has been shown: it is brought into view now and
+    // again when the events have run, unless the focus has moved on.
+    const auto bringIntoView = [entry] {
+        for (QWidget* at = entry->parentWidget(); at; at = at->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(at)) {
+                scroll->ensureWidgetVisible(entry);
+                return;
+            }
+    };
+    bringIntoView();
+    QPointer<QWidget> held(entry);
+    QTimer::singleShot(0, entry, [held, bringIntoView] {
+        if (held && held->hasFocus())
+            bringIntoView();
+    });
 }
 
 bool isConfirmKey(const QKeyEvent* event)

@@ -21,6 +21,11 @@ QList<QWidget*> tabOrder(const QWidget* area);
 // that field, unless the focus has moved since. False when nothing in `area` could take the focus.
 bool focusFirstField(QWidget* area, bool orButton);
 
+// Opens a list to pick from (years, people) with the keyboard on `chosen`, the entry of the value its
+// field holds, or on the first of `entries` when the field holds none of them (`chosen` null), and
+// scrolls it into view: Return at once keeps what the field shows, and Tab moves on from there.
+void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen);
+
 // Return, or Enter on the keypad, with no other modifier: the key that confirms what has the focus.
 bool isConfirmKey(const QKeyEvent* event);
 

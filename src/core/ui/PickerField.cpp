@@ -1,5 +1,6 @@
 #include "core/ui/PickerField.h"
 
+#include "core/format/DateText.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/FocusRules.h"
 
@@ -84,7 +85,11 @@ DateField::DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOpt
 void DateField::open()
 {
     QPointer<DateField> self(this);
-    showDatePicker(edit(), m_options ? m_options() : DatePickerOptions{}, [self](std::optional<QDate> day) {
+    DatePickerOptions options = m_options ? m_options() : DatePickerOptions{};
+    // The picker opens on the day the field shows, whatever day the page would start it on.
+    if (const std::optional<QDate> shown = format::parseFieldDate(edit()->text()))
+        options.initialDate = *shown;
+    showDatePicker(edit(), options, [self](std::optional<QDate> day) {
         if (self && day)
             emit self->picked(*day);
         else if (self)
@@ -100,7 +105,10 @@ TimeField::TimeField(QLineEdit* edit, QWidget* face, std::function<TimePickerOpt
 void TimeField::open()
 {
     QPointer<TimeField> self(this);
-    showTimePicker(edit(), m_options ? m_options() : TimePickerOptions{}, [self](std::optional<QTime> time) {
+    TimePickerOptions options = m_options ? m_options() : TimePickerOptions{};
+    if (const std::optional<QTime> shown = parseTimeOfDay(edit()->text()))
+        options.initialTime = *shown;
+    showTimePicker(edit(), options, [self](std::optional<QTime> time) {
         if (self && time)
             emit self->picked(*time);
         else if (self)

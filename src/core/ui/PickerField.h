@@ -44,8 +44,9 @@ private:
     QPointer<QWidget> m_face;
 };
 
-// A day picked in the date picker. `options` is read each time the picker opens, so that its first
-// day follows what the field holds and a range that ends today moves with the day.
+// A day picked in the date picker. `options` is read each time the picker opens, so that a range
+// that ends today moves with the day. The picker opens on the day the field shows ("yyyy-MM-dd" or
+// "dd/MM/yyyy"); when it shows none, on the options' initial day.
 class DateField : public PickerField {
     Q_OBJECT
 public:
@@ -60,7 +61,8 @@ private:
     std::function<DatePickerOptions()> m_options;
 };
 
-// A time of day picked in the time picker, the same way.
+// A time of day picked in the time picker, the same way: it opens on the time the field shows
+// ("HH:mm" or "HH:mm:ss").
 class TimeField : public PickerField {
     Q_OBJECT
 public:
@@ -75,7 +77,8 @@ private:
 };
 
 // A field filled by a picker of the page's own (a year, a person from a list): `show` opens it, on
-// the same click and keys as a date.
+// the same click and keys as a date. Like the kit's pickers, the page's opens with the keyboard on
+// the field's value (focusChosenEntry), so that Return at once keeps it.
 class CustomPickerField : public PickerField {
     Q_OBJECT
 public:

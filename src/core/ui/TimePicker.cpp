@@ -24,6 +24,17 @@ QString frenchTimeOfDay(const QTime& time)
     return time.toString(QStringLiteral("HH:mm"));
 }
 
+std::optional<QTime> parseTimeOfDay(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString& shape : {QStringLiteral("HH:mm"), QStringLiteral("HH:mm:ss")}) {
+        const QTime time = QTime::fromString(trimmed, shape);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
 TimePicker::TimePicker(const TimePickerOptions& options, QWidget* parent) : QFrame(parent), m_options(options)
 {
     setObjectName(QStringLiteral("timePicker"));
@@ -125,8 +136,12 @@ OverlayDialog* showTimePicker(QWidget* anyWidgetOfWindow, const TimePickerOption
 {
     DialogOptions dialogOptions;
     dialogOptions.barrierDismissible = options.barrierDismissible;
-    return showPickerDialog<QTime>(anyWidgetOfWindow, new TimePicker(options), dialogOptions,
-                                   std::move(onClosed));
+    auto* picker = new TimePicker(options);
+    OverlayDialog* dialog =
+        showPickerDialog<QTime>(anyWidgetOfWindow, picker, dialogOptions, std::move(onClosed));
+    // The keys start on the time shown, where Return picks it, whatever the dialog would choose.
+    picker->timeEdit()->setFocus(Qt::OtherFocusReason);
+    return dialog;
 }
 
 } // namespace core::ui

@@ -54,6 +54,9 @@ private:
 
 // A time of day as the French locale writes it: "09:05", "18:30".
 QString frenchTimeOfDay(const QTime& time);
+// The time of day a time field shows, "HH:mm" or "HH:mm:ss" as the requests send it, spaces around
+// it aside; none for any other text.
+std::optional<QTime> parseTimeOfDay(const QString& text);
 
 // Shows the picker over the window of `anyWidgetOfWindow`; `onClosed` gets the picked time, or none
 // when the user cancelled or clicked beside the dialog.

@@ -1,9 +1,11 @@
 #include "core/ui/YearPicker.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -89,6 +91,12 @@ OverlayDialog* showYearPicker(QWidget* anyWidgetOfWindow, const YearPickerOption
                                                                       : std::nullopt);
         });
     QObject::connect(picker, &YearPicker::picked, dialog, [dialog](int year) { dialog->finish(year); });
+    // The keys start on the year chosen, where Return keeps it; without one, on this year.
+    QList<QWidget*> buttons;
+    for (int year : picker->years())
+        buttons.append(picker->yearButton(year));
+    QPushButton* chosen = picker->yearButton(options.selectedYear);
+    focusChosenEntry(buttons, chosen ? chosen : picker->yearButton(QDate::currentDate().year()));
     return dialog;
 }
 

@@ -42,8 +42,9 @@ private:
     YearPickerOptions m_options;
 };
 
-// Shows the picker over the window of `anyWidgetOfWindow`; `onClosed` gets the year picked, or none
-// when the dialog was closed another way.
+// Shows the picker over the window of `anyWidgetOfWindow`, the keyboard on the selected year (when
+// none in the range is, on the current year, else on the first); `onClosed` gets the year picked, or
+// none when the dialog was closed another way.
 OverlayDialog* showYearPicker(QWidget* anyWidgetOfWindow, const YearPickerOptions& options,
                               std::function<void(std::optional<int>)> onClosed);
 

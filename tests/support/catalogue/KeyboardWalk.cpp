@@ -1,7 +1,10 @@
 #include "catalogue/KeyboardWalk.h"
 
 #include "core/platform/ImagePicker.h"
+#include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/TimePicker.h"
+#include "core/ui/YearPicker.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -273,6 +276,172 @@ QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
     return visited;
 }
 
+// Opens the picker of `picker` by Return (or Space): true when a dialog opened.
+bool openPickerByKeys(QWidget* window, QLineEdit* picker)
+{
+    const qsizetype before = openDialogCount(window);
+    picker->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    if (openDialogCount(window) == before && picker) {
+        picker->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Space);
+    }
+    return openDialogCount(window) > before;
+}
+
+// Where the picker just opened puts the keys, for a field that shows nothing: a date picker on
+// today (brought into its range), a year grid on this year. Empty when it does, or when the picker
+// is of another kind.
+QString emptyFieldStartFault(QWidget* window)
+{
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    QWidget* content = dialogs.isEmpty() ? nullptr : dialogs.last()->content();
+    if (!content)
+        return QString();
+    const QDate today = QDate::currentDate();
+    const auto dayFault = [&today](const QDate& shown, const QDate& first, const QDate& last) {
+        const QDate expected = qBound(first, today, last);
+        return shown == expected ? QString()
+                                 : QStringLiteral("empty, its date picker opens on %1, not on %2")
+                                       .arg(shown.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+    };
+    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
+        return dayFault(date->selectedDate(), date->firstDate(), date->lastDate());
+    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
+        return dayFault(wheel->selectedDate(), wheel->firstDate(), wheel->lastDate());
+    auto* years = qobject_cast<core::ui::YearPicker*>(content);
+    if (!years)
+        years = content->findChild<core::ui::YearPicker*>();
+    if (years && years->years().contains(today.year()) &&
+        QApplication::focusWidget() != years->yearButton(today.year())) {
+        const QWidget* focus = QApplication::focusWidget();
+        return QStringLiteral("empty, its year picker opens with the focus on %1, not on %2")
+            .arg(focus ? focus->objectName() : QStringLiteral("nothing"),
+                 QStringLiteral("year%1").arg(today.year()));
+    }
+    return QString();
+}
+
+// The picker open on top of the window.
+QWidget* openPicker(QWidget* window)
+{
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    return dialogs.isEmpty() ? nullptr : dialogs.last()->content();
+}
+
+// What the open picker would pick now: the day or time it shows, else the control with the focus.
+QString pickerChoice(QWidget* window)
+{
+    QWidget* content = openPicker(window);
+    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
+        return date->selectedDate().toString(Qt::ISODate);
+    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
+        return wheel->selectedDate().toString(Qt::ISODate);
+    if (auto* time = qobject_cast<core::ui::TimePicker*>(content))
+        return time->selectedTime().toString(Qt::ISODate);
+    return QString::number(quintptr(QApplication::focusWidget()));
+}
+
+// Moves the open picker off what it opened on by one key: an arrow for a day or a time (the first
+// that moves it: a range or a wheel's end may stop one), Tab for a year or an entry of a list.
+// Returns the key that brings it back, or none when no key moved it.
+std::optional<Qt::Key> moveOffStart(QWidget* window)
+{
+    QWidget* content = openPicker(window);
+    const bool arrows = qobject_cast<core::ui::DatePicker*>(content) ||
+                        qobject_cast<core::ui::WheelDatePicker*>(content) ||
+                        qobject_cast<core::ui::TimePicker*>(content);
+    const QList<std::pair<Qt::Key, Qt::Key>> moves =
+        arrows ? QList<std::pair<Qt::Key, Qt::Key>>{{Qt::Key_Left, Qt::Key_Right},
+                                                    {Qt::Key_Up, Qt::Key_Down},
+                                                    {Qt::Key_Right, Qt::Key_Left},
+                                                    {Qt::Key_Down, Qt::Key_Up}}
+               : QList<std::pair<Qt::Key, Qt::Key>>{{Qt::Key_Tab, Qt::Key_Backtab}};
+    const QString start = pickerChoice(window);
+    for (const auto& [away, back] : moves) {
+        press(window, away);
+        if (!openPicker(window))
+            return std::nullopt;
+        if (pickerChoice(window) != start)
+            return back;
+    }
+    return std::nullopt;
+}
+
+// Opens the picker of `picker` by the keys and picks at once by Return: every picker opens with the
+// keys on its field's value, so the field keeps what it showed; an empty one takes what the picker
+// starts on (today, this year, the first of a list), and a second opening then keeps that. Moved
+// off by a key and picked, the field's new value is again the one the next opening starts on; the
+// opposite key then brings the field back. A picker that Return at once does not close is chosen in
+// by Tab and Return, so that the form can go on.
+void pickAtOnce(QWidget* window, QWidget* form, QLineEdit* picker, QList<KeyboardFault>& faults)
+{
+    const QString name = nameOf(picker, form);
+    const qsizetype before = openDialogCount(window);
+    QPointer<QLineEdit> field(picker);
+    const auto fault = [&faults, &name](const QString& detail) {
+        faults.append({QStringLiteral("picker"), name, detail});
+    };
+    const auto keptAtOnce =
+        QStringLiteral("opened by Return and picked at once, it turns \"%1\" into \"%2\"");
+    for (int opening = 0; opening < 2; ++opening) {
+        const QString shown = field->text();
+        if (!openPickerByKeys(window, field)) {
+            fault(QStringLiteral("neither Return nor Space opens its picker"));
+            return;
+        }
+        if (shown.isEmpty())
+            if (const QString start = emptyFieldStartFault(window); !start.isEmpty())
+                fault(start);
+        press(window, Qt::Key_Return);
+        if (openDialogCount(window) > before) {
+            fault(QStringLiteral("Return at once picks nothing: the picker does not open on a choice"));
+            press(window, Qt::Key_Tab);
+            press(window, Qt::Key_Return);
+            closeDialogsPast(window, before);
+            return;
+        }
+        if (!field || !field->isVisible())
+            return;
+        if (!shown.isEmpty() && field->text() != shown) {
+            fault(keptAtOnce.arg(shown, field->text()));
+            return;
+        }
+        if (field->text().isEmpty()) {
+            fault(QStringLiteral("empty, Return at once in its picker leaves it empty"));
+            return;
+        }
+        if (!shown.isEmpty())
+            break;
+    }
+
+    const QString kept = field->text();
+    if (!openPickerByKeys(window, field))
+        return;
+    const std::optional<Qt::Key> back = moveOffStart(window);
+    press(window, Qt::Key_Return);
+    closeDialogsPast(window, before);
+    // A key that left the picker on no choice ("Annuler" after the only entry) changes nothing.
+    if (!back || !field || !field->isVisible() || field->text() == kept || field->text().isEmpty())
+        return;
+    const QString moved = field->text();
+    if (!openPickerByKeys(window, field))
+        return;
+    press(window, Qt::Key_Return);
+    closeDialogsPast(window, before);
+    if (!field)
+        return;
+    if (field->text() != moved) {
+        fault(keptAtOnce.arg(moved, field->text()));
+        return;
+    }
+    if (!openPickerByKeys(window, field))
+        return;
+    press(window, *back);
+    press(window, Qt::Key_Return);
+    closeDialogsPast(window, before);
+}
+
 } // namespace
 
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form)
@@ -305,30 +474,11 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         faults.append({QStringLiteral("tab"), nameOf(controls.save, form),
                        QStringLiteral("Tab does not reach the save button")});
 
-    // Return or Space on each picker field opens its picker; the keys then choose in it.
+    // Return or Space on each picker field opens its picker; the keys then choose in it, and Return at
+    // once keeps what the field shows.
     for (const QPointer<QLineEdit>& picker : controls.pickers) {
-        if (!held || !picker || !picker->isVisible())
-            continue;
-        const qsizetype before = openDialogCount(window);
-        picker->setFocus(Qt::TabFocusReason);
-        press(window, Qt::Key_Return);
-        if (openDialogCount(window) == before) {
-            picker->setFocus(Qt::TabFocusReason);
-            press(window, Qt::Key_Space);
-        }
-        if (openDialogCount(window) == before) {
-            faults.append({QStringLiteral("picker"), nameOf(picker, form),
-                           QStringLiteral("neither Return nor Space opens its picker")});
-            continue;
-        }
-        // Return takes what the picker shows, when the picker lets the keys choose. A picker that
-        // opens on a search (a person from a list) takes the first choice after it, by Tab.
-        press(window, Qt::Key_Return);
-        if (openDialogCount(window) > before) {
-            press(window, Qt::Key_Tab);
-            press(window, Qt::Key_Return);
-        }
-        closeDialogsPast(window, before);
+        if (held && picker && picker->isVisible())
+            pickAtOnce(window, form, picker, faults);
     }
 
     // Filled by typing, chosen by the arrow keys, saved by Return on the save button.
