@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,6 +110,11 @@ public:
     // The next request to relativePath ("connexion.php") gets this reply instead of the real one;
     // several scripted replies are used in order.
     void scriptNext(const QString& relativePath, const ScriptedReply& reply);
+    // While set, every request that writes (any method but GET and HEAD) gets this reply, whatever
+    // its route, after the replies scripted for its route; none lets the writes through again.
+    // `which`, when given, names the routes that write: a read sent by POST is served as before.
+    void answerEveryWrite(std::optional<ScriptedReply> reply,
+                          std::function<bool(const QString& relativePath)> which = {});
 
     // The next request to relativePath is held once it has arrived: recorded, its scripted reply (if
     // any) taken, but not answered until release(). Lets a test decide the order in which replies

@@ -340,31 +340,24 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
     style.evenRowBackground = QColor(0xFFF8F9FA);
     style.oddRowBackground = Qt::white;
     style.footerFont = theme::font(kPoppins, 12);
-    m_table->setTableStyle(style);
     const qreal large = 1.2;
     const Qt::Alignment centred = Qt::AlignCenter;
-    // A text column never gets narrower than its heading (the date column than a date): a longer
-    // value ends with "…" and shows whole in its tooltip, and a narrower window scrolls the table
-    // sideways rather than crush the columns.
-    const QFontMetrics visiteurHeadingMetrics(style.headingFont);
-    const QFontMetrics visiteurCellMetrics(style.cellFont);
-    const auto textColumn = [&](const QString& heading, qreal flex, const QString& longest = QString()) {
-        core::ui::TableColumn tc{heading, flex};
-        tc.minimumWidth = qMax(visiteurHeadingMetrics.horizontalAdvance(heading),
-                               visiteurCellMetrics.horizontalAdvance(longest)) +
-                          2;
-        return tc;
-    };
-    m_table->setColumns({
-        textColumn(QStringLiteral("Nom & Prénom"), large),
-        textColumn(QStringLiteral("Date Visite"), 1, QStringLiteral("00/00/0000")),
-        textColumn(QStringLiteral("Provenance"), 1),
-        textColumn(QStringLiteral("Contact"), 1),
-        textColumn(QStringLiteral("Lieu Habitation"), 1),
+    QList<core::ui::TableColumn> visiteurColumns{
+        {QStringLiteral("Nom & Prénom"), large},
+        {QStringLiteral("Date Visite"), 1},
+        {QStringLiteral("Provenance"), 1},
+        {QStringLiteral("Contact"), 1},
+        {QStringLiteral("Lieu Habitation"), 1},
         {QStringLiteral("Sexe"), 0, 80},
         {QStringLiteral("Chrétien"), 0, 80, centred},
         {QStringLiteral("Actions"), 0, 80, centred},
-    });
+    };
+    // The text columns give way before the delete buttons go out of sight, down to their "…" (the
+    // whole value is in its tooltip): beside the menu of an 800-px window the three fixed columns of
+    // 80 leave them little. Only a page narrower still scrolls the table sideways.
+    core::ui::giveWayBeforeFixedColumns(visiteurColumns, style, 12);
+    m_table->setTableStyle(style);
+    m_table->setColumns(visiteurColumns);
     m_table->setRowsPerPage(10);
     m_table->setCellWidgetFactory([this](int row, int column, QWidget* parent) -> QWidget* {
         if (column != VisiteurDataSource::Actions || !m_visiteurDataSource->visiteurs().value(row).hasId)

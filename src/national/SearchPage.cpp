@@ -302,8 +302,10 @@ QWidget* SearchPage::card(const SearchResult& result)
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    QLabel* name = core::ui::plainLabel(result.nom + QStringLiteral(" ") + result.prenom,
-                                        theme::font(theme::kPoppins, 16, QFont::Bold), theme::kGrey900, card);
+    // A name longer than the card is wide ends with "…", as the lines under it.
+    QLabel* name =
+        core::ui::elidedLabel(result.nom + QStringLiteral(" ") + result.prenom,
+                              theme::font(theme::kPoppins, 16, QFont::Bold), theme::kGrey900, card);
     name->setObjectName(QStringLiteral("resultName"));
     column->addWidget(name);
     const auto line = [&](const QString& icon, const QString& text, const QString& objectName) {

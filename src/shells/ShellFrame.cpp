@@ -192,8 +192,7 @@ void ShellFrame::_loadEgliseLocale()
         core::diag(m_look.churchReadLine + m_nomEglise.value_or(QStringLiteral("null")));
     if (m_pages) {
         // Built already: the pages that take the church are told it.
-        if (m_nomEglise)
-            m_churchLabel->setText(*m_nomEglise);
+        m_churchLabel->setText(churchHeading());
         // Read now: a session without a church is told so, never kept waiting for one.
         const core::SessionChurch church = core::SessionChurch::fromSession(m_nomEglise);
         for (int index = 0; index < int(m_table.size()); ++index) {
@@ -202,9 +201,18 @@ void ShellFrame::_loadEgliseLocale()
         }
         return;
     }
-    m_churchLabel->setText(m_nomEglise.value_or(QString()));
+    m_churchLabel->setText(churchHeading());
     buildPages(core::SessionChurch::fromSession(m_nomEglise));
     refresh();
+}
+
+QString ShellFrame::churchHeading() const
+{
+    // A session without a church, or with a blank one, keeps the header's own words rather than
+    // leave it empty.
+    if (m_nomEglise && !m_nomEglise->trimmed().isEmpty())
+        return *m_nomEglise;
+    return m_look.churchPlaceholder;
 }
 
 void ShellFrame::buildPages(const core::SessionChurch& church)

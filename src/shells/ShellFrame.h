@@ -138,6 +138,8 @@ private:
                                         QWidget* parent);
     void _onTreasurySubItemTapped(int index, QWidget* dialogContent);
 
+    // The menu header's text: the session's church, or the look's placeholder without one.
+    QString churchHeading() const;
     void buildPages(const core::SessionChurch& church);
     void refresh();
     void placeShadows();

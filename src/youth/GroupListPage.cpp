@@ -10,6 +10,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -158,9 +159,10 @@ void GroupListPage::refresh()
         auto* icon = new QLabel(card);
         icon->setPixmap(theme::iconPixmap(QStringLiteral("group"), 28, theme::kIndigo, devicePixelRatioF()));
         row->addWidget(icon);
+        // A long name ends with "…" before the bin, which stays in the card.
         auto* name =
-            core::ui::plainLabel(group.nom.value_or(QStringLiteral("Nom inconnu")),
-                                 theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, card);
+            core::ui::elidedLabel(group.nom.value_or(QStringLiteral("Nom inconnu")),
+                                  theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, card);
         name->setObjectName(QStringLiteral("groupName"));
         row->addWidget(name, 1);
         // A group without an id cannot be deleted: its card offers no bin.

@@ -91,6 +91,7 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch
     look.failureIconShown = false;
     look.retryShown = false;
     look.failureStretched = false;
+    look.heightOfShownView = true;
     m_view = new core::ui::LoadView(look, body);
     m_grid = new QWidget(m_view);
     m_grid->setObjectName(QStringLiteral("statGrid"));

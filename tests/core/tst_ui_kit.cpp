@@ -942,6 +942,53 @@ private slots:
         }
     }
 
+    // A dialog given a size after the window it opened in (the dues entry: 70 % of its width, 80 % of
+    // its height) fits the window whenever the window changes: narrowed with the window, its back
+    // arrow, title and buttons stay whole inside it; widened again, it takes its own size back.
+    void dialogFitsTheWindowWhenItChanges_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("1400x900 to 800x600") << QSize(1400, 900) << QSize(800, 600);
+        QTest::newRow("1400x900 to 690x520") << QSize(1400, 900) << QSize(690, 520);
+        QTest::newRow("800x600 to 1400x900") << QSize(800, 600) << QSize(1400, 900);
+    }
+
+    void dialogFitsTheWindowWhenItChanges()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        SnackbarScene scene(from);
+        QWidget* form = tallDialogForm(false);
+        auto* bar = new QWidget(form);
+        auto* barRow = new QHBoxLayout(bar);
+        barRow->addWidget(core::ui::dialogBackButton(form, bar));
+        barRow->addWidget(new QLabel(QStringLiteral("Saisie Cotisation Jeune"), bar), 1);
+        static_cast<QVBoxLayout*>(form->layout())->insertWidget(0, bar);
+        const QSize own(qMax(600, int(from.width() * 0.7)), qMax(500, int(from.height() * 0.8)));
+        form->setFixedSize(own);
+        core::ui::OverlayDialog::show(scene.window.get(), form);
+        PageDriver::settle();
+        QCOMPARE(form->size(), own);
+
+        const auto inWindow = [&] {
+            return QRect(form->mapTo(scene.window.get(), QPoint(0, 0)), form->size());
+        };
+        scene.window->resize(to);
+        PageDriver::settle();
+        QVERIFY2(QRect(QPoint(0, 0), to).contains(inWindow()),
+                 qPrintable(describeWidget(form) + QStringLiteral(" in ") + QString::number(to.width())));
+        for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+            QVERIFY2(showsWhole(button) && !cutBy(button), qPrintable(describeWidget(button)));
+        if (own.width() <= to.width() && own.height() <= to.height())
+            QCOMPARE(form->size(), own);
+
+        scene.window->resize(from);
+        PageDriver::settle();
+        QCOMPARE(form->size(), own);
+        QVERIFY((inWindow().center() - QRect(QPoint(0, 0), from).center()).manhattanLength() <= 2);
+    }
+
     // The outcome of an action that replaces its progress message shows for its whole time, and a
     // floating button that rose above either goes back once the last has gone.
     void snackbarOutcomeReplacesItsProgress()

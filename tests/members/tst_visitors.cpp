@@ -672,8 +672,8 @@ private slots:
     // From a narrow window to a wide one, with both dates picked (the clear button shows), every
     // control of the header shows whole: a date, the search's hint, each button's label; the header
     // breaks into more lines rather than push a button out (550 px: the page beside the side menu of
-    // an 800-px window). The table's text columns stay as wide as their headings (the date column as
-    // a date) and the table scrolls sideways below that, never at 1200 px.
+    // an 800-px window). The table's text columns give way before its delete buttons, which show
+    // without scrolling sideways.
     void headerControlsShowWhole_data()
     {
         addWindowWidthRows();
@@ -689,6 +689,33 @@ private slots:
         VisiteursScreen screen;
         screen.window()->resize(width, 800);
         QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        // The text columns give way before the bins: at every width each bin shows whole without
+        // scrolling sideways; a wide window shows every heading whole (the date column a date).
+        const QTableView* view = screen.table()->view();
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QList<QAbstractButton*> bins =
+            view->findChildren<QAbstractButton*>(QStringLiteral("supprimerVisiteur"));
+        QCOMPARE(bins.size(), 3);
+        for (const QAbstractButton* bin : bins)
+            QVERIFY2(showsWhole(bin) && !cutBy(bin), qPrintable(describeWidget(bin)));
+        if (width >= 1200) {
+            const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
+            const QFontMetrics cellMetrics(screen.table()->tableStyle().cellFont);
+            const QStringList headings{QStringLiteral("Nom & Prénom"), QStringLiteral("Date Visite"),
+                                       QStringLiteral("Provenance"), QStringLiteral("Contact"),
+                                       QStringLiteral("Lieu Habitation")};
+            // Column spacing 20, or the margin of 10 on both sides of the first column.
+            constexpr int padding = 20;
+            for (int column = 0; column < int(headings.size()); ++column) {
+                QVERIFY2(view->horizontalHeader()->sectionSize(column) >=
+                             headingMetrics.horizontalAdvance(headings.at(column)) + padding,
+                         qPrintable(headings.at(column)));
+            }
+            QVERIFY(view->horizontalHeader()->sectionSize(1) >=
+                    cellMetrics.horizontalAdvance(QStringLiteral("28/11/2026")) + padding);
+        }
+
         QVERIFY(screen.pickDate(screen.debut(), QDate(2026, 11, 1)));
         QVERIFY(screen.pickDate(screen.fin(), QDate(2026, 11, 28)));
         QTRY_VERIFY(screen.settled());
@@ -711,24 +738,6 @@ private slots:
         const QString shots = qEnvironmentVariable("TAVIRO_SHOTS");
         if (!shots.isEmpty())
             screen.window()->grab().save(shots + QStringLiteral("/visiteurs-%1.png").arg(width));
-
-        const QTableView* view = screen.table()->view();
-        const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
-        const QFontMetrics cellMetrics(screen.table()->tableStyle().cellFont);
-        const QStringList headings{QStringLiteral("Nom & Prénom"), QStringLiteral("Date Visite"),
-                                   QStringLiteral("Provenance"), QStringLiteral("Contact"),
-                                   QStringLiteral("Lieu Habitation")};
-        // Column spacing 20, or the margin of 10 on both sides of the first column.
-        constexpr int padding = 20;
-        for (int column = 0; column < int(headings.size()); ++column) {
-            QVERIFY2(view->horizontalHeader()->sectionSize(column) >=
-                         headingMetrics.horizontalAdvance(headings.at(column)) + padding,
-                     qPrintable(headings.at(column)));
-        }
-        QVERIFY(view->horizontalHeader()->sectionSize(1) >=
-                cellMetrics.horizontalAdvance(QStringLiteral("28/11/2026")) + padding);
-        if (width >= 1200)
-            QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 
         // The entry dialog too; it lies over the whole window, which is never as narrow as a page.
         if (width < kWindowWidths.first())

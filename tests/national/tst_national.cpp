@@ -1138,7 +1138,7 @@ private slots:
         }
     }
 
-    // A pastor's long responsibility and church keep to one line on the result card, ended with "…"
+    // A pastor's long name, responsibility and church keep to one line on the result card, ended with "…"
     // inside the card at both window widths; the whole text stays the screen reader's.
     void pastorResultCutsLongLinesWithAnEllipsis_data()
     {
@@ -1154,12 +1154,14 @@ private slots:
         const QString duty = QStringLiteral("Responsable régional de la formation des évangélistes, des "
                                             "anciens et des diacres des districts du nord et de l'ouest");
         const QString role = duty + QStringLiteral(", ") + duty;
+        // A name of one long word, as a composed family name may be.
+        const QString surname = QStringLiteral("Kouassi") + QString(70, QLatin1Char('N'));
         env.server().scriptNext(
             QStringLiteral("recherchePasteur.php"),
-            ScriptedReply::respond(200, QStringLiteral(R"([{"id_pasteur":12,"nom":"P",)"
+            ScriptedReply::respond(200, QStringLiteral(R"([{"id_pasteur":12,"nom":"%2",)"
                                                        R"("prenom":"Q","responsabilite":"%1",)"
                                                        R"("eglise_locale":"%1","telephone":"1"}])")
-                                            .arg(role)
+                                            .arg(role, surname)
                                             .toUtf8()));
         PageDriver s(new national::SearchPasteurDialog, QSize(width, 600));
         auto* page = qobject_cast<national::SearchPage*>(s.top());
@@ -1177,6 +1179,11 @@ private slots:
             QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
             QCOMPARE(line->accessibleName(), role);
         }
+        // Whole where the card has room for it, else ended with "…".
+        auto* name = card->findChild<QLabel*>(QStringLiteral("resultName"));
+        QCOMPARE(name->accessibleName(), surname + QStringLiteral(" Q"));
+        if (width < 1000)
+            QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
     }
 
     // While a search runs its button is disabled and shows a ring in place of its label.

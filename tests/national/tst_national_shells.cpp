@@ -210,7 +210,7 @@ private slots:
     }
 
     // The pages exist from the first frame with "Chargement..."; the church read then reaches the
-    // statistics page and the menu header.
+    // statistics page and the menu header, which keeps "Nom de l'Église" while the name is empty.
     void churchNameArrivesAfterTheFirstFrame_data()
     {
         QTest::addColumn<bool>("stored");
@@ -236,7 +236,8 @@ private slots:
         // Without a church in the session the pages are told that there is none, not kept waiting.
         QVERIFY(stats->church() ==
                 (stored ? core::SessionChurch::named(church) : core::SessionChurch::missing()));
-        QCOMPARE(s.header(), stored ? church : QStringLiteral("Nom de l'Église"));
+        // An empty name is no name: the header keeps its own words.
+        QCOMPARE(s.header(), church.isEmpty() ? QStringLiteral("Nom de l'Église") : church);
     }
 
     // A page of the stack keeps what it holds while another is shown.

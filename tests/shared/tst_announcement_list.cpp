@@ -9,6 +9,7 @@
 #include "shared/announcements/AnnouncementListPage.h"
 #include "support/FamilyPages.h"
 #include "support/Images.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
@@ -289,7 +290,7 @@ private slots:
 
     // A long description shows its first 200 characters; "Lire la suite" shows the whole of it and
     // the card grows to hold every line (no line cut), at the width of a large and of a small window;
-    // "Réduire" folds it again.
+    // "Réduire" folds it again. A title of one long word breaks where its lines end, inside the card.
     void aLongDescriptionUnfoldsWhole_data()
     {
         QTest::addColumn<QString>("family");
@@ -310,7 +311,7 @@ private slots:
                 QStringLiteral("Phrase %1 de l'annonce, assez longue pour remplir une ligne. ").arg(i);
         description = description.trimmed();
         QJsonObject record{{QStringLiteral("id_publication"), 1},
-                           {QStringLiteral("titre"), QStringLiteral("Camp")},
+                           {QStringLiteral("titre"), QStringLiteral("Camp") + QString(80, QLatin1Char('W'))},
                            {QStringLiteral("description"), description}};
         TestEnv env;
         signInFamily(env, f.admin);
@@ -328,6 +329,9 @@ private slots:
         QCOMPARE(text->text(), description.left(200) + QStringLiteral("..."));
         QCOMPARE(toggle->text(), QStringLiteral("Lire la suite"));
         const int folded = card->height();
+        QVERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
+        const QList<CutText> cut = textsCutWithoutEllipsis(card);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
 
         toggle->click();
         PageDriver::settle();

@@ -372,6 +372,7 @@ private slots:
     void recordsMultipartPartsInOrder();
 
     void scriptedRepliesAreUsedOnceInOrder();
+    void everyWriteCanBeAnsweredAlike();
     void scriptedDropIsAConnectionErrorForHttplib();
     void scriptedDropIsAConnectionErrorForQt();
     void heldRequestWaitsForItsRelease();
@@ -791,6 +792,26 @@ void StandinTest::scriptedRepliesAreUsedOnceInOrder()
     // Scripted requests are recorded like the others.
     QCOMPARE(m_server->requests().size(), 5);
     QCOMPARE(m_server->requests().first().field(QStringLiteral("login")), QStringLiteral("ulmaro"));
+}
+
+// A write to any route takes the reply set for every write, once its route's own scripted replies
+// are used; reads go on as before, and writes are served again once it is taken off.
+void StandinTest::everyWriteCanBeAnsweredAlike()
+{
+    const QByteArray refusal(R"({"success":false})");
+    m_server->answerEveryWrite(ScriptedReply::respond(200, refusal));
+    m_server->scriptNext(QStringLiteral("connexion.php"), ScriptedReply::respond(500, "panne", "text/plain"));
+    const QByteArray good = form(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024"));
+    QCOMPARE(postForm(good).status, 500);
+    QCOMPARE(postForm(good).body, refusal);
+    QCOMPARE(postForm(good).body, refusal);
+    QCOMPARE(answerOf(client().Get("/taviro/YULMARO/statistiques.php")).status, 404);
+    // A route left out is served as before.
+    m_server->answerEveryWrite(ScriptedReply::respond(200, refusal),
+                               [](const QString& route) { return route != QLatin1String("connexion.php"); });
+    QCOMPARE(postForm(good).json.value(QStringLiteral("success")), QJsonValue(true));
+    m_server->answerEveryWrite(std::nullopt);
+    QCOMPARE(postForm(good).json.value(QStringLiteral("success")), QJsonValue(true));
 }
 
 void StandinTest::scriptedDropIsAConnectionErrorForHttplib()

@@ -16,6 +16,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/ScaleBox.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -127,6 +128,37 @@ private slots:
             named = named || label->text() ==
                                  QStringLiteral("Voulez-vous vraiment supprimer le groupe \"ce groupe\" ?");
         QVERIFY(named);
+    }
+
+    // A long name of one word, in a page as narrow as beside the menu of an 800-px window: the card
+    // ends it with "…" and keeps its bin whole inside the window, and the delete confirmation breaks
+    // it where its lines end, its buttons whole.
+    void aLongUnbrokenNameStaysInsideTheCardAndTheConfirmation()
+    {
+        TestEnv env;
+        const QString name = QStringLiteral("Groupe") + QString(60, QLatin1Char('X'));
+        env.server().scriptNext(
+            kGroups,
+            reply(200, QStringLiteral("{\"success\":true,\"groups\":[{\"ID_GROUPE\":4,\"nom\":\"%1\"}]}")
+                           .arg(name)
+                           .toUtf8()));
+        PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)), QSize(550, 600));
+        QTRY_COMPARE(p.find<youth::GroupListPage>()->shownView(), QStringLiteral("list"));
+        PageDriver::settle();
+        const auto* bin = p.find<QToolButton>(QStringLiteral("deleteGroup"));
+        QVERIFY2(showsWhole(bin) && !cutBy(bin), qPrintable(describeWidget(bin)));
+        const QList<CutText> cut = textsCutWithoutEllipsis(p.window());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        QVERIFY(p.find<QLabel>(QStringLiteral("groupName"))->text().endsWith(QChar(0x2026)));
+
+        p.click(QStringLiteral("deleteGroup"));
+        QTRY_VERIFY(p.dialog());
+        PageDriver::settle();
+        const QList<CutText> cutInDialog = textsCutWithoutEllipsis(p.dialog());
+        QVERIFY2(cutInDialog.isEmpty(),
+                 qPrintable(cutInDialog.isEmpty() ? QString() : cutInDialog.first().detail));
+        for (const QAbstractButton* button : p.dialog()->findChildren<QAbstractButton*>())
+            QVERIFY2(showsWhole(button) && !cutBy(button), qPrintable(describeWidget(button)));
     }
 
     // A group without an id offers no delete.

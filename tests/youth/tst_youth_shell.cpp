@@ -15,6 +15,7 @@
 #include "core/backend/Errors.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -160,6 +161,37 @@ private slots:
         QCOMPARE(s.shell->selectedIndex(), 0);
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
         QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
+    }
+
+    // Without a church, or with a blank one, the menu header keeps its own words and the statistics'
+    // missing-church message shows near the top of the page, in view in an 800x600 window.
+    void withoutChurchTheStatisticsSayItInView_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("no church") << false;
+        QTest::newRow("blank church") << true;
+    }
+
+    void withoutChurchTheStatisticsSayItInView()
+    {
+        QFETCH(bool, signedIn);
+        TestEnv env;
+        if (signedIn)
+            env.signIn(QStringLiteral(" "), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver driver(std::make_unique<app::MainWindow>(new DashboardScreenYULMARO), QSize(800, 600));
+        auto* shell = qobject_cast<DashboardScreenYULMARO*>(driver.top());
+        PageDriver::settle();
+        QCOMPARE(shell->findChild<QLabel*>(QStringLiteral("drawerChurch"))->text(),
+                 QStringLiteral("Nom de l'Église"));
+        QLabel* message = nullptr;
+        QTRY_VERIFY((message = shell->currentPage()->findChild<QLabel*>(QStringLiteral("errorMessage"))) &&
+                    message->isVisible());
+        PageDriver::settle();
+        QCOMPARE(message->text(),
+                 QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."));
+        const QRect shown = shownRect(message);
+        QVERIFY2(!shown.isEmpty() && shown.bottom() < driver.window()->height() / 2,
+                 qPrintable(describeWidget(message)));
     }
 
     // The balance has no page of its own: however its dialog closes (Escape, its close button, a

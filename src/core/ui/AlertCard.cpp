@@ -2,6 +2,7 @@
 
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,30 +50,25 @@ AlertCard::AlertCard(const AlertSpec& alert, QWidget* parent) : QFrame(parent), 
             alert.titleIconColor.isValid() ? alert.titleIconColor : alert.titleColor, devicePixelRatioF()));
         titleRow->addWidget(icon);
     }
-    auto* title = new QLabel(alert.title, this);
+    // A long unbroken word (a name) breaks where the line ends rather than lose its end.
+    auto* title = new WrappingLabel(alert.title, this);
     title->setObjectName(QStringLiteral("alertTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
     title->setFont(theme::isUnset(alert.titleFont) ? theme::font(theme::kRoboto, 24) : alert.titleFont);
     title->setStyleSheet(QStringLiteral("color: %1;").arg(alert.titleColor.name(QColor::HexArgb)));
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
 
     if (!alert.message.isEmpty()) {
-        auto* message = new QLabel(alert.message, this);
+        auto* message = new WrappingLabel(alert.message, this);
         message->setObjectName(QStringLiteral("alertMessage"));
-        message->setTextFormat(Qt::PlainText);
-        message->setWordWrap(true);
         message->setFont(theme::isUnset(alert.messageFont) ? theme::font(theme::kRoboto, 14)
                                                            : alert.messageFont);
         message->setStyleSheet(QStringLiteral("color: %1;").arg(alert.messageColor.name(QColor::HexArgb)));
         layout->addWidget(message);
     }
     for (const AlertLine& line : alert.lines) {
-        auto* label = new QLabel(line.text, this);
+        auto* label = new WrappingLabel(line.text, this);
         label->setObjectName(QStringLiteral("alertLine"));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setFont(line.font);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color.name(QColor::HexArgb)));
         layout->addWidget(label);

@@ -125,7 +125,27 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
     connect(this, &QStackedWidget::currentChanged, this, [this] {
         m_notLoaded = false;
         placeSummaries();
+        // A view as tall as what it shows gives its holder its new height.
+        if (m_heightOfShownView)
+            updateGeometry();
     });
+    m_heightOfShownView = look.heightOfShownView;
+}
+
+QSize LoadView::sizeHint() const
+{
+    QSize hint = QStackedWidget::sizeHint();
+    if (const QWidget* shown = currentWidget(); m_heightOfShownView && shown)
+        hint.setHeight(qBound(shown->minimumHeight(), shown->sizeHint().height(), shown->maximumHeight()));
+    return hint;
+}
+
+QSize LoadView::minimumSizeHint() const
+{
+    QSize least = QStackedWidget::minimumSizeHint();
+    if (const QWidget* shown = currentWidget(); m_heightOfShownView && shown)
+        least.setHeight(qMax(shown->minimumHeight(), shown->minimumSizeHint().height()));
+    return least;
 }
 
 void LoadView::setFailureTrailingSpace(int pixels)

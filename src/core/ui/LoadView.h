@@ -58,6 +58,9 @@ struct LoadViewLook {
     // The text sits between two stretches of a row: given a maximum width it stays centred, and it
     // still wraps at its full height.
     bool failureTextInRow = false;
+    // The view is as tall as what it shows, not as its tallest view: a page that scrolls shows its
+    // failure or missing church at its top, not below the height its content would take.
+    bool heightOfShownView = false;
 };
 
 // A look whose failure is a plain column, with the style's margins and spacing and no gaps of its own:
@@ -83,6 +86,10 @@ class LoadView : public QStackedWidget {
     Q_OBJECT
 public:
     explicit LoadView(const LoadViewLook& look, QWidget* parent = nullptr);
+
+    // As tall as the view shown with LoadViewLook::heightOfShownView, else as the tallest view.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     void setContent(QWidget* content);
     void setEmpty(QWidget* empty);
@@ -141,6 +148,7 @@ private:
     QPushButton* m_retry = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_content = nullptr;
+    bool m_heightOfShownView = false;
 };
 
 } // namespace core::ui

@@ -314,15 +314,16 @@ void OverlayDialog::centreContent()
         return;
     // Within the margins: the room a snackbar leaves at the foot.
     const QRect room = contentsRect();
-    fitLeastHeight(room.height());
+    QSize available = dialogRoom(this);
+    available.setHeight(qMin(available.height(), room.height() - (height() - available.height()) / 2));
+    // Never wider than the window, whatever width it was given when the window was wider.
+    fitLeastSize(QSize(width(), room.height()));
     if (m_options.bottomSheet) {
         const int h =
             qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), room.height());
         m_content->setGeometry(QRect(0, room.bottom() + 1 - h, width(), h));
         return;
     }
-    QSize available = dialogRoom(this);
-    available.setHeight(qMin(available.height(), room.height() - (height() - available.height()) / 2));
     QSize hint =
         m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
     if (m_content->hasHeightForWidth())
@@ -333,25 +334,34 @@ void OverlayDialog::centreContent()
     m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
 }
 
-// A content sized for the window (a form of a fixed height) would keep its height when a snackbar
-// takes the foot of the window, and stand under it: it is made as short as the room, what it holds
-// scrolling, and takes its own height back once the snackbar has gone.
-void OverlayDialog::fitLeastHeight(int roomHeight)
+// A content sized for the window when it opened (a form of a fixed size) would keep that size when
+// the window shrinks, or when a snackbar takes the foot of the window, and stand past the window's
+// edge or under the snackbar: it is made as narrow and as short as the room, what it holds wrapping
+// and scrolling, and takes its own size back once the room allows it again.
+void OverlayDialog::fitLeastSize(QSize room)
 {
-    // A least height the content set itself since, or its first one, is its own.
+    const auto fit = [](int own, int lowered, int roomLength) {
+        // The least length to give the content, or -1 to leave it its own.
+        const int least = qMax(0, qMin(own, roomLength));
+        return least < own ? least : (lowered >= 0 ? own : -1);
+    };
+    // A least size the content set itself since, or its first one, is its own.
+    if (m_content->minimumWidth() != m_loweredLeastWidth) {
+        m_ownLeastWidth = m_content->minimumWidth();
+        m_loweredLeastWidth = -1;
+    }
     if (m_content->minimumHeight() != m_loweredLeastHeight) {
         m_ownLeastHeight = m_content->minimumHeight();
         m_loweredLeastHeight = -1;
     }
-    const int least = qMax(0, qMin(m_ownLeastHeight, roomHeight));
-    if (least < m_ownLeastHeight) {
-        m_loweredLeastHeight = least;
-        if (m_content->minimumHeight() != least)
-            m_content->setMinimumHeight(least);
-    } else if (m_loweredLeastHeight >= 0) {
-        m_loweredLeastHeight = -1;
-        m_content->setMinimumHeight(m_ownLeastHeight);
-    }
+    const int width = fit(m_ownLeastWidth, m_loweredLeastWidth, room.width());
+    const int height = fit(m_ownLeastHeight, m_loweredLeastHeight, room.height());
+    m_loweredLeastWidth = width >= 0 && width < m_ownLeastWidth ? width : -1;
+    m_loweredLeastHeight = height >= 0 && height < m_ownLeastHeight ? height : -1;
+    if (width >= 0 && m_content->minimumWidth() != width)
+        m_content->setMinimumWidth(width);
+    if (height >= 0 && m_content->minimumHeight() != height)
+        m_content->setMinimumHeight(height);
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)

@@ -70,9 +70,9 @@ private:
     OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
                   CloseCallback onClose);
     void centreContent();
-    // Lets the content's least height give way where `roomHeight` is lower, and gives it back once
-    // the room allows it again.
-    void fitLeastHeight(int roomHeight);
+    // Lets the content's least width and height give way where `room` is smaller, and gives them
+    // back once the room allows them again.
+    void fitLeastSize(QSize room);
     bool onBarrier(const QMouseEvent* event) const;
     // A click beside the content or Escape: closes with no result where the dialog allows it.
     void dismiss();
@@ -89,8 +89,10 @@ private:
     bool m_finished = false;
     bool m_barrierPressed = false;
     bool m_uncertainWrite = false;
-    // The least height the content asked for, and the lower one it was given while the room was
+    // The least size the content asked for, and the lower one it was given while the room was
     // short (-1 while it has its own).
+    int m_ownLeastWidth = 0;
+    int m_loweredLeastWidth = -1;
     int m_ownLeastHeight = 0;
     int m_loweredLeastHeight = -1;
 };

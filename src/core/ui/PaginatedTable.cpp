@@ -777,6 +777,22 @@ QSize PaginatedTable::sizeHint() const
             m_style.headingHeight + m_rowsPerPage * m_style.rowHeight + m_footer->height() + 2};
 }
 
+void giveWayBeforeFixedColumns(QList<TableColumn>& columns, TableStyle& style, int least)
+{
+    if (columns.isEmpty())
+        return;
+    int width = 2 * style.horizontalMargin + style.columnSpacing * int(columns.size() - 1);
+    for (TableColumn& column : columns) {
+        if (column.fixedWidth > 0) {
+            width += column.fixedWidth;
+            continue;
+        }
+        column.minimumWidth = least;
+        width += least;
+    }
+    style.minimumWidth = width;
+}
+
 int PaginatedTable::wholeColumnsWidth() const
 {
     int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();

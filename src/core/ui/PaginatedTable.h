@@ -55,6 +55,12 @@ struct TableStyle {
     bool columnsUnderScrollBar = false;           // the columns share the width the scroll bar also covers
 };
 
+// Lets the columns of `columns` that share the width give way, down to `least` pixels each (a letter
+// and "…", the whole text in its tooltip), before the fixed ones (a row's buttons) go out of sight: a
+// table with `style` then scrolls sideways only when narrower than its margins, spacing, fixed
+// columns and those least widths.
+void giveWayBeforeFixedColumns(QList<TableColumn>& columns, TableStyle& style, int least);
+
 // A data table that shows one page of a model at a time, always as many rows as a page holds (the
 // last page is filled up with blank rows), with a footer "11–20 sur 25" and page buttons.
 // The model gives the text (DisplayRole), an icon (DecorationRole), a tooltip and, optionally,

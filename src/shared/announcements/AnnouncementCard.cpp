@@ -99,10 +99,10 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
     column->setContentsMargins(inner);
     column->setSpacing(12);
 
-    auto* title = core::ui::plainLabel(publication.titre.value_or(QStringLiteral("Titre non disponible")),
-                                       theme::font(kPoppins, 24, QFont::Bold), theme::kBlueDeep, this);
+    // A long unbroken word breaks where the line ends, inside the card.
+    auto* title = core::ui::wrappingLabel(publication.titre.value_or(QStringLiteral("Titre non disponible")),
+                                          theme::font(kPoppins, 24, QFont::Bold), theme::kBlueDeep, this);
     title->setObjectName(QStringLiteral("publicationTitre"));
-    title->setWordWrap(true);
     column->addWidget(title);
 
     column->addWidget(buildImageArea(), 1);

@@ -247,24 +247,23 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.horizontalMargin = 16;
     style.columnSpacing = 24;
-    // The names and summaries give way before the delete buttons go out of sight: down to a letter
-    // and "…" beside the menu of an 800-px window (the whole text is in the tooltip, and a click on a
-    // summary shows it). Only a page narrower still scrolls sideways.
-    constexpr int casLargeColumnMinimum = 32;
     constexpr int casDateWidth = 120;
     constexpr int casAmountWidth = 150;
     constexpr int casActionsWidth = 80;
-    style.minimumWidth = casDateWidth + casAmountWidth + casActionsWidth + 2 * casLargeColumnMinimum +
-                         style.horizontalMargin + style.columnSpacing * 3 / 2;
-    m_table->setTableStyle(style);
     // The fixed columns are that wide in all, their padding included.
     const int between = style.columnSpacing;
-    m_table->setColumns(
-        {{QStringLiteral("Personne Assistée"), 1.0, 0},
-         {QStringLiteral("Date du Cas"), 0, casDateWidth - between},
-         {QStringLiteral("Valeur Assistance"), 0, casAmountWidth - between},
-         {QStringLiteral("Résumé"), 1.0, 0},
-         {QStringLiteral("Actions"), 0, casActionsWidth - between / 2 - style.horizontalMargin}});
+    QList<core::ui::TableColumn> casColumns{
+        {QStringLiteral("Personne Assistée"), 1.0, 0},
+        {QStringLiteral("Date du Cas"), 0, casDateWidth - between},
+        {QStringLiteral("Valeur Assistance"), 0, casAmountWidth - between},
+        {QStringLiteral("Résumé"), 1.0, 0},
+        {QStringLiteral("Actions"), 0, casActionsWidth - between / 2 - style.horizontalMargin}};
+    // The names and summaries give way before the delete buttons go out of sight: down to a letter
+    // and "…" beside the menu of an 800-px window (the whole text is in the tooltip, and a click on a
+    // summary shows it). Only a page narrower still scrolls sideways.
+    core::ui::giveWayBeforeFixedColumns(casColumns, style, 32);
+    m_table->setTableStyle(style);
+    m_table->setColumns(casColumns);
     m_table->setRowsPerPage(10);
     m_table->setFillLastPage(false);
     _casSocialDataSource = new CasSocialDataSource(

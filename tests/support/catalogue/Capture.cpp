@@ -221,6 +221,22 @@ const QRegularExpression
 // What a failing list route answers while a page's failure view is taken.
 const QByteArray kFailureReply = QByteArrayLiteral("Internal Server Error");
 
+// What the stand-in answers a save it refuses while a form's refusal is taken: a refusal with the
+// backend's words, which each page shows after its own.
+const QByteArray kRefusalReply =
+    QStringLiteral(
+        R"({"success":false,"message":"Enregistrement refusé par le serveur : vérifiez les champs saisis puis réessayez."})")
+        .toUtf8();
+
+// Whether a route writes: those that list or look up data are read with a POST by some pages, and
+// are served as before.
+bool writesData(const QString& route)
+{
+    static const QRegularExpression reads(QStringLiteral("(^|/)(liste|lister|get|recherche)[^/]*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return !reads.match(route).hasMatch();
+}
+
 // Takes a scripted reply off `relativePath` by asking for it once, outside the pages' client.
 void useUpScriptedReply(const QString& root, const QString& relativePath)
 {
@@ -248,11 +264,26 @@ private:
     // Snackbars that come on the way are let go at once when `dropSnackbars` (they would only be waited
     // out).
     bool settle(TestEnv& env, QWidget* window, const QString& what, bool dropSnackbars = false);
-    void shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label);
+    // Takes what is in view and names its faults; then, unless `form` (a form or dialog that saves,
+    // whose snackbars its refused save shows in their place), takes each sample snackbar over it.
+    void shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label,
+               const QWidget* form = nullptr);
     // Names the faults of `page` but those known to remain.
     void reportFaults(const QString& page, const QList<Fault>& faults);
     // Shows each sample snackbar over what is in view, takes it, and names each control under it.
     void shootSnackbars(QWidget* window, const QString& page);
+    // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
+    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                        const QString& label);
+    // Takes the snackbar `host` shows, named "snackbar-`name`" beside `page`, and names each control
+    // under it.
+    void shootSnackbar(QWidget* window, core::ui::SnackbarHost* host, const QString& page,
+                       const QString& name);
+    // Fills `form` by keyboard alone and saves it while the stand-in refuses every write, then takes
+    // the snackbar that tells of the refusal with the form's own words. False when the form showed
+    // no snackbar of it.
+    bool shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                      const QString& label);
     // Opens in turn what the page on show opens (its forms, dialogs and confirmations, by the first
     // button of each name kOpenerName matches), takes each and closes it; then takes the page's
     // failure view. `scope` holds the page.
@@ -262,12 +293,11 @@ private:
     // field that opens a dialog when pressed), takes each and closes it.
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
-    // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
-    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
-                        const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
+    // "yulmaro-05-groupes-800x600": the name of a page at the size asked for.
+    QString pageName(const QString& group, int number, const QString& label) const;
     // The size asked for: a window kept larger by its content is named after it all the same, so that
     // the catalogues of two versions pair their pictures (the comparison shows the size changed).
     QSize m_size;
@@ -324,14 +354,20 @@ bool Catalogue::settle(TestEnv& env, QWidget* window, const QString& what, bool 
     return true;
 }
 
-void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label)
+QString Catalogue::pageName(const QString& group, int number, const QString& label) const
 {
-    const QString page = QStringLiteral("%1-%2-%3-%4x%5")
-                             .arg(group)
-                             .arg(number, 2, 10, QLatin1Char('0'))
-                             .arg(slugOf(label))
-                             .arg(m_size.width())
-                             .arg(m_size.height());
+    return QStringLiteral("%1-%2-%3-%4x%5")
+        .arg(group)
+        .arg(number, 2, 10, QLatin1Char('0'))
+        .arg(slugOf(label))
+        .arg(m_size.width())
+        .arg(m_size.height());
+}
+
+void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int number, const QString& label,
+                      const QWidget* form)
+{
+    const QString page = pageName(group, number, label);
     const QString name = m_pictures ? page + QStringLiteral(".png") : page;
     settle(env, window, name);
     if (m_pictures) {
@@ -351,7 +387,8 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
     const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
     reportFaults(page, faultsIn(root));
-    shootSnackbars(window, page);
+    if (!form)
+        shootSnackbars(window, page);
 }
 
 void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
@@ -374,34 +411,66 @@ void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
 
 void Catalogue::shootSnackbars(QWidget* window, const QString& page)
 {
-    const qsizetype size = page.lastIndexOf(QLatin1Char('-'));
     for (const SnackbarSample& sample : snackbarSamples()) {
         core::ui::SnackbarHost* host = showInView(window, sample.snackbar);
         if (!host)
             return;
-        // The page makes room for it, if it must, and lays itself out again.
-        PageDriver::settle();
-        PageDriver::settle();
-        const QString name = page.left(size) + QStringLiteral("-snackbar-") + sample.name + page.mid(size);
-        if (m_pictures) {
-            const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            if (picture.save(m_folder.filePath(name + QStringLiteral(".png")), "PNG"))
-                ++m_written;
-            else
-                problem(name + QStringLiteral(": could not be written"));
-        }
-        out() << name << Qt::endl;
-        QList<Fault> faults;
-        // Named as a known fault by what it is, not by where it stands.
-        for (const QString& control : controlsUnderSnackbar(window, host)) {
-            const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
-            faults.append(
-                {QStringLiteral("under the snackbar"), control.left(where), control.mid(where + 1)});
-        }
-        reportFaults(name, faults);
+        shootSnackbar(window, host, page, sample.name);
         host->hideCurrent();
         PageDriver::settle();
     }
+}
+
+void Catalogue::shootSnackbar(QWidget* window, core::ui::SnackbarHost* host, const QString& page,
+                              const QString& name)
+{
+    // The page makes room for it, if it must, and lays itself out again.
+    PageDriver::settle();
+    PageDriver::settle();
+    const qsizetype size = page.lastIndexOf(QLatin1Char('-'));
+    const QString shot = page.left(size) + QStringLiteral("-snackbar-") + name + page.mid(size);
+    if (m_pictures) {
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (picture.save(m_folder.filePath(shot + QStringLiteral(".png")), "PNG"))
+            ++m_written;
+        else
+            problem(shot + QStringLiteral(": could not be written"));
+    }
+    out() << shot << Qt::endl;
+    QList<Fault> faults;
+    // Named as a known fault by what it is, not by where it stands.
+    for (const QString& control : controlsUnderSnackbar(window, host)) {
+        const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
+        faults.append({QStringLiteral("under the snackbar"), control.left(where), control.mid(where + 1)});
+    }
+    // Its words show whole, or end with "…".
+    for (const CutText& text : textsCutWithoutEllipsis(host))
+        faults.append({QStringLiteral("cut text"), text.label->text().simplified().left(40),
+                       describeWidget(text.label) + QLatin1Char(' ') + text.detail});
+    reportFaults(shot, faults);
+}
+
+bool Catalogue::shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
+                             const QString& label)
+{
+    const QString page = pageName(group, number, label);
+    settle(env, window, page, true);
+    // The refusal stays up however long the walk and the look take on a busy machine.
+    const core::ui::SnackbarHost::ScopedHeldTime heldTime;
+    env.server().answerEveryWrite(standin::ScriptedReply::respond(200, kRefusalReply), writesData);
+    walkFormByKeyboard(env, window, form);
+    env.server().answerEveryWrite(std::nullopt);
+    core::ui::SnackbarHost* shown = nullptr;
+    for (auto* host : window->findChildren<core::ui::SnackbarHost*>())
+        if (host->isShowing() && host->isVisible())
+            shown = host;
+    if (shown) {
+        out() << "  refused: " << shown->currentMessage() << Qt::endl;
+        shootSnackbar(window, shown, page, QStringLiteral("refus"));
+    }
+    dropAllSnackbars(window);
+    settle(env, window, page + QStringLiteral(" refused"), true);
+    return shown;
 }
 
 void Catalogue::closeDialogs(TestEnv& env, QWidget* window)
@@ -430,38 +499,59 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
             !names.contains(name))
             names.append(name);
     }
-    for (const QString& name : names) {
+    // Opens the first button named `name`: what it pushed or the dialog it opened, or null.
+    const auto open = [&](const QString& name, QWidget*& pageBefore, qsizetype& dialogsBefore) -> QWidget* {
         // The page may have drawn its rows again since: its button is looked for anew.
         QAbstractButton* button = held ? firstNamed(name) : nullptr;
         if (!button)
-            continue;
-        const qsizetype dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
-        QWidget* pageBefore = driver.top();
+            return nullptr;
+        dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
+        pageBefore = driver.top();
         button->click();
         PageDriver::settle();
-        const bool pushed = driver.top() != pageBefore;
-        if (!pushed && core::ui::OverlayDialog::openDialogs(window).size() == dialogsBefore) {
+        if (driver.top() != pageBefore)
+            return driver.top();
+        const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+        return dialogs.size() > dialogsBefore ? dialogs.last() : nullptr;
+    };
+    // Closes what `open` opened.
+    const auto close = [&](const QString& name, QWidget* pageBefore, qsizetype dialogsBefore) {
+        const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+        for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
+            dialogs.at(i)->finish();
+        while (driver.top() != pageBefore && driver.navigator()->depth() > 1)
+            driver.navigator()->pop();
+        settle(env, window, QStringLiteral("back from ") + name, true);
+    };
+    for (const QString& name : names) {
+        const QString what = label + QLatin1Char(' ') + name;
+        QWidget* pageBefore = nullptr;
+        qsizetype dialogsBefore = 0;
+        QPointer<QWidget> form = open(name, pageBefore, dialogsBefore);
+        if (!form) {
             out() << "  " << name << " opens nothing" << Qt::endl;
             dropAllSnackbars(window);
             continue;
         }
-        settle(env, window, label + QLatin1Char(' ') + name, true);
-        shoot(env, window, group, number, label + QLatin1Char(' ') + name);
-        QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
-        if (QWidget* form = pushed ? driver.top() : dialogs.size() > dialogsBefore ? dialogs.last() : nullptr)
-            shootPickers(env, window, form, group, number, label + QLatin1Char(' ') + name);
-        dialogs = core::ui::OverlayDialog::openDialogs(window);
-        if (QWidget* form = pushed                           ? driver.top()
-                            : dialogs.size() > dialogsBefore ? dialogs.last()
-                                                             : nullptr;
-            form && !m_pictures)
-            walkByKeyboard(env, window, form, group, number, label + QLatin1Char(' ') + name);
-        dialogs = core::ui::OverlayDialog::openDialogs(window);
-        for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
-            dialogs.at(i)->finish();
-        while (pushed && driver.top() != pageBefore && driver.navigator()->depth() > 1)
-            driver.navigator()->pop();
-        settle(env, window, QStringLiteral("back from ") + name, true);
+        settle(env, window, what, true);
+        shoot(env, window, group, number, what, form);
+        if (form)
+            shootPickers(env, window, form, group, number, what);
+        // Filled and saved by keyboard alone, as the backend takes it.
+        if (form && !m_pictures)
+            walkByKeyboard(env, window, form, group, number, what);
+        close(name, pageBefore, dialogsBefore);
+        // Opened again, filled and saved while the backend refuses: the snackbars are judged with the
+        // words of its refusal, and under the samples when it shows none.
+        form = open(name, pageBefore, dialogsBefore);
+        if (!form)
+            continue;
+        if (!shootRefusal(env, window, form, group, number, what)) {
+            const QString page = pageName(group, number, what);
+            settle(env, window, page, true);
+            shootSnackbars(window, page);
+        }
+        close(name, pageBefore, dialogsBefore);
     }
     if (held)
         shootFailure(env, window, held, group, number, label);
@@ -503,12 +593,7 @@ void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const
 void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                                const QString& label)
 {
-    const QString page = QStringLiteral("%1-%2-%3-%4x%5 keyboard")
-                             .arg(group)
-                             .arg(number, 2, 10, QLatin1Char('0'))
-                             .arg(slugOf(label))
-                             .arg(m_size.width())
-                             .arg(m_size.height());
+    const QString page = pageName(group, number, label) + QStringLiteral(" keyboard");
     settle(env, window, page, true);
     for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form)) {
         out() << "  " << page << ": " << fault.kind << ": " << fault.control << ' ' << fault.detail
