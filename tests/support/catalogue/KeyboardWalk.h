@@ -21,8 +21,9 @@ struct KeyboardFault {
 // person without a mouse does: Tab from where the form put the focus must reach each of its fields
 // and its save button; Tab in a multi-line field moves on and types nothing; Return or Space on a
 // field that opens a picker opens it (Escape closes it again). Then it fills the fields it can by
-// typing (a choice by the arrow keys) and saves with Return on the save button: the form must send
-// its write. The form may have closed after. Returns what failed, nothing when all held.
+// typing (a choice by the arrow keys; a search is left empty), ticks the first box of a list to tick by
+// Space, and saves with Return on the save button: the form must send its write. The form may have closed
+// after. Returns what failed, nothing when all held.
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form);
 
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
