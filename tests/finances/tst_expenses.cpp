@@ -17,6 +17,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -689,7 +690,10 @@ private slots:
         QTRY_COMPARE(screen.page->shownDeleteButtons().size(), 2);
         const QList<QToolButton*> buttons = screen.page->shownDeleteButtons();
         for (QToolButton* button : buttons) {
-            QCOMPARE(button->accessibleName(), QStringLiteral("Supprimer la dépense"));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(reader);
+            QCOMPARE(reader->role(), QAccessible::Button);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Supprimer la dépense"));
             QCOMPARE(button->toolTip(), QStringLiteral("Supprimer la dépense"));
         }
         QVERIFY(buttons.at(1)->accessibleDescription().contains(QStringLiteral("Loyer")));

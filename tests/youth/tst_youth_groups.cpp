@@ -20,6 +20,7 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -529,6 +530,12 @@ private slots:
         QTRY_COMPARE(page->shownRows().size(), 2);
         QCheckBox* second = page->shownRows().at(1);
         QCOMPARE(second->text(), QStringLiteral("Konan Ruth"));
+        // What a screen reader is told: a tick box named after the youth, not ticked.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(second);
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::CheckBox);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Konan Ruth"));
+        QVERIFY(!reader->state().checked);
         // Tab goes from the search field to the list (which scrolls by the arrow keys), then through
         // the rows in their order.
         p.search()->setFocus(Qt::TabFocusReason);
@@ -541,6 +548,7 @@ private slots:
         QTest::keyClick(second, Qt::Key_Space);
         QCOMPARE(page->selectedIds(), QStringList{QStringLiteral("12")});
         QVERIFY(second->isChecked());
+        QVERIFY(QAccessible::queryAccessibleInterface(second)->state().checked);
         QCOMPARE(p.find<QPushButton>(QStringLiteral("assignButton"))->text(),
                  QStringLiteral("Affecter 1 jeunes"));
         QTest::keyClick(second, Qt::Key_Space);
