@@ -209,9 +209,18 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
         new ResumeClampedText(resume.resumer, 5, theme::font(kPoppins, 15), theme::kSecondaryText, card);
     column->addWidget(text);
 
+    // A click on the card tells which service it is; its details button does the same for the
+    // keyboard and a screen reader.
+    const QString details = QStringLiteral("Détails du culte du ") + resume.dateText();
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* info = core::ui::roundIconButton(QStringLiteral("info_outline"), kResumePurple,
+                                           QStringLiteral("Détails du culte"), card);
+    info->setObjectName(QStringLiteral("detailsResume"));
+    connect(info, &QToolButton::clicked, this,
+            [this, details] { core::ui::showSnackbar(this, core::ui::plainSnackbar(details)); });
+    actions->addWidget(info);
     if (resume.ID_RESUME_CULTE) {
-        auto* actions = new QHBoxLayout;
-        actions->addStretch(1);
         auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), kResumePurple,
                                                QStringLiteral("Modifier le résumé"), card);
         edit->setObjectName(QStringLiteral("modifierResume"));
@@ -222,9 +231,8 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
         remove->setObjectName(QStringLiteral("supprimerResume"));
         connect(remove, &QToolButton::clicked, this, [this, resume] { m_onDelete(resume); });
         actions->addWidget(remove);
-        column->addLayout(actions);
     }
-    const QString details = QStringLiteral("Détails du culte du ") + resume.dateText();
+    column->addLayout(actions);
     card->installEventFilter(this);
     card->setProperty("details", details);
     return card;

@@ -13,20 +13,18 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
-#include <QAbstractListModel>
-
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,90 +36,63 @@ namespace {
 
 const QColor kAffecterRed = core::theme::kRedBright;
 
-// One row: an avatar (a check mark when chosen), the full name, a checkbox; a chosen row has an
-// accent border.
-class AffecterRowDelegate : public QStyledItemDelegate {
+constexpr int kAffecterRowHeight = 60;
+
+// One youth's row, a tick box as a whole: an avatar (a check mark when chosen), the full name, the
+// box; a chosen row has an accent border. Tab reaches it, Space ticks it, and a screen reader reads it
+// as a tick box named after the youth.
+class AffecterYouthRow : public QCheckBox {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 60}; }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    explicit AffecterYouthRow(QWidget* parent) : QCheckBox(parent)
     {
-        const bool chosen = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(option.rect).adjusted(4, 3, -4, -3);
-        painter->setPen(chosen ? QPen(theme::kIndigo, 2) : QPen(theme::kDivider, 1));
-        painter->setBrush(chosen ? QColor(0xFFE8EAF6) : QColor(Qt::white));
-        painter->drawRoundedRect(card, 10, 10);
+        setObjectName(QStringLiteral("youthRow"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    // The whole row takes the click, not only the box.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool chosen = isChecked();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(4, 3, -4, -3);
+        painter.setPen(chosen ? QPen(theme::kIndigo, 2) : QPen(theme::kDivider, 1));
+        painter.setBrush(chosen ? QColor(0xFFE8EAF6) : QColor(Qt::white));
+        painter.drawRoundedRect(card, 10, 10);
+        if (hasFocus()) {
+            painter.setPen(QPen(theme::kIndigo, 1, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 8, 8);
+        }
         const QRectF avatar(card.left() + 10, card.center().y() - 18, 36, 36);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(chosen ? theme::kIndigo : QColor(0xFFC5CAE9));
-        painter->drawEllipse(avatar);
-        painter->drawPixmap(
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chosen ? theme::kIndigo : QColor(0xFFC5CAE9));
+        painter.drawEllipse(avatar);
+        painter.drawPixmap(
             avatar.adjusted(8, 8, -8, -8).topLeft(),
             theme::iconPixmap(chosen ? QStringLiteral("check") : QStringLiteral("person"), 20, Qt::white));
-        painter->setPen(theme::kOnSurface);
-        painter->setFont(theme::font(theme::kPoppins, 15));
-        const QRectF text(avatar.right() + 12, card.top(), card.width() - 120, card.height());
-        painter->drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, int(text.width())));
+        painter.setPen(theme::kOnSurface);
+        painter.setFont(theme::font(theme::kPoppins, 15));
+        const QRectF name(avatar.right() + 12, card.top(), card.width() - 120, card.height());
+        painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(name.width())));
         const QRectF box(card.right() - 34, card.center().y() - 10, 20, 20);
-        painter->setPen(QPen(chosen ? theme::kIndigo : theme::kGrey600, 2));
-        painter->setBrush(chosen ? theme::kIndigo : QColor(Qt::transparent));
-        painter->drawRoundedRect(box, 3, 3);
+        painter.setPen(QPen(chosen ? theme::kIndigo : theme::kGrey600, 2));
+        painter.setBrush(chosen ? theme::kIndigo : QColor(Qt::transparent));
+        painter.drawRoundedRect(box, 3, 3);
         if (chosen) {
-            painter->setPen(QPen(Qt::white, 2.2));
-            painter->drawPolyline(
+            painter.setPen(QPen(Qt::white, 2.2));
+            painter.drawPolyline(
                 QPolygonF({box.topLeft() + QPointF(4, 10), box.topLeft() + QPointF(8.5, 14.5),
                            box.topLeft() + QPointF(16, 6)}));
         }
-        painter->restore();
     }
 };
 
 } // namespace
-
-// The shown youths, read straight from the page's lists.
-class AffecterYouthModel : public QAbstractListModel {
-public:
-    AffecterYouthModel(const QList<Youth>& youth, const QList<int>& shown, const QStringList& selected,
-                       QObject* parent)
-        : QAbstractListModel(parent), m_youth(youth), m_shown(shown), m_selected(selected)
-    {
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void selectionChanged()
-    {
-        if (!m_shown.isEmpty())
-            emit dataChanged(index(0), index(int(m_shown.size()) - 1), {Qt::CheckStateRole});
-    }
-    const Youth& youthAt(int row) const { return m_youth.at(m_shown.at(row)); }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_shown.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const Youth& youth = youthAt(index.row());
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return youth.fullName();
-        if (role == Qt::CheckStateRole)
-            return m_selected.contains(youth.id) ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-
-private:
-    const QList<Youth>& m_youth;
-    const QList<int>& m_shown;
-    const QStringList& m_selected;
-};
 
 AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QWidget(parent)
 {
@@ -174,16 +145,26 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
         core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kSecondaryText, m_youthArea);
     m_noYouth->setObjectName(QStringLiteral("noYouth"));
     m_noYouth->setAlignment(Qt::AlignCenter);
-    m_list = new QListView(m_youthArea);
+    m_list = new core::ui::RecyclingList(
+        [this](QWidget* parent) -> QWidget* {
+            auto* row = new AffecterYouthRow(parent);
+            // The box ticks itself; the page's choice decides what it shows.
+            connect(row, &QCheckBox::clicked, this, [this, row] {
+                const int at = m_list->rowOf(row);
+                if (at >= 0 && at < m_shown.size())
+                    toggle(m_unassigned.at(m_shown.at(at)).id);
+            });
+            return row;
+        },
+        [this](QWidget* item, int row) {
+            auto* box = static_cast<AffecterYouthRow*>(item);
+            const Youth& youth = m_unassigned.at(m_shown.at(row));
+            box->setText(youth.fullName());
+            box->setChecked(m_selectedIds.contains(youth.id));
+        },
+        [](int, int) { return kAffecterRowHeight; }, m_youthArea);
     m_list->setObjectName(QStringLiteral("youthList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setItemDelegate(new AffecterRowDelegate(m_list));
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_model = new AffecterYouthModel(m_unassigned, m_shown, m_selectedIds, this);
-    m_list->setModel(m_model);
-    connect(m_list, &QListView::clicked, this,
-            [this](const QModelIndex& index) { toggle(m_model->youthAt(index.row()).id); });
+    m_list->setMargins(0, 0);
     m_youthArea->addWidget(m_noYouth);
     m_youthArea->addWidget(m_list);
     inner->addWidget(m_youthArea, 1);
@@ -298,7 +279,7 @@ void AffecterJeunesAuxGroupesPage::failLoad(const QString& message)
     dropGroups();
     m_selectedIds.clear();
     m_loading = false;
-    m_model->reset();
+    m_list->setCount(int(m_shown.size()));
     refresh();
 }
 
@@ -320,7 +301,7 @@ void AffecterJeunesAuxGroupesPage::finishLoad(quint64 generation)
     if (generation != m_generation)
         return;
     m_loading = false;
-    m_model->reset();
+    m_list->setCount(int(m_shown.size()));
     refresh();
 }
 
@@ -332,7 +313,7 @@ void AffecterJeunesAuxGroupesPage::setSearchText(const QString& text)
     }
     m_searchText = text;
     _filterYouth();
-    m_model->reset();
+    m_list->setCount(int(m_shown.size()));
     refresh();
 }
 
@@ -369,8 +350,22 @@ void AffecterJeunesAuxGroupesPage::toggle(const QString& id)
         return;
     if (!m_selectedIds.removeOne(id))
         m_selectedIds.append(id);
-    m_model->selectionChanged();
+    // The rows in view show the choice as it stands, where the list is scrolled to.
+    for (QWidget* item : m_list->visibleItems()) {
+        const int row = m_list->rowOf(item);
+        if (row >= 0 && row < m_shown.size())
+            static_cast<QCheckBox*>(item)->setChecked(
+                m_selectedIds.contains(m_unassigned.at(m_shown.at(row)).id));
+    }
     refresh();
+}
+
+QList<QCheckBox*> AffecterJeunesAuxGroupesPage::shownRows() const
+{
+    QList<QCheckBox*> rows;
+    for (QWidget* item : m_list->visibleItems())
+        rows.append(static_cast<QCheckBox*>(item));
+    return rows;
 }
 
 QString AffecterJeunesAuxGroupesPage::shownView() const

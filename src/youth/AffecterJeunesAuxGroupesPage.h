@@ -5,6 +5,10 @@
 
 #include "core/ui/LoadView.h"
 
+namespace core::ui {
+class RecyclingList;
+}
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,16 +16,14 @@
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 
 namespace youth {
-
-class AffecterYouthModel;
 
 // "Affecter Jeunes aux Groupes": the church's youths in no group, searched by name and checked, put
 // into one group in one request. Closes itself with true after a successful assignment.
@@ -37,6 +39,8 @@ public:
     std::optional<Group> selectedGroup() const { return m_selectedGroup; }
     const QStringList& selectedIds() const { return m_selectedIds; }
     bool isLoading() const { return m_loading; }
+    // The youths' rows on screen, top first: tick boxes named after each youth.
+    QList<QCheckBox*> shownRows() const;
     // An assignment timed out: the server may have made it all the same, and the list behind reads
     // itself again when this page closes.
     bool mayHaveSaved() const { return m_mayHaveSaved; }
@@ -77,8 +81,7 @@ private:
     QLineEdit* m_search = nullptr;
     QStackedWidget* m_youthArea = nullptr;
     QLabel* m_noYouth = nullptr;
-    QListView* m_list = nullptr;
-    AffecterYouthModel* m_model = nullptr;
+    core::ui::RecyclingList* m_list = nullptr;
     QPushButton* m_assign = nullptr;
 };
 

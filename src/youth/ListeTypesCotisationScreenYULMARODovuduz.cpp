@@ -87,6 +87,12 @@ public:
         yearRow->addStretch(1);
         texts->addLayout(yearRow);
         row->addLayout(texts, 1);
+        // A click on the card tells its label; its details button does the same for the keyboard.
+        auto* details = core::ui::roundIconButton(QStringLiteral("info_outline"), kTypesAccent,
+                                                  QStringLiteral("Détails"), this);
+        details->setObjectName(QStringLiteral("detailsType"));
+        connect(details, &QToolButton::clicked, this, [this] { showDetails(); });
+        row->addWidget(details);
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kError,
                                                  QStringLiteral("Supprimer"), this);
         remove->setObjectName(QStringLiteral("deleteType"));
@@ -98,12 +104,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral("Détails de \"") + m_libelle +
-                                                                 QLatin1Char('"')));
+            showDetails();
         core::ui::ElevatedCard::mouseReleaseEvent(event);
     }
 
 private:
+    void showDetails()
+    {
+        core::ui::showSnackbar(
+            this, core::ui::plainSnackbar(QStringLiteral("Détails de \"") + m_libelle + QLatin1Char('"')));
+    }
+
     QString m_libelle;
 };
 

@@ -479,6 +479,33 @@ private slots:
         QVERIFY2(lines >= 4 && lines <= 5, qPrintable(QString::number(lines)));
     }
 
+    // A card tells which service it is when clicked; its details button does the same from the
+    // keyboard, on a card without an id too (which offers no edit or delete).
+    void aCardTellsItsServiceByClickOrKeyboard()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, R"([{"date_culte":"2024-03-10",)"
+                                                                    R"("resumer":"Un"}])"));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        QVERIFY(!screen.find<QAbstractButton>(QStringLiteral("supprimerResume")));
+        auto* details = screen.find<QAbstractButton>(QStringLiteral("detailsResume"));
+        QVERIFY(details);
+        QCOMPARE(details->accessibleName(), QStringLiteral("Détails du culte"));
+        QVERIFY(details->focusPolicy() & Qt::TabFocus);
+        details->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(details, Qt::Key_Return);
+        QVERIFY(screen.waitForSnackbarStartingWith(QStringLiteral("Détails du culte du ")));
+        const QString told = screen.snackbar();
+        QVERIFY(told.contains(QStringLiteral("2024")));
+        screen.snackbars()->hideCurrent();
+        QTest::mouseClick(screen.find<QWidget>(QStringLiteral("resumeCard")), Qt::LeftButton, {},
+                          QPoint(30, 30));
+        QVERIFY(screen.waitForSnackbar(told));
+    }
+
     // The summary's own line breaks show on its card, as in the form and the report.
     void summaryCardKeepsItsLines()
     {

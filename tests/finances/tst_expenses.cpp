@@ -11,15 +11,17 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/RecyclingList.h"
 #include "core/ui/Theme.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +30,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -621,7 +622,8 @@ private slots:
         QCOMPARE(env.requestCount(kListeDepenses), 0);
     }
 
-    // Only an expense with an id offers its bin; a click where the bin would be sends nothing.
+    // Only an expense with an id offers its delete button; a click on a card where the button would
+    // be sends nothing.
     void expenseWithoutIdOffersNoDelete()
     {
         TestEnv env;
@@ -633,17 +635,13 @@ private slots:
                                      R"({"ID_DEPENSE":9,"montant":50}],"total_depenses":650})"));
         DepensesScreen screen;
         QTRY_COMPARE(screen.page->depenses().size(), 4);
-        QTRY_VERIFY(screen.page->listView()->isVisible());
-        for (int row = 0; row < 3; ++row)
-            QVERIFY(screen.page->deleteButtonRect(row).isEmpty());
-        QVERIFY(!screen.page->deleteButtonRect(3).isEmpty());
+        QTRY_COMPARE(screen.page->shownDeleteButtons().size(), 4);
+        const QList<QToolButton*> buttons = screen.page->shownDeleteButtons();
+        QCOMPARE(buttons.mid(0, 3), (QList<QToolButton*>{nullptr, nullptr, nullptr}));
+        QVERIFY(buttons.at(3));
         const int before = env.requestsStarted();
-        // Where the bin of the first row would be: the last row's bin, moved up to the first row.
-        const auto* list = screen.page->listView();
-        const int shift = list->visualRect(list->model()->index(0, 0)).top() -
-                          list->visualRect(list->model()->index(3, 0)).top();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          screen.page->deleteButtonRect(3).center() + QPoint(0, shift));
+        QWidget* first = screen.page->list()->visibleItems().first();
+        QTest::mouseClick(first, Qt::LeftButton, {}, buttons.at(3)->geometry().center());
         PageDriver::settle();
         QVERIFY(!screen.dialog());
         QCOMPARE(env.requestsStarted(), before);
@@ -663,24 +661,19 @@ private slots:
         DepensesScreen screen;
         screen.window()->resize(1200, 800);
         QTRY_COMPARE(screen.page->depenses().size(), 2);
-        QTRY_VERIFY(screen.page->listView()->isVisible());
-        const auto* list = screen.page->listView();
-        const auto row = [list](int r) { return list->visualRect(list->model()->index(r, 0)); };
-        QTRY_VERIFY(row(0).height() > 0);
+        const auto row = [&screen](int r) {
+            const QList<QWidget*> cards = screen.page->list()->visibleItems();
+            return r < cards.size() ? cards.at(r)->geometry() : QRect();
+        };
+        QTRY_VERIFY(row(1).height() > 0);
         const int wideHeight = row(0).height();
         screen.window()->resize(500, 800);
         QTRY_VERIFY(row(0).height() > wideHeight);
         QTRY_VERIFY(row(0).bottom() < row(1).top());
-        // The bin says what it does.
-        QHelpEvent help(QEvent::ToolTip, screen.page->deleteButtonRect(0).center(),
-                        list->viewport()->mapToGlobal(screen.page->deleteButtonRect(0).center()));
-        QApplication::sendEvent(list->viewport(), &help);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Supprimer la dépense"));
-        QToolTip::hideText();
     }
 
     // A comment of one unbroken word, longer than the card is wide, wraps inside the word: nothing
-    // of it is painted past the card's right edge, and the card is tall enough for its lines (the
+    // of it is painted in the card's right margin, and the card is tall enough for its lines (the
     // next card starts below them).
     void anUnbrokenCommentStaysInItsCard_data()
     {
@@ -699,25 +692,70 @@ private slots:
         DepensesScreen screen;
         screen.window()->resize(width, width == 800 ? 600 : 900);
         QTRY_COMPARE(screen.page->depenses().size(), 2);
-        QTRY_VERIFY(screen.page->listView()->isVisible());
+        QTRY_COMPARE(screen.page->list()->visibleItems().size(), 2);
         PageDriver::settle();
-        auto* list = screen.page->listView();
-        const QRect row = list->visualRect(list->model()->index(0, 0));
-        QVERIFY(row.height() > 0);
-        const QImage picture = list->viewport()->grab().toImage();
+        QWidget* card = screen.page->list()->visibleItems().at(0);
+        QWidget* next = screen.page->list()->visibleItems().at(1);
+        const QImage picture = card->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
-        // The card is 16 px in from the row's sides; right of it, only the list's ground.
-        const QRgb ground = picture.pixel(int((row.right() - 4) * ratio), int((row.top() + 1) * ratio));
+        // Only the card's ground in its right margin, below its delete button and above its rounded foot.
+        const QRgb white = picture.pixel(int((card->width() - 4) * ratio), int((card->height() / 2) * ratio));
         int painted = 0;
-        for (int x = row.right() - 13; x < row.right() - 1; ++x)
-            for (int y = row.top() + 8; y < std::min(row.bottom() - 8, picture.height() - 1); ++y)
-                painted += picture.pixel(int(x * ratio), int(y * ratio)) != ground ? 1 : 0;
+        for (int x = card->width() - 13; x < card->width() - 1; ++x)
+            for (int y = 56; y < card->height() - 16; ++y)
+                painted += picture.pixel(int(x * ratio), int(y * ratio)) != white ? 1 : 0;
         QCOMPARE(painted, 0);
         // Three lines at the least for 300 characters at either width.
         const int line = QFontMetrics(core::theme::font(core::theme::kPoppins, 14)).height();
-        const QRect next = list->visualRect(list->model()->index(1, 0));
-        QVERIFY(next.top() > row.top() + 3 * line);
-        QVERIFY(row.height() - next.height() >= 2 * line);
+        QVERIFY(next->y() > card->y() + 3 * line);
+        QVERIFY(card->height() - next->height() >= 2 * line);
+    }
+
+    // Each card's delete button says what it does, Tab reaches it in the cards' order, and Space or
+    // Return on it asks for the confirmation, whose button deletes that expense.
+    void expenseDeleteByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+    void expenseDeleteByKeyboard()
+    {
+        QFETCH(int, key);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        seedDepense(env, QStringLiteral("300"), QStringLiteral("2024-03-02"), QStringLiteral("Eau"));
+        seedDepense(env, QStringLiteral("200"), QStringLiteral("2024-03-01"), QStringLiteral("Loyer"));
+        DepensesScreen screen;
+        QTRY_COMPARE(screen.page->depenses().size(), 2);
+        QTRY_COMPARE(screen.page->shownDeleteButtons().size(), 2);
+        const QList<QToolButton*> buttons = screen.page->shownDeleteButtons();
+        for (QToolButton* button : buttons) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(reader);
+            QCOMPARE(reader->role(), QAccessible::Button);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Supprimer la dépense"));
+            QCOMPARE(button->toolTip(), QStringLiteral("Supprimer la dépense"));
+        }
+        QVERIFY(buttons.at(1)->accessibleDescription().contains(QStringLiteral("Loyer")));
+        // From the list, Tab goes to the first card's button, then to the second's.
+        screen.page->list()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.page->list(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), buttons.at(0));
+        QTest::keyClick(buttons.at(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), buttons.at(1));
+        const QString id = screen.page->depenses().at(1).ID_DEPENSE;
+        QTest::keyClick(buttons.at(1), Qt::Key(key));
+        QTRY_VERIFY(screen.dialog());
+        QCOMPARE(env.requestCount(QStringLiteral("supprimer_depense.php")), 0);
+        auto* confirm = screen.find<QAbstractButton>(QStringLiteral("supprimerButton"));
+        QVERIFY(confirm);
+        confirm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(confirm, Qt::Key(key));
+        const auto request = env.waitForRequest(QStringLiteral("supprimer_depense.php"));
+        QVERIFY(request);
+        QCOMPARE(request->body, QStringLiteral(R"({"id_depense":"%1"})").arg(id).toUtf8());
+        QTRY_COMPARE(screen.page->depenses().size(), 1);
     }
 
     // A page of more than 600 px is laid out wide: both date fields side by side, each showing a long
@@ -775,11 +813,10 @@ private slots:
         DepensesScreen screen;
         QTRY_COMPARE(screen.page->depenses().size(), 1);
         const QString id = screen.page->depenses().first().ID_DEPENSE;
-        QTRY_VERIFY(screen.page->listView()->isVisible());
         const auto clickDelete = [&] {
-            QTRY_VERIFY(screen.page->listView()->isVisible());
-            QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
-                              screen.page->deleteButtonRect(0).center());
+            QTRY_VERIFY(!screen.page->shownDeleteButtons().isEmpty() &&
+                        screen.page->shownDeleteButtons().at(0));
+            QTest::mouseClick(screen.page->shownDeleteButtons().at(0), Qt::LeftButton);
             QTRY_VERIFY(screen.dialog());
         };
         env.server().scriptNext(QStringLiteral("supprimer_depense.php"),

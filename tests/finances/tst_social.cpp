@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -427,6 +428,38 @@ private slots:
         QTRY_VERIFY(!card->graphicsEffect());
         QVERIFY(card->isVisible());
         QVERIFY(screen.page->table()->footer()->isVisible());
+    }
+
+    // A summary shown cut in its cell is a button over the cell: a click, or Space from Tab, shows it
+    // whole, and a screen reader is told it.
+    void summaryShowsWholeByKeyboardAndClick()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const QString longSummary = QStringLiteral(
+            "Achat de fournitures scolaires pour les trois enfants de la famille, uniformes et cantine");
+        seedCase(env, QStringLiteral("Veuve Ama"), QStringLiteral("2024-03-10"), 15000, longSummary);
+        CasScreen screen;
+        QTRY_COMPARE(screen.page->filteredCases().size(), 1);
+        QAbstractButton* summary = nullptr;
+        QTRY_VERIFY((summary = screen.find<QAbstractButton>(QStringLiteral("resumeCas"))) != nullptr);
+        QTRY_VERIFY(summary->isVisible());
+        QCOMPARE(summary->accessibleName(), QStringLiteral("Résumé"));
+        QCOMPARE(summary->accessibleDescription(), longSummary);
+        QVERIFY(summary->focusPolicy() & Qt::TabFocus);
+        summary->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(summary, Qt::Key_Space);
+        QTRY_VERIFY(screen.dialog());
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("summaryText"))->text(), longSummary);
+        screen.click(QStringLiteral("fermerButton"));
+        QTRY_VERIFY(!screen.dialog());
+        // The button covers the cell: a click on the cell's text is the button's.
+        auto* view = screen.find<QTableView>(QStringLiteral("paginatedTableView"));
+        const QRect cell = view->visualRect(view->model()->index(0, 3));
+        QCOMPARE(view->viewport()->childAt(cell.center() + QPoint(-cell.width() / 4, 0)), summary);
+        QTest::mouseClick(summary, Qt::LeftButton);
+        QTRY_VERIFY(screen.dialog());
+        QCOMPARE(screen.find<QLabel>(QStringLiteral("summaryText"))->text(), longSummary);
     }
 
     void report()

@@ -6,7 +6,8 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedClock.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.h
-    ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h)
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
 # The wall clock's functions defined in the program must be the ones the libraries call.

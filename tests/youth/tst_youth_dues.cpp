@@ -13,6 +13,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Progress.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
 #include "support/LayoutChecks.h"
@@ -1213,6 +1214,29 @@ private slots:
                  QStringLiteral("Nom d'église locale manquant pour récupérer les types de cotisation."));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kTypes), 0);
+    }
+
+    // A due type's card tells its label when clicked; its details button does the same from the
+    // keyboard.
+    void typeCardTellsItsLabelByClickOrKeyboard()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeTypesCotisationScreenYULMARODovuduz);
+        auto* page = p.find<youth::ListeTypesCotisationScreenYULMARODovuduz>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        const QString expected = QStringLiteral("Détails de \"%1\"").arg(page->types().first().libelle);
+        auto* details = p.find<QAbstractButton>(QStringLiteral("detailsType"));
+        QVERIFY(details);
+        QCOMPARE(details->accessibleName(), QStringLiteral("Détails"));
+        QVERIFY(details->focusPolicy() & Qt::TabFocus);
+        details->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(details, Qt::Key_Space);
+        QVERIFY(p.waitForSnackbar(expected));
+        p.snackbars()->hideCurrent();
+        QTest::mouseClick(p.find<QWidget>(QStringLiteral("typeCotisationCard")), Qt::LeftButton, {},
+                          QPoint(8, 8));
+        QVERIFY(p.waitForSnackbar(expected));
     }
 
     void typesListDeletes()

@@ -186,9 +186,8 @@ private slots:
                     .contains(QStringLiteral(R"("depenses":[])")));
 
         env.server().clearRequests();
-        QTRY_VERIFY(screen.page->listView()->isVisible());
-        QTest::mouseClick(screen.page->listView()->viewport(), Qt::LeftButton, {},
-                          screen.page->deleteButtonRect(0).center());
+        QTRY_VERIFY(!screen.page->shownDeleteButtons().isEmpty() && screen.page->shownDeleteButtons().at(0));
+        QTest::mouseClick(screen.page->shownDeleteButtons().at(0), Qt::LeftButton);
         QTRY_VERIFY(screen.dialog());
         screen.click(QStringLiteral("supprimerButton"));
         request = env.waitForRequest(kSupprimerDepense);
@@ -241,9 +240,8 @@ private slots:
                   R"({"success":true,"depenses":[{"ID_DEPENSE":4,"montant":300}],"total_depenses":300})"));
         DepensesScreen screen;
         QTRY_COMPARE(screen.page->depenses().size(), 1);
-        QTRY_VERIFY(screen.page->listView()->isVisible());
-        // The youth records carry their id under another key: this one has none, and no bin.
-        QVERIFY(screen.page->deleteButtonRect(0).isEmpty());
+        // The youth records carry their id under another key: this one has none, and no delete.
+        QTRY_COMPARE(screen.page->shownDeleteButtons(), QList<QToolButton*>{nullptr});
     }
 
     void expenseListFailures_data()

@@ -8,6 +8,7 @@
 
 #include "YouthFixture.h"
 
+#include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "core/backend/Errors.h"
 #include "core/ui/FilledTextField.h"
@@ -20,7 +21,9 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -206,6 +209,78 @@ private slots:
     }
 
     // --- creation form ---
+
+    // Escape closes the form while nothing is typed in it, wherever the focus stands and whatever
+    // was done before; once a name is typed, only its own buttons close it.
+    void creationClosesOnEscapeUntilANameIsTyped_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("as it opens") << QString() << true;
+        QTest::newRow("focus on each control") << QStringLiteral("tab") << true;
+        QTest::newRow("saved empty") << QStringLiteral("save empty") << true;
+        QTest::newRow("typed then erased") << QStringLiteral("erase") << true;
+        QTest::newRow("clicked into the field") << QStringLiteral("click") << true;
+        QTest::newRow("opened by Space") << QStringLiteral("space") << true;
+        QTest::newRow("opened by Return") << QStringLiteral("return") << true;
+        QTest::newRow("name typed") << QStringLiteral("type") << false;
+    }
+    void creationClosesOnEscapeUntilANameIsTyped()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, closes);
+        TestEnv env(true);
+        PageDriver p(
+            std::make_unique<app::MainWindow>(new youth::GroupListPage(core::SessionChurch::named(kChurch))),
+            QSize(800, 600));
+        QApplication::setActiveWindow(p.window());
+        auto* page = p.find<youth::GroupListPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+        auto* add = p.find<QAbstractButton>(QStringLiteral("addGroupButton"));
+        if (before == QLatin1String("space") || before == QLatin1String("return")) {
+            add->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(add, before == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        } else {
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        PageDriver::settle();
+        QVERIFY(p.dialog());
+        QVERIFY(p.dialog()->content()->isAncestorOf(QApplication::focusWidget()));
+        QLineEdit* name = p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->edit();
+        const auto escape = [&p] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            PageDriver::settle();
+            return p.dialog() == nullptr;
+        };
+        if (before == QLatin1String("tab")) {
+            // Escape from each control in turn, the dialog opened again each time it closes.
+            for (int presses = 1; presses <= 4; ++presses) {
+                for (int i = 0; i < presses; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                const QString at = QApplication::focusWidget()->objectName();
+                QVERIFY2(escape(), qPrintable(at));
+                QTest::mouseClick(p.find<QAbstractButton>(QStringLiteral("addGroupButton")), Qt::LeftButton);
+                PageDriver::settle();
+                QVERIFY(p.dialog());
+                name = p.find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))->edit();
+            }
+        } else if (before == QLatin1String("save empty")) {
+            p.find<QAbstractButton>(QStringLiteral("saveButton"))->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PageDriver::settle();
+            QVERIFY(p.dialog());
+        } else if (before == QLatin1String("erase")) {
+            QTest::keyClicks(name, QStringLiteral("Al"));
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QTest::keyClick(name, Qt::Key_Backspace);
+        } else if (before == QLatin1String("click")) {
+            QTest::mouseClick(name, Qt::LeftButton);
+        } else if (before == QLatin1String("type")) {
+            QTest::keyClicks(name, QStringLiteral("Alpha"));
+        }
+        QCOMPARE(escape(), closes);
+        QCOMPARE(env.requestCount(kCreate), 0);
+    }
 
     void creationSendsNameAndChurch()
     {
@@ -466,6 +541,62 @@ private slots:
             request->body,
             QByteArray(R"({"selected_youth_ids":["12","7"],"group_name":"Gamma","eglise_locale":"Beta"})"));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Fait")));
+    }
+
+    // Each youth is a tick box that Tab reaches, Space ticks and a screen reader names; a tick
+    // chooses the youth, a second one lets it go.
+    void assignmentTicksAYouthByKeyboard()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll,
+            reply(
+                200,
+                R"({"success":true,"youth":[{"ID_JEUNE":7,"nom":"Yao","prenom":"Élodie"},{"ID_JEUNE":12,"nom":"Konan","prenom":"Ruth"}]})"));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        QTRY_COMPARE(page->shownRows().size(), 2);
+        QCheckBox* second = page->shownRows().at(1);
+        QCOMPARE(second->text(), QStringLiteral("Konan Ruth"));
+        // What a screen reader is told: a tick box named after the youth, not ticked.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(second);
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::CheckBox);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Konan Ruth"));
+        QVERIFY(!reader->state().checked);
+        // Tab goes from the search field to the list (which scrolls by the arrow keys), then through
+        // the rows in their order.
+        p.search()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.find<QWidget>(QStringLiteral("youthList")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->shownRows().at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Space);
+        QCOMPARE(page->selectedIds(), QStringList{QStringLiteral("12")});
+        QVERIFY(second->isChecked());
+        QVERIFY(QAccessible::queryAccessibleInterface(second)->state().checked);
+        QCOMPARE(p.find<QPushButton>(QStringLiteral("assignButton"))->text(),
+                 QStringLiteral("Affecter 1 jeunes"));
+        QTest::keyClick(second, Qt::Key_Space);
+        QCOMPARE(page->selectedIds(), QStringList());
+        QVERIFY(!second->isChecked());
+        // A click anywhere on the row ticks it as well.
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(20, second->height() / 2));
+        QCOMPARE(page->selectedIds(), QStringList{QStringLiteral("12")});
+        // A search binds the rows again: the one shown keeps its youth's choice.
+        page->setSearchText(QStringLiteral("konan"));
+        QTRY_COMPARE(page->shownRows().size(), 1);
+        QVERIFY(page->shownRows().at(0)->isChecked());
+        page->setSearchText(QStringLiteral("yao"));
+        QTRY_COMPARE(page->shownRows().size(), 1);
+        QCOMPARE(page->shownRows().at(0)->text(), QStringLiteral("Yao Élodie"));
+        QVERIFY(!page->shownRows().at(0)->isChecked());
     }
 
     // A youth without an id cannot be chosen.

@@ -24,6 +24,22 @@
 
 namespace core::ui {
 
+TableCellButton::TableCellButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    // It takes the whole cell, however the column aligns its widgets.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TableCellButton::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 // The rows of the current page: as many as a page holds, those past the end of the list blank.
 class PageModel : public QAbstractTableModel {
 public:
@@ -666,7 +682,9 @@ void PaginatedTable::refreshPage()
                 auto* layout = new QHBoxLayout(holder);
                 layout->setContentsMargins(QMargins(paddingLeft(column), 0, paddingRight(column), 0) +
                                            m_style.cellWidgetMargins);
-                layout->addWidget(widget, 0, m_columns.at(column).alignment);
+                // A widget that expands takes the whole cell; another keeps to the column's side.
+                const bool fills = widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+                layout->addWidget(widget, 0, fills ? Qt::Alignment() : m_columns.at(column).alignment);
                 m_view->setIndexWidget(place, holder);
                 if (m_binder)
                     m_binder(widget, row, column);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -20,6 +21,20 @@ class QToolButton;
 namespace core::ui {
 
 class PageModel;
+
+// The action of a cell whose text the table paints (a summary shown whole when pressed), laid over
+// the cell as its widget: it paints nothing but a frame while it has the focus, so the cell looks as
+// the others do, while Tab reaches it, Space or Return presses it, and a screen reader reads its
+// accessible name.
+class TableCellButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TableCellButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {0, 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 struct TableColumn {
     QString heading;

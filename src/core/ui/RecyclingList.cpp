@@ -10,6 +10,28 @@
 
 namespace core::ui {
 
+namespace {
+
+// The widgets of `item` that take the focus (Tab's order is only kept among those), itself first.
+QList<QWidget*> tabStopsOf(QWidget* item)
+{
+    QList<QWidget*> stops;
+    if (item->focusPolicy() != Qt::NoFocus)
+        stops.append(item);
+    for (QWidget* part : item->findChildren<QWidget*>())
+        if (part->focusPolicy() != Qt::NoFocus)
+            stops.append(part);
+    return stops;
+}
+
+QWidget* lastTabStopOf(QWidget* item)
+{
+    const QList<QWidget*> stops = tabStopsOf(item);
+    return stops.isEmpty() ? nullptr : stops.last();
+}
+
+} // namespace
+
 RecyclingList::RecyclingList(Create create, Bind bind, Height height, QWidget* parent)
     : QAbstractScrollArea(parent), m_create(std::move(create)), m_bind(std::move(bind)),
       m_height(std::move(height))
@@ -132,7 +154,19 @@ void RecyclingList::placeItems()
     int used = 0;
     for (; row < m_count && m_tops.at(row) < scroll + viewHeight; ++row, ++used) {
         if (used == m_pool.size()) {
-            m_pool.append(m_create(viewport()));
+            QWidget* item = m_create(viewport());
+            // The pool shows the rows top first, so Tab goes through them in that order, right after
+            // the list itself, not after whatever was built before the rows came: the controls of
+            // each new item go after those of the item before.
+            QWidget* after = this;
+            for (qsizetype i = m_pool.size() - 1; i >= 0 && after == this; --i)
+                if (QWidget* last = lastTabStopOf(m_pool.at(i)))
+                    after = last;
+            for (QWidget* stop : tabStopsOf(item)) {
+                QWidget::setTabOrder(after, stop);
+                after = stop;
+            }
+            m_pool.append(item);
             m_poolRows.append(-1);
         }
         QWidget* item = m_pool.at(used);

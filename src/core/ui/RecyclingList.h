@@ -11,7 +11,8 @@ namespace core::ui {
 
 // A scrolling column of item widgets for long lists: only the items in view exist, and they are bound
 // to other rows as the list scrolls, so a list of thousands shows and scrolls as lightly as ten.
-// Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's.
+// Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's;
+// Tab goes from the list through the items' controls top first.
 // What `bind` connects for its row takes rowScope(item) as context (core/ui/RowScope.h): the scope is
 // renewed before every bind, so no action of an earlier row stays connected.
 class RecyclingList : public QAbstractScrollArea {

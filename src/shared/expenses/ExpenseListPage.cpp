@@ -16,28 +16,23 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PickerField.h"
+#include "core/ui/RecyclingList.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
 
-#include <QAbstractListModel>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVariantAnimation>
 
 namespace shared {
@@ -79,168 +74,132 @@ QList<std::tuple<QString, QString, QString>> depenseRows(const Depense& d)
 
 } // namespace
 
-// The loaded expenses as list rows; the cards are painted, so that thousands of them cost nothing
-// to show.
-class DepenseListModel : public QAbstractListModel {
+namespace {
+
+// The room inside a card beside its icons: what a row's label and value share.
+int depenseTextWidth(int cardWidth)
+{
+    return std::max(100, cardWidth - 2 * kDepenseCardPadding - 28);
+}
+
+const QFont& depenseLabelFont()
+{
+    static const QFont bold = [] {
+        QFont font = depenseRowFont();
+        font.setBold(true);
+        return font;
+    }();
+    return bold;
+}
+
+// The width of a row's label and the blank after it, where its value starts.
+int depenseLabelWidth(const QString& label)
+{
+    return QFontMetrics(depenseLabelFont()).horizontalAdvance(label + QLatin1Char(' '));
+}
+
+// The value wraps beside its label, inside a word only when the word is longer than the line.
+int depenseRowHeight(const QString& label, const QString& value, int cardWidth)
+{
+    static const int line = QFontMetrics(depenseLabelFont()).height();
+    return std::max(line,
+                    core::ui::wrappedTextHeight(depenseRowFont(), value,
+                                                depenseTextWidth(cardWidth) - depenseLabelWidth(label)));
+}
+
+int depenseCardHeight(const Depense& d, int cardWidth)
+{
+    static const int amountHeight = QFontMetrics(depenseAmountFont()).height();
+    int height = 2 * kDepenseCardPadding + amountHeight + 8;
+    for (const auto& [icon, label, value] : depenseRows(d))
+        height += depenseRowHeight(label, value, cardWidth) + 6;
+    return height;
+}
+
+// One expense's card: its amount, its delete button at the top right, then its date, type and
+// comment. The texts are painted, so that a long list scrolls lightly; the delete button is a button,
+// which Tab reaches and a screen reader names. The cards' texts fade in with the page's animation.
+class DepenseCard : public QWidget {
 public:
-    explicit DepenseListModel(const QList<Depense>* depenses, QObject* parent)
-        : QAbstractListModel(parent), m_depenses(depenses)
+    DepenseCard(std::function<void(DepenseCard*)> onDelete, QVariantAnimation* animation, QWidget* parent)
+        : QWidget(parent), m_animation(animation)
     {
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_depenses->size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
-            return ExpenseListPage::_formatMontant(m_depenses->at(index.row()).montant);
-        return {};
-    }
-    const Depense& at(int row) const { return m_depenses->at(row); }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
+        setObjectName(QStringLiteral("depenseCard"));
+        m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed, kDepenseDeleteTip, this);
+        m_delete->setObjectName(QStringLiteral("deleteDepenseButton"));
+        connect(m_delete, &QToolButton::clicked, this, [this, onDelete] { onDelete(this); });
+        connect(animation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     }
 
-private:
-    const QList<Depense>* m_depenses;
-};
-
-class DepenseCardDelegate : public QStyledItemDelegate {
-public:
-    DepenseCardDelegate(DepenseListModel* model, QVariantAnimation* animation, QObject* parent)
-        : QStyledItemDelegate(parent), m_model(model), m_animation(animation)
+    void bind(const Depense& d)
     {
-    }
-    std::function<void(const QString& id)> onDelete;
-
-    static QRect cardRect(const QRect& item)
-    {
-        return item.adjusted(16, kDepenseCardGap / 2, -16, -kDepenseCardGap / 2);
-    }
-    static QRect deleteRect(const QRect& item)
-    {
-        const QRect card = cardRect(item);
-        return QRect(card.right() - 8 - 40, card.top() + 8, 40, 40);
-    }
-    static int textWidth(int itemWidth)
-    {
-        return std::max(100, itemWidth - 32 - 2 * kDepenseCardPadding - 28);
-    }
-    static const QFont& labelFont()
-    {
-        static const QFont bold = [] {
-            QFont font = depenseRowFont();
-            font.setBold(true);
-            return font;
-        }();
-        return bold;
-    }
-    // The width of a row's label and the blank after it, where its value starts.
-    static int labelWidth(const QString& label)
-    {
-        return QFontMetrics(labelFont()).horizontalAdvance(label + QLatin1Char(' '));
-    }
-    // The value wraps beside its label, inside a word only when the word is longer than the line.
-    static int rowHeight(const QString& label, const QString& value, int itemWidth)
-    {
-        static const int line = QFontMetrics(labelFont()).height();
-        return std::max(line, core::ui::wrappedTextHeight(depenseRowFont(), value,
-                                                          textWidth(itemWidth) - labelWidth(label)));
+        m_depense = d;
+        const QString amount = ExpenseListPage::_formatMontant(d.montant);
+        QStringList lines;
+        for (const auto& [icon, label, value] : depenseRows(d))
+            lines.append(label + QLatin1Char(' ') + value);
+        setAccessibleName(amount);
+        setAccessibleDescription(lines.join(QStringLiteral(", ")));
+        m_delete->setAccessibleDescription(amount + QStringLiteral(", ") + lines.join(QStringLiteral(", ")));
+        // An expense without an id cannot be named to the backend: it offers no delete.
+        m_delete->setVisible(!d.ID_DEPENSE.isEmpty());
+        update();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QToolButton* deleteButton() const { return m_delete; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
     {
-        // The view asks without a rectangle: the card is as wide as the view shows it, so that its
-        // height follows each new width of the window.
-        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
-        const int width = option.rect.width() > 0 ? option.rect.width()
-                          : view                  ? view->viewport()->width()
-                                                  : 600;
-        static const int amountHeight = QFontMetrics(depenseAmountFont()).height();
-        int height = 2 * kDepenseCardPadding + amountHeight + 8;
-        for (const auto& [icon, label, value] : depenseRows(m_model->at(index.row())))
-            height += rowHeight(label, value, width) + 6;
-        return QSize(width, height + kDepenseCardGap);
+        QWidget::resizeEvent(event);
+        m_delete->move(width() - 8 - m_delete->width(), 8);
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paintEvent(QPaintEvent*) override
     {
-        const Depense& d = m_model->at(index.row());
-        const qreal t = m_animation->currentValue().toReal();
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setOpacity(t);
-        QRect card = cardRect(option.rect);
-        painter->translate(0, (1.0 - t) * 0.2 * card.height());
+        QPainter painter(this);
+        const qreal t =
+            m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toReal() : 1.0;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(t);
+        const QRect card = rect().adjusted(0, 0, 0, -2);
+        painter.translate(0, (1.0 - t) * 0.2 * card.height());
         QPainterPath shape;
         shape.addRoundedRect(QRectF(card), 12, 12);
-        painter->fillPath(shape.translated(0, 2), QColor(0, 0, 0, 20));
-        painter->fillPath(shape, Qt::white);
+        painter.fillPath(shape.translated(0, 2), QColor(0, 0, 0, 20));
+        painter.fillPath(shape, Qt::white);
         const QRect inner = card.adjusted(kDepenseCardPadding, kDepenseCardPadding, -kDepenseCardPadding,
                                           -kDepenseCardPadding);
-        painter->setFont(depenseAmountFont());
-        painter->setPen(theme::kGrey900);
+        painter.setFont(depenseAmountFont());
+        painter.setPen(theme::kGrey900);
         const QFontMetrics amountMetrics(depenseAmountFont());
-        const QString amount = ExpenseListPage::_formatMontant(d.montant);
-        painter->drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          amountMetrics.elidedText(amount, Qt::ElideRight, inner.width() - 48));
-        // An expense without an id cannot be named to the backend: it offers no bin.
-        if (!d.ID_DEPENSE.isEmpty()) {
-            const QRect remove = deleteRect(option.rect);
-            painter->drawPixmap(remove.adjusted(8, 8, -8, -8),
-                                theme::iconPixmap(QStringLiteral("delete"), 24, theme::kRed,
-                                                  painter->device()->devicePixelRatioF()));
-        }
+        const QString amount = ExpenseListPage::_formatMontant(m_depense.montant);
+        painter.drawText(QRect(inner.left(), inner.top(), inner.width() - 48, amountMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         amountMetrics.elidedText(amount, Qt::ElideRight, inner.width() - 48));
         int y = inner.top() + amountMetrics.height() + 8;
-        for (const auto& [icon, label, value] : depenseRows(d)) {
-            painter->drawPixmap(
-                QRect(inner.left(), y, 20, 20),
-                theme::iconPixmap(icon, 20, theme::kRed800, painter->device()->devicePixelRatioF()));
-            const int height = rowHeight(label, value, option.rect.width());
-            const QRect textRect(inner.left() + 28, y, textWidth(option.rect.width()), height);
-            painter->setPen(theme::kGrey800);
+        for (const auto& [icon, label, value] : depenseRows(m_depense)) {
+            painter.drawPixmap(QRect(inner.left(), y, 20, 20),
+                               theme::iconPixmap(icon, 20, theme::kRed800, devicePixelRatioF()));
+            const int height = depenseRowHeight(label, value, width());
+            const QRect textRect(inner.left() + 28, y, depenseTextWidth(width()), height);
+            painter.setPen(theme::kGrey800);
             // The label in bold, then the value beside it, wrapped within the card.
-            painter->setFont(labelFont());
-            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop, label);
-            painter->setFont(depenseRowFont());
-            core::ui::drawWrappedText(*painter, textRect.adjusted(labelWidth(label), 0, 0, 0), value);
+            painter.setFont(depenseLabelFont());
+            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, label);
+            painter.setFont(depenseRowFont());
+            core::ui::drawWrappedText(painter, textRect.adjusted(depenseLabelWidth(label), 0, 0, 0), value);
             y += height + 6;
         }
-        painter->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_model->at(index.row()).ID_DEPENSE.isEmpty() ||
-            !deleteRect(option.rect).contains(mouse->position().toPoint()) || !onDelete)
-            return false;
-        onDelete(m_model->at(index.row()).ID_DEPENSE);
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (event->type() == QEvent::ToolTip && !m_model->at(index.row()).ID_DEPENSE.isEmpty() &&
-            deleteRect(option.rect).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), kDepenseDeleteTip, view);
-            return true;
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
-    DepenseListModel* m_model;
     QVariantAnimation* m_animation;
+    Depense m_depense;
+    QToolButton* m_delete = nullptr;
 };
+
+} // namespace
 
 QString ExpenseListPage::_formatMontant(const QString& text)
 {
@@ -388,24 +347,23 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     _animation->setStartValue(0.0);
     _animation->setEndValue(1.0);
     _animation->setEasingCurve(QEasingCurve::OutCubic);
-    m_list = new QListView(m_body);
+    m_list = new core::ui::RecyclingList(
+        [this](QWidget* parent) -> QWidget* {
+            return new DepenseCard(
+                [this](DepenseCard* card) {
+                    const int row = m_list->rowOf(card);
+                    if (row >= 0 && row < m_depenses.size())
+                        _deleteDepense(m_depenses.at(row).ID_DEPENSE);
+                },
+                _animation, parent);
+        },
+        [this](QWidget* item, int row) { static_cast<DepenseCard*>(item)->bind(m_depenses.at(row)); },
+        [this](int row, int width) { return depenseCardHeight(m_depenses.at(row), width) + 2; }, m_body);
     m_list->setObjectName(QStringLiteral("depensesList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
-                          core::ui::thinScrollBarStyle());
-    m_list->setResizeMode(QListView::Adjust);
-    // A long list is laid out a batch at a time: the first cards show at once.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(40);
-    m_model = new DepenseListModel(&m_depenses, this);
-    m_list->setModel(m_model);
-    auto* delegate = new DepenseCardDelegate(m_model, _animation, m_list);
-    delegate->onDelete = [this](const QString& id) { _deleteDepense(id); };
-    m_list->setItemDelegate(delegate);
-    connect(_animation, &QVariantAnimation::valueChanged, m_list->viewport(), qOverload<>(&QWidget::update));
+    m_list->setStyleSheet(m_list->styleSheet() + core::ui::thinScrollBarStyle());
+    m_list->setMargins(16, kDepenseCardGap);
+    // The last card scrolls clear of the add button floating over the list's foot.
+    m_list->setTrailingSpace(56 + 16);
     m_body->setContent(m_list);
     m_body->addSummary(totalCard);
     column->addWidget(m_body, 1);
@@ -467,11 +425,14 @@ void ExpenseListPage::applyLayout()
     m_printAction->setVisible(!wide);
 }
 
-QRect ExpenseListPage::deleteButtonRect(int row) const
+QList<QToolButton*> ExpenseListPage::shownDeleteButtons() const
 {
-    if (m_depenses.value(row).ID_DEPENSE.isEmpty())
-        return {};
-    return DepenseCardDelegate::deleteRect(m_list->visualRect(m_model->index(row)));
+    QList<QToolButton*> buttons;
+    for (QWidget* item : m_list->visibleItems()) {
+        QToolButton* button = static_cast<DepenseCard*>(item)->deleteButton();
+        buttons.append(button->isVisibleTo(item) ? button : nullptr);
+    }
+    return buttons;
 }
 
 void ExpenseListPage::render()
@@ -508,7 +469,7 @@ void ExpenseListPage::_fetchDepenses()
     m_isLoading = true;
     m_message.reset();
     m_depenses.clear();
-    m_model->reset();
+    m_list->setCount(0);
     m_total = {};
     if (!m_egliseLocale) {
         m_load.finish(ticket);
@@ -543,7 +504,7 @@ void ExpenseListPage::_fetchDepenses()
             } else {
                 self->m_depenses = read.value().depenses;
                 self->m_total = read.value().total;
-                self->m_model->reset();
+                self->m_list->setCount(int(self->m_depenses.size()));
                 if (!self->m_depenses.isEmpty()) {
                     self->_animation->stop();
                     self->_animation->start();

@@ -17,7 +17,6 @@
 #include <optional>
 
 class QLabel;
-class QListView;
 class QPushButton;
 class QToolButton;
 class QVariantAnimation;
@@ -25,11 +24,10 @@ class QVariantAnimation;
 namespace core::ui {
 class LoadView;
 class OutlinedField;
+class RecyclingList;
 } // namespace core::ui
 
 namespace shared {
-
-class DepenseListModel;
 
 // What tells one family's expense list from another's: its endpoints and the key of
 // an expense's id.
@@ -55,10 +53,10 @@ public:
     std::optional<QString> message() const { return m_message; }
     const QList<Depense>& depenses() const { return m_depenses; }
     core::format::Money total() const { return m_total; }
-    QListView* listView() const { return m_list; }
-    // Where a card's delete button sits in the list's viewport; empty for a card without an id,
-    // which offers none.
-    QRect deleteButtonRect(int row) const;
+    core::ui::RecyclingList* list() const { return m_list; }
+    // The delete button of each card in view, top first; null for a card without an id, which
+    // offers none.
+    QList<QToolButton*> shownDeleteButtons() const;
 
     // "0 F" for an empty text, the amount rounded to the franc with "F", or the text and " F (Invalide)".
     static QString _formatMontant(const QString& text);
@@ -99,8 +97,7 @@ private:
     QToolButton* m_printAction = nullptr;
     QLabel* m_totalLabel = nullptr;
     core::ui::LoadView* m_body = nullptr;
-    QListView* m_list = nullptr;
-    DepenseListModel* m_model = nullptr;
+    core::ui::RecyclingList* m_list = nullptr;
     QVariantAnimation* _animation = nullptr;
     QPushButton* m_fab = nullptr;
 };

@@ -270,9 +270,25 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         &m_filteredCasSociaux, [this](qint64 id) { _confirmSupprimerCasSocial(id); },
         [this](const QString& text) { _showSummaryDialog(text); }, this);
     m_table->setModel(_casSocialDataSource);
-    m_table->setCellWidgetBinder(
-        [this](QWidget* widget, int sourceRow, int) { widget->setProperty("sourceRow", sourceRow); });
+    m_table->setCellWidgetBinder([this](QWidget* widget, int sourceRow, int) {
+        widget->setProperty("sourceRow", sourceRow);
+        if (auto* summary = qobject_cast<core::ui::TableCellButton*>(widget))
+            nameSummaryButton(summary, sourceRow);
+    });
     m_table->setCellWidgetFactory([this](int sourceRow, int columnIndex, QWidget* parent) -> QWidget* {
+        if (columnIndex == kCasSummaryColumn) {
+            // The summary the cell shows cut: pressed, it shows whole.
+            auto* summary = new core::ui::TableCellButton(parent);
+            summary->setObjectName(QStringLiteral("resumeCas"));
+            summary->setProperty("sourceRow", sourceRow);
+            nameSummaryButton(summary, sourceRow);
+            connect(summary, &QAbstractButton::clicked, this, [this, summary] {
+                const int row = summary->property("sourceRow").toInt();
+                if (row >= 0 && row < m_filteredCasSociaux.size())
+                    _casSocialDataSource->summaryOf(row);
+            });
+            return summary;
+        }
         if (columnIndex != kCasActionsColumn)
             return nullptr;
         auto* remove = core::ui::unstyledRoundIconButton(QStringLiteral("delete"), theme::kRed,
@@ -288,11 +304,6 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
             _casSocialDataSource->deleteRow(row);
         });
         return remove;
-    });
-    connect(m_table->view(), &QTableView::clicked, this, [this](const QModelIndex& index) {
-        const int row = m_table->sourceRowAt(index.row());
-        if (index.column() == kCasSummaryColumn && row >= 0)
-            _casSocialDataSource->summaryOf(row);
     });
     cardColumn->addWidget(m_table);
     m_tableCard = card;
@@ -435,6 +446,14 @@ void SocialCaseListPage::_addCasSocial()
             self->_fetchCasSociaux();
     };
     core::ui::OverlayDialog::show(this, makeEntryDialog(reload), {.reloadAfterUncertainWrite = reload});
+}
+
+void SocialCaseListPage::nameSummaryButton(QWidget* button, int row) const
+{
+    if (row < 0 || row >= m_filteredCasSociaux.size())
+        return;
+    button->setAccessibleName(QStringLiteral("Résumé"));
+    button->setAccessibleDescription(m_filteredCasSociaux.at(row).resume_assistance);
 }
 
 void SocialCaseListPage::_showSummaryDialog(const QString& text)

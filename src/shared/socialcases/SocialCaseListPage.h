@@ -83,6 +83,8 @@ private:
     void _clearDateFilters();
     void _addCasSocial();
     void _showSummaryDialog(const QString& text);
+    // Names a summary's cell button after the case it belongs to, for a screen reader.
+    void nameSummaryButton(QWidget* button, int row) const;
     void _confirmSupprimerCasSocial(qint64 id);
     void _supprimerCasSocial(qint64 id, const core::ui::CloseConfirmation& close);
     void _printList();

@@ -2,6 +2,7 @@
 
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
+#include "catalogue/RowActions.h"
 #include "catalogue/SnackbarShots.h"
 
 #include "accounts/ConnexionPage.h"
@@ -159,7 +160,7 @@ QString namedHolders(const QWidget* widget)
 // The controls of `root` (the window, or the dialog on top of it) a person cannot see whole or
 // cannot reach: a button narrower than its label, a control cut by what holds it or by the window
 // where no scrolling brings it whole into view, a control another one or a floating widget covers,
-// and a button a screen reader cannot name.
+// a button a screen reader cannot name, and a row action out of the keyboard's reach.
 QList<Fault> faultsIn(const QWidget* root)
 {
     QList<Fault> faults;
@@ -199,6 +200,9 @@ QList<Fault> faultsIn(const QWidget* root)
         faults.append({QStringLiteral("unnamed"), controlName(button),
                        describeWidget(button) + QStringLiteral(" in ") + namedHolders(button)});
     }
+    // A row action that Tab passes by, or that is painted or answers the mouse alone (RowActions.h).
+    for (const RowActionFault& fault : rowActionFaultsIn(root))
+        faults.append({fault.kind, fault.control, fault.detail});
     return faults;
 }
 
@@ -213,9 +217,9 @@ struct KnownFault {
 const QList<KnownFault> kKnownFaults{};
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
-// new, edit, delete, details, and the floating add buttons.
+// new, edit, delete, details, assign, and the floating add buttons.
 const QRegularExpression
-    kOpenerName(QStringLiteral("^(add|ajout|new|nouv|edit|modif|delete|suppr|details)|Fab$"),
+    kOpenerName(QStringLiteral("^(add|ajout|new|nouv|edit|modif|delete|suppr|details|assign)|Fab$"),
                 QRegularExpression::CaseInsensitiveOption);
 
 // What a failing list route answers while a page's failure view is taken.

@@ -53,7 +53,7 @@ const QRegularExpression kSaveName(QStringLiteral("save|enregistr|submit|valider
                                    QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kSaveText(
     QStringLiteral("^\\s*(enregistrer|sauvegarder|ajouter|modifier|valider|publier|créer|mettre à jour|"
-                   "soumettre|confirmer)"),
+                   "soumettre|confirmer|affecter)"),
     QRegularExpression::CaseInsensitiveOption);
 
 bool shown(const QWidget* widget)
@@ -492,6 +492,9 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             }
             continue;
         }
+        // A search narrows what the form lists to choose from (the youths to tick): it is left empty.
+        if (field->objectName() == QLatin1String("searchField"))
+            continue;
         if (isField(field) && !qobject_cast<QAbstractSpinBox*>(field) && textOf(field).trimmed().isEmpty()) {
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(field, valueFor(field, form));

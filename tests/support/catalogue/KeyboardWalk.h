@@ -22,9 +22,10 @@ struct KeyboardFault {
 // and its save button; Tab in a multi-line field moves on and types nothing; Return or Space on a
 // field that opens a picker opens it, on the field's value: Return at once keeps what the field
 // shows (an empty one takes today, this year or the first entry), and a value moved to by a key and
-// picked is the one the next opening starts on. Then it
-// fills the fields it can by typing (a choice by the arrow keys) and saves with Return on the save button:
-// the form must send its write. The form may have closed after. Returns what failed, nothing when all held.
+// picked is the one the next opening starts on. Then it fills the fields it can by typing (a choice by
+// the arrow keys; a search is left empty), ticks the first box of a list to tick by Space, and saves
+// with Return on the save button: the form must send its write. The form may have closed after.
+// Returns what failed, nothing when all held.
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form);
 
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
