@@ -169,6 +169,8 @@ private slots:
     void compressedReplyPastItsCapEndsAsItArrives();
     void compressedReplyGoingAwayMidInflation_data();
     void compressedReplyGoingAwayMidInflation();
+    void requestEndsOnceItsAnswerIsTold_data();
+    void requestEndsOnceItsAnswerIsTold();
     void droppedPostIsSentOnce_data();
     void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
@@ -922,6 +924,42 @@ void TestBackendClient::compressedReplyGoingAwayMidInflation()
     const Outcome outcome =
         runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
     QVERIFY(outcome.reply && outcome.reply->answered());
+}
+
+void TestBackendClient::requestEndsOnceItsAnswerIsTold_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+
+    QTest::newRow("plain") << QByteArray();
+    QTest::newRow("gzip") << QByteArray("gzip");
+}
+
+// A compressed answer reaches its caller a moment after its reply has finished: the client tells a
+// request's end only once its caller has the answer, so that a test waiting for it never looks too soon.
+void TestBackendClient::requestEndsOnceItsAnswerIsTold()
+{
+    QFETCH(QByteArray, encoding);
+    const QByteArray list = memberList(2000);
+    FakeHttpServer::Script script =
+        FakeHttpServer::Script::respond(200, encoding.isEmpty() ? list : compressed(list, true));
+    if (!encoding.isEmpty())
+        script.headers.append(qMakePair(QByteArray("Content-Encoding"), encoding));
+    m_server->scriptNext(script);
+    std::optional<Reply> told;
+    int ended = 0;
+    bool toldFirst = false;
+    connect(m_client.get(), &BackendClient::requestEnded, this, [&] {
+        ++ended;
+        toldFirst = told.has_value();
+    });
+    QObject context;
+    m_client->get(QStringLiteral("a.php"), {}, &context, [&](const Reply& reply) { told = reply; });
+    QTRY_COMPARE(ended, 1);
+    QVERIFY(toldFirst);
+    QVERIFY(told->answered());
+    QCOMPARE(told->body, list);
+    PageDriver::settle();
+    QCOMPARE(ended, 1);
 }
 
 void TestBackendClient::droppedPostIsSentOnce_data()
