@@ -97,11 +97,15 @@ double median(QList<double> values)
 
 // Starts `clock` when the whole reply of the request now out has arrived, just before the page's
 // own handler runs.
-void stampArrival(core::BackendClient& backend, QElapsedTimer& clock)
+void stampArrival(core::BackendClient& backend, QElapsedTimer& clock, QByteArray* encoding = nullptr)
 {
     const QList<QNetworkReply*> replies = backend.network()->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies)
-        QObject::connect(reply, &QNetworkReply::readChannelFinished, [&clock] { clock.start(); });
+        QObject::connect(reply, &QNetworkReply::readChannelFinished, [&clock, reply, encoding] {
+            clock.start();
+            if (encoding)
+                *encoding = reply->rawHeader("Content-Encoding");
+        });
 }
 
 // Starts `clock` when `timer` fires, before anything connected to it runs.
@@ -226,6 +230,37 @@ int main(int argc, char** argv)
                  *std::max_element(pause.cbegin(), pause.cend()),
                  core::ui::interval(core::ui::Interval::SearchDebounce));
     std::fprintf(g_out, "the filter after the search's pause, 5,000 cases: %.2f ms\n", median(filtered));
+
+    // 2b. The social cases shown after the reply, the reply compressed by the stand-in as it does any
+    // JSON for a client that accepts it, and the same reply sent plain (a content type it does not
+    // compress).
+    for (const QByteArray& type :
+         {QByteArray("application/json"), QByteArray("application/json; charset=utf-8")}) {
+        QList<double> shown;
+        QByteArray encoding;
+        for (int r = 0; r < kRepeats; ++r) {
+            server.scriptNext(QStringLiteral("liste_cas_sociaux.php"),
+                              standin::ScriptedReply::respond(200, social, type));
+            server.holdNext(QStringLiteral("liste_cas_sociaux.php"));
+            auto* page = new finances::ListeCasSocialDovuduzScreen;
+            navigator->push(page);
+            settleUntil([&] { return server.heldCount(QStringLiteral("liste_cas_sociaux.php")) == 1; });
+            QElapsedTimer clock;
+            stampArrival(backend, clock, &encoding);
+            server.release(QStringLiteral("liste_cas_sociaux.php"));
+            settleUntil([&] { return !page->isLoading(); });
+            window.repaint();
+            shown.append(clock.nsecsElapsed() / 1e6);
+            if (page->filteredCases().size() != kRows)
+                return 1;
+            navigator->pop();
+            QCoreApplication::processEvents();
+        }
+        std::fprintf(g_out,
+                     "social cases shown after the reply, sent %s: %.1f ms (median), %.1f ms (worst)\n",
+                     encoding.isEmpty() ? "plain" : encoding.constData(), median(shown),
+                     *std::max_element(shown.cbegin(), shown.cend()));
+    }
 
     // 3. The balance: three replies in, the clock starts when the fourth is let go.
     QList<double> joined;

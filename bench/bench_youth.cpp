@@ -21,6 +21,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -181,6 +183,30 @@ int main(int argc, char* argv[])
     std::fprintf(g_out,
                  "register: bare transfer %.1f ms, whole load to first page painted %.1f ms (medians)\n",
                  transfer.median(), load.median());
+    // The same load, the reply compressed by the stand-in as it does any JSON for a client that accepts
+    // it, and sent plain (a content type it does not compress); the clock starts once the whole reply
+    // has arrived.
+    for (const QByteArray& type :
+         {QByteArray("application/json"), QByteArray("application/json; charset=utf-8")}) {
+        Stats shown;
+        QByteArray encoding;
+        for (int i = 0; i < kRepeats; ++i) {
+            server.scriptNext(list, standin::ScriptedReply::respond(200, body, type));
+            QElapsedTimer timer;
+            page->_fetchJeunes();
+            for (QNetworkReply* reply : backend.network()->findChildren<QNetworkReply*>())
+                QObject::connect(reply, &QNetworkReply::readChannelFinished, [&timer, &encoding, reply] {
+                    timer.start();
+                    encoding = reply->rawHeader("Content-Encoding");
+                });
+            while (page->isLoading())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            window.repaint();
+            shown.add(elapsedMs(timer));
+        }
+        std::fprintf(g_out, "register shown after the reply, sent %s: %.1f ms (median), %.1f ms (worst)\n",
+                     encoding.isEmpty() ? "plain" : encoding.constData(), shown.median(), shown.worst());
+    }
     std::fprintf(
         g_out,
         "register: reply arrived to first page painted %.1f ms (median), %.1f ms (worst); limit 150 ms\n",

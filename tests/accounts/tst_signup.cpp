@@ -361,7 +361,7 @@ private slots:
         screen.fillStep1(QStringLiteral("jean"), QStringLiteral("jean@exemple.org"),
                          QStringLiteral("secret1"), QStringLiteral("secret1"));
         env.server().scriptNext(kStep1, ScriptedReply::respond(200, R"({"success":false,"error":"Non"})"));
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         screen.click(QStringLiteral("nextStepButton"));
         screen.click(QStringLiteral("backButton"));
         QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));

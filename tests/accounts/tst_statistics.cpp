@@ -270,7 +270,7 @@ private slots:
         env.server().scriptNext(kStats, ScriptedReply::respond(200, totals(7, 3, 4)));
         env.server().scriptNext(kSplit, ScriptedReply::respond(200, split(2, 3, 2)));
         env.server().holdNext(kSplit);
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
 
         StatsScreen screen;
         QTRY_COMPARE(env.server().heldCount(kSplit), 1);
@@ -302,7 +302,7 @@ private slots:
         QFETCH(bool, olderFirst);
         TestEnv env;
         standin::Server& server = env.server();
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         for (const QString& path : {kStats, kSplit})
             server.holdNext(path);
         server.scriptNext(kStats, ScriptedReply::respond(200, totals(1, 1, 0)));

@@ -28,6 +28,15 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// The script's own header lines, each ended.
+QByteArray extraHeaders(const FakeHttpServer::Script& script)
+{
+    QByteArray out;
+    for (const auto& [name, value] : script.headers)
+        out += name + ": " + value + "\r\n";
+    return out;
+}
+
 } // namespace
 
 QByteArray FakeHttpServer::Request::header(const QByteArray& name) const
@@ -144,8 +153,9 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Script& script)
         return;
     }
     case Script::Kind::Stream: {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + script.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(script.body.size()) + "\r\n\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + script.contentType + "\r\n" +
+                      extraHeaders(script) + "Content-Length: " + QByteArray::number(script.body.size()) +
+                      "\r\n\r\n");
         auto* drip = new QTimer(socket);
         auto sent = std::make_shared<qsizetype>(0);
         connect(drip, &QTimer::timeout, socket, [socket, drip, sent, script] {
@@ -165,6 +175,11 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Script& script)
         QTimer::singleShot(script.everyMs, socket, [socket] { socket->disconnectFromHost(); });
         return;
     }
+    case Script::Kind::Partial:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + script.contentType + "\r\n" +
+                      extraHeaders(script) + "Content-Length: " + QByteArray::number(script.body.size()) +
+                      "\r\n\r\n" + script.body.left(script.chunk));
+        return;
     case Script::Kind::Respond:
     case Script::Kind::Truncate:
         break;
@@ -174,8 +189,7 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Script& script)
         "HTTP/1.1 " + QByteArray::number(script.status) + ' ' + reasonPhrase(script.status) + "\r\n";
     if (!script.contentType.isEmpty())
         out += "Content-Type: " + script.contentType + "\r\n";
-    for (const auto& [name, value] : script.headers)
-        out += name + ": " + value + "\r\n";
+    out += extraHeaders(script);
     out += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += script.body;

@@ -37,7 +37,7 @@ public:
 
     struct Script {
         enum class Kind {
-            Respond,  // status, body, content type, extra headers
+            Respond,  // status, body, content type, extra headers (Stream and Partial send them too)
             Drop,     // close the connection without a word
             Truncate, // announce more body than is sent, then close
             Hang,     // never answer
@@ -48,6 +48,9 @@ public:
             // The status and headers announcing `body`'s length, then, once `everyMs` milliseconds
             // have passed, a close without a byte of the body.
             HeadersThenClose,
+            // The status and headers announcing `body`'s length, and its first `chunk` bytes; the rest
+            // never comes and the connection stays open.
+            Partial,
         };
         Kind kind = Kind::Respond;
         int status = 200;

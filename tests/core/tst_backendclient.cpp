@@ -1,11 +1,14 @@
 #include "core/FakeHttpServer.h"
 #include "core/backend/BackendClient.h"
+#include "core/backend/ReplyInflater.h"
 #include "core/backend/ReplyReader.h"
 #include "support/PageDriver.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkReply>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -25,6 +28,7 @@ using core::Reply;
 using core::RequestOptions;
 
 Q_DECLARE_METATYPE(core::Failure)
+Q_DECLARE_METATYPE(core::Inflation)
 Q_DECLARE_METATYPE(FakeHttpServer::Script)
 
 namespace {
@@ -95,11 +99,11 @@ QByteArray normalisedHeaderNames(const FakeHttpServer::Request& request)
     return names.join(',');
 }
 
-// `data` compressed as a server sends it: gzip, or deflate in its zlib wrapper.
-QByteArray compressed(const QByteArray& data, bool gzip)
+// `data` deflated with zlib's `windowBits`: 15 + 16 gzip, 15 the zlib wrapper, -15 none.
+QByteArray deflated(const QByteArray& data, int windowBits)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&stream, uLong(data.size())) + 32), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());
@@ -109,6 +113,21 @@ QByteArray compressed(const QByteArray& data, bool gzip)
     out.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return out;
+}
+
+// `data` compressed as a server sends it: gzip, or deflate in its zlib wrapper.
+QByteArray compressed(const QByteArray& data, bool gzip)
+{
+    return deflated(data, gzip ? 15 + 16 : 15);
+}
+
+// A list of `rows` members as a backend writes it.
+QByteArray memberList(int rows)
+{
+    QByteArray list = "[";
+    for (int i = 0; i < rows; ++i)
+        list += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"nom":"Membre"})";
+    return list + "]";
 }
 
 } // namespace
@@ -145,6 +164,13 @@ private slots:
     void shortBodyIsALostConnection();
     void compressedBodyCutShortIsALostConnection_data();
     void compressedBodyCutShortIsALostConnection();
+    void inflationPieceByPiece_data();
+    void inflationPieceByPiece();
+    void compressedReplyPastItsCapEndsAsItArrives();
+    void compressedReplyGoingAwayMidInflation_data();
+    void compressedReplyGoingAwayMidInflation();
+    void requestEndsOnceItsAnswerIsTold_data();
+    void requestEndsOnceItsAnswerIsTold();
     void droppedPostIsSentOnce_data();
     void droppedPostIsSentOnce();
     void refusedPortIsConnectionFailure();
@@ -703,10 +729,7 @@ void TestBackendClient::compressedBodyCutShortIsALostConnection_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QByteArray>("body");
 
-    QByteArray list = "[";
-    for (int i = 0; i < 400; ++i)
-        list += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"nom":"Membre"})";
-    list += "]";
+    const QByteArray list = memberList(400);
     const QByteArray gzip = compressed(list, true);
     const auto encoded = [](QByteArray body, const QByteArray& encoding) {
         Script script = Script::respond(200, std::move(body));
@@ -729,6 +752,14 @@ void TestBackendClient::compressedBodyCutShortIsALostConnection_data()
     QTest::newRow("gzip 500 cut short") << cut << Failure::Connection << QByteArray();
     QTest::newRow("gzip that is not gzip")
         << encoded("pas compressé du tout", "gzip") << Failure::Protocol << QByteArray();
+    // Read piece by piece as it arrives, whole only once its last member has ended.
+    Script pieces = encoded(gzip + compressed(list, true), "gzip");
+    pieces.kind = Script::Kind::Stream;
+    pieces.chunk = 97;
+    QTest::newRow("two gzip members arriving in pieces") << pieces << Failure::None << list + list;
+    pieces.body = gzip.left(gzip.size() - 4);
+    QTest::newRow("gzip arriving in pieces, its end missing")
+        << pieces << Failure::Connection << QByteArray();
 }
 
 // A compressed answer is whole only when its stream ends: one cut short is a lost connection, as an
@@ -753,6 +784,182 @@ void TestBackendClient::compressedBodyCutShortIsALostConnection()
         QCOMPARE(reply.errorText, core::lostConnectionText());
     if (failure == Failure::Protocol)
         QCOMPARE(reply.errorText, core::undecodableReplyText());
+}
+
+void TestBackendClient::inflationPieceByPiece_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<core::Inflation>("outcome");
+    QTest::addColumn<QByteArray>("inflated");
+
+    using core::Inflation;
+    const QByteArray list = memberList(300);
+    const QByteArray gzip = compressed(list, true);
+    const qint64 roomy = 1 << 20;
+    QTest::newRow("gzip") << QByteArray("gzip") << gzip << roomy << Inflation::Whole << list;
+    QTest::newRow("x-gzip") << QByteArray("x-gzip") << gzip << roomy << Inflation::Whole << list;
+    QTest::newRow("two gzip members")
+        << QByteArray("gzip") << gzip + compressed("[]", true) << roomy << Inflation::Whole << list + "[]";
+    QTest::newRow("deflate in its wrapper")
+        << QByteArray("deflate") << compressed(list, false) << roomy << Inflation::Whole << list;
+    QTest::newRow("deflate without its wrapper")
+        << QByteArray("deflate") << deflated(list, -15) << roomy << Inflation::Whole << list;
+    QTest::newRow("gzip sent as deflate")
+        << QByteArray("deflate") << gzip << roomy << Inflation::Whole << list;
+    QTest::newRow("nothing") << QByteArray("gzip") << QByteArray() << roomy << Inflation::Whole
+                             << QByteArray();
+    QTest::newRow("gzip cut in half")
+        << QByteArray("gzip") << gzip.left(gzip.size() / 2) << roomy << Inflation::CutShort << QByteArray();
+    QTest::newRow("gzip without its check sum")
+        << QByteArray("gzip") << gzip.left(gzip.size() - 8) << roomy << Inflation::CutShort << QByteArray();
+    QTest::newRow("gzip header alone")
+        << QByteArray("gzip") << gzip.left(10) << roomy << Inflation::CutShort << QByteArray();
+    QTest::newRow("not gzip") << QByteArray("gzip") << QByteArray("pas compressé du tout") << roomy
+                              << Inflation::Corrupt << QByteArray();
+    QTest::newRow("not deflate either") << QByteArray("deflate") << QByteArray("pas compressé du tout")
+                                        << roomy << Inflation::Corrupt << QByteArray();
+    QTest::newRow("bytes after the end")
+        << QByteArray("gzip") << gzip + "reste" << roomy << Inflation::Corrupt << QByteArray();
+    QTest::newRow("an encoding not read")
+        << QByteArray("br") << gzip << roomy << Inflation::Corrupt << QByteArray();
+    QTest::newRow("at the cap") << QByteArray("gzip") << gzip << qint64(list.size()) << Inflation::Whole
+                                << list;
+    QTest::newRow("a byte past the cap")
+        << QByteArray("gzip") << gzip << qint64(list.size() - 1) << Inflation::TooLarge << QByteArray();
+    // A small body that inflates a thousandfold.
+    QTest::newRow("a body that swells") << QByteArray("gzip") << compressed(QByteArray(4 << 20, '\0'), true)
+                                        << qint64(1 << 20) << Inflation::TooLarge << QByteArray();
+}
+
+// A body is inflated as its bytes come, however they are cut: the outcome and the body are those of
+// the whole, a body past the cap is dropped, and the body never holds room beyond the cap.
+void TestBackendClient::inflationPieceByPiece()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, cap);
+    QFETCH(core::Inflation, outcome);
+    QFETCH(QByteArray, inflated);
+
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), body.size()}) {
+        const QByteArray where = "pieces of " + QByteArray::number(piece);
+        core::StreamInflater inflater(encoding, cap);
+        for (qsizetype at = 0; at < body.size(); at += piece)
+            inflater.feed(QByteArrayView(body).sliced(at, qMin(piece, body.size() - at)));
+        QVERIFY2(inflater.finish() == outcome, where);
+        const QByteArray got = inflater.takeBody();
+        // What came of a stream cut short is no answer: it is never read, and may be whatever came.
+        if (outcome != core::Inflation::CutShort)
+            QVERIFY2(got == inflated, where);
+        QVERIFY2(got.capacity() <= cap, where);
+    }
+}
+
+// A compressed reply that inflates past its cap ends as soon as it does: the client does not wait
+// for the rest, which here never comes.
+void TestBackendClient::compressedReplyPastItsCapEndsAsItArrives()
+{
+    const qint64 cap = 256 * 1024;
+    core::ScopedReplySizeCap sizeCap(cap);
+    FakeHttpServer::Script swelling =
+        FakeHttpServer::Script::respond(200, compressed(QByteArray(16 << 20, '\0'), true));
+    swelling.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    swelling.kind = FakeHttpServer::Script::Kind::Partial;
+    swelling.chunk = int(swelling.body.size() / 2); // some 8 MB once inflated
+    m_server->scriptNext(swelling);
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply);
+    QCOMPARE(outcome.reply->failure, Failure::Other);
+    QVERIFY(outcome.reply->tooLarge);
+    QVERIFY(!outcome.reply->timedOut);
+    QVERIFY(outcome.reply->body.isEmpty());
+    QCOMPARE(outcome.reply->errorText, core::replyTooLargeText(cap));
+    QTRY_COMPARE(m_server->openConnections(), 0);
+}
+
+void TestBackendClient::compressedReplyGoingAwayMidInflation_data()
+{
+    QTest::addColumn<bool>("clientGoes");
+
+    QTest::newRow("its page goes") << false;
+    QTest::newRow("the client goes") << true;
+}
+
+// The page or the client may go while the worker still inflates a reply: nothing is called back,
+// the connection is let go, and nothing outlives them.
+void TestBackendClient::compressedReplyGoingAwayMidInflation()
+{
+    QFETCH(bool, clientGoes);
+    const QByteArray list = memberList(20000);
+    FakeHttpServer::Script held = FakeHttpServer::Script::respond(200, compressed(list, true));
+    held.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    held.kind = FakeHttpServer::Script::Kind::Partial;
+    held.chunk = int(held.body.size() / 2);
+    m_server->scriptNext(held);
+
+    auto client = std::make_unique<BackendClient>(m_server->root());
+    auto* context = new QObject;
+    bool called = false;
+    client->get(QStringLiteral("a.php"), {}, context, [&](const Reply&) { called = true; });
+    // Heard once the client has handed what came to its worker: Qt's progress is held back when it
+    // comes quickly.
+    const QList<QNetworkReply*> replies = client->network()->findChildren<QNetworkReply*>();
+    QCOMPARE(replies.size(), 1);
+    bool arrived = false;
+    connect(replies.first(), &QNetworkReply::readyRead, this, [&] { arrived = true; });
+    QTRY_VERIFY(arrived);
+    if (clientGoes)
+        client.reset();
+    delete context;
+    QTRY_COMPARE(m_server->openConnections(), 0);
+    PageDriver::settle();
+    QVERIFY(!called);
+    client.reset();
+
+    // The client in use is unharmed.
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, compressed(list, true)));
+    const Outcome outcome =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(outcome.reply && outcome.reply->answered());
+}
+
+void TestBackendClient::requestEndsOnceItsAnswerIsTold_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+
+    QTest::newRow("plain") << QByteArray();
+    QTest::newRow("gzip") << QByteArray("gzip");
+}
+
+// A compressed answer reaches its caller a moment after its reply has finished: the client tells a
+// request's end only once its caller has the answer, so that a test waiting for it never looks too soon.
+void TestBackendClient::requestEndsOnceItsAnswerIsTold()
+{
+    QFETCH(QByteArray, encoding);
+    const QByteArray list = memberList(2000);
+    FakeHttpServer::Script script =
+        FakeHttpServer::Script::respond(200, encoding.isEmpty() ? list : compressed(list, true));
+    if (!encoding.isEmpty())
+        script.headers.append(qMakePair(QByteArray("Content-Encoding"), encoding));
+    m_server->scriptNext(script);
+    std::optional<Reply> told;
+    int ended = 0;
+    bool toldFirst = false;
+    connect(m_client.get(), &BackendClient::requestEnded, this, [&] {
+        ++ended;
+        toldFirst = told.has_value();
+    });
+    QObject context;
+    m_client->get(QStringLiteral("a.php"), {}, &context, [&](const Reply& reply) { told = reply; });
+    QTRY_COMPARE(ended, 1);
+    QVERIFY(toldFirst);
+    QVERIFY(told->answered());
+    QCOMPARE(told->body, list);
+    PageDriver::settle();
+    QCOMPARE(ended, 1);
 }
 
 void TestBackendClient::droppedPostIsSentOnce_data()

@@ -1914,6 +1914,12 @@ private slots:
         QTest::newRow("letters for the year") << "abcd-05-14" << none;
         QTest::newRow("a signed year") << "-0001-05-14T10:00" << none;
         QTest::newRow("a plus-signed year") << "+2024-05-14" << none;
+        QTest::newRow("basic form") << "20240305" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("five-digit year") << "20242-03-05" << none;
+        QTest::newRow("five-digit year, basic time") << "2024203-05T1000" << none;
+        QTest::newRow("six-digit year") << "202420-03-05T10:00" << none;
+        QTest::newRow("six-digit year, basic form") << "2024200305" << none;
+        QTest::newRow("three-digit year") << "202-03-05" << none;
     }
     void isoDates()
     {

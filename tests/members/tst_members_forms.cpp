@@ -386,7 +386,7 @@ private slots:
         TestEnv env;
         FormScreen screen(new members::SaisieFidelePage(kChurch));
         screen.fill();
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("closeButton")),
                           Qt::LeftButton);

@@ -299,7 +299,7 @@ private slots:
         env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(5))));
         env.server().scriptNext(kList, ScriptedReply::respond(200, memberList(numbered(1))));
         env.server().holdNext(kList);
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         ListScreen screen;
         QTRY_COMPARE(env.server().heldCount(kList), 1);
         QTest::mouseClick(screen.page->findChild<QToolButton*>(QStringLiteral("refreshButton")),

@@ -1110,7 +1110,7 @@ private slots:
         QTRY_VERIFY(screen.settled());
         screen.openFilledEntry(QStringLiteral("Ama"));
         env.server().clearRequests();
-        QSignalSpy answered(env.backend().network(), &QNetworkAccessManager::finished);
+        QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         screen.click(QStringLiteral("enregistrerButton"));
         screen.click(QStringLiteral("quitterButton"));
         const int sent = env.requestsStarted(); // the save

@@ -34,7 +34,7 @@ TestEnv::TestEnv(standin::Options options) : m_config(std::make_unique<ConfigSan
         qFatal("TestEnv: the stand-in backend could not start");
 
     m_backend = std::make_unique<core::BackendClient>(QUrl(m_server->rootUrl()));
-    QObject::connect(m_backend->network(), &QNetworkAccessManager::finished, m_backend.get(),
+    QObject::connect(m_backend.get(), &core::BackendClient::requestEnded, m_backend.get(),
                      [this] { ++m_repliesFinished; });
     m_connectivity = std::make_unique<core::FakeConnectivityMonitor>();
     m_urlLauncher = std::make_unique<core::FakeUrlLauncher>();

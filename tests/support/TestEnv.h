@@ -53,8 +53,9 @@ public:
     // PageDriver::settle(): a debounce shortened to nothing has run too). Taken before and after an
     // action, it shows at once that the action sent nothing.
     int requestsStarted();
-    // Waits until every request the client has started has had its reply (the due work run first, so
-    // that a load about to start is counted); false when one is still out after timeoutMs.
+    // Waits until every request the client has started has ended and its caller been told (the due
+    // work run first, so that a load about to start is counted); false when one is still out after
+    // timeoutMs.
     bool waitUntilQuiet(int timeoutMs = 5000);
 
 private:

@@ -1,5 +1,7 @@
 #include "core/backend/BackendClient.h"
 
+#include "core/backend/ReplyInflater.h"
+
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QLocale>
@@ -7,9 +9,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
-
-#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -172,53 +173,6 @@ bool isProtocolError(QNetworkReply::NetworkError error)
     return false;
 }
 
-// What came of inflating a compressed body.
-enum class Inflation { Whole, CutShort, Corrupt, TooLarge };
-
-// Inflates a gzip or zlib body into `out`, never past `cap` bytes. Unlike Qt's own inflation, which
-// takes whatever arrived for the whole, a stream that stops before its end (the gzip trailer with
-// its check sum) is told apart: the connection broke while it came. `raw`: a deflate body sent
-// without its zlib wrapper, as some servers do.
-Inflation inflateBody(const QByteArray& in, qint64 cap, QByteArray& out, bool raw = false)
-{
-    z_stream stream{};
-    // 15 + 32: the largest window, the gzip or zlib header recognised by itself.
-    if (inflateInit2(&stream, raw ? -15 : 15 + 32) != Z_OK)
-        return Inflation::Corrupt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-    stream.avail_in = uInt(in.size());
-    Inflation result = Inflation::CutShort;
-    char chunk[64 * 1024];
-    for (;;) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        const int code = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
-        if (qint64(out.size()) > cap) {
-            result = Inflation::TooLarge;
-            break;
-        }
-        if (code == Z_STREAM_END) {
-            if (stream.avail_in == 0) {
-                result = Inflation::Whole;
-                break;
-            }
-            // Another gzip member follows.
-            inflateReset(&stream);
-            continue;
-        }
-        if (code != Z_OK && code != Z_BUF_ERROR) {
-            result = Inflation::Corrupt;
-            break;
-        }
-        // Every byte that came was read and the stream has not ended.
-        if (code == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out > 0))
-            break;
-    }
-    inflateEnd(&stream);
-    return result;
-}
-
 int& requestTimeoutSlot()
 {
     static int milliseconds = 30000;
@@ -342,6 +296,127 @@ ScopedReplySizeCap::~ScopedReplySizeCap()
     replySizeCapSlot() = m_previous;
 }
 
+namespace {
+
+// The failures told before a byte of the body is read; none when the server answered.
+std::optional<Reply> failureOf(QNetworkReply* reply)
+{
+    Reply result;
+    result.url = reply->url();
+    const bool write = reply->property(kWrite).toBool();
+    if (reply->property(kTimedOut).toBool()) {
+        result.failure = Failure::Connection;
+        result.timedOut = true;
+        // Whether the server stored a save that timed out is the page's to say (timedOutWriteText()):
+        // a list asked by POST is no save.
+        result.errorText = timedOutText();
+        return result;
+    }
+    if (const QVariant cap = reply->property(kTooLarge); cap.isValid()) {
+        result.failure = Failure::Other;
+        result.tooLarge = true;
+        result.errorText = replyTooLargeText(cap.toLongLong());
+        return result;
+    }
+    // Qt refuses by itself a redirect to a scheme it cannot fetch: the same refusal, in our words.
+    // A write is never redirected, whatever Qt made of the redirect.
+    const int answerStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt fails a 307 or 308 of a body it may not send again before it names the target: the Location
+    // header tells the redirect.
+    const bool redirect = answerStatus >= 300 && answerStatus < 400 && reply->hasRawHeader("Location");
+    const bool refusedByQt =
+        reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
+    if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
+        result.failure = Failure::Protocol;
+        result.redirectRefused = true;
+        result.errorText = refusedRedirectText();
+        return result;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Qt reports an HTTP 400 as ProtocolInvalidOperationError: with a status, the server answered.
+    const bool badRequestAnswer = error == QNetworkReply::ProtocolInvalidOperationError && status.isValid();
+    // The transport is read first: a status header followed by a broken transfer is no answer.
+    if (isConnectionError(error)) {
+        result.failure = Failure::Connection;
+        result.errorText = isUnreachable(error) ? unreachableServerText() : lostConnectionText();
+        return result;
+    }
+    if (isProtocolError(error) && !badRequestAnswer) {
+        result.failure = Failure::Protocol;
+        result.errorText = reply->errorString();
+        return result;
+    }
+    if (!status.isValid()) {
+        result.failure = Failure::Other;
+        result.errorText = reply->errorString();
+        return result;
+    }
+    return std::nullopt;
+}
+
+Reply lostConnection(QNetworkReply* reply)
+{
+    Reply result;
+    result.url = reply->url();
+    result.failure = Failure::Connection;
+    result.errorText = lostConnectionText();
+    return result;
+}
+
+// Qt takes a connection closed in the middle of a body for its end when it sees the close at a
+// certain moment: a body shorter than the length its headers announced never came whole.
+// `received`: the bytes of the body as they came, compressed or not.
+bool shorterThanAnnounced(QNetworkReply* reply, qint64 received)
+{
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && received < announced.toLongLong();
+}
+
+// The reply's Content-Encoding, lowercase; empty for a body sent as it is.
+QByteArray contentEncoding(QNetworkReply* reply)
+{
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    return encoding == "identity" ? QByteArray() : encoding;
+}
+
+qint64 sizeCapOf(QNetworkReply* reply)
+{
+    const QVariant cap = reply->property(kSizeCap);
+    return cap.isValid() ? cap.toLongLong() : replySizeCapBytes();
+}
+
+// The server's answer, its body whole and read (inflated when it came compressed), or the failure
+// its inflation ended on.
+Reply answerOf(QNetworkReply* reply, Inflation inflation, const QByteArray& body)
+{
+    Reply result;
+    result.url = reply->url();
+    switch (inflation) {
+    case Inflation::Whole:
+        break;
+    // A compressed body is as whole as its stream: one that ends early was cut short, whatever its
+    // length announced (when it announced any).
+    case Inflation::CutShort:
+        return lostConnection(reply);
+    case Inflation::TooLarge:
+        result.failure = Failure::Other;
+        result.tooLarge = true;
+        result.errorText = replyTooLargeText(sizeCapOf(reply));
+        return result;
+    case Inflation::Corrupt:
+        result.failure = Failure::Protocol;
+        result.errorText = undecodableReplyText();
+        return result;
+    }
+    result.body = body;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    return result;
+}
+
+} // namespace
+
 BackendClient::BackendClient(const QUrl& root, QObject* parent)
     : QObject(parent), m_root(root), m_network(new QNetworkAccessManager(this))
 {
@@ -350,7 +425,26 @@ BackendClient::BackendClient(const QUrl& root, QObject* parent)
     m_rootAccepted = isAcceptableServer(m_root);
 }
 
-BackendClient::~BackendClient() = default;
+BackendClient::~BackendClient()
+{
+    // The replies go first: each abandons its inflater, which the worker then deletes before it stops.
+    delete m_network;
+    m_network = nullptr;
+    if (m_inflation) {
+        m_inflation->quit();
+        m_inflation->wait();
+    }
+}
+
+QThread* BackendClient::inflationThread()
+{
+    if (!m_inflation) {
+        m_inflation = new QThread(this);
+        m_inflation->setObjectName(QStringLiteral("taviro-inflation"));
+        m_inflation->start();
+    }
+    return m_inflation;
+}
 
 QUrl BackendClient::url(const QString& path, const Fields& query) const
 {
@@ -404,8 +498,8 @@ QNetworkRequest BackendClient::makeRequest(const QUrl& url, const RequestOptions
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    // Named here, so that Qt leaves a compressed answer to classifyReply(), which can tell one cut
-    // short from a whole one (Qt drops its length and takes any end for the end).
+    // Named here, so that Qt leaves a compressed answer to the client, which inflates it as it comes
+    // and can tell one cut short from a whole one (Qt drops its length and takes any end for the end).
     request.setRawHeader("Accept-Encoding", "gzip, deflate");
     for (const auto& [name, value] : options.headers)
         request.setRawHeader(name, value);
@@ -570,12 +664,16 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     const qint64 cap = options.maxReplyBytes.value_or(replySizeCapBytes());
     reply->setProperty(kTooLarge, QVariant());
     reply->setProperty(kSizeCap, cap);
-    const auto overCap = [reply, cap](qint64 size) {
-        if (size <= cap || reply->isFinished() || reply->property(kTooLarge).isValid())
+    const auto endTooLarge = [reply, cap] {
+        if (reply->isFinished() || reply->property(kTooLarge).isValid())
             return;
         reply->setProperty(kTooLarge, cap);
         // Never from inside the reply's own signal.
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    const auto overCap = [cap, endTooLarge](qint64 size) {
+        if (size > cap)
+            endTooLarge();
     };
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, overCap] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -584,6 +682,35 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     });
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [overCap](qint64 received, qint64) { overCap(received); });
+
+    // A compressed body is inflated on the worker thread as it arrives, so that the interface's
+    // thread never waits for it and one that inflates past its cap is dropped there and then. A
+    // plain body stays with Qt until the end.
+    struct Arrival {
+        ReplyInflater* inflater = nullptr;
+        qint64 received = 0; // bytes of the body as they came
+    };
+    auto arrival = std::make_shared<Arrival>();
+    const auto takeArrived = [this, reply, cap, arrival, endTooLarge] {
+        // An aborted reply has nothing more to read.
+        if (!reply->isReadable())
+            return;
+        if (!arrival->inflater) {
+            const QByteArray encoding = contentEncoding(reply);
+            if (encoding.isEmpty() || reply->bytesAvailable() <= 0)
+                return;
+            auto* inflater = new ReplyInflater(encoding, cap);
+            inflater->moveToThread(inflationThread());
+            arrival->inflater = inflater;
+            connect(inflater, &ReplyInflater::overCap, reply, endTooLarge, Qt::QueuedConnection);
+            // The worker may still hold bytes of a reply that goes away: it drops them and the inflater.
+            connect(reply, &QObject::destroyed, [inflater] { inflater->abandon(); });
+        }
+        const QByteArray bytes = reply->readAll();
+        arrival->received += bytes.size();
+        arrival->inflater->post(bytes);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, takeArrived);
 
     QPointer<QObject> guard(context ? context : this);
     // A QWidget announces destroyed() from its own destructor, while QPointer guards still hold it:
@@ -613,12 +740,34 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             });
 
-    connect(reply, &QNetworkReply::finished, this, [reply, guard, contextAlive, done = std::move(done)] {
-        const Reply result = classifyReply(reply);
+    auto deliver = [self = QPointer<BackendClient>(this), reply, guard, contextAlive,
+                    done = std::move(done)](const Reply& result) {
         reply->deleteLater();
         if (guard && *contextAlive)
             done(result);
-    });
+        // The caller may have let the client go.
+        if (self)
+            emit self->requestEnded();
+    };
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, arrival, takeArrived, deliver = std::move(deliver)]() mutable {
+                takeArrived();
+                if (!arrival->inflater)
+                    return deliver(classifyReply(reply));
+                if (std::optional<Reply> failed = failureOf(reply))
+                    return deliver(*failed);
+                if (shorterThanAnnounced(reply, arrival->received))
+                    return deliver(lostConnection(reply));
+                // The answer is told once the worker has inflated the last bytes; a reply that goes
+                // away before then takes its callback with it.
+                connect(
+                    arrival->inflater, &ReplyInflater::ended, reply,
+                    [reply, deliver = std::move(deliver)](Inflation inflation, const QByteArray& body) {
+                        deliver(answerOf(reply, inflation, body));
+                    },
+                    Qt::QueuedConnection);
+                arrival->inflater->postEnd();
+            });
 
     // A page that goes away takes its requests with it, without a callback.
     if (context)
@@ -641,107 +790,19 @@ void BackendClient::refuse(const QUrl& url, QObject* context, Callback done)
 
 Reply classifyReply(QNetworkReply* reply)
 {
-    Reply result;
-    result.url = reply->url();
-    const bool write = reply->property(kWrite).toBool();
-    if (reply->property(kTimedOut).toBool()) {
-        result.failure = Failure::Connection;
-        result.timedOut = true;
-        // Whether the server stored a save that timed out is the page's to say (timedOutWriteText()):
-        // a list asked by POST is no save.
-        result.errorText = timedOutText();
-        return result;
-    }
-    if (const QVariant cap = reply->property(kTooLarge); cap.isValid()) {
-        result.failure = Failure::Other;
-        result.tooLarge = true;
-        result.errorText = replyTooLargeText(cap.toLongLong());
-        return result;
-    }
-    // Qt refuses by itself a redirect to a scheme it cannot fetch: the same refusal, in our words.
-    // A write is never redirected, whatever Qt made of the redirect.
-    const int answerStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // Qt fails a 307 or 308 of a body it may not send again before it names the target: the Location
-    // header tells the redirect.
-    const bool redirect = answerStatus >= 300 && answerStatus < 400 && reply->hasRawHeader("Location");
-    const bool refusedByQt =
-        reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
-    if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
-        result.failure = Failure::Protocol;
-        result.redirectRefused = true;
-        result.errorText = refusedRedirectText();
-        return result;
-    }
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // Qt reports an HTTP 400 as ProtocolInvalidOperationError: with a status, the server answered.
-    const bool badRequestAnswer = error == QNetworkReply::ProtocolInvalidOperationError && status.isValid();
-    // The transport is read first: a status header followed by a broken transfer is no answer.
-    if (isConnectionError(error)) {
-        result.failure = Failure::Connection;
-        result.errorText = isUnreachable(error) ? unreachableServerText() : lostConnectionText();
-        return result;
-    }
-    if (isProtocolError(error) && !badRequestAnswer) {
-        result.failure = Failure::Protocol;
-        result.errorText = reply->errorString();
-        return result;
-    }
-    if (!status.isValid()) {
-        result.failure = Failure::Other;
-        result.errorText = reply->errorString();
-        return result;
-    }
+    if (std::optional<Reply> failed = failureOf(reply))
+        return *failed;
     const QByteArray body = reply->readAll();
-    // Qt takes a connection closed in the middle of a body for its end when it sees the close at a
-    // certain moment: a body shorter than the length its headers announced never came whole.
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && qint64(body.size()) < announced.toLongLong()) {
-        result.failure = Failure::Connection;
-        result.errorText = lostConnectionText();
-        return result;
-    }
-    // A compressed body is as whole as its stream: one that ends early was cut short, whatever its
-    // length announced (when it announced any).
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!body.isEmpty() && !encoding.isEmpty() && encoding != "identity") {
-        const QVariant capProperty = reply->property(kSizeCap);
-        const qint64 cap = capProperty.isValid() ? capProperty.toLongLong() : replySizeCapBytes();
-        const bool gzip = encoding == "gzip" || encoding == "x-gzip";
-        Inflation inflation = Inflation::Corrupt;
-        if (gzip || encoding == "deflate") {
-            inflation = inflateBody(body, cap, result.body);
-            if (inflation == Inflation::Corrupt && !gzip) {
-                result.body.clear();
-                inflation = inflateBody(body, cap, result.body, true);
-            }
-        }
-        switch (inflation) {
-        case Inflation::Whole:
-            break;
-        case Inflation::CutShort:
-            result.body.clear();
-            result.failure = Failure::Connection;
-            result.errorText = lostConnectionText();
-            return result;
-        case Inflation::TooLarge:
-            result.body.clear();
-            result.failure = Failure::Other;
-            result.tooLarge = true;
-            result.errorText = replyTooLargeText(cap);
-            return result;
-        case Inflation::Corrupt:
-            result.body.clear();
-            result.failure = Failure::Protocol;
-            result.errorText = undecodableReplyText();
-            return result;
-        }
-    } else {
-        result.body = body;
-    }
-    result.status = status.toInt();
-    result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    return result;
+    if (shorterThanAnnounced(reply, body.size()))
+        return lostConnection(reply);
+    const QByteArray encoding = contentEncoding(reply);
+    if (encoding.isEmpty())
+        return answerOf(reply, Inflation::Whole, body);
+    // A reply the client tracks is inflated as it arrives (see track()); this one came whole.
+    StreamInflater inflater(encoding, sizeCapOf(reply));
+    inflater.feed(body);
+    const Inflation inflation = inflater.finish();
+    return answerOf(reply, inflation, inflater.takeBody());
 }
 
 } // namespace core

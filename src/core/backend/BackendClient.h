@@ -15,6 +15,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QThread;
 
 namespace core {
 
@@ -177,6 +178,12 @@ public:
     // request, so that a busy machine cannot end it before it has arrived.
     int timeOutNow(const QString& path);
 
+signals:
+    // A request counted by requestsStarted() has ended and its caller has been told (unless its
+    // context went first). A compressed answer is told a moment after its reply has finished, once
+    // the worker has inflated its last bytes: a test waits for this, not for the network.
+    void requestEnded();
+
 private:
     QNetworkRequest makeRequest(const QUrl& url, const RequestOptions& options) const;
     // A body-less request that goes out at most once: a connection dropped before the answer fails it.
@@ -191,14 +198,18 @@ private:
     void track(QNetworkReply* reply, QObject* context, Callback done, const RequestOptions& options,
                bool write);
     void refuse(const QUrl& url, QObject* context, Callback done);
+    // Where compressed replies are inflated, started with the first of them.
+    QThread* inflationThread();
 
     QUrl m_root;
     bool m_rootAccepted = false;
     QNetworkAccessManager* m_network = nullptr;
     int m_requestsStarted = 0;
+    QThread* m_inflation = nullptr;
 };
 
-// Sorts a finished QNetworkReply into a Reply (exposed for tests of the classification).
+// Sorts a finished QNetworkReply into a Reply, its whole body read and inflated at once (exposed for
+// tests of the classification; the client's own replies are inflated as they arrive).
 Reply classifyReply(QNetworkReply* reply);
 
 } // namespace core

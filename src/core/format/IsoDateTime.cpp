@@ -9,9 +9,10 @@ namespace core::format {
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error)
 {
-    // The whole text must match: "$" alone would also accept a line break after the date.
+    // The whole text must match: "$" alone would also accept a line break after the date. The year
+    // has four digits: with more, a mistyped "2024203-05" would still read as a day of the year 20242.
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(([0-9]{4,6})-?([0-9]{2})-?([0-9]{2}))"                  // date
+        QStringLiteral(R"(([0-9]{4})-?([0-9]{2})-?([0-9]{2}))"                    // date
                        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)" // time
                        R"( ?(Z|z|[+-]\d\d(?::?\d\d)?)?)?)")));                    // zone
     const auto fail = [&](const QString& why) -> std::optional<QDateTime> {
