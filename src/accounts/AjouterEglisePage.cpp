@@ -208,11 +208,7 @@ void AjouterEglisePage::_finaliserInscription()
                            describeNotJson(p);
                 },
             .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            .refused =
-                [](const core::Problem& p) {
-                    const QJsonValue error = p.answer.value(QStringLiteral("error"));
-                    return error.isString() ? error.toString() : kDefaultFailure;
-                },
+            .refused = [](const core::Problem& p) { return core::refusalWords(p, kDefaultFailure); },
         };
         setBusy(false);
         _showErrorDialog(texts.text(outcome.problem()));

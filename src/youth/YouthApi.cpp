@@ -118,6 +118,8 @@ core::Outcome<BasicDashboardData> readDashboardData(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<BasicDashboardData> {
         const QJsonValue success = answer.value(QStringLiteral("success"));
+        if (core::saysRefused(answer))
+            return core::textRefusal(reply, answer);
         if (!success.isBool())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de champ success booléen"));
         if (!success.toBool())
@@ -159,6 +161,8 @@ core::Outcome<QList<Jeune>> readJeunes(const core::Reply& reply)
     return core::readJson(reply).then([&](const QJsonValue& decoded) -> core::Outcome<QList<Jeune>> {
         const QJsonObject answer = decoded.toObject();
         const QJsonValue success = answer.value(QStringLiteral("success"));
+        if (core::saysRefused(answer))
+            return core::refusal(reply, answer);
         if (!decoded.isObject() || !success.isBool())
             return core::shapeProblem(reply, QStringLiteral("réponse inattendue"));
         if (!success.toBool())

@@ -227,7 +227,7 @@ void TestReplyReader::failureWording_data()
     QTest::newRow("timed out") << true << false << core::timedOutWriteText() << core::timedOutDeleteText()
                                << core::timedOutText();
     QTest::newRow("redirect refused")
-        << false << true << core::refusedRedirectText() << core::refusedRedirectText() << page;
+        << false << true << core::refusedWriteRedirectText() << core::refusedWriteRedirectText() << page;
 }
 
 // Each failure is told as what happened: a time-out, a deletion that may have been done, a redirect

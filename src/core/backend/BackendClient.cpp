@@ -292,6 +292,11 @@ QString refusedRedirectText()
     return QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
 }
 
+QString refusedWriteRedirectText()
+{
+    return QStringLiteral("Redirection refusée : un enregistrement n'est jamais redirigé.");
+}
+
 int requestTimeoutMs()
 {
     return requestTimeoutSlot();
@@ -669,7 +674,7 @@ Reply classifyReply(QNetworkReply* reply)
     if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
         result.failure = Failure::Protocol;
         result.redirectRefused = true;
-        result.errorText = refusedRedirectText();
+        result.errorText = write ? refusedWriteRedirectText() : refusedRedirectText();
         return result;
     }
     const QNetworkReply::NetworkError error = reply->error();
