@@ -196,11 +196,8 @@ void AjouterEglisePage::_finaliserInscription()
                     if (p.body.isEmpty())
                         return QStringLiteral("Erreur de connexion au serveur (") + p.statusText() +
                                QStringLiteral("): Réponse vide.");
-                    const core::Outcome<std::optional<QString>> error =
-                        core::readText(p.answer, QStringLiteral("error"));
-                    if (!error)
-                        return kConnectionPrefix + describeShape(error.problem());
-                    return error.value().value_or(kDefaultFailure);
+                    // A status that refuses in words is told in them, as a refusal is.
+                    return core::refusalWords(p, kDefaultFailure);
                 },
             .notJson =
                 [](const core::Problem& p) {

@@ -135,8 +135,7 @@ core::Outcome<BasicDashboardData> readDashboardBn(const core::Reply& reply)
         const QJsonObject object = core::parseJsonObject(reply.body);
         if (successAccepted(object))
             return BasicDashboardData::fromJson(object);
-        core::optText(object, QStringLiteral("message"));
-        return core::refusal(reply, object);
+        return core::textRefusal(reply, object);
     });
 }
 
@@ -255,8 +254,7 @@ core::Outcome<QStringList> readLocalChurchNames(const core::Reply& reply)
         const QJsonObject object = core::parseJsonObject(reply.body);
         const std::optional<QJsonArray> list = successList(object);
         if (!list) {
-            core::optText(object, QStringLiteral("message"));
-            return core::refusal(reply, object);
+            return core::textRefusal(reply, object);
         }
         QStringList names;
         for (const QJsonValue& element : *list) {
@@ -343,8 +341,7 @@ core::Outcome<QList<Effectif>> readAttendance(const core::Reply& reply)
             return objectsOf<Effectif>(data->toArray(), QStringLiteral("un effectif n'est pas un objet"),
                                        &Effectif::fromJson);
         }
-        core::optText(object, QStringLiteral("message"));
-        return core::refusal(reply, object);
+        return core::textRefusal(reply, object);
     });
 }
 

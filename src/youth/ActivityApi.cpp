@@ -135,13 +135,13 @@ core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusC
 {
     return readVerdictAnswer(reply, check, QStringLiteral("success n'est pas un booléen"))
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
+            if (!core::accepts(answer, *reply.status == 200 &&
+                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
+                return core::textRefusal(reply, answer);
             const core::Outcome<std::optional<QString>> message =
                 core::readText(answer, QStringLiteral("message"));
             if (!message)
                 return core::shapeProblem(reply, message.problem().description);
-            if (!core::accepts(answer, *reply.status == 200 &&
-                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
-                return core::refusal(reply, answer);
             return Verdict{message.value()};
         });
 }

@@ -240,13 +240,13 @@ core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusChe
                                        const QList<int>& accepted)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<Verdict> {
+        if (!core::accepts(object, accepted.contains(*reply.status) &&
+                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, object);
         const core::Outcome<std::optional<QString>> message =
             core::readText(object, QStringLiteral("message"));
         if (!message)
             return core::shapeProblem(reply, message.problem().description);
-        if (!core::accepts(object, accepted.contains(*reply.status) &&
-                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
-            return core::refusal(reply, object);
         return Verdict{message.value()};
     });
 }

@@ -62,10 +62,9 @@ core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& no
         const QJsonValue success = answer.value(QStringLiteral("success"));
         if (!success.isBool() && !core::saysRefused(answer))
             return core::shapeProblem(reply, notBoolean);
-        const core::Outcome<Saved> message = savedMessage(reply, answer);
-        if (message && !core::accepts(answer, core::isJsonTrue(success)))
-            return core::refusal(reply, answer);
-        return message;
+        if (!core::accepts(answer, core::isJsonTrue(success)))
+            return core::textRefusal(reply, answer);
+        return savedMessage(reply, answer);
     });
 }
 

@@ -596,7 +596,9 @@ private slots:
                                    << false;
         QTest::newRow("500 html") << 500 << QByteArray("<html>Erreur</html>") << false << format << true;
         QTest::newRow("400 error as number")
-            << 400 << QByteArray(R"({"error":3})") << false << connection << true;
+            << 400 << QByteArray(R"({"error":3})") << false << fallback << false;
+        QTest::newRow("400 message") << 400 << QByteArray(R"({"message":"Église déjà inscrite","error":"E"})")
+                                     << false << QStringLiteral("Église déjà inscrite") << false;
         QTest::newRow("400 array") << 400 << QByteArray("[]") << false << connection << true;
         QTest::newRow("dropped connection") << 0 << QByteArray() << true << connection << true;
     }

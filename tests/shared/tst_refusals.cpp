@@ -1,10 +1,17 @@
 #include "accounts/AccountsApi.h"
+#include "committee/ComiteApi.h"
+#include "committee/ProgrammeCulteApi.h"
+#include "committee/ResumeCulteApi.h"
 #include "finances/BilanApi.h"
+#include "finances/CollectesSpecialesApi.h"
+#include "finances/DimesOffrandesApi.h"
 #include "finances/DonsApi.h"
+#include "members/FidelesApi.h"
 #include "members/MembersApi.h"
 #include "national/NationalApi.h"
 #include "shared/announcements/AnnouncementApi.h"
 #include "shared/expenses/ExpenseApi.h"
+#include "shared/meetings/MeetingApi.h"
 #include "shared/socialcases/SocialCaseApi.h"
 #include "youth/ActivityApi.h"
 #include "youth/CotisationsApi.h"
@@ -141,6 +148,95 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
               shared::publications::publishAnnonce({}, QStringLiteral("Titre"), QStringLiteral("Texte"),
                                                    kChurch, {}, c, endedBy(e));
           }}},
+        // --- saves and deletes ---
+        {QStringLiteral("expense save"),
+         {QStringLiteral("enregistrer_depense.php"),
+          [](QObject* c, Ended e) {
+              shared::expenses::saveExpense(
+                  QStringLiteral("enregistrer_depense.php"),
+                  {kChurch, QStringLiteral("300"), QDate(2024, 3, 1), QString(), QStringLiteral("Eau")}, c,
+                  endedBy(e));
+          }}},
+        {QStringLiteral("expense category add"),
+         {QStringLiteral("ajouter_type_depense.php"),
+          [](QObject* c, Ended e) {
+              shared::expenses::addCategory(QStringLiteral("ajouter_type_depense.php"), QStringLiteral("Eau"),
+                                            kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("expense category delete"),
+         {QStringLiteral("supprimer_type_depense.php"),
+          [](QObject* c, Ended e) {
+              shared::expenses::deleteCategory(QStringLiteral("supprimer_type_depense.php"),
+                                               QStringLiteral("2"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("meeting delete"),
+         {QStringLiteral("supprimerReunion.php"),
+          [](QObject* c, Ended e) { shared::reunions::deleteReunion({}, 5, c, endedBy(e)); }}},
+        {QStringLiteral("tithe delete"),
+         {QStringLiteral("supprimer_dime_offrande.php"),
+          [](QObject* c, Ended e) { finances::dimes::deleteDimeOffrande(5, c, endedBy(e)); }}},
+        {QStringLiteral("tithe save"),
+         {QStringLiteral("enregistrer_dimes_offrande.php"),
+          [](QObject* c, Ended e) {
+              finances::dimes::saveDimesOffrandes(QDate(2024, 3, 1), QStringLiteral("100"),
+                                                  QStringLiteral("50"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("special collection delete"),
+         {QStringLiteral("supprimer_collecte_speciale.php"),
+          [](QObject* c, Ended e) {
+              finances::collectes::deleteCollecte(QStringLiteral("5"), c, endedBy(e));
+          }}},
+        {QStringLiteral("donation delete"),
+         {QStringLiteral("supprimer_don.php"),
+          [](QObject* c, Ended e) { finances::dons::deleteDon(QStringLiteral("5"), c, endedBy(e)); }}},
+        {QStringLiteral("worship programme delete"),
+         {QStringLiteral("supprimeProgrameCulte.php"),
+          [](QObject* c, Ended e) {
+              committee::programmes::deleteProgramme(QStringLiteral("5"), c, endedBy(e));
+          }}},
+        {QStringLiteral("worship summary delete"),
+         {QStringLiteral("supprimeResumeCulte.php"),
+          [](QObject* c, Ended e) { committee::resumes::deleteResume(5, c, endedBy(e)); }}},
+        {QStringLiteral("committee member edit"),
+         {QStringLiteral("modifComitelocal.php"),
+          [](QObject* c, Ended e) {
+              committee::api::modifyMembre({{QStringLiteral("id"), QStringLiteral("5")}}, c, endedBy(e));
+          }}},
+        {QStringLiteral("visitor delete"),
+         {QStringLiteral("supprimer_visiteur.php"),
+          [](QObject* c, Ended e) { members::api::deleteVisiteur(5, c, endedBy(e)); }}},
+        {QStringLiteral("cell delete"),
+         {QStringLiteral("supprimer_cellule.php"),
+          [](QObject* c, Ended e) {
+              members::api::deleteCellule(QStringLiteral("5"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("youth delete"),
+         {QStringLiteral("YULMARO/Supprimer_jeune.php"),
+          [](QObject* c, Ended e) { youth::api::supprimerJeune(QStringLiteral("5"), c, endedBy(e)); }}},
+        {QStringLiteral("group creation"),
+         {QStringLiteral("YULMARO/creation_groupe.php"),
+          [](QObject* c, Ended e) {
+              youth::api::creationGroupe(QStringLiteral("EBENEZER"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("group delete"),
+         {QStringLiteral("YULMARO/supprimeGroupe.php"),
+          [](QObject* c, Ended e) {
+              youth::api::supprimeGroupe(QStringLiteral("5"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("youth activity delete"),
+         {QStringLiteral("YULMARO/supprimer_activite_jeunesse.php"),
+          [](QObject* c, Ended e) {
+              youth::activities::deleteActivity(QStringLiteral("5"), c, endedBy(e));
+          }}},
+        {QStringLiteral("youth programme delete"),
+         {QStringLiteral("YULMARO/supprimer_programme.php"),
+          [](QObject* c, Ended e) { youth::activities::deleteProgramme(5, c, endedBy(e)); }}},
+        {QStringLiteral("due delete"),
+         {QStringLiteral("YULMARO/supprimer_cotisation.php"),
+          [](QObject* c, Ended e) { youth::cotisations::deleteCotisation(5, c, endedBy(e)); }}},
+        {QStringLiteral("due type delete"),
+         {QStringLiteral("YULMARO/supprimer_type_cotisationYULMARO.php"),
+          [](QObject* c, Ended e) { youth::cotisations::deleteTypeCotisation(5, c, endedBy(e)); }}},
         {QStringLiteral("login"),
          {QStringLiteral("connexion.php"),
           [](QObject* c, Ended e) {
@@ -175,6 +271,7 @@ private slots:
              {R"({"success":false,"message":"Église inconnue","error":"E42"})", "Église inconnue"}},
             {"boolean error", {R"({"success":false,"error":true})", kGeneral}},
             {"blank message", {R"({"success":false,"message":"  ","error":"E42"})", QStringLiteral("E42")}},
+            {"boolean message", {R"({"success":false,"message":true,"error":"E42"})", QStringLiteral("E42")}},
             {"nothing said", {R"({"success":false,"message":null})", kGeneral}},
         };
         for (const auto& [name, point] : entryPoints())

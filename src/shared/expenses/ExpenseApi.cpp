@@ -28,13 +28,11 @@ QList<ExpenseCategory> expenseCategoriesOf(const QJsonArray& list)
 // a list.
 core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
 {
-    return core::readObject(reply).then([&](const QJsonObject& object) {
+    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryList> {
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, object);
         return replyMessage(reply, object)
             .then([&](const std::optional<QString>&) -> core::Outcome<CategoryList> {
-                const core::Outcome<QJsonObject> accepted = core::acceptance(
-                    reply, object, core::isJsonTrue(object.value(QStringLiteral("success"))));
-                if (!accepted)
-                    return accepted.problem();
                 CategoryList read;
                 const QJsonValue list = object.value(kCategoriesKey);
                 if (!list.isArray() && !list.isUndefined() && !list.isNull())
@@ -67,12 +65,9 @@ core::Outcome<ExpenseList> readExpenseList(const core::Reply& reply, const QStri
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ExpenseList> {
         const QJsonValue list = object.value(QStringLiteral("depenses"));
-        const core::Outcome<QJsonObject> accepted = core::acceptance(
-            reply, object, core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray());
-        if (!accepted) {
-            const core::Outcome<std::optional<QString>> message = replyMessage(reply, object);
-            return message ? accepted.problem() : message.problem();
-        }
+        if (!core::accepts(object,
+                           core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()))
+            return core::textRefusal(reply, object);
         const QJsonValue total = object.value(QStringLiteral("total_depenses"));
         if (!total.isUndefined() && !total.isNull() && !total.isDouble())
             return core::shapeProblem(reply, QStringLiteral("« total_depenses » n'est pas un nombre"));
