@@ -146,6 +146,8 @@ QString textHolding(const PageDriver& screen, const QString& words)
 // A refusal that gives its words only as `error`, as some scripts word theirs.
 const QByteArray kRefusedWithAnError = R"({"success":false,"error":"Refusé par le serveur"})";
 const QString kRefusalWords = QStringLiteral("Refusé par le serveur");
+// A refusal with its `error` alone, no `success` beside it: a refusal all the same.
+const QByteArray kErrorAlone = R"({"error":"Refusé par le serveur"})";
 
 // Opens the delete of the first row that offers one, as a click on its bin would.
 bool openFirstDelete(PageDriver& screen, const QString& bin)
@@ -557,8 +559,8 @@ private slots:
         QTRY_VERIFY(env.requestCount(list) > listReads);
     }
 
-    // A list read refused in the words of its `error` alone shows those words in its failure view,
-    // never the page's general text nor a lost connection.
+    // A list read refused by an `error` alone shows its words in its failure view, never the page's
+    // general text nor a lost connection.
     void refusedListReadShowsItsWords_data()
     {
         QTest::addColumn<QString>("admin");
@@ -585,7 +587,7 @@ private slots:
         QFETCH(bool, retry);
         TestEnv env(true);
         env.signIn(kBethelChurch, admin, QStringLiteral("1"));
-        env.server().scriptNext(list, ScriptedReply::respond(200, kRefusedWithAnError));
+        env.server().scriptNext(list, ScriptedReply::respond(200, kErrorAlone));
         PageDriver screen(
             std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
         QTRY_VERIFY2(!textHolding(screen, kRefusalWords).isEmpty(), qPrintable(screen.snackbar()));
