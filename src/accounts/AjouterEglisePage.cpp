@@ -196,11 +196,8 @@ void AjouterEglisePage::_finaliserInscription()
                     if (p.body.isEmpty())
                         return QStringLiteral("Erreur de connexion au serveur (") + p.statusText() +
                                QStringLiteral("): Réponse vide.");
-                    const core::Outcome<std::optional<QString>> error =
-                        core::readText(p.answer, QStringLiteral("error"));
-                    if (!error)
-                        return kConnectionPrefix + describeShape(error.problem());
-                    return error.value().value_or(kDefaultFailure);
+                    // A status that refuses in words is told in them, as a refusal is.
+                    return core::refusalWords(p, kDefaultFailure);
                 },
             .notJson =
                 [](const core::Problem& p) {
@@ -208,11 +205,7 @@ void AjouterEglisePage::_finaliserInscription()
                            describeNotJson(p);
                 },
             .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            .refused =
-                [](const core::Problem& p) {
-                    const QJsonValue error = p.answer.value(QStringLiteral("error"));
-                    return error.isString() ? error.toString() : kDefaultFailure;
-                },
+            .refused = [](const core::Problem& p) { return core::refusalWords(p, kDefaultFailure); },
         };
         setBusy(false);
         _showErrorDialog(texts.text(outcome.problem()));

@@ -303,50 +303,41 @@ void ConnexionPage::_seConnecter()
     m_errorText.clear();
     refresh();
 
-    api::login(
-        m_card->identifiant().trimmed(), m_card->motDePasse().trimmed(), this,
-        [this](const core::Outcome<api::AdminSession>& outcome) {
-            bool dispatched = false;
-            if (outcome) {
-                dispatched = _stockerInfosConnexion(outcome.value());
-                if (!dispatched && m_errorText.isEmpty())
-                    m_errorText = kFailedConnection;
-            } else {
-                static const core::FailureTexts texts{
-                    .transport =
-                        [](const core::Problem& p) {
-                            // Nothing went out: the settings name an address the program refuses.
-                            if (p.failure == core::Failure::Refused && core::app().backend)
-                                return core::AppSettings::refusedRootText(core::app().backend->root());
-                            return kFailedConnection;
-                        },
-                    .status =
-                        [](const core::Problem& p) {
-                            return QStringLiteral("Erreur serveur ") + p.statusText() +
-                                   QStringLiteral(". Veuillez réessayer.");
-                        },
-                    .refused =
-                        [](const core::Problem& p) {
-                            // The backend's message, else its error, else a text of our own.
-                            for (const QString& key : {QStringLiteral("message"), QStringLiteral("error")}) {
-                                const core::Outcome<std::optional<QString>> text =
-                                    core::readText(p.answer, key);
-                                if (!text)
-                                    return kFailedConnection;
-                                if (text.value())
-                                    return *text.value();
-                            }
-                            return QStringLiteral("Erreur de connexion inconnue. Réessayez.");
-                        },
-                    .otherwise = [](const core::Problem&) { return kFailedConnection; },
-                };
-                m_errorText = texts.text(outcome.problem());
-            }
-            m_busy = false;
-            refresh();
-            if (dispatched)
-                _navigateToAppropriateAdminScreen();
-        });
+    api::login(m_card->identifiant().trimmed(), m_card->motDePasse().trimmed(), this,
+               [this](const core::Outcome<api::AdminSession>& outcome) {
+                   bool dispatched = false;
+                   if (outcome) {
+                       dispatched = _stockerInfosConnexion(outcome.value());
+                       if (!dispatched && m_errorText.isEmpty())
+                           m_errorText = kFailedConnection;
+                   } else {
+                       static const core::FailureTexts texts{
+                           .transport =
+                               [](const core::Problem& p) {
+                                   // Nothing went out: the settings name an address the program refuses.
+                                   if (p.failure == core::Failure::Refused && core::app().backend)
+                                       return core::AppSettings::refusedRootText(core::app().backend->root());
+                                   return kFailedConnection;
+                               },
+                           .status =
+                               [](const core::Problem& p) {
+                                   return QStringLiteral("Erreur serveur ") + p.statusText() +
+                                          QStringLiteral(". Veuillez réessayer.");
+                               },
+                           .refused =
+                               [](const core::Problem& p) {
+                                   return core::refusalWords(
+                                       p, QStringLiteral("Erreur de connexion inconnue. Réessayez."));
+                               },
+                           .otherwise = [](const core::Problem&) { return kFailedConnection; },
+                       };
+                       m_errorText = texts.text(outcome.problem());
+                   }
+                   m_busy = false;
+                   refresh();
+                   if (dispatched)
+                       _navigateToAppropriateAdminScreen();
+               });
 }
 
 bool ConnexionPage::_stockerInfosConnexion(const api::AdminSession& admin)

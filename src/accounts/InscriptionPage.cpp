@@ -207,12 +207,8 @@ void InscriptionPage::_sinscrire()
             .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
             .refused =
                 [](const core::Problem& p) {
-                    const core::Outcome<std::optional<QString>> error =
-                        core::readText(p.answer, QStringLiteral("error"));
-                    if (!error)
-                        return kConnectionPrefix + describeShape(error.problem());
-                    return error.value().value_or(
-                        QStringLiteral("Une erreur est survenue lors de l'inscription."));
+                    return core::refusalWords(
+                        p, QStringLiteral("Une erreur est survenue lors de l'inscription."));
                 },
         };
         if (outcome) {

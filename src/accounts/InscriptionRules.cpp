@@ -3,6 +3,7 @@
 #include "core/backend/Json.h"
 #include "core/backend/Outcome.h"
 #include "core/backend/ReplyReader.h"
+#include "core/format/PlainText.h"
 #include "core/ui/Navigator.h"
 
 #include <QJsonValue>
@@ -51,7 +52,8 @@ QString describeNotJson(const core::Problem& problem)
 
 QString describeShape(const core::Problem& problem)
 {
-    return QStringLiteral("réponse inattendue : %1.").arg(problem.description);
+    return core::format::joined(
+        {QStringLiteral("réponse inattendue : "), problem.description, QStringLiteral(".")});
 }
 
 } // namespace accounts

@@ -9,6 +9,7 @@
 #include "core/backend/Encoding.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/format/PlainText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "core/ui/LoadView.h"
@@ -66,7 +67,8 @@ QString transportText(const core::Problem& problem)
 core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString& defaultMessage)
 {
     const auto unexpected = [](const core::Problem& p) {
-        return QStringLiteral("Réponse du serveur inattendue : %1.").arg(p.description);
+        return core::format::joined(
+            {QStringLiteral("Réponse du serveur inattendue : "), p.description, QStringLiteral(".")});
     };
     return {
         .transport = transportText,
@@ -78,7 +80,8 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
             },
         .notJson =
             [](const core::Problem& p) {
-                return QStringLiteral("Réponse du serveur illisible : %1.").arg(p.description);
+                return core::format::joined(
+                    {QStringLiteral("Réponse du serveur illisible : "), p.description, QStringLiteral(".")});
             },
         .shape = unexpected,
         .refused =

@@ -15,24 +15,20 @@ core::format::Money bilanAmount(const QJsonObject& data, const QString& key)
     return core::format::amountByValue(data.value(key)).value_or(core::format::Money());
 }
 
-// The total's rule: a JSON object at 200 whose `success` is a boolean, with a `data` object when true.
+// The total's rule: a JSON object at 200 that does not refuse (core::saysRefused) and whose `success`
+// is the boolean true, with a `data` object.
 core::Outcome<BilanTotal> readBilanTotal(const core::Reply& reply)
 {
     return core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<BilanTotal> {
         if (!json.isObject())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas un objet JSON"));
         const QJsonObject object = json.toObject();
-        const QJsonValue success = object.value(QStringLiteral("success"));
-        if (!success.isBool())
+        // A refusal is one whatever its `success` looks like: an `error` alone refuses too.
+        if (core::saysRefused(object))
+            return core::refusal(reply, object);
+        if (!object.value(QStringLiteral("success")).isBool())
             return core::shapeProblem(reply, QStringLiteral("« success » n'est pas un booléen"));
         BilanTotal total;
-        if (!success.toBool()) {
-            total.refused = true;
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            if (message.isString())
-                total.message = message.toString();
-            return total;
-        }
         const QJsonValue data = object.value(QStringLiteral("data"));
         if (!data.isObject())
             return core::shapeProblem(reply, QStringLiteral("« data » manque à la réponse"));

@@ -15,11 +15,9 @@ namespace finances::bilan {
 
 template <typename T> using Done = std::function<void(const core::Outcome<T>& outcome)>;
 
-// What one call gave: refused when `success` is false (with its `message` when text); otherwise the
-// amounts under `data`, read by value (missing, null or unreadable is 0).
+// What one call gave: the amounts under `data`, read by value (missing, null or unreadable is 0). An
+// answer that refuses (core::saysRefused) is a Refused problem.
 struct BilanTotal {
-    bool refused = false;
-    std::optional<QString> message;
     core::format::Money totalDimes;
     core::format::Money totalOffrandes;
     core::format::Money totalMontant;

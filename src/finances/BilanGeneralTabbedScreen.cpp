@@ -4,6 +4,7 @@
 #include "finances/DepenseKit.h"
 
 #include "core/AppContext.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
@@ -354,14 +355,13 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
                 case core::ProblemKind::Status:
                     unavailable(QStringLiteral("erreur serveur (") + problem.statusText() + QLatin1Char(')'));
                     break;
+                case core::ProblemKind::Refused:
+                    unavailable(core::refusalWords(problem, QStringLiteral("refusé par le serveur")));
+                    break;
                 default:
                     unavailable(QStringLiteral("réponse illisible"));
                     break;
                 }
-                continue;
-            }
-            if (call.value().refused) {
-                unavailable(call.value().message.value_or(QStringLiteral("refusé par le serveur")));
                 continue;
             }
             if (i == 0) {

@@ -33,7 +33,7 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
                 return;
             }
             const QJsonObject object = json.value().toObject();
-            if (!core::isJsonTrue(object.value(QStringLiteral("success")))) {
+            if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))))) {
                 done(core::withTextRefusal<DonsPage>(core::refusal(reply, object)));
                 return;
             }

@@ -239,8 +239,11 @@ void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cell
             done(
                 core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<Cellule>> {
                     const QJsonValue data = object.value(QStringLiteral("data"));
-                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
-                        return core::refusal(reply, object);
+                    const core::Outcome<QJsonObject> accepted = core::acceptance(
+                        reply, object,
+                        core::isJsonTrue(object.value(QStringLiteral("success"))) && data.isArray());
+                    if (!accepted)
+                        return accepted.problem();
                     return core::readRecords<Cellule>(reply, data.toArray(),
                                                       QStringLiteral("une cellule n'est pas un objet JSON"));
                 }));

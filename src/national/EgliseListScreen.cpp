@@ -1,6 +1,7 @@
 #include "national/EgliseListScreen.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -65,7 +66,11 @@ void EgliseListScreen::fetchEglises()
         }
         const core::Problem& problem = eglises.problem();
         QString error = problem.description;
-        if (problem.kind == core::ProblemKind::Transport)
+        if (problem.kind == core::ProblemKind::Refused)
+            error = exceptionText(core::refusalWords(
+                problem, QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou \"data\" "
+                                        "n'est pas une liste)")));
+        else if (problem.kind == core::ProblemKind::Transport)
             error = transportText(problem);
         else if (problem.kind == core::ProblemKind::Status)
             error = exceptionText(QStringLiteral("Échec du chargement des églises: Statut ") +

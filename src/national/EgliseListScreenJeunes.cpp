@@ -1,5 +1,6 @@
 #include "national/EgliseListScreenJeunes.h"
 
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
@@ -89,6 +90,9 @@ void EgliseListScreenJeunes::_refreshEglises()
                 case core::ProblemKind::NotJson:
                     showFailure(FailureKind::Format);
                     break;
+                case core::ProblemKind::Refused:
+                    showFailure(FailureKind::General, &problem);
+                    break;
                 default:
                     showFailure(FailureKind::General);
                     break;
@@ -109,7 +113,7 @@ void EgliseListScreenJeunes::_refreshEglises()
         });
 }
 
-void EgliseListScreenJeunes::showFailure(FailureKind kind)
+void EgliseListScreenJeunes::showFailure(FailureKind kind, const core::Problem* refusal)
 {
     QString text;
     switch (kind) {
@@ -132,7 +136,7 @@ void EgliseListScreenJeunes::showFailure(FailureKind kind)
                    QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
         break;
     }
-    showListFailure(m_body, m_errorIconName, text);
+    showListFailure(m_body, m_errorIconName, refusal ? core::refusalWords(*refusal, text) : text);
 }
 
 QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backend/Outcome.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
 #include "national/EgliseJeunes.h"
@@ -33,7 +34,8 @@ public:
     void _refreshEglises();
 
 private:
-    void showFailure(FailureKind kind);
+    // The failure's view; a refusal shows its own words (core::refusalWords) in place of the kind's text.
+    void showFailure(FailureKind kind, const core::Problem* refusal = nullptr);
     QWidget* _buildEgliseCard(const EgliseJeunes& eglise);
 
     core::ui::LatestRequest m_request;

@@ -274,8 +274,9 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
                 switch (problem.kind) {
                 case core::ProblemKind::Transport:
                     if (problem.failure == core::Failure::Connection)
-                        m_errorMessage =
-                            QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");
+                        m_errorMessage = core::readFailureText(
+                            problem,
+                            QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau."));
                     else if (problem.failure == core::Failure::Protocol)
                         m_errorMessage =
                             QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
@@ -288,8 +289,8 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
                                      QStringLiteral(". Veuillez réessayer.");
                     break;
                 case core::ProblemKind::Refused:
-                    m_errorMessage = core::refusalMessage(problem).value_or(
-                        QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."));
+                    m_errorMessage = core::refusalWords(
+                        problem, QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."));
                     break;
                 case core::ProblemKind::NotJson:
                 case core::ProblemKind::Shape:

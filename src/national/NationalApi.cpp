@@ -96,20 +96,27 @@ core::Outcome<QByteArray> toldBody(const core::Reply& reply, const AnswerLines& 
     return reply.body;
 }
 
-// The list an answer's object carries under `data` when its `success` is true.
+// Whether an answer's object accepts the call with `success` JSON true as its own flag: an answer
+// that refuses (core::saysRefused) never does, whatever it carries.
+bool successAccepted(const QJsonObject& object)
+{
+    return core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
+}
+
+// The list an answer's object carries under `data` when it accepts the call.
 std::optional<QJsonArray> successList(const QJsonObject& object)
 {
     const QJsonValue data = object.value(QStringLiteral("data"));
-    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !data.isArray())
+    if (!successAccepted(object) || !data.isArray())
         return std::nullopt;
     return data.toArray();
 }
 
-// What an answer's object carries under `data` when its `success` is true and `data` is given.
+// What an answer's object carries under `data` when it accepts the call and `data` is given.
 std::optional<QJsonValue> successData(const QJsonObject& object)
 {
     const QJsonValue data = object.value(QStringLiteral("data"));
-    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || data.isUndefined() || data.isNull())
+    if (!successAccepted(object) || data.isUndefined() || data.isNull())
         return std::nullopt;
     return data;
 }
@@ -126,10 +133,9 @@ core::Outcome<BasicDashboardData> readDashboardBn(const core::Reply& reply)
     core::diag(QStringLiteral("DEBUG: Réponse API Tableau de bord basique (Corps: "), reply.body);
     return guarded(reply, [&]() -> core::Outcome<BasicDashboardData> {
         const QJsonObject object = core::parseJsonObject(reply.body);
-        if (core::isJsonTrue(object.value(QStringLiteral("success"))))
+        if (successAccepted(object))
             return BasicDashboardData::fromJson(object);
-        core::optText(object, QStringLiteral("message"));
-        return core::refusal(reply, object);
+        return core::textRefusal(reply, object);
     });
 }
 
@@ -169,7 +175,10 @@ core::Outcome<QList<Eglise>> readChurchCounts(const core::Reply& reply)
     if (!body)
         return body.problem();
     return guarded(reply, [&]() -> core::Outcome<QList<Eglise>> {
-        const std::optional<QJsonArray> list = successList(core::parseJsonObject(reply.body));
+        const QJsonObject object = core::parseJsonObject(reply.body);
+        if (core::saysRefused(object))
+            return core::refusal(reply, object);
+        const std::optional<QJsonArray> list = successList(object);
         if (!list)
             throw core::AppError(QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou "
                                                 "\"data\" n'est pas une liste)"));
@@ -208,6 +217,8 @@ core::Outcome<QList<EgliseJeunes>> readYouthChurchCounts(const core::Reply& repl
         return core::notJsonProblem(reply, error.detail());
     }
     // Anything but an object has no `success`.
+    if (core::saysRefused(value.toObject()))
+        return core::refusal(reply, value.toObject());
     const std::optional<QJsonArray> list = successList(value.toObject());
     if (!list)
         return core::shapeProblem(reply, QStringLiteral("« data » : une liste était attendue"));
@@ -243,8 +254,7 @@ core::Outcome<QStringList> readLocalChurchNames(const core::Reply& reply)
         const QJsonObject object = core::parseJsonObject(reply.body);
         const std::optional<QJsonArray> list = successList(object);
         if (!list) {
-            core::optText(object, QStringLiteral("message"));
-            return core::refusal(reply, object);
+            return core::textRefusal(reply, object);
         }
         QStringList names;
         for (const QJsonValue& element : *list) {
@@ -331,8 +341,7 @@ core::Outcome<QList<Effectif>> readAttendance(const core::Reply& reply)
             return objectsOf<Effectif>(data->toArray(), QStringLiteral("un effectif n'est pas un objet"),
                                        &Effectif::fromJson);
         }
-        core::optText(object, QStringLiteral("message"));
-        return core::refusal(reply, object);
+        return core::textRefusal(reply, object);
     });
 }
 

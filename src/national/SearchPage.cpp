@@ -1,6 +1,7 @@
 #include "national/SearchPage.h"
 
 #include "core/AppContext.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/ElidedLabel.h"
@@ -230,8 +231,9 @@ QString SearchPage::failureText(const core::Problem& problem) const
     switch (problem.kind) {
     case core::ProblemKind::Transport:
         if (problem.failure == core::Failure::Connection)
-            return QStringLiteral(
-                "Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+            return core::readFailureText(
+                problem,
+                QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet."));
         return unexpected + transportText(problem);
     case core::ProblemKind::Status: {
         QString message = QStringLiteral("Erreur serveur: ") + problem.statusText() + QStringLiteral(" - ") +
@@ -242,8 +244,9 @@ QString SearchPage::failureText(const core::Problem& problem) const
     }
     case core::ProblemKind::NotJson:
         return QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.");
-    case core::ProblemKind::Shape:
     case core::ProblemKind::Refused:
+        return unexpected + core::refusalWords(problem, core::unexplainedRefusalText());
+    case core::ProblemKind::Shape:
         break;
     }
     return unexpected + problem.description;

@@ -51,10 +51,10 @@ core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, con
 
 core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
 {
-    return core::readObject(reply, check).then([&](const QJsonObject& object) {
-        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-            if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
-                return core::Outcome<ActionReply>(core::refusal(reply, object));
+    return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<ActionReply> {
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, object);
+        return replyMessage(reply, object).then([](const std::optional<QString>& message) {
             return core::Outcome<ActionReply>(ActionReply{message});
         });
     });

@@ -89,28 +89,18 @@ void postUtf8Json(const QString& path, const QByteArray& body, QObject* context,
     activityBackend().postJson(path, body, context, std::move(done), options);
 }
 
-// The answer's object once its `success` is a boolean; `notBoolean` describes the Shape problem
-// of any other `success`.
-core::Outcome<QJsonObject> readSuccessFlag(const core::Reply& reply, core::StatusCheck check,
-                                           const QString& notBoolean)
+// A list answer: the object when it accepts the call (`success` true); a refusal (its `message` text
+// or none) when it refuses, an `error` alone included; a Shape problem described `notBoolean` when
+// it neither refuses nor has a boolean `success`.
+core::Outcome<QJsonObject> readListAnswer(const core::Reply& reply, const QString& notBoolean)
 {
-    return core::readObject(reply, check).then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
+    return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
+        if (core::saysRefused(answer))
+            return core::textRefusal(reply, answer);
         if (!answer.value(QStringLiteral("success")).isBool())
             return core::shapeProblem(reply, notBoolean);
         return answer;
     });
-}
-
-// A list answer: the object when `success` is true; a refusal (its `message` text or none) when
-// false.
-core::Outcome<QJsonObject> readListAnswer(const core::Reply& reply, const QString& notBoolean)
-{
-    return readSuccessFlag(reply, core::StatusCheck::Before, notBoolean)
-        .then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
-            if (answer.value(QStringLiteral("success")).toBool())
-                return answer;
-            return core::textRefusal(reply, answer);
-        });
 }
 
 // The list under `key` of a list answer: missing (or null, when `nullIsEmpty`) reads as empty; any
@@ -145,13 +135,13 @@ core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusC
 {
     return readVerdictAnswer(reply, check, QStringLiteral("success n'est pas un booléen"))
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
+            if (!core::accepts(answer, *reply.status == 200 &&
+                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
+                return core::textRefusal(reply, answer);
             const core::Outcome<std::optional<QString>> message =
                 core::readText(answer, QStringLiteral("message"));
             if (!message)
                 return core::shapeProblem(reply, message.problem().description);
-            if (!core::accepts(answer, *reply.status == 200 &&
-                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
-                return core::refusal(reply, answer);
             return Verdict{message.value()};
         });
 }

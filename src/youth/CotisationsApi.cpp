@@ -180,8 +180,8 @@ void duesList(const DuesListCall& call, const QUrl& url, QObject* context, Done<
         const core::Outcome<QList<T>> read =
             duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<T>> {
                 const QJsonValue list = object.value(call.payload);
-                if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || list.isNull() ||
-                    list.isUndefined())
+                if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))) ||
+                    list.isNull() || list.isUndefined())
                     return duesProblem(reply, core::ProblemKind::Refused, duesMessage(object, call.fallback),
                                        object);
                 if (!list.isArray())
@@ -240,13 +240,13 @@ core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusChe
                                        const QList<int>& accepted)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<Verdict> {
+        if (!core::accepts(object, accepted.contains(*reply.status) &&
+                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, object);
         const core::Outcome<std::optional<QString>> message =
             core::readText(object, QStringLiteral("message"));
         if (!message)
             return core::shapeProblem(reply, message.problem().description);
-        if (!core::accepts(object, accepted.contains(*reply.status) &&
-                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
-            return core::refusal(reply, object);
         return Verdict{message.value()};
     });
 }
@@ -288,7 +288,7 @@ core::Outcome<Bilan> readBilan(const core::Reply& reply)
             QStringLiteral("Exception: ") +
                 duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")),
             object);
-    if (!core::isJsonTrue(success))
+    if (!core::accepts(object, core::isJsonTrue(success)))
         return duesProblem(
             reply, core::ProblemKind::Refused,
             QStringLiteral("Exception: ") +
@@ -498,7 +498,8 @@ void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QStri
         [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<Existence> {
             // Only a clear answer lets the addition go on: a due is never recorded twice on a guess.
             const QJsonValue exists = object.value(QStringLiteral("exists"));
-            if (*reply.status != 200 || !core::isJsonTrue(object.value(QStringLiteral("success"))))
+            if (!core::accepts(object, *reply.status == 200 &&
+                                           core::isJsonTrue(object.value(QStringLiteral("success")))))
                 return duesNotDone(reply, object);
             if (!exists.isBool())
                 return duesProblem(reply, core::ProblemKind::Shape,
@@ -527,7 +528,8 @@ void listTypesCotisation(const QString& church, const std::optional<int>& annee,
             done(core::readObject(reply).then(
                 [&](const QJsonObject& object) -> core::Outcome<QList<TypeCotisation>> {
                     const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
-                    if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray())
+                    if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))) &&
+                                                   list.isArray()))
                         return core::textRefusal(reply, object);
                     return core::readRecords<TypeCotisation>(
                         reply, list.toArray(), QStringLiteral("un type de cotisation n'est pas un objet"));

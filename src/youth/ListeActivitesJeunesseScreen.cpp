@@ -177,8 +177,9 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
                                                       core::MessageForm::AnyValue);
                         },
                     .otherwise =
-                        [](const core::Problem&) {
-                            return QStringLiteral("Impossible de se connecter au serveur.");
+                        [](const core::Problem& problem) {
+                            return core::readFailureText(
+                                problem, QStringLiteral("Impossible de se connecter au serveur."));
                         },
                 };
                 m_error = texts.text(outcome.problem());

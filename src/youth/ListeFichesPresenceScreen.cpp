@@ -304,8 +304,9 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
                                     "Erreur inconnue lors du chargement des fiches de présence."));
                         },
                     .otherwise =
-                        [](const core::Problem&) {
-                            return QStringLiteral("Impossible de se connecter au serveur.");
+                        [](const core::Problem& problem) {
+                            return core::readFailureText(
+                                problem, QStringLiteral("Impossible de se connecter au serveur."));
                         },
                 };
                 m_error = texts.text(outcome.problem());

@@ -62,10 +62,9 @@ core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& no
         const QJsonValue success = answer.value(QStringLiteral("success"));
         if (!success.isBool() && !core::saysRefused(answer))
             return core::shapeProblem(reply, notBoolean);
-        const core::Outcome<Saved> message = savedMessage(reply, answer);
-        if (message && !core::accepts(answer, core::isJsonTrue(success)))
-            return core::refusal(reply, answer);
-        return message;
+        if (!core::accepts(answer, core::isJsonTrue(success)))
+            return core::textRefusal(reply, answer);
+        return savedMessage(reply, answer);
     });
 }
 
@@ -118,6 +117,8 @@ core::Outcome<BasicDashboardData> readDashboardData(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<BasicDashboardData> {
         const QJsonValue success = answer.value(QStringLiteral("success"));
+        if (core::saysRefused(answer))
+            return core::textRefusal(reply, answer);
         if (!success.isBool())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de champ success booléen"));
         if (!success.toBool())
@@ -159,6 +160,8 @@ core::Outcome<QList<Jeune>> readJeunes(const core::Reply& reply)
     return core::readJson(reply).then([&](const QJsonValue& decoded) -> core::Outcome<QList<Jeune>> {
         const QJsonObject answer = decoded.toObject();
         const QJsonValue success = answer.value(QStringLiteral("success"));
+        if (core::saysRefused(answer))
+            return core::refusal(reply, answer);
         if (!decoded.isObject() || !success.isBool())
             return core::shapeProblem(reply, QStringLiteral("réponse inattendue"));
         if (!success.toBool())

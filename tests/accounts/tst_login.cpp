@@ -121,8 +121,12 @@ private slots:
         QTest::newRow("error when message null")
             << 200 << QByteArray(R"({"success":false,"message":null,"error":"E"})") << false
             << QStringLiteral("E");
-        QTest::newRow("message not a text")
-            << 200 << QByteArray(R"({"success":false,"message":42})") << false << failed;
+        // A refusal whose words are no text says nothing: the page's own text stands in.
+        QTest::newRow("message not a text") << 200 << QByteArray(R"({"success":false,"message":42})") << false
+                                            << QStringLiteral("Erreur de connexion inconnue. Réessayez.");
+        QTest::newRow("blank message, error")
+            << 200 << QByteArray(R"({"success":false,"message":"  ","error":"Compte bloqué"})") << false
+            << QStringLiteral("Compte bloqué");
         QTest::newRow("body not JSON") << 200 << QByteArray("<html>Erreur</html>") << false << failed;
         QTest::newRow("body not an object") << 200 << QByteArray("[true]") << false << failed;
         QTest::newRow("church not a text")

@@ -235,8 +235,12 @@ private slots:
             << 200 << QByteArray(R"({"success":1,"error":"E"})") << false << QStringLiteral("E") << false;
         QTest::newRow("not JSON") << 500 << QByteArray("<html>Erreur</html>") << false << format << true;
         QTest::newRow("an array") << 200 << QByteArray("[true]") << false << connection << true;
+        // A refusal whose words are no text says nothing: the page's own text stands in.
         QTest::newRow("error as number")
-            << 200 << QByteArray(R"({"success":false,"error":5})") << false << connection << true;
+            << 200 << QByteArray(R"({"success":false,"error":5})") << false << fallback << false;
+        QTest::newRow("refused with a message")
+            << 200 << QByteArray(R"({"success":false,"message":"Adresse déjà inscrite."})") << false
+            << QStringLiteral("Adresse déjà inscrite.") << false;
         QTest::newRow("church as number")
             << 200 << QByteArray(R"({"success":true,"eglise":5})") << false << connection << true;
         QTest::newRow("dropped connection") << 0 << QByteArray() << true << connection << true;
@@ -575,6 +579,12 @@ private slots:
                                       << false << QStringLiteral("Compte existant") << false;
         QTest::newRow("200 error only")
             << 200 << QByteArray(R"({"error":"Refusé"})") << false << QStringLiteral("Refusé") << false;
+        // Its words are its message, else its error, else the page's text.
+        QTest::newRow("200 refused with a message")
+            << 200 << QByteArray(R"({"success":false,"message":"Église déjà inscrite","error":"E1"})")
+            << false << QStringLiteral("Église déjà inscrite") << false;
+        QTest::newRow("200 refused with a boolean error")
+            << 200 << QByteArray(R"({"success":false,"error":true})") << false << fallback << false;
         QTest::newRow("300 with error")
             << 300 << QByteArray(R"({"error":"Déplacé"})") << false << QStringLiteral("Déplacé") << false;
         QTest::newRow("400 null error")
@@ -586,7 +596,9 @@ private slots:
                                    << false;
         QTest::newRow("500 html") << 500 << QByteArray("<html>Erreur</html>") << false << format << true;
         QTest::newRow("400 error as number")
-            << 400 << QByteArray(R"({"error":3})") << false << connection << true;
+            << 400 << QByteArray(R"({"error":3})") << false << fallback << false;
+        QTest::newRow("400 message") << 400 << QByteArray(R"({"message":"Église déjà inscrite","error":"E"})")
+                                     << false << QStringLiteral("Église déjà inscrite") << false;
         QTest::newRow("400 array") << 400 << QByteArray("[]") << false << connection << true;
         QTest::newRow("dropped connection") << 0 << QByteArray() << true << connection << true;
     }

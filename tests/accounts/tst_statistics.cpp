@@ -550,6 +550,9 @@ private slots:
         QVERIFY2(screen.error().startsWith(
                      QStringLiteral("Une erreur est survenue: Réponse du serveur illisible : ")),
                  qPrintable(screen.error()));
+        // The parser's own sentence already ends: the page adds no second full stop.
+        QVERIFY2(screen.error().endsWith(QLatin1Char('.')) && !screen.error().contains(QStringLiteral("..")),
+                 qPrintable(screen.error()));
     }
 
     // "Réessayer" loads again with the same church; the next good replies show the figures.

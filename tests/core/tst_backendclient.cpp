@@ -57,6 +57,9 @@ const QString kRefusedText =
     QStringLiteral("Adresse du serveur refusée : seule une adresse https est acceptée.");
 const QString kRedirectRefusedText =
     QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
+// A write is refused any redirect, to its own server too: its words never speak of another server.
+const QString kWriteRedirectRefusedText =
+    QStringLiteral("Redirection refusée : un enregistrement n'est jamais redirigé.");
 
 QSslConfiguration serverTls()
 {
@@ -1310,7 +1313,7 @@ void TestBackendClient::redirects()
         return;
     }
     QCOMPARE(outcome.reply->failure, Failure::Protocol);
-    QCOMPARE(outcome.reply->errorText, kRedirectRefusedText);
+    QCOMPARE(outcome.reply->errorText, post ? kWriteRedirectRefusedText : kRedirectRefusedText);
     QVERIFY(!outcome.reply->answered());
     QCOMPARE(m_server->requests().size(), 1);
 }
@@ -1365,16 +1368,16 @@ void TestBackendClient::writesAreNeverRedirected()
     });
     QVERIFY(outcome.reply);
     QCOMPARE(outcome.reply->failure, Failure::Protocol);
-    QCOMPARE(outcome.reply->errorText, kRedirectRefusedText);
+    QCOMPARE(outcome.reply->errorText, kWriteRedirectRefusedText);
     QVERIFY(!outcome.reply->answered());
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(other.connectionCount(), 0);
     // A page tells the refused redirect in its own words, not in its network failure's.
     const core::Problem problem = core::readObject(*outcome.reply).problem();
     QCOMPARE(core::writeFailureText(problem, QStringLiteral("Une erreur réseau s'est produite")),
-             kRedirectRefusedText);
+             kWriteRedirectRefusedText);
     QCOMPARE(core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression")),
-             kRedirectRefusedText);
+             kWriteRedirectRefusedText);
 
     // A read on the same server still follows it.
     if (!location.contains(QString::number(m_server->port())))

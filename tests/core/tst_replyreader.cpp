@@ -179,8 +179,9 @@ void TestReplyReader::refusalMessage_data()
                           << std::optional<QString>(QStringLiteral("Non"));
     QTest::newRow("number") << QByteArray(R"({"message":12})") << std::optional<QString>()
                             << std::optional<QString>(QStringLiteral("12"));
+    // A flag is no words, in any form.
     QTest::newRow("boolean") << QByteArray(R"({"message":false})") << std::optional<QString>()
-                             << std::optional<QString>(QStringLiteral("false"));
+                             << std::optional<QString>();
     QTest::newRow("null") << QByteArray(R"({"message":null})") << std::optional<QString>()
                           << std::optional<QString>();
     const std::optional<QString> none;
@@ -191,6 +192,8 @@ void TestReplyReader::refusalMessage_data()
         << QByteArray(R"({"success":false,"message":null,"error":"x"})") << x << x;
     QTest::newRow("blank message, an error")
         << QByteArray(R"({"success":false,"message":" ","error":"x"})") << x << x;
+    QTest::newRow("boolean message, an error")
+        << QByteArray(R"({"success":false,"message":true,"error":"x"})") << x << x;
     QTest::newRow("number message, an error")
         << QByteArray(R"({"message":12,"error":"x"})") << x << std::optional<QString>(QStringLiteral("12"));
     QTest::newRow("message before error")
@@ -227,7 +230,7 @@ void TestReplyReader::failureWording_data()
     QTest::newRow("timed out") << true << false << core::timedOutWriteText() << core::timedOutDeleteText()
                                << core::timedOutText();
     QTest::newRow("redirect refused")
-        << false << true << core::refusedRedirectText() << core::refusedRedirectText() << page;
+        << false << true << core::refusedWriteRedirectText() << core::refusedWriteRedirectText() << page;
 }
 
 // Each failure is told as what happened: a time-out, a deletion that may have been done, a redirect
@@ -265,6 +268,13 @@ void TestReplyReader::textRefusal()
     QCOMPARE(summary(core::textRefusal(readable, QJsonDocument::fromJson(readable.body).object())),
              QStringLiteral("refused Non"));
     QCOMPARE(summary(core::withTextRefusal(core::readEnvelope(readable))), QStringLiteral("refused Non"));
+    // A flag in its place says nothing: the refusal stays one, told by its error.
+    const core::Reply flag = answer(200, R"({"success":false,"message":true,"error":"Non"})");
+    for (const core::Problem& problem : {core::textRefusal(flag, QJsonDocument::fromJson(flag.body).object()),
+                                         core::withTextRefusal(core::readEnvelope(flag)).problem()}) {
+        QCOMPARE(problem.kind, ProblemKind::Refused);
+        QCOMPARE(core::textRefusalWords(problem, QStringLiteral("Général")).value(), QStringLiteral("Non"));
+    }
 }
 
 void TestReplyReader::joinedText_data()

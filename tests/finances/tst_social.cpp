@@ -352,8 +352,16 @@ private slots:
             << 200 << QByteArray(R"({"success":false})")
             << "Erreur lors de la suppression: Une erreur est survenue (pas de clé message ou error)."
             << false;
-        QTest::newRow("message and error") << 200 << QByteArray(R"({"message":"ok","error":"Refusé"})")
-                                           << "Erreur lors de la suppression: Refusé" << false;
+        // A refusal's words are its message, else its error; an error that is no text says nothing.
+        QTest::newRow("message and error")
+            << 200 << QByteArray(R"({"message":"Cas déjà clos","error":"Refusé"})")
+            << "Erreur lors de la suppression: Cas déjà clos" << false;
+        QTest::newRow("boolean error") << 200 << QByteArray(R"({"message":"Cas déjà clos","error":true})")
+                                       << "Erreur lors de la suppression: Cas déjà clos" << false;
+        QTest::newRow("boolean error alone")
+            << 200 << QByteArray(R"({"error":true})")
+            << "Erreur lors de la suppression: Une erreur est survenue (pas de clé message ou error)."
+            << false;
         QTest::newRow("error only") << 200 << QByteArray(R"({"error":"Introuvable"})")
                                     << "Erreur lors de la suppression: Introuvable" << false;
         QTest::newRow("400 empty") << 400 << QByteArray("{}") << "Erreur: ID du cas social non valide."

@@ -7,14 +7,17 @@
 #include "finances/EnregistrementDimesOffrandesContent.h"
 #include "finances/FinanceKit.h"
 #include "finances/ListeCasSocialDovuduzScreen.h"
+#include "finances/ListeDepensesScreen.h"
 #include "finances/ListeDimesOfrandes.h"
 #include "finances/ListeDonsScreen.h"
 #include "finances/ListeTypeDepenseScreen.h"
+#include "members/ListeCellulesDovuduzScreen.h"
 #include "members/ListeFidelesPage.h"
 #include "youth/GroupListPage.h"
 #include "youth/ListeActivitesJeunesseScreen.h"
 #include "youth/ListeCasSocialDovuduzScreenYULMARO.h"
 #include "youth/ListeCotisationsScreen.h"
+#include "youth/ListeDepensesScreenYULMARO.h"
 #include "youth/ListeFichesPresenceScreen.h"
 #include "youth/ListeJeunesPageYULMARO.h"
 #include "youth/ListeJeunesParGroupePage.h"
@@ -30,12 +33,14 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 #include "shared/PageKit.h"
+#include "shared/expenses/ExpenseListPage.h"
 #include "shared/socialcases/SocialCaseEntryDialog.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -106,6 +111,12 @@ QWidget* writingPage(const QString& page)
         return new committee::ListeResumeCulte;
     if (page == QLatin1String("committee programmes"))
         return new committee::ListeProgrammesCultePage;
+    if (page == QLatin1String("local expenses"))
+        return new finances::ListeDepensesScreen;
+    if (page == QLatin1String("youth expenses"))
+        return new youth::ListeDepensesScreenYULMARO;
+    if (page == QLatin1String("cells"))
+        return new members::ListeCellulesDovuduzScreen(kBethelChurch);
     return nullptr;
 }
 
@@ -135,6 +146,8 @@ QString textHolding(const PageDriver& screen, const QString& words)
 // A refusal that gives its words only as `error`, as some scripts word theirs.
 const QByteArray kRefusedWithAnError = R"({"success":false,"error":"Refusé par le serveur"})";
 const QString kRefusalWords = QStringLiteral("Refusé par le serveur");
+// A refusal with its `error` alone, no `success` beside it: a refusal all the same.
+const QByteArray kErrorAlone = R"({"error":"Refusé par le serveur"})";
 
 // Opens the delete of the first row that offers one, as a click on its bin would.
 bool openFirstDelete(PageDriver& screen, const QString& bin)
@@ -472,24 +485,119 @@ private slots:
     // A list read that timed out says so: the line works, the server was slow to answer.
     void timedOutListReadSaysSo_data()
     {
+        QTest::addColumn<QString>("admin");
         QTest::addColumn<QString>("list");
-        QTest::newRow("members") << QStringLiteral("listeFideles.php");
-        QTest::newRow("local committee member edit") << QStringLiteral("liste_des_membre_comite.php");
-        QTest::newRow("committee summaries") << QStringLiteral("listeResume_desCulteDovuduz.php");
-        QTest::newRow("committee programmes") << QStringLiteral("afficheProgrammeCulte.php");
+        QTest::newRow("members") << QStringLiteral("ULMARO") << QStringLiteral("listeFideles.php");
+        QTest::newRow("local committee member edit")
+            << QStringLiteral("ULMARO") << QStringLiteral("liste_des_membre_comite.php");
+        QTest::newRow("committee summaries")
+            << QStringLiteral("ULMARO") << QStringLiteral("listeResume_desCulteDovuduz.php");
+        QTest::newRow("committee programmes")
+            << QStringLiteral("ULMARO") << QStringLiteral("afficheProgrammeCulte.php");
+        QTest::newRow("youth activities")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_activites_jeunesse.php");
+        QTest::newRow("attendance sheets")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_fiches_presence.php");
     }
 
     void timedOutListReadSaysSo()
     {
+        QFETCH(QString, admin);
         QFETCH(QString, list);
         TestEnv env(true);
-        env.signIn(kBethelChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
         env.holdUntilTimeOut(list);
         PageDriver screen(
             std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
         QTRY_VERIFY_WITH_TIMEOUT(!textHolding(screen, core::timedOutText()).isEmpty(), 10000);
         QVERIFY(textHolding(screen, QStringLiteral("connexion est inactive")).isEmpty());
+        QVERIFY(textHolding(screen, QStringLiteral("se connecter au serveur")).isEmpty());
         QCOMPARE(env.requestCount(list), 1);
+    }
+
+    // An expense delete that timed out says that the deletion, not a save, may have been done, and
+    // the list is read again at once.
+    void timedOutExpenseDeleteMayHaveBeenDone_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("remove");
+        QTest::newRow("local expenses") << QStringLiteral("ULMARO") << QStringLiteral("lister_depenses.php")
+                                        << QStringLiteral("supprimer_depense.php");
+        QTest::newRow("youth expenses")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_depensesYULMARO.php")
+            << QStringLiteral("YULMARO/supprimer_depenseYULMARO.php");
+    }
+
+    void timedOutExpenseDeleteMayHaveBeenDone()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, remove);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        env.server().scriptNext(
+            list,
+            ScriptedReply::respond(200, R"({"success":true,"depenses":[{"idDepense":7,"ID_DEPENSE":7,)"
+                                        R"("montant":300,"date_depense":"2024-03-01","commentaire":"Eau",)"
+                                        R"("type_depense":"Eau"}],"total_depenses":300})"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        auto* page = screen.find<shared::ExpenseListPage>();
+        QVERIFY(page);
+        QTRY_COMPARE(page->depenses().size(), 1);
+        QTRY_VERIFY(page->listView()->isVisible());
+        PageDriver::settle();
+        QTest::mouseClick(page->listView()->viewport(), Qt::LeftButton, {},
+                          page->deleteButtonRect(0).center());
+        QTRY_VERIFY(confirmingButton(screen));
+        const int listReads = env.requestCount(list);
+        env.holdUntilTimeOut(remove);
+        confirmingButton(screen)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::timedOutDeleteText()), 10000);
+        QCOMPARE(env.requestCount(remove), 1);
+        QTRY_VERIFY(env.requestCount(list) > listReads);
+    }
+
+    // A list read refused by an `error` alone shows its words in its failure view, never the page's
+    // general text nor a lost connection.
+    void refusedListReadShowsItsWords_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("retry"); // the failure view offers "Réessayer"
+        const auto row = [](const char* page, const char* admin, const char* list, bool retry) {
+            QTest::newRow(page) << QString::fromLatin1(admin) << QString::fromLatin1(list) << retry;
+        };
+        row("local expenses", "ULMARO", "lister_depenses.php", true);
+        row("youth expenses", "YULMARO", "YULMARO/lister_depensesYULMARO.php", true);
+        row("local expense types", "ULMARO", "lister_type_depense.php", true);
+        row("youth expense types", "YULMARO", "YULMARO/lister_type_depenseYULMARO.php", true);
+        // The activity pages reload from their bar's refresh button.
+        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php", false);
+        row("attendance sheets", "YULMARO", "YULMARO/lister_fiches_presence.php", true);
+        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", false);
+        row("cells", "ULMARO", "lister_cellules.php", true);
+    }
+
+    void refusedListReadShowsItsWords()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(bool, retry);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        env.server().scriptNext(list, ScriptedReply::respond(200, kErrorAlone));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QTRY_VERIFY2(!textHolding(screen, kRefusalWords).isEmpty(), qPrintable(screen.snackbar()));
+        QCOMPARE(env.requestCount(list), 1);
+        QVERIFY(textHolding(screen, QStringLiteral("se connecter au serveur")).isEmpty());
+        bool retryShown = false;
+        for (QAbstractButton* button : screen.findAll<QAbstractButton>())
+            retryShown =
+                retryShown || (button->isVisible() && button->text().contains(QStringLiteral("Réessayer")));
+        QCOMPARE(retryShown, retry);
     }
 
     // A refusal in the words of its `error` alone is told in those words on every page that writes,

@@ -1067,6 +1067,30 @@ private slots:
                                       : QStringLiteral("Aucun fidèle n'a ce nom dans la base de données.")));
     }
 
+    // A read that timed out says so, never that the connection is idle or the server out of reach:
+    // the line works, the server was slow to answer.
+    void timedOutReadsSaySo()
+    {
+        {
+            TestEnv env(true);
+            env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+            env.holdUntilTimeOut(QStringLiteral("BN/liste_effectifs_culteBN.php"));
+            Screen<national::ListeEffectifsScreenBN> s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.page->state(), QStringLiteral("error"), 10000);
+            QCOMPARE(s.page->errorMessage(), core::timedOutText());
+        }
+        {
+            TestEnv env(true);
+            env.holdUntilTimeOut(QStringLiteral("rechercheFidele.php"));
+            PageDriver s(new national::SearchFideleDialog);
+            auto* page = qobject_cast<national::SearchPage*>(s.top());
+            s.type(QStringLiteral("searchField"), QStringLiteral("a"));
+            s.click(QStringLiteral("searchButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 10000);
+            QCOMPARE(page->errorMessage(), core::timedOutText());
+        }
+    }
+
     void searchFindsAndFails_data()
     {
         QTest::addColumn<bool>("pastor");

@@ -434,8 +434,15 @@ private slots:
         for (const char* family : {"local", "youth"}) {
             familyRow(family, "refused") << 200 << QByteArray(R"({"status":"error","message":"Trop tard"})")
                                          << false << QStringLiteral("Erreur: Trop tard");
+            // A refusal that says nothing, or says it in a blank or in no text, shows a text of ours.
             familyRow(family, "no status, no message")
-                << 200 << QByteArray("{}") << false << QStringLiteral("Erreur: null");
+                << 200 << QByteArray("{}") << false
+                << QStringLiteral("Erreur: Une erreur inconnue est survenue.");
+            familyRow(family, "blank message")
+                << 200 << QByteArray(R"({"status":"error","message":"  "})") << false
+                << QStringLiteral("Erreur: Une erreur inconnue est survenue.");
+            familyRow(family, "error only") << 200 << QByteArray(R"({"error":"Trop tard"})") << false
+                                            << QStringLiteral("Erreur: Trop tard");
             familyRow(family, "not json")
                 << 200 << QByteArray("<html>") << false
                 << QStringLiteral("Une erreur est survenue lors de l'analyse de la réponse du serveur.");

@@ -246,6 +246,11 @@ QString refusedRedirectText()
     return QStringLiteral("Redirection refusée : seule une redirection vers le même serveur est suivie.");
 }
 
+QString refusedWriteRedirectText()
+{
+    return QStringLiteral("Redirection refusée : un enregistrement n'est jamais redirigé.");
+}
+
 int requestTimeoutMs()
 {
     return requestTimeoutSlot();
@@ -329,7 +334,7 @@ std::optional<Reply> failureOf(QNetworkReply* reply)
     if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
         result.failure = Failure::Protocol;
         result.redirectRefused = true;
-        result.errorText = refusedRedirectText();
+        result.errorText = write ? refusedWriteRedirectText() : refusedRedirectText();
         return result;
     }
     const QNetworkReply::NetworkError error = reply->error();

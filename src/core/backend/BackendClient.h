@@ -46,7 +46,10 @@ QString replyTooLargeText(qint64 capBytes);
 QString undecodableReplyText();
 // The refusals of the client itself.
 QString refusedRootText();
+// A read redirected to another server.
 QString refusedRedirectText();
+// A save or delete redirected anywhere, its own server included: a write is never redirected.
+QString refusedWriteRedirectText();
 
 struct Reply {
     std::optional<int> status; // set when the server answered

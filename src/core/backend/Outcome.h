@@ -115,7 +115,7 @@ inline QString writeFailureText(const Problem& problem, const QString& pageText)
     if (mayHaveBeenWritten(problem))
         return timedOutWriteText();
     if (problem.kind == ProblemKind::Transport && problem.redirectRefused)
-        return refusedRedirectText();
+        return refusedWriteRedirectText();
     return pageText;
 }
 

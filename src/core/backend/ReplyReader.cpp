@@ -96,7 +96,9 @@ std::optional<QString> answerWords(const QJsonObject& answer, MessageForm form)
         return words && !words->trimmed().isEmpty() ? words : std::nullopt;
     };
     const QJsonValue message = answer.value(QStringLiteral("message"));
-    const std::optional<QString> messageWords = form == MessageForm::AnyValue ? textForm(message)
+    // A flag is no words: `true` or `false` in a `message` says nothing, in any form.
+    const std::optional<QString> messageWords = message.isBool()                ? std::nullopt
+                                                : form == MessageForm::AnyValue ? textForm(message)
                                                 : message.isString()
                                                     ? std::optional<QString>(message.toString())
                                                     : std::nullopt;
@@ -116,9 +118,22 @@ QString refusalWords(const Problem& problem, const QString& general, MessageForm
     return refusalMessage(problem, form).value_or(general);
 }
 
+namespace {
+
+// A refusal's `message` as a page that wants a text reads it: a flag says nothing; any other value
+// that is no text is a Shape problem.
+Outcome<std::optional<QString>> refusalText(const QJsonObject& answer)
+{
+    if (answer.value(QStringLiteral("message")).isBool())
+        return std::optional<QString>();
+    return readText(answer, QStringLiteral("message"));
+}
+
+} // namespace
+
 Outcome<QString> textRefusalWords(const Problem& problem, const QString& general)
 {
-    const Outcome<std::optional<QString>> message = readText(problem.answer, QStringLiteral("message"));
+    const Outcome<std::optional<QString>> message = refusalText(problem.answer);
     if (!message)
         return message.problem();
     return refusalWords(problem, general);
@@ -126,7 +141,7 @@ Outcome<QString> textRefusalWords(const Problem& problem, const QString& general
 
 Problem textRefusal(const Reply& reply, const QJsonObject& answer)
 {
-    const Outcome<std::optional<QString>> message = readText(answer, QStringLiteral("message"));
+    const Outcome<std::optional<QString>> message = refusalText(answer);
     if (!message)
         return shapeProblem(reply, message.problem().description);
     return refusal(reply, answer);

@@ -44,11 +44,11 @@ bool accepts(const QJsonObject& answer, bool endpointSaysDone);
 Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, bool endpointSaysDone);
 
 // How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
-// number as its digits, a boolean as true or false), as a page that prints any value shows it.
+// number as its digits), as a page that prints any value shows it. A boolean says nothing in either.
 enum class MessageForm { TextOnly, AnyValue };
 // The words of a refused (or otherwise kept) answer: its `message`, else its `error` when that is a
-// text; none when neither says anything. A `message` that is missing, null, blank or, with TextOnly,
-// of another type says nothing; so does an `error` that is not a text or is blank. Every page reads
+// text; none when neither says anything. A `message` that is missing, null, blank, a boolean or, with
+// TextOnly, of another type says nothing; so does an `error` that is not a text or is blank. Every page reads
 // a refusal's words through this or refusalWords.
 std::optional<QString> refusalMessage(const Problem& problem, MessageForm form = MessageForm::TextOnly);
 // The same words read from a refusing answer itself, for a service that builds its own problems.
@@ -60,7 +60,8 @@ QString unexplainedRefusalText();
 QString refusalWords(const Problem& problem, const QString& general,
                      MessageForm form = MessageForm::TextOnly);
 // refusalWords for a page whose contract wants a given `message` to be a text: a `message` of another
-// type is the Shape problem that says why (as withTextRefusal words it).
+// type (a boolean aside, which says nothing) is the Shape problem that says why (as withTextRefusal
+// words it).
 Outcome<QString> textRefusalWords(const Problem& problem, const QString& general);
 // A refusal whose `message` is neither a text nor null breaks the contract of a page that shows the
 // message as it is: that outcome becomes the Shape problem that says why. Any other passes unchanged.
@@ -122,13 +123,12 @@ template <typename T> Outcome<T> withTextRefusal(const Outcome<T>& outcome)
 {
     if (outcome || outcome.problem().kind != ProblemKind::Refused)
         return outcome;
-    const Outcome<std::optional<QString>> message =
-        readText(outcome.problem().answer, QStringLiteral("message"));
-    if (message)
+    const Outcome<QString> words = textRefusalWords(outcome.problem(), QString());
+    if (words)
         return outcome;
     Problem unreadable = outcome.problem();
     unreadable.kind = ProblemKind::Shape;
-    unreadable.description = message.problem().description;
+    unreadable.description = words.problem().description;
     return unreadable;
 }
 

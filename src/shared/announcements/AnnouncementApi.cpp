@@ -162,7 +162,7 @@ core::FilePart publicationImagePart(const QString& fileName, const QByteArray& c
 
 void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre, const QString& description,
                     const QString& egliseLocale, const QList<core::FilePart>& images, QObject* context,
-                    std::function<void(const core::Outcome<PublishAnswer>& outcome)> done)
+                    std::function<void(const core::Outcome<core::Accepted>& outcome)> done)
 {
     core::BackendClient* backend = core::app().backend;
     core::diag(QStringLiteral("Envoi de la requête à : ") + backend->url(endpoints.publish).toString() +
@@ -187,14 +187,10 @@ void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre,
                     core::diag(QStringLiteral("Erreur lors de l'analyse de la réponse JSON : ") +
                                problem.description);
             }
-            done(outcome.then([](const QJsonObject& answer) {
-                PublishAnswer read;
-                read.published = core::accepts(answer, answer.value(QStringLiteral("status")) ==
-                                                           QJsonValue(QStringLiteral("success")));
-                if (!read.published)
-                    read.message = core::textForm(answer.value(QStringLiteral("message")))
-                                       .value_or(QStringLiteral("null"));
-                return core::Outcome<PublishAnswer>(read);
+            done(outcome.then([&](const QJsonObject& answer) {
+                return core::accepted(core::acceptance(reply, answer,
+                                                       answer.value(QStringLiteral("status")) ==
+                                                           QJsonValue(QStringLiteral("success"))));
             }));
         });
 }

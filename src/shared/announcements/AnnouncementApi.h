@@ -69,18 +69,12 @@ void deletePublication(const PublicationEndpoints& endpoints, const std::optiona
 // and the lower-case extension.
 core::FilePart publicationImagePart(const QString& fileName, const QByteArray& content);
 
-// What a publication answer says: published when it accepts the publication (core::accepts, with
-// its `status` the text "success" as its own flag); otherwise its
-// `message` as text (a number reads as its digits), "null" when it is missing or null.
-struct PublishAnswer {
-    bool published = false;
-    QString message;
-};
-
 // The multipart publication: titre, description, eglise_locale, then one images[] part per image in
-// order. The answer object of a 200 answer; any other status is a Status problem.
+// order. Accepted when a 200 answer accepts it (core::acceptance, with its `status` the text
+// "success" as its own flag); an answer that does not is a Refused problem, any other status a
+// Status problem.
 void publishAnnonce(const PublicationEndpoints& endpoints, const QString& titre, const QString& description,
                     const QString& egliseLocale, const QList<core::FilePart>& images, QObject* context,
-                    std::function<void(const core::Outcome<PublishAnswer>& outcome)> done);
+                    std::function<void(const core::Outcome<core::Accepted>& outcome)> done);
 
 } // namespace shared::publications

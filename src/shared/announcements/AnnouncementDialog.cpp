@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -372,20 +373,21 @@ void AnnouncementDialog::_saveImagesAndData()
     QPointer<AnnouncementDialog> self(this);
     publications::publishAnnonce(
         m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
-        [self](const core::Outcome<publications::PublishAnswer>& outcome) {
+        [self](const core::Outcome<core::Accepted>& outcome) {
             if (!self)
                 return;
             self->setBusy(false);
             if (outcome) {
-                if (outcome.value().published) {
-                    self->showMessage(annonceTexts().published, false);
-                    self->close(true);
-                    return;
-                }
-                self->showMessage(QStringLiteral("Erreur: ") + outcome.value().message, true);
+                self->showMessage(annonceTexts().published, false);
+                self->close(true);
                 return;
             }
             switch (outcome.problem().kind) {
+            case core::ProblemKind::Refused:
+                self->showMessage(QStringLiteral("Erreur: ") +
+                                      core::refusalWords(outcome.problem(), core::unexplainedRefusalText()),
+                                  true);
+                return;
             case core::ProblemKind::Status:
                 self->showMessage(annonceTexts().serverError, true);
                 return;

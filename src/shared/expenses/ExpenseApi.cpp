@@ -23,55 +23,51 @@ QList<ExpenseCategory> expenseCategoriesOf(const QJsonArray& list)
     return categories;
 }
 
-// The category page's rule: `message` must be text when given; a list that is there must be a list.
+// The category page's rule: `message` must be text when given; an answer that does not accept the
+// call (core::accepts, `success` JSON true as its own flag) is a refusal; a list that is there must be
+// a list.
 core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
 {
-    return core::readObject(reply).then([&](const QJsonObject& object) {
-        return replyMessage(reply, object).then([&](const std::optional<QString>& message) {
-            CategoryList read;
-            read.success = core::isJsonTrue(object.value(QStringLiteral("success")));
-            read.message = message;
-            const QJsonValue list = object.value(kCategoriesKey);
-            if (read.success && !list.isArray() && !list.isUndefined() && !list.isNull())
-                return core::Outcome<CategoryList>(
-                    core::shapeProblem(reply, kCategoriesNotAList, core::ShapeFault::ListNotAList));
-            if (read.success && list.isArray())
-                read.categories = expenseCategoriesOf(list.toArray());
-            return core::Outcome<CategoryList>(read);
-        });
+    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryList> {
+        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+            return core::textRefusal(reply, object);
+        return replyMessage(reply, object)
+            .then([&](const std::optional<QString>&) -> core::Outcome<CategoryList> {
+                CategoryList read;
+                const QJsonValue list = object.value(kCategoriesKey);
+                if (!list.isArray() && !list.isUndefined() && !list.isNull())
+                    return core::shapeProblem(reply, kCategoriesNotAList, core::ShapeFault::ListNotAList);
+                if (list.isArray())
+                    read.categories = expenseCategoriesOf(list.toArray());
+                return read;
+            });
     });
 }
 
-// The expense form's rule: the list when `success` is true and it is a list, else the message if text.
+// The expense form's rule: the list when the answer accepts the call (`success` JSON true as its own
+// flag) and it is a list; any other answer is a refusal.
 core::Outcome<CategoryChoices> readCategoryChoices(const core::Reply& reply)
 {
-    return core::readObject(reply).then([](const QJsonObject& object) {
-        CategoryChoices read;
+    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryChoices> {
         const QJsonValue list = object.value(kCategoriesKey);
-        if (core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()) {
-            read.categories = expenseCategoriesOf(list.toArray());
-        } else {
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            if (message.isString())
-                read.message = message.toString();
-        }
-        return core::Outcome<CategoryChoices>(read);
+        const core::Outcome<QJsonObject> accepted = core::acceptance(
+            reply, object, core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray());
+        if (!accepted)
+            return accepted.problem();
+        return CategoryChoices{expenseCategoriesOf(list.toArray())};
     });
 }
 
-// The expense list's rule: a list when `success` is true and `depenses` is a list, with a total that
-// is a number when given; otherwise the message, which must be text when given.
+// The expense list's rule: a list when the answer accepts the call (`success` JSON true and `depenses`
+// a list as its own flag), with a total that is a number when given; any other answer is a refusal,
+// whose `message` must be text when given.
 core::Outcome<ExpenseList> readExpenseList(const core::Reply& reply, const QString& idKey)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ExpenseList> {
         const QJsonValue list = object.value(QStringLiteral("depenses"));
-        if (!core::isJsonTrue(object.value(QStringLiteral("success"))) || !list.isArray()) {
-            return replyMessage(reply, object).then([](const std::optional<QString>& message) {
-                ExpenseList read;
-                read.message = message;
-                return core::Outcome<ExpenseList>(read);
-            });
-        }
+        if (!core::accepts(object,
+                           core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()))
+            return core::textRefusal(reply, object);
         const QJsonValue total = object.value(QStringLiteral("total_depenses"));
         if (!total.isUndefined() && !total.isNull() && !total.isDouble())
             return core::shapeProblem(reply, QStringLiteral("« total_depenses » n'est pas un nombre"));
@@ -80,7 +76,6 @@ core::Outcome<ExpenseList> readExpenseList(const core::Reply& reply, const QStri
                    [&](const QJsonObject& json) { return Depense::fromJson(json, idKey); })
             .then([&](const QList<Depense>& depenses) {
                 ExpenseList read;
-                read.listed = true;
                 read.depenses = depenses;
                 read.total = core::format::amountByValue(total).value_or(core::format::Money());
                 return core::Outcome<ExpenseList>(read);

@@ -35,20 +35,18 @@ struct ExpenseCategory {
 // Problem::shapeFault is ListNotAList).
 inline const QString kCategoriesNotAList = QStringLiteral("« types_depense » n'est pas une liste");
 
-// The category list as the category page reads it: `message` must be text when given; a list that
-// is missing or null is no list (categories none).
+// The category list as the category page reads it: `message` must be text when given; an answer that
+// does not accept the call is a Refused problem; a list that is missing or null is no list
+// (categories none).
 struct CategoryList {
-    bool success = false;
-    std::optional<QList<ExpenseCategory>> categories; // set when `success` is true and the list is there
-    std::optional<QString> message;
+    std::optional<QList<ExpenseCategory>> categories; // set when the list is there
 };
 void listCategories(const QString& path, const QString& church, QObject* context, Done<CategoryList> done);
 
 // The category list as the expense form reads it: the categories when `success` is true and the list
-// is a list; otherwise none, with the answer's `message` when it is text.
+// is a list; any other answer is a Refused problem.
 struct CategoryChoices {
-    std::optional<QList<ExpenseCategory>> categories;
-    std::optional<QString> message;
+    QList<ExpenseCategory> categories;
 };
 void listCategoryChoices(const QString& path, const QString& church, QObject* context,
                          Done<CategoryChoices> done);
@@ -59,14 +57,12 @@ void deleteCategory(const QString& path, const QString& id, const std::optional<
 void addCategory(const QString& path, const QString& libelle, const QString& church, QObject* context,
                  Done<ActionReply> done);
 
-// The expenses of a church, between optional bounds (an unset bound is left out). `listed` is false
-// when the answer carries no list (`success` not true or `depenses` no list); `message` is then its
-// text. An empty answer is a NotJson problem with an empty body.
+// The expenses of a church, between optional bounds (an unset bound is left out). An answer that
+// carries no list (`success` not true or `depenses` no list) is a Refused problem. An empty answer is
+// a NotJson problem with an empty body.
 struct ExpenseList {
-    bool listed = false;
     QList<Depense> depenses;
     core::format::Money total;
-    std::optional<QString> message;
 };
 void listExpenses(const QString& path, const QString& idKey, const QString& church,
                   const std::optional<QDate>& start, const std::optional<QDate>& end, QObject* context,

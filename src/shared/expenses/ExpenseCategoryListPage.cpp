@@ -4,6 +4,7 @@
 #include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
@@ -329,12 +330,12 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
         // an earlier load are not kept as if they were current.
         std::optional<QString> failure;
         const std::optional<QString>& notListText = self->m_setup.notListText;
-        if (!read) {
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            failure = core::refusalWords(read.problem(), self->m_setup.loadRefusedText);
+        } else if (!read) {
             const bool notAList = read.problem().kind == core::ProblemKind::Shape &&
                                   read.problem().shapeFault == core::ShapeFault::ListNotAList;
             failure = notAList && notListText ? *notListText : self->loadFailureText(read.problem());
-        } else if (!read.value().success) {
-            failure = read.value().message.value_or(self->m_setup.loadRefusedText);
         } else if (read.value().categories) {
             self->m_typesDepense = *read.value().categories;
         } else if (notListText) {

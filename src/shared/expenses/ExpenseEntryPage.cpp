@@ -4,6 +4,7 @@
 #include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
@@ -183,18 +184,20 @@ void ExpenseEntryPage::_chargerTypesDepense()
                                              "Erreur serveur lors du chargement des types de dépense:")));
             return;
         }
+        if (!read && read.problem().kind == core::ProblemKind::Refused) {
+            core::ui::showSnackbar(
+                self,
+                core::ui::plainSnackbar(core::refusalWords(
+                    read.problem(), QStringLiteral("Erreur lors du chargement des types de dépense."))));
+            return;
+        }
         if (!read) {
             core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
                                              "Erreur réseau ou inattendue lors du chargement des types: ")));
             return;
         }
-        if (read.value().categories) {
-            self->m_typesDepense = *read.value().categories;
-            self->buildCategoryField();
-            return;
-        }
-        core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
-                                         QStringLiteral("Erreur lors du chargement des types de dépense."))));
+        self->m_typesDepense = read.value().categories;
+        self->buildCategoryField();
     });
 }
 

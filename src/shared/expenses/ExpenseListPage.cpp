@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
 #include "core/platform/PrintNotice.h"
@@ -497,10 +498,11 @@ void ExpenseListPage::_fetchDepenses()
                 self->render();
                 return;
             }
-            if (!read) {
+            if (!read && read.problem().kind == core::ProblemKind::Refused) {
+                self->m_message =
+                    core::refusalWords(read.problem(), QStringLiteral("Aucune dépense trouvée."));
+            } else if (!read) {
                 self->m_message = self->failureText(read.problem());
-            } else if (!read.value().listed) {
-                self->m_message = read.value().message.value_or(QStringLiteral("Aucune dépense trouvée."));
             } else {
                 self->m_depenses = read.value().depenses;
                 self->m_total = read.value().total;
@@ -561,7 +563,7 @@ void ExpenseListPage::_deleteDepense(const QString& id)
                                                                          read.problem().statusText()));
                 else if (!read) {
                     core::ui::showSnackbar(
-                        self, core::ui::plainSnackbar(core::writeFailureText(
+                        self, core::ui::plainSnackbar(core::deleteFailureText(
                                   read.problem(), QStringLiteral("Erreur réseau lors de la suppression: ") +
                                                       (read.problem().kind == core::ProblemKind::Transport
                                                            ? read.problem().errorText

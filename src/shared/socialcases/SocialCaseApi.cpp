@@ -37,8 +37,8 @@ core::Outcome<QList<CasSocial>> readCaseList(const core::Reply& reply, const QSt
 }
 
 // The delete's rule: 200 or 400 with a JSON object; a `message` is a success only when the answer
-// says nothing against it.
-core::Outcome<CaseDeletion> readCaseDeletion(const core::Reply& reply)
+// says nothing against it, and a 400 never is.
+core::Outcome<core::Accepted> readCaseDeletion(const core::Reply& reply)
 {
     if (!reply.answered()) {
         core::diag(reply.errorText);
@@ -47,19 +47,8 @@ core::Outcome<CaseDeletion> readCaseDeletion(const core::Reply& reply)
     if (reply.status != 200 && reply.status != 400)
         return caseStatusProblem(reply);
     return core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& answer) {
-        CaseDeletion read;
-        const QString errorText = core::textForm(answer.value(QStringLiteral("error"))).value_or(QString());
-        if (reply.status == 400) {
-            read.result = CaseDeletion::Result::Invalid;
-            read.why = errorText;
-        } else if (core::accepts(answer, answer.contains(QStringLiteral("message")))) {
-            read.result = CaseDeletion::Result::Deleted;
-        } else {
-            read.why = errorText.isEmpty()
-                           ? core::textForm(answer.value(QStringLiteral("message"))).value_or(QString())
-                           : errorText;
-        }
-        return core::Outcome<CaseDeletion>(read);
+        return core::accepted(core::acceptance(
+            reply, answer, reply.status == 200 && answer.contains(QStringLiteral("message"))));
     });
 }
 
@@ -93,7 +82,7 @@ void listCases(const QString& path, const QString& idKey, const QString& church,
         });
 }
 
-void deleteCase(const QString& path, qint64 id, QObject* context, Done<CaseDeletion> done)
+void deleteCase(const QString& path, qint64 id, QObject* context, Done<core::Accepted> done)
 {
     const QUrl url = core::app().backend->url(path, {{QStringLiteral("id"), QString::number(id)}});
     core::diag(QStringLiteral("Suppression du cas social: ") + url.toString());

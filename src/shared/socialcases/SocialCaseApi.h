@@ -25,17 +25,10 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 void listCases(const QString& path, const QString& idKey, const QString& church, QObject* context,
                Wanted wanted, Done<QList<CasSocial>> done);
 
-// What a delete answer says, at status 200 or 400 (any other status is a Status problem).
-struct CaseDeletion {
-    enum class Result {
-        Deleted, // 200 with a `message` and nothing against it
-        Invalid, // 400: the id was not taken
-        Refused, // 200 saying it failed, or without a `message`
-    };
-    Result result = Result::Refused;
-    QString why; // the answer's `error` (Invalid), or its `error` else its `message` (Refused)
-};
-void deleteCase(const QString& path, qint64 id, QObject* context, Done<CaseDeletion> done);
+// A delete is done at 200 with a `message` and nothing against it (core::acceptance). A 200 that
+// says it failed or has no `message`, and a 400 (the id was not taken), are Refused problems (the
+// status tells them apart); any other status is a Status problem.
+void deleteCase(const QString& path, qint64 id, QObject* context, Done<core::Accepted> done);
 
 struct NewCase {
     QString personne;

@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
 #include "core/pdf/PrintReport.h"
@@ -501,7 +502,7 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
 {
     QPointer<SocialCaseListPage> self(this);
     socialcases::deleteCase(
-        m_setup.deletePath, id, this, [self, close](const core::Outcome<socialcases::CaseDeletion>& read) {
+        m_setup.deletePath, id, this, [self, close](const core::Outcome<core::Accepted>& read) {
             if (!self) {
                 close(false);
                 return;
@@ -525,30 +526,27 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                        QStringLiteral(") lors de la suppression."));
                 return;
             }
+            if (!read && read.problem().kind == core::ProblemKind::Refused && read.problem().status == 400) {
+                failed(QStringLiteral("Erreur: ") +
+                       core::refusalWords(read.problem(), QStringLiteral("ID du cas social non valide.")));
+                return;
+            }
+            if (!read && read.problem().kind == core::ProblemKind::Refused) {
+                failed(QStringLiteral("Erreur lors de la suppression: ") +
+                       core::refusalWords(
+                           read.problem(),
+                           QStringLiteral("Une erreur est survenue (pas de clé message ou error).")));
+                return;
+            }
             if (!read) {
                 failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
                        read.problem().description);
                 return;
             }
-            const QString& why = read.value().why;
-            switch (read.value().result) {
-            case socialcases::CaseDeletion::Result::Invalid:
-                failed(QStringLiteral("Erreur: ") +
-                       (why.isEmpty() ? QStringLiteral("ID du cas social non valide.") : why));
-                return;
-            case socialcases::CaseDeletion::Result::Deleted:
-                close(true);
-                core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social supprimé avec succès !"),
-                                               theme::kGreen);
-                self->_fetchCasSociaux();
-                return;
-            case socialcases::CaseDeletion::Result::Refused:
-                failed(QStringLiteral("Erreur lors de la suppression: ") +
-                       (why.isEmpty()
-                            ? QStringLiteral("Une erreur est survenue (pas de clé message ou error).")
-                            : why));
-                return;
-            }
+            close(true);
+            core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social supprimé avec succès !"),
+                                           theme::kGreen);
+            self->_fetchCasSociaux();
         });
 }
 
