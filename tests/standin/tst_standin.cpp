@@ -1494,7 +1494,8 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s", jour)
             << "enregistrer.php"
             << "form" << programme(jour, "09h00 - 11h00") << "programmes_culte" << dayRefusal;
-    for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc"})
+    for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
+                              "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
             << "enregistrer.php"
             << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
@@ -1510,6 +1511,46 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s at %s", jour.constData(), heure.constData())
             << "enregistrer.php"
             << "form" << programme(jour, heure) << "programmes_culte" << QString();
+
+    // A cell's day and hours are typed as freely as a programme's, and checked alike.
+    const QJsonObject cellBody{{"nom_cellule", "Siloé"}, {"responsable", "Afi"}, {"quartier", "Bè"},
+                               {"jour", "Lundi"},        {"horaire", "18h00"},   {"eglise_locale", church}};
+    const QString cellDayRefusal =
+        QStringLiteral("Le jour doit nommer un jour de la semaine (par exemple « Lundi »).");
+    const QString cellHoursRefusal =
+        QStringLiteral("L'horaire doit s'écrire comme « 19h00 » ou « 19h00 - 21h00 ».");
+    for (const char* jour : {"Essai clavier", "-1", "Lundimanche", "<b>x</b>"})
+        QTest::addRow("cell on %s", jour)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    for (const char* horaire : {"Essai clavier", "18", "24:00", "19h00 - 24h30", "18h00 - <b>"})
+        QTest::addRow("cell at %s", horaire)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "horaire", horaire) << "cellules" << cellHoursRefusal;
+    for (const auto& [jour, horaire] : QList<std::pair<const char*, const char*>>{
+             {"Lundi", "19h00 - 21h00"}, {"Mardi et jeudi", "18:30-20:00"}, {"tous les samedis", "16h"}}) {
+        QJsonObject body = cellBody;
+        body.insert(QStringLiteral("jour"), QString::fromUtf8(jour));
+        QTest::addRow("cell on %s at %s", jour, horaire)
+            << "enregistrer_cellule.php"
+            << "json" << json(body, "horaire", horaire) << "cellules" << QString();
+    }
+
+    // A summary's day is the weekday of its date (5 March 2024 was a Tuesday), as the form sends it.
+    const auto summary = [](const QByteArray& jour) {
+        return "jour=" + jour.toPercentEncoding() +
+               "&date_culte=2024-03-05&dirigeant=Konan&predicateur=Awa&passages_bibliques=Jean%203&"
+               "theme=Foi&resume=Croire&nom_eglise=Bethel";
+    };
+    const QString summaryDayRefusal =
+        QStringLiteral("Le jour doit être celui de la date du culte (« mardi »).");
+    for (const char* jour : {"Essai clavier", "dimanche", "mardi 5", "<script>"})
+        QTest::addRow("summary on %s", jour)
+            << "enregistrer_resume_culte.php"
+            << "form" << summary(jour) << "resumes_culte" << summaryDayRefusal;
+    for (const char* jour : {"mardi", "Mardi"})
+        QTest::addRow("summary on %s", jour) << "enregistrer_resume_culte.php"
+                                             << "form" << summary(jour) << "resumes_culte" << QString();
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
