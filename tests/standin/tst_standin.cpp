@@ -350,6 +350,91 @@ RecordedRequest requestOf(const QString& kind, const QByteArray& body)
     return request;
 }
 
+// The body of a PDF with its marks taken out: "@1" to "@9" place that object there for the
+// cross-reference, "@x" is where "startxref" points (else at the table written after the body) and
+// "@p" where the table's /Prev points. So a test can place an object or a table anywhere.
+struct MarkedBody {
+    QByteArray bytes;
+    QMap<int, qsizetype> objects;
+    std::optional<qsizetype> table;
+    std::optional<qsizetype> previous;
+};
+
+MarkedBody unmark(const QByteArray& body, qsizetype at)
+{
+    MarkedBody marked;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const qsizetype here = at + marked.bytes.size();
+        const char mark = body[i] == '@' && i + 1 < body.size() ? body[i + 1] : '\0';
+        if (mark >= '1' && mark <= '9') {
+            marked.objects.insert(mark - '0', here);
+        } else if (mark == 'x') {
+            marked.table = here;
+        } else if (mark == 'p') {
+            marked.previous = here;
+        } else {
+            marked.bytes.append(body[i]);
+            continue;
+        }
+        ++i; // the mark's second character
+    }
+    return marked;
+}
+
+// A whole file with a cross-reference table placing objects 1 to the highest mark where the marks
+// are.
+QByteArray tabledPdf(const QByteArray& body)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    const MarkedBody marked = unmark(body, pdf.size());
+    pdf += marked.bytes + '\n';
+    const qsizetype table = pdf.size();
+    const int last = marked.objects.isEmpty() ? 0 : marked.objects.lastKey();
+    pdf += "xref\n0 " + QByteArray::number(last + 1) + "\n0000000000 65535 f \n";
+    for (int number = 1; number <= last; ++number)
+        pdf += QByteArray::number(marked.objects.value(number)).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(last + 1) + " /Root 1 0 R" +
+           (marked.previous ? " /Prev " + QByteArray::number(*marked.previous) : QByteArray()) +
+           " >>\nstartxref\n" + QByteArray::number(marked.table.value_or(table)) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The same with a cross-reference stream, compressed with rows predicted from the row above, as
+// writers make them; the stream is the object after the highest mark.
+QByteArray xrefStreamPdf(const QByteArray& body)
+{
+    QByteArray pdf = "%PDF-1.5\n";
+    const MarkedBody marked = unmark(body, pdf.size());
+    pdf += marked.bytes + '\n';
+    const int own = (marked.objects.isEmpty() ? 0 : marked.objects.lastKey()) + 1;
+    const qsizetype streamAt = pdf.size();
+    QByteArray rows;
+    QByteArray above(7, '\0');
+    for (int number = 0; number <= own; ++number) {
+        const qint64 offset = number == own ? streamAt : marked.objects.value(number, -1);
+        QByteArray row(7, '\0');
+        if (offset >= 0) {
+            row[0] = 1;
+            for (int i = 0; i < 4; ++i)
+                row[1 + i] = char((offset >> (8 * (3 - i))) & 0xff);
+        } else {
+            row[5] = char(0xff); // free
+            row[6] = char(0xff);
+        }
+        rows += '\x02';
+        for (int i = 0; i < 7; ++i)
+            rows += char(uchar(row[i]) - uchar(above[i]));
+        above = row;
+    }
+    const QByteArray data = qCompress(rows).mid(4);
+    pdf +=
+        QByteArray::number(own) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(own + 1) +
+        " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> /Length " +
+        QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\nstartxref\n" +
+        QByteArray::number(marked.table.value_or(streamAt)) + "\n%%EOF\n";
+    return pdf;
+}
+
 } // namespace
 
 class StandinTest : public QObject {
@@ -1394,11 +1479,24 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "YULMARO/enregistrer_reunionYULMARO.php"
         << "multipart" << meeting("3", pdfWith("4 0 obj << /Type /Annot /A << /JS 5 0 R >> >> endobj"))
         << "reunion_yulmaro" << pdfRefusal;
-    QTest::newRow("meeting, PDF whose text and page content mention /JS")
+    // Nor may a string, a comment or a stream's data name one: a reader led there by the
+    // cross-reference takes them for objects.
+    const QList<std::pair<const char*, QByteArray>> namedAnywhere = {
+        {"text and page content naming a script",
+         pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
+                 "/JavaScript\nendstream endobj")},
+        {"a script named in a comment", pdfWith("1 0 obj << >> endobj\n% << /S /JavaScript >>")},
+        {"a script named with escapes in a string", pdfWith("1 0 obj << /Title (x /J#53 1 0 R) >> endobj")},
+        {"a launch in a stream's data",
+         pdfWith("1 0 obj << /Length 20 >>\nstream\n<< /S /Launch /F (x.exe) >>\nendstream endobj")},
+    };
+    for (const auto& [name, pdf] : namedAnywhere)
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF with names that only begin like a script's or a launch's")
         << "enregistrer_reunion.php"
-        << "multipart"
-        << meeting("3", pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
-                                "/JavaScript\nendstream endobj"))
+        << "multipart" << meeting("3", pdfWith("1 0 obj << /Title (/JSON /Launcher /JavaScripts) >> endobj"))
         << "reunion" << QString();
     // A reader takes objects from a compressed object stream as from the file itself.
     const auto objectStreamPdf = [](const QByteArray& objects, const QByteArray& filter, bool cut = false) {
@@ -1459,6 +1557,61 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "enregistrer_reunion.php"
         << "multipart" << meeting("3", objectStreamPdf(inertObjects, "/FlateDecode")) << "reunion"
         << QString();
+
+    // A reader takes each object where the cross-reference places it: an object hidden inside a
+    // stream's data, a comment or a string, where this check never reads, is refused when placed.
+    const QByteArray pages = "@2 2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    const QByteArray webOpening =
+        "1 0 obj << /Type /Catalog /OpenAction << /S /URI /URI (http://x.org) >> >> endobj";
+    const QByteArray plainCatalog = "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    const QList<std::pair<const char*, QByteArray>> misplaced = {
+        {"catalogue placed in another stream's data",
+         tabledPdf(plainCatalog + pages + "@3 3 0 obj << /Length 90 >>\nstream\n@1" + webOpening +
+                   "\nendstream\nendobj")},
+        {"catalogue placed in a comment", tabledPdf(plainCatalog + pages + "%@1" + webOpening)},
+        {"catalogue placed in a string",
+         tabledPdf(plainCatalog + pages + "@3 3 0 obj (@1" + webOpening + ") endobj")},
+        {"opening action placed at another object",
+         tabledPdf("@1 1 0 obj << /Type /Catalog /OpenAction 3 0 R >> endobj\n" + pages +
+                   "3 0 obj << /S /GoTo /D [2 0 R /Fit] >> endobj\n"
+                   "@3 4 0 obj << /S /URI /URI (http://x.org) >> endobj")},
+        {"table in another stream's data",
+         tabledPdf("@1" + plainCatalog + pages +
+                   "3 0 obj << /Length 120 >>\nstream\n@xxref\n0 2\n0000000000 65535 f \n"
+                   "0000000300 00000 n \ntrailer << /Root 1 0 R >>\nendstream\nendobj")},
+        {"earlier table in a comment",
+         tabledPdf("@1" + plainCatalog + pages + "%@pxref 0 1 0000000000 65535 f trailer << >>")},
+        {"table placing an object past the end",
+         tabledPdf("@1" + plainCatalog + pages).replace("0000000009 00000 n", "0000099999 00000 n")},
+        {"startxref past the end",
+         tabledPdf("@1" + plainCatalog + pages).replace("startxref\n", "startxref\n9")},
+        {"catalogue placed in another stream's data by a cross-reference stream",
+         xrefStreamPdf(plainCatalog + pages + "@3 3 0 obj << /Length 90 >>\nstream\n@1" + webOpening +
+                       "\nendstream\nendobj")},
+    };
+    for (const auto& [name, pdf] : misplaced)
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // What writers make: objects where the table says, a table updated by a later one, a
+    // cross-reference stream.
+    const QByteArray wellPlaced = "@1" + plainCatalog + pages + "@3 3 0 obj (4 0 obj is text) endobj";
+    const QByteArray tabled = tabledPdf(wellPlaced);
+    const QByteArray update =
+        "4 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"; // appended with its own table below
+    const qsizetype updateAt = tabled.size();
+    const qsizetype updateTable = updateAt + update.size();
+    const QByteArray updated =
+        tabled + update + "xref\n4 1\n" + QByteArray::number(updateAt).rightJustified(10, '0') +
+        " 00000 n \ntrailer\n<< /Size 5 /Root 4 0 R /Prev " + QByteArray::number(tabled.indexOf("xref\n")) +
+        " >>\nstartxref\n" + QByteArray::number(updateTable) + "\n%%EOF\n";
+    for (const auto& [name, pdf] : QList<std::pair<const char*, QByteArray>>{
+             {"its objects where its table places them", tabled},
+             {"a table updated by a later one", updated},
+             {"a compressed cross-reference stream", xrefStreamPdf(wellPlaced)}})
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << QString();
 
     const auto meetingAt = [](const QByteArray& debut, const QByteArray& fin) {
         return "date_reunion=2024-03-05&heure_debut=" + debut + "&heure_fin=" + fin +
