@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -399,8 +400,39 @@ QByteArray tabledPdf(const QByteArray& body)
     return pdf;
 }
 
-// The same with a cross-reference stream, compressed with rows predicted from the row above, as
-// writers make them; the stream is the object after the highest mark.
+// The rows of a cross-reference stream with /W [1 4 2] (type, offset or object stream, generation or
+// index), compressed with each row predicted from the one above, as writers make them.
+QByteArray xrefStreamRows(const QList<std::array<qint64, 3>>& entries)
+{
+    QByteArray rows;
+    QByteArray above(7, '\0');
+    for (const auto& [type, second, third] : entries) {
+        QByteArray row(7, '\0');
+        row[0] = char(type);
+        for (int i = 0; i < 4; ++i)
+            row[1 + i] = char((second >> (8 * (3 - i))) & 0xff);
+        row[5] = char((third >> 8) & 0xff);
+        row[6] = char(third & 0xff);
+        rows += '\x02';
+        for (int i = 0; i < 7; ++i)
+            rows += char(uchar(row[i]) - uchar(above[i]));
+        above = row;
+    }
+    return qCompress(rows).mid(4);
+}
+
+// Object `number`, the cross-reference stream of the entries, then "startxref" pointing at `table`.
+QByteArray xrefStreamEnd(int number, const QList<std::array<qint64, 3>>& entries, qsizetype table)
+{
+    const QByteArray data = xrefStreamRows(entries);
+    return QByteArray::number(number) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(entries.size()) +
+           " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> "
+           "/Length " +
+           QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+}
+
+// tabledPdf with a cross-reference stream, the object after the highest mark.
 QByteArray xrefStreamPdf(const QByteArray& body)
 {
     QByteArray pdf = "%PDF-1.5\n";
@@ -408,31 +440,42 @@ QByteArray xrefStreamPdf(const QByteArray& body)
     pdf += marked.bytes + '\n';
     const int own = (marked.objects.isEmpty() ? 0 : marked.objects.lastKey()) + 1;
     const qsizetype streamAt = pdf.size();
-    QByteArray rows;
-    QByteArray above(7, '\0');
-    for (int number = 0; number <= own; ++number) {
-        const qint64 offset = number == own ? streamAt : marked.objects.value(number, -1);
-        QByteArray row(7, '\0');
-        if (offset >= 0) {
-            row[0] = 1;
-            for (int i = 0; i < 4; ++i)
-                row[1 + i] = char((offset >> (8 * (3 - i))) & 0xff);
-        } else {
-            row[5] = char(0xff); // free
-            row[6] = char(0xff);
-        }
-        rows += '\x02';
-        for (int i = 0; i < 7; ++i)
-            rows += char(uchar(row[i]) - uchar(above[i]));
-        above = row;
+    QList<std::array<qint64, 3>> entries{{0, 0, 0xffff}};
+    for (int number = 1; number < own; ++number)
+        entries.append(marked.objects.contains(number)
+                           ? std::array<qint64, 3>{1, marked.objects.value(number), 0}
+                           : std::array<qint64, 3>{0, 0, 0xffff});
+    entries.append({1, streamAt, 0});
+    return pdf + xrefStreamEnd(own, entries, marked.table.value_or(streamAt));
+}
+
+// Objects 1 to 3 packed in object stream 4 and placed there by cross-reference stream 5, which
+// gives each object's index in the stream as `indexes` says.
+QByteArray packedPdf(const std::array<qint64, 3>& indexes)
+{
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R /OpenAction 3 0 R >>",
+                                    "<< /Type /Pages /Kids [] /Count 0 >>", "<< /S /GoTo /D [2 0 R /Fit] >>"};
+    QByteArray header;
+    QByteArray bodies;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        header += QByteArray::number(i + 1) + ' ' + QByteArray::number(bodies.size()) + ' ';
+        bodies += objects.at(i) + '\n';
     }
-    const QByteArray data = qCompress(rows).mid(4);
-    pdf +=
-        QByteArray::number(own) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(own + 1) +
-        " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> /Length " +
-        QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\nstartxref\n" +
-        QByteArray::number(marked.table.value_or(streamAt)) + "\n%%EOF\n";
-    return pdf;
+    const QByteArray data = qCompress(header + bodies).mid(4);
+    QByteArray pdf = "%PDF-1.5\n";
+    const qsizetype streamAt = pdf.size();
+    pdf += "4 0 obj << /Type /ObjStm /N 3 /First " + QByteArray::number(header.size()) +
+           " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+           "\nendstream\nendobj\n";
+    const qsizetype tableAt = pdf.size();
+    return pdf + xrefStreamEnd(5,
+                               {{0, 0, 0xffff},
+                                {2, 4, indexes[0]},
+                                {2, 4, indexes[1]},
+                                {2, 4, indexes[2]},
+                                {1, streamAt, 0},
+                                {1, tableAt, 0}},
+                               tableAt);
 }
 
 } // namespace
@@ -1588,6 +1631,7 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         {"catalogue placed in another stream's data by a cross-reference stream",
          xrefStreamPdf(plainCatalog + pages + "@3 3 0 obj << /Length 90 >>\nstream\n@1" + webOpening +
                        "\nendstream\nendobj")},
+        {"go-to on opening placed at another object of an object stream", packedPdf({0, 1, 1})},
     };
     for (const auto& [name, pdf] : misplaced)
         QTest::addRow("meeting, PDF with %s", name)
@@ -1608,7 +1652,8 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     for (const auto& [name, pdf] : QList<std::pair<const char*, QByteArray>>{
              {"its objects where its table places them", tabled},
              {"a table updated by a later one", updated},
-             {"a compressed cross-reference stream", xrefStreamPdf(wellPlaced)}})
+             {"a compressed cross-reference stream", xrefStreamPdf(wellPlaced)},
+             {"objects placed in a compressed object stream", packedPdf({0, 1, 2})}})
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << QString();
