@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <limits>
+
 namespace standin {
 
 namespace {
@@ -19,6 +21,8 @@ constexpr qsizetype kMaxInflatedBytes = 64 * 1024 * 1024;
 constexpr int kMaxKeptValues = 100000;
 // Row width of a predicted stream, in bytes: cross-reference streams use a handful.
 constexpr qint64 kMaxPredictorColumns = 4096;
+// Object numbers a cross-reference may give: far past any real file's, short of any overflow.
+constexpr qint64 kMaxObjectNumber = std::numeric_limits<qint32>::max();
 
 bool isWhite(char c)
 {
@@ -351,7 +355,7 @@ private:
             }
             const Token count = lexer.next();
             if (first.kind != Token::Kind::Integer || count.kind != Token::Kind::Integer ||
-                first.number < 0 || count.number < 0) {
+                first.number < 0 || count.number < 0 || first.number + count.number > kMaxObjectNumber) {
                 m_refused = true;
                 return;
             }
@@ -391,6 +395,10 @@ private:
             width[i] = int(w.number);
         }
         const qsizetype rowBytes = width[0] + width[1] + width[2];
+        if (size->number > kMaxObjectNumber) {
+            m_refused = true;
+            return;
+        }
         QList<qint64> sections{0, size->number};
         if (const Value* index = dictionary.find("Index")) {
             sections.clear();
@@ -399,7 +407,7 @@ private:
                 return;
             }
             for (const Value& item : index->items) {
-                if (item.type != Value::Type::Integer || item.number < 0) {
+                if (item.type != Value::Type::Integer || item.number < 0 || item.number > kMaxObjectNumber) {
                     m_refused = true;
                     return;
                 }
@@ -413,13 +421,14 @@ private:
         }
         notePointers(dictionary);
         qsizetype at = 0;
+        // A field past any offset or number (eight bytes may be) reads as -1, which places nothing.
         const auto field = [&](int w, qint64 absent) {
             if (w == 0)
                 return absent;
-            qint64 value = 0;
+            quint64 value = 0;
             for (int i = 0; i < w; ++i)
-                value = value * 256 + uchar(rows->at(at++));
-            return value;
+                value = (value << 8) | uchar(rows->at(at++));
+            return value > quint64(std::numeric_limits<qint64>::max()) ? qint64(-1) : qint64(value);
         };
         for (qsizetype s = 0; s < sections.size(); s += 2) {
             for (qint64 i = 0; i < sections.at(s + 1); ++i) {
