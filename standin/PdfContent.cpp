@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <limits>
+
 namespace standin {
 
 namespace {
@@ -17,6 +19,10 @@ constexpr qsizetype kMaxInflatedBytes = 64 * 1024 * 1024;
 // Values kept whole to follow the actions a reader runs on its own (and the keys of stream
 // dictionaries); a file that needs more is refused.
 constexpr int kMaxKeptValues = 100000;
+// Row width of a predicted stream, in bytes: cross-reference streams use a handful.
+constexpr qint64 kMaxPredictorColumns = 4096;
+// Object numbers a cross-reference may give: far past any real file's, short of any overflow.
+constexpr qint64 kMaxObjectNumber = std::numeric_limits<qint32>::max();
 
 bool isWhite(char c)
 {
@@ -45,8 +51,9 @@ struct Token {
         Stray
     };
     Kind kind = Kind::End;
-    QByteArray text;   // a name (its #xx escapes read as the bytes they stand for) or a keyword
-    qint64 number = 0; // an integer's value
+    qsizetype start = 0; // where its first byte is
+    QByteArray text;     // a name (its #xx escapes read as the bytes they stand for) or a keyword
+    qint64 number = 0;   // an integer's value
     // A stream's data: from the line after "stream" to its end keyword (or to the end of the bytes).
     qsizetype dataStart = 0;
     qsizetype dataEnd = 0;
@@ -76,6 +83,7 @@ public:
                 ++m_pos;
         }
         Token token;
+        token.start = m_pos;
         const char c = b[m_pos];
         if (c == '(') { // a literal string: balanced parentheses, backslash escapes
             int depth = 0;
@@ -164,6 +172,32 @@ private:
     qsizetype m_pos;
 };
 
+// Whether the bytes name a script or a launch anywhere: in an object, but also in a string, a
+// comment or a stream's data, which a reader takes for objects once the cross-reference table or a
+// rebuilt one leads it there. Names are read with their #xx escapes.
+bool namesScriptOrLaunch(QByteArrayView bytes)
+{
+    constexpr qsizetype longest = 10; // "JavaScript"
+    for (qsizetype slash = bytes.indexOf('/'); slash >= 0; slash = bytes.indexOf('/', slash + 1)) {
+        QByteArray name;
+        for (qsizetype i = slash + 1;
+             i < bytes.size() && !isWhite(bytes[i]) && !isDelimiter(bytes[i]) && name.size() <= longest;
+             ++i) {
+            const int high = bytes[i] == '#' && i + 2 < bytes.size() ? hexValue(bytes[i + 1]) : -1;
+            const int low = high >= 0 ? hexValue(bytes[i + 2]) : -1;
+            if (low >= 0) {
+                name.append(char(high * 16 + low));
+                i += 2;
+            } else {
+                name.append(bytes[i]);
+            }
+        }
+        if (name == "JS" || name == "JavaScript" || name == "Launch")
+            return true;
+    }
+    return false;
+}
+
 // A value kept whole: what the checks below need to read of it.
 struct Value {
     enum class Type { Other, Name, Integer, Ref, Array, Dict };
@@ -190,10 +224,13 @@ class PdfScan {
 public:
     explicit PdfScan(QByteArrayView file) { m_buffers.append(file.toByteArray()); }
 
-    // True when a reader could run something or leave the document on its own.
+    // True when a reader could run something or leave the document on its own, or could take its
+    // objects from elsewhere than where this scan read them.
     bool refused()
     {
         scanFile();
+        if (!m_refused)
+            checkCrossReferences();
         if (!m_refused && m_automaticNames != m_automatic.size())
             m_refused = true; // an action key outside any object we could read: never taken on trust
         for (const Value& value : std::as_const(m_automatic)) {
@@ -219,55 +256,260 @@ private:
     // /OpenAction and /AA is counted, so that each must be found again inside an object read whole.
     void scanNames(int buffer)
     {
+        if (namesScriptOrLaunch(m_buffers.at(buffer))) {
+            m_refused = true;
+            return;
+        }
         Lexer lexer(m_buffers.at(buffer), 0);
-        for (Token token = lexer.next(); token.kind != Token::Kind::End && !m_refused; token = lexer.next()) {
-            if (token.kind != Token::Kind::Name)
-                continue;
-            if (token.text == "JS" || token.text == "JavaScript" || token.text == "Launch")
-                m_refused = true;
-            else if (token.text == "OpenAction" || token.text == "AA")
+        for (Token token = lexer.next(); token.kind != Token::Kind::End; token = lexer.next()) {
+            if (token.kind == Token::Kind::Name && (token.text == "OpenAction" || token.text == "AA"))
                 ++m_automaticNames;
         }
     }
 
     // The objects of the file ("N G obj" then a value, maybe a stream), object streams inflated and
-    // read the same way.
+    // read the same way, and the cross-reference tables and streams that say where they are.
     void scanFile()
     {
         scanNames(0);
+        if (m_refused)
+            return;
         Lexer lexer(m_buffers.at(0), 0);
-        qint64 older = -1; // the two integers before the current token, when both were integers
-        qint64 previous = -1;
-        bool previousInteger = false;
-        bool olderInteger = false;
+        Token older; // the two tokens before the current one: a number and a generation before "obj"
+        Token previous;
         for (Token token = lexer.next(); token.kind != Token::Kind::End && !m_refused; token = lexer.next()) {
-            if (token.kind == Token::Kind::Keyword && token.text == "obj" && olderInteger &&
-                previousInteger) {
-                m_objects[older].append({0, lexer.pos()});
+            if (token.kind == Token::Kind::Keyword && token.text == "xref") {
+                m_tableStarts.insert(token.start);
+                readTable(lexer);
+                older = previous = Token();
+                continue;
+            }
+            if (token.kind == Token::Kind::Keyword && token.text == "obj" &&
+                older.kind == Token::Kind::Integer && previous.kind == Token::Kind::Integer) {
+                const qint64 number = older.number;
+                const qsizetype headerStart = older.start;
+                m_headers.insert(headerStart, {number, previous.number});
+                older = previous = Token();
+                m_objects[number].append({0, lexer.pos()});
                 std::optional<Value> value = parse(lexer, 0, Keep::StreamKeys);
                 if (!value)
                     continue; // left to the name scan and the action count
                 const qsizetype afterValue = lexer.pos();
                 const Token following = lexer.next();
-                if (following.kind == Token::Kind::Stream)
-                    scanStream(*value,
-                               QByteArrayView(m_buffers.at(0))
-                                   .sliced(following.dataStart, following.dataEnd - following.dataStart));
-                else
+                if (following.kind != Token::Kind::Stream) {
                     lexer.seek(afterValue);
-                olderInteger = previousInteger = false;
+                    continue;
+                }
+                const QByteArrayView data =
+                    QByteArrayView(m_buffers.at(0))
+                        .sliced(following.dataStart, following.dataEnd - following.dataStart);
+                if (isNamed(*value, "Type", "XRef")) {
+                    readXrefStream(*value, data);
+                    m_xrefStreamStarts.insert(headerStart);
+                } else {
+                    scanStream(number, *value, data);
+                }
                 continue;
             }
-            olderInteger = previousInteger;
             older = previous;
-            previousInteger = token.kind == Token::Kind::Integer;
-            previous = token.number;
+            previous = token;
+        }
+    }
+
+    static bool isNamed(const Value& dictionary, QByteArrayView key, QByteArrayView name)
+    {
+        const Value* value = dictionary.type == Value::Type::Dict ? dictionary.find(key) : nullptr;
+        return value && value->type == Value::Type::Name && value->name == name;
+    }
+
+    // Where a trailer or a cross-reference stream says the earlier table is, and the stream a
+    // hybrid file keeps beside its table: each must be a table this scan read.
+    void notePointers(const Value& dictionary)
+    {
+        for (const char* key : {"Prev", "XRefStm"}) {
+            const Value* offset = dictionary.find(key);
+            if (!offset)
+                continue;
+            if (offset->type != Value::Type::Integer) {
+                m_refused = true;
+                return;
+            }
+            m_tablePointers.append(offset->number);
+        }
+    }
+
+    // A cross-reference table after its "xref" keyword: sections of "first count" then count
+    // entries "offset generation n|f", ended by the trailer. A table read otherwise is refused, as a
+    // reader might read it as it pleases.
+    void readTable(Lexer& lexer)
+    {
+        for (;;) {
+            const Token first = lexer.next();
+            if (first.kind == Token::Kind::Keyword && first.text == "trailer") {
+                const std::optional<Value> trailer = parse(lexer, 0, Keep::StreamKeys);
+                if (!trailer || trailer->type != Value::Type::Dict)
+                    m_refused = true;
+                else
+                    notePointers(*trailer);
+                return;
+            }
+            const Token count = lexer.next();
+            if (first.kind != Token::Kind::Integer || count.kind != Token::Kind::Integer ||
+                first.number < 0 || count.number < 0 || first.number + count.number > kMaxObjectNumber) {
+                m_refused = true;
+                return;
+            }
+            for (qint64 i = 0; i < count.number; ++i) {
+                const Token offset = lexer.next();
+                const Token generation = lexer.next();
+                const Token kind = lexer.next();
+                if (offset.kind != Token::Kind::Integer || generation.kind != Token::Kind::Integer ||
+                    kind.kind != Token::Kind::Keyword || (kind.text != "n" && kind.text != "f")) {
+                    m_refused = true;
+                    return;
+                }
+                if (kind.text == "n")
+                    m_inFile.append({first.number + i, offset.number, generation.number});
+            }
+        }
+    }
+
+    // A cross-reference stream: rows of /W byte widths (type, then two fields), for the objects the
+    // /Index sections number. Type 1 places an object in the file, type 2 in an object stream.
+    void readXrefStream(const Value& dictionary, QByteArrayView data)
+    {
+        const Value* widths = dictionary.find("W");
+        const Value* size = dictionary.find("Size");
+        if (!widths || widths->type != Value::Type::Array || widths->items.size() != 3 || !size ||
+            size->type != Value::Type::Integer || size->number < 0) {
+            m_refused = true;
+            return;
+        }
+        int width[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const Value& w = widths->items.at(i);
+            if (w.type != Value::Type::Integer || w.number < 0 || w.number > 8) {
+                m_refused = true;
+                return;
+            }
+            width[i] = int(w.number);
+        }
+        const qsizetype rowBytes = width[0] + width[1] + width[2];
+        if (size->number > kMaxObjectNumber) {
+            m_refused = true;
+            return;
+        }
+        QList<qint64> sections{0, size->number};
+        if (const Value* index = dictionary.find("Index")) {
+            sections.clear();
+            if (index->type != Value::Type::Array || index->items.size() % 2 != 0) {
+                m_refused = true;
+                return;
+            }
+            for (const Value& item : index->items) {
+                if (item.type != Value::Type::Integer || item.number < 0 || item.number > kMaxObjectNumber) {
+                    m_refused = true;
+                    return;
+                }
+                sections.append(item.number);
+            }
+        }
+        const std::optional<QByteArray> rows = decode(dictionary, data);
+        if (!rows || rowBytes == 0) {
+            m_refused = true;
+            return;
+        }
+        notePointers(dictionary);
+        qsizetype at = 0;
+        // A field past any offset or number (eight bytes may be) reads as -1, which places nothing.
+        const auto field = [&](int w, qint64 absent) {
+            if (w == 0)
+                return absent;
+            quint64 value = 0;
+            for (int i = 0; i < w; ++i)
+                value = (value << 8) | uchar(rows->at(at++));
+            return value > quint64(std::numeric_limits<qint64>::max()) ? qint64(-1) : qint64(value);
+        };
+        for (qsizetype s = 0; s < sections.size(); s += 2) {
+            for (qint64 i = 0; i < sections.at(s + 1); ++i) {
+                if (rows->size() - at < rowBytes) {
+                    m_refused = true; // fewer rows than the sections number
+                    return;
+                }
+                const qint64 type = field(width[0], 1);
+                const qint64 second = field(width[1], 0);
+                const qint64 third = field(width[2], 0);
+                if (type == 1)
+                    m_inFile.append({sections.at(s) + i, second, third});
+                else if (type == 2)
+                    m_inStreams.append({sections.at(s) + i, second, third});
+            }
+        }
+    }
+
+    // The first token a reader finds at `offset`: where it starts, none past the file.
+    std::optional<qsizetype> tokenAt(qint64 offset) const
+    {
+        const QByteArrayView file = m_buffers.at(0);
+        if (offset < 0 || offset >= file.size())
+            return std::nullopt;
+        Lexer lexer(file, offset);
+        const Token token = lexer.next();
+        return token.kind == Token::Kind::End ? std::nullopt : std::optional<qsizetype>(token.start);
+    }
+
+    // A reader takes each object where the cross-reference says it is: there must be that object's
+    // header as this scan found it, not bytes inside another object's string or stream data, or in a
+    // comment, which this scan stepped over. And the tables themselves are those it read.
+    void checkCrossReferences()
+    {
+        const QByteArrayView file = m_buffers.at(0);
+        // A reader starts from the last "startxref" of the file, wherever it stands.
+        const qsizetype last = file.lastIndexOf("startxref");
+        if (last >= 0) {
+            Lexer lexer(file, last + 9);
+            const Token offset = lexer.next();
+            if (offset.kind != Token::Kind::Integer) {
+                m_refused = true;
+                return;
+            }
+            m_tablePointers.append(offset.number);
+        }
+        for (const qint64 pointer : std::as_const(m_tablePointers)) {
+            const std::optional<qsizetype> start = tokenAt(pointer);
+            if (!start || (!m_tableStarts.contains(*start) && !m_xrefStreamStarts.contains(*start))) {
+                m_refused = true;
+                return;
+            }
+        }
+        for (const Placement& entry : std::as_const(m_inFile)) {
+            const std::optional<qsizetype> start = tokenAt(entry.where);
+            const auto header = start ? m_headers.constFind(*start) : m_headers.constEnd();
+            if (header == m_headers.constEnd() || header->first != entry.number ||
+                header->second != entry.which) {
+                m_refused = true;
+                return;
+            }
+        }
+        for (const Placement& entry : std::as_const(m_inStreams)) {
+            const QList<QList<qint64>> streams = m_streamContents.value(entry.where);
+            if (streams.isEmpty()) {
+                m_refused = true;
+                return;
+            }
+            for (const QList<qint64>& numbers : streams) {
+                if (entry.which < 0 || entry.which >= numbers.size() ||
+                    numbers.at(entry.which) != entry.number) {
+                    m_refused = true;
+                    return;
+                }
+            }
         }
     }
 
     // A stream whose objects a reader would take from it (it says it is an object stream, or gives
     // where its first object starts): inflated and read as the file is; refused when it cannot be.
-    void scanStream(const Value& dictionary, QByteArrayView data)
+    void scanStream(qint64 streamNumber, const Value& dictionary, QByteArrayView data)
     {
         if (dictionary.type != Value::Type::Dict)
             return;
@@ -296,6 +538,7 @@ private:
         // The header: pairs of an object's number and where it starts, counted from /First.
         Lexer header(m_buffers.at(buffer), 0);
         QList<Location> starts;
+        QList<qint64>& numbers = m_streamContents[streamNumber].emplace_back();
         for (qint64 i = 0; i < count->number; ++i) {
             const Token number = header.next();
             const Token offset = header.next();
@@ -305,6 +548,7 @@ private:
                 return;
             }
             m_objects[number.number].append({buffer, qsizetype(first->number + offset.number)});
+            numbers.append(number.number);
             starts.append({buffer, qsizetype(first->number + offset.number)});
         }
         for (const Location& start : std::as_const(starts)) {
@@ -317,9 +561,14 @@ private:
     }
 
     enum class Filter { None, Flate, Unread };
+    struct Decoding {
+        Filter filter = Filter::None;
+        qint64 pngColumns = 0; // bytes of a row after PNG prediction; 0 for none
+    };
 
-    // No filter, or FlateDecode without a predictor: the filters object streams are written with.
-    static Filter filterOf(const Value& dictionary)
+    // No filter, or FlateDecode without a predictor or with a PNG one on bytes: the filters object
+    // and cross-reference streams are written with.
+    static Decoding decodingOf(const Value& dictionary)
     {
         const Value* filter = dictionary.find("Filter");
         if (filter && filter->type == Value::Type::Array && filter->items.size() <= 1)
@@ -328,17 +577,75 @@ private:
             filter = nullptr; // null
         if (filter &&
             !(filter->type == Value::Type::Name && (filter->name == "FlateDecode" || filter->name == "Fl")))
-            return Filter::Unread;
+            return {Filter::Unread};
         const Value* parms = dictionary.find("DecodeParms");
         if (parms && parms->type == Value::Type::Array && parms->items.size() == 1)
             parms = &parms->items.first();
-        if (parms && parms->type != Value::Type::Other) {
-            const Value* predictor = parms->type == Value::Type::Dict ? parms->find("Predictor") : nullptr;
-            if (parms->type != Value::Type::Dict ||
-                (predictor && !(predictor->type == Value::Type::Integer && predictor->number == 1)))
-                return Filter::Unread;
+        if (!parms || parms->type == Value::Type::Other)
+            return {filter ? Filter::Flate : Filter::None};
+        if (parms->type != Value::Type::Dict)
+            return {Filter::Unread};
+        const auto number = [&parms](QByteArrayView key, qint64 absent) {
+            const Value* value = parms->find(key);
+            return !value ? absent : value->type == Value::Type::Integer ? value->number : -1;
+        };
+        const qint64 predictor = number("Predictor", 1);
+        if (predictor == 1)
+            return {filter ? Filter::Flate : Filter::None};
+        const qint64 columns = number("Columns", 1);
+        if (!filter || predictor < 10 || predictor > 15 || number("Colors", 1) != 1 ||
+            number("BitsPerComponent", 8) != 8 || columns < 1 || columns > kMaxPredictorColumns)
+            return {Filter::Unread};
+        return {Filter::Flate, columns};
+    }
+
+    // Rows predicted the PNG way, one byte per column: each row starts with the byte naming how it
+    // was predicted from the bytes to its left and above. None when the rows are cut or unknown.
+    static std::optional<QByteArray> unpredict(const QByteArray& rows, qint64 columns)
+    {
+        const qsizetype width = qsizetype(columns);
+        if (rows.size() % (width + 1) != 0)
+            return std::nullopt;
+        QByteArray out;
+        out.reserve(rows.size() / (width + 1) * width);
+        QByteArray above(width, '\0');
+        for (qsizetype at = 0; at < rows.size(); at += width + 1) {
+            const uchar kind = uchar(rows.at(at));
+            QByteArray row = rows.sliced(at + 1, width);
+            for (qsizetype i = 0; i < width; ++i) {
+                const int left = i > 0 ? uchar(row.at(i - 1)) : 0;
+                const int up = uchar(above.at(i));
+                const int upLeft = i > 0 ? uchar(above.at(i - 1)) : 0;
+                int add = 0;
+                switch (kind) {
+                case 0:
+                    break;
+                case 1:
+                    add = left;
+                    break;
+                case 2:
+                    add = up;
+                    break;
+                case 3:
+                    add = (left + up) / 2;
+                    break;
+                case 4: {
+                    const int guess = left + up - upLeft;
+                    const int toLeft = std::abs(guess - left);
+                    const int toUp = std::abs(guess - up);
+                    const int toUpLeft = std::abs(guess - upLeft);
+                    add = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+                    break;
+                }
+                default:
+                    return std::nullopt;
+                }
+                row[i] = char(uchar(row.at(i)) + add);
+            }
+            out.append(row);
+            above = row;
         }
-        return filter ? Filter::Flate : Filter::None;
+        return out;
     }
 
     std::optional<QByteArray> decode(const Value& dictionary, QByteArrayView data)
@@ -348,7 +655,8 @@ private:
             data.chop(1);
         if (data.endsWith('\r'))
             data.chop(1);
-        switch (filterOf(dictionary)) {
+        const Decoding decoding = decodingOf(dictionary);
+        switch (decoding.filter) {
         case Filter::None:
             return data.toByteArray();
         case Filter::Unread:
@@ -357,9 +665,10 @@ private:
             break;
         }
         const std::optional<QByteArray> inflated = inflate(data, kMaxInflatedBytes - m_inflatedBytes);
-        if (inflated)
-            m_inflatedBytes += inflated->size();
-        return inflated;
+        if (!inflated)
+            return std::nullopt;
+        m_inflatedBytes += inflated->size();
+        return decoding.pngColumns > 0 ? unpredict(*inflated, decoding.pngColumns) : inflated;
     }
 
     // A zlib stream, whole and at most `limit` bytes once inflated; none for anything else.
@@ -389,7 +698,8 @@ private:
 
     // One value from the lexer. Kept whole in Keep::All, and so are the values of /OpenAction and /AA
     // (registered as actions a reader runs on its own); in Keep::StreamKeys the keys of a stream
-    // dictionary that tell an object stream. None when the bytes are no value.
+    // dictionary or a trailer that tell an object stream or a cross-reference. None when the bytes are no
+    // value.
     std::optional<Value> parse(Lexer& lexer, int depth, Keep keep)
     {
         if (depth > kMaxDepth) {
@@ -446,10 +756,12 @@ private:
                 if (key.kind != Token::Kind::Name)
                     return std::nullopt;
                 const bool automatic = key.text == "OpenAction" || key.text == "AA";
-                const bool kept = keep == Keep::All || automatic ||
-                                  (keep == Keep::StreamKeys && depth == 0 &&
-                                   (key.text == "Type" || key.text == "N" || key.text == "First" ||
-                                    key.text == "Filter" || key.text == "DecodeParms"));
+                const bool kept =
+                    keep == Keep::All || automatic ||
+                    (keep == Keep::StreamKeys && depth == 0 &&
+                     (key.text == "Type" || key.text == "N" || key.text == "First" || key.text == "Filter" ||
+                      key.text == "DecodeParms" || key.text == "W" || key.text == "Index" ||
+                      key.text == "Size" || key.text == "Prev" || key.text == "XRefStm"));
                 std::optional<Value> item = parse(lexer, depth + 1, kept ? Keep::All : Keep::Nothing);
                 if (!item)
                     return std::nullopt;
@@ -563,8 +875,23 @@ private:
         }
     }
 
+    // An object's place as a cross-reference gives it: in the file (where: an offset, which: the
+    // generation) or in an object stream (where: the stream's number, which: the index in it).
+    struct Placement {
+        qint64 number;
+        qint64 where;
+        qint64 which;
+    };
+
     QList<QByteArray> m_buffers; // the file, then each inflated object stream
     QHash<qint64, QList<Location>> m_objects;
+    QHash<qsizetype, std::pair<qint64, qint64>> m_headers; // "N G obj" of the file by where N starts
+    QHash<qint64, QList<QList<qint64>>> m_streamContents;  // each object stream's objects, in order
+    QSet<qsizetype> m_tableStarts;                         // where each "xref" keyword starts
+    QSet<qsizetype> m_xrefStreamStarts; // where each cross-reference stream's header starts
+    QList<qint64> m_tablePointers;      // offsets given for tables
+    QList<Placement> m_inFile;
+    QList<Placement> m_inStreams;
     QSet<QPair<qint64, int>> m_checked; // objects already followed, by role
     QList<Value> m_automatic;           // each a one-entry dictionary: /OpenAction or /AA and its value
     qsizetype m_automaticNames = 0;

@@ -195,6 +195,11 @@ bool seedDemoCells(Server::Impl& server);
 // The standing worship programmes of a church: list, entry and deletion (programmes.cpp).
 void registerProgrammeRoutes(Server::Impl& server);
 bool seedDemoProgrammes(Server::Impl& server);
+// Days and hours typed as free text, for a programme and a cell alike (programmes.cpp): the day
+// names a day of the week ("Mardi et jeudi"), the hours are one time or a span of two ("18h",
+// "09h00 - 11h00", "18:30-20:00"), each of 00 to 23 hours.
+bool namesWeekday(const QString& jour);
+bool isHoursText(const QString& text);
 
 // The local church's figures for its statistics page, counted from the member register
 // (statistics.cpp).
@@ -224,9 +229,11 @@ QString detectMediaExtension(const QByteArray& content);
 // Whether content has the shape of a whole PDF file: the "%PDF-1.4" header, an end-of-file marker
 // near its end, no web page markup anywhere, and nothing a reader would run (pdfIsInert).
 bool isPdfDocument(const QByteArray& content);
-// Whether a reader can open the PDF without running anything: no script and no launch action named
-// among its objects, those of its object streams included (a stream it cannot inflate is not
-// inert), and nothing run on opening or on another event that leaves the document (PdfContent.cpp).
+// Whether a reader can open the PDF without running anything: no script and no launch named
+// anywhere in its bytes (strings, comments and stream data too) or in its object streams (a stream
+// it cannot inflate is not inert), nothing run on opening or on another event that leaves the
+// document, and every object and table the cross-reference gives found where this check read one,
+// not inside a string, a comment or another stream's data (PdfContent.cpp).
 bool pdfIsInert(QByteArrayView pdf);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never

@@ -98,6 +98,15 @@ void enregistrerCellule(Exchange& exchange)
         }
         values.append(value.toString().trimmed());
     }
+    if (!namesWeekday(body->value(QStringLiteral("jour")).toString())) {
+        exchange.fail(400,
+                      QStringLiteral("Le jour doit nommer un jour de la semaine (par exemple « Lundi »)."));
+        return;
+    }
+    if (!isHoursText(body->value(QStringLiteral("horaire")).toString())) {
+        exchange.fail(400, QStringLiteral("L'horaire doit s'écrire comme « 19h00 » ou « 19h00 - 21h00 »."));
+        return;
+    }
     const SqlResult result = exchange.server.db.run(
         QStringLiteral(
             "INSERT INTO cellules (nom_cellule, responsable, quartier, jour, horaire, eglise_locale) "

@@ -20,27 +20,6 @@ CREATE TABLE IF NOT EXISTS programmes_culte (
 CREATE INDEX IF NOT EXISTS programmes_culte_eglise ON programmes_culte (eglise_locale);
 )");
 
-// The day is typed freely, but names a day of the week: "Dimanche", "Mardi et jeudi",
-// "Dimanche 4 janvier", "Tous les dimanches".
-bool namesWeekday(const QString& jour)
-{
-    static const QRegularExpression weekday(
-        QStringLiteral("\\b(lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)s?\\b"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return weekday.match(jour).hasMatch();
-}
-
-// The hours are typed freely too, as a time or a span of two: "18h", "09h00 - 11h00", "9h30 à 11h",
-// "18:30-20:00" (minutes 00 to 59, hours 0 to 24).
-bool isProgrammeTime(const QString& heure)
-{
-    static const QString time = QStringLiteral("(?:[01]?\\d|2[0-4])(?: ?[hH] ?(?:[0-5]\\d)?|:[0-5]\\d)");
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*(?:de\\s+)?%1(?:\\s*(?:-|–|—|à|a)\\s*%1)?\\s*$").arg(time),
-        QRegularExpression::CaseInsensitiveOption);
-    return shape.match(heure).hasMatch();
-}
-
 void afficheProgrammeCulte(Exchange& exchange)
 {
     const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
@@ -110,7 +89,7 @@ void enregistrerProgramme(Exchange& exchange)
                                 "Le jour doit nommer un jour de la semaine (par exemple « Dimanche »).")));
         return;
     }
-    if (!isProgrammeTime(exchange.request.field(QStringLiteral("heure")))) {
+    if (!isHoursText(exchange.request.field(QStringLiteral("heure")))) {
         exchange.reply(200, JsonReply::failure(QStringLiteral(
                                 "L'heure doit s'écrire comme « 09h00 » ou « 09h00 - 11h00 ».")));
         return;
@@ -123,6 +102,27 @@ void enregistrerProgramme(Exchange& exchange)
 }
 
 } // namespace
+
+// The day is typed freely, but names a day of the week: "Dimanche", "Mardi et jeudi",
+// "Dimanche 4 janvier", "Tous les dimanches".
+bool namesWeekday(const QString& jour)
+{
+    static const QRegularExpression weekday(
+        QStringLiteral("\\b(lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)s?\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return weekday.match(jour).hasMatch();
+}
+
+// The hours are typed freely too, as a time or a span of two: "18h", "09h00 - 11h00", "9h30 à 11h",
+// "18:30-20:00" (hours 0 to 23, minutes 00 to 59: midnight is 00h00).
+bool isHoursText(const QString& text)
+{
+    static const QString time = QStringLiteral("(?:[01]?\\d|2[0-3])(?: ?[hH] ?(?:[0-5]\\d)?|:[0-5]\\d)");
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(?:de\\s+)?%1(?:\\s*(?:-|–|—|à|a)\\s*%1)?\\s*$").arg(time),
+        QRegularExpression::CaseInsensitiveOption);
+    return shape.match(text).hasMatch();
+}
 
 void registerProgrammeRoutes(Server::Impl& server)
 {

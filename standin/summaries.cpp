@@ -143,11 +143,19 @@ void enregistrerResume(Exchange& exchange)
     if (!day)
         return;
     const RecordedRequest& request = exchange.request;
+    // The day is the service date's own, as the form derives it; a free text would be listed as if
+    // it were.
+    if (request.field(QStringLiteral("jour")).compare(frenchWeekday(*day), Qt::CaseInsensitive) != 0) {
+        exchange.reply(
+            200, JsonReply::failure(QStringLiteral("Le jour doit être celui de la date du culte (« %1 »).")
+                                        .arg(frenchWeekday(*day))));
+        return;
+    }
     const SqlResult result = exchange.server.db.run(
         QStringLiteral(
             "INSERT INTO resumes_culte (jour, date_culte, dirigeant, predicateur, passage_biliques, "
             "theme, resumer, eglise_locale) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {request.field(QStringLiteral("jour")), day->toString(QStringLiteral("yyyy-MM-dd")),
+        {frenchWeekday(*day), day->toString(QStringLiteral("yyyy-MM-dd")),
          request.field(QStringLiteral("dirigeant")), request.field(QStringLiteral("predicateur")),
          request.field(QStringLiteral("passages_bibliques")), request.field(QStringLiteral("theme")),
          request.field(QStringLiteral("resume")), request.field(QStringLiteral("nom_eglise"))});

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -348,6 +349,133 @@ RecordedRequest requestOf(const QString& kind, const QByteArray& body)
         }
     }
     return request;
+}
+
+// The body of a PDF with its marks taken out: "@1" to "@9" place that object there for the
+// cross-reference, "@x" is where "startxref" points (else at the table written after the body) and
+// "@p" where the table's /Prev points. So a test can place an object or a table anywhere.
+struct MarkedBody {
+    QByteArray bytes;
+    QMap<int, qsizetype> objects;
+    std::optional<qsizetype> table;
+    std::optional<qsizetype> previous;
+};
+
+MarkedBody unmark(const QByteArray& body, qsizetype at)
+{
+    MarkedBody marked;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const qsizetype here = at + marked.bytes.size();
+        const char mark = body[i] == '@' && i + 1 < body.size() ? body[i + 1] : '\0';
+        if (mark >= '1' && mark <= '9') {
+            marked.objects.insert(mark - '0', here);
+        } else if (mark == 'x') {
+            marked.table = here;
+        } else if (mark == 'p') {
+            marked.previous = here;
+        } else {
+            marked.bytes.append(body[i]);
+            continue;
+        }
+        ++i; // the mark's second character
+    }
+    return marked;
+}
+
+// A whole file with a cross-reference table placing objects 1 to the highest mark where the marks
+// are.
+QByteArray tabledPdf(const QByteArray& body)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    const MarkedBody marked = unmark(body, pdf.size());
+    pdf += marked.bytes + '\n';
+    const qsizetype table = pdf.size();
+    const int last = marked.objects.isEmpty() ? 0 : marked.objects.lastKey();
+    pdf += "xref\n0 " + QByteArray::number(last + 1) + "\n0000000000 65535 f \n";
+    for (int number = 1; number <= last; ++number)
+        pdf += QByteArray::number(marked.objects.value(number)).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(last + 1) + " /Root 1 0 R" +
+           (marked.previous ? " /Prev " + QByteArray::number(*marked.previous) : QByteArray()) +
+           " >>\nstartxref\n" + QByteArray::number(marked.table.value_or(table)) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The rows of a cross-reference stream with /W [1 4 2] (type, offset or object stream, generation or
+// index), compressed with each row predicted from the one above, as writers make them.
+QByteArray xrefStreamRows(const QList<std::array<qint64, 3>>& entries)
+{
+    QByteArray rows;
+    QByteArray above(7, '\0');
+    for (const auto& [type, second, third] : entries) {
+        QByteArray row(7, '\0');
+        row[0] = char(type);
+        for (int i = 0; i < 4; ++i)
+            row[1 + i] = char((second >> (8 * (3 - i))) & 0xff);
+        row[5] = char((third >> 8) & 0xff);
+        row[6] = char(third & 0xff);
+        rows += '\x02';
+        for (int i = 0; i < 7; ++i)
+            rows += char(uchar(row[i]) - uchar(above[i]));
+        above = row;
+    }
+    return qCompress(rows).mid(4);
+}
+
+// Object `number`, the cross-reference stream of the entries, then "startxref" pointing at `table`.
+QByteArray xrefStreamEnd(int number, const QList<std::array<qint64, 3>>& entries, qsizetype table)
+{
+    const QByteArray data = xrefStreamRows(entries);
+    return QByteArray::number(number) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(entries.size()) +
+           " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> "
+           "/Length " +
+           QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+}
+
+// tabledPdf with a cross-reference stream, the object after the highest mark.
+QByteArray xrefStreamPdf(const QByteArray& body)
+{
+    QByteArray pdf = "%PDF-1.5\n";
+    const MarkedBody marked = unmark(body, pdf.size());
+    pdf += marked.bytes + '\n';
+    const int own = (marked.objects.isEmpty() ? 0 : marked.objects.lastKey()) + 1;
+    const qsizetype streamAt = pdf.size();
+    QList<std::array<qint64, 3>> entries{{0, 0, 0xffff}};
+    for (int number = 1; number < own; ++number)
+        entries.append(marked.objects.contains(number)
+                           ? std::array<qint64, 3>{1, marked.objects.value(number), 0}
+                           : std::array<qint64, 3>{0, 0, 0xffff});
+    entries.append({1, streamAt, 0});
+    return pdf + xrefStreamEnd(own, entries, marked.table.value_or(streamAt));
+}
+
+// Objects 1 to 3 packed in object stream 4 and placed there by cross-reference stream 5, which
+// gives each object's index in the stream as `indexes` says.
+QByteArray packedPdf(const std::array<qint64, 3>& indexes)
+{
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R /OpenAction 3 0 R >>",
+                                    "<< /Type /Pages /Kids [] /Count 0 >>", "<< /S /GoTo /D [2 0 R /Fit] >>"};
+    QByteArray header;
+    QByteArray bodies;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        header += QByteArray::number(i + 1) + ' ' + QByteArray::number(bodies.size()) + ' ';
+        bodies += objects.at(i) + '\n';
+    }
+    const QByteArray data = qCompress(header + bodies).mid(4);
+    QByteArray pdf = "%PDF-1.5\n";
+    const qsizetype streamAt = pdf.size();
+    pdf += "4 0 obj << /Type /ObjStm /N 3 /First " + QByteArray::number(header.size()) +
+           " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+           "\nendstream\nendobj\n";
+    const qsizetype tableAt = pdf.size();
+    return pdf + xrefStreamEnd(5,
+                               {{0, 0, 0xffff},
+                                {2, 4, indexes[0]},
+                                {2, 4, indexes[1]},
+                                {2, 4, indexes[2]},
+                                {1, streamAt, 0},
+                                {1, tableAt, 0}},
+                               tableAt);
 }
 
 } // namespace
@@ -1415,11 +1543,24 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "YULMARO/enregistrer_reunionYULMARO.php"
         << "multipart" << meeting("3", pdfWith("4 0 obj << /Type /Annot /A << /JS 5 0 R >> >> endobj"))
         << "reunion_yulmaro" << pdfRefusal;
-    QTest::newRow("meeting, PDF whose text and page content mention /JS")
+    // Nor may a string, a comment or a stream's data name one: a reader led there by the
+    // cross-reference takes them for objects.
+    const QList<std::pair<const char*, QByteArray>> namedAnywhere = {
+        {"text and page content naming a script",
+         pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
+                 "/JavaScript\nendstream endobj")},
+        {"a script named in a comment", pdfWith("1 0 obj << >> endobj\n% << /S /JavaScript >>")},
+        {"a script named with escapes in a string", pdfWith("1 0 obj << /Title (x /J#53 1 0 R) >> endobj")},
+        {"a launch in a stream's data",
+         pdfWith("1 0 obj << /Length 20 >>\nstream\n<< /S /Launch /F (x.exe) >>\nendstream endobj")},
+    };
+    for (const auto& [name, pdf] : namedAnywhere)
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF with names that only begin like a script's or a launch's")
         << "enregistrer_reunion.php"
-        << "multipart"
-        << meeting("3", pdfWith("1 0 obj << /Title (Budget /JS /JavaScript) /Length 12 >>\nstream\n/JS "
-                                "/JavaScript\nendstream endobj"))
+        << "multipart" << meeting("3", pdfWith("1 0 obj << /Title (/JSON /Launcher /JavaScripts) >> endobj"))
         << "reunion" << QString();
     // A reader takes objects from a compressed object stream as from the file itself.
     const auto objectStreamPdf = [](const QByteArray& objects, const QByteArray& filter, bool cut = false) {
@@ -1481,6 +1622,63 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         << "multipart" << meeting("3", objectStreamPdf(inertObjects, "/FlateDecode")) << "reunion"
         << QString();
 
+    // A reader takes each object where the cross-reference places it: an object hidden inside a
+    // stream's data, a comment or a string, where this check never reads, is refused when placed.
+    const QByteArray pages = "@2 2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    const QByteArray webOpening =
+        "1 0 obj << /Type /Catalog /OpenAction << /S /URI /URI (http://x.org) >> >> endobj";
+    const QByteArray plainCatalog = "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    const QList<std::pair<const char*, QByteArray>> misplaced = {
+        {"catalogue placed in another stream's data",
+         tabledPdf(plainCatalog + pages + "@3 3 0 obj << /Length 90 >>\nstream\n@1" + webOpening +
+                   "\nendstream\nendobj")},
+        {"catalogue placed in a comment", tabledPdf(plainCatalog + pages + "%@1" + webOpening)},
+        {"catalogue placed in a string",
+         tabledPdf(plainCatalog + pages + "@3 3 0 obj (@1" + webOpening + ") endobj")},
+        {"opening action placed at another object",
+         tabledPdf("@1 1 0 obj << /Type /Catalog /OpenAction 3 0 R >> endobj\n" + pages +
+                   "3 0 obj << /S /GoTo /D [2 0 R /Fit] >> endobj\n"
+                   "@3 4 0 obj << /S /URI /URI (http://x.org) >> endobj")},
+        {"table in another stream's data",
+         tabledPdf("@1" + plainCatalog + pages +
+                   "3 0 obj << /Length 120 >>\nstream\n@xxref\n0 2\n0000000000 65535 f \n"
+                   "0000000300 00000 n \ntrailer << /Root 1 0 R >>\nendstream\nendobj")},
+        {"earlier table in a comment",
+         tabledPdf("@1" + plainCatalog + pages + "%@pxref 0 1 0000000000 65535 f trailer << >>")},
+        {"table placing an object past the end",
+         tabledPdf("@1" + plainCatalog + pages).replace("0000000009 00000 n", "0000099999 00000 n")},
+        {"startxref past the end",
+         tabledPdf("@1" + plainCatalog + pages).replace("startxref\n", "startxref\n9")},
+        {"catalogue placed in another stream's data by a cross-reference stream",
+         xrefStreamPdf(plainCatalog + pages + "@3 3 0 obj << /Length 90 >>\nstream\n@1" + webOpening +
+                       "\nendstream\nendobj")},
+        {"go-to on opening placed at another object of an object stream", packedPdf({0, 1, 1})},
+    };
+    for (const auto& [name, pdf] : misplaced)
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // What writers make: objects where the table says, a table updated by a later one, a
+    // cross-reference stream.
+    const QByteArray wellPlaced = "@1" + plainCatalog + pages + "@3 3 0 obj (4 0 obj is text) endobj";
+    const QByteArray tabled = tabledPdf(wellPlaced);
+    const QByteArray update =
+        "4 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"; // appended with its own table below
+    const qsizetype updateAt = tabled.size();
+    const qsizetype updateTable = updateAt + update.size();
+    const QByteArray updated =
+        tabled + update + "xref\n4 1\n" + QByteArray::number(updateAt).rightJustified(10, '0') +
+        " 00000 n \ntrailer\n<< /Size 5 /Root 4 0 R /Prev " + QByteArray::number(tabled.indexOf("xref\n")) +
+        " >>\nstartxref\n" + QByteArray::number(updateTable) + "\n%%EOF\n";
+    for (const auto& [name, pdf] : QList<std::pair<const char*, QByteArray>>{
+             {"its objects where its table places them", tabled},
+             {"a table updated by a later one", updated},
+             {"a compressed cross-reference stream", xrefStreamPdf(wellPlaced)},
+             {"objects placed in a compressed object stream", packedPdf({0, 1, 2})}})
+        QTest::addRow("meeting, PDF with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << QString();
+
     const auto meetingAt = [](const QByteArray& debut, const QByteArray& fin) {
         return "date_reunion=2024-03-05&heure_debut=" + debut + "&heure_fin=" + fin +
                "&ordre_du_jour=Budget&eglise_locale=Bethel&nombre_participant=3";
@@ -1515,7 +1713,8 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s", jour)
             << "enregistrer.php"
             << "form" << programme(jour, "09h00 - 11h00") << "programmes_culte" << dayRefusal;
-    for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc"})
+    for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
+                              "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
             << "enregistrer.php"
             << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
@@ -1531,6 +1730,46 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s at %s", jour.constData(), heure.constData())
             << "enregistrer.php"
             << "form" << programme(jour, heure) << "programmes_culte" << QString();
+
+    // A cell's day and hours are typed as freely as a programme's, and checked alike.
+    const QJsonObject cellBody{{"nom_cellule", "Siloé"}, {"responsable", "Afi"}, {"quartier", "Bè"},
+                               {"jour", "Lundi"},        {"horaire", "18h00"},   {"eglise_locale", church}};
+    const QString cellDayRefusal =
+        QStringLiteral("Le jour doit nommer un jour de la semaine (par exemple « Lundi »).");
+    const QString cellHoursRefusal =
+        QStringLiteral("L'horaire doit s'écrire comme « 19h00 » ou « 19h00 - 21h00 ».");
+    for (const char* jour : {"Essai clavier", "-1", "Lundimanche", "<b>x</b>"})
+        QTest::addRow("cell on %s", jour)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    for (const char* horaire : {"Essai clavier", "18", "24:00", "19h00 - 24h30", "18h00 - <b>"})
+        QTest::addRow("cell at %s", horaire)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "horaire", horaire) << "cellules" << cellHoursRefusal;
+    for (const auto& [jour, horaire] : QList<std::pair<const char*, const char*>>{
+             {"Lundi", "19h00 - 21h00"}, {"Mardi et jeudi", "18:30-20:00"}, {"tous les samedis", "16h"}}) {
+        QJsonObject body = cellBody;
+        body.insert(QStringLiteral("jour"), QString::fromUtf8(jour));
+        QTest::addRow("cell on %s at %s", jour, horaire)
+            << "enregistrer_cellule.php"
+            << "json" << json(body, "horaire", horaire) << "cellules" << QString();
+    }
+
+    // A summary's day is the weekday of its date (5 March 2024 was a Tuesday), as the form sends it.
+    const auto summary = [](const QByteArray& jour) {
+        return "jour=" + jour.toPercentEncoding() +
+               "&date_culte=2024-03-05&dirigeant=Konan&predicateur=Awa&passages_bibliques=Jean%203&"
+               "theme=Foi&resume=Croire&nom_eglise=Bethel";
+    };
+    const QString summaryDayRefusal =
+        QStringLiteral("Le jour doit être celui de la date du culte (« mardi »).");
+    for (const char* jour : {"Essai clavier", "dimanche", "mardi 5", "<script>"})
+        QTest::addRow("summary on %s", jour)
+            << "enregistrer_resume_culte.php"
+            << "form" << summary(jour) << "resumes_culte" << summaryDayRefusal;
+    for (const char* jour : {"mardi", "Mardi"})
+        QTest::addRow("summary on %s", jour) << "enregistrer_resume_culte.php"
+                                             << "form" << summary(jour) << "resumes_culte" << QString();
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
