@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -413,7 +414,7 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     }
 
     // The scripted reply is taken on arrival, so that held requests keep the replies of their order.
-    const auto scriptedReply = takeScripted(exchange.relativePath, exchange.request.body);
+    const auto scriptedReply = takeScripted(exchange.relativePath, record.method, exchange.request.body);
     waitIfHeld(exchange.relativePath);
     if (scriptedReply && scriptedReply->delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(scriptedReply->delayMs));
@@ -451,17 +452,23 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
     exchange.fail(404, statusMessage(404));
 }
 
-std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath, const QByteArray& body)
+std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativePath, const QString& method,
+                                                        const QByteArray& body)
 {
     std::lock_guard lock(recordMutex);
+    const auto anyWrite = [&]() -> std::optional<ScriptedReply> {
+        if (method == QLatin1String("GET") || method == QLatin1String("HEAD"))
+            return std::nullopt;
+        return std::exchange(nextWrite, std::nullopt);
+    };
     const auto queue = scripted.find(relativePath);
     if (queue == scripted.end())
-        return std::nullopt;
+        return anyWrite();
     const auto match = std::find_if(queue->begin(), queue->end(), [&](const ScriptedReply& reply) {
         return reply.bodyContains.isEmpty() || body.contains(reply.bodyContains);
     });
     if (match == queue->end())
-        return std::nullopt;
+        return anyWrite();
     ScriptedReply next = *match;
     queue->erase(match);
     if (queue->isEmpty())
@@ -593,6 +600,19 @@ void Server::scriptNext(const QString& relativePath, const ScriptedReply& reply)
 {
     std::lock_guard lock(d->recordMutex);
     d->scripted[normalizedRelativePath(relativePath)].append(reply);
+}
+
+void Server::scriptNextWrite(const ScriptedReply& reply)
+{
+    std::lock_guard lock(d->recordMutex);
+    d->nextWrite = reply;
+}
+
+void Server::clearScripted()
+{
+    std::lock_guard lock(d->recordMutex);
+    d->scripted.clear();
+    d->nextWrite.reset();
 }
 
 void Server::holdNext(const QString& relativePath)

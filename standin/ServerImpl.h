@@ -133,7 +133,8 @@ struct Server::Impl {
     // --- serving (Server.cpp) ---
     bool bindSocket();
     void dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    std::optional<ScriptedReply> takeScripted(const QString& relativePath, const QByteArray& body);
+    std::optional<ScriptedReply> takeScripted(const QString& relativePath, const QString& method,
+                                              const QByteArray& body);
     void logLine(const httplib::Request& req, const httplib::Response& res);
 
     httplib::Server http;
@@ -147,6 +148,7 @@ struct Server::Impl {
     mutable std::mutex recordMutex; // guards recorded, scripted and the holds
     QList<RecordedRequest> recorded;
     QHash<QString, QList<ScriptedReply>> scripted;
+    std::optional<ScriptedReply> nextWrite; // the next request that is not a GET, whatever its route
     // Holds: how many of the next requests per route to hold, and for each route the held ones in
     // arrival order (each waits until its flag is set).
     QHash<QString, int> holdsToPlace;

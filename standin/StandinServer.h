@@ -109,6 +109,11 @@ public:
     // The next request to relativePath ("connexion.php") gets this reply instead of the real one;
     // several scripted replies are used in order.
     void scriptNext(const QString& relativePath, const ScriptedReply& reply);
+    // The next request that is not a GET gets this reply, whatever its route: a test that does not
+    // know which route a form writes to refuses its save. A reply scripted for that route goes first.
+    void scriptNextWrite(const ScriptedReply& reply);
+    // Forgets every reply scripted and not yet taken.
+    void clearScripted();
 
     // The next request to relativePath is held once it has arrived: recorded, its scripted reply (if
     // any) taken, but not answered until release(). Lets a test decide the order in which replies
