@@ -27,6 +27,7 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -263,8 +264,8 @@ private:
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
     // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
-    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
-                        const QString& label);
+    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn, const QString& group,
+                        int number, const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -446,6 +447,8 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
             continue;
         }
         settle(env, window, label + QLatin1Char(' ') + name, true);
+        // Where the form put the focus as it opened, before the pictures move it.
+        const QPointer<QWidget> openedOn = QApplication::focusWidget();
         shoot(env, window, group, number, label + QLatin1Char(' ') + name);
         QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
         if (QWidget* form = pushed ? driver.top() : dialogs.size() > dialogsBefore ? dialogs.last() : nullptr)
@@ -455,7 +458,7 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
                             : dialogs.size() > dialogsBefore ? dialogs.last()
                                                              : nullptr;
             form && !m_pictures)
-            walkByKeyboard(env, window, form, group, number, label + QLatin1Char(' ') + name);
+            walkByKeyboard(env, window, form, openedOn, group, number, label + QLatin1Char(' ') + name);
         dialogs = core::ui::OverlayDialog::openDialogs(window);
         for (qsizetype i = dialogs.size() - 1; i >= dialogsBefore; --i)
             dialogs.at(i)->finish();
@@ -500,8 +503,8 @@ void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const
     }
 }
 
-void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
-                               const QString& label)
+void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,
+                               const QString& group, int number, const QString& label)
 {
     const QString page = QStringLiteral("%1-%2-%3-%4x%5 keyboard")
                              .arg(group)
@@ -510,7 +513,7 @@ void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, con
                              .arg(m_size.width())
                              .arg(m_size.height());
     settle(env, window, page, true);
-    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form)) {
+    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form, openedOn)) {
         out() << "  " << page << ": " << fault.kind << ": " << fault.control << ' ' << fault.detail
               << Qt::endl;
         if (!isKnownKeyboardFault(page, fault))
