@@ -1621,6 +1621,7 @@ private slots:
             QVERIFY(!save->hasFocus()); // the box keeps the keys while it is open
             told->finish();
         }
+        QVERIFY2(QApplication::focusWidget(), "the focus went nowhere");
         QCOMPARE(QApplication::focusWidget()->objectName(), after);
         if (after == QLatin1String("save")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
