@@ -294,10 +294,15 @@ protected:
                                   event->type() == QEvent::Hide)) {
             m_outOfUse = m_outOfUse || !canTake(m_left);
             tryReturn();
+        } else if (event->type() == QEvent::KeyPress) {
+            m_lastKey = static_cast<QKeyEvent*>(event)->key();
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != m_left.data()) {
+            // The focus passed on from a control put out of use goes as by Tab: only the Tab key
+            // itself moves it for the user.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            const bool byTab = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                               (m_lastKey == Qt::Key_Tab || m_lastKey == Qt::Key_Backtab);
+            const bool byUser = byTab || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
             if (byUser && scopeOf(static_cast<QWidget*>(watched)) == scopeOf(m_left))
                 forget();
         }
@@ -337,6 +342,7 @@ private:
             // Taken away while still in use, it must go out of use too (its form shows a ring in
             // its place a moment later) to take the focus back.
             m_outOfUse = !canTake(old);
+            m_lastKey = 0;
             old->installEventFilter(this);
             qApp->installEventFilter(this);
             return;
@@ -374,6 +380,7 @@ private:
 
     QPointer<QWidget> m_left;
     bool m_outOfUse = false;
+    int m_lastKey = 0;
     bool m_returning = false;
 };
 

@@ -366,6 +366,13 @@ void judgeTabOrder(const QList<QPointer<QWidget>>& visited, const FormControls& 
     if (save >= 0 && lastField && save < round.indexOf(lastField))
         faults.append({QStringLiteral("tab order"), nameOf(controls.save, form),
                        QStringLiteral("Tab reaches the save button before %1").arg(nameOf(lastField, form))});
+    // A box to tick drawn above the save button (a list of people present) comes before it too.
+    for (qsizetype i = save + 1; save >= 0 && i < round.size(); ++i)
+        if (auto* box = qobject_cast<QCheckBox*>(round.at(i)); box && drawnBelow(controls.save, box, form)) {
+            faults.append({QStringLiteral("tab order"), nameOf(box, form),
+                           QStringLiteral("Tab reaches it after the save button, drawn under it")});
+            break;
+        }
 }
 
 // A button of the form that leaves it without saving, by the words of its name.
