@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -455,16 +456,25 @@ std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativeP
                                                         const QByteArray& body)
 {
     std::lock_guard lock(recordMutex);
-    const bool writes = method != QLatin1String("GET") && method != QLatin1String("HEAD") &&
-                        (!everyWriteRoutes || everyWriteRoutes(relativePath));
+    const bool writes = method != QLatin1String("GET") && method != QLatin1String("HEAD");
+    // The next write scripted whatever its route, else the reply every write gets while one is set.
+    const auto anyWrite = [&]() -> std::optional<ScriptedReply> {
+        if (!writes)
+            return std::nullopt;
+        if (nextWrite)
+            return std::exchange(nextWrite, std::nullopt);
+        if (everyWriteRoutes && !everyWriteRoutes(relativePath))
+            return std::nullopt;
+        return everyWrite;
+    };
     const auto queue = scripted.find(relativePath);
     if (queue == scripted.end())
-        return writes ? everyWrite : std::nullopt;
+        return anyWrite();
     const auto match = std::find_if(queue->begin(), queue->end(), [&](const ScriptedReply& reply) {
         return reply.bodyContains.isEmpty() || body.contains(reply.bodyContains);
     });
     if (match == queue->end())
-        return writes ? everyWrite : std::nullopt;
+        return anyWrite();
     ScriptedReply next = *match;
     queue->erase(match);
     if (queue->isEmpty())
@@ -603,6 +613,19 @@ void Server::answerEveryWrite(std::optional<ScriptedReply> reply, std::function<
     std::lock_guard lock(d->recordMutex);
     d->everyWrite = std::move(reply);
     d->everyWriteRoutes = std::move(which);
+}
+
+void Server::scriptNextWrite(const ScriptedReply& reply)
+{
+    std::lock_guard lock(d->recordMutex);
+    d->nextWrite = reply;
+}
+
+void Server::clearScripted()
+{
+    std::lock_guard lock(d->recordMutex);
+    d->scripted.clear();
+    d->nextWrite.reset();
 }
 
 void Server::holdNext(const QString& relativePath)

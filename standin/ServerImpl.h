@@ -150,6 +150,7 @@ struct Server::Impl {
     QHash<QString, QList<ScriptedReply>> scripted;
     std::optional<ScriptedReply> everyWrite;
     std::function<bool(const QString&)> everyWriteRoutes;
+    std::optional<ScriptedReply> nextWrite; // the next request that is not a GET, whatever its route
     // Holds: how many of the next requests per route to hold, and for each route the held ones in
     // arrival order (each waits until its flag is set).
     QHash<QString, int> holdsToPlace;

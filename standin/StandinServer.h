@@ -115,6 +115,11 @@ public:
     // `which`, when given, names the routes that write: a read sent by POST is served as before.
     void answerEveryWrite(std::optional<ScriptedReply> reply,
                           std::function<bool(const QString& relativePath)> which = {});
+    // The next request that is not a GET gets this reply, whatever its route: a test that does not
+    // know which route a form writes to refuses its save. A reply scripted for that route goes first.
+    void scriptNextWrite(const ScriptedReply& reply);
+    // Forgets every reply scripted and not yet taken.
+    void clearScripted();
 
     // The next request to relativePath is held once it has arrived: recorded, its scripted reply (if
     // any) taken, but not answered until release(). Lets a test decide the order in which replies

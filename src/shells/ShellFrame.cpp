@@ -51,6 +51,16 @@ QString text(const char16_t* utf16)
     return QString::fromUtf16(utf16);
 }
 
+// What a menu entry does, unless a dialog stands over it or a form pushed over the shell hides it:
+// a screen reader can press what the user cannot see, and the page would change under the form.
+std::function<void()> inReach(const QWidget* entry, std::function<void()> act)
+{
+    return [entry, act = std::move(act)] {
+        if (entry->isVisible() && !core::ui::OverlayDialog::isOutOfReach(entry))
+            act();
+    };
+}
+
 // The menu panel, on its gradient.
 class Drawer : public QWidget {
 public:
@@ -419,7 +429,8 @@ QWidget* ShellFrame::_buildPermanentDrawer()
                                                 nullptr, m_look.menuEntry);
         treasury->setObjectName(QStringLiteral("menuTresorerie"));
         m_treasury = treasury;
-        connect(treasury, &QAbstractButton::clicked, this, &ShellFrame::_showTreasuryDialog);
+        connect(treasury, &QAbstractButton::clicked, this,
+                inReach(treasury, [this] { _showTreasuryDialog(); }));
         entries->addWidget(treasury);
     }
     entries->addStretch(1);
@@ -440,7 +451,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     auto* logout = new DashboardMenuEntry(QStringLiteral("logout"), QStringLiteral("Se déconnecter"), -1,
                                           drawer, m_look.menuEntry);
     logout->setObjectName(QStringLiteral("menuLogout"));
-    connect(logout, &QAbstractButton::clicked, this, &ShellFrame::_handleLogout);
+    connect(logout, &QAbstractButton::clicked, this, inReach(logout, [this] { _handleLogout(); }));
     logoutBox->addWidget(logout);
     column->addLayout(logoutBox);
     column->addSpacing(10);
@@ -451,7 +462,7 @@ DashboardMenuEntry* ShellFrame::_buildDrawerItem(const QString& icon, const QStr
 {
     auto* entry = new DashboardMenuEntry(icon, title, index, nullptr, m_look.menuEntry);
     entry->setObjectName(QStringLiteral("menuEntry%1").arg(index));
-    connect(entry, &QAbstractButton::clicked, this, [this, index] { _onItemTapped(index); });
+    connect(entry, &QAbstractButton::clicked, this, inReach(entry, [this, index] { _onItemTapped(index); }));
     m_entries.append(entry);
     return entry;
 }

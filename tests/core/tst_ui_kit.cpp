@@ -344,6 +344,84 @@ void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
 
 Q_DECLARE_METATYPE(SnackbarCase)
 
+// A small form for the focus rules, built as `kind` says: a back arrow in a bar ("back"), the fields
+// "nom" and "prenom" (and "montant", "date" where named), and "save". Its controls are made in
+// another order than they are drawn, as some forms do.
+QWidget* focusFixture(const QString& kind)
+{
+    auto* form = new QWidget;
+    form->setFixedSize(420, 360);
+    auto* column = new QVBoxLayout(form);
+    auto* bar = new QWidget(form);
+    auto* barRow = new QHBoxLayout(bar);
+    auto* save = new QPushButton(QStringLiteral("Enregistrer"), bar);
+    save->setObjectName(QStringLiteral("save"));
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("back"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    barRow->addWidget(back);
+    barRow->addStretch(1);
+    column->addWidget(bar);
+    QWidget* body = new QWidget(form);
+    body->setObjectName(QStringLiteral("body"));
+    QScrollArea* scroll = nullptr;
+    if (kind == QLatin1String("scrolled")) {
+        scroll = new QScrollArea(form);
+        scroll->setObjectName(QStringLiteral("scroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFixedHeight(120);
+        scroll->setWidget(body);
+        column->addWidget(scroll);
+    } else {
+        column->addWidget(body);
+    }
+    auto* fields = new QVBoxLayout(body);
+    if (kind == QLatin1String("saveInTheBar")) {
+        save->setParent(bar);
+        barRow->addWidget(save);
+    } else {
+        save->setParent(body);
+    }
+    auto* montant = new QLineEdit(body);
+    montant->setObjectName(QStringLiteral("montant"));
+    auto* prenom = new QLineEdit(body);
+    prenom->setObjectName(QStringLiteral("prenom"));
+    auto* nom = new QLineEdit(body);
+    nom->setObjectName(QStringLiteral("nom"));
+    if (kind == QLatin1String("pickerFirst")) {
+        auto* date = new QLineEdit(body);
+        date->setObjectName(QStringLiteral("date"));
+        new core::ui::CustomPickerField(date, date, [] {});
+        fields->addWidget(date);
+    }
+    if (kind == QLatin1String("sideBySide")) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(nom);
+        row->addWidget(prenom);
+        fields->addLayout(row);
+    } else {
+        fields->addWidget(nom);
+        if (kind != QLatin1String("pickerFirst"))
+            fields->addWidget(prenom);
+    }
+    if (kind == QLatin1String("pickerFirst"))
+        prenom->hide();
+    if (kind == QLatin1String("sideBySide") || kind == QLatin1String("scrolled")) {
+        if (kind == QLatin1String("scrolled"))
+            fields->addSpacing(200);
+        fields->addWidget(montant);
+    } else {
+        montant->hide();
+    }
+    if (kind != QLatin1String("saveInTheBar")) {
+        if (scroll)
+            column->addWidget(save);
+        else
+            fields->addWidget(save);
+    }
+    return form;
+}
+
 class TestUiKit : public QObject {
     Q_OBJECT
 
@@ -1318,6 +1396,7 @@ private slots:
 
     // A click beside a dialog, or Escape, closes it only while none of its fields holds text the
     // user put there (typed, or put in without keys): that input goes only through its own buttons.
+    // A form without a button to leave by asks before it throws the input away (see below).
     void dialogKeepsTypedInput_data()
     {
         QTest::addColumn<QString>("typed");  // typed into the field, key by key
@@ -1325,20 +1404,25 @@ private slots:
         QTest::addColumn<bool>("multiline"); // a text box rather than a line
         QTest::addColumn<bool>("escape");    // Escape rather than a click beside it
         QTest::addColumn<bool>("closes");
-        QTest::newRow("empty, click beside") << QString() << QString() << false << false << true;
-        QTest::newRow("empty, Escape") << QString() << QString() << false << true << true;
+        QTest::addColumn<bool>("wayOut"); // the form has its own "Annuler"
+        QTest::newRow("empty, click beside") << QString() << QString() << false << false << true << true;
+        QTest::newRow("empty, Escape") << QString() << QString() << false << true << true << true;
+        QTest::newRow("empty, Escape, no way out")
+            << QString() << QString() << false << true << true << false;
         QTest::newRow("typed, click beside")
-            << QStringLiteral("25000") << QString() << false << false << false;
-        QTest::newRow("typed, Escape") << QStringLiteral("25000") << QString() << false << true << false;
+            << QStringLiteral("25000") << QString() << false << false << false << true;
+        QTest::newRow("typed, Escape")
+            << QStringLiteral("25000") << QString() << false << true << false << true;
         QTest::newRow("typed in a text box")
-            << QStringLiteral("Culte") << QString() << true << false << false;
-        QTest::newRow("typed then erased") << QStringLiteral("a\b") << QString() << false << false << true;
+            << QStringLiteral("Culte") << QString() << true << false << false << true;
+        QTest::newRow("typed then erased")
+            << QStringLiteral("a\b") << QString() << false << false << true << true;
         // What the form puts there as it is built is its own; what comes after the dialog opened, by
         // whatever way (a screen reader, an on-screen keyboard), is the user's.
         QTest::newRow("filled by the form")
-            << QString() << QStringLiteral("2024-03-05") << false << false << true;
+            << QString() << QStringLiteral("2024-03-05") << false << false << true << true;
         QTest::newRow("filled once open, without keys")
-            << QString() << QStringLiteral("2024-03-05") << false << false << false;
+            << QString() << QStringLiteral("2024-03-05") << false << false << false << true;
     }
 
     void dialogKeepsTypedInput()
@@ -1348,6 +1432,7 @@ private slots:
         QFETCH(bool, multiline);
         QFETCH(bool, escape);
         QFETCH(bool, closes);
+        QFETCH(bool, wayOut);
         QWidget window;
         window.resize(600, 400);
         window.show();
@@ -1358,6 +1443,8 @@ private slots:
         auto* column = new QVBoxLayout(form);
         QWidget* field = multiline ? static_cast<QWidget*>(new QPlainTextEdit(form)) : new QLineEdit(form);
         column->addWidget(field);
+        if (wayOut)
+            column->addWidget(new QPushButton(QStringLiteral("Annuler"), form));
         std::optional<std::optional<QVariant>> closed;
         const bool putFirst = QLatin1String(QTest::currentDataTag()) == QLatin1String("filled by the form");
         if (!put.isEmpty() && putFirst)
@@ -1378,10 +1465,243 @@ private slots:
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(dialog->isFinished(), closes);
         QCOMPARE(closed.has_value(), closes);
+        // A form with its own way out keeps the input without a word.
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), closes ? 0 : 1);
         if (!closes) {
             dialog->finish(QVariant(false));
             QVERIFY(closed && *closed);
         }
+    }
+
+    // A form whose only ways out are Escape and a click beside it asks before it throws away what
+    // was typed: going on keeps the form, its text and the focus in it; "Abandonner" closes it with
+    // no result. While the question is open, a second Escape answers it and asks nothing more.
+    void dialogWithoutAWayOutAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<bool>("escape");    // Escape rather than a click beside the form
+        QTest::addColumn<QString>("answer"); // the button pressed in the question, empty: Escape
+        QTest::addColumn<bool>("discarded");
+        QTest::newRow("Escape, then go on") << true << QStringLiteral("continuerSaisie") << false;
+        QTest::newRow("Escape, then Escape") << true << QString() << false;
+        QTest::newRow("Escape, then give up") << true << QStringLiteral("abandonnerSaisie") << true;
+        QTest::newRow("click beside, then give up") << false << QStringLiteral("abandonnerSaisie") << true;
+    }
+
+    void dialogWithoutAWayOutAsksBeforeDiscarding()
+    {
+        QFETCH(bool, escape);
+        QFETCH(QString, answer);
+        QFETCH(bool, discarded);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        form->setFixedSize(300, 200);
+        auto* column = new QVBoxLayout(form);
+        auto* montant = new QLineEdit(form);
+        column->addWidget(montant);
+        column->addWidget(new QPushButton(QStringLiteral("Ajouter la Collecte Spéciale"), form));
+        std::optional<std::optional<QVariant>> closed;
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+            &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
+        QVERIFY(montant->hasFocus());
+        QTest::keyClicks(montant, QStringLiteral("25000"));
+        if (escape)
+            QTest::keyClick(montant, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), 2);
+        core::ui::OverlayDialog* question = core::ui::OverlayDialog::openDialogs(&window).last();
+        QVERIFY(question->content()->findChild<QLabel*>());
+        bool asked = false;
+        for (const QLabel* label : question->content()->findChildren<QLabel*>())
+            asked = asked || label->text() == QStringLiteral("Abandonner la saisie ?");
+        QVERIFY(asked);
+        if (answer.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            auto* button = question->findChild<QPushButton*>(answer);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        PageDriver::settle();
+        QVERIFY(question->isFinished());
+        QCOMPARE(dialog->isFinished(), discarded);
+        QCOMPARE(closed.has_value(), discarded);
+        if (discarded) {
+            QVERIFY(!closed->has_value());
+            return;
+        }
+        QCOMPARE(montant->text(), QStringLiteral("25000"));
+        QVERIFY(montant->hasFocus());
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), 1);
+    }
+
+    // A form opens on its first field as drawn, a picker field included, and Tab goes through it as it
+    // is drawn, top to bottom and a row left to right, whatever the order its controls were made in;
+    // the save button comes after the last field, even when it is drawn in the bar above them. The
+    // same in a dialog and in a page pushed over the window's first one, where Tab goes round the
+    // page and never reaches the one under it.
+    void formTabFollowsTheDrawing_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("round"); // from the control the form opens on
+        QTest::newRow("made bottom up")
+            << QStringLiteral("bottomUp") << QStringList{"nom", "prenom", "save", "back", "nom"};
+        QTest::newRow("a picker first")
+            << QStringLiteral("pickerFirst") << QStringList{"date", "nom", "save", "back", "date"};
+        QTest::newRow("save in the bar")
+            << QStringLiteral("saveInTheBar") << QStringList{"nom", "prenom", "save", "back", "nom"};
+        QTest::newRow("side by side")
+            << QStringLiteral("sideBySide") << QStringList{"nom", "prenom", "montant", "save", "back", "nom"};
+        // The scrolled part is no stop of its own: its fields are.
+        QTest::newRow("scrolled") << QStringLiteral("scrolled")
+                                  << QStringList{"nom", "prenom", "montant", "save", "back", "nom"};
+    }
+
+    void formTabFollowsTheDrawing()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, round);
+        for (const bool pushed : {false, true}) {
+            const QString host = pushed ? QStringLiteral("pushed") : QStringLiteral("dialog");
+            QWidget window;
+            window.resize(600, 500);
+            auto* windowColumn = new QVBoxLayout(&window);
+            auto* navigator = new core::ui::Navigator(&window);
+            windowColumn->addWidget(navigator);
+            auto* first = new QWidget;
+            auto* menu = new QPushButton(QStringLiteral("Les Fidèles"), first);
+            menu->setGeometry(10, 10, 150, 40);
+            navigator->push(first);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            menu->setFocus(Qt::MouseFocusReason);
+
+            QWidget* content = focusFixture(form);
+            if (pushed)
+                navigator->push(content);
+            else
+                core::ui::OverlayDialog::show(&window, content);
+            PageDriver::settle();
+            // Scrolled to its foot, the form keeps its order.
+            if (auto* scroll = content->findChild<QScrollArea*>()) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                QVERIFY(scroll->verticalScrollBar()->value() > 0);
+            }
+            for (qsizetype i = 0; i < round.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY2(focus && focus->objectName() == round.at(i),
+                         qPrintable(host + QStringLiteral(": step %1 on ").arg(i) +
+                                    (focus ? focus->objectName() : QStringLiteral("nothing"))));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), round.at(round.size() - 2));
+        }
+    }
+
+    // A control that had the focus when it was disabled, or hidden in its place, while its request
+    // ran (the save button) takes it back once it can, so that Return tries again; not when the user
+    // has moved the focus meanwhile. A box that told of the failure gives it back to the save too.
+    void focusComesBackToTheSaveAfterItsRequest_data()
+    {
+        QTest::addColumn<QString>("busy"); // how the request holds the form
+        QTest::addColumn<bool>("moved");   // the user pressed Tab while it ran
+        QTest::addColumn<bool>("box");     // a box tells of the failure, closed after
+        QTest::addColumn<QString>("after");
+        QTest::newRow("save disabled")
+            << QStringLiteral("disable") << false << false << QStringLiteral("save");
+        QTest::newRow("save hidden in place")
+            << QStringLiteral("hide") << false << false << QStringLiteral("save");
+        QTest::newRow("whole form disabled")
+            << QStringLiteral("form") << false << false << QStringLiteral("save");
+        QTest::newRow("a box told the failure")
+            << QStringLiteral("disable") << false << true << QStringLiteral("save");
+        QTest::newRow("the user moved on")
+            << QStringLiteral("disable") << true << false << QStringLiteral("nom");
+    }
+
+    void focusComesBackToTheSaveAfterItsRequest()
+    {
+        QFETCH(QString, busy);
+        QFETCH(bool, moved);
+        QFETCH(bool, box);
+        QFETCH(QString, after);
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* content = focusFixture(QStringLiteral("bottomUp"));
+        auto* body = content->findChild<QWidget*>(QStringLiteral("body"));
+        auto* save = content->findChild<QPushButton*>(QStringLiteral("save"));
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(&window, content);
+        int saves = 0;
+        connect(save, &QPushButton::clicked, content, [&saves] { ++saves; });
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(saves, 1);
+        const auto hold = [&](bool held) {
+            if (busy == QLatin1String("disable"))
+                save->setEnabled(!held);
+            else if (busy == QLatin1String("hide"))
+                save->setVisible(!held);
+            else
+                body->setEnabled(!held);
+        };
+        hold(true);
+        QVERIFY(!save->hasFocus());
+        if (moved)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QPointer<core::ui::OverlayDialog> told;
+        if (box) {
+            auto* ok = new QPushButton(QStringLiteral("OK"));
+            told = core::ui::OverlayDialog::show(&window, ok);
+            QVERIFY(ok->hasFocus());
+        }
+        hold(false);
+        if (told) {
+            QVERIFY(!save->hasFocus()); // the box keeps the keys while it is open
+            told->finish();
+        }
+        QVERIFY2(QApplication::focusWidget(), "the focus went nowhere");
+        QCOMPARE(QApplication::focusWidget()->objectName(), after);
+        if (after == QLatin1String("save")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(saves, 2);
+        }
+        QVERIFY(!dialog->isFinished());
+    }
+
+    // Under an open dialog the window is out of reach, whatever presses it (a screen reader
+    // included); the topmost dialog's own controls are not.
+    void behindADialogIsOutOfReach()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* menu = new QPushButton(QStringLiteral("Les Fidèles"), &window);
+        menu->setGeometry(10, 10, 150, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(menu));
+        auto* first = new QPushButton(QStringLiteral("Fermer"));
+        core::ui::OverlayDialog* lower = core::ui::OverlayDialog::show(&window, first);
+        QVERIFY(core::ui::OverlayDialog::isOutOfReach(menu));
+        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(first));
+        auto* second = new QPushButton(QStringLiteral("OK"));
+        core::ui::OverlayDialog* upper = core::ui::OverlayDialog::show(&window, second);
+        QVERIFY(core::ui::OverlayDialog::isOutOfReach(first));
+        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(second));
+        upper->finish();
+        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(first));
+        lower->finish();
+        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(menu));
     }
 
     // The success box opens on its "OK", and Return or Escape close it as "OK" does; a click

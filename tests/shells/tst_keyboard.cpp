@@ -7,6 +7,7 @@
 #include "committee/ListeResumeCulte.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
 #include "finances/ListeDepensesScreen.h"
+#include "finances/ListeTypeDepenseScreen.h"
 #include "members/ListeFidelesPage.h"
 #include "members/ListeVisiteursDovuduzScreen.h"
 #include "members/SaisieFidelePage.h"
@@ -83,14 +84,14 @@ private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
 
     // An entry form opens with the focus on its first field, also when it shows its fields only once
-    // it has read what it needs. (The meeting entry's date and times open pickers: its first field to
-    // type into, "Ordre du jour", or the date when pickers count as fields.)
+    // it has read what it needs, or makes its field again as it comes up (the expense category
+    // entry). A field that opens a picker is a field: the meeting entry opens on its date.
     void formsOpenOnTheirFirstField_data()
     {
         QTest::addColumn<QString>("typeAdmin");
         QTest::addColumn<QString>("add");
         QTest::addColumn<QStringList>("first");
-        const QStringList meeting{QStringLiteral("dateField"), QStringLiteral("ordreDuJourField")};
+        const QStringList meeting{QStringLiteral("dateField")};
         const QStringList expense{QStringLiteral("montantField")};
         QTest::newRow("meeting entry")
             << QStringLiteral("ULMARO") << QStringLiteral("ajouterReunionButton") << meeting;
@@ -100,6 +101,8 @@ private slots:
             << QStringLiteral("ULMARO") << QStringLiteral("addDepenseFab") << expense;
         QTest::newRow("youth expense entry")
             << QStringLiteral("YULMARO") << QStringLiteral("addDepenseFab") << expense;
+        QTest::newRow("expense category entry") << QStringLiteral("ULMARO") << QStringLiteral("addTypeFab")
+                                                << QStringList{QStringLiteral("libelleField")};
     }
 
     void formsOpenOnTheirFirstField()
@@ -112,7 +115,9 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, typeAdmin, QStringLiteral("1"));
         QWidget* page = nullptr;
-        if (row.contains(QStringLiteral("meeting")))
+        if (row.contains(QStringLiteral("category")))
+            page = new finances::ListeTypeDepenseScreen;
+        else if (row.contains(QStringLiteral("meeting")))
             page = youth ? static_cast<QWidget*>(new youth::ListeReunionsDovuduzScreenYULMARO)
                          : new committee::ListeReunionsDovuduzScreen;
         else
@@ -364,6 +369,49 @@ private slots:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
         PageDriver::settle();
         QCOMPARE(screen.dialog() == dialog, !how.isEmpty());
+    }
+
+    // While a form is open over a page, the side menu behind it is out of reach: a screen reader that
+    // presses one of its entries changes nothing under the form. Once the form has closed, it does.
+    void sideMenuOutOfReachUnderAForm()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        PageDriver screen(std::make_unique<app::MainWindow>(new shells::DashboardScreen), QSize(1400, 900));
+        QApplication::setActiveWindow(screen.window());
+        auto* shell = qobject_cast<shells::ShellFrame*>(screen.top());
+        QTRY_VERIFY(shell->isReady());
+        const auto entryNamed = [&](const QString& label) -> shells::DashboardMenuEntry* {
+            for (auto* e : screen.findAll<shells::DashboardMenuEntry>())
+                if (e->text() == label && e->objectName().startsWith(QLatin1String("menuEntry")))
+                    return e;
+            return nullptr;
+        };
+        shells::DashboardMenuEntry* members = entryNamed(QStringLiteral("Les Fidèles"));
+        shells::DashboardMenuEntry* visitors = entryNamed(QStringLiteral("Visiteurs"));
+        QVERIFY(members && visitors);
+        QTest::mouseClick(members, Qt::LeftButton);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QWidget* page = shell->currentPage();
+        screen.click(QStringLiteral("addButton"));
+        core::ui::OverlayDialog* dialog = screen.dialog();
+        QVERIFY(dialog);
+        // A screen reader's press shows the button down, then clicks it once it comes up again.
+        const auto press = [](QAbstractButton* button) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(reader && reader->actionInterface());
+            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(!button->isDown());
+            PageDriver::settle();
+        };
+        press(visitors);
+        QCOMPARE(shell->currentPage(), page);
+        QVERIFY(!dialog->isFinished());
+        dialog->finish();
+        PageDriver::settle();
+        press(visitors);
+        QVERIFY(shell->currentPage() != page);
     }
 };
 

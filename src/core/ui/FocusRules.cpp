@@ -1,19 +1,29 @@
 #include "core/ui/FocusRules.h"
 
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "core/ui/PickerField.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace core::ui {
 
@@ -34,8 +44,9 @@ bool refreshes(const QKeySequence& keys)
 
 bool isField(const QWidget* widget)
 {
+    // A field filled by its picker is read-only and a field all the same: Return opens its picker.
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly();
+        return !edit->isReadOnly() || edit->findChild<PickerField*>(QString(), Qt::FindDirectChildrenOnly);
     if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
         return !edit->isReadOnly();
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
@@ -45,7 +56,10 @@ bool isField(const QWidget* widget)
 
 } // namespace
 
-QList<QWidget*> tabOrder(const QWidget* area)
+namespace {
+
+// The controls of `area` that take Tab, in the order of the window's focus chain.
+QList<QWidget*> chainOrder(const QWidget* area)
 {
     QList<QWidget*> order;
     if (!area)
@@ -62,6 +76,103 @@ QList<QWidget*> tabOrder(const QWidget* area)
     return order;
 }
 
+// A button that saves the form: its default button, or a button named for saving.
+bool isSaveButton(const QWidget* widget)
+{
+    static const QRegularExpression saveName(QStringLiteral("^(save|submit|enregistrer|valider)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    if (!button)
+        return false;
+    if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->isDefault())
+        return true;
+    return saveName.match(button->objectName()).hasMatch();
+}
+
+// Appends the controls of `taking` that `holder` holds, in the order they are drawn: its children
+// that hold some (those of `holding`) or are some, top to bottom and a row left to right, each
+// followed by what it holds.
+void appendAsDrawn(const QWidget* holder, const QSet<const QWidget*>& taking,
+                   const QSet<const QWidget*>& holding, QList<QWidget*>& drawn)
+{
+    QList<QWidget*> children;
+    for (QObject* object : holder->children())
+        if (auto* child = qobject_cast<QWidget*>(object);
+            child && !child->isWindow() && (taking.contains(child) || holding.contains(child)))
+            children.append(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // Children side by side make a row: one that starts above the middle of the row's first child,
+    // or of itself when it is the lower, is beside it (a tall list or frame does not take in all
+    // that stands at its height); each row is read from left to right.
+    for (qsizetype start = 0; start < children.size();) {
+        const QRect first = children.at(start)->geometry();
+        qsizetype end = start + 1;
+        while (end < children.size()) {
+            const QRect next = children.at(end)->geometry();
+            if (next.top() >= first.top() + qMax(1, qMin(first.height(), next.height()) / 2))
+                break;
+            ++end;
+        }
+        std::stable_sort(children.begin() + start, children.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    for (QWidget* child : std::as_const(children)) {
+        if (taking.contains(child))
+            drawn.append(child);
+        if (holding.contains(child))
+            appendAsDrawn(child, taking, holding, drawn);
+    }
+}
+
+} // namespace
+
+QList<QWidget*> tabOrder(const QWidget* area)
+{
+    QList<QWidget*> order = chainOrder(area);
+    // A scrolled part whose controls take Tab is no stop of its own: the focus on one of them
+    // brings it into view.
+    order.removeIf([&order](const QWidget* widget) {
+        if (!qobject_cast<const QScrollArea*>(widget))
+            return false;
+        return std::any_of(order.cbegin(), order.cend(),
+                           [widget](const QWidget* other) { return widget->isAncestorOf(other); });
+    });
+    if (order.size() < 2)
+        return order;
+    // A part shown a moment ago (a form come up once it has read what it needs) is not laid out
+    // yet: its controls are placed first, where they will be drawn.
+    QList<QWidget*> holders{const_cast<QWidget*>(area)};
+    holders += area->findChildren<QWidget*>();
+    for (QWidget* holder : std::as_const(holders))
+        if (QLayout* layout = holder->layout(); layout && holder->isVisible())
+            layout->activate();
+    // Each holder orders what it holds by where it is drawn in it, whatever the order it was made
+    // in: a scrolled part keeps its place among what stands around it.
+    QSet<const QWidget*> holding;
+    for (const QWidget* widget : std::as_const(order))
+        for (const QWidget* up = widget->parentWidget(); up && up != area && !holding.contains(up);
+             up = up->parentWidget())
+            holding.insert(up);
+    const QSet<const QWidget*> taking(order.cbegin(), order.cend());
+    QList<QWidget*> drawn;
+    drawn.reserve(order.size());
+    appendAsDrawn(area, taking, holding, drawn);
+    // The save button comes after the last field, wherever it is drawn (in the bar at the top).
+    qsizetype lastField = -1;
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        if (isField(drawn.at(i)))
+            lastField = i;
+    for (qsizetype i = 0; i < lastField; ++i) {
+        if (isSaveButton(drawn.at(i))) {
+            drawn.move(i, lastField);
+            break;
+        }
+    }
+    return drawn;
+}
+
 namespace {
 
 QWidget* firstField(const QWidget* area)
@@ -72,9 +183,9 @@ QWidget* firstField(const QWidget* area)
     return nullptr;
 }
 
-// A form that shows no field yet (still loading behind another page of its stack) gives its first
-// field the focus once a page with one comes up, as long as the focus is still where it was put
-// in the meantime: the user who has moved it keeps it where it is.
+// A form that shows no field yet (still loading behind another page of its stack, or a field made
+// anew as it came up) gives its first field the focus once a page with one comes up, as long as the focus is
+// still where it was put in the meantime: the user who has moved it keeps it where it is.
 class FirstFieldWatch : public QObject {
 public:
     static inline const QString kName = QStringLiteral("_taviroFirstFieldWatch");
@@ -84,6 +195,9 @@ public:
         setObjectName(kName);
         for (QStackedWidget* stack : area->findChildren<QStackedWidget*>())
             connect(stack, &QStackedWidget::currentChanged, this, &FirstFieldWatch::look);
+        // A field put in a shown form (made again for another look as the form came up) shows only
+        // once the events already posted have run: it is looked for again after them.
+        QMetaObject::invokeMethod(this, &FirstFieldWatch::look, Qt::QueuedConnection);
     }
 
 private:
@@ -173,6 +287,136 @@ void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen)
         if (held && held->hasFocus())
             bringIntoView();
     });
+}
+
+namespace {
+
+// The part of the window that holds `widget`: a dialog drawn over the window, or what lies under it.
+const QWidget* scopeOf(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    while (widget && widget != window && widget->parentWidget() != window)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+// Gives the focus back to the control that lost it while its form waited on a request (a save
+// button disabled, hidden in its place, or on a page of the form switched for a progress ring) once
+// it can take it again, unless the user has moved the focus since, by the keys or the mouse,
+// within the same part of the window. The focus that went to a box opened meanwhile (the error of
+// that request) comes back to it once the box has closed.
+class FocusReturn : public QObject {
+public:
+    FocusReturn() : QObject(qApp) { connect(qApp, &QApplication::focusChanged, this, &FocusReturn::changed); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_left) {
+            forget();
+            return QObject::eventFilter(watched, event);
+        }
+        if (watched == m_left && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show ||
+                                  event->type() == QEvent::Hide)) {
+            m_outOfUse = m_outOfUse || !canTake(m_left);
+            tryReturn();
+        } else if (event->type() == QEvent::KeyPress) {
+            m_lastKey = static_cast<QKeyEvent*>(event)->key();
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != m_left.data()) {
+            // The focus passed on from a control put out of use goes as by Tab: only the Tab key
+            // itself moves it for the user.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool byTab = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                               (m_lastKey == Qt::Key_Tab || m_lastKey == Qt::Key_Backtab);
+            const bool byUser = byTab || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            if (byUser && scopeOf(static_cast<QWidget*>(watched)) == scopeOf(m_left))
+                forget();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool canTake(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
+
+    // The dialog or the page that holds `widget` is still shown: the control went out of use for
+    // a while (its form waits on a request), not with its form.
+    static bool formStillShown(const QWidget* widget)
+    {
+        if (const OverlayDialog* dialog = OverlayDialog::of(widget))
+            return dialog->isVisible() && !dialog->isFinished();
+        for (const QWidget* up = widget; up; up = up->parentWidget())
+            if (const auto* navigator = qobject_cast<const Navigator*>(up->parentWidget()))
+                return navigator->currentWidget() == up && navigator->isVisible();
+        return widget->window()->isVisible();
+    }
+
+    void changed(QWidget* old, QWidget* now)
+    {
+        if (m_returning)
+            return;
+        // Taken away from a control by the program, to nothing or to what takes no Tab (the
+        // page that shows a ring): the control is out of use for a while.
+        const bool takenAway =
+            old && (!old->isEnabled() || !old->isVisible() || !now || !(now->focusPolicy() & Qt::TabFocus));
+        // The first control taken out of use keeps its claim while the focus wanders by itself
+        // (to a scrolled part, then to the page that shows the ring).
+        const bool claimed = m_left && m_outOfUse && formStillShown(m_left) &&
+                             scopeOf(m_left) == (now ? scopeOf(now) : scopeOf(old));
+        if (takenAway && old != m_left && !claimed && formStillShown(old)) {
+            forget();
+            m_left = old;
+            // Taken away while still in use, it must go out of use too (its form shows a ring in
+            // its place a moment later) to take the focus back.
+            m_outOfUse = !canTake(old);
+            m_lastKey = 0;
+            old->installEventFilter(this);
+            qApp->installEventFilter(this);
+            return;
+        }
+        // Back in the form, or nowhere (a box that told of the failure has closed).
+        if (m_left && (!now || scopeOf(now) == scopeOf(m_left)))
+            tryReturn();
+    }
+
+    void tryReturn()
+    {
+        if (!m_left || !m_outOfUse || !canTake(m_left))
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == m_left) {
+            forget();
+            return;
+        }
+        if (focus && scopeOf(focus) != scopeOf(m_left))
+            return; // a box over the form has the keys: the focus comes back once it closes
+        QPointer<QWidget> left = m_left;
+        forget();
+        m_returning = true;
+        left->setFocus(Qt::OtherFocusReason);
+        m_returning = false;
+    }
+
+    void forget()
+    {
+        if (m_left)
+            m_left->removeEventFilter(this);
+        qApp->removeEventFilter(this);
+        m_left = nullptr;
+    }
+
+    QPointer<QWidget> m_left;
+    bool m_outOfUse = false;
+    int m_lastKey = 0;
+    bool m_returning = false;
+};
+
+} // namespace
+
+void keepFocusThroughBusy()
+{
+    static QPointer<FocusReturn> keeper;
+    if (!keeper && qApp)
+        keeper = new FocusReturn;
 }
 
 bool isConfirmKey(const QKeyEvent* event)

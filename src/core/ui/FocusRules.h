@@ -12,7 +12,8 @@ namespace core::ui {
 
 // How the keyboard moves through a page or a dialog: the same rules for every one of them.
 
-// The controls inside `area` that Tab reaches, in the order Tab visits them.
+// The controls inside `area` that Tab reaches, in the order they are drawn: top to bottom, then left
+// to right; a save button drawn before the last field (in the bar at the top) comes after it.
 QList<QWidget*> tabOrder(const QWidget* area);
 
 // Puts the focus on the first field of `area` that takes typing or a choice; without one, on its
@@ -25,6 +26,11 @@ bool focusFirstField(QWidget* area, bool orButton);
 // field holds, or on the first of `entries` when the field holds none of them (`chosen` null), and
 // scrolls it into view: Return at once keeps what the field shows, and Tab moves on from there.
 void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen);
+
+// From now on, a control that had the focus when it was disabled or hidden in place (a save button
+// while its request runs) takes it back once it shows and is enabled again, unless the user has
+// moved it meanwhile. Once for the whole program; the dialogs and the pushed pages call it.
+void keepFocusThroughBusy();
 
 // Return, or Enter on the keypad, with no other modifier: the key that confirms what has the focus.
 bool isConfirmKey(const QKeyEvent* event);

@@ -3,6 +3,7 @@
 #include "core/ui/FocusRules.h"
 #include "core/ui/SnackbarHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace core::ui {
@@ -17,6 +18,7 @@ struct CallbackHolder {
 Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    keepFocusThroughBusy();
 }
 
 Navigator* Navigator::of(const QWidget* widget)
@@ -50,6 +52,23 @@ void Navigator::keyPressEvent(QKeyEvent* event)
     if (pressFocusedButton(event, this))
         return;
     QStackedWidget::keyPressEvent(event);
+}
+
+// A page pushed over the first one holds the keyboard: Tab and Shift+Tab go round its own controls
+// in the order they are drawn.
+bool Navigator::focusNextPrevChild(bool next)
+{
+    QWidget* page = top();
+    if (count() <= 1 || !page)
+        return QStackedWidget::focusNextPrevChild(next);
+    const QList<QWidget*> order = tabOrder(page);
+    if (order.isEmpty())
+        return QStackedWidget::focusNextPrevChild(next);
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    const qsizetype size = order.size();
+    const qsizetype to = at < 0 ? (next ? 0 : size - 1) : (at + (next ? 1 : size - 1)) % size;
+    order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Navigator::removeTop(bool runCallback, const QVariant& result)

@@ -9,7 +9,8 @@ namespace core::ui {
 
 // The window's route stack. The top widget is the one shown; popped and replaced widgets are
 // deleted later, so a callback may safely pop its own page. A page pushed takes the focus on its
-// first field, and Return presses the focused button of any page.
+// first field, and Return presses the focused button of any page. Tab goes round a pushed page's
+// controls in the order they are drawn.
 class Navigator : public QStackedWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void removeTop(bool runCallback, const QVariant& result);

@@ -1,6 +1,7 @@
 #include "core/ui/OverlayDialog.h"
 
 #include "core/backend/Outcome.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
@@ -47,6 +49,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
         host->raise();
     SnackbarHost::placeAgain(anyWidgetOfWindow);
     dialog->watchFields();
+    keepFocusThroughBusy();
     if (!focusFirstField(content, true))
         content->setFocus();
     return dialog;
@@ -141,8 +144,56 @@ void OverlayDialog::mouseReleaseEvent(QMouseEvent* event)
 
 void OverlayDialog::dismiss()
 {
-    if (m_options.barrierDismissible && !holdsTypedInput())
+    if (!m_options.barrierDismissible)
+        return;
+    if (!holdsTypedInput()) {
         finish(std::nullopt);
+        return;
+    }
+    // What the user typed is kept while the form has a button of its own to leave by; without
+    // one, Escape and a click beside are the only ways out, and they ask first.
+    if (hasWayOut())
+        return;
+    AlertSpec ask = deleteConfirmation({
+        .title = QStringLiteral("Abandonner la saisie ?"),
+        .message = QStringLiteral("Ce que vous avez saisi sera perdu."),
+        .confirmLabel = QStringLiteral("Abandonner"),
+        .cancelName = QStringLiteral("continuerSaisie"),
+        .confirmName = QStringLiteral("abandonnerSaisie"),
+    });
+    ask.actions[0].label = QStringLiteral("Continuer la saisie");
+    QPointer<OverlayDialog> self(this);
+    confirmThenRun(this, ask, [self](const CloseConfirmation& close) {
+        close(true);
+        if (self)
+            self->finish(std::nullopt);
+    });
+}
+
+bool OverlayDialog::hasWayOut() const
+{
+    if (!m_content)
+        return false;
+    static const QRegularExpression leaves(
+        QStringLiteral("^(annuler|fermer|quitter|retour|back|close|cancel)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible())
+            continue;
+        for (const QString& name :
+             {button->text(), button->accessibleName(), button->toolTip(), button->objectName()})
+            if (leaves.match(name.trimmed()).hasMatch())
+                return true;
+    }
+    return false;
+}
+
+bool OverlayDialog::isOutOfReach(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    const QList<OverlayDialog*> open = openDialogs(widget);
+    return !open.isEmpty() && !open.last()->isAncestorOf(widget);
 }
 
 namespace {

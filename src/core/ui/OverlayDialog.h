@@ -31,7 +31,8 @@ struct DialogOptions {
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
 // on it. The result reaches `onClose` once: a value from finish(), or none when a click on the
 // barrier (or Escape) dismissed it. While the user has typed into one of its fields and the text
-// is still there, neither closes it: only its own buttons do, so that nothing typed is lost.
+// is still there, neither closes it: only its own buttons do, so that nothing typed is lost; a
+// content with no button to leave by ("Annuler", "Fermer", "Retour"...) asks first instead.
 // It holds the keyboard while open: it opens on its first field (or its default button), Tab
 // cycles within it, Return presses the focused button, and no shortcut of what lies behind acts.
 class OverlayDialog : public WindowOverlay {
@@ -55,6 +56,9 @@ public:
     // same (its request timed out), the dialog that holds the form reads the list behind again once
     // it closes, however it closes (DialogOptions::reloadAfterUncertainWrite).
     static void noteWriteFailure(const QWidget* form, const core::Problem& problem);
+    // True when `widget` lies under the topmost dialog open in its window: out of the user's reach
+    // until the dialog closes, whatever presses it (a screen reader included).
+    static bool isOutOfReach(const QWidget* widget);
 
 protected:
     bool event(QEvent* event) override;
@@ -79,6 +83,8 @@ private:
     // Notes every field of the content the user types into (fields added later included).
     void watchFields();
     bool isTopmost() const;
+    // The content has a button of its own to leave by.
+    bool hasWayOut() const;
     bool contentHasShortcut(const QKeySequence& keys) const;
 
     QPointer<QWidget> m_content;

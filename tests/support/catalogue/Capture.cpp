@@ -28,6 +28,7 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -277,8 +278,8 @@ private:
     // Shows each sample snackbar over what is in view, takes it, and names each control under it.
     void shootSnackbars(QWidget* window, const QString& page);
     // Without pictures: fills and saves `form` by keyboard alone (KeyboardWalk.h), and names what failed.
-    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
-                        const QString& label);
+    void walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn, const QString& group,
+                        int number, const QString& label);
     // Takes the snackbar `host` shows, named "snackbar-`name`" beside `page`, and names each control
     // under it.
     void shootSnackbar(QWidget* window, core::ui::SnackbarHost* host, const QString& page,
@@ -462,7 +463,7 @@ bool Catalogue::shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const
     // The refusal stays up however long the walk and the look take on a busy machine.
     const core::ui::SnackbarHost::ScopedHeldTime heldTime;
     env.server().answerEveryWrite(standin::ScriptedReply::respond(200, kRefusalReply), writesData);
-    walkFormByKeyboard(env, window, form);
+    walkFormByKeyboard(env, window, form, QApplication::focusWidget());
     env.server().answerEveryWrite(std::nullopt);
     core::ui::SnackbarHost* shown = nullptr;
     for (auto* host : window->findChildren<core::ui::SnackbarHost*>())
@@ -538,12 +539,14 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
             continue;
         }
         settle(env, window, what, true);
+        // Where the form put the focus as it opened, before the pictures move it.
+        const QPointer<QWidget> openedOn = QApplication::focusWidget();
         shoot(env, window, group, number, what, form);
         if (form)
             shootPickers(env, window, form, group, number, what);
         // Filled and saved by keyboard alone, as the backend takes it.
         if (form && !m_pictures)
-            walkByKeyboard(env, window, form, group, number, what);
+            walkByKeyboard(env, window, form, openedOn, group, number, what);
         close(name, pageBefore, dialogsBefore);
         // Opened again, filled and saved while the backend refuses: the snackbars are judged with the
         // words of its refusal, and under the samples when it shows none.
@@ -594,12 +597,12 @@ void Catalogue::shootPickers(TestEnv& env, QWidget* window, QWidget* form, const
     }
 }
 
-void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
-                               const QString& label)
+void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,
+                               const QString& group, int number, const QString& label)
 {
     const QString page = pageName(group, number, label) + QStringLiteral(" keyboard");
     settle(env, window, page, true);
-    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form)) {
+    for (const KeyboardFault& fault : walkFormByKeyboard(env, window, form, openedOn)) {
         out() << "  " << page << ": " << fault.kind << ": " << fault.control << ' ' << fault.detail
               << Qt::endl;
         if (!isKnownKeyboardFault(page, fault))

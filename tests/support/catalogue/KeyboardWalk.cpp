@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace catalogue {
 
 namespace {
@@ -442,12 +444,212 @@ void pickAtOnce(QWidget* window, QWidget* form, QLineEdit* picker, QList<Keyboar
     closeDialogsPast(window, before);
 }
 
+// Where a control is drawn within the form.
+QRect drawnRect(const QWidget* widget, const QWidget* form)
+{
+    return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+}
+
+// `lower` is drawn wholly under `upper`'s middle: a form read top to bottom reaches `upper` first.
+bool drawnBelow(const QWidget* lower, const QWidget* upper, const QWidget* form)
+{
+    const QRect low = drawnRect(lower, form);
+    const QRect up = drawnRect(upper, form);
+    return low.top() >= up.top() + up.height() / 2 && low.top() >= up.bottom() - low.height() / 2;
+}
+
+// The field a control stands for: the box around the line edit of a spin box or an editable list.
+QWidget* fieldOf(QWidget* widget)
+{
+    if (widget && widget->parentWidget() &&
+        (qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
+         qobject_cast<QComboBox*>(widget->parentWidget())))
+        return widget->parentWidget();
+    return widget;
+}
+
+// The fields of the form and its picker fields, the highest drawn first (left first on a row).
+QList<QWidget*> fieldsAsDrawn(const FormControls& controls, const QWidget* form)
+{
+    QList<QWidget*> all = controls.fields;
+    for (const QPointer<QLineEdit>& picker : controls.pickers)
+        if (picker && !all.contains(picker.data()))
+            all.append(picker.data());
+    std::stable_sort(all.begin(), all.end(), [form](const QWidget* a, const QWidget* b) {
+        if (drawnBelow(b, a, form))
+            return true;
+        if (drawnBelow(a, b, form))
+            return false;
+        return drawnRect(a, form).left() < drawnRect(b, form).left();
+    });
+    return all;
+}
+
+// The form opens with the focus on its first field as drawn.
+void judgeOpening(QWidget* opened, const FormControls& controls, QWidget* form, QList<KeyboardFault>& faults)
+{
+    const QList<QWidget*> drawn = fieldsAsDrawn(controls, form);
+    if (drawn.isEmpty())
+        return;
+    QWidget* focus = fieldOf(opened);
+    if (focus == drawn.first())
+        return;
+    // A field beside the first one, on the same row, is as good a start.
+    if (focus && drawn.contains(focus) && !drawnBelow(focus, drawn.first(), form))
+        return;
+    faults.append({QStringLiteral("opening"), nameOf(drawn.first(), form),
+                   QStringLiteral("the form opens on %1, not on its first field")
+                       .arg(focus ? nameOf(focus, form) : QStringLiteral("nothing"))});
+}
+
+// Tab visits the fields in the order they are drawn, and the save button after the last of them.
+// The round is read from the first field drawn, wherever it started.
+void judgeTabOrder(const QList<QPointer<QWidget>>& visited, const FormControls& controls, QWidget* form,
+                   QList<KeyboardFault>& faults)
+{
+    const QList<QWidget*> drawn = fieldsAsDrawn(controls, form);
+    QList<QWidget*> round;
+    for (const QPointer<QWidget>& control : visited)
+        if (control && form->isAncestorOf(control))
+            round.append(fieldOf(control));
+    qsizetype start = -1;
+    for (QWidget* field : drawn)
+        if ((start = round.indexOf(field)) >= 0)
+            break;
+    if (start < 0)
+        return;
+    round = round.mid(start) + round.mid(0, start);
+    QWidget* previous = nullptr;
+    QWidget* lastField = nullptr;
+    for (QWidget* control : round) {
+        if (!drawn.contains(control))
+            continue;
+        if (previous && drawnBelow(previous, control, form))
+            faults.append(
+                {QStringLiteral("tab order"), nameOf(control, form),
+                 QStringLiteral("Tab reaches it after %1, drawn under it").arg(nameOf(previous, form))});
+        previous = control;
+        lastField = control;
+    }
+    const qsizetype save = round.indexOf(controls.save.data());
+    if (save >= 0 && lastField && save < round.indexOf(lastField))
+        faults.append({QStringLiteral("tab order"), nameOf(controls.save, form),
+                       QStringLiteral("Tab reaches the save button before %1").arg(nameOf(lastField, form))});
+    // A box to tick drawn above the save button (a list of people present) comes before it too.
+    for (qsizetype i = save + 1; save >= 0 && i < round.size(); ++i)
+        if (auto* box = qobject_cast<QCheckBox*>(round.at(i)); box && drawnBelow(controls.save, box, form)) {
+            faults.append({QStringLiteral("tab order"), nameOf(box, form),
+                           QStringLiteral("Tab reaches it after the save button, drawn under it")});
+            break;
+        }
+}
+
+// A button of the form that leaves it without saving, by the words of its name.
+bool hasWayOut(const QWidget* form)
+{
+    static const QRegularExpression leaves(
+        QStringLiteral("^(annuler|fermer|quitter|retour|back|close|cancel)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            for (const QString& name :
+                 {button->text(), button->accessibleName(), button->toolTip(), button->objectName()})
+                if (leaves.match(name.trimmed()).hasMatch())
+                    return true;
+    return false;
+}
+
+// Escape on a form that holds what was typed closes it or asks first; it may only stay silent where
+// the form has a button of its own to leave by. A question is answered by going on with the entry.
+// False when the form has gone.
+bool judgeEscape(QWidget* window, QWidget* form, QList<KeyboardFault>& faults)
+{
+    const QPointer<QWidget> held(form);
+    const qsizetype before = openDialogCount(window);
+    QWidget* focus = QApplication::focusWidget();
+    press(window, Qt::Key_Escape);
+    if (!held || !held->isVisible())
+        return false;
+    if (openDialogCount(window) > before) {
+        auto* keep = window->findChild<QAbstractButton*>(QStringLiteral("continuerSaisie"));
+        if (keep && keep->isVisible())
+            keep->click();
+        else
+            closeDialogsPast(window, before);
+        PageDriver::settle();
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::TabFocusReason);
+        return held && held->isVisible();
+    }
+    if (!hasWayOut(form))
+        faults.append({QStringLiteral("escape"), QStringLiteral("the form"),
+                       QStringLiteral("Escape neither closes it nor asks, and no button leaves it")});
+    return true;
+}
+
+// Whether a request that writes has reached the stand-in since its requests were cleared.
+bool wroteSince(TestEnv& env)
+{
+    for (const standin::RecordedRequest& request : env.server().requests())
+        if (request.method != QLatin1String("GET"))
+            return true;
+    return false;
+}
+
+enum class RefusedSave { NotSent, Judged, FormGone };
+
+// The save is refused once: the form stays open with the focus back on its save button (after the
+// box that tells the refusal, if any, is closed), and a second Return sends the save again.
+RefusedSave judgeRefusedSave(TestEnv& env, QWidget* window, QWidget* form, QAbstractButton* save,
+                             QList<KeyboardFault>& faults)
+{
+    const QPointer<QWidget> held(form);
+    const QPointer<QAbstractButton> button(save);
+    const qsizetype before = openDialogCount(window);
+    env.server().clearRequests();
+    env.server().scriptNextWrite(standin::ScriptedReply::respond(
+        200, QByteArrayLiteral("{\"success\":false,\"message\":\"Refus d'essai\"}")));
+    save->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    env.waitUntilQuiet(kQuietMs);
+    PageDriver::settle();
+    if (!wroteSince(env)) {
+        env.server().clearScripted();
+        closeDialogsPast(window, before);
+        return RefusedSave::NotSent;
+    }
+    // The box that tells of the refusal closes by the keys, and the focus comes back from it.
+    for (int boxes = 0; openDialogCount(window) > before && boxes < 3; ++boxes)
+        press(window, Qt::Key_Escape);
+    if (!held || !held->isVisible()) {
+        faults.append({QStringLiteral("refused save"), QStringLiteral("the form"),
+                       QStringLiteral("the form closed after a refused save")});
+        return RefusedSave::FormGone;
+    }
+    if (button && QApplication::focusWidget() != button) {
+        QWidget* focus = QApplication::focusWidget();
+        faults.append({QStringLiteral("refused save"), nameOf(button, form),
+                       QStringLiteral("after a refused save the focus is on %1, not on the save button")
+                           .arg(focus ? nameOf(focus, form) : QStringLiteral("nothing"))});
+        if (button->isVisible() && button->isEnabled())
+            button->setFocus(Qt::TabFocusReason);
+    }
+    env.server().clearRequests();
+    press(window, Qt::Key_Return);
+    env.waitUntilQuiet(kQuietMs);
+    PageDriver::settle();
+    if (!wroteSince(env))
+        faults.append({QStringLiteral("refused save"), button ? nameOf(button, form) : QString(),
+                       QStringLiteral("a second Return after a refused save sends nothing")});
+    return RefusedSave::Judged;
+}
 } // namespace
 
-QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form)
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn)
 {
     QList<KeyboardFault> faults;
     QPointer<QWidget> held(form);
+    const QPointer<QWidget> opened = openedOn;
     const FormControls controls = controlsOf(window, form);
     if (controls.fields.isEmpty() && controls.pickers.isEmpty())
         return faults; // a confirmation or a card of details: nothing to fill
@@ -455,6 +657,9 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         faults.append({QStringLiteral("save"), QStringLiteral("the form"), QStringLiteral("no save button")});
         return faults;
     }
+    judgeOpening(opened, controls, form, faults);
+    if (opened && opened->isVisible())
+        opened->setFocus(Qt::OtherFocusReason);
     // Where the form put the focus: it is on the first field again as after opening.
     const QList<QWidget*> reached = tabRound(form, faults);
     // The form may build some of them again while it is filled (a list read again): one gone is
@@ -473,6 +678,7 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     if (!visited.contains(controls.save))
         faults.append({QStringLiteral("tab"), nameOf(controls.save, form),
                        QStringLiteral("Tab does not reach the save button")});
+    judgeTabOrder(visited, controls, form, faults);
 
     // Return or Space on each picker field opens its picker; the keys then choose in it, and Return at
     // once keeps what the field shows.
@@ -528,7 +734,20 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     PageDriver::settle();
     if (!held || !controls.save)
         return faults;
+    if (!judgeEscape(window, form, faults) || !held || !controls.save)
+        return faults;
     const qsizetype dialogsBefore = openDialogCount(window);
+    switch (judgeRefusedSave(env, window, form, controls.save, faults)) {
+    case RefusedSave::FormGone:
+        return faults;
+    case RefusedSave::Judged:
+        // A result box says how it went: the keys close it.
+        if (openDialogCount(window) > dialogsBefore)
+            press(window, Qt::Key_Escape);
+        return faults;
+    case RefusedSave::NotSent:
+        break;
+    }
     env.server().clearRequests();
     controls.save->setFocus(Qt::TabFocusReason);
     press(window, Qt::Key_Return);

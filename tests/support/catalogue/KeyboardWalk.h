@@ -9,7 +9,8 @@ class TestEnv;
 
 namespace catalogue {
 
-// What the keyboard alone cannot do in a form: its kind ("tab", "picker", "tab types", "save"), the
+// What the keyboard alone cannot do in a form: its kind ("tab", "tab order", "opening", "picker",
+// "tab types", "escape", "refused save", "save"), the
 // control it is about, and what was seen.
 struct KeyboardFault {
     QString kind;
@@ -18,15 +19,18 @@ struct KeyboardFault {
 };
 
 // Goes through `form` (a form in a dialog or a pushed page of `window`) by keyboard alone, the way a
-// person without a mouse does: Tab from where the form put the focus must reach each of its fields
-// and its save button; Tab in a multi-line field moves on and types nothing; Return or Space on a
-// field that opens a picker opens it, on the field's value: Return at once keeps what the field
-// shows (an empty one takes today, this year or the first entry), and a value moved to by a key and
-// picked is the one the next opening starts on. Then it fills the fields it can by typing (a choice by
-// the arrow keys; a search is left empty), ticks the first box of a list to tick by Space, and saves
-// with Return on the save button: the form must send its write. The form may have closed after.
-// Returns what failed, nothing when all held.
-QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form);
+// person without a mouse does: the form opens on its first field as drawn; Tab from there must reach
+// each of its fields in the order they are drawn, then its save button; Tab in a multi-line field
+// moves on and types nothing; Return or Space on a field that opens a picker opens it, on the field's
+// value: Return at once keeps what the field shows (an empty one takes today, this year or the first
+// entry), and a value moved to by a key and picked is the one the next opening starts on. Then it
+// fills the fields it can by typing (a choice by the arrow keys; a search is left empty), ticks the
+// first box of a list to tick by Space; Escape must then close the form or ask, unless a button of
+// the form leaves it. It saves with Return on the save button, the stand-in refusing that first
+// save: the form stays open with the focus on its save button, and a second Return must send the
+// write again. The form may have closed after. Returns what failed, nothing when all held.
+// `openedOn` is where the focus was once the form had opened.
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn);
 
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
 // ajouterReunionButton"); it is noted as seen.
