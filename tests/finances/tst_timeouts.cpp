@@ -546,10 +546,9 @@ private slots:
         auto* page = screen.find<shared::ExpenseListPage>();
         QVERIFY(page);
         QTRY_COMPARE(page->depenses().size(), 1);
-        QTRY_VERIFY(page->listView()->isVisible());
+        QTRY_COMPARE(page->shownDeleteButtons().size(), 1);
         PageDriver::settle();
-        QTest::mouseClick(page->listView()->viewport(), Qt::LeftButton, {},
-                          page->deleteButtonRect(0).center());
+        page->shownDeleteButtons().first()->click();
         QTRY_VERIFY(confirmingButton(screen));
         const int listReads = env.requestCount(list);
         env.holdUntilTimeOut(remove);
