@@ -1504,7 +1504,8 @@ private slots:
         column->addWidget(montant);
         column->addWidget(new QPushButton(QStringLiteral("Ajouter la Collecte Spéciale"), form));
         std::optional<std::optional<QVariant>> closed;
-        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+        // A dialog that has finished is deleted once the events have run: it is held by a guard.
+        const QPointer<core::ui::OverlayDialog> dialog = core::ui::OverlayDialog::show(
             &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
         QVERIFY(montant->hasFocus());
         QTest::keyClicks(montant, QStringLiteral("25000"));
@@ -1513,7 +1514,8 @@ private slots:
         else
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), 2);
-        core::ui::OverlayDialog* question = core::ui::OverlayDialog::openDialogs(&window).last();
+        const QPointer<core::ui::OverlayDialog> question =
+            core::ui::OverlayDialog::openDialogs(&window).last();
         QVERIFY(question->content()->findChild<QLabel*>());
         bool asked = false;
         for (const QLabel* label : question->content()->findChildren<QLabel*>())
@@ -1527,8 +1529,8 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         }
         PageDriver::settle();
-        QVERIFY(question->isFinished());
-        QCOMPARE(dialog->isFinished(), discarded);
+        QVERIFY(!question || question->isFinished());
+        QCOMPARE(!dialog || dialog->isFinished(), discarded);
         QCOMPARE(closed.has_value(), discarded);
         if (discarded) {
             QVERIFY(!closed->has_value());

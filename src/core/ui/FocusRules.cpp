@@ -193,8 +193,11 @@ public:
     FirstFieldWatch(QWidget* area, QWidget* placed) : QObject(area), m_area(area), m_placed(placed)
     {
         setObjectName(kName);
+        // Looked for once the page that comes up is filled: a form shows its page before it enables
+        // the fields on it.
         for (QStackedWidget* stack : area->findChildren<QStackedWidget*>())
-            connect(stack, &QStackedWidget::currentChanged, this, &FirstFieldWatch::look);
+            connect(stack, &QStackedWidget::currentChanged, this, &FirstFieldWatch::look,
+                    Qt::QueuedConnection);
         // A field put in a shown form (made again for another look as the form came up) shows only
         // once the events already posted have run: it is looked for again after them.
         QMetaObject::invokeMethod(this, &FirstFieldWatch::look, Qt::QueuedConnection);
