@@ -28,11 +28,13 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -41,6 +43,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <cstdio>
 #include <iterator>
@@ -290,8 +293,8 @@ private:
     bool shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
     // Opens in turn what the page on show opens (its forms, dialogs and confirmations, by the first
-    // button of each name kOpenerName matches), takes each and closes it; then takes the page's
-    // failure view. `scope` holds the page.
+    // button, or action of a button's menu, of each name kOpenerName matches), takes each and closes
+    // it; then takes the page's failure view. `scope` holds the page.
     void shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scope, const QString& group, int number,
                           const QString& label);
     // Opens in turn the pickers `form` opens from its fields (a date, a time, a youth: a read-only
@@ -497,6 +500,16 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
                 return button;
         return nullptr;
     };
+    // An action of the menu a row's button pops up (its "more" button): modify and delete are
+    // often reached there alone.
+    const auto firstNamedAction = [&](const QString& name) -> QAction* {
+        for (auto* button : held->findChildren<QToolButton*>())
+            if (button->isVisible() && button->isEnabled() && button->menu())
+                for (QAction* action : button->menu()->actions())
+                    if (action->objectName() == name && action->isVisible() && action->isEnabled())
+                        return action;
+        return nullptr;
+    };
     QStringList names;
     for (auto* button : scope->findChildren<QAbstractButton*>()) {
         const QString name = button->objectName();
@@ -504,15 +517,30 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
             !names.contains(name))
             names.append(name);
     }
-    // Opens the first button named `name`: what it pushed or the dialog it opened, or null.
+    for (auto* button : scope->findChildren<QToolButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || !button->menu())
+            continue;
+        for (const QAction* action : button->menu()->actions()) {
+            const QString name = action->objectName();
+            if (action->isVisible() && action->isEnabled() && kOpenerName.match(name).hasMatch() &&
+                !names.contains(name))
+                names.append(name);
+        }
+    }
+    // Opens the first button or menu action named `name`: what it pushed or the dialog it opened, or
+    // null.
     const auto open = [&](const QString& name, QWidget*& pageBefore, qsizetype& dialogsBefore) -> QWidget* {
         // The page may have drawn its rows again since: its button is looked for anew.
         QAbstractButton* button = held ? firstNamed(name) : nullptr;
-        if (!button)
+        QAction* action = held && !button ? firstNamedAction(name) : nullptr;
+        if (!button && !action)
             return nullptr;
         dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
         pageBefore = driver.top();
-        button->click();
+        if (button)
+            button->click();
+        else
+            action->trigger();
         PageDriver::settle();
         if (driver.top() != pageBefore)
             return driver.top();
