@@ -580,6 +580,8 @@ private slots:
         row("cells", "ULMARO", "lister_cellules.php", true);
         // A list whose answer is a bare list tells a refusal in its place all the same.
         row("members", "ULMARO", "listeFideles.php", true);
+        row("local social cases", "ULMARO", "liste_cas_sociaux.php", true);
+        row("youth social cases", "YULMARO", "YULMARO/liste_cas_sociauxYULMARO.php", true);
     }
 
     void refusedListReadShowsItsWords()
