@@ -37,6 +37,8 @@ void fetchProgrammes(const QString& nomEglise, QObject* context, Done<QList<Prog
             core::diag(QStringLiteral("Corps de la réponse API Programmes: "), reply.body);
         }
         done(core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<QList<ProgrammeCulte>> {
+            if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                return *refused;
             if (!json.isArray())
                 return core::shapeProblem(reply,
                                           QStringLiteral("la réponse n'est pas une liste de programmes."));

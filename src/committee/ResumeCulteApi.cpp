@@ -28,6 +28,8 @@ void listResumes(const QString& nomEglise, const std::optional<QDate>& debut, co
             }
             const core::Outcome<QList<ResumeCulte>> outcome =
                 core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<QList<ResumeCulte>> {
+                    if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                        return *refused;
                     if (!json.isArray())
                         return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste"));
                     if (json.toArray().isEmpty())

@@ -25,6 +25,8 @@ void listDimesOffrandes(const QString& church, const std::optional<QDate>& debut
         if (reply.status && *reply.status != 200)
             core::diag(QStringLiteral("Erreur de chargement, statut: ") + core::statusText(reply));
         done(core::readJson(reply).then([&](const QJsonValue& value) -> core::Outcome<QList<DimeOffrande>> {
+            if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                return *refused;
             if (!value.isArray())
                 return core::shapeProblem(reply, QStringLiteral("une liste était attendue"));
             return core::readRecords<DimeOffrande>(

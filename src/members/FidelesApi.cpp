@@ -4,6 +4,7 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/FlatJson.h"
+#include "core/backend/ReplyReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,8 +72,11 @@ core::AppError loadFailure(const core::Problem& problem)
         return core::AppError(kUnexpected + problem.errorText);
     case core::ProblemKind::NotJson:
         return core::AppError(QStringLiteral("Réponse du serveur invalide. Format JSON attendu."));
-    case core::ProblemKind::Shape:
     case core::ProblemKind::Refused:
+        // A refusal in place of the list is told in its own words; one that says nothing is no list.
+        return core::AppError(
+            core::refusalWords(problem, QStringLiteral("Réponse du serveur invalide. Format JSON attendu.")));
+    case core::ProblemKind::Shape:
         return core::AppError(kUnexpected + problem.description);
     case core::ProblemKind::Status:
         break;

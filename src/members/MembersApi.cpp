@@ -50,6 +50,10 @@ void listFideles(const QString& nomEglise, const QString& typeAdmin, QObject* co
             return;
         }
         core::diag(QStringLiteral("Corps de la réponse API Fidèles: "), reply.body);
+        if (std::optional<core::Problem> refused = core::refusedRead(reply)) {
+            done(*refused);
+            return;
+        }
         try {
             done(decodeFidelesBody(body.value()));
         } catch (const core::FormatError& error) {
@@ -97,10 +101,13 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
                     }
                     if (core::accepts(object, core::isJsonTrue(success)))
                         return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
-                    // A refusal in words (its message, else its error) is told in them; one that
-                    // says nothing breaks the forms' contract.
+                    // A refusal in words (its message, else its error) is told in them, and one that
+                    // says nothing is still a refusal; a message of another type with nothing else to
+                    // say breaks the forms' contract.
                     const core::Problem refused = core::refusal(reply, object);
-                    if (!message.isString() && !core::refusalMessage(refused)) {
+                    const bool messageUnreadable = !(message.isUndefined() || message.isNull() ||
+                                                     message.isString() || message.isBool());
+                    if (messageUnreadable && !core::refusalMessage(refused)) {
                         core::Problem problem =
                             core::shapeProblem(reply, QStringLiteral("la réponse n'a pas de message."));
                         problem.answer = object;

@@ -40,8 +40,9 @@ void deleteFidele(const QString& id, QObject* context, Done<QJsonObject> done);
 // enregistrerFidele.php and modifierFidele.php, multipart: the backend's own success message when
 // the answer accepts the save (core::accepts, `success` true as its own flag; none when it gave no
 // text). A `success` that is not a boolean in an answer that does not refuse anyway, or a refusal
-// without a text `message`, is a Shape problem whose description says so; a refusal with its text is
-// Refused, the text being the answer's `message`.
+// whose `message` is of another type than text, null or a boolean and that has no words of its own
+// (core::refusalMessage), is a Shape problem whose description says so; any other refusal is Refused,
+// its words read by core::refusalMessage.
 // A member as both forms send it: the fields as typed, the choices' values (empty when none) and
 // the church.
 struct FideleEntry {

@@ -293,6 +293,8 @@ core::Outcome<QList<Fidele>> readPersons(const QString& nomEglise, const QString
     }
     return guarded(reply, [&]() -> core::Outcome<QList<Fidele>> {
         const QJsonValue value = core::parseJson(reply.body);
+        if (std::optional<core::Problem> refused = core::refusedRead(reply))
+            return *refused;
         if (!value.isArray())
             throw core::DecodeError(core::replyFault::notAList());
         const QList<Fidele> persons = objectsOf<Fidele>(
@@ -317,6 +319,8 @@ core::Outcome<QList<MembreComiteLocal>> readCommittee(const QString& nomEglise, 
         reply,
         [&]() -> core::Outcome<QList<MembreComiteLocal>> {
             const QJsonValue value = core::parseJson(reply.body);
+            if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                return *refused;
             if (!value.isArray())
                 throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
             const QList<MembreComiteLocal> membres = objectsOf<MembreComiteLocal>(
@@ -388,6 +392,8 @@ core::Outcome<QList<SearchResult>> readSearch(Search search, const core::Reply& 
         if (value.isObject() &&
             value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
             return QList<SearchResult>();
+        if (std::optional<core::Problem> refused = core::refusedRead(reply))
+            return *refused;
         if (!value.isArray()) {
             if (search == Search::Fidele)
                 throw core::AppError(QStringLiteral("Réponse API inattendue: ") + reply.text());
@@ -413,6 +419,8 @@ core::Outcome<QList<MembreBureau>> readBureauMembers(Bureau bureau, const core::
         reply,
         [&]() -> core::Outcome<QList<MembreBureau>> {
             const QJsonValue value = core::parseJson(reply.body);
+            if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                return *refused;
             if (!value.isArray())
                 throw core::DecodeError(QStringLiteral("la réponse n'est pas une liste"));
             return objectsOf<MembreBureau>(

@@ -577,6 +577,10 @@ private slots:
         row("attendance sheets", "YULMARO", "YULMARO/lister_fiches_presence.php", true);
         row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", false);
         row("cells", "ULMARO", "lister_cellules.php", true);
+        // A list whose answer is a bare list tells a refusal in its place all the same.
+        row("members", "ULMARO", "listeFideles.php", true);
+        row("local social cases", "ULMARO", "liste_cas_sociaux.php", true);
+        row("youth social cases", "YULMARO", "YULMARO/liste_cas_sociauxYULMARO.php", true);
     }
 
     void refusedListReadShowsItsWords()

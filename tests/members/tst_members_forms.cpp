@@ -671,9 +671,9 @@ private slots:
         QTest::newRow("success missing, exact")
             << 200 << QByteArray(R"({"message":"ok"})") << false
             << "Une erreur inattendue est survenue: la réponse ne dit pas si la modification a réussi.";
-        QTest::newRow("refused without message")
-            << 200 << QByteArray(R"({"success":false})") << false
-            << "Une erreur inattendue est survenue: la réponse n'a pas de message.";
+        // A refusal that says nothing is still a refusal, told in the general words.
+        QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":false})") << false
+                                                 << "Erreur: Une erreur inconnue est survenue.";
         QTest::newRow("dropped connection") << 0 << QByteArray() << true
                                             << "Impossible de se connecter au serveur. Vérifiez votre "
                                                "connexion internet ou l'adresse du serveur.";

@@ -269,6 +269,12 @@ private slots:
         QTest::newRow("empty body") << 200 << QByteArray() << false << 0 << notJson;
         QTest::newRow("blanks only") << 200 << QByteArray(" \r\n") << false << 0 << notJson;
         QTest::newRow("an object") << 200 << QByteArray(R"({"success":"true"})") << false << 0 << notJson;
+        // A refusal in place of the list is told in its words, its error when it has no message.
+        QTest::newRow("a refusal in words")
+            << 200 << QByteArray(R"({"success":false,"error":"Église inconnue"})") << false << 0
+            << QStringLiteral("Exception: Église inconnue");
+        QTest::newRow("a refusal that says nothing")
+            << 200 << QByteArray(R"({"success":false,"message":true})") << false << 0 << notJson;
         QTest::newRow("a web page") << 200 << QByteArray("<html><body>Maintenance</body></html>") << false
                                     << 0 << notJson;
         QTest::newRow("an image") << 200 << QByteArray("\x89PNG\r\n\x1a\n", 8) << false << 0 << notJson;

@@ -17,8 +17,12 @@
 #include "youth/CotisationsApi.h"
 #include "youth/YouthApi.h"
 
+#include "committee/ComiteApi.h"
 #include "core/backend/ReplyReader.h"
+#include "core/ui/Navigator.h"
+#include "shared/board/BoardMemberApi.h"
 #include "support/TestEnv.h"
+#include "youth/BureauApi.h"
 
 #include <QtTest>
 
@@ -48,6 +52,24 @@ auto endedBy(Ended ended)
     return [ended = std::move(ended)](const auto& outcome) {
         ended(outcome ? std::nullopt : std::optional<core::Problem>(outcome.problem()));
     };
+}
+
+// A page in place in a navigator, as the account calls answer only such a page. The navigator
+// goes with `context`.
+QWidget* routedPage(QObject* context)
+{
+    auto* navigator = new core::ui::Navigator;
+    auto* page = new QWidget;
+    navigator->push(page);
+    QObject::connect(context, &QObject::destroyed, [navigator] { delete navigator; });
+    return page;
+}
+
+members::api::FideleEntry aFidele()
+{
+    return {QStringLiteral("Kodjo"), QStringLiteral("Ama"), QStringLiteral("Maçon"),  kChurch,
+            QStringLiteral("0102"),  QStringLiteral("Bè"),  QStringLiteral("Aucune"), QStringLiteral("Oui"),
+            QStringLiteral("M")};
 }
 
 const QList<QPair<QString, EntryPoint>>& entryPoints()
@@ -237,6 +259,331 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("due type delete"),
          {QStringLiteral("YULMARO/supprimer_type_cotisationYULMARO.php"),
           [](QObject* c, Ended e) { youth::cotisations::deleteTypeCotisation(5, c, endedBy(e)); }}},
+        // --- accounts ---
+        {QStringLiteral("account creation"),
+         {QStringLiteral("creation_compte_dovuduz.php"),
+          [](QObject* c, Ended e) {
+              accounts::api::createAccount(
+                  routedPage(c),
+                  {QStringLiteral("admin"), QStringLiteral("admin@example.org"), QStringLiteral("secret")},
+                  endedBy(e));
+          }}},
+        {QStringLiteral("church registration"),
+         {QStringLiteral("finaliser_inscription.php"),
+          [](QObject* c, Ended e) {
+              accounts::api::createChurch(routedPage(c),
+                                          {{QStringLiteral("admin"), QStringLiteral("admin@example.org"),
+                                            QStringLiteral("secret")},
+                                           kChurch,
+                                           12,
+                                           QStringLiteral("0102"),
+                                           QStringLiteral("Lomé")},
+                                          endedBy(e));
+          }}},
+        {QStringLiteral("password reset request"),
+         {QStringLiteral("recuperation_mot_de_passe/request_password_reset.php"),
+          [](QObject* c, Ended e) {
+              accounts::api::requestPasswordReset(routedPage(c), QStringLiteral("admin@example.org"), endedBy(e));
+          }}},
+        {QStringLiteral("password reset"),
+         {QStringLiteral("recuperation_mot_de_passe/reset_password.php"),
+          [](QObject* c, Ended e) {
+              accounts::api::resetPassword(routedPage(c), QStringLiteral("admin@example.org"),
+                                           QStringLiteral("123456"), QStringLiteral("secret"), endedBy(e));
+          }}},
+        {QStringLiteral("church statistics"),
+         {QStringLiteral("tableau_de_bord.php"),
+          [](QObject* c, Ended e) {
+              accounts::api::fetchStatistics(
+                  kChurch, c, [] { return true; },
+                  [e](const accounts::api::Statistics& statistics) { endedBy(e)(statistics.totals); });
+          }}},
+        // --- boards and meetings ---
+        {QStringLiteral("committee list"),
+         {QStringLiteral("liste_des_membre_comite.php"),
+          [](QObject* c, Ended e) {
+              shared::listBoardMembers(committee::api::comiteRoutes(), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("committee member delete"),
+         {QStringLiteral("supprimeComite.php"),
+          [](QObject* c, Ended e) {
+              shared::deleteBoardMember(committee::api::comiteRoutes(), 5, c, endedBy(e));
+          }}},
+        {QStringLiteral("committee member save"),
+         {QStringLiteral("SaisieNouveau_MembreComite.php"),
+          [](QObject* c, Ended e) {
+              shared::saveBoardMember(committee::api::comiteRoutes(), {{QStringLiteral("nom"), QStringLiteral("A")}},
+                                      {}, c, endedBy(e));
+          }}},
+        {QStringLiteral("bureau list"),
+         {QStringLiteral("YULMARO/liste_des_membre_bureau.php"),
+          [](QObject* c, Ended e) { shared::listBoardMembers(youth::api::bureauRoutes(), kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("bureau member delete"),
+         {QStringLiteral("YULMARO/supprimeBureau.php"),
+          [](QObject* c, Ended e) { shared::deleteBoardMember(youth::api::bureauRoutes(), 5, c, endedBy(e)); }}},
+        {QStringLiteral("bureau member save"),
+         {QStringLiteral("YULMARO/EnregistreBureauDovuduz.php"),
+          [](QObject* c, Ended e) {
+              shared::saveBoardMember(youth::api::bureauRoutes(), {{QStringLiteral("nom"), QStringLiteral("A")}}, {},
+                                      c, endedBy(e));
+          }}},
+        {QStringLiteral("meeting list"),
+         {QStringLiteral("listeReunions.php"),
+          [](QObject* c, Ended e) {
+              shared::reunions::fetchReunions({}, kChurch, QStringLiteral("ULMARO"), c, endedBy(e));
+          }}},
+        {QStringLiteral("meeting save"),
+         {QStringLiteral("enregistrer_reunion.php"),
+          [](QObject* c, Ended e) {
+              shared::reunions::saveReunion({},
+                                            {QStringLiteral("2024-03-01"), QStringLiteral("09:00"),
+                                             QStringLiteral("10:00"), QStringLiteral("Budget"), QStringLiteral("12"),
+                                             kChurch},
+                                            std::nullopt, c, endedBy(e));
+          }}},
+        {QStringLiteral("announcement list"),
+         {QStringLiteral("listePublication.php"),
+          [](QObject* c, Ended e) { shared::publications::fetchPublications({}, kChurch, std::nullopt, c, endedBy(e)); }}},
+        {QStringLiteral("announcement delete"),
+         {QStringLiteral("supprimerPublication.php"),
+          [](QObject* c, Ended e) { shared::publications::deletePublication({}, 5, c, endedBy(e)); }}},
+        // --- committee ---
+        {QStringLiteral("worship programme list"),
+         {QStringLiteral("afficheProgrammeCulte.php"),
+          [](QObject* c, Ended e) { committee::programmes::fetchProgrammes(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("worship programme save"),
+         {QStringLiteral("enregistrer.php"),
+          [](QObject* c, Ended e) {
+              committee::programmes::saveProgramme(QStringLiteral("Dimanche"), QStringLiteral("Culte"),
+                                                   QStringLiteral("09:00"), kChurch, c, endedBy(e));
+          }}},
+        {QStringLiteral("worship summary list"),
+         {QStringLiteral("listeResume_desCulteDovuduz.php"),
+          [](QObject* c, Ended e) {
+              committee::resumes::listResumes(kChurch, std::nullopt, std::nullopt, c, endedBy(e));
+          }}},
+        {QStringLiteral("worship summary save"),
+         {QStringLiteral("enregistrer_resume_culte.php"),
+          [](QObject* c, Ended e) {
+              committee::resumes::saveResume({{QStringLiteral("theme"), QStringLiteral("Foi")}}, c, endedBy(e));
+          }}},
+        {QStringLiteral("worship summary edit"),
+         {QStringLiteral("modifierResumeCulte.php"),
+          [](QObject* c, Ended e) {
+              committee::resumes::modifyResume({{QStringLiteral("id"), QStringLiteral("5")}}, c, endedBy(e));
+          }}},
+        // --- finances ---
+        {QStringLiteral("special collection list"),
+         {QStringLiteral("lister_collectes_speciales.php"),
+          [](QObject* c, Ended e) {
+              finances::collectes::listCollectes(kChurch, std::nullopt, std::nullopt, c, endedBy(e));
+          }}},
+        {QStringLiteral("special collection save"),
+         {QStringLiteral("ajouter_collecte_speciale.php"),
+          [](QObject* c, Ended e) {
+              finances::collectes::saveCollecte(kChurch, core::format::Money(), QStringLiteral("2024-03-01"),
+                                                QStringLiteral("Toit"), c, endedBy(e));
+          }}},
+        {QStringLiteral("tithe list"),
+         {QStringLiteral("liste_dimes_offrandes.php"),
+          [](QObject* c, Ended e) {
+              finances::dimes::listDimesOffrandes(kChurch, std::nullopt, std::nullopt, c, endedBy(e));
+          }}},
+        {QStringLiteral("donation save"),
+         {QStringLiteral("enregistrer_don.php"),
+          [](QObject* c, Ended e) {
+              finances::dons::saveDon({QStringLiteral("500"), QStringLiteral("Espèces"), kChurch, QString(),
+                                       QStringLiteral("Anonyme"), QStringLiteral("2024-03-01")},
+                                      c, endedBy(e));
+          }}},
+        // --- members and visitors ---
+        {QStringLiteral("member list"),
+         {QStringLiteral("listeFideles.php"),
+          [](QObject* c, Ended e) { members::api::listFideles(kChurch, QStringLiteral("ULMARO"), c, endedBy(e)); }}},
+        {QStringLiteral("member delete"),
+         {QStringLiteral("supprimeFidele.php"),
+          [](QObject* c, Ended e) { members::deleteFidele(QStringLiteral("5"), c, endedBy(e)); }}},
+        {QStringLiteral("member save"),
+         {QStringLiteral("enregistrerFidele.php"),
+          [](QObject* c, Ended e) { members::api::saveFidele(aFidele(), {}, {}, c, endedBy(e)); }}},
+        {QStringLiteral("member edit"),
+         {QStringLiteral("modifierFidele.php"),
+          [](QObject* c, Ended e) {
+              members::api::modifyFidele(QStringLiteral("5"), aFidele(), {}, c, endedBy(e));
+          }}},
+        {QStringLiteral("visitor list"),
+         {QStringLiteral("liste_visiteurs.php"),
+          [](QObject* c, Ended e) { members::api::listVisiteurs({kChurch, {}, {}, {}}, c, endedBy(e)); }}},
+        {QStringLiteral("visitor save"),
+         {QStringLiteral("enregistrer_visiteur.php"),
+          [](QObject* c, Ended e) {
+              members::api::saveVisiteur({QStringLiteral("Kodjo Ama"), QStringLiteral("Kara"), QStringLiteral("0102"),
+                                          QStringLiteral("Lomé"), QStringLiteral("F"), QStringLiteral("Oui"), kChurch,
+                                          QStringLiteral("2024-03-01")},
+                                         c, endedBy(e));
+          }}},
+        {QStringLiteral("cell save"),
+         {QStringLiteral("enregistrer_cellule.php"),
+          [](QObject* c, Ended e) {
+              members::api::saveCellule({QStringLiteral("Béthanie"), QStringLiteral("Ama"), QStringLiteral("Bè"),
+                                         QStringLiteral("Mardi"), QStringLiteral("18:00"), kChurch},
+                                        c, endedBy(e));
+          }}},
+        // --- national ---
+        {QStringLiteral("national churches"),
+         {QStringLiteral("BN/getEglises.php"),
+          [](QObject* c, Ended e) { national::api::getEglises({}, c, endedBy(e)); }}},
+        {QStringLiteral("national local churches"),
+         {QStringLiteral("BN/getEglises.php"),
+          [](QObject* c, Ended e) { national::api::getEglisesLocales(c, endedBy(e)); }}},
+        {QStringLiteral("national member list"),
+         {QStringLiteral("BN/listeFidelesBN.php"),
+          [](QObject* c, Ended e) {
+              national::api::listeFideles(kChurch, QStringLiteral("BN-ULMARO"), c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("national youth list"),
+         {QStringLiteral("BN_YULMARO/listeJeunesBN.php"),
+          [](QObject* c, Ended e) {
+              national::api::listeJeunes(kChurch, QStringLiteral("BN-YULMARO"), c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("national committee list"),
+         {QStringLiteral("liste_des_membre_comite.php"),
+          [](QObject* c, Ended e) { national::api::comiteLocal(kChurch, c, {}, endedBy(e)); }}},
+        {QStringLiteral("national pastors"),
+         {QStringLiteral("BN/liste_des_pasteurs.php"),
+          [](QObject* c, Ended e) { national::api::listePasteurs(c, {}, endedBy(e)); }}},
+        {QStringLiteral("national member search"),
+         {QStringLiteral("rechercheFidele.php"),
+          [](QObject* c, Ended e) { national::api::rechercheFidele(QStringLiteral("Ama"), c, endedBy(e)); }}},
+        {QStringLiteral("national pastor search"),
+         {QStringLiteral("recherchePasteur.php"),
+          [](QObject* c, Ended e) { national::api::recherchePasteur(QStringLiteral("Ama"), c, endedBy(e)); }}},
+        {QStringLiteral("national bureau list"),
+         {QStringLiteral("BN/liste_membre_bureau_BN.php"),
+          [](QObject* c, Ended e) {
+              national::api::listeMembresBureau(national::api::Bureau::Ulmaro, c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("national youth bureau list"),
+         {QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php"),
+          [](QObject* c, Ended e) {
+              national::api::listeMembresBureau(national::api::Bureau::Yulmaro, c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("national bureau delete"),
+         {QStringLiteral("BN/supprimeMembreBureauBN.php"),
+          [](QObject* c, Ended e) {
+              national::api::supprimerMembreBureau(national::api::Bureau::Ulmaro, 5, c, endedBy(e));
+          }}},
+        {QStringLiteral("national bureau entry"),
+         {QStringLiteral("BN/saisie_membre_comite.php"),
+          [](QObject* c, Ended e) {
+              national::api::saisieMembreBureau(national::api::Bureau::Ulmaro, QStringLiteral("Kodjo Ama"),
+                                                QStringLiteral("Trésorier"), {}, c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("national youth bureau entry"),
+         {QStringLiteral("BN_YULMARO/saisie_membre_bureau.php"),
+          [](QObject* c, Ended e) {
+              national::api::saisieMembreBureau(national::api::Bureau::Yulmaro, QStringLiteral("Kodjo Ama"),
+                                                QStringLiteral("Trésorier"), {}, c, {}, endedBy(e));
+          }}},
+        // --- youth ---
+        {QStringLiteral("youth activity save"),
+         {QStringLiteral("YULMARO/saisie_activite_jeunesse.php"),
+          [](QObject* c, Ended e) { youth::activities::saveActivity(R"({"titre":"Camp"})", c, endedBy(e)); }}},
+        {QStringLiteral("attendance youths"),
+         {QStringLiteral("YULMARO/lister_jeunes_yulmaro.php"),
+          [](QObject* c, Ended e) { youth::activities::listAttendanceYouths(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("attendance save"),
+         {QStringLiteral("YULMARO/enregistrer_presence.php"),
+          [](QObject* c, Ended e) {
+              youth::activities::saveAttendance(QStringLiteral("2024-03-01"), QStringLiteral("Culte"), kChurch,
+                                                {QStringLiteral("Ama")}, c, endedBy(e));
+          }}},
+        {QStringLiteral("attendance sheet delete"),
+         {QStringLiteral("YULMARO/supprimer_fiche_presence.php"),
+          [](QObject* c, Ended e) {
+              youth::activities::deleteAttendanceSheet(QStringLiteral("2024-03-01"), QStringLiteral("Culte"), kChurch,
+                                                       c, endedBy(e));
+          }}},
+        {QStringLiteral("youth programme save"),
+         {QStringLiteral("YULMARO/enregistrer_programme.php"),
+          [](QObject* c, Ended e) { youth::activities::saveProgramme(R"({"titre":"Camp"})", c, endedBy(e)); }}},
+        {QStringLiteral("due list"),
+         {QStringLiteral("YULMARO/lister_cotisations_yulmaro.php"),
+          [](QObject* c, Ended e) { youth::cotisations::getCotisations(2024, kChurch, std::nullopt, c, endedBy(e)); }}},
+        {QStringLiteral("due youths"),
+         {QStringLiteral("YULMARO/lister_jeunes_yulmaro.php"),
+          [](QObject* c, Ended e) { youth::cotisations::getJeunes(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("due type choices"),
+         {QStringLiteral("YULMARO/lister_types_cotisationYULMARO.php"),
+          [](QObject* c, Ended e) { youth::cotisations::getCotisationTypes(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("due add"),
+         {QStringLiteral("YULMARO/ajouter_cotisation_yulmaro.php"),
+          [](QObject* c, Ended e) {
+              youth::cotisations::NewCotisation due;
+              due.annee = 2024;
+              due.datePaiement = QDate(2024, 3, 1);
+              due.church = kChurch;
+              due.idJeune = 5;
+              due.mois = QStringLiteral("Mars");
+              due.typeCotisation = QStringLiteral("Mensuelle");
+              youth::cotisations::addCotisation(due, c, endedBy(e));
+          }}},
+        {QStringLiteral("due check"),
+         {QStringLiteral("YULMARO/verifier_cotisation_existante_yulmaro.php"),
+          [](QObject* c, Ended e) {
+              youth::cotisations::checkCotisationExists(2024, 5, 2, QStringLiteral("Mars"), c, endedBy(e));
+          }}},
+        {QStringLiteral("due type add"),
+         {QStringLiteral("YULMARO/ajouter_type_cotisationYULMARO.php"),
+          [](QObject* c, Ended e) {
+              youth::cotisations::addTypeCotisation(QStringLiteral("Mensuelle"), core::format::Money(), kChurch, 2024,
+                                                    c, endedBy(e));
+          }}},
+        {QStringLiteral("youth save"),
+         {QStringLiteral("YULMARO/Saisie_jeune.php"),
+          [](QObject* c, Ended e) {
+              youth::api::saisieJeune({{QStringLiteral("nom"), QStringLiteral("Ama")}}, {}, c, endedBy(e));
+          }}},
+        {QStringLiteral("youth edit"),
+         {QStringLiteral("YULMARO/Modifier_jeune.php"),
+          [](QObject* c, Ended e) {
+              youth::api::modifierJeune({{QStringLiteral("id_jeune"), QStringLiteral("5")}}, {}, c, endedBy(e));
+          }}},
+        {QStringLiteral("group list"),
+         {QStringLiteral("YULMARO/liste_des_groupes.php"),
+          [](QObject* c, Ended e) { youth::api::listeDesGroupes(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("group choices"),
+         {QStringLiteral("YULMARO/liste_des_groupes.php"),
+          [](QObject* c, Ended e) { youth::api::listeDesGroupesPourAffectation(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("youths by group"),
+         {QStringLiteral("YULMARO/liste_jeunes_par_groupe.php"),
+          [](QObject* c, Ended e) { youth::api::listeJeunesParGroupe(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("all youths"),
+         {QStringLiteral("YULMARO/liste_tous_les_jeunes.php"),
+          [](QObject* c, Ended e) { youth::api::listeTousLesJeunes(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("youth out of group"),
+         {QStringLiteral("YULMARO/supprimer_jeune_du_groupe.php"),
+          [](QObject* c, Ended e) { youth::api::supprimerJeuneDuGroupe(5, 7, c, endedBy(e)); }}},
+        {QStringLiteral("group assignment"),
+         {QStringLiteral("YULMARO/affecter_jeunes_aux_groupes.php"),
+          [](QObject* c, Ended e) {
+              youth::api::affecterJeunes({QStringLiteral("5")}, QStringLiteral("EBENEZER"), kChurch, c, endedBy(e));
+          }}},
+        // --- social cases ---
+        {QStringLiteral("social case list"),
+         {QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
+          [](QObject* c, Ended e) {
+              shared::socialcases::listCases(QStringLiteral("YULMARO/liste_cas_sociauxYULMARO.php"),
+                                             QStringLiteral("id"), kChurch, c, {}, endedBy(e));
+          }}},
+        {QStringLiteral("social case save"),
+         {QStringLiteral("enregistrerCasSocial.php"),
+          [](QObject* c, Ended e) {
+              shared::socialcases::saveCase(QStringLiteral("enregistrerCasSocial.php"),
+                                            {QStringLiteral("Ama"), QDate(2024, 3, 1), core::format::Money(),
+                                             QStringLiteral("Soins"), kChurch},
+                                            c, endedBy(e));
+          }}},
         {QStringLiteral("login"),
          {QStringLiteral("connexion.php"),
           [](QObject* c, Ended e) {

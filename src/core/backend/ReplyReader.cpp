@@ -73,6 +73,21 @@ bool saysRefused(const QJsonObject& answer)
     return successFalse || errorGiven;
 }
 
+std::optional<Problem> refusedRead(const Reply& reply)
+{
+    if (!reply.answered() || *reply.status != 200)
+        return std::nullopt;
+    QJsonValue value;
+    try {
+        value = parseJson(reply.body);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+    if (!value.isObject() || !saysRefused(value.toObject()))
+        return std::nullopt;
+    return refusal(reply, value.toObject());
+}
+
 bool accepts(const QJsonObject& answer, bool endpointSaysDone)
 {
     return endpointSaysDone && !saysRefused(answer);

@@ -36,6 +36,10 @@ Outcome<QJsonObject> readObject(const Reply& reply, StatusCheck check = StatusCh
 // an `error` (anything but null or JSON false). Such an answer is a refusal whatever else it says: a
 // `message` that reads like a success, a status word, an HTTP status the endpoint counts as done.
 bool saysRefused(const QJsonObject& answer);
+// A 200 answer whose body is a JSON object that refuses (saysRefused), as that Refused problem; none
+// for any other reply. A read that expects a list or another shape asks this first, so that a
+// refusal in place of its data reaches the page as one, never as a list of the wrong shape.
+std::optional<Problem> refusedRead(const Reply& reply);
 // Whether an answer accepts the call: nothing in it refuses (saysRefused) and the endpoint's own
 // flag says yes (`success` JSON true, a status word, the HTTP status, a word in its message: whatever
 // that endpoint is read by). The endpoint's flag only adds refusals to the rule, never lifts one.

@@ -97,6 +97,8 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
         endpoints.list, query, context, [done = std::move(done)](const core::Reply& reply) {
             core::Outcome<QList<Publication>> outcome =
                 core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<QList<Publication>> {
+                    if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                        return *refused;
                     if (!json.isArray())
                         return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste."));
                     QList<Publication> publications;

@@ -62,6 +62,8 @@ void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise,
             core::diag(routes.listBodyLine, reply.body);
         }
         done(core::readJson(reply).then([&](const QJsonValue& json) -> core::Outcome<QList<BoardMember>> {
+            if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                return *refused;
             if (!json.isArray())
                 return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste."));
             const QJsonArray list = json.toArray();

@@ -84,6 +84,8 @@ void fetchReunions(const ReunionEndpoints& endpoints, const QString& nomEglise, 
                     return QList<Reunion>();
                 return core::readJson(reply).then(
                     [&](const QJsonValue& json) -> core::Outcome<QList<Reunion>> {
+                        if (std::optional<core::Problem> refused = core::refusedRead(reply))
+                            return *refused;
                         if (!json.isArray())
                             return core::shapeProblem(reply,
                                                       QStringLiteral("la réponse n'est pas une liste."));
@@ -140,12 +142,12 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
 namespace {
 
 // The save's rule: the body alone decides (core::accepts, with `success` JSON true as the script's
-// own flag); `message` must be text or null.
+// own flag); `message` must be text or null, a boolean saying nothing as in any refusal.
 core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
 {
     return core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
         const QJsonValue message = object.value(QStringLiteral("message"));
-        if (!(message.isUndefined() || message.isNull() || message.isString()))
+        if (!(message.isUndefined() || message.isNull() || message.isString() || message.isBool()))
             return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
         if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
             return core::Outcome<ActionReply>(core::refusal(reply, object));

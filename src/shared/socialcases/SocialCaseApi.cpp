@@ -28,6 +28,8 @@ core::Outcome<QList<CasSocial>> readCaseList(const core::Reply& reply, const QSt
     if (!reply.answered())
         core::diag(QStringLiteral("Erreur réseau: ") + reply.errorText);
     return core::readJson(reply).then([&](const QJsonValue& value) -> core::Outcome<QList<CasSocial>> {
+        if (std::optional<core::Problem> refused = core::refusedRead(reply))
+            return *refused;
         if (!value.isArray())
             return core::shapeProblem(reply, QStringLiteral("la réponse n'est pas une liste"));
         return core::readRecordsWith<CasSocial>(

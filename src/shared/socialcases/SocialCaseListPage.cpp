@@ -399,6 +399,14 @@ void SocialCaseListPage::_fetchCasSociaux()
             } else if (!read && read.problem().kind == core::ProblemKind::Status) {
                 self->m_errorMessage = QStringLiteral("Erreur de connexion au serveur: ") +
                                        read.problem().statusText() + QStringLiteral(". Veuillez réessayer.");
+            } else if (!read && read.problem().kind == core::ProblemKind::Refused) {
+                // A refusal in place of the list is told in its own words; one that says nothing
+                // reads as the list it is not.
+                self->m_errorMessage = core::refusalWords(
+                    read.problem(),
+                    QStringLiteral("Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
+                                   "CasSocial: la réponse n'est pas une liste"));
+                core::diag(self->m_errorMessage);
             } else {
                 if (read) {
                     self->m_casSociaux = read.value();
