@@ -69,7 +69,9 @@ private:
     QList<Group> m_groups;
     std::optional<Group> m_selectedGroup;
     QStringList m_selectedIds; // in the order they were chosen
-    bool m_loading = false;
+    // It loads as soon as it is built: it shows its loading view from the first, with no field to take
+    // the focus before its lists have come.
+    bool m_loading = true;
     bool m_mayHaveSaved = false;
     quint64 m_generation = 0;
     std::optional<QString> m_errorMessage;

@@ -545,6 +545,25 @@ private slots:
 
     // Each youth is a tick box that Tab reaches, Space ticks and a screen reader names; a tick
     // chooses the youth, a second one lets it go.
+    // Pushed over the group list, the assignment page opens on its first field, the choice of a group,
+    // once its lists have come: not on the search under it.
+    void assignmentOpensOnTheGroupChoice()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll, reply(200, R"({"success":true,"youth":[{"ID_JEUNE":7,"nom":"Yao","prenom":"Élodie"}]})"));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new QWidget);
+        auto* page = new youth::AffecterJeunesAuxGroupesPage;
+        p.navigator()->push(page);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        QTRY_COMPARE(page->shownRows().size(), 1);
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), p.find<QWidget>(QStringLiteral("groupChoice")));
+    }
+
     void assignmentTicksAYouthByKeyboard()
     {
         TestEnv env;

@@ -206,7 +206,8 @@ public:
 private:
     void look()
     {
-        QWidget* focus = QApplication::focusWidget();
+        // The window's own focus: the same while it is active, and kept while it is not.
+        QWidget* focus = m_area->window()->focusWidget();
         if (focus && focus != m_placed) {
             deleteLater();
             return;
@@ -263,7 +264,7 @@ bool focusFirstField(QWidget* area, bool orButton)
         delete watch;
     const bool placed = focusWithoutField(area, orButton);
     if (placed)
-        new FirstFieldWatch(area, QApplication::focusWidget());
+        new FirstFieldWatch(area, area->window()->focusWidget());
     return placed;
 }
 
