@@ -69,8 +69,12 @@ QString resumeLoadErrorText(const core::Problem& problem)
     case core::ProblemKind::Refused:
         break;
     }
-    return exception(kResumeUnexpected +
-                     exception(QStringLiteral("Erreur lors du décodage des données du serveur.")));
+    const QString undecoded = exception(
+        kResumeUnexpected + exception(QStringLiteral("Erreur lors du décodage des données du serveur.")));
+    // A refusal in place of the list is told in its own words; one that says nothing is no list.
+    if (problem.kind == core::ProblemKind::Refused)
+        return core::refusalWords(problem, undecoded);
+    return undecoded;
 }
 
 const core::FailureTexts kResumeDeleteTexts{

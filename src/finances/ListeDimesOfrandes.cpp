@@ -6,6 +6,7 @@
 #include "finances/FinanceKit.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
@@ -285,6 +286,11 @@ void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>&
                 core::diag(QStringLiteral("Erreur lors du chargement: statut ") + problem.statusText());
                 m_list.setErrorMessage(QStringLiteral("Erreur: ") + problem.statusText() +
                                        QStringLiteral(". Impossible de charger les données."));
+            } else if (problem.kind == core::ProblemKind::Refused) {
+                // A refusal in place of the list is told in its own words.
+                m_list.setErrorMessage(core::refusalWords(
+                    problem, QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.")));
+                core::diag(m_list.errorMessage());
             } else {
                 core::diag(QStringLiteral("Erreur réseau lors du chargement: ") +
                            (problem.errorText.isEmpty() ? problem.description : problem.errorText));

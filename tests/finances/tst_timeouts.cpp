@@ -2,6 +2,7 @@
 #include "app/MyApp.h"
 #include "committee/ListeMembresComite.h"
 #include "committee/ListeProgrammesCultePage.h"
+#include "committee/ListePublicationsDovuduzScreen.h"
 #include "committee/ListeResumeCulte.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
 #include "finances/EnregistrementDimesOffrandesContent.h"
@@ -23,6 +24,7 @@
 #include "youth/ListeJeunesParGroupePage.h"
 #include "youth/ListeMembresBureauYULMARO.h"
 #include "youth/ListeProgrammesPage.h"
+#include "youth/ListePublicationsDovuduzScreenYULMARO.h"
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
 #include "youth/ListeTypeDepenseScreenYULMARO.h"
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
@@ -115,6 +117,10 @@ QWidget* writingPage(const QString& page)
         return new finances::ListeDepensesScreen;
     if (page == QLatin1String("youth expenses"))
         return new youth::ListeDepensesScreenYULMARO;
+    if (page == QLatin1String("local announcements"))
+        return new committee::ListePublicationsDovuduzScreen;
+    if (page == QLatin1String("youth announcements"))
+        return new youth::ListePublicationsDovuduzScreenYULMARO;
     if (page == QLatin1String("cells"))
         return new members::ListeCellulesDovuduzScreen(kBethelChurch);
     return nullptr;
@@ -581,6 +587,15 @@ private slots:
         row("members", "ULMARO", "listeFideles.php", true);
         row("local social cases", "ULMARO", "liste_cas_sociaux.php", true);
         row("youth social cases", "YULMARO", "YULMARO/liste_cas_sociauxYULMARO.php", true);
+        row("local meetings", "ULMARO", "listeReunions.php", true);
+        row("youth meetings", "YULMARO", "YULMARO/listeReunionsYULMARO.php", true);
+        row("tithes", "ULMARO", "liste_dimes_offrandes.php", true);
+        row("committee summaries", "ULMARO", "listeResume_desCulteDovuduz.php", true);
+        row("committee programmes", "ULMARO", "afficheProgrammeCulte.php", true);
+        row("local committee member edit", "ULMARO", "liste_des_membre_comite.php", true);
+        row("youth bureau", "YULMARO", "YULMARO/liste_des_membre_bureau.php", true);
+        row("local announcements", "ULMARO", "listePublication.php", true);
+        row("youth announcements", "YULMARO", "YULMARO/listePublicationYULMARO.php", true);
     }
 
     void refusedListReadShowsItsWords()

@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/AppSettings.h"
 #include "core/session/ChurchName.h"
@@ -181,19 +182,24 @@ void AnnouncementListPage::_refreshPublications()
     render();
     // Images that failed are tried again with the new list.
     core::ui::NetworkImageCache::instance().forgetFailures();
-    publications::fetchPublications(m_setup.endpoints, *m_nomEglise, m_day, this,
-                                    [this, ticket](const core::Outcome<QList<Publication>>& outcome) {
-                                        if (!m_load.finish(ticket))
-                                            return;
-                                        if (outcome) {
-                                            m_loadState = LoadState::Done;
-                                            m_publications = outcome.value();
-                                        } else {
-                                            m_loadState = LoadState::Failed;
-                                            m_publications.clear();
-                                        }
-                                        render();
-                                    });
+    publications::fetchPublications(
+        m_setup.endpoints, *m_nomEglise, m_day, this,
+        [this, ticket](const core::Outcome<QList<Publication>>& outcome) {
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_loadState = LoadState::Done;
+                m_publications = outcome.value();
+            } else {
+                // A refusal is told in its own words in place of the page's text.
+                m_loadState = LoadState::Failed;
+                m_publications.clear();
+                m_loadFailure = outcome.problem().kind == core::ProblemKind::Refused
+                                    ? core::refusalWords(outcome.problem(), publicationsTexts().failure)
+                                    : publicationsTexts().failure;
+            }
+            render();
+        });
 }
 
 void AnnouncementListPage::selectDay(const std::optional<QDate>& day)
@@ -244,7 +250,7 @@ void AnnouncementListPage::render()
         return;
     case LoadState::Failed:
         m_grid->setCards({});
-        m_view->showFailure(publicationsTexts().oops + u'\n' + publicationsTexts().failure);
+        m_view->showFailure(publicationsTexts().oops + u'\n' + m_loadFailure);
         return;
     case LoadState::Done:
         break;

@@ -67,6 +67,7 @@ private:
     std::optional<QDate> m_day;
     QList<Publication> m_publications;
     LoadState m_loadState = LoadState::Done;
+    QString m_loadFailure; // the failure view's text once a load failed
     core::ui::LatestRequest m_load;
 
     QLabel* m_title = nullptr;

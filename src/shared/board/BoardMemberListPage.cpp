@@ -59,6 +59,9 @@ constexpr qreal kBoardCardAspect = 0.6; // width over height
 constexpr int kBoardPlaceholderCards = 6;
 
 // The error's description as the list shows it after kBoardListLoadPrefix.
+const QString kBoardListUndecoded =
+    QStringLiteral("Exception: Erreur lors du décodage des données du serveur.");
+
 const core::FailureTexts kBoardListTexts{
     .transport =
         [](const core::Problem& p) {
@@ -74,11 +77,12 @@ const core::FailureTexts kBoardListTexts{
                        "Exception: Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
                    p.statusText();
         },
-    .otherwise =
-        [](const core::Problem&) {
-            return kBoardListUnexpected +
-                   QStringLiteral("Exception: Erreur lors du décodage des données du serveur.");
+    // A refusal in place of the list is told in its own words; one that says nothing is no list.
+    .refused =
+        [](const core::Problem& p) {
+            return core::refusalWords(p, kBoardListUnexpected + kBoardListUndecoded);
         },
+    .otherwise = [](const core::Problem&) { return kBoardListUnexpected + kBoardListUndecoded; },
 };
 
 QPushButton* boardListButton(const QString& text, const QString& icon, const QColor& background,

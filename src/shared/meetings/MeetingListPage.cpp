@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -340,12 +341,17 @@ void MeetingListPage::_refreshReunions()
                                 }
                                 // A failed load shows as one: the meetings of an earlier load are
                                 // no longer known to be current, and no filter brings them back.
+                                // A refusal is told in its own words in place of the page's text.
                                 m_loadState = LoadState::Failed;
+                                m_loadFailure =
+                                    outcome.problem().kind == core::ProblemKind::Refused
+                                        ? core::refusalWords(outcome.problem(), reunionsTexts().loadFailure)
+                                        : reunionsTexts().loadFailure;
                                 m_all.clear();
                                 m_filtered.clear();
                                 render();
-                                _showCustomSnackBar(reunionsTexts().loadFailed + reunionsTexts().loadFailure,
-                                                    kReunionsRed, QStringLiteral("error"));
+                                _showCustomSnackBar(reunionsTexts().loadFailed + m_loadFailure, kReunionsRed,
+                                                    QStringLiteral("error"));
                             });
 }
 
@@ -385,7 +391,7 @@ void MeetingListPage::render()
     }
     if (m_loadState == LoadState::Failed) {
         m_grid->setCards({});
-        m_view->showFailure(reunionsTexts().failureView + reunionsTexts().loadFailure);
+        m_view->showFailure(reunionsTexts().failureView + m_loadFailure);
         return;
     }
     if (m_filtered.isEmpty()) {

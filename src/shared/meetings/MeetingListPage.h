@@ -75,6 +75,7 @@ private:
     QList<Reunion> m_all;
     QList<Reunion> m_filtered;
     LoadState m_loadState = LoadState::Done;
+    QString m_loadFailure;          // the failure view's text once a load failed
     bool m_clearingFilters = false; // both date fields are being emptied at once
     core::ui::LatestRequest m_load;
 
