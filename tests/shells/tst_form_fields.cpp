@@ -181,27 +181,11 @@ void closePicker(const PageDriver& driver)
     PageDriver::settle();
 }
 
-// What the open picker would pick now: the day or time it shows, else the entry with the focus.
-QString pickerValue(const PageDriver& driver)
-{
-    QWidget* content = driver.dialog() ? driver.dialog()->content() : nullptr;
-    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
-        return date->selectedDate().toString(Qt::ISODate);
-    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
-        return wheel->selectedDate().toString(Qt::ISODate);
-    if (auto* time = qobject_cast<core::ui::TimePicker*>(content))
-        return time->selectedTime().toString(Qt::ISODate);
-    const QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->objectName() + u'|' + focus->accessibleName() + u'|' +
-                       QString::number(quintptr(focus))
-                 : QString();
-}
-
 // Moves the open picker off the value it opened on by the keys alone: an arrow for a day or a time
 // (the first that moves it; a wheel or a range may stop one), Tab for an entry of a list.
 void moveInPicker(const PageDriver& driver, Picker picker)
 {
-    const QString start = pickerValue(driver);
+    const QString start = PageDriver::pickerChoice(driver.window());
     const QList<Qt::Key> keys = picker == Picker::Other
                                     ? QList<Qt::Key>{Qt::Key_Tab}
                                     : QList<Qt::Key>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right};
@@ -209,7 +193,7 @@ void moveInPicker(const PageDriver& driver, Picker picker)
         QVERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), key);
         PageDriver::settle();
-        if (pickerValue(driver) != start)
+        if (PageDriver::pickerChoice(driver.window()) != start)
             return;
     }
     QFAIL(qPrintable(QStringLiteral("no key moves the picker off ") + start));

@@ -5,7 +5,9 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/TimePicker.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLabel>
@@ -170,6 +172,24 @@ core::ui::OverlayDialog* PageDriver::dialog() const
 {
     const auto open = core::ui::OverlayDialog::openDialogs(m_window.get());
     return open.isEmpty() ? nullptr : open.last();
+}
+
+QString PageDriver::pickerChoice(const QWidget* window)
+{
+    const auto open = core::ui::OverlayDialog::openDialogs(window);
+    if (open.isEmpty())
+        return QString();
+    QWidget* content = open.last()->content();
+    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
+        return date->selectedDate().toString(Qt::ISODate);
+    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
+        return wheel->selectedDate().toString(Qt::ISODate);
+    if (auto* time = qobject_cast<core::ui::TimePicker*>(content))
+        return time->selectedTime().toString(Qt::ISODate);
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() + u'|' + focus->accessibleName() + u'|' +
+                       QString::number(quintptr(focus))
+                 : QString();
 }
 
 core::ui::SnackbarHost* PageDriver::snackbars() const

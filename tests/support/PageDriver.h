@@ -85,6 +85,9 @@ public:
 
     // The in-window dialog on top, or null.
     core::ui::OverlayDialog* dialog() const;
+    // What the picker open on top of `window` would pick now: the day or time it shows, else the
+    // entry with the focus (as an identity to compare). Empty when no dialog is open.
+    static QString pickerChoice(const QWidget* window);
 
     core::ui::SnackbarHost* snackbars() const;
     // The snackbar's text on screen (empty when none shows).

@@ -331,19 +331,6 @@ QWidget* openPicker(QWidget* window)
     return dialogs.isEmpty() ? nullptr : dialogs.last()->content();
 }
 
-// What the open picker would pick now: the day or time it shows, else the control with the focus.
-QString pickerChoice(QWidget* window)
-{
-    QWidget* content = openPicker(window);
-    if (auto* date = qobject_cast<core::ui::DatePicker*>(content))
-        return date->selectedDate().toString(Qt::ISODate);
-    if (auto* wheel = qobject_cast<core::ui::WheelDatePicker*>(content))
-        return wheel->selectedDate().toString(Qt::ISODate);
-    if (auto* time = qobject_cast<core::ui::TimePicker*>(content))
-        return time->selectedTime().toString(Qt::ISODate);
-    return QString::number(quintptr(QApplication::focusWidget()));
-}
-
 // Moves the open picker off what it opened on by one key: an arrow for a day or a time (the first
 // that moves it: a range or a wheel's end may stop one), Tab for a year or an entry of a list.
 // Returns the key that brings it back, or none when no key moved it.
@@ -359,12 +346,12 @@ std::optional<Qt::Key> moveOffStart(QWidget* window)
                                                     {Qt::Key_Right, Qt::Key_Left},
                                                     {Qt::Key_Down, Qt::Key_Up}}
                : QList<std::pair<Qt::Key, Qt::Key>>{{Qt::Key_Tab, Qt::Key_Backtab}};
-    const QString start = pickerChoice(window);
+    const QString start = PageDriver::pickerChoice(window);
     for (const auto& [away, back] : moves) {
         press(window, away);
         if (!openPicker(window))
             return std::nullopt;
-        if (pickerChoice(window) != start)
+        if (PageDriver::pickerChoice(window) != start)
             return back;
     }
     return std::nullopt;
