@@ -105,6 +105,14 @@ QString slugOf(const QString& label)
     return slug;
 }
 
+bool noAnimationRunning(QWidget* window)
+{
+    for (auto* animation : window->findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            return false;
+    return true;
+}
+
 // Nothing on the way, nothing moving: no request out, no ring turning, no image loading, no load
 // view on its loading state, no animation running and no snackbar on screen or waiting (they go
 // after a time of their own, so whether one is caught would depend on the machine's speed).
@@ -121,9 +129,8 @@ bool atRest(TestEnv& env, QWidget* window)
     for (auto* view : window->findChildren<core::ui::LoadView*>())
         if (view->isVisible() && view->currentWidget() == view->loadingView())
             return false;
-    for (auto* animation : window->findChildren<QAbstractAnimation*>())
-        if (animation->state() == QAbstractAnimation::Running)
-            return false;
+    if (!noAnimationRunning(window))
+        return false;
     if (auto* snackbars = window->findChild<core::ui::SnackbarHost*>())
         if (snackbars->isShowing() || snackbars->queued() > 0)
             return false;
@@ -468,6 +475,14 @@ bool Catalogue::shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const
     env.server().answerEveryWrite(standin::ScriptedReply::respond(200, kRefusalReply), writesData);
     walkFormByKeyboard(env, window, form, QApplication::focusWidget());
     env.server().answerEveryWrite(std::nullopt);
+    // The save was pressed a moment ago: its press, and the snackbar coming in, still move. The
+    // picture waits for them, or it would depend on the machine's speed.
+    QElapsedTimer clock;
+    clock.start();
+    for (int calm = 0; calm < kCalmLooks && clock.elapsed() < kRestTimeoutMs;) {
+        QTest::qWait(kLookEveryMs);
+        calm = noAnimationRunning(window) ? calm + 1 : 0;
+    }
     core::ui::SnackbarHost* shown = nullptr;
     for (auto* host : window->findChildren<core::ui::SnackbarHost*>())
         if (host->isShowing() && host->isVisible())
