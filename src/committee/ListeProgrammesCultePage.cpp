@@ -357,35 +357,35 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
 
     const QString id = programme.id.value_or(QString());
     QPointer<ListeProgrammesCultePage> self(this);
-    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-        if (!self)
-            return;
-        programmes::deleteProgramme(
-            id, self, [self, close](const core::Outcome<shared::ActionReply>& outcome) {
-                close(outcome.ok());
-                if (outcome) {
+    core::ui::confirmWrite<shared::ActionReply>(
+        this, alert,
+        [self, id](const auto& done) {
+            if (self)
+                programmes::deleteProgramme(id, self, done);
+        },
+        {
+            .succeeded =
+                [self](const shared::ActionReply&) {
                     self->_showSnackBar(QStringLiteral("Programme supprimé avec succès."),
                                         core::theme::kGreen);
                     self->refreshProgrammes();
-                    return;
-                }
-                if (outcome.problem().kind == core::ProblemKind::Refused) {
-                    self->_showSnackBar(QStringLiteral("Erreur du serveur : ") +
-                                            core::refusalWords(outcome.problem(),
-                                                               core::unexplainedRefusalText(),
-                                                               core::MessageForm::AnyValue),
-                                        core::theme::kRedBright);
-                    return;
-                }
-                core::diag(QStringLiteral("Erreur lors de la suppression: ") +
-                           (outcome.problem().status ? outcome.problem().statusText()
-                                                     : outcome.problem().errorText));
-                self->_showSnackBar(programmesDeleteFailureText(outcome.problem()), core::theme::kRedBright);
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(outcome.problem()))
-                    self->refreshProgrammes();
-            });
-    });
+                },
+            .failureText =
+                [](const core::Problem& problem) {
+                    if (problem.kind == core::ProblemKind::Refused)
+                        return QStringLiteral("Erreur du serveur : ") +
+                               core::refusalWords(problem, core::unexplainedRefusalText(),
+                                                  core::MessageForm::AnyValue);
+                    core::diag(QStringLiteral("Erreur lors de la suppression: ") +
+                               (problem.status ? problem.statusText() : problem.errorText));
+                    return programmesDeleteFailureText(problem);
+                },
+            .sayFailure =
+                [self](const QString& text, const core::Problem&) {
+                    self->_showSnackBar(text, core::theme::kRedBright);
+                },
+            .reload = [self] { self->refreshProgrammes(); },
+        });
 }
 
 void ListeProgrammesCultePage::openAddDialog()

@@ -14,6 +14,7 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FieldIcon.h"
@@ -442,28 +443,29 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
         return;
     }
     resumes::deleteResume(
-        *resume.ID_RESUME_CULTE, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-            close(outcome.ok());
-            if (outcome) {
-                core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé supprimé avec succès."),
-                                               kResumeGreen);
-                _fetchData();
-                return;
-            }
-            if (outcome.problem().kind == core::ProblemKind::Refused) {
-                core::ui::showFloatingSnackBar(
-                    this,
-                    QStringLiteral("Erreur lors de la suppression : ") +
-                        core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")),
-                    core::theme::kRedBright);
-                return;
-            }
-            core::ui::showFloatingSnackBar(this, kResumeDeleteTexts.text(outcome.problem()),
-                                           core::theme::kRedBright);
-            // It may have been deleted all the same: the list shows what the server holds.
-            if (core::mayHaveBeenWritten(outcome.problem()))
-                _fetchData();
-        });
+        *resume.ID_RESUME_CULTE, this,
+        core::ui::closeAndReport<shared::ActionReply>(
+            close, {
+                       .succeeded =
+                           [this](const shared::ActionReply&) {
+                               core::ui::showFloatingSnackBar(
+                                   this, QStringLiteral("Résumé supprimé avec succès."), kResumeGreen);
+                               _fetchData();
+                           },
+                       .failureText =
+                           [](const core::Problem& problem) {
+                               if (problem.kind == core::ProblemKind::Refused)
+                                   return QStringLiteral("Erreur lors de la suppression : ") +
+                                          core::refusalWords(problem,
+                                                             QStringLiteral("Réponse API inattendue."));
+                               return kResumeDeleteTexts.text(problem);
+                           },
+                       .sayFailure =
+                           [this](const QString& text, const core::Problem&) {
+                               core::ui::showFloatingSnackBar(this, text, core::theme::kRedBright);
+                           },
+                       .reload = [this] { _fetchData(); },
+                   }));
 }
 
 void ListeResumeCulte::_openAddResumeDialog()

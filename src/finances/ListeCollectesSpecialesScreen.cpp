@@ -10,6 +10,7 @@
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LeadWrapLayout.h"
@@ -437,36 +438,37 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
 {
     core::ui::showSnackbar(
         this, core::ui::plainSnackbar(QStringLiteral("Suppression en cours..."), theme::kBlueGrey, 1000));
-    collectes::deleteCollecte(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome.ok());
-        if (outcome) {
-            core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
-                                             QStringLiteral("Collecte supprimée avec succès !"))));
-            _fetchCollectes();
-            return;
-        }
-        const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
-            core::ui::showSnackbar(this,
-                                   core::ui::failureSnackbar(core::refusalWords(
-                                       problem, QStringLiteral("Échec de la suppression de la collecte."))));
-            return;
-        }
-        // A problem of the reply, or a refusal in words that cannot be read (its description says why).
-        if (problem.kind == core::ProblemKind::Status) {
-            core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(QStringLiteral("Erreur serveur: ") + problem.statusText()));
-            return;
-        }
-        core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::deleteFailureText(
-                      problem, QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                   (problem.kind == core::ProblemKind::Transport ? problem.errorText
-                                                                                 : problem.description))));
-        // It may have been deleted all the same: the list shows what the server holds.
-        if (core::mayHaveBeenWritten(problem))
-            _fetchCollectes();
-    });
+    collectes::deleteCollecte(
+        id, this,
+        core::ui::closeAndReport<shared::ActionReply>(
+            close,
+            {
+                .succeeded =
+                    [this](const shared::ActionReply& reply) {
+                        core::ui::showSnackbar(this,
+                                               core::ui::successSnackbar(reply.message.value_or(
+                                                   QStringLiteral("Collecte supprimée avec succès !"))));
+                        _fetchCollectes();
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
+                            return core::refusalWords(
+                                problem, QStringLiteral("Échec de la suppression de la collecte."));
+                        // A problem of the reply, or a refusal in words that cannot be read (its
+                        // description says why).
+                        if (problem.kind == core::ProblemKind::Status)
+                            return QStringLiteral("Erreur serveur: ") + problem.statusText();
+                        return QStringLiteral("Erreur réseau lors de la suppression: ") +
+                               (problem.kind == core::ProblemKind::Transport ? problem.errorText
+                                                                             : problem.description);
+                    },
+                .sayFailure =
+                    [this](const QString& text, const core::Problem&) {
+                        core::ui::showSnackbar(this, core::ui::failureSnackbar(text));
+                    },
+                .reload = [this] { _fetchCollectes(); },
+            }));
 }
 
 void ListeCollectesSpecialesScreen::_ajouter()

@@ -9,6 +9,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
@@ -349,40 +350,38 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
 
 void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    dimes::deleteDimeOffrande(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome.ok());
-        if (outcome) {
-            core::ui::showSnackbar(this,
-                                   core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
-            _chargerListeDimesOffrandes(m_du, m_au);
-            return;
-        }
-        const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
-            core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(
-                          QStringLiteral("Erreur lors de la suppression: ") +
-                          core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"))));
-            return;
-        }
-        if (problem.kind == core::ProblemKind::Status) {
-            core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur: ") +
-                                                problem.statusText()));
-            return;
-        }
-        // A refusal in words that cannot be read is logged without its cause.
-        const QString cause = problem.kind == core::ProblemKind::Refused ? QString()
-                              : problem.errorText.isEmpty()              ? problem.description
-                                                                         : problem.errorText;
-        core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
-        core::ui::showSnackbar(
-            this, core::ui::failureSnackbar(core::deleteFailureText(
-                      problem, QStringLiteral("Une erreur s'est produite lors de la suppression"))));
-        // It may have been deleted all the same: the list shows what the server holds.
-        if (core::mayHaveBeenWritten(problem))
-            _chargerListeDimesOffrandes(m_du, m_au);
-    });
+    dimes::deleteDimeOffrande(
+        id, this,
+        core::ui::closeAndReport<shared::ActionReply>(
+            close,
+            {
+                .succeeded =
+                    [this](const shared::ActionReply&) {
+                        core::ui::showSnackbar(
+                            this, core::ui::successSnackbar(QStringLiteral("Donnée supprimée avec succès")));
+                        _chargerListeDimesOffrandes(m_du, m_au);
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
+                            return QStringLiteral("Erreur lors de la suppression: ") +
+                                   core::refusalWords(problem,
+                                                      QStringLiteral("Une erreur inconnue s'est produite"));
+                        if (problem.kind == core::ProblemKind::Status)
+                            return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
+                        // A refusal in words that cannot be read is logged without its cause.
+                        const QString cause = problem.kind == core::ProblemKind::Refused ? QString()
+                                              : problem.errorText.isEmpty()              ? problem.description
+                                                                                         : problem.errorText;
+                        core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
+                        return QStringLiteral("Une erreur s'est produite lors de la suppression");
+                    },
+                .sayFailure =
+                    [this](const QString& text, const core::Problem&) {
+                        core::ui::showSnackbar(this, core::ui::failureSnackbar(text));
+                    },
+                .reload = [this] { _chargerListeDimesOffrandes(m_du, m_au); },
+            }));
 }
 
 void ListeDimesOfrandes::_ouvrirSaisie()

@@ -8,6 +8,7 @@
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LeadWrapLayout.h"
@@ -417,29 +418,29 @@ void ListeDonsScreen::_supprimerDon(int row)
 
 void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirmation& close)
 {
-    dons::deleteDon(id, this, [this, close](const core::Outcome<shared::ActionReply>& outcome) {
-        close(outcome.ok());
-        if (outcome) {
-            _showSnackBar(outcome.value().message.value_or(QStringLiteral("Don supprimé avec succès.")));
-            _appliquerFiltre();
-            return;
-        }
-        if (outcome.problem().kind == core::ProblemKind::Refused && outcome.problem().description.isEmpty()) {
-            _showSnackBar(
-                core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression du don.")));
-            return;
-        }
-        if (outcome.problem().kind == core::ProblemKind::Status) {
-            _showSnackBar(QStringLiteral("Erreur serveur lors de la suppression: ") +
-                          outcome.problem().statusText());
-            return;
-        }
-        _showSnackBar(core::deleteFailureText(
-            outcome.problem(), QStringLiteral("Erreur réseau ou inattendue lors de la suppression.")));
-        // It may have been deleted all the same: the list shows what the server holds.
-        if (core::mayHaveBeenWritten(outcome.problem()))
-            _appliquerFiltre();
-    });
+    dons::deleteDon(
+        id, this,
+        core::ui::closeAndReport<shared::ActionReply>(
+            close,
+            {
+                .succeeded =
+                    [this](const shared::ActionReply& reply) {
+                        _showSnackBar(reply.message.value_or(QStringLiteral("Don supprimé avec succès.")));
+                        _appliquerFiltre();
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
+                            return core::refusalWords(problem,
+                                                      QStringLiteral("Échec de la suppression du don."));
+                        if (problem.kind == core::ProblemKind::Status)
+                            return QStringLiteral("Erreur serveur lors de la suppression: ") +
+                                   problem.statusText();
+                        return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+                    },
+                .sayFailure = [this](const QString& text, const core::Problem&) { _showSnackBar(text); },
+                .reload = [this] { _appliquerFiltre(); },
+            }));
 }
 
 void ListeDonsScreen::_navigateToAddDonScreen()

@@ -74,11 +74,8 @@ protected:
     // Ends the dialog that holds the form; nothing arrives for the form after this.
     void closeRoute(const std::optional<QVariant>& result = std::nullopt);
     bool isClosed() const { return m_closed; }
-    // A save failed; one that timed out may have been stored all the same.
-    void noteSaveFailure(const core::Problem& problem)
-    {
-        m_mayHaveSaved = m_mayHaveSaved || problem.timedOut;
-    }
+    // A save failed that may have been stored all the same: the list is read again once the form goes.
+    void noteMayHaveSaved() { m_mayHaveSaved = true; }
     // A save succeeded: its caller reads the list again itself.
     void noteSaved() { m_mayHaveSaved = false; }
 

@@ -396,26 +396,32 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
             if (!self)
                 return;
             ApiCellule::deleteCellule(
-                id, self->m_egliseLocale, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
-                    close(outcome.ok());
-                    if (outcome) {
-                        self->_filterCellules();
-                        self->_showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
-                                                  QStringLiteral("Cellule supprimée avec succès!"));
-                        core::diag(QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
-                        return;
-                    }
-                    const core::Problem& problem = outcome.problem();
-                    const QString failure = ApiCellule::deleteFailureText(problem);
-                    core::diag(QStringLiteral("Échec de la suppression de la cellule: ") + failure);
-                    self->_showCustomSnackBar(
-                        core::theme::kRedBright, QStringLiteral("error_outline"),
-                        core::deleteFailureText(
-                            problem, QStringLiteral("Échec de la suppression de la cellule: ") + failure));
-                    // A deletion that timed out may have been done all the same: the list shows which.
-                    if (problem.timedOut)
-                        self->_filterCellules();
-                });
+                id, self->m_egliseLocale, self,
+                core::ui::closeAndReport<core::Accepted>(
+                    close,
+                    {
+                        .succeeded =
+                            [self](const core::Accepted&) {
+                                self->_filterCellules();
+                                self->_showCustomSnackBar(kGreen, QStringLiteral("check_circle_outline"),
+                                                          QStringLiteral("Cellule supprimée avec succès!"));
+                                core::diag(
+                                    QStringLiteral("Le serveur a confirmé la suppression de la cellule."));
+                            },
+                        .failureText =
+                            [](const core::Problem& problem) {
+                                const QString failure = ApiCellule::deleteFailureText(problem);
+                                core::diag(QStringLiteral("Échec de la suppression de la cellule: ") +
+                                           failure);
+                                return QStringLiteral("Échec de la suppression de la cellule: ") + failure;
+                            },
+                        .sayFailure =
+                            [self](const QString& text, const core::Problem&) {
+                                self->_showCustomSnackBar(core::theme::kRedBright,
+                                                          QStringLiteral("error_outline"), text);
+                            },
+                        .reload = [self] { self->_filterCellules(); },
+                    }));
         },
         [] { core::diag(QStringLiteral("Suppression de la cellule annulée.")); });
 }

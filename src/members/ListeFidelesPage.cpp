@@ -709,20 +709,22 @@ void ListeFidelesPage::_handleDeleteFidele(const FideleData& fidele)
                                 core::theme::kRedBright);
             return;
         }
-        deleteFidele(*id, self, [self, close](const core::Outcome<core::Accepted>& outcome) {
-            close(outcome.ok());
-            if (!self)
-                return;
-            if (!outcome) {
-                self->_showSnackBar(deleteFideleFailureText(outcome.problem()), core::theme::kRedBright);
-                // A deletion that timed out may have been done all the same: the list shows which.
-                if (outcome.problem().timedOut)
-                    self->_loadNomEgliseAndFideles();
-                return;
-            }
-            self->_showSnackBar(QStringLiteral("Fidèle supprimé avec succès!"), kBlue);
-            self->_loadNomEgliseAndFideles();
-        });
+        deleteFidele(*id, self,
+                     core::ui::closeAndReport<core::Accepted>(
+                         close, {
+                                    .succeeded =
+                                        [self](const core::Accepted&) {
+                                            self->_showSnackBar(
+                                                QStringLiteral("Fidèle supprimé avec succès!"), kBlue);
+                                            self->_loadNomEgliseAndFideles();
+                                        },
+                                    .failureText = deleteFideleFailureText,
+                                    .sayFailure =
+                                        [self](const QString& text, const core::Problem&) {
+                                            self->_showSnackBar(text, core::theme::kRedBright);
+                                        },
+                                    .reload = [self] { self->_loadNomEgliseAndFideles(); },
+                                }));
     });
 }
 

@@ -532,19 +532,24 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
 
 void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)
 {
-    api::deleteVisiteur(id, this, [this, close](const core::Outcome<core::Accepted>& outcome) {
-        close(bool(outcome));
-        if (outcome) {
-            core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur supprimé avec succès !"),
-                                           core::theme::kGreenDark);
-            _fetchWithCurrentFilters();
-            return;
-        }
-        core::ui::showFloatingSnackBar(this, kDeleteTexts.text(outcome.problem()), core::theme::kRed);
-        // A deletion that timed out may have been done all the same: the list shows which.
-        if (outcome.problem().timedOut)
-            _fetchWithCurrentFilters();
-    });
+    api::deleteVisiteur(
+        id, this,
+        core::ui::closeAndReport<core::Accepted>(
+            close, {
+                       .succeeded =
+                           [this](const core::Accepted&) {
+                               core::ui::showFloatingSnackBar(
+                                   this, QStringLiteral("Visiteur supprimé avec succès !"),
+                                   core::theme::kGreenDark);
+                               _fetchWithCurrentFilters();
+                           },
+                       .failureText = [](const core::Problem& problem) { return kDeleteTexts.text(problem); },
+                       .sayFailure =
+                           [this](const QString& text, const core::Problem&) {
+                               core::ui::showFloatingSnackBar(this, text, core::theme::kRed);
+                           },
+                       .reload = [this] { _fetchWithCurrentFilters(); },
+                   }));
 }
 
 void ListeVisiteursDovuduzScreen::_addVisiteur()

@@ -8,6 +8,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/SnackbarHost.h"
@@ -149,8 +150,14 @@ void ModificationDesFidelesPage::_modifierFidele()
         static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
             return QStringLiteral("Erreur: ") + core::refusalWords(p, core::unexplainedRefusalText());
         });
-        noteSaveFailure(outcome.problem());
-        showSnackBar(texts.text(outcome.problem()), false);
+        core::ui::reportWrite<std::optional<QString>>(
+            outcome, {
+                         .kind = core::ui::WriteKind::Save,
+                         .failureText = [](const core::Problem& p) { return texts.text(p); },
+                         .sayFailure = [this](const QString& text,
+                                              const core::Problem&) { showSnackBar(text, false); },
+                         .reload = [this] { noteMayHaveSaved(); },
+                     });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "members/SaisieDesCellulesPage.h"
 
 #include "core/format/PlainText.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
 
@@ -275,59 +276,67 @@ void SaisieDesCellulesPage::_submitForm()
         .horaire = m_horaire->text().trimmed(),
         .egliseLocale = m_egliseLocale,
     };
-    api::saveCellule(entry, this, [this](const core::Outcome<std::optional<QString>>& outcome) {
-        const auto connectionFailure = [this](const QString& why) {
-            core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
-            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"), kConnectionFailure);
-        };
-        if (outcome) {
-            _showCustomSnackBar(core::theme::kGreen, QStringLiteral("check_circle_outline"),
-                                outcome.value().value_or(QStringLiteral("Cellule enregistrée avec succès.")));
-            for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
-                field->setErrorText(QString());
-                field->setText(QString());
-            }
-            m_mayHaveSaved = false; // the list is read again now
-            if (m_onAdded)
-                m_onAdded();
-            setBusy(false);
-            close();
-            return;
-        }
-        const core::Problem& problem = outcome.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Transport:
-            if (problem.timedOut) {
-                m_mayHaveSaved = true;
-                _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("wifi_off"),
-                                    core::timedOutWriteText());
-                break;
-            }
-            connectionFailure(problem.errorText);
-            break;
-        case core::ProblemKind::NotJson:
-        case core::ProblemKind::Shape:
-            core::diag(core::format::joined({QStringLiteral("Erreur lors du décodage JSON de la réponse: "),
-                                             problem.description, QStringLiteral(". Réponse brute: "),
-                                             problem.body}));
-            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"),
-                                QStringLiteral("Réponse inattendue du serveur. Code: ") +
-                                    problem.statusText() + QStringLiteral(". Contenu: ") +
-                                    problem.body.left(100) + QStringLiteral("..."));
-            break;
-        case core::ProblemKind::Status:
-        case core::ProblemKind::Refused: {
-            const core::Outcome<QString> words = core::textRefusalWords(
-                problem, QStringLiteral("Erreur lors de l'enregistrement de la cellule."));
-            if (!words) {
-                connectionFailure(words.problem().description);
-                break;
-            }
-            _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"), words.value());
-            break;
-        }
-        }
-        setBusy(false);
+    const core::ui::WriteSteps<std::optional<QString>> steps{
+        .kind = core::ui::WriteKind::Save,
+        .succeeded =
+            [this](const std::optional<QString>& message) {
+                _showCustomSnackBar(core::theme::kGreen, QStringLiteral("check_circle_outline"),
+                                    message.value_or(QStringLiteral("Cellule enregistrée avec succès.")));
+                for (auto* field : {m_nomCellule, m_responsable, m_quartier, m_jour, m_horaire}) {
+                    field->setErrorText(QString());
+                    field->setText(QString());
+                }
+                m_mayHaveSaved = false; // the list is read again now
+                if (m_onAdded)
+                    m_onAdded();
+                setBusy(false);
+                close();
+            },
+        .failureText =
+            [](const core::Problem& problem) {
+                const auto connectionFailure = [&](const QString& why) {
+                    // The client's own words replace the page's after a time-out, unlogged.
+                    if (!core::mayHaveBeenWritten(problem))
+                        core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
+                    return kConnectionFailure;
+                };
+                switch (problem.kind) {
+                case core::ProblemKind::Transport:
+                    return connectionFailure(problem.errorText);
+                case core::ProblemKind::NotJson:
+                case core::ProblemKind::Shape:
+                    core::diag(core::format::joined(
+                        {QStringLiteral("Erreur lors du décodage JSON de la réponse: "), problem.description,
+                         QStringLiteral(". Réponse brute: "), problem.body}));
+                    return QStringLiteral("Réponse inattendue du serveur. Code: ") + problem.statusText() +
+                           QStringLiteral(". Contenu: ") + problem.body.left(100) + QStringLiteral("...");
+                case core::ProblemKind::Status:
+                case core::ProblemKind::Refused:
+                    break;
+                }
+                const core::Outcome<QString> words = core::textRefusalWords(
+                    problem, QStringLiteral("Erreur lors de l'enregistrement de la cellule."));
+                return words ? words.value() : connectionFailure(words.problem().description);
+            },
+        .sayFailure =
+            [this](const QString& text, const core::Problem& problem) {
+                // A fault of the line, or words of a refusal that cannot be read, show as the line's.
+                const bool answered = problem.kind != core::ProblemKind::Transport;
+                const bool readable = problem.kind == core::ProblemKind::NotJson ||
+                                      problem.kind == core::ProblemKind::Shape ||
+                                      core::textRefusalWords(problem, QString()).ok();
+                _showCustomSnackBar(core::theme::kRedBright,
+                                    answered && readable ? QStringLiteral("error_outline")
+                                                         : QStringLiteral("wifi_off"),
+                                    text);
+                setBusy(false);
+            },
+        // The list is read again when the page closes.
+        .reload = [this] { m_mayHaveSaved = true; },
+        .wordsRefusedRedirect = false,
+    };
+    api::saveCellule(entry, this, [steps](const core::Outcome<std::optional<QString>>& outcome) {
+        core::ui::reportWrite(outcome, steps);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/session/AppSettings.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
@@ -173,8 +174,15 @@ void SaisieFidelePage::_enregistrerFidele()
             };
             static const core::FailureTexts messages = saveFailureTexts(
                 [](const core::Problem& p) { return core::refusalWords(p, core::unexplainedRefusalText()); });
-            noteSaveFailure(outcome.problem());
-            showResult(titles.text(outcome.problem()), messages.text(outcome.problem()), false);
+            core::ui::reportWrite<std::optional<QString>>(
+                outcome,
+                {
+                    .kind = core::ui::WriteKind::Save,
+                    .failureText = [](const core::Problem& p) { return messages.text(p); },
+                    .sayFailure = [this](const QString& text,
+                                         const core::Problem& p) { showResult(titles.text(p), text, false); },
+                    .reload = [this] { noteMayHaveSaved(); },
+                });
         });
 }
 

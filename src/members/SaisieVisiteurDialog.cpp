@@ -11,6 +11,7 @@
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -323,41 +324,50 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         .egliseLocale = *church,
         .dateVisite = m_dateVisiteController->text(),
     };
-    api::saveVisiteur(entry, this, [this](const core::Outcome<core::Accepted>& outcome) {
+    const core::ui::WriteSteps<core::Accepted> steps{
+        .kind = core::ui::WriteKind::Save,
+        .succeeded =
+            [this](const core::Accepted&) {
+                m_mayHaveSaved = false; // the list is read again now
+                core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur enregistré avec succès !"),
+                                               core::theme::kGreen);
+                if (m_onAdded)
+                    m_onAdded();
+                close();
+            },
+        .failureText =
+            [](const core::Problem& problem) {
+                static const QString connection = QStringLiteral("Erreur de connexion: ");
+                static const core::FailureTexts texts{
+                    .transport = [](const core::Problem& p) { return connection + p.errorText; },
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
+                        },
+                    .notJson = [](const core::Problem& p) { return connection + p.description; },
+                    .shape = [](const core::Problem& p) { return connection + p.description; },
+                    .refused =
+                        [](const core::Problem& p) {
+                            const core::Outcome<QString> words = core::textRefusalWords(
+                                p, QStringLiteral("Une erreur inconnue est survenue."));
+                            if (!words)
+                                return connection + words.problem().description;
+                            return QStringLiteral("Erreur lors de l'enregistrement: ") + words.value();
+                        },
+                };
+                return texts.text(problem);
+            },
+        .sayFailure = [this](const QString& text,
+                             const core::Problem&) { core::ui::showFloatingSnackBar(this, text, kSnackRed); },
+        // The list is read again when the dialog closes.
+        .reload = [this] { m_mayHaveSaved = true; },
+    };
+    api::saveVisiteur(entry, this, [this, steps](const core::Outcome<core::Accepted>& outcome) {
         // Closed meanwhile: the outcome is dropped, as the user left.
         if (isClosed())
             return;
         setSaving(false);
-        if (outcome) {
-            m_mayHaveSaved = false; // the list is read again now
-            core::ui::showFloatingSnackBar(this, QStringLiteral("Visiteur enregistré avec succès !"),
-                                           core::theme::kGreen);
-            if (m_onAdded)
-                m_onAdded();
-            close();
-            return;
-        }
-        static const QString connection = QStringLiteral("Erreur de connexion: ");
-        static const core::FailureTexts texts{
-            .transport = [](const core::Problem& p) { return connection + p.errorText; },
-            .status =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText();
-                },
-            .notJson = [](const core::Problem& p) { return connection + p.description; },
-            .shape = [](const core::Problem& p) { return connection + p.description; },
-            .refused =
-                [](const core::Problem& p) {
-                    const core::Outcome<QString> words =
-                        core::textRefusalWords(p, QStringLiteral("Une erreur inconnue est survenue."));
-                    if (!words)
-                        return connection + words.problem().description;
-                    return QStringLiteral("Erreur lors de l'enregistrement: ") + words.value();
-                },
-            .write = true,
-        };
-        m_mayHaveSaved = m_mayHaveSaved || outcome.problem().timedOut;
-        core::ui::showFloatingSnackBar(this, texts.text(outcome.problem()), kSnackRed);
+        core::ui::reportWrite(outcome, steps);
     });
 }
 

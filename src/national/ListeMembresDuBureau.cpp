@@ -239,40 +239,40 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
               QColor(0xFF323232));
         return;
     }
-    api::supprimerMembreBureau(m_bureau, *id, this, [this, end](const core::Outcome<QString>& deleted) {
-        if (!deleted) {
-            const core::Problem& problem = deleted.problem();
-            end(false);
-            switch (problem.kind) {
-            case core::ProblemKind::Transport:
-                snack(core::deleteFailureText(
-                          problem, QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.")),
-                      theme::kRedBright);
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(problem))
-                    _fetchData();
-                break;
-            case core::ProblemKind::Status:
-                snack(QStringLiteral("Erreur de communication avec le serveur."), theme::kRedBright);
-                break;
-            case core::ProblemKind::NotJson:
-            case core::ProblemKind::Shape:
-                snack(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
-                      theme::kRedBright);
-                break;
-            case core::ProblemKind::Refused:
-                snack(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                          core::refusalMessage(problem, core::MessageForm::AnyValue)
-                              .value_or(QStringLiteral("null")),
-                      theme::kRedAccent);
-                break;
-            }
-            return;
-        }
-        end(true);
-        // The reload comes first; the confirmation follows once the list shows it.
-        _fetchData([this] { snack(QStringLiteral("Membre supprimé avec succès."), kGreen); });
-    });
+    api::supprimerMembreBureau(
+        m_bureau, *id, this,
+        core::ui::closeAndReport<QString>(
+            end,
+            {
+                .succeeded =
+                    [this](const QString&) {
+                        // The reload comes first; the confirmation follows once the list shows it.
+                        _fetchData([this] { snack(QStringLiteral("Membre supprimé avec succès."), kGreen); });
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        switch (problem.kind) {
+                        case core::ProblemKind::Transport:
+                            return QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+                        case core::ProblemKind::Status:
+                            return QStringLiteral("Erreur de communication avec le serveur.");
+                        case core::ProblemKind::NotJson:
+                        case core::ProblemKind::Shape:
+                            return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+                        case core::ProblemKind::Refused:
+                            break;
+                        }
+                        return QStringLiteral("Erreur lors de la suppression du membre: ") +
+                               core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                   .value_or(QStringLiteral("null"));
+                    },
+                .sayFailure =
+                    [this](const QString& text, const core::Problem& problem) {
+                        snack(text, problem.kind == core::ProblemKind::Refused ? theme::kRedAccent
+                                                                               : theme::kRedBright);
+                    },
+                .reload = [this] { _fetchData(); },
+            }));
 }
 
 } // namespace national

@@ -10,6 +10,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/Navigator.h"
@@ -415,40 +416,43 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
     m_loading = true;
     m_errorMessage.reset();
     refresh();
-    api::affecterJeunes(
-        m_selectedIds, m_selectedGroup->nom, *m_egliseLocale, this,
-        [this](const core::Outcome<api::Saved>& saved) {
-            m_loading = false;
-            if (saved) {
+    const core::ui::WriteSteps<api::Saved> steps{
+        .kind = core::ui::WriteKind::Save,
+        .succeeded =
+            [this](const api::Saved& saved) {
                 // Shown before the page closes; it stays over the page below.
-                core::ui::showIconSnackBar(
-                    this, theme::kGreen, QStringLiteral("check_circle"),
-                    saved.value().value_or(QStringLiteral("Jeunes affectés avec succès.")));
+                core::ui::showIconSnackBar(this, theme::kGreen, QStringLiteral("check_circle"),
+                                           saved.value_or(QStringLiteral("Jeunes affectés avec succès.")));
                 if (auto* navigator = core::ui::Navigator::of(this))
                     navigator->pop(true);
-                return;
-            }
-            const core::Problem& problem = saved.problem();
-            switch (problem.kind) {
-            case core::ProblemKind::Refused:
-                core::ui::showIconSnackBar(
-                    this, kAffecterRed, QStringLiteral("error"),
-                    groupRefusalText(problem, QStringLiteral("Erreur lors de l'affectation.")));
-                break;
-            case core::ProblemKind::Status:
-                core::ui::showIconSnackBar(this, kAffecterRed, QStringLiteral("cloud_off"),
-                                           api::statusLine(QStringLiteral("Erreur serveur: "), problem));
-                break;
-            default:
-                core::ui::showIconSnackBar(
-                    this, kAffecterRed, QStringLiteral("wifi_off"),
-                    core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                        core::problemCause(problem)));
-                m_mayHaveSaved = m_mayHaveSaved || core::mayHaveBeenWritten(problem);
-                break;
-            }
-            refresh();
-        });
+            },
+        .failureText =
+            [](const core::Problem& problem) {
+                switch (problem.kind) {
+                case core::ProblemKind::Refused:
+                    return groupRefusalText(problem, QStringLiteral("Erreur lors de l'affectation."));
+                case core::ProblemKind::Status:
+                    return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
+                default:
+                    return QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);
+                }
+            },
+        .sayFailure =
+            [this](const QString& text, const core::Problem& problem) {
+                const QString icon = problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
+                                     : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
+                                                                                 : QStringLiteral("wifi_off");
+                core::ui::showIconSnackBar(this, kAffecterRed, icon, text);
+                refresh();
+            },
+        // The list below is read again when the page goes.
+        .reload = [this] { m_mayHaveSaved = true; },
+    };
+    api::affecterJeunes(m_selectedIds, m_selectedGroup->nom, *m_egliseLocale, this,
+                        [this, steps](const core::Outcome<api::Saved>& saved) {
+                            m_loading = false;
+                            core::ui::reportWrite(saved, steps);
+                        });
 }
 
 } // namespace youth

@@ -195,48 +195,58 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
             self->m_deleting = true;
             self->m_errorMessage.reset();
             self->refresh();
-            api::supprimeGroupe(
-                id, self->m_church.name().value_or(QString()), self,
-                [self, close](const core::Outcome<api::Saved>& saved) {
-                    close(saved.ok());
-                    self->m_deleting = false;
-                    if (saved) {
-                        core::ui::showIconSnackBar(
-                            self, kGroupGreen, QStringLiteral("check_circle_outline"),
-                            QStringLiteral("Succès: ") +
-                                saved.value().value_or(QStringLiteral("Groupe supprimé avec succès.")));
-                        // The page shows the reload's result, never an empty list meanwhile.
-                        self->fetchGroups();
-                        return;
-                    }
-                    const core::Problem& problem = saved.problem();
-                    switch (problem.kind) {
-                    case core::ProblemKind::Refused:
-                        core::ui::showIconSnackBar(
-                            self, kGroupRed, QStringLiteral("error_outline"),
-                            QStringLiteral("Erreur: ") +
-                                groupRefusalText(problem,
-                                                 QStringLiteral("Erreur inconnue lors de la suppression.")));
-                        break;
-                    case core::ProblemKind::Status:
-                        core::ui::showIconSnackBar(self, kGroupDarkRed, QStringLiteral("cloud_off"),
-                                                   QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                                                       QStringLiteral(". Corps: ") + problem.body);
-                        break;
-                    default:
-                        core::ui::showIconSnackBar(
-                            self, kGroupOrange, QStringLiteral("wifi_off"),
-                            core::deleteFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                                 core::problemCause(problem)));
-                        break;
-                    }
-                    // It may have been deleted all the same: the list shows what the server holds.
-                    if (core::mayHaveBeenWritten(problem)) {
-                        self->fetchGroups();
-                        return;
-                    }
-                    self->refresh();
-                });
+            const auto done = core::ui::closeAndReport<api::Saved>(
+                close, {
+                           .succeeded =
+                               [self](const api::Saved& saved) {
+                                   core::ui::showIconSnackBar(
+                                       self, kGroupGreen, QStringLiteral("check_circle_outline"),
+                                       QStringLiteral("Succès: ") +
+                                           saved.value_or(QStringLiteral("Groupe supprimé avec succès.")));
+                                   // The page shows the reload's result, never an empty list meanwhile.
+                                   self->fetchGroups();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   switch (problem.kind) {
+                                   case core::ProblemKind::Refused:
+                                       return QStringLiteral("Erreur: ") +
+                                              groupRefusalText(
+                                                  problem,
+                                                  QStringLiteral("Erreur inconnue lors de la suppression."));
+                                   case core::ProblemKind::Status:
+                                       return QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                                              QStringLiteral(". Corps: ") + problem.body;
+                                   default:
+                                       return QStringLiteral("Erreur de connexion: ") +
+                                              core::problemCause(problem);
+                                   }
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem& problem) {
+                                   switch (problem.kind) {
+                                   case core::ProblemKind::Refused:
+                                       core::ui::showIconSnackBar(self, kGroupRed,
+                                                                  QStringLiteral("error_outline"), text);
+                                       break;
+                                   case core::ProblemKind::Status:
+                                       core::ui::showIconSnackBar(self, kGroupDarkRed,
+                                                                  QStringLiteral("cloud_off"), text);
+                                       break;
+                                   default:
+                                       core::ui::showIconSnackBar(self, kGroupOrange,
+                                                                  QStringLiteral("wifi_off"), text);
+                                       break;
+                                   }
+                               },
+                           .reload = [self] { self->fetchGroups(); },
+                           .unchanged = [self] { self->refresh(); },
+                       });
+            api::supprimeGroupe(id, self->m_church.name().value_or(QString()), self,
+                                [self, done](const core::Outcome<api::Saved>& saved) {
+                                    self->m_deleting = false;
+                                    done(saved);
+                                });
         },
         [] { core::diag(QStringLiteral("Suppression du groupe annulée.")); });
 }

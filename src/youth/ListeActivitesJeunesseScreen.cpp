@@ -290,36 +290,44 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        activities::deleteActivity(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
-            QString text;
-            const bool done = outcome.ok();
-            if (outcome) {
-                text = outcome.value().message.value_or(QStringLiteral("Activité supprimée avec succès."));
-            } else {
-                const core::FailureTexts texts{
-                    .status =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral("Erreur de serveur: ") + problem.statusText();
-                        },
-                    .refused =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral("Erreur: ") +
-                                   core::refusalWords(problem, core::unexplainedRefusalText());
-                        },
-                    .otherwise =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral("Erreur de suppression: ") + core::problemCause(problem);
-                        },
-                    .deletion = true,
-                };
-                text = texts.text(outcome.problem());
-            }
-            close(done);
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
-            // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
-            if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
-                self->_fetchActivitesJeunesse();
-        });
+        activities::deleteActivity(
+            id, self,
+            core::ui::closeAndReport<Verdict>(
+                close, {
+                           .succeeded =
+                               [self](const Verdict& verdict) {
+                                   core::ui::showSnackbar(
+                                       self, core::ui::plainSnackbar(verdict.message.value_or(
+                                                 QStringLiteral("Activité supprimée avec succès."))));
+                                   self->_fetchActivitesJeunesse();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   const core::FailureTexts texts{
+                                       .status =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral("Erreur de serveur: ") + p.statusText();
+                                           },
+                                       .refused =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral("Erreur: ") +
+                                                      core::refusalWords(p, core::unexplainedRefusalText());
+                                           },
+                                       .otherwise =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral("Erreur de suppression: ") +
+                                                      core::problemCause(p);
+                                           },
+                                   };
+                                   return texts.text(problem);
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                               },
+                           // Perhaps deleted before the time-out: the list shows what the server holds.
+                           .reload = [self] { self->_fetchActivitesJeunesse(); },
+                       }));
     });
 }
 

@@ -420,29 +420,33 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
         if (!self)
             return;
         self->m_view->showLoading();
+        // The rows stay in view, the deleted one with them, until the reload answers.
+        const auto reload = [self] {
+            self->m_reloadAfterDelete = true;
+            self->_fetchCotisations();
+        };
         cotisations::deleteCotisation(
-            id, self, [self, close](const core::Outcome<cotisations::Nothing>& result) {
-                close(result.ok());
-                if (result.ok()) {
-                    core::ui::showSnackbar(
-                        self, core::ui::plainSnackbar(QStringLiteral("Cotisation supprimée avec succès !")));
-                    // The rows stay in view, the deleted one with them, until the reload answers.
-                    self->m_reloadAfterDelete = true;
-                    self->_fetchCotisations();
-                    return;
-                }
-                core::ui::showSnackbar(
-                    self, core::ui::plainSnackbar(core::deleteFailureText(
-                              result.problem(), QStringLiteral("Erreur de suppression: ") +
-                                                    cotisations::failureText(result.problem()))));
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(result.problem())) {
-                    self->m_reloadAfterDelete = true;
-                    self->_fetchCotisations();
-                    return;
-                }
-                self->render();
-            });
+            id, self,
+            core::ui::closeAndReport<cotisations::Nothing>(
+                close, {
+                           .succeeded =
+                               [self, reload](const cotisations::Nothing&) {
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
+                                                                    "Cotisation supprimée avec succès !")));
+                                   reload();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   return QStringLiteral("Erreur de suppression: ") +
+                                          cotisations::failureText(problem);
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                               },
+                           .reload = reload,
+                           .unchanged = [self] { self->render(); },
+                       }));
     });
 }
 

@@ -438,46 +438,55 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                 return;
             self->m_deleting = true;
             self->render();
-            activities::deleteAttendanceSheet(
-                date, type, church, self, [self, close](const core::Outcome<Verdict>& outcome) {
-                    self->m_deleting = false;
-                    QString text;
-                    const bool done = outcome.ok();
-                    if (outcome) {
-                        text = outcome.value().message.value_or(
-                            QStringLiteral("Activité de présence supprimée avec succès."));
-                    } else {
-                        const core::FailureTexts texts{
-                            .status =
-                                [](const core::Problem& problem) {
-                                    return QStringLiteral("Erreur de serveur (supprimer_fiche_presence): ") +
-                                           problem.statusText();
-                                },
-                            .refused =
-                                [](const core::Problem& problem) {
-                                    return core::refusalWords(
-                                        problem,
-                                        QStringLiteral("Échec de la suppression de l'activité de présence."));
-                                },
-                            .otherwise =
-                                [](const core::Problem& problem) {
-                                    return QStringLiteral(
-                                               "Erreur lors de la suppression de l'activité de présence: ") +
-                                           core::problemCause(problem);
-                                },
-                            .deletion = true,
-                        };
-                        text = texts.text(outcome.problem());
-                    }
-                    close(done);
-                    core::ui::showSnackbar(self,
-                                           core::ui::plainSnackbar(text, done ? kSnackGreen : kSnackRed));
-                    // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
-                    if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
-                        self->_fetchFichesPresence();
-                    else
-                        self->render();
+            const auto done = core::ui::closeAndReport<Verdict>(
+                close,
+                {
+                    .succeeded =
+                        [self](const Verdict& verdict) {
+                            core::ui::showSnackbar(
+                                self,
+                                core::ui::plainSnackbar(verdict.message.value_or(QStringLiteral(
+                                                            "Activité de présence supprimée avec succès.")),
+                                                        kSnackGreen));
+                            self->_fetchFichesPresence();
+                        },
+                    .failureText =
+                        [](const core::Problem& problem) {
+                            const core::FailureTexts texts{
+                                .status =
+                                    [](const core::Problem& p) {
+                                        return QStringLiteral(
+                                                   "Erreur de serveur (supprimer_fiche_presence): ") +
+                                               p.statusText();
+                                    },
+                                .refused =
+                                    [](const core::Problem& p) {
+                                        return core::refusalWords(
+                                            p, QStringLiteral(
+                                                   "Échec de la suppression de l'activité de présence."));
+                                    },
+                                .otherwise =
+                                    [](const core::Problem& p) {
+                                        return QStringLiteral("Erreur lors de la suppression de l'activité "
+                                                              "de présence: ") +
+                                               core::problemCause(p);
+                                    },
+                            };
+                            return texts.text(problem);
+                        },
+                    .sayFailure =
+                        [self](const QString& text, const core::Problem&) {
+                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text, kSnackRed));
+                        },
+                    // Perhaps deleted before the time-out: the list shows what the server holds.
+                    .reload = [self] { self->_fetchFichesPresence(); },
+                    .unchanged = [self] { self->render(); },
                 });
+            activities::deleteAttendanceSheet(date, type, church, self,
+                                              [self, done](const core::Outcome<Verdict>& outcome) {
+                                                  self->m_deleting = false;
+                                                  done(outcome);
+                                              });
         });
 }
 

@@ -519,37 +519,42 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
 {
     m_deleting = true;
     refresh();
-    api::supprimerJeune(id, this, [this, close](const core::Outcome<api::Saved>& deleted) {
+    const auto done = core::ui::closeAndReport<api::Saved>(
+        close,
+        {
+            .succeeded =
+                [this](const api::Saved& saved) {
+                    core::ui::showSnackbar(
+                        this,
+                        core::ui::plainSnackbar(saved.value_or(QStringLiteral("Jeune supprimé avec succès.")),
+                                                kSnackGreen));
+                    _fetchJeunes();
+                },
+            .failureText =
+                [](const core::Problem& problem) {
+                    switch (problem.kind) {
+                    case core::ProblemKind::Status:
+                        return QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.');
+                    case core::ProblemKind::Refused:
+                        return core::refusalMessage(problem).value_or(
+                            QStringLiteral("Échec de la suppression."));
+                    default:
+                        core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
+                                   core::problemCause(problem));
+                        return QStringLiteral("Erreur lors de la suppression: ") +
+                               core::problemCause(problem);
+                    }
+                },
+            .sayFailure =
+                [this](const QString& text, const core::Problem&) {
+                    core::ui::showSnackbar(this, core::ui::plainSnackbar(text, kSnackRed));
+                    refresh();
+                },
+            .reload = [this] { _fetchJeunes(); },
+        });
+    api::supprimerJeune(id, this, [this, done](const core::Outcome<api::Saved>& deleted) {
         m_deleting = false;
-        const auto finish = [&](bool ok, const QString& message) {
-            close(ok);
-            core::ui::showSnackbar(this, core::ui::plainSnackbar(message, ok ? kSnackGreen : kSnackRed));
-            if (ok)
-                _fetchJeunes();
-            else
-                refresh();
-        };
-        if (deleted) {
-            finish(true, deleted.value().value_or(QStringLiteral("Jeune supprimé avec succès.")));
-            return;
-        }
-        const core::Problem& problem = deleted.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Status:
-            finish(false, QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.'));
-            return;
-        case core::ProblemKind::Refused:
-            finish(false, core::refusalMessage(problem).value_or(QStringLiteral("Échec de la suppression.")));
-            return;
-        default:
-            core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + core::problemCause(problem));
-            finish(false, core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
-                                                               core::problemCause(problem)));
-            // It may have been deleted all the same: the list shows what the server holds.
-            if (core::mayHaveBeenWritten(problem))
-                _fetchJeunes();
-            return;
-        }
+        done(deleted);
     });
 }
 

@@ -228,45 +228,48 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
             return;
         self->m_removing = true;
         self->refresh();
-        api::supprimerJeuneDuGroupe(
-            member.idJeune, member.idJeuneParGroupe, self,
-            [self, close](const core::Outcome<api::Saved>& saved) {
-                close(saved.ok());
-                self->m_removing = false;
-                if (saved) {
-                    core::ui::showIconSnackBar(
-                        self, theme::kGreen, QStringLiteral("check_circle"),
-                        saved.value().value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
-                    self->_fetchGroupedYouth();
-                    return;
-                }
-                const core::Problem& problem = saved.problem();
-                switch (problem.kind) {
-                case core::ProblemKind::Refused:
-                    core::ui::showIconSnackBar(
-                        self, kByGroupRed, QStringLiteral("error"),
-                        groupRefusalText(problem, QStringLiteral("Erreur lors de la suppression.")));
-                    break;
-                case core::ProblemKind::Status:
-                    core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
-                                               api::statusLine(QStringLiteral("Erreur serveur: "), problem));
-                    break;
-                default:
-                    core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
-                    core::ui::showIconSnackBar(
-                        self, kByGroupRed, QStringLiteral("wifi_off"),
-                        core::deleteFailureText(
-                            problem, QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
-                                         core::problemCause(problem)));
-                    break;
-                }
+        const auto done = core::ui::closeAndReport<api::Saved>(
+            close,
+            {
+                .succeeded =
+                    [self](const api::Saved& saved) {
+                        core::ui::showIconSnackBar(
+                            self, theme::kGreen, QStringLiteral("check_circle"),
+                            saved.value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
+                        self->_fetchGroupedYouth();
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        switch (problem.kind) {
+                        case core::ProblemKind::Refused:
+                            return groupRefusalText(problem,
+                                                    QStringLiteral("Erreur lors de la suppression."));
+                        case core::ProblemKind::Status:
+                            return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
+                        default:
+                            core::diag(QStringLiteral("Erreur de retrait du groupe: ") +
+                                       core::problemCause(problem));
+                            return QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
+                                   core::problemCause(problem);
+                        }
+                    },
+                .sayFailure =
+                    [self](const QString& text, const core::Problem& problem) {
+                        const QString icon =
+                            problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
+                            : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
+                                                                        : QStringLiteral("wifi_off");
+                        core::ui::showIconSnackBar(self, kByGroupRed, icon, text);
+                    },
                 // It may have been carried out all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(problem)) {
-                    self->_fetchGroupedYouth();
-                    return;
-                }
-                self->refresh();
+                .reload = [self] { self->_fetchGroupedYouth(); },
+                .unchanged = [self] { self->refresh(); },
             });
+        api::supprimerJeuneDuGroupe(member.idJeune, member.idJeuneParGroupe, self,
+                                    [self, done](const core::Outcome<api::Saved>& saved) {
+                                        self->m_removing = false;
+                                        done(saved);
+                                    });
     });
 }
 

@@ -280,40 +280,47 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        activities::deleteProgramme(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
-            QString text;
-            const bool done = outcome.ok();
-            if (outcome) {
-                text = QStringLiteral("Programme supprimé avec succès!");
-            } else {
-                const core::FailureTexts texts{
-                    .status =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral("Erreur serveur lors de la suppression: Code ") +
-                                   problem.statusText() + QStringLiteral(".");
-                        },
-                    .refused =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral("Échec de la suppression: ") +
-                                   core::refusalWords(problem, core::unexplainedRefusalText(),
-                                                      core::MessageForm::AnyValue);
-                        },
-                    .otherwise =
-                        [](const core::Problem& problem) {
-                            return QStringLiteral(
-                                       "Erreur de connexion: Impossible de supprimer le programme. ") +
-                                   core::problemCause(problem);
-                        },
-                    .deletion = true,
-                };
-                text = texts.text(outcome.problem());
-            }
-            close(done);
-            boldSnackBar(self, text, done ? theme::kGreen : theme::kRedBright);
-            // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
-            if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
-                self->_loadNomEgliseAndFetchPrograms();
-        });
+        activities::deleteProgramme(
+            id, self,
+            core::ui::closeAndReport<Verdict>(
+                close, {
+                           .succeeded =
+                               [self](const Verdict&) {
+                                   boldSnackBar(self, QStringLiteral("Programme supprimé avec succès!"),
+                                                theme::kGreen);
+                                   self->_loadNomEgliseAndFetchPrograms();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   const core::FailureTexts texts{
+                                       .status =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral(
+                                                          "Erreur serveur lors de la suppression: Code ") +
+                                                      p.statusText() + QStringLiteral(".");
+                                           },
+                                       .refused =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral("Échec de la suppression: ") +
+                                                      core::refusalWords(p, core::unexplainedRefusalText(),
+                                                                         core::MessageForm::AnyValue);
+                                           },
+                                       .otherwise =
+                                           [](const core::Problem& p) {
+                                               return QStringLiteral("Erreur de connexion: Impossible de "
+                                                                     "supprimer le programme. ") +
+                                                      core::problemCause(p);
+                                           },
+                                   };
+                                   return texts.text(problem);
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   boldSnackBar(self, text, theme::kRedBright);
+                               },
+                           // Perhaps deleted before the time-out: the list shows what the server holds.
+                           .reload = [self] { self->_loadNomEgliseAndFetchPrograms(); },
+                       }));
     });
 }
 

@@ -385,49 +385,51 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
             return;
         // The list shows the progress indicator while the deletion runs.
         self->m_view->showLoading();
-        cotisations::deleteTypeCotisation(id, self, [self, close](const core::Outcome<Verdict>& outcome) {
-            QString failure;
-            std::optional<QString> done;
-            if (outcome) {
-                done = outcome.value().message.value_or(
-                    QStringLiteral("Le type de cotisation a été supprimé avec succès."));
-            } else if (outcome.problem().kind == core::ProblemKind::Refused) {
-                failure = core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression."));
-            } else if (outcome.problem().kind == core::ProblemKind::Status) {
-                failure = QStringLiteral("Erreur serveur lors de la suppression: ") +
-                          outcome.problem().statusText();
-            } else {
-                core::diag(QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
-                           core::problemCause(outcome.problem()));
-                failure = core::deleteFailureText(outcome.problem(),
-                                                  QStringLiteral("Erreur réseau lors de la suppression."));
-            }
-            close(done.has_value());
-            self->render();
-            if (!done) {
-                core::ui::showSnackbar(self, core::ui::plainSnackbar(failure));
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (!outcome && core::mayHaveBeenWritten(outcome.problem()))
-                    self->_fetchTypesCotisation();
-                return;
-            }
-            core::ui::AlertSpec success;
-            success.title = QStringLiteral("Suppression Réussie");
-            success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-            success.message = *done;
-            success.messageFont = theme::font(theme::kPoppins, 14);
-            core::ui::AlertAction ok;
-            ok.label = QStringLiteral("OK");
-            ok.result = true;
-            ok.color = kTypesAccent;
-            ok.objectName = QStringLiteral("deletedOk");
-            success.actions = {ok};
-            success.barrierDismissible = false;
-            core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
-                if (self)
-                    self->_fetchTypesCotisation();
-            });
-        });
+        cotisations::deleteTypeCotisation(
+            id, self,
+            core::ui::closeAndReport<Verdict>(
+                close, {
+                           .succeeded =
+                               [self](const Verdict& verdict) {
+                                   self->render();
+                                   core::ui::AlertSpec success;
+                                   success.title = QStringLiteral("Suppression Réussie");
+                                   success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+                                   success.message = verdict.message.value_or(
+                                       QStringLiteral("Le type de cotisation a été supprimé avec succès."));
+                                   success.messageFont = theme::font(theme::kPoppins, 14);
+                                   core::ui::AlertAction ok;
+                                   ok.label = QStringLiteral("OK");
+                                   ok.result = true;
+                                   ok.color = kTypesAccent;
+                                   ok.objectName = QStringLiteral("deletedOk");
+                                   success.actions = {ok};
+                                   success.barrierDismissible = false;
+                                   core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
+                                       if (self)
+                                           self->_fetchTypesCotisation();
+                                   });
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   if (problem.kind == core::ProblemKind::Refused)
+                                       return core::refusalWords(problem,
+                                                                 QStringLiteral("Échec de la suppression."));
+                                   if (problem.kind == core::ProblemKind::Status)
+                                       return QStringLiteral("Erreur serveur lors de la suppression: ") +
+                                              problem.statusText();
+                                   core::diag(QStringLiteral(
+                                                  "Erreur lors de la suppression du type de cotisation: ") +
+                                              core::problemCause(problem));
+                                   return QStringLiteral("Erreur réseau lors de la suppression.");
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   self->render();
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                               },
+                           .reload = [self] { self->_fetchTypesCotisation(); },
+                       }));
     });
 }
 

@@ -632,6 +632,117 @@ private slots:
         QTRY_VERIFY(!open);
     }
 
+    // What a page is told after a failed write: its own words, except where the client's replace
+    // them, and the list read again only when the write may have been carried out all the same.
+    void reportWriteWordsAFailureAndReloadsOnlyWhenItMayHaveBeenDone_data()
+    {
+        QTest::addColumn<int>("kind"); // core::ProblemKind
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<bool>("redirectRefused");
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<bool>("wordsRefusedRedirect");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("reloaded");
+        const int transport = int(core::ProblemKind::Transport);
+        const int refused = int(core::ProblemKind::Refused);
+        const int status = int(core::ProblemKind::Status);
+        const QString page = QStringLiteral("Le texte de la page");
+        QTest::newRow("refused") << refused << false << false << true << true << page << false;
+        QTest::newRow("status") << status << false << false << false << true << page << false;
+        QTest::newRow("line down") << transport << false << false << true << true << page << false;
+        QTest::newRow("deletion timed out")
+            << transport << true << false << true << true << core::timedOutDeleteText() << true;
+        QTest::newRow("save timed out")
+            << transport << true << false << false << true << core::timedOutWriteText() << true;
+        QTest::newRow("redirect refused")
+            << transport << false << true << true << true << core::refusedWriteRedirectText() << false;
+        QTest::newRow("redirect refused, page's words")
+            << transport << false << true << false << false << page << false;
+        QTest::newRow("timed out, page's words for a redirect")
+            << transport << true << false << true << false << core::timedOutDeleteText() << true;
+    }
+
+    void reportWriteWordsAFailureAndReloadsOnlyWhenItMayHaveBeenDone()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, timedOut);
+        QFETCH(bool, redirectRefused);
+        QFETCH(bool, deletion);
+        QFETCH(bool, wordsRefusedRedirect);
+        QFETCH(QString, said);
+        QFETCH(bool, reloaded);
+        core::Problem problem;
+        problem.kind = core::ProblemKind(kind);
+        problem.failure = core::Failure::Connection;
+        problem.timedOut = timedOut;
+        problem.redirectRefused = redirectRefused;
+        QStringList told;
+        int reloads = 0;
+        int unchanged = 0;
+        core::ui::reportWrite<core::Accepted>(
+            problem,
+            {
+                .kind = deletion ? core::ui::WriteKind::Deletion : core::ui::WriteKind::Save,
+                .succeeded = [&](const core::Accepted&) { told << QStringLiteral("succès"); },
+                .failureText = [](const core::Problem&) { return QStringLiteral("Le texte de la page"); },
+                .sayFailure = [&](const QString& text, const core::Problem&) { told << text; },
+                .reload = [&] { ++reloads; },
+                .unchanged = [&] { ++unchanged; },
+                .wordsRefusedRedirect = wordsRefusedRedirect,
+            });
+        QCOMPARE(told, QStringList{said});
+        QCOMPARE(reloads, reloaded ? 1 : 0);
+        QCOMPARE(unchanged, reloaded ? 0 : 1);
+    }
+
+    // A confirmed write closes its question once the request has ended, then says what became of
+    // it: a success in the page's words, a time-out with the list read again.
+    void confirmWriteClosesThenSaysWhatBecameOfTheWrite()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const core::ui::AlertSpec alert = core::ui::deleteConfirmation({.deleteFill = Qt::red});
+        for (const bool succeeds : {true, false}) {
+            std::function<void(const core::Outcome<QString>&)> reply;
+            QStringList told;
+            int reloads = 0;
+            QPointer<core::ui::OverlayDialog> dialog;
+            dialog = core::ui::confirmWrite<QString>(
+                &window, alert, [&](auto done) { reply = std::move(done); },
+                {
+                    .succeeded =
+                        [&](const QString& message) {
+                            QVERIFY(!dialog || dialog->isFinished());
+                            told << message;
+                        },
+                    .failureText = [](const core::Problem&) { return QStringLiteral("Échec"); },
+                    .sayFailure =
+                        [&](const QString& text, const core::Problem&) {
+                            QVERIFY(!dialog || dialog->isFinished());
+                            told << text;
+                        },
+                    .reload = [&] { ++reloads; },
+                });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmerSuppression")),
+                              Qt::LeftButton);
+            QVERIFY(reply);
+            QVERIFY(dialog && !dialog->isFinished());
+            QVERIFY(told.isEmpty());
+            core::Problem timedOut;
+            timedOut.failure = core::Failure::Connection;
+            timedOut.timedOut = true;
+            if (succeeds)
+                reply(QStringLiteral("Supprimé."));
+            else
+                reply(timedOut);
+            QCOMPARE(told, QStringList{succeeds ? QStringLiteral("Supprimé.") : core::timedOutDeleteText()});
+            QCOMPARE(reloads, succeeds ? 0 : 1);
+            QTRY_VERIFY(!dialog);
+        }
+    }
+
     // The value sent is the chosen entry's value, not its text; a value given that is no choice is
     // kept (nothing shows as chosen) until the user picks.
     void choiceFieldSendsTheValueAndKeepsAnUnknownOne()

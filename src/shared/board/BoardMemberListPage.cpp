@@ -7,6 +7,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/BusyOverlay.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FieldIcon.h"
@@ -546,52 +547,53 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
                      QColor(0xFF323232));
         return;
     }
-    deleteBoardMember(m_setup.routes, *id, this, [this, close](const core::Outcome<BoardAnswer>& outcome) {
-        close(bool(outcome));
-        if (outcome) {
-            core::diag(m_setup.removedLine + outcome.value().message.value_or(QString()));
-            // Reloaded without the placeholders; the success is told once the list is back.
-            _fetchData(false, [this] {
-                showSnackBar(QStringLiteral("Membre supprimé avec succès."), theme::kGreen);
-            });
-            return;
-        }
-        const core::Problem& problem = outcome.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Refused: {
-            const std::optional<QString> message = core::refusalMessage(problem);
-            if (!m_setup.refusedLine.isEmpty())
-                core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
-            showSnackBar(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                             core::refusalWords(problem, core::unexplainedRefusalText()),
-                         kBoardListRedAccent);
-            return;
-        }
-        case core::ProblemKind::NotJson:
-        case core::ProblemKind::Shape:
-            showSnackBar(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
-                         kBoardListRedAccent);
-            return;
-        case core::ProblemKind::Status:
-            showSnackBar(QStringLiteral("Erreur de communication avec le serveur."), kBoardListRedAccent);
-            return;
-        case core::ProblemKind::Transport:
-            if (core::mayHaveBeenWritten(problem)) {
-                // It may have been deleted all the same: the list shows what the server holds.
-                showSnackBar(core::timedOutDeleteText(), kBoardListRedAccent);
-                _fetchData(false, {});
-                return;
-            }
-            if (problem.failure == core::Failure::Connection) {
-                showSnackBar(QStringLiteral("Votre connexion est inactive"), theme::kRedBright);
-                return;
-            }
-            core::diag(QStringLiteral("Erreur lors de la suppression: ") + problem.errorText);
-            showSnackBar(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion."),
-                         kBoardListRedAccent);
-            return;
-        }
-    });
+    deleteBoardMember(
+        m_setup.routes, *id, this,
+        core::ui::closeAndReport<BoardAnswer>(
+            close,
+            {
+                .succeeded =
+                    [this](const BoardAnswer& answer) {
+                        core::diag(m_setup.removedLine + answer.message.value_or(QString()));
+                        // Reloaded without the placeholders; the success is told once the list is back.
+                        _fetchData(false, [this] {
+                            showSnackBar(QStringLiteral("Membre supprimé avec succès."), theme::kGreen);
+                        });
+                    },
+                .failureText =
+                    [this](const core::Problem& problem) {
+                        switch (problem.kind) {
+                        case core::ProblemKind::Refused: {
+                            const std::optional<QString> message = core::refusalMessage(problem);
+                            if (!m_setup.refusedLine.isEmpty())
+                                core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
+                            return QStringLiteral("Erreur lors de la suppression du membre: ") +
+                                   core::refusalWords(problem, core::unexplainedRefusalText());
+                        }
+                        case core::ProblemKind::NotJson:
+                        case core::ProblemKind::Shape:
+                            return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+                        case core::ProblemKind::Status:
+                            return QStringLiteral("Erreur de communication avec le serveur.");
+                        case core::ProblemKind::Transport:
+                            break;
+                        }
+                        if (problem.failure == core::Failure::Connection)
+                            return QStringLiteral("Votre connexion est inactive");
+                        core::diag(QStringLiteral("Erreur lors de la suppression: ") + problem.errorText);
+                        return QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+                    },
+                .sayFailure =
+                    [this](const QString& text, const core::Problem& problem) {
+                        // A line found down is told in the page's brighter red.
+                        const bool lineDown = problem.kind == core::ProblemKind::Transport &&
+                                              problem.failure == core::Failure::Connection &&
+                                              !core::mayHaveBeenWritten(problem);
+                        showSnackBar(text, lineDown ? theme::kRedBright : kBoardListRedAccent);
+                    },
+                .reload = [this] { _fetchData(false, {}); },
+                .wordsRefusedRedirect = false,
+            }));
 }
 
 void BoardMemberListPage::_generatePdfAndPrint()

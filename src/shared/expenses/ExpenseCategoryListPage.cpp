@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/OverlayDialog.h"
@@ -373,29 +374,32 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
         self->setDeleting(true);
         const std::optional<QString> church =
             isLocalCategoryList(self->m_setup) ? self->m_egliseLocale : std::optional<QString>();
-        expenses::deleteCategory(self->m_setup.deletePath, id, church, self, [self](const auto& read) {
-            if (!self)
-                return;
-            self->setDeleting(false);
-            if (!read && read.problem().kind == core::ProblemKind::Refused) {
-                self->_showSnackBar(
-                    core::refusalWords(read.problem(),
-                                       QStringLiteral("Échec de la suppression du type de dépense.")),
-                    theme::kRed);
-            } else if (!read) {
-                self->_showSnackBar(
-                    core::deleteFailureText(read.problem(), self->deleteFailureText(read.problem())),
-                    theme::kRed);
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(read.problem()))
+        const core::ui::WriteSteps<ActionReply> steps{
+            .succeeded =
+                [self](const ActionReply& reply) {
+                    self->_showSnackBar(
+                        reply.message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
+                        theme::kGreen);
                     self->_chargerTypesDepense();
-            } else {
-                self->_showSnackBar(
-                    read.value().message.value_or(QStringLiteral("Type de dépense supprimé avec succès.")),
-                    theme::kGreen);
-                self->_chargerTypesDepense();
-            }
-        });
+                },
+            .failureText =
+                [self](const core::Problem& problem) {
+                    if (problem.kind == core::ProblemKind::Refused)
+                        return core::refusalWords(
+                            problem, QStringLiteral("Échec de la suppression du type de dépense."));
+                    return self->deleteFailureText(problem);
+                },
+            .sayFailure = [self](const QString& text,
+                                 const core::Problem&) { self->_showSnackBar(text, theme::kRed); },
+            .reload = [self] { self->_chargerTypesDepense(); },
+        };
+        expenses::deleteCategory(self->m_setup.deletePath, id, church, self,
+                                 [self, steps](const core::Outcome<ActionReply>& read) {
+                                     if (!self)
+                                         return;
+                                     self->setDeleting(false);
+                                     core::ui::reportWrite(read, steps);
+                                 });
     });
 }
 

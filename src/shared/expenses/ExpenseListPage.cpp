@@ -11,6 +11,7 @@
 #include "core/format/PlainText.h"
 #include "core/platform/PrintNotice.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
@@ -550,33 +551,33 @@ void ExpenseListPage::_deleteDepense(const QString& id)
             return;
         }
         expenses::deleteExpense(
-            self->m_setup.deletePath, id, self, [self, close](const core::Outcome<ActionReply>& read) {
-                close(read.ok());
-                if (!self)
-                    return;
-                if (!read && read.problem().kind == core::ProblemKind::Refused)
-                    core::ui::showSnackbar(self,
-                                           core::ui::plainSnackbar(core::refusalWords(
-                                               read.problem(), QStringLiteral("Échec de la suppression."))));
-                else if (!read && read.problem().kind == core::ProblemKind::Status)
-                    core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur: ") +
-                                                                         read.problem().statusText()));
-                else if (!read) {
-                    core::ui::showSnackbar(
-                        self, core::ui::plainSnackbar(core::deleteFailureText(
-                                  read.problem(), QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                                      (read.problem().kind == core::ProblemKind::Transport
-                                                           ? read.problem().errorText
-                                                           : read.problem().description))));
-                    // It may have been deleted all the same: the list shows what the server holds.
-                    if (core::mayHaveBeenWritten(read.problem()))
-                        self->_fetchDepenses();
-                } else {
-                    core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
-                                                     QStringLiteral("Dépense supprimée."))));
-                    self->_fetchDepenses();
-                }
-            });
+            self->m_setup.deletePath, id, self,
+            core::ui::closeAndReport<ActionReply>(
+                close,
+                {
+                    .succeeded =
+                        [self](const ActionReply& reply) {
+                            core::ui::showSnackbar(self, core::ui::plainSnackbar(reply.message.value_or(
+                                                             QStringLiteral("Dépense supprimée."))));
+                            self->_fetchDepenses();
+                        },
+                    .failureText =
+                        [](const core::Problem& problem) {
+                            if (problem.kind == core::ProblemKind::Refused)
+                                return core::refusalWords(problem,
+                                                          QStringLiteral("Échec de la suppression."));
+                            if (problem.kind == core::ProblemKind::Status)
+                                return QStringLiteral("Erreur serveur: ") + problem.statusText();
+                            return QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                   (problem.kind == core::ProblemKind::Transport ? problem.errorText
+                                                                                 : problem.description);
+                        },
+                    .sayFailure =
+                        [self](const QString& text, const core::Problem&) {
+                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                        },
+                    .reload = [self] { self->_fetchDepenses(); },
+                }));
     });
 }
 

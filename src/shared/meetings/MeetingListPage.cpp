@@ -431,25 +431,36 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
         if (!self)
             return;
         self->_showCustomSnackBar(reunionsTexts().deleting, kReunionsBlue, QStringLiteral("hourglass_empty"));
-        reunions::deleteReunion(self->m_setup.endpoints, reunionId, self, [self, close](const auto& deleted) {
-            close(deleted.ok());
+        // The snackbar that says the deletion runs goes once it has ended.
+        const auto hideDeleting = [self] {
             if (auto* host = core::ui::SnackbarHost::of(self))
                 host->hideCurrent();
-            if (deleted) {
-                self->_showCustomSnackBar(reunionsTexts().deleted, kReunionsGreen,
-                                          QStringLiteral("check_circle"));
-                self->_refreshReunions();
-                return;
-            }
-            const QString failed = deleted.problem().kind == core::ProblemKind::Refused
-                                       ? core::refusalWords(deleted.problem(), reunionsTexts().deleteFailed)
-                                       : reunionsTexts().deleteFailed;
-            self->_showCustomSnackBar(core::deleteFailureText(deleted.problem(), failed), kReunionsRed,
-                                      QStringLiteral("error_outline"));
-            // It may have been deleted all the same: the list shows what the server holds.
-            if (core::mayHaveBeenWritten(deleted.problem()))
-                self->_refreshReunions();
-        });
+        };
+        reunions::deleteReunion(
+            self->m_setup.endpoints, reunionId, self,
+            core::ui::closeAndReport<core::Accepted>(
+                close, {
+                           .succeeded =
+                               [self, hideDeleting](const core::Accepted&) {
+                                   hideDeleting();
+                                   self->_showCustomSnackBar(reunionsTexts().deleted, kReunionsGreen,
+                                                             QStringLiteral("check_circle"));
+                                   self->_refreshReunions();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   return problem.kind == core::ProblemKind::Refused
+                                              ? core::refusalWords(problem, reunionsTexts().deleteFailed)
+                                              : reunionsTexts().deleteFailed;
+                               },
+                           .sayFailure =
+                               [self, hideDeleting](const QString& text, const core::Problem&) {
+                                   hideDeleting();
+                                   self->_showCustomSnackBar(text, kReunionsRed,
+                                                             QStringLiteral("error_outline"));
+                               },
+                           .reload = [self] { self->_refreshReunions(); },
+                       }));
     });
 }
 

@@ -13,6 +13,7 @@
 #include "core/platform/Printer.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FadeIn.h"
 #include "core/ui/FieldIcon.h"
@@ -510,52 +511,43 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
 {
     QPointer<SocialCaseListPage> self(this);
     socialcases::deleteCase(
-        m_setup.deletePath, id, this, [self, close](const core::Outcome<core::Accepted>& read) {
-            if (!self) {
-                close(false);
-                return;
-            }
-            const auto failed = [&](const QString& text) {
-                close(false);
-                core::ui::showFloatingSnackBar(self, text, theme::kRed);
-            };
-            if (!read && read.problem().kind == core::ProblemKind::Transport) {
-                failed(core::deleteFailureText(
-                    read.problem(),
-                    QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                        read.problem().errorText));
-                // It may have been deleted all the same: the list shows what the server holds.
-                if (core::mayHaveBeenWritten(read.problem()))
-                    self->_fetchCasSociaux();
-                return;
-            }
-            if (!read && read.problem().kind == core::ProblemKind::Status) {
-                failed(QStringLiteral("Erreur serveur (") + read.problem().statusText() +
-                       QStringLiteral(") lors de la suppression."));
-                return;
-            }
-            if (!read && read.problem().kind == core::ProblemKind::Refused && read.problem().status == 400) {
-                failed(QStringLiteral("Erreur: ") +
-                       core::refusalWords(read.problem(), QStringLiteral("ID du cas social non valide.")));
-                return;
-            }
-            if (!read && read.problem().kind == core::ProblemKind::Refused) {
-                failed(QStringLiteral("Erreur lors de la suppression: ") +
-                       core::refusalWords(
-                           read.problem(),
-                           QStringLiteral("Une erreur est survenue (pas de clé message ou error).")));
-                return;
-            }
-            if (!read) {
-                failed(QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                       read.problem().description);
-                return;
-            }
-            close(true);
-            core::ui::showFloatingSnackBar(self, QStringLiteral("Cas social supprimé avec succès !"),
-                                           theme::kGreen);
-            self->_fetchCasSociaux();
-        });
+        m_setup.deletePath, id, this,
+        core::ui::closeAndReport<core::Accepted>(
+            close,
+            {
+                .succeeded =
+                    [self](const core::Accepted&) {
+                        core::ui::showFloatingSnackBar(
+                            self, QStringLiteral("Cas social supprimé avec succès !"), theme::kGreen);
+                        self->_fetchCasSociaux();
+                    },
+                .failureText =
+                    [](const core::Problem& problem) {
+                        if (problem.kind == core::ProblemKind::Transport)
+                            return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                                   problem.errorText;
+                        if (problem.kind == core::ProblemKind::Status)
+                            return QStringLiteral("Erreur serveur (") + problem.statusText() +
+                                   QStringLiteral(") lors de la suppression.");
+                        if (problem.kind == core::ProblemKind::Refused && problem.status == 400)
+                            return QStringLiteral("Erreur: ") +
+                                   core::refusalWords(problem,
+                                                      QStringLiteral("ID du cas social non valide."));
+                        if (problem.kind == core::ProblemKind::Refused)
+                            return QStringLiteral("Erreur lors de la suppression: ") +
+                                   core::refusalWords(
+                                       problem,
+                                       QStringLiteral(
+                                           "Une erreur est survenue (pas de clé message ou error)."));
+                        return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                               problem.description;
+                    },
+                .sayFailure =
+                    [self](const QString& text, const core::Problem&) {
+                        core::ui::showFloatingSnackBar(self, text, theme::kRed);
+                    },
+                .reload = [self] { self->_fetchCasSociaux(); },
+            }));
 }
 
 void SocialCaseListPage::_printList()
