@@ -3,6 +3,7 @@
 #include "core/format/PlainText.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/FilledTextField.h"
@@ -51,9 +52,11 @@
 #include <QSpontaneKeyEvent>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimeZone>
 #include <QTimer>
@@ -271,6 +274,28 @@ void dateFilterOverScrollingCards(SnackbarScene& scene)
     scene.showPage(page);
 }
 
+// Tabs at the foot of a page, beside a boxed field of the page's own that the kit is told is one
+// control (its line is looked at with it): the snackbar rises above both.
+void tabsAndAMarkedFieldAtTheFoot(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto* foot = new QHBoxLayout;
+    auto* tabs = new QTabBar;
+    tabs->addTab(QStringLiteral("Dîmes"));
+    tabs->addTab(QStringLiteral("Offrandes"));
+    foot->addWidget(tabs);
+    auto* boxed = new QWidget;
+    core::ui::markAsControl(boxed);
+    auto* line = new QVBoxLayout(boxed);
+    line->addWidget(new QLabel(QStringLiteral("Montant")));
+    line->addWidget(new QLineEdit);
+    foot->addWidget(boxed);
+    column->addLayout(foot);
+    scene.showPage(page);
+}
+
 // A form that would take more height than any window gives it.
 class TallForm : public QWidget {
 public:
@@ -343,6 +368,8 @@ void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
 } // namespace
 
 Q_DECLARE_METATYPE(SnackbarCase)
+using WidgetMaker = std::function<QWidget*(QWidget* parent)>;
+Q_DECLARE_METATYPE(WidgetMaker)
 
 // A small form for the focus rules, built as `kind` says: a back arrow in a bar ("back"), the fields
 // "nom" and "prenom" (and "montant", "date" where named), and "save". Its controls are made in
@@ -1051,6 +1078,85 @@ private slots:
         QVERIFY(host->geometry().left() >= 250);
     }
 
+    // What a widget is to a person, as the snackbar, the dialogs and the checks of whole pages ask it:
+    // a text only shown is no control, a field filled by its picker is one though no text field, and a
+    // field of the kit counts whole while its line is the text field.
+    void whatAWidgetIs_data()
+    {
+        QTest::addColumn<WidgetMaker>("make");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("textField");
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("text");
+        const QString typed = QStringLiteral("Kouassi");
+        const auto line = [typed](bool readOnly) {
+            return WidgetMaker([typed, readOnly](QWidget* parent) -> QWidget* {
+                auto* edit = new QLineEdit(typed, parent);
+                edit->setReadOnly(readOnly);
+                return edit;
+            });
+        };
+        const auto lines = [typed](bool readOnly) {
+            return WidgetMaker([typed, readOnly](QWidget* parent) -> QWidget* {
+                auto* edit = new QPlainTextEdit(typed, parent);
+                edit->setReadOnly(readOnly);
+                return edit;
+            });
+        };
+        QTest::newRow("line edit") << line(false) << true << true << false << typed;
+        QTest::newRow("read-only line edit") << line(true) << true << false << false << typed;
+        QTest::newRow("multi-line text") << lines(false) << true << true << true << typed;
+        QTest::newRow("read-only multi-line text") << lines(true) << false << false << false << typed;
+        QTest::newRow("read-only rich text") << WidgetMaker([typed](QWidget* parent) -> QWidget* {
+            auto* edit = new QTextEdit(parent);
+            edit->setPlainText(typed);
+            edit->setReadOnly(true);
+            return edit;
+        }) << false << false << false << typed;
+        QTest::newRow("label") << WidgetMaker([typed](QWidget* parent) -> QWidget* {
+            return new QLabel(typed, parent);
+        }) << false << false << false
+                               << QString();
+        QTest::newRow("tab bar") << WidgetMaker(
+                                        [](QWidget* parent) -> QWidget* { return new QTabBar(parent); })
+                                 << true << false << false << QString();
+        QTest::newRow("scroll bar") << WidgetMaker(
+                                           [](QWidget* parent) -> QWidget* { return new QScrollBar(parent); })
+                                    << false << false << false << QString();
+        QTest::newRow("filled field of the kit") << WidgetMaker([](QWidget* parent) -> QWidget* {
+            return new core::ui::FilledTextField(QStringLiteral("Nom"), QString(), core::ui::FieldStyle{},
+                                                 parent);
+        }) << true << false << false << QString();
+        QTest::newRow("outlined field of the kit") << WidgetMaker([](QWidget* parent) -> QWidget* {
+            return new core::ui::OutlinedField(QStringLiteral("Nom"), QString(), QString(),
+                                               core::ui::OutlinedFieldStyle{}, parent);
+        }) << true << false << false << QString();
+        QTest::newRow("choice field of the kit") << WidgetMaker([](QWidget* parent) -> QWidget* {
+            return new core::ui::ChoiceField(QStringLiteral("Genre"), QString(), {},
+                                             core::ui::ChoiceFieldLook{}, QString(), parent);
+        }) << true << false << false << QString();
+    }
+
+    void whatAWidgetIs()
+    {
+        QFETCH(WidgetMaker, make);
+        QFETCH(bool, control);
+        QFETCH(bool, textField);
+        QFETCH(bool, multiLine);
+        QFETCH(QString, text);
+        QWidget holder;
+        const QWidget* widget = make(&holder);
+        QCOMPARE(core::ui::isControl(widget), control);
+        QCOMPARE(core::ui::isTextField(widget), textField);
+        QCOMPARE(core::ui::isMultiLineTextField(widget), multiLine);
+        QCOMPARE(core::ui::fieldText(widget), text);
+        // The line a kit field is typed on is the text field, and looked at as part of its field.
+        for (const QLineEdit* inner : widget->findChildren<QLineEdit*>()) {
+            QVERIFY(core::ui::isTextField(inner));
+            QVERIFY(isPartOfControl(inner));
+        }
+    }
+
     // A snackbar covers no control in view, whatever the page or dialog shows at its foot: the list
     // or form that scrolls (whose last row or button would come under it at the end), the rows and
     // the scroll bar of a table, a pager, a dialog's buttons, a failure view shown with its message.
@@ -1071,6 +1177,8 @@ private slots:
                 << size << SnackbarCase(failureViewShownWithItsMessage);
             QTest::newRow(qPrintable(QStringLiteral("date filter above cards that scroll") + at))
                 << size << SnackbarCase(dateFilterOverScrollingCards);
+            QTest::newRow(qPrintable(QStringLiteral("tabs and a marked field at the foot") + at))
+                << size << SnackbarCase(tabsAndAMarkedFieldAtTheFoot);
         }
         const QSize small(800, 600);
         QTest::newRow("dialog buttons at the end of its scrolling form 800x600")

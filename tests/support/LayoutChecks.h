@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/WindowOverlay.h"
@@ -88,18 +89,9 @@ inline void addWindowWidthRows()
         QTest::newRow(qPrintable(QString::number(width))) << width;
 }
 
-// The controls a person works: buttons, text fields, choice lists, and the kit's fields that hold
-// one of them with its label.
-inline bool isControl(const QWidget* widget)
-{
-    const auto* text = qobject_cast<const QTextEdit*>(widget);
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget) || (text && !text->isReadOnly()) ||
-           qobject_cast<const core::ui::FilledTextField*>(widget) ||
-           qobject_cast<const core::ui::OutlinedField*>(widget) ||
-           qobject_cast<const core::ui::ChoiceField*>(widget);
-}
+// The controls a person works, as the kit tells them: buttons, text fields, choice lists, tab bars,
+// and the kit's fields that hold one of them with its label.
+using core::ui::isControl;
 
 // Whether `widget` is a working part of a control that Qt or the kit draws whole: a line edit's clear
 // button, a combo's or spin box's inner parts, a calendar's or a tab bar's own buttons, a kit field's
@@ -109,9 +101,7 @@ inline bool isPartOfControl(const QWidget* widget)
     for (const QWidget* at = widget->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
         if (qobject_cast<const QLineEdit*>(at) || qobject_cast<const QComboBox*>(at) ||
             qobject_cast<const QAbstractSpinBox*>(at) || qobject_cast<const QCalendarWidget*>(at) ||
-            qobject_cast<const QTabBar*>(at) || qobject_cast<const core::ui::FilledTextField*>(at) ||
-            qobject_cast<const core::ui::OutlinedField*>(at) ||
-            qobject_cast<const core::ui::ChoiceField*>(at))
+            qobject_cast<const QTabBar*>(at) || core::ui::isMarkedControl(at))
             return true;
         // A list's own corner button, beside its viewport's rows.
         if (const auto* view = qobject_cast<const QAbstractItemView*>(at))

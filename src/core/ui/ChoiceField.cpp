@@ -1,5 +1,6 @@
 #include "core/ui/ChoiceField.h"
 
+#include "core/ui/ControlKind.h"
 #include "core/ui/Theme.h"
 
 #include <QAbstractItemView>
@@ -162,6 +163,7 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
                          const ChoiceFieldLook& look, const QString& hint, QWidget* parent)
     : QWidget(parent), m_label(label), m_icon(icon), m_look(look)
 {
+    markAsControl(this);
     setAttribute(Qt::WA_TranslucentBackground);
     m_combo = labelledComboBox(label, this);
     m_combo->setFont(look.style.textFont);

@@ -1,5 +1,6 @@
 #include "core/ui/FilledTextField.h"
 
+#include "core/ui/ControlKind.h"
 #include "core/ui/Theme.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@ FilledTextField::FilledTextField(const QString& label, const QString& prefixIcon
                                  QWidget* parent)
     : QWidget(parent), m_label(label), m_prefixIcon(prefixIcon), m_style(style)
 {
+    markAsControl(this);
     if (theme::isUnset(m_style.labelFont))
         m_style.labelFont = theme::font(theme::kRoboto, 16);
     if (theme::isUnset(m_style.textFont))

@@ -1,5 +1,6 @@
 #include "core/ui/FocusRules.h"
 
+#include "core/ui/ControlKind.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PickerField.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,7 +20,6 @@
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,13 +43,11 @@ bool refreshes(const QKeySequence& keys)
 
 bool isField(const QWidget* widget)
 {
+    if (isTextField(widget))
+        return true;
     // A field filled by its picker is read-only and a field all the same: Return opens its picker.
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly() || edit->findChild<PickerField*>(QString(), Qt::FindDirectChildrenOnly);
-    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
-        return !edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
-        return !edit->isReadOnly();
+        return edit->findChild<PickerField*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
     return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
 }
 

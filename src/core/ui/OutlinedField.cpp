@@ -1,5 +1,6 @@
 #include "core/ui/OutlinedField.h"
 
+#include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -37,6 +38,7 @@ OutlinedField::OutlinedField(const QString& label, const QString& hint, const QS
                              const OutlinedFieldStyle& style, QWidget* parent)
     : QWidget(parent), m_label(label), m_hint(hint), m_prefixIcon(prefixIcon), m_style(style)
 {
+    markAsControl(this);
     if (m_style.labelFont.family().isEmpty())
         m_style.labelFont = theme::font(theme::kRoboto, 16);
     if (m_style.textFont.family().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/backend/Outcome.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
@@ -203,35 +204,13 @@ const char* const kWatched = "_taviroFieldWatched";
 // What a field held when the dialog first saw it: what the form put there itself.
 const char* const kFirstText = "_taviroFirstText";
 
-QString typedTextOf(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text();
-    if (const auto* edit = qobject_cast<const QTextEdit*>(field))
-        return edit->toPlainText();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
-        return edit->toPlainText();
-    return QString();
-}
-
-bool fieldTakesText(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return !edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QTextEdit*>(field))
-        return !edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
-        return !edit->isReadOnly();
-    return false;
-}
-
 // Text put into a field by a screen reader or another program comes without a key: it counts as
 // the user's all the same, as soon as the field holds other words than the form put there.
 bool holdsOwnText(const QWidget* field)
 {
-    if (!fieldTakesText(field))
+    if (!isTextField(field))
         return false;
-    const QString now = typedTextOf(field).trimmed();
+    const QString now = fieldText(field).trimmed();
     return !now.isEmpty() && now != field->property(kFirstText).toString().trimmed();
 }
 } // namespace
@@ -243,7 +222,7 @@ void OverlayDialog::watchFields()
     const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
     const auto firstSight = [](QWidget* field) {
         field->setProperty(kWatched, true);
-        field->setProperty(kFirstText, typedTextOf(field));
+        field->setProperty(kFirstText, fieldText(field));
     };
     for (QLineEdit* edit : m_content->findChildren<QLineEdit*>()) {
         if (edit->property(kWatched).toBool())
@@ -272,7 +251,7 @@ bool OverlayDialog::holdsTypedInput() const
     if (!m_content)
         return false;
     for (const QWidget* field : m_content->findChildren<QWidget*>()) {
-        if (field->property(kTypedInto).toBool() && !typedTextOf(field).trimmed().isEmpty())
+        if (field->property(kTypedInto).toBool() && !fieldText(field).trimmed().isEmpty())
             return true;
         if (field->property(kWatched).toBool() && holdsOwnText(field))
             return true;

@@ -77,44 +77,51 @@ bool PickerField::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-DateField::DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options)
-    : PickerField(edit, face), m_options(std::move(options))
+namespace {
+
+// Where each picker of the kit opens, once the field shows a value of its kind, and how it shows.
+void startOn(DatePickerOptions& options, const QString& shown)
 {
+    if (const std::optional<QDate> day = format::parseFieldDate(shown))
+        options.initialDate = *day;
 }
 
-void DateField::open()
+void startOn(TimePickerOptions& options, const QString& shown)
 {
-    QPointer<DateField> self(this);
-    DatePickerOptions options = m_options ? m_options() : DatePickerOptions{};
-    // The picker opens on the day the field shows, whatever day the page would start it on.
-    if (const std::optional<QDate> shown = format::parseFieldDate(edit()->text()))
-        options.initialDate = *shown;
-    showDatePicker(edit(), options, [self](std::optional<QDate> day) {
-        if (self && day)
-            emit self->picked(*day);
+    if (const std::optional<QTime> time = parseTimeOfDay(shown))
+        options.initialTime = *time;
+}
+
+void showPicker(QWidget* field, const DatePickerOptions& options,
+                std::function<void(std::optional<QDate>)> closed)
+{
+    showDatePicker(field, options, std::move(closed));
+}
+
+void showPicker(QWidget* field, const TimePickerOptions& options,
+                std::function<void(std::optional<QTime>)> closed)
+{
+    showTimePicker(field, options, std::move(closed));
+}
+
+} // namespace
+
+template <class Self, class Options, class Value> void KitPickerField<Self, Options, Value>::open()
+{
+    QPointer<Self> self(static_cast<Self*>(this));
+    Options options = m_options ? m_options() : Options{};
+    // The picker opens on the value the field shows, whatever the page would start it on.
+    startOn(options, edit()->text());
+    showPicker(edit(), options, [self](std::optional<Value> value) {
+        if (self && value)
+            emit self->picked(*value);
         else if (self)
             emit self->dismissed();
     });
 }
 
-TimeField::TimeField(QLineEdit* edit, QWidget* face, std::function<TimePickerOptions()> options)
-    : PickerField(edit, face), m_options(std::move(options))
-{
-}
-
-void TimeField::open()
-{
-    QPointer<TimeField> self(this);
-    TimePickerOptions options = m_options ? m_options() : TimePickerOptions{};
-    if (const std::optional<QTime> shown = parseTimeOfDay(edit()->text()))
-        options.initialTime = *shown;
-    showTimePicker(edit(), options, [self](std::optional<QTime> time) {
-        if (self && time)
-            emit self->picked(*time);
-        else if (self)
-            emit self->dismissed();
-    });
-}
+template class KitPickerField<DateField, DatePickerOptions, QDate>;
+template class KitPickerField<TimeField, TimePickerOptions, QTime>;
 
 CustomPickerField::CustomPickerField(QLineEdit* edit, QWidget* face, std::function<void()> show)
     : PickerField(edit, face), m_show(std::move(show))

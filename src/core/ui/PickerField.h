@@ -44,37 +44,46 @@ private:
     QPointer<QWidget> m_face;
 };
 
-// A day picked in the date picker. `options` is read each time the picker opens, so that a range
-// that ends today moves with the day. The picker opens on the day the field shows ("yyyy-MM-dd" or
-// "dd/MM/yyyy"); when it shows none, on the options' initial day.
-class DateField : public PickerField {
-    Q_OBJECT
+// A value picked in one of the kit's own pickers: `Options` is read each time the picker opens, so
+// that a range that ends today moves with the day, and the picker opens on the value the field
+// shows, else on the options' own. `Self` names the field and declares its `picked(Value)` signal,
+// sent with the value chosen (not when the picker is cancelled or dismissed).
+template <class Self, class Options, class Value> class KitPickerField : public PickerField {
 public:
-    DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options);
+    KitPickerField(QLineEdit* edit, QWidget* face, std::function<Options()> options)
+        : PickerField(edit, face), m_options(std::move(options))
+    {
+    }
     void open() override;
 
-signals:
-    // A day chosen in the picker (not sent when the picker is cancelled or dismissed).
-    void picked(const QDate& day);
-
 private:
-    std::function<DatePickerOptions()> m_options;
+    std::function<Options()> m_options;
+};
+
+// A day picked in the date picker. It opens on the day the field shows ("yyyy-MM-dd" or
+// "dd/MM/yyyy"); when it shows none, on the options' initial day.
+class DateField : public KitPickerField<DateField, DatePickerOptions, QDate> {
+    Q_OBJECT
+public:
+    using KitPickerField::KitPickerField;
+
+signals:
+    void picked(const QDate& day);
 };
 
 // A time of day picked in the time picker, the same way: it opens on the time the field shows
 // ("HH:mm" or "HH:mm:ss").
-class TimeField : public PickerField {
+class TimeField : public KitPickerField<TimeField, TimePickerOptions, QTime> {
     Q_OBJECT
 public:
-    TimeField(QLineEdit* edit, QWidget* face, std::function<TimePickerOptions()> options);
-    void open() override;
+    using KitPickerField::KitPickerField;
 
 signals:
     void picked(const QTime& time);
-
-private:
-    std::function<TimePickerOptions()> m_options;
 };
+
+extern template class KitPickerField<DateField, DatePickerOptions, QDate>;
+extern template class KitPickerField<TimeField, TimePickerOptions, QTime>;
 
 // A field filled by a picker of the page's own (a year, a person from a list): `show` opens it, on
 // the same click and keys as a date. Like the kit's pickers, the page's opens with the keyboard on

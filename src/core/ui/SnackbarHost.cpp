@@ -1,31 +1,23 @@
 #include "core/ui/SnackbarHost.h"
 
-#include "core/ui/ChoiceField.h"
-#include "core/ui/FilledTextField.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/Navigator.h"
-#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,18 +58,10 @@ const char* const kStepsAside = "snackbarStepsAside";
 // Between a snackbar and what gave up room for it.
 constexpr int kRoomGap = 8;
 
-// What a person clicks, types into or drags (a text only shown is not one). A field of the kit
-// counts whole, its label and outline with the line it is typed on.
-bool isControl(const QWidget* widget)
+// What a snackbar must never cover: a control, and a scroll bar.
+bool keptClear(const QWidget* widget)
 {
-    const auto* text = qobject_cast<const QTextEdit*>(widget);
-    const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const FilledTextField*>(widget) || qobject_cast<const OutlinedField*>(widget) ||
-           qobject_cast<const ChoiceField*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-           qobject_cast<const QAbstractSpinBox*>(widget) || (text && !text->isReadOnly()) ||
-           (plain && !plain->isReadOnly()) || qobject_cast<const QTabBar*>(widget) ||
-           qobject_cast<const QScrollBar*>(widget);
+    return isControl(widget) || qobject_cast<const QScrollBar*>(widget);
 }
 
 // The part of `widget` that shows, in `top`'s coordinates: its rect cut by every holder's.
@@ -109,7 +93,7 @@ bool scrollsControls(const QAbstractScrollArea* area)
         return true;
     const QList<QWidget*> held = area->viewport()->findChildren<QWidget*>();
     return std::any_of(held.begin(), held.end(),
-                       [](const QWidget* widget) { return !widget->isHidden() && isControl(widget); });
+                       [](const QWidget* widget) { return !widget->isHidden() && keptClear(widget); });
 }
 
 // Where the rows of `view` show in `top`: from the top of its view down to its last row.
@@ -341,11 +325,11 @@ QList<QRect> SnackbarHost::controlsInView() const
         QRect rect;
         const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
         const auto* view = qobject_cast<const QAbstractItemView*>(widget);
-        if (area && !isControl(widget) && scrollsControls(area))
+        if (area && !keptClear(widget) && scrollsControls(area))
             rect = shownIn(area->viewport(), top);
         else if (view && !qobject_cast<const QHeaderView*>(view))
             rect = rowsIn(view, top);
-        else if (isControl(widget))
+        else if (keptClear(widget))
             rect = shownIn(widget, top);
         if (!rect.isEmpty())
             rects.append(rect);

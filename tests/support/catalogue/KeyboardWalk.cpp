@@ -1,6 +1,7 @@
 #include "catalogue/KeyboardWalk.h"
 
 #include "core/platform/ImagePicker.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/TimePicker.h"
@@ -63,34 +64,16 @@ bool shown(const QWidget* widget)
     return widget->isVisible() && widget->isEnabled();
 }
 
-bool isMultiLine(const QWidget* widget)
-{
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
-        return !edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
-        return !edit->isReadOnly();
-    return false;
-}
-
-// A control where one types or chooses a value.
+// A control where one types or chooses a value. The line a spin box or a choice list types into is
+// looked at as the box or the list.
 bool isField(const QWidget* widget)
 {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) &&
-               !qobject_cast<const QComboBox*>(widget->parentWidget());
-    return isMultiLine(widget) || qobject_cast<const QComboBox*>(widget) ||
+    if (qobject_cast<const QLineEdit*>(widget) &&
+        (qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) ||
+         qobject_cast<const QComboBox*>(widget->parentWidget())))
+        return false;
+    return core::ui::isTextField(widget) || qobject_cast<const QComboBox*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget);
-}
-
-QString textOf(const QWidget* widget)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return edit->text();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
-        return edit->toPlainText();
-    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
-        return edit->toPlainText();
-    return QString();
 }
 
 // The name a fault gives a control: what a screen reader says of it, or the names of what holds it.
@@ -254,11 +237,11 @@ QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
         QWidget* now = QApplication::focusWidget();
         if (!now)
             break;
-        const bool multi = isMultiLine(now);
-        const QString before = textOf(now);
+        const bool multi = core::ui::isMultiLineTextField(now);
+        const QString before = core::ui::fieldText(now);
         QTest::keyClick(now, Qt::Key_Tab);
         QWidget* after = QApplication::focusWidget();
-        if (multi && (after == now || textOf(now) != before)) {
+        if (multi && (after == now || core::ui::fieldText(now) != before)) {
             faults.append({QStringLiteral("tab types"), nameOf(now, form),
                            QStringLiteral("Tab stays in the field or types into it")});
             if (auto* edit = qobject_cast<QPlainTextEdit*>(now))
@@ -688,7 +671,8 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         // A search narrows what the form lists to choose from (the youths to tick): it is left empty.
         if (field->objectName() == QLatin1String("searchField"))
             continue;
-        if (isField(field) && !qobject_cast<QAbstractSpinBox*>(field) && textOf(field).trimmed().isEmpty()) {
+        if (isField(field) && !qobject_cast<QAbstractSpinBox*>(field) &&
+            core::ui::fieldText(field).trimmed().isEmpty()) {
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(field, valueFor(field, form));
         }

@@ -252,6 +252,32 @@ void TstLayoutChecks::underASnackbar_data()
         snackbar(f.window.get());
         return f;
     });
+    QTest::newRow("tabs at the foot, a text only shown beside them") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"tabs\"")}};
+        auto* tabs = new QTabBar(f.window.get());
+        tabs->setObjectName(QStringLiteral("tabs"));
+        tabs->addTab(QStringLiteral("Dîmes"));
+        tabs->setGeometry(10, 260, 150, 30);
+        auto* notes = new QPlainTextEdit(QStringLiteral("Lu seulement"), f.window.get());
+        notes->setObjectName(QStringLiteral("notes"));
+        notes->setReadOnly(true);
+        notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        notes->setGeometry(200, 240, 150, 50);
+        snackbar(f.window.get());
+        return f;
+    });
+    QTest::newRow("a field the kit counts whole, its label under") << Builder([=] {
+        Fixture f{window({400, 300}), {QStringLiteral("\"boxed\"")}};
+        auto* boxed = new QWidget(f.window.get());
+        boxed->setObjectName(QStringLiteral("boxed"));
+        core::ui::markAsControl(boxed);
+        boxed->setGeometry(10, 200, 200, 60);
+        field(QStringLiteral("amount"), 0, boxed)->setGeometry(0, 0, 200, 30);
+        (new QLabel(QStringLiteral("Montant"), boxed))->setGeometry(0, 35, 200, 25);
+        snackbar(f.window.get());
+        return f;
+    });
     QTest::newRow("the scroll bar of a list, its rows out of view") << Builder([=] {
         Fixture f{window({400, 300}), {QStringLiteral("\"QScrollBar\"")}};
         auto* content = new QWidget;
