@@ -202,7 +202,7 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                     self->m_deleting = false;
                     if (saved) {
                         core::ui::showIconSnackBar(
-                            self, kGroupGreen, QStringLiteral("check_circle_outline"),
+                            self, theme::kGreen400, QStringLiteral("check_circle_outline"),
                             QStringLiteral("Succès: ") +
                                 saved.value().value_or(QStringLiteral("Groupe supprimé avec succès.")));
                         // The page shows the reload's result, never an empty list meanwhile.
@@ -213,19 +213,19 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                     switch (problem.kind) {
                     case core::ProblemKind::Refused:
                         core::ui::showIconSnackBar(
-                            self, kGroupRed, QStringLiteral("error_outline"),
+                            self, theme::kRed400, QStringLiteral("error_outline"),
                             QStringLiteral("Erreur: ") +
                                 groupRefusalText(problem,
                                                  QStringLiteral("Erreur inconnue lors de la suppression.")));
                         break;
                     case core::ProblemKind::Status:
-                        core::ui::showIconSnackBar(self, kGroupDarkRed, QStringLiteral("cloud_off"),
+                        core::ui::showIconSnackBar(self, theme::kRed, QStringLiteral("cloud_off"),
                                                    QStringLiteral("Erreur serveur: ") + problem.statusText() +
                                                        QStringLiteral(". Corps: ") + problem.body);
                         break;
                     default:
                         core::ui::showIconSnackBar(
-                            self, kGroupOrange, QStringLiteral("wifi_off"),
+                            self, theme::kOrange700, QStringLiteral("wifi_off"),
                             core::deleteFailureText(problem, QStringLiteral("Erreur de connexion: ") +
                                                                  core::problemCause(problem)));
                         break;

@@ -470,8 +470,8 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                         text = texts.text(outcome.problem());
                     }
                     close(done);
-                    core::ui::showSnackbar(self,
-                                           core::ui::plainSnackbar(text, done ? kSnackGreen : kSnackRed));
+                    core::ui::showSnackbar(
+                        self, core::ui::plainSnackbar(text, done ? theme::kSuccess : theme::kRedBright));
                     // Deleted, or perhaps deleted before the time-out: the list shows what the server holds.
                     if (done || (!outcome && core::mayHaveBeenWritten(outcome.problem())))
                         self->_fetchFichesPresence();
@@ -509,7 +509,7 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     infoColumn->addLayout(head);
     auto* rule = new QFrame(info);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDeepPurple100.name()));
+    rule->setStyleSheet(core::ui::textColourStyle(theme::kDeepPurple100));
     infoColumn->addWidget(rule);
     auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceDetailsDate(dateActivite),
                                       theme::font(theme::kPoppins, 15), theme::kOnSurface, info);
@@ -528,7 +528,8 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     if (presentJeunes.isEmpty()) {
         auto* none = new QFrame(card);
         none->setObjectName(QStringLiteral("noYouthCard"));
-        none->setStyleSheet(QStringLiteral("#noYouthCard { background: #FAFAFA; border-radius: 12px; }"));
+        none->setStyleSheet(
+            theme::sheet(QStringLiteral("#noYouthCard { background: $grey50; border-radius: 12px; }")));
         auto* noneRow = new QHBoxLayout(none);
         auto* icon = new QLabel(none);
         icon->setPixmap(

@@ -30,8 +30,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kByGroupRed = core::theme::kRedBright;
-
 } // namespace
 
 ListeJeunesParGroupePage::ListeJeunesParGroupePage(const core::SessionChurch& church, QWidget* parent)
@@ -191,8 +189,8 @@ void ListeJeunesParGroupePage::refresh()
             avatar->setObjectName(QStringLiteral("memberAvatar"));
             avatar->setAlignment(Qt::AlignCenter);
             avatar->setFixedSize(36, 36);
-            avatar->setStyleSheet(
-                QStringLiteral("QLabel { background: #7986CB; border-radius: 18px; color: white; }"));
+            avatar->setStyleSheet(theme::sheet(
+                QStringLiteral("QLabel { background: $indigo300; border-radius: 18px; color: white; }")));
             row->addWidget(avatar);
             auto* name = core::ui::plainLabel(member.membre, theme::font(theme::kPoppins, 15),
                                               theme::kOnSurface, card);
@@ -244,17 +242,17 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                 switch (problem.kind) {
                 case core::ProblemKind::Refused:
                     core::ui::showIconSnackBar(
-                        self, kByGroupRed, QStringLiteral("error"),
+                        self, theme::kRedBright, QStringLiteral("error"),
                         groupRefusalText(problem, QStringLiteral("Erreur lors de la suppression.")));
                     break;
                 case core::ProblemKind::Status:
-                    core::ui::showIconSnackBar(self, kByGroupRed, QStringLiteral("cloud_off"),
+                    core::ui::showIconSnackBar(self, theme::kRedBright, QStringLiteral("cloud_off"),
                                                api::statusLine(QStringLiteral("Erreur serveur: "), problem));
                     break;
                 default:
                     core::diag(QStringLiteral("Erreur de retrait du groupe: ") + core::problemCause(problem));
                     core::ui::showIconSnackBar(
-                        self, kByGroupRed, QStringLiteral("wifi_off"),
+                        self, theme::kRedBright, QStringLiteral("wifi_off"),
                         core::deleteFailureText(
                             problem, QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
                                          core::problemCause(problem)));
