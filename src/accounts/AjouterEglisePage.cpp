@@ -33,8 +33,6 @@ using core::theme::kMontserrat;
 
 namespace {
 
-const QColor kNavy = QColor(0xFF1E3A8A);
-const QColor kButtonBlue = QColor(0xFF3B82F6);
 // What step 1 hands over when the backend named no church: not a church to register.
 const QString kDefaultFailure = QStringLiteral("Une erreur est survenue lors de la finalisation.");
 
@@ -47,17 +45,18 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     setObjectName(QStringLiteral("AjouterEglisePage"));
     setAutoFillBackground(true);
 
-    auto* bar = new core::ui::AppBar(QStringLiteral("Finaliser l'inscription"), kNavy, true, this);
+    auto* bar = new core::ui::AppBar(QStringLiteral("Finaliser l'inscription"), theme::kNavy, true, this);
     bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
 
-    auto* card = core::ui::ElevatedCard::raised(24, 12, QColor(0, 0, 0, 51), 32);
+    auto* card = core::ui::ElevatedCard::raised(24, 12, theme::blackAt(51), 32);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(card->contentMargins());
     form->setSpacing(0);
 
     auto* icon = new QLabel(card);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(theme::iconPixmap(QStringLiteral("verified_user"), 96, kNavy, devicePixelRatioF()));
+    icon->setPixmap(
+        theme::iconPixmap(QStringLiteral("verified_user"), 96, theme::kNavy, devicePixelRatioF()));
     form->addWidget(icon);
     form->addSpacing(24);
     auto* heading =
@@ -92,8 +91,9 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     form->addWidget(m_nombreFideles);
     form->addSpacing(32);
 
-    auto* submit = new core::ui::FilledButton(
-        QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold), Qt::white, kButtonBlue, 16, 56);
+    auto* submit =
+        new core::ui::FilledButton(QStringLiteral("Valider"), theme::font(kMontserrat, 20, QFont::Bold),
+                                   Qt::white, theme::kBrightBlue, 16, 56);
     submit->setObjectName(QStringLiteral("validerButton"));
     connect(submit, &QPushButton::clicked, this, &AjouterEglisePage::_finaliserInscription);
     m_submitSlot = new SubmitSlot(submit, 56, QStringLiteral("validerProgress"), card);
@@ -101,7 +101,7 @@ AjouterEglisePage::AjouterEglisePage(const QString& login, const QString& email,
     form->addSpacing(24);
 
     QPushButton* back = core::ui::linkButton(QStringLiteral("Retour"),
-                                             theme::font(kMontserrat, 14, QFont::Bold), kNavy, card);
+                                             theme::font(kMontserrat, 14, QFont::Bold), theme::kNavy, card);
     back->setObjectName(QStringLiteral("retourButton"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (auto* nav = core::ui::Navigator::of(this))
@@ -220,7 +220,7 @@ void AjouterEglisePage::_showSuccessDialog()
     options.titleFont = theme::font(kMontserrat, 24, QFont::Bold);
     options.messageFont = theme::font(kMontserrat, 16);
     options.okFont = theme::font(kMontserrat, 18, QFont::Bold);
-    options.okColor = kNavy;
+    options.okColor = theme::kNavy;
     QPointer<AjouterEglisePage> self(this);
     core::ui::showSuccessDialog(this, options, [self](const std::optional<QVariant>&) {
         if (self)
@@ -231,7 +231,7 @@ void AjouterEglisePage::_showSuccessDialog()
 void AjouterEglisePage::_showErrorDialog(const QString& message)
 {
     core::ui::ErrorDialogStyle style;
-    style.okColor = kNavy;
+    style.okColor = theme::kNavy;
     style.okBold = true;
     core::ui::showErrorDialog(this, message, style);
 }

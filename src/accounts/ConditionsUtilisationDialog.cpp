@@ -286,7 +286,7 @@ ConditionsUtilisationDialog::ConditionsUtilisationDialog(QWidget* parent) : QFra
                 column->addSpacing(8);
             auto* subHeading = core::ui::plainLabel(number + QLatin1Char('.') + QString::number(s + 1) +
                                                         QLatin1Char(' ') + sub.title,
-                                                    subFont, QColor(0, 0, 0, 222), content);
+                                                    subFont, theme::kTextHigh, content);
             subHeading->setWordWrap(true);
             subHeading->setObjectName(QStringLiteral("termsSubHeading"));
             column->addWidget(subHeading);

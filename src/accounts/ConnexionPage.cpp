@@ -52,8 +52,7 @@ ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
     m_scroll->setObjectName(QStringLiteral("loginScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("loginContent"));
@@ -122,7 +121,7 @@ QWidget* ConnexionPage::_buildWelcomeSection()
                    section);
     m_tagline->setObjectName(QStringLiteral("tagline"));
     m_tagline->setWordWrap(true);
-    m_tagline->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230);"));
+    m_tagline->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($white, 230);")));
     return section;
 }
 
@@ -164,7 +163,7 @@ void ConnexionPage::applyResponsiveLayout(bool force)
     QFont taglineFont = theme::font(kMontserrat, wide ? 20 : 16);
     m_tagline->setFont(taglineFont);
     m_tagline->setText(m_tagline->text()); // keeps the line height below in effect
-    m_tagline->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230); line-height: 150%;"));
+    m_tagline->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($white, 230); line-height: 150%;")));
     if (wide)
         m_tagline->setFixedWidth(450);
     else

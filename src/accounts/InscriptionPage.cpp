@@ -34,7 +34,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kDarkBlue = core::theme::kBlueDeep;
 using core::theme::kBlue;
 
 core::ui::OutlinedField* makeField(const QString& label, const QString& hint, const QString& icon,
@@ -54,10 +53,10 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("InscriptionPage"));
     setAutoFillBackground(true);
 
-    auto* bar = new core::ui::AppBar(QStringLiteral("Création de compte"), kDarkBlue, true, this);
+    auto* bar = new core::ui::AppBar(QStringLiteral("Création de compte"), theme::kBlueDeep, true, this);
     bar->titleLabel()->setFont(theme::font(kMontserrat, 22, QFont::Bold));
 
-    auto* card = core::ui::ElevatedCard::raised(16, 8, QColor(0, 0, 0, 70), 40);
+    auto* card = core::ui::ElevatedCard::raised(16, 8, theme::blackAt(70), 40);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(card->contentMargins());
     form->setSpacing(0);
@@ -65,11 +64,11 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
     auto* icon = new QLabel(card);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(
-        theme::iconPixmap(QStringLiteral("person_add_alt_1"), 80, kDarkBlue, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("person_add_alt_1"), 80, theme::kBlueDeep, devicePixelRatioF()));
     form->addWidget(icon);
     form->addSpacing(16);
     auto* heading = core::ui::plainLabel(QStringLiteral("Créer un nouveau compte administrateur"),
-                                         theme::font(kMontserrat, 24, QFont::Bold), kDarkBlue, card);
+                                         theme::font(kMontserrat, 24, QFont::Bold), theme::kBlueDeep, card);
     heading->setObjectName(QStringLiteral("signupHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
@@ -122,8 +121,8 @@ InscriptionPage::InscriptionPage(QWidget* parent) : QWidget(parent)
 
     // The button's height: its label line plus 16 above and below.
     const QFont buttonFont = theme::font(kMontserrat, 18, QFont::Bold);
-    m_submit = new core::ui::FilledButton(QStringLiteral("Etape Suivante"), buttonFont, Qt::white, kDarkBlue,
-                                          10, QFontMetrics(buttonFont).height() + 32, card);
+    m_submit = new core::ui::FilledButton(QStringLiteral("Etape Suivante"), buttonFont, Qt::white,
+                                          theme::kBlueDeep, 10, QFontMetrics(buttonFont).height() + 32, card);
     m_submit->setObjectName(QStringLiteral("nextStepButton"));
     connect(m_submit, &QPushButton::clicked, this, &InscriptionPage::_sinscrire);
     form->addWidget(m_submit);

@@ -126,7 +126,7 @@ LoginBackdrop::LoginBackdrop()
         Particle p;
         p.random.seed(g_motionHeldStill ? unsigned(i + 1) : std::random_device{}());
         p.radius = 2 + 3 * draw();
-        p.color = QColor::fromRgbF(1, 1, 1, float(0.6 + 0.4 * draw()));
+        p.color = core::theme::withOpacity(Qt::white, 0.6 + 0.4 * draw());
         p.x = draw();
         p.y = draw();
         p.speed = 0.0005 + 0.001 * draw();
@@ -139,7 +139,7 @@ QColor LoginBackdrop::animatedColour(qint64 elapsedMs)
     const qint64 inCycle = elapsedMs % (2 * kColourCycleMs);
     const qreal t = inCycle < kColourCycleMs ? qreal(inCycle) / kColourCycleMs
                                              : 1.0 - qreal(inCycle - kColourCycleMs) / kColourCycleMs;
-    return lerp(QColor(0xFF0D3B87), QColor(0xFF3F81D6), t);
+    return lerp(core::theme::kLoginNight, core::theme::kLoginDay, t);
 }
 
 QRegion LoginBackdrop::advance(const QSize& layer)
@@ -215,8 +215,8 @@ bool LoginBackdrop::setTime(qint64 elapsedMs, const QSize& layer, qreal devicePi
     QPainter painter(&m_gradient);
     QLinearGradient gradient(QPointF(0, 0), QPointF(layer.width(), layer.height()));
     gradient.setColorAt(0.0, colour);
-    gradient.setColorAt(0.5, QColor(0xFF1F58B8));
-    gradient.setColorAt(1.0, QColor(0xFF3F81D6));
+    gradient.setColorAt(0.5, core::theme::kLoginBlue);
+    gradient.setColorAt(1.0, core::theme::kLoginDay);
     painter.fillRect(QRect(QPoint(0, 0), layer), gradient);
     return true;
 }
@@ -298,9 +298,9 @@ QLinearGradient SweepTitle::gradient(qreal phase) const
     auto stop = [w](qreal x) { return qBound(0.0, x / w, 1.0); };
     QLinearGradient gradient(0, 0, w, 0);
     gradient.setColorAt(stop(p - band), Qt::transparent);
-    gradient.setColorAt(stop(p), QColor(0xFFFFFF00));            // yellow accent
-    gradient.setColorAt(stop(p + band / 2), QColor(0xFFFFEB3B)); // yellow
-    gradient.setColorAt(stop(p + band), QColor(0xFFFFFF00));
+    gradient.setColorAt(stop(p), core::theme::kPureYellow);        // yellow accent
+    gradient.setColorAt(stop(p + band / 2), core::theme::kYellow); // yellow
+    gradient.setColorAt(stop(p + band), core::theme::kPureYellow);
     gradient.setColorAt(stop(p + 2 * band), Qt::transparent);
     return gradient;
 }
@@ -362,7 +362,7 @@ QLinearGradient SweepButton::gradient(qreal phase) const
     auto stop = [w](qreal x) { return qBound(0.0, x / w, 1.0); };
     QLinearGradient gradient(r.left(), 0, r.right(), 0);
     gradient.setColorAt(stop(p - 0.5 * w), Qt::transparent);
-    gradient.setColorAt(stop(p), QColor(0xFFFFEB3B));
+    gradient.setColorAt(stop(p), core::theme::kYellow);
     gradient.setColorAt(stop(p + 0.5 * w), Qt::transparent);
     return gradient;
 }
@@ -395,7 +395,7 @@ void SweepButton::paintEvent(QPaintEvent* event)
         core::ui::CardLook look;
         look.radius = 18;
         look.blur = 10;
-        look.shadowColor = QColor(0, 0, 0, 60);
+        look.shadowColor = core::theme::blackAt(60);
         look.shadowOffset = QPoint(0, 4);
         core::ui::paintCardShadow(painter, r, look);
     }
@@ -409,9 +409,9 @@ void SweepButton::paintEvent(QPaintEvent* event)
             QPainterPath path;
             path.addRoundedRect(QRectF(r), 18, 18);
             // A disabled material button keeps a faint surface and greys its label.
-            p2.fillPath(path, enabled ? QColor(Qt::white) : QColor(255, 255, 255, 31));
+            p2.fillPath(path, enabled ? QColor(Qt::white) : core::theme::whiteAt(31));
             p2.setFont(font());
-            p2.setPen(enabled ? core::theme::kBlueDark : QColor(255, 255, 255, 97));
+            p2.setPen(enabled ? core::theme::kBlueDark : core::theme::whiteAt(97));
             p2.drawText(r, Qt::AlignCenter, label);
         });
         m_lookEnabled = enabled;
@@ -436,7 +436,7 @@ void FrostedCard::paintShadow(QPainter& painter, const QRect& cardInLayer)
     core::ui::CardLook look;
     look.radius = kRadius;
     look.blur = 40;
-    look.shadowColor = QColor(0, 0, 0, 38);
+    look.shadowColor = core::theme::blackAt(38);
     look.shadowOffset = QPoint(0, 20);
     core::ui::paintCardShadow(painter, cardInLayer, look);
 }
@@ -461,10 +461,10 @@ void FrostedCard::paintEvent(QPaintEvent* event)
     if (nearOutline)
         painter.setClipPath(path);
     m_backdrop->paintGradientOnly(painter, QRectF(rect()), QPointF(mapTo(m_layer, QPoint(0, 0))));
-    painter.fillRect(rect(), QColor(255, 255, 255, 26));
+    painter.fillRect(rect(), core::theme::whiteAt(26));
     painter.restore();
     if (nearOutline) {
-        painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
+        painter.setPen(QPen(core::theme::whiteAt(51), 1));
         painter.drawPath(path);
     }
 }

@@ -14,26 +14,20 @@ namespace {
 
 // The login card is white glass over the blue backdrop: its texts, fills and borders are white at
 // a few strengths, which no other page uses.
-const QColor kGlassFill = QColor(255, 255, 255, 20);
-const QColor kGlassBorder = QColor(255, 255, 255, 77);
-const QColor kGlassStrong = QColor(255, 255, 255, 153); // focused border, password toggle
-const QColor kGlassLabel = QColor(255, 255, 255, 179);
-const QColor kGlassLink = QColor(255, 255, 255, 204);
-
 core::ui::FieldStyle loginFieldStyle()
 {
     using core::theme::kMontserrat;
     core::ui::FieldStyle style;
     style.labelFont = core::theme::font(kMontserrat, 16, QFont::Medium);
-    style.labelColor = kGlassLabel;
+    style.labelColor = core::theme::whiteAt(179);
     style.textFont = core::theme::font(kMontserrat, 17);
     style.textColor = Qt::white;
-    style.fill = kGlassFill;
+    style.fill = core::theme::whiteAt(20);
     style.paddingH = 20;
     style.paddingV = 18;
     style.radius = 15;
-    style.enabledBorder = kGlassBorder;
-    style.focusedBorder = kGlassStrong;
+    style.enabledBorder = core::theme::whiteAt(77);
+    style.focusedBorder = core::theme::whiteAt(153);
     style.focusedBorderWidth = 2;
     style.iconColor = Qt::white;
     return style;
@@ -56,7 +50,7 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
     heading->setObjectName(QStringLiteral("loginHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    heading->setFont(theme::font(kMontserrat, 30, QFont::Bold));
+    heading->setFont(core::theme::font(kMontserrat, 30, QFont::Bold));
     heading->setStyleSheet(QStringLiteral("color: white;"));
     column->addWidget(heading);
     column->addSpacing(40);
@@ -71,10 +65,10 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
     column->addWidget(m_motDePasse);
     column->addSpacing(20);
 
-    QFont forgotFont = theme::font(kMontserrat, 14, QFont::DemiBold);
+    QFont forgotFont = core::theme::font(kMontserrat, 14, QFont::DemiBold);
     forgotFont.setUnderline(true);
-    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont, kGlassLink, this,
-                                        core::ui::LinkLook::Bare);
+    auto* forgot = core::ui::linkButton(QStringLiteral("Mot de passe oublié ?"), forgotFont,
+                                        core::theme::whiteAt(204), this, core::ui::LinkLook::Bare);
     forgot->setObjectName(QStringLiteral("forgotButton"));
     column->addWidget(forgot, 0, Qt::AlignRight);
     connect(forgot, &QPushButton::clicked, this, &LoginForm::forgotRequested);
@@ -84,8 +78,8 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setFont(theme::font(kMontserrat, 14.5, QFont::DemiBold));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kFailure.name()));
+    m_error->setFont(core::theme::font(kMontserrat, 14.5, QFont::DemiBold));
+    m_error->setStyleSheet(core::ui::textColourStyle(core::theme::kFailure));
     column->addWidget(m_error);
     m_errorGap = new QWidget(this);
     m_errorGap->setFixedHeight(25);
@@ -101,11 +95,11 @@ LoginForm::LoginForm(const LoginBackdrop* backdrop, QWidget* layerWidget, QWidge
     signupRow->setSpacing(4);
     signupRow->addStretch(1);
     auto* noAccount = plainLabel(QStringLiteral("Pas de compte ?"), this);
-    noAccount->setFont(theme::font(kMontserrat, 15));
-    noAccount->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
+    noAccount->setFont(core::theme::font(kMontserrat, 15));
+    noAccount->setStyleSheet(core::theme::sheet(QStringLiteral("color: rgba($white, 204);")));
     signupRow->addWidget(noAccount);
     auto* signup =
-        core::ui::linkButton(QStringLiteral("S'inscrire"), theme::font(kMontserrat, 15.5, QFont::Bold),
+        core::ui::linkButton(QStringLiteral("S'inscrire"), core::theme::font(kMontserrat, 15.5, QFont::Bold),
                              Qt::white, this, core::ui::LinkLook::Bare);
     signup->setObjectName(QStringLiteral("signupButton"));
     connect(signup, &QPushButton::clicked, this, &LoginForm::signupRequested);
@@ -127,7 +121,7 @@ core::ui::FilledTextField* LoginForm::_buildPasswordTextField()
     auto* field = new core::ui::FilledTextField(QStringLiteral("Votre Mot de passe"),
                                                 QStringLiteral("lock_outline"), loginFieldStyle());
     field->setObjectName(QStringLiteral("motDePasseField"));
-    field->enablePasswordToggle(kGlassStrong);
+    field->enablePasswordToggle(core::theme::whiteAt(153));
     return field;
 }
 

@@ -12,7 +12,7 @@ OfflineBanner::OfflineBanner(QWidget* anyWidgetOfWindow) : core::ui::WindowOverl
 {
     setObjectName(QStringLiteral("offlineBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#offlineBanner { background: #FFA000; }"));
+    setStyleSheet(core::theme::sheet(QStringLiteral("#offlineBanner { background: $amber700; }")));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(15);

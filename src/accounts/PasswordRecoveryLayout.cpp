@@ -78,7 +78,7 @@ QVBoxLayout* buildRecoveryPage(QWidget* page, const RecoveryPageTexts& texts)
     layout->addWidget(line);
     layout->addSpacing(32);
 
-    auto* card = core::ui::ElevatedCard::raised(16, 8, QColor(0, 0, 0, 70), 24, column);
+    auto* card = core::ui::ElevatedCard::raised(16, 8, theme::blackAt(70), 24, column);
     const int cardOuterWidth =
         texts.cardWidth + card->contentsMargins().left() + card->contentsMargins().right();
     card->setMaximumWidth(cardOuterWidth);

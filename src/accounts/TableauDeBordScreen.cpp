@@ -35,14 +35,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kGreen700 = core::theme::kGreenDark;
-const QColor kBlue700 = core::theme::kBlueDark;
-const QColor kPink700(0xFFC2185B);
-const QColor kPurple700(0xFF7B1FA2);
-const QColor kRed700 = core::theme::kRed;
-const QColor kIndigo800(0xFF283593);
-const QColor kPrimary(0xFF65558F);
-
 constexpr int kWideWindow = 600;
 
 // A request that could not be sent or did not complete: the text after "Une erreur est survenue: ".
@@ -95,24 +87,25 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
 core::ui::LoadViewLook errorLook()
 {
     core::ui::LoadViewLook look;
-    look.ringColor = kPrimary;
+    look.ringColor = theme::kShellAccent;
     look.failureName = QStringLiteral("statsError");
     look.failureTextName = QStringLiteral("errorText");
     look.failureMargins = QMargins(24, 24, 24, 24);
     look.failureIconColor = core::theme::kRedBright;
     look.failureFont = theme::font(theme::kPoppins, 18, QFont::DemiBold);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.retryButton = [](QWidget* parent) {
         auto* retry = new QPushButton(QStringLiteral("Réessayer"), parent);
         retry->setCursor(Qt::PointingHandCursor);
         retry->setIcon(theme::icon(QStringLiteral("refresh"), 20, Qt::white));
         retry->setIconSize(QSize(20, 20));
         retry->setFont(theme::font(theme::kPoppins, 16, QFont::Bold));
-        retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                            "border-radius: 22px; padding: 12px 20px; }"
-                                            "QPushButton:hover { background: #5C6BC0; }"
-                                            "QPushButton:pressed { background: #303F9F; }")
-                                 .arg(theme::kIndigo.name()));
+        retry->setStyleSheet(
+            theme::sheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                        "border-radius: 22px; padding: 12px 20px; }"
+                                        "QPushButton:hover { background: $indigo400; }"
+                                        "QPushButton:pressed { background: $indigo700; }"))
+                .arg(theme::kIndigo.name()));
         core::theme::setFocusRingShape(retry, 22);
         return retry;
     };
@@ -255,11 +248,11 @@ core::ui::PieSection TableauDeBordScreen::_getDemographicSections(int index) con
     core::ui::PieSection section;
     switch (index) {
     case 0:
-        section = {share(m_figures.hommes), kBlue700, percentageText(m_figures.hommes, total),
+        section = {share(m_figures.hommes), theme::kBlueDark, percentageText(m_figures.hommes, total),
                    QStringLiteral("male")};
         break;
     case 1:
-        section = {share(m_figures.femmes), kPink700, percentageText(m_figures.femmes, total),
+        section = {share(m_figures.femmes), theme::kPink700, percentageText(m_figures.femmes, total),
                    QStringLiteral("female")};
         break;
     default:
@@ -305,12 +298,12 @@ QWidget* TableauDeBordScreen::buildDataView()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
+    scroll->setStyleSheet(theme::sheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 2px; min-height: 32px; }"
+        "QScrollBar::handle:vertical { background: rgba($black, 70); border-radius: 2px; min-height: 32px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")));
     scroll->viewport()->setAutoFillBackground(false);
 
     auto* surface = new TableauDeBordSurface;
@@ -323,13 +316,13 @@ QWidget* TableauDeBordScreen::buildDataView()
     refreshButton->setText(QStringLiteral("Actualiser"));
     refreshButton->setToolTip(QStringLiteral("Actualiser (F5)"));
     refreshButton->setAccessibleName(QStringLiteral("Actualiser"));
-    refreshButton->setIcon(theme::icon(QStringLiteral("refresh"), 24, kIndigo800));
+    refreshButton->setIcon(theme::icon(QStringLiteral("refresh"), 24, theme::kIndigo800));
     refreshButton->setIconSize(QSize(24, 24));
     refreshButton->setCursor(Qt::PointingHandCursor);
     refreshButton->setAutoRaise(true);
     refreshButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
-                       "QToolButton:hover { background: rgba(40,53,147,20); }"));
+        theme::sheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 8px; }"
+                                    "QToolButton:hover { background: rgba($indigo800, 20); }")));
     connect(refreshButton, &QToolButton::clicked, this, &TableauDeBordScreen::_refreshFromPage);
 
     column->addWidget(_buildSectionHeader(QStringLiteral("Statistiques Générales"), refreshButton));
@@ -361,7 +354,7 @@ QWidget* TableauDeBordScreen::_buildSectionHeader(const QString& title, QWidget*
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setWordWrap(true);
     label->setFont(theme::font(theme::kMontserrat, 26, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kIndigo800.name()));
+    label->setStyleSheet(core::ui::textColourStyle(theme::kIndigo800));
     row->addWidget(label, 1);
     if (trailing) {
         trailing->setParent(header);
@@ -389,17 +382,17 @@ QWidget* TableauDeBordScreen::_buildGeneralStats()
 {
     m_grid = new TableauDeBordStatGrid;
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Fidèles"), &Figures::totalFideles,
-                                   QStringLiteral("groups"), kGreen700));
-    m_grid->addCard(
-        _buildStatCard(QStringLiteral("Total Hommes"), &Figures::hommes, QStringLiteral("male"), kBlue700));
-    m_grid->addCard(
-        _buildStatCard(QStringLiteral("Total Femmes"), &Figures::femmes, QStringLiteral("female"), kPink700));
+                                   QStringLiteral("groups"), theme::kGreenDark));
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Hommes"), &Figures::hommes, QStringLiteral("male"),
+                                   theme::kBlueDark));
+    m_grid->addCard(_buildStatCard(QStringLiteral("Total Femmes"), &Figures::femmes, QStringLiteral("female"),
+                                   theme::kPink700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Enfants"), &Figures::enfants,
                                    QStringLiteral("child_care"), theme::kOrange700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Baptisés"), &Figures::totalBaptises,
-                                   QStringLiteral("water"), kPurple700));
+                                   QStringLiteral("water"), theme::kPurple700));
     m_grid->addCard(_buildStatCard(QStringLiteral("Total Non-Baptisés"), &Figures::totalNonBaptises,
-                                   QStringLiteral("cancel"), kRed700));
+                                   QStringLiteral("cancel"), theme::kRed));
     return m_grid;
 }
 
@@ -427,8 +420,8 @@ QWidget* TableauDeBordScreen::_buildDemographicChart()
     auto* rows = new QVBoxLayout(legend);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(_buildLegendItem(kBlue700, QStringLiteral("Hommes")));
-    rows->addWidget(_buildLegendItem(kPink700, QStringLiteral("Femmes")));
+    rows->addWidget(_buildLegendItem(theme::kBlueDark, QStringLiteral("Hommes")));
+    rows->addWidget(_buildLegendItem(theme::kPink700, QStringLiteral("Femmes")));
     rows->addWidget(_buildLegendItem(theme::kOrange700, QStringLiteral("Enfants")));
 
     m_chartCard = new TableauDeBordChartCard(m_pie, legend);

@@ -27,7 +27,7 @@ core::ui::CardLook cardLook()
     look.radius = kCardRadius;
     look.blur = 14;
     look.shadowOffset = QPoint(0, 5);
-    look.shadowColor = QColor(0, 0, 0, 64);
+    look.shadowColor = theme::blackAt(64);
     return look;
 }
 
@@ -300,7 +300,7 @@ QPixmap legendDisc(const QColor& colour, qreal pixelRatio)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 26), 1));
+    painter.setPen(QPen(theme::blackAt(26), 1));
     painter.setBrush(colour);
     painter.drawEllipse(QRectF(0.5, 0.5, kSide - 1, kSide - 1));
     return pixmap;
@@ -322,12 +322,12 @@ TableauDeBordLegendItem::TableauDeBordLegendItem(const QColor& colour, const QSt
     m_label = passThrough(core::ui::plainLabel(label, this));
     m_label->setObjectName(QStringLiteral("legendLabel"));
     m_label->setFont(theme::font(theme::kPoppins, 17, QFont::DemiBold));
-    m_label->setStyleSheet(QStringLiteral("color: rgba(0,0,0,222);"));
+    m_label->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($black, 222);")));
     row->addWidget(m_label, 1);
     m_percentage = passThrough(core::ui::plainLabel(QString(), this));
     m_percentage->setObjectName(QStringLiteral("legendPercentage"));
     m_percentage->setFont(theme::font(theme::kPoppins, 17, QFont::Bold));
-    m_percentage->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    m_percentage->setStyleSheet(core::ui::textColourStyle(colour));
     row->addWidget(m_percentage);
 }
 

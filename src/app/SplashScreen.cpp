@@ -88,7 +88,7 @@ public:
         const qreal solid = kSide / 2.0 + 8 - 14;
         const qreal outer = kOuterGlow;
         QRadialGradient gradient(c, outer);
-        QColor glow(0xFF4A90E2);
+        QColor glow = core::theme::kSplashGlow;
         glow.setAlphaF(0.5f);
         QColor clear = glow;
         clear.setAlpha(0);
@@ -189,7 +189,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     column->addItem(new OverhangItem(m_text, m_text->overhang(), Qt::AlignHCenter));
     column->addSpacing(50);
 
-    auto* bar = new core::ui::LinearProgress(Qt::white, QColor(255, 255, 255, 77), this);
+    auto* bar = new core::ui::LinearProgress(Qt::white, core::theme::whiteAt(77), this);
     bar->setFixedWidth(150);
     column->addWidget(bar, 0, Qt::AlignHCenter);
     column->addSpacing(10);
@@ -198,7 +198,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     loading->setObjectName(QStringLiteral("splashLoading"));
     loading->setTextFormat(Qt::PlainText);
     loading->setFont(core::theme::font(core::theme::kRoboto, 14));
-    loading->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179);"));
+    loading->setStyleSheet(core::theme::sheet(QStringLiteral("color: rgba($white, 179);")));
     column->addWidget(loading, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -240,7 +240,7 @@ void SplashScreen::paintEvent(QPaintEvent*)
         QTimer::singleShot(0, this, [] { core::theme::registerFonts(); });
     }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFF2C3E50));
+    painter.fillRect(rect(), core::theme::kMidnight);
 }
 
 } // namespace app

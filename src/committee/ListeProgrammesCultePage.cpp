@@ -37,11 +37,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kProgrammesBlueAccent = core::theme::kBlueAccent;
-const QColor kProgrammesRedAccent = core::theme::kRedAccent;
-const QColor kProgrammesPaleBlue = core::theme::kBlueWash;
-const QColor kProgrammesSkyBlue(0xFFB3E5FC);
-const QColor kProgrammesDarkBlue = core::theme::kBlueDeep;
 const QString kProgrammesOffline = QStringLiteral("Votre connexion est inactive");
 const QString kProgrammesUnexpected = QStringLiteral("Une erreur inattendue est survenue: ");
 const QString kProgrammesNoChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
@@ -121,7 +116,7 @@ ListeProgrammesCultePage::ListeProgrammesCultePage(QWidget* parent) : QWidget(pa
     row->addStretch(1);
 
     core::ui::IconTextLook look;
-    look.background = kProgrammesBlueAccent;
+    look.background = theme::kBlueAccent;
     look.radius = 16;
     look.padding = QStringLiteral("0 20px");
     look.minimumHeight = 56;
@@ -142,14 +137,14 @@ ListeProgrammesCultePage::ListeProgrammesCultePage(QWidget* parent) : QWidget(pa
 core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
 {
     core::ui::LoadViewLook look;
-    look.ringColor = kProgrammesBlueAccent;
+    look.ringColor = theme::kBlueAccent;
     look.failureMargins = QMargins(24, 0, 24, 0);
-    look.failureIconColor = kProgrammesRedAccent;
+    look.failureIconColor = theme::kRedAccent;
     look.failureIconSize = 60;
     look.failureFont = theme::font(kPoppins, 18);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedAccent.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kRedAccent);
     look.retryButton = core::ui::retryIconButton(
-        {.background = kProgrammesBlueAccent, .radius = 8, .padding = QStringLiteral("10px 20px")});
+        {.background = theme::kBlueAccent, .radius = 8, .padding = QStringLiteral("10px 20px")});
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("programmesContent"));
     view->loadingView()->setObjectName(QStringLiteral("loadingView"));
@@ -161,9 +156,7 @@ core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     m_cards = new QWidget(scroll);
     m_cards->setObjectName(QStringLiteral("programmeCards"));
     m_cardColumn = new QVBoxLayout(m_cards);
@@ -246,7 +239,7 @@ void ListeProgrammesCultePage::render()
         m_view->failureIcon()->setPixmap(theme::iconPixmap(m_failureText == kProgrammesOffline
                                                                ? QStringLiteral("wifi_off")
                                                                : QStringLiteral("error_outline"),
-                                                           60, kProgrammesRedAccent, devicePixelRatioF()));
+                                                           60, theme::kRedAccent, devicePixelRatioF()));
         m_view->showFailure(m_failureText);
         return;
     case LoadState::NoChurch:
@@ -289,7 +282,7 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
     column->setSpacing(6);
 
     auto* jour = core::ui::plainLabel(programme.jour.value_or(QStringLiteral("Jour non spécifié")),
-                                      theme::font(kPoppins, 26, QFont::Black), kProgrammesDarkBlue, card);
+                                      theme::font(kPoppins, 26, QFont::Black), theme::kBlueDeep, card);
     jour->setObjectName(QStringLiteral("jourText"));
     jour->setWordWrap(true);
     column->addWidget(jour);
@@ -303,11 +296,10 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
     timeRow->setSpacing(8);
     auto* clock = new QLabel(card);
     clock->setPixmap(
-        theme::iconPixmap(QStringLiteral("access_time"), 22, kProgrammesRedAccent, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("access_time"), 22, theme::kRedAccent, devicePixelRatioF()));
     timeRow->addWidget(clock);
-    auto* heure =
-        core::ui::plainLabel(programme.heure.value_or(QStringLiteral("Heure non spécifiée")),
-                             theme::font(kPoppins, 18, QFont::DemiBold), kProgrammesRedAccent, card);
+    auto* heure = core::ui::plainLabel(programme.heure.value_or(QStringLiteral("Heure non spécifiée")),
+                                       theme::font(kPoppins, 18, QFont::DemiBold), theme::kRedAccent, card);
     heure->setObjectName(QStringLiteral("heureText"));
     heure->setWordWrap(true);
     timeRow->addWidget(heure, 1);
@@ -326,8 +318,8 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
         supprimer->setAutoRaise(true);
         supprimer->setCursor(Qt::PointingHandCursor);
         supprimer->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; padding: 4px; border-radius: 20px; }"
-                           "QToolButton:hover { background: rgba(244,67,54,25); }"));
+            theme::sheet(QStringLiteral("QToolButton { border: none; padding: 4px; border-radius: 20px; }"
+                                        "QToolButton:hover { background: rgba($redBright, 25); }")));
         connect(supprimer, &QToolButton::clicked, this,
                 [this, programme] { _confirmSuppression(programme); });
         actions->addWidget(supprimer);
@@ -350,9 +342,9 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
                    u'?',
         .messageFont = theme::font(kPoppins, 16),
         .radius = 16,
-        .deleteFill = kProgrammesRedAccent,
+        .deleteFill = theme::kRedAccent,
         .actionFont = theme::font(kPoppins, 14, QFont::Bold),
-        .cancelColor = kProgrammesBlueAccent,
+        .cancelColor = theme::kBlueAccent,
     });
 
     const QString id = programme.id.value_or(QString());
@@ -417,8 +409,8 @@ void ListeProgrammesCultePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
-    ground.setColorAt(0, kProgrammesPaleBlue);
-    ground.setColorAt(1, kProgrammesSkyBlue);
+    ground.setColorAt(0, theme::kBlueWash);
+    ground.setColorAt(1, theme::kLightBlue100);
     painter.fillRect(rect(), ground);
 }
 

@@ -180,7 +180,7 @@ QWidget* ListeResumeCulte::buildHeader()
     m_searchController->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: %1; border: "
                                                      "none; border-radius: 12px; padding: 0 10px; }")
                                           .arg(theme::kGrey800.name()));
-    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, kResumePurple),
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, theme::kPurpleDark),
                         QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding of its style sheet on each side.
     constexpr int searchSides = 10;
@@ -191,14 +191,15 @@ QWidget* ListeResumeCulte::buildHeader()
     const auto dateButton = [&](const QString& name, bool isStart) {
         auto* button = new QPushButton(header);
         button->setObjectName(name);
-        button->setIcon(theme::icon(QStringLiteral("calendar_today"), 20, kResumePurple));
+        button->setIcon(theme::icon(QStringLiteral("calendar_today"), 20, theme::kPurpleDark));
         button->setFont(theme::font(kPoppins, 14, QFont::Medium));
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                                             " border-radius: 12px; padding: 0 12px; }"
-                                             "QPushButton:hover { background: #F3E5F5; }")
-                                  .arg(theme::kPurpleDark.name()));
+        button->setStyleSheet(
+            theme::sheet(QStringLiteral("QPushButton { background: white; color: %1; border: none;"
+                                        " border-radius: 12px; padding: 0 12px; }"
+                                        "QPushButton:hover { background: $purple50; }"))
+                .arg(theme::kPurpleDark.name()));
         connect(button, &QPushButton::clicked, this, [this, isStart] { _selectDate(isStart); });
         row->addWidget(button, 2);
         return button;
@@ -209,20 +210,20 @@ QWidget* ListeResumeCulte::buildHeader()
     m_clearDates = core::ui::roundIconButton(QStringLiteral("clear"), Qt::white,
                                              QStringLiteral("Effacer les filtres de date"), header);
     m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
-    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none;"
-                                               " border-radius: 20px; }"
-                                               "QToolButton:hover { background: #E53935; }")
+    m_clearDates->setStyleSheet(theme::sheet(QStringLiteral("QToolButton { background: %1; border: none;"
+                                                            " border-radius: 20px; }"
+                                                            "QToolButton:hover { background: $red600; }"))
                                     .arg(theme::kRedBright.name()));
     connect(m_clearDates, &QToolButton::clicked, this, &ListeResumeCulte::_clearDates);
     row->addWidget(m_clearDates);
 
-    auto* ajouter = resumeHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kResumeAmber,
-                                       kResumePurple, header);
+    auto* ajouter = resumeHeaderButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kAmber,
+                                       theme::kPurpleDark, header);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeResumeCulte::_openAddResumeDialog);
     row->addWidget(ajouter);
     auto* imprimer = resumeHeaderButton(QStringLiteral("Imprimer"), QStringLiteral("print"),
-                                        theme::withOpacity(QColor(0xFF9C27B0), 0.5), Qt::white, header);
+                                        theme::withOpacity(theme::kPurple, 0.5), Qt::white, header);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     imprimer->setStyleSheet(imprimer->styleSheet() +
                             QStringLiteral("QPushButton { border: 1px solid white; }"));
@@ -239,15 +240,15 @@ QWidget* ListeResumeCulte::buildHeader()
 core::ui::LoadView* ListeResumeCulte::buildLoadView()
 {
     core::ui::LoadViewLook look;
-    look.ringColor = kResumePurple;
+    look.ringColor = theme::kPurpleDark;
     look.loadingText = QStringLiteral("Chargement des résumés de culte...");
     look.loadingFont = theme::font(kPoppins, 18);
-    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
+    look.loadingStyle = core::ui::textColourStyle(theme::kGrey600);
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.retryButton = [](QWidget* parent) {
-        return resumeHeaderButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kResumePurple,
+        return resumeHeaderButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), theme::kPurpleDark,
                                   Qt::white, parent);
     };
     auto* view = new core::ui::LoadView(look, this);
@@ -266,7 +267,7 @@ core::ui::LoadView* ListeResumeCulte::buildLoadView()
 QWidget* ListeResumeCulte::buildEmptyView()
 {
     auto* refresh = resumeHeaderButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
-                                       kResumePurple, Qt::white, this);
+                                       theme::kPurpleDark, Qt::white, this);
     refresh->setObjectName(QStringLiteral("actualiserButton"));
     connect(refresh, &QPushButton::clicked, this, &ListeResumeCulte::_fetchData);
     core::ui::EmptyStateLook look;
@@ -320,12 +321,12 @@ void ListeResumeCulte::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
-    ground.setColorAt(0, QColor(0xFFF3E5F5));
-    ground.setColorAt(1, QColor(0xFFE1BEE7));
+    ground.setColorAt(0, theme::kPurple50);
+    ground.setColorAt(1, theme::kPurple100);
     painter.fillRect(rect(), ground);
     const QPainterPath band = core::ui::bottomRoundedPath(m_header->geometry(), 25);
-    painter.fillPath(band.translated(0, 4), QColor(0, 0, 0, 30));
-    painter.fillPath(band, kResumePurple);
+    painter.fillPath(band.translated(0, 4), theme::blackAt(30));
+    painter.fillPath(band, theme::kPurpleDark);
 }
 
 void ListeResumeCulte::_loadNomEgliseAndFetchData()
@@ -343,7 +344,7 @@ void ListeResumeCulte::_fetchData()
     if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
         m_load.finish(ticket);
         core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les résumés."));
-        core::ui::showFloatingSnackBar(this, kResumeMissingChurch, kResumeOrange);
+        core::ui::showFloatingSnackBar(this, kResumeMissingChurch, theme::kOrange);
         m_allResumes.clear();
         m_filteredResumes.clear();
         m_errorMessage = kResumeMissingChurch;
@@ -367,7 +368,7 @@ void ListeResumeCulte::_fetchData()
                              const QString error = resumeLoadErrorText(outcome.problem());
                              core::diag(kResumeLoadFailure + error);
                              core::ui::showFloatingSnackBar(this, kResumeLoadFailure + error,
-                                                            kResumeRedAccent);
+                                                            theme::kRedAccent);
                              m_allResumes.clear();
                              m_filteredResumes.clear();
                              m_errorMessage = kResumeLoadFailure + error;
@@ -390,7 +391,7 @@ void ListeResumeCulte::_selectDate(bool isStart)
     options.initialDate = (isStart ? m_query.startDate : m_query.endDate).value_or(QDate::currentDate());
     options.firstDate = QDate(2000, 1, 1);
     options.lastDate = QDate::currentDate().addDays(365);
-    options.primary = kResumePurple;
+    options.primary = theme::kPurpleDark;
     options.wheel = true;
     QPointer<ListeResumeCulte> self(this);
     core::ui::showDatePicker(this, options, [self, isStart](std::optional<QDate> picked) {
@@ -416,12 +417,12 @@ void ListeResumeCulte::_confirmSuppression(const ResumeCulte& resume)
 {
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(kPoppins, 18, QFont::Bold),
-        .warningColor = kResumeOrange,
+        .warningColor = theme::kOrange,
         .message = QStringLiteral("Voulez-vous vraiment supprimer le résumé du culte du ") +
                    resume.dateText() + QStringLiteral(" sur le thème \"") + resume.theme +
                    QStringLiteral("\" ? Cette action est irréversible."),
         .radius = 12,
-        .deleteFill = kResumeRedAccent,
+        .deleteFill = theme::kRedAccent,
         .deleteRadius = 6,
         .actionFont = theme::font(kPoppins, 14, QFont::Bold),
         .cancelColor = core::theme::kBlueAccent,
@@ -449,7 +450,7 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
                        .succeeded =
                            [this](const shared::ActionReply&) {
                                core::ui::showFloatingSnackBar(
-                                   this, QStringLiteral("Résumé supprimé avec succès."), kResumeGreen);
+                                   this, QStringLiteral("Résumé supprimé avec succès."), theme::kGreen);
                                _fetchData();
                            },
                        .failureText =
@@ -481,7 +482,7 @@ void ListeResumeCulte::_openAddResumeDialog()
                 return;
             self->_fetchData();
             core::ui::showFloatingSnackBar(self, QStringLiteral("Résumé de culte ajouté avec succès!"),
-                                           kResumeGreen);
+                                           theme::kGreen);
         });
 }
 
@@ -498,7 +499,7 @@ void ListeResumeCulte::_openEditResumeDialog(const ResumeCulte& resume)
                 return;
             self->_fetchData();
             core::ui::showFloatingSnackBar(self, QStringLiteral("Résumé de culte modifié avec succès!"),
-                                           kResumeGreen);
+                                           theme::kGreen);
         });
 }
 
@@ -508,7 +509,7 @@ void ListeResumeCulte::_generatePdfAndPrint()
         return;
     if (m_filteredResumes.isEmpty()) {
         core::ui::showFloatingSnackBar(this, QStringLiteral("Aucun résumé de culte à imprimer."),
-                                       kResumeOrange);
+                                       theme::kOrange);
         return;
     }
     m_print->start(m_nomEglise, m_query.startDate, m_query.endDate, m_filteredResumes);

@@ -23,8 +23,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kModifierPurple = core::theme::kPurpleDark;
-
 // The date field read leniently: one or two digits for the day and the month.
 std::optional<QDate> readModifierDate(const QString& text)
 {
@@ -62,7 +60,7 @@ ModifierResumeCulte::ModifierResumeCulte(const ResumeCulte& resume, QWidget* par
         options.helpText = QStringLiteral("Sélectionner la date du culte");
         options.confirmText = QStringLiteral("Confirmer");
         options.fieldLabelText = QStringLiteral("Date du culte");
-        options.primary = kModifierPurple;
+        options.primary = theme::kPurpleDark;
         return options;
     });
     connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
@@ -83,7 +81,7 @@ ModifierResumeCulte::ModifierResumeCulte(const ResumeCulte& resume, QWidget* par
 
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
-    look.background = kModifierPurple;
+    look.background = theme::kPurpleDark;
     look.radius = 12;
     look.fixedHeight = 50;
     m_save = new core::ui::FilledButton(QStringLiteral("Valider les modifications"), look, body);
@@ -158,7 +156,7 @@ void ModifierResumeCulte::_modifierCulte()
             core::ui::AlertAction ok;
             ok.label = QStringLiteral("OK");
             ok.result = true;
-            ok.color = kModifierPurple;
+            ok.color = theme::kPurpleDark;
             ok.objectName = QStringLiteral("successOk");
             alert.actions = {ok};
             QPointer<ModifierResumeCulte> self(this);

@@ -36,8 +36,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kProgrammeFormBlue = core::theme::kBlueDeep;
-const QColor kProgrammeFormAmber = core::theme::kAmber;
 constexpr int kProgrammeFormRadius = 15;
 
 core::ui::FieldStyle programmeFieldStyle()
@@ -51,9 +49,9 @@ core::ui::FieldStyle programmeFieldStyle()
     style.paddingV = 14;
     style.radius = 10;
     style.enabledBorder = Qt::transparent;
-    style.focusedBorder = kProgrammeFormAmber;
+    style.focusedBorder = theme::kAmber;
     style.focusedBorderWidth = 2;
-    style.iconColor = kProgrammeFormBlue;
+    style.iconColor = theme::kBlueDeep;
     style.errorColor = core::theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 1;
@@ -112,7 +110,7 @@ NouveauProgrammeDeCulte::NouveauProgrammeDeCulte(QWidget* parent) : QFrame(paren
     core::ui::FilledButtonLook saveLook;
     saveLook.font = theme::font(kPoppins, 16, QFont::DemiBold);
     saveLook.foreground = Qt::white;
-    saveLook.background = kProgrammeFormAmber;
+    saveLook.background = theme::kAmber;
     saveLook.radius = 10;
     saveLook.fixedHeight = 50;
     saveLook.fullWidth = true;
@@ -128,9 +126,7 @@ NouveauProgrammeDeCulte::NouveauProgrammeDeCulte(QWidget* parent) : QFrame(paren
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     scroll->setWidget(m_form);
     column->addWidget(scroll, 1);
 
@@ -149,7 +145,7 @@ core::ui::FilledTextField* NouveauProgrammeDeCulte::_buildTextField(const QStrin
     auto* shadow = new QGraphicsDropShadowEffect(field);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 30));
+    shadow->setColor(theme::blackAt(30));
     field->setGraphicsEffect(shadow);
     return field;
 }
@@ -169,9 +165,9 @@ void NouveauProgrammeDeCulte::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), kProgrammeFormRadius, kProgrammeFormRadius);
-    painter.fillPath(card, QColor(0xFFF5F7FB));
+    painter.fillPath(card, theme::kPaleGround);
     painter.setClipPath(card);
-    painter.fillRect(QRect(0, 0, width(), 60), kProgrammeFormBlue);
+    painter.fillRect(QRect(0, 0, width(), 60), theme::kBlueDeep);
 }
 
 void NouveauProgrammeDeCulte::_recupererNomEglise()

@@ -29,9 +29,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kNouveauPurple = core::theme::kPurpleDark;
-const QColor kNouveauOrange = core::theme::kOrange;
-const QColor kNouveauRed = core::theme::kRedBright;
 const QString kNouveauEssential = QStringLiteral("Ce champ est essentiel.");
 
 } // namespace
@@ -56,7 +53,7 @@ NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
     auto* date = new core::ui::DateField(m_dateController->lineEdit(), m_dateController, [this] {
         core::ui::DatePickerOptions options;
         options.wheel = true;
-        options.primary = kNouveauPurple;
+        options.primary = theme::kPurpleDark;
         options.firstDate = QDate(2000, 1, 1);
         options.lastDate = QDateTime::currentDateTime().addSecs(365 * 86400).date();
         options.initialDate = m_selectedDate.value_or(QDate::currentDate());
@@ -89,7 +86,7 @@ NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
 
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
-    look.background = kNouveauPurple;
+    look.background = theme::kPurpleDark;
     look.radius = 12;
     look.fixedHeight = 50;
     m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer le Résumé"), look, body);
@@ -130,7 +127,7 @@ void NouveauResumeCulte::_recupererNomEglise()
             this,
             QStringLiteral(
                 "Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous reconnecter."),
-            kNouveauOrange);
+            theme::kOrange);
     }
     updateSaveButton();
 }
@@ -155,7 +152,7 @@ void NouveauResumeCulte::_enregistrerResume()
     if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le résumé."),
-            kNouveauOrange);
+            theme::kOrange);
         return;
     }
     core::ui::FormRules rules;
@@ -171,7 +168,7 @@ void NouveauResumeCulte::_enregistrerResume()
     if (!m_selectedDate) {
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Veuillez sélectionner une date ou saisir une date valide pour le culte."),
-            kNouveauOrange);
+            theme::kOrange);
         return;
     }
     m_busy = true;
@@ -203,11 +200,11 @@ void NouveauResumeCulte::_enregistrerResume()
                 this,
                 QStringLiteral("Erreur lors de l'enregistrement : ") +
                     core::refusalWords(problem, QStringLiteral("Réponse API inattendue.")),
-                kNouveauRed);
+                theme::kRedBright);
         } else if (problem.kind == core::ProblemKind::Status) {
             core::ui::showFloatingSnackBar(
                 this, QStringLiteral("Impossible de se connecter au serveur. Code: ") + problem.statusText(),
-                kNouveauRed);
+                theme::kRedBright);
         } else if (problem.kind == core::ProblemKind::Transport &&
                    problem.failure == core::Failure::Connection) {
             core::ui::showFloatingSnackBar(
@@ -215,14 +212,14 @@ void NouveauResumeCulte::_enregistrerResume()
                 core::writeFailureText(problem,
                                        QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
                                                       "votre connexion Internet.")),
-                kNouveauRed);
+                theme::kRedBright);
             core::ui::OverlayDialog::noteWriteFailure(this, problem);
         } else {
             const QString cause =
                 problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;
             core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + cause);
             core::ui::showFloatingSnackBar(
-                this, QStringLiteral("Une erreur inattendue est survenue: ") + cause, kNouveauRed);
+                this, QStringLiteral("Une erreur inattendue est survenue: ") + cause, theme::kRedBright);
         }
     });
 }

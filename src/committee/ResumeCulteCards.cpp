@@ -35,7 +35,7 @@ QWidget* resumeInfoRow(const QString& icon, const QString& label, const QString&
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(10);
     auto* glyph = new QLabel(row);
-    glyph->setPixmap(theme::iconPixmap(icon, 20, kResumePurple, row->devicePixelRatioF()));
+    glyph->setPixmap(theme::iconPixmap(icon, 20, theme::kPurpleDark, row->devicePixelRatioF()));
     line->addWidget(glyph, 0, Qt::AlignTop);
     // The label in bold, a blank, then the value as it came; the value wraps as every card value, a
     // word longer than the line breaking where the card ends.
@@ -131,9 +131,7 @@ ResumeCulteCards::ResumeCulteCards(Action onEdit, Action onDelete, QWidget* pare
     setObjectName(QStringLiteral("resumesScroll"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     m_cards = new QWidget(this);
     m_cards->setObjectName(QStringLiteral("resumeCards"));
     m_cardColumn = new QVBoxLayout(m_cards);
@@ -161,7 +159,7 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     look.radius = 20;
     look.blur = 16;
     look.shadowOffset = QPoint(0, 8);
-    look.shadowColor = QColor(0, 0, 0, 40);
+    look.shadowColor = theme::blackAt(40);
     auto* card = new core::ui::ElevatedCard(look, 24, parent);
     card->setObjectName(QStringLiteral("resumeCard"));
     card->setCardInsets({6, 0, 6, 12});
@@ -175,15 +173,16 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     const QString heading = resume.date_culte
                                 ? french.toString(*resume.date_culte, QStringLiteral("dddd dd MMMM"))
                                 : resume.dateText();
-    auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), kResumePurple, card);
+    auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), theme::kPurpleDark, card);
     date->setObjectName(QStringLiteral("cardDate"));
     top->addWidget(date, 1);
-    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), kResumeAmber, card);
+    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), theme::kAmber, card);
     jour->setObjectName(QStringLiteral("cardJour"));
     // A style sheet replaces the palette's text colour: the amber is repeated in it.
-    jour->setStyleSheet(QStringLiteral("color: %1; background: rgba(255,193,7,51); border-radius: 15px;"
-                                       " padding: 4px 12px;")
-                            .arg(kResumeAmber.name()));
+    jour->setStyleSheet(
+        theme::sheet(QStringLiteral("color: %1; background: rgba($amber, 51); border-radius: 15px;"
+                                    " padding: 4px 12px;"))
+            .arg(theme::kAmber.name()));
     // Tall enough for its 15 px corners: a style sheet drops corners larger than half the height.
     jour->setFixedHeight(32);
     top->addWidget(jour, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -191,7 +190,7 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
 
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
+    divider->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
     column->addWidget(divider);
 
     column->addWidget(
@@ -214,14 +213,14 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     const QString details = QStringLiteral("Détails du culte du ") + resume.dateText();
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* info = core::ui::roundIconButton(QStringLiteral("info_outline"), kResumePurple,
+    auto* info = core::ui::roundIconButton(QStringLiteral("info_outline"), theme::kPurpleDark,
                                            QStringLiteral("Détails du culte"), card);
     info->setObjectName(QStringLiteral("detailsResume"));
     connect(info, &QToolButton::clicked, this,
             [this, details] { core::ui::showSnackbar(this, core::ui::plainSnackbar(details)); });
     actions->addWidget(info);
     if (resume.ID_RESUME_CULTE) {
-        auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), kResumePurple,
+        auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPurpleDark,
                                                QStringLiteral("Modifier le résumé"), card);
         edit->setObjectName(QStringLiteral("modifierResume"));
         connect(edit, &QToolButton::clicked, this, [this, resume] { m_onEdit(resume); });

@@ -17,7 +17,7 @@ namespace {
 core::ui::BusyOverlayLook veilLook()
 {
     core::ui::BusyOverlayLook look;
-    look.ring = kResumeAmber;
+    look.ring = core::theme::kAmber;
     return look;
 }
 
@@ -45,7 +45,7 @@ void ResumeCultePrintFlow::start(const std::optional<QString>& nomEglise,
         self->setBusy(false);
         static const core::PrintNotices notices{
             .printed = QString(),
-            .printedColour = kResumeGreen,
+            .printedColour = core::theme::kGreen,
             .failedPrefix = QStringLiteral("Erreur lors de l'impression du rapport : "),
             .failedColour = core::theme::kRedBright,
         };

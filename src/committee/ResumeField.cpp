@@ -113,7 +113,7 @@ void ResumeField::restyle()
     m_box->setStyleSheet(QStringLiteral("QFrame#resumeFieldBox { background: white; border-radius: 12px;"
                                         " border: %1; border-bottom: %2; }")
                              .arg(border, border == QLatin1String("none")
-                                              ? QStringLiteral("3px solid rgba(0,0,0,13)")
+                                              ? theme::sheet(QStringLiteral("3px solid rgba($black, 13)"))
                                               : border));
 }
 
@@ -124,7 +124,8 @@ void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
     form->setMinimumSize(600, 500);
     form->setMaximumSize(700, 750);
     form->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: #FAFAFA; border-radius: 15px; }").arg(form->objectName()));
+        theme::sheet(QStringLiteral("QFrame#%1 { background: $grey50; border-radius: 15px; }"))
+            .arg(form->objectName()));
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -151,9 +152,7 @@ void buildResumeFormFrame(QFrame* form, const QString& title, QWidget* body)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // See-through, so that the form's rounded lower corners show.
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        core::ui::thinScrollBarStyle());
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 }

@@ -85,7 +85,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     m_montant->setHint(QStringLiteral("Ex: 150 000,00"));
     fields->addWidget(m_montant);
     m_date = new FinanceField(QStringLiteral("Date de la Collecte"), QStringLiteral("calendar_today"),
-                              QColor(0xFFEF6C00), form);
+                              theme::kOrange800, form);
     m_date->setObjectName(QStringLiteral("dateField"));
     connect(m_date->makeDateField([this] {
         return financeDateOptions(
@@ -98,7 +98,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
             });
     fields->addWidget(m_date);
     m_commentaire = new FinanceField(QStringLiteral("Commentaire (facultatif)"), QStringLiteral("comment"),
-                                     QColor(0xFF546E7A), form, nullptr, 4);
+                                     theme::kBlueGrey600, form, nullptr, 4);
     m_commentaire->setObjectName(QStringLiteral("commentaireField"));
     m_commentaire->setHint(QStringLiteral("Notes supplémentaires sur la collecte..."));
     fields->addWidget(m_commentaire);
@@ -122,8 +122,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(form);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     m_stack->addWidget(scroll);
     column->addWidget(m_stack, 1);
 
@@ -137,7 +136,7 @@ void AjouterCollecteSpecialeScreen::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(rect(), 16, 16);
-    painter.fillPath(path, QColor(0xFFF5F7FB));
+    painter.fillPath(path, theme::kPaleGround);
 }
 
 void AjouterCollecteSpecialeScreen::_loadEgliseLocale()

@@ -237,8 +237,7 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     m_cards = new BilanCardRow(scroll);
     m_cards->setObjectName(QStringLiteral("bilanCards"));
     scroll->setWidget(m_cards);
@@ -274,9 +273,9 @@ void BilanGeneralTabbedScreen::render()
                               QStringLiteral("Dîmes")),
              bilanCompactCard(t.totalOffrandes, theme::kPurpleDark, QStringLiteral("account_balance_wallet"),
                               QStringLiteral("Offrandes")),
-             bilanCompactCard(t.totalCollectesSpeciales, QColor(0xFFEF6C00), QStringLiteral("star"),
+             bilanCompactCard(t.totalCollectesSpeciales, theme::kOrange800, QStringLiteral("star"),
                               QStringLiteral("Collectes Spéciales")),
-             bilanCompactCard(t.totalDons, QColor(0xFF00838F), QStringLiteral("card_giftcard"),
+             bilanCompactCard(t.totalDons, theme::kCyan800, QStringLiteral("card_giftcard"),
                               QStringLiteral("Dons")),
              bilanCompactCard(t.totalDepenses, theme::kRed800, QStringLiteral("money_off"),
                               QStringLiteral("Dépenses"))});

@@ -62,7 +62,7 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     }
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
-    table.headingBackground = QColor(0x37, 0x47, 0x4F);
+    table.headingBackground = core::theme::kBlueGrey800;
     table.gridColor = Qt::black;
     table.gridWidth = 0.5;
     table.padding = 6;

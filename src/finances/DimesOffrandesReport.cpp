@@ -72,7 +72,7 @@ core::pdf::Report buildDimesOffrandesReport(const DimesOffrandesReportContent& c
     report.body.append(
         Paragraph{QStringLiteral("Total Offrandes: ") +
                       currencyAmount(content.totalOffrandes, QStringLiteral("FCFA"), u' '),
-                  textStyle(14, QFont::Bold, QColor(0xFFFB8C00), Qt::AlignRight | Qt::AlignVCenter)});
+                  textStyle(14, QFont::Bold, core::theme::kOrange600, Qt::AlignRight | Qt::AlignVCenter)});
     report.body.append(Spacing{5});
     report.body.append(Paragraph{
         QStringLiteral("Total Général: ") +

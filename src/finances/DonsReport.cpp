@@ -40,7 +40,7 @@ core::pdf::Report buildDonsReport(const DonsReportContent& content)
     table.columns = flexColumns(
         {{u"Date", 1.5}, {u"Nature", 2}, {u"Donateur", 2}, {u"Valeur (FCFA)", 1.5}, {u"Commentaire", 2.5}});
     table.headingStyle.weight = QFont::Bold;
-    table.headingBackground = QColor(0xFFCFD8DC);
+    table.headingBackground = core::theme::kBlueGrey100;
     table.gridColor = core::theme::kGrey500;
     table.padding = 5;
     table.rowCount = int(content.rows.size());

@@ -68,7 +68,7 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
 
     core::ui::FilledButtonLook look;
     look.font = core::theme::font(core::theme::kPoppins, 16, QFont::Bold);
-    look.background = QColor(0xFF43A047);
+    look.background = core::theme::kGreen600;
     look.radius = 12;
     look.fixedHeight = 50;
     m_save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), look, this);

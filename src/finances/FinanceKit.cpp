@@ -195,7 +195,7 @@ core::ui::LoadView* financeLoadView(const QColor& accent, const QString& name, Q
     core::ui::LoadViewLook look;
     look.ringColor = accent;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [accent](QWidget* buttonParent) {
         return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), accent, buttonParent);
@@ -209,7 +209,7 @@ QFrame* financeDivider(QWidget* parent)
 {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
+    divider->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
     return divider;
 }
 

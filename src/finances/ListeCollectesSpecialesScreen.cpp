@@ -42,8 +42,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kCollectesPurple = core::theme::kDeepPurple;
-const QColor kCollectesLabel(0xFF455A64);
 const QString kCollectesFCFA = QStringLiteral("FCFA");
 constexpr int kCollecteCardBase = 132;
 
@@ -66,7 +64,7 @@ public:
         column->setSpacing(4);
         auto* top = new QHBoxLayout;
         m_designation =
-            plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kCollectesPurple, this);
+            plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), theme::kDeepPurple, this);
         m_designation->setObjectName(QStringLiteral("collecteDesignation"));
         top->addWidget(m_designation, 1);
         m_menu = core::ui::roundIconButton(QStringLiteral("more_vert"), theme::kGrey700,
@@ -87,9 +85,8 @@ public:
         top->addWidget(m_menu);
         column->addLayout(top);
         column->addWidget(financeDivider(this));
-        m_montant =
-            infoRow(column, QStringLiteral("payments"), QColor(0xFF43A047), QStringLiteral("Montant:"));
-        m_date = infoRow(column, QStringLiteral("event_note"), QColor(0xFFFB8C00), QStringLiteral("Date:"));
+        m_montant = infoRow(column, QStringLiteral("payments"), theme::kGreen600, QStringLiteral("Montant:"));
+        m_date = infoRow(column, QStringLiteral("event_note"), theme::kOrange600, QStringLiteral("Date:"));
         m_commentaireRow = new QWidget(this);
         auto* commentColumn = new QVBoxLayout(m_commentaireRow);
         commentColumn->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +122,8 @@ private:
         iconLabel->setPixmap(theme::iconPixmap(icon, 18, colour, devicePixelRatioF()));
         row->addWidget(iconLabel, 0, Qt::AlignTop);
         row->addWidget(
-            plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold), kCollectesLabel, parent), 0,
-            Qt::AlignTop);
+            plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold), theme::kBlueGrey700, parent),
+            0, Qt::AlignTop);
         QLabel* value =
             wrapped ? core::ui::wrappingLabel(QString(), theme::font(theme::kPoppins, 14), theme::kGrey900,
                                               parent)
@@ -162,7 +159,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     auto* totalRow = new QHBoxLayout;
     m_totalCaption =
         plainLabel(QStringLiteral("Montant Total :"), theme::font(theme::kPoppins, 18, QFont::Medium),
-                   QColor(255, 255, 255, 220), m_appBar);
+                   theme::whiteAt(220), m_appBar);
     totalRow->addWidget(m_totalCaption);
     totalRow->addStretch(1);
     m_totalLabel = plainLabel(QString(), theme::font(theme::kPoppins, 26, QFont::Bold), Qt::white, m_appBar);
@@ -189,11 +186,11 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     dateRow->setSpacing(12);
     const QString widestDate = QStringLiteral("00/00/0000");
     m_startField = new FinanceField(QStringLiteral("Date Début"), QStringLiteral("calendar_today"),
-                                    kCollectesPurple, dates);
+                                    theme::kDeepPurple, dates);
     m_startField->setObjectName(QStringLiteral("startField"));
     m_startField->setLabelColor(Qt::white);
     connect(m_startField->makeDateField([this] {
-        return financeDateOptions(kCollectesPurple, m_startDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+        return financeDateOptions(theme::kDeepPurple, m_startDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
     }),
             &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(true, day); });
     m_startField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_startField->edit(), widestDate, 0));
@@ -208,11 +205,11 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_startField->edit()->parentWidget()->layout()->addWidget(m_clearStart);
     dateRow->addWidget(m_startField, 1);
     m_endField = new FinanceField(QStringLiteral("Date Fin"), QStringLiteral("calendar_today"),
-                                  kCollectesPurple, dates);
+                                  theme::kDeepPurple, dates);
     m_endField->setObjectName(QStringLiteral("endField"));
     m_endField->setLabelColor(Qt::white);
     connect(m_endField->makeDateField([this] {
-        return financeDateOptions(kCollectesPurple, m_endDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
+        return financeDateOptions(theme::kDeepPurple, m_endDate, QDate(2000, 1, 1), QDate(2101, 1, 1));
     }),
             &core::ui::DateField::picked, this, [this](const QDate& day) { pickDate(false, day); });
     m_endField->edit()->setMinimumWidth(core::ui::lineEditWidthFor(m_endField->edit(), widestDate, 0));
@@ -226,7 +223,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     auto* actionRow = new QHBoxLayout;
     actionRow->setSpacing(12);
     QPushButton* ajouter =
-        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), QColor(0xFF43A047), actions);
+        financeButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kGreen600, actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_ajouter);
     actionRow->addWidget(ajouter);
@@ -241,14 +238,14 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     column->addWidget(m_appBar);
 
     core::ui::LoadViewLook look;
-    look.ringColor = kCollectesPurple;
+    look.ringColor = theme::kDeepPurple;
     look.failureIcon = QStringLiteral("sentiment_dissatisfied");
     look.failureIconColor = theme::kRedAccent;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedAccent.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kRedAccent);
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [](QWidget* parent) {
-        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kCollectesPurple,
+        return financeButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), theme::kDeepPurple,
                              parent);
     };
     m_view = new core::ui::LoadView(look, this);
@@ -266,9 +263,9 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                                                std::max(80, width - 170));
         }));
     m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
-                                                theme::font(theme::kPoppins, 15), kCollectesPurple, this);
+                                                theme::font(theme::kPoppins, 15), theme::kDeepPurple, this);
     m_clearFromEmpty->setObjectName(QStringLiteral("clearFromEmptyButton"));
-    m_clearFromEmpty->setIcon(theme::icon(QStringLiteral("filter_alt_off"), 20, kCollectesPurple));
+    m_clearFromEmpty->setIcon(theme::icon(QStringLiteral("filter_alt_off"), 20, theme::kDeepPurple));
     connect(m_clearFromEmpty, &QPushButton::clicked, this, &ListeCollectesSpecialesScreen::_clearDateFilters);
     core::ui::EmptyStateLook emptyLook;
     emptyLook.icon = QStringLiteral("note_alt");
@@ -298,11 +295,11 @@ void ListeCollectesSpecialesScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0xFFF3F0FA));
+    painter.fillRect(rect(), theme::kLavenderLight);
     const QRect bar = m_appBar->geometry();
     QLinearGradient gradient(bar.topLeft(), bar.bottomRight());
     gradient.setColorAt(0, theme::kBlueDeep);
-    gradient.setColorAt(1, QColor(0xFF512DA8));
+    gradient.setColorAt(1, theme::kDeepPurple700);
     painter.fillPath(core::ui::bottomRoundedPath(bar, 24), gradient);
 }
 

@@ -40,8 +40,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kDimesOrange(0xFFFB8C00);
-const QColor kDimesDarkBlue = core::theme::kBlueDeep;
 const QString kDimesMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 constexpr int kDimeCardHeight = 124;
@@ -63,7 +61,7 @@ public:
         column->setContentsMargins(16, 10, 10, 10);
         column->setSpacing(4);
         auto* top = new QHBoxLayout;
-        m_date = plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kDimesDarkBlue, this);
+        m_date = plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), theme::kBlueDeep, this);
         m_date->setObjectName(QStringLiteral("dimeDate"));
         top->addWidget(m_date, 1);
         m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
@@ -78,7 +76,7 @@ public:
         m_dimes->setObjectName(QStringLiteral("dimeDimes"));
         column->addWidget(m_dimes);
         m_offrandes =
-            plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), kDimesOrange, this);
+            plainLabel(QString(), theme::font(theme::kPoppins, 15, QFont::Medium), theme::kOrange600, this);
         m_offrandes->setObjectName(QStringLiteral("dimeOffrandes"));
         column->addWidget(m_offrandes);
     }
@@ -112,7 +110,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), kDimesDarkBlue,
+    m_header = new FinanceHeader(QStringLiteral("Historique Dîmes & Offrandes"), theme::kBlueDeep,
                                  theme::kBlueDark, 120, this);
     m_header->setDecorations(QStringLiteral("volunteer_activism"), QStringLiteral("savings"));
     connect(m_header, &FinanceHeader::refreshRequested, this,
@@ -129,15 +127,15 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
     m_duField =
-        new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
+        new FinanceField(QStringLiteral("Du"), QStringLiteral("calendar_today"), theme::kBlueDeep, content);
     m_duField->setObjectName(QStringLiteral("duField"));
     const auto dimesDateOptions = [] {
-        return financeDateOptions(kDimesDarkBlue, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
+        return financeDateOptions(theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
     };
     connect(m_duField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
             [this](const QDate& day) { setDu(day); });
     m_auField =
-        new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), kDimesDarkBlue, content);
+        new FinanceField(QStringLiteral("Au"), QStringLiteral("calendar_today"), theme::kBlueDeep, content);
     m_auField->setObjectName(QStringLiteral("auField"));
     connect(m_auField->makeDateField(dimesDateOptions), &core::ui::DateField::picked, this,
             [this](const QDate& day) { setAu(day); });
@@ -186,7 +184,7 @@ QWidget* ListeDimesOfrandes::buildTotalsCard()
     column->setContentsMargins(18, 12, 18, 12);
     column->setSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("Récapitulatif des Totaux"),
-                                 theme::font(theme::kPoppins, 17, QFont::Bold), kDimesDarkBlue, card));
+                                 theme::font(theme::kPoppins, 17, QFont::Bold), theme::kBlueDeep, card));
     const auto totalRow = [&](const QString& label, const QColor& colour, int labelSize, int amountSize,
                               const QString& name) {
         auto* row = new QHBoxLayout;
@@ -202,8 +200,8 @@ QWidget* ListeDimesOfrandes::buildTotalsCard()
     };
     m_totalDimesLabel =
         totalRow(QStringLiteral("Total Dîmes :"), theme::kGreen, 16, 18, QStringLiteral("totalDimes"));
-    m_totalOffrandesLabel =
-        totalRow(QStringLiteral("Total Offrandes :"), kDimesOrange, 16, 18, QStringLiteral("totalOffrandes"));
+    m_totalOffrandesLabel = totalRow(QStringLiteral("Total Offrandes :"), theme::kOrange600, 16, 18,
+                                     QStringLiteral("totalOffrandes"));
     m_totalGeneralLabel =
         totalRow(QStringLiteral("Total Général :"), theme::kBlueDark, 18, 20, QStringLiteral("totalGeneral"));
     return card;
@@ -218,7 +216,7 @@ QWidget* ListeDimesOfrandes::buildEmptyView()
     core::ui::EmptyStateLook look;
     look.icon = QStringLiteral("info_outline");
     look.iconSize = 64;
-    look.iconColor = QColor(0xFF90A4AE);
+    look.iconColor = theme::kBlueGrey300;
     look.font = theme::font(theme::kPoppins, 16);
     look.textColor = theme::kSecondaryText;
     return core::ui::emptyStateView(look, QStringLiteral("Aucune donnée trouvée pour les filtres actuels."),
@@ -330,7 +328,7 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
     const DimeOffrande entry = m_list.rows().at(row);
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
-        .titleColor = kDimesDarkBlue,
+        .titleColor = theme::kBlueDeep,
         .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer l'enregistrement du ") +
                    dimeDateText(entry) + QStringLiteral(" ?"),
         .messageFont = theme::font(theme::kPoppins, 15),
@@ -338,7 +336,7 @@ void ListeDimesOfrandes::_confirmerSuppression(int row)
                    theme::font(theme::kPoppins, 15, QFont::Bold), theme::kGreen},
                   {QStringLiteral("Offrandes: ") +
                        currencyAmount(entry.offrandes, QStringLiteral("FCFA"), u' '),
-                   theme::font(theme::kPoppins, 15, QFont::Bold), kDimesOrange}},
+                   theme::font(theme::kPoppins, 15, QFont::Bold), theme::kOrange600}},
         .radius = 16,
         .width = 440,
         .barrierDismissible = false,

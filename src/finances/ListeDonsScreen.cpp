@@ -38,7 +38,6 @@ using core::ui::plainLabel;
 
 namespace {
 
-const QColor kDonsPlain(0xFF323232);
 const QString kDonsNoChurch =
     QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
 constexpr int kDonCardBase = 118; // date and amount, divider, nature, the delete button, the margins
@@ -141,7 +140,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     column->setSpacing(10);
 
     m_header =
-        new FinanceHeader(QStringLiteral("Liste des Dons"), theme::kIndigo900, QColor(0xFF3949AB), 96, this);
+        new FinanceHeader(QStringLiteral("Liste des Dons"), theme::kIndigo900, theme::kIndigo600, 96, this);
     connect(m_header, &FinanceHeader::refreshRequested, this, &ListeDonsScreen::_refresh);
     column->addWidget(m_header);
 
@@ -208,7 +207,8 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_totalBanner = banner;
     banner->setObjectName(QStringLiteral("totalBanner"));
     banner->setAttribute(Qt::WA_StyledBackground);
-    banner->setStyleSheet(QStringLiteral("#totalBanner { background: #E8EAF6; border-radius: 12px; }"));
+    banner->setStyleSheet(
+        theme::sheet(QStringLiteral("#totalBanner { background: $indigo50; border-radius: 12px; }")));
     auto* bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(16, 10, 16, 10);
     auto* money = new QLabel(banner);
@@ -278,12 +278,12 @@ void ListeDonsScreen::render()
 void ListeDonsScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFFF5F5F5));
+    painter.fillRect(rect(), theme::kGrey100);
 }
 
 void ListeDonsScreen::_showSnackBar(const QString& message)
 {
-    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kDonsPlain));
+    core::ui::showSnackbar(this, core::ui::plainSnackbar(message, theme::kCharcoal));
 }
 
 void ListeDonsScreen::_recupererEgliseLocaleEtChargerDons()

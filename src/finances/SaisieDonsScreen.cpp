@@ -32,8 +32,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kDonGreen = core::theme::kGreen;
-
 } // namespace
 
 SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
@@ -47,9 +45,9 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     appBar->setObjectName(QStringLiteral("saisieDonAppBar"));
     appBar->setAttribute(Qt::WA_StyledBackground);
     appBar->setStyleSheet(
-        QStringLiteral("#saisieDonAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                       "stop:0 %1, stop:1 #3949AB); border-top-left-radius: 20px; "
-                       "border-top-right-radius: 20px; }")
+        theme::sheet(QStringLiteral("#saisieDonAppBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                    "stop:0 %1, stop:1 $indigo600); border-top-left-radius: 20px; "
+                                    "border-top-right-radius: 20px; }"))
             .arg(theme::kIndigo900.name()));
     auto* barRow = new QHBoxLayout(appBar);
     barRow->setContentsMargins(8, 10, 48, 10);
@@ -93,7 +91,7 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     fields->addWidget(m_commentaire);
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::Bold);
-    look.background = kDonGreen;
+    look.background = theme::kGreen;
     look.radius = 12;
     look.fixedHeight = 50;
     look.icon = QStringLiteral("save");
@@ -107,8 +105,7 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(form);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     column->addWidget(scroll, 1);
 
     auto* footer = new QWidget(this);
@@ -140,7 +137,7 @@ void SaisieDonsScreen::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(rect(), 20, 20);
-    painter.fillPath(path, QColor(0xFFE8F5E9));
+    painter.fillPath(path, theme::kGreen50);
 }
 
 void SaisieDonsScreen::_recupererEgliseLocale()
@@ -191,8 +188,8 @@ void SaisieDonsScreen::_enregistrerDon()
     dons::saveDon(don, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_save->setBusy(false);
         if (outcome) {
-            core::ui::showSnackbar(
-                this, core::ui::floatingSnackbar(QStringLiteral("Don enregistré avec succès !"), kDonGreen));
+            core::ui::showSnackbar(this, core::ui::floatingSnackbar(
+                                             QStringLiteral("Don enregistré avec succès !"), theme::kGreen));
             for (FinanceField* field : {m_valeur, m_nature, m_commentaire, m_donateur})
                 field->setText(QString());
             setDate(QDate::currentDate());

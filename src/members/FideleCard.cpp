@@ -81,13 +81,13 @@ FideleCard::FideleCard(const FideleData& fidele, Action onEdit, Action onDelete,
     m_name->setObjectName(QStringLiteral("fideleName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setFont(nameFont());
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kBlue.name()));
+    m_name->setStyleSheet(core::ui::textColourStyle(theme::kBlue));
     for (int i = 0; i < 3; ++i) {
         auto* line = new QLabel(this);
         line->setObjectName(QStringLiteral("fideleLine"));
         line->setTextFormat(Qt::PlainText);
         line->setFont(lineFont());
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey900.name()));
+        line->setStyleSheet(core::ui::textColourStyle(theme::kGrey900));
         m_lines.append(line);
     }
     m_edit = core::ui::roundIconButton(QStringLiteral("edit"), core::theme::kBlue, QStringLiteral("Modifier"),

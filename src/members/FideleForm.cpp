@@ -7,6 +7,7 @@
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoFile.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -124,7 +125,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     titleLabel->setMinimumWidth(80);
     titleLabel->setObjectName(QStringLiteral("formTitle"));
     titleLabel->setFont(theme::font(kPoppins, 26, QFont::Bold));
-    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kFormAccent.name()));
+    titleLabel->setStyleSheet(core::ui::textColourStyle(theme::kFormAccent));
     header->addWidget(titleLabel, 1);
     auto* logo = new QLabel(m_content);
     logo->setObjectName(QStringLiteral("formLogo"));
@@ -144,9 +145,9 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     m_close->setIcon(theme::icon(QStringLiteral("close"), 24, core::theme::kGrey700));
     m_close->setIconSize(QSize(24, 24));
     m_close->setFixedSize(40, 40);
-    m_close->setStyleSheet(
+    m_close->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+                       "QToolButton:hover { background: rgba($black, 20); }")));
     connect(m_close, &QToolButton::clicked, this, [this] { closeRoute(); });
     header->addWidget(m_close);
     column->addLayout(header);

@@ -42,7 +42,6 @@ namespace {
 
 using core::theme::kBlue;
 using core::theme::kGreen;
-const QColor kBlue700 = core::theme::kBlueDark;
 
 using core::ui::plainLabel;
 
@@ -140,7 +139,7 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     m_searchController->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; color: white; border: none; }"));
     QPalette pal = m_searchController->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
+    pal.setColor(QPalette::PlaceholderText, theme::whiteAt(179));
     pal.setColor(QPalette::Text, Qt::white);
     m_searchController->setPalette(pal);
     core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, Qt::white),
@@ -179,9 +178,10 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
     refresh->setIconSize(QSize(24, 24));
     refresh->setCursor(Qt::PointingHandCursor);
     refresh->setFixedSize(42, 42);
-    refresh->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 21px; }"
-                                          "QToolButton:hover { background: #42A5F5; }")
-                               .arg(theme::kBlueDark.name()));
+    refresh->setStyleSheet(
+        theme::sheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 21px; }"
+                                    "QToolButton:hover { background: $blue400; }"))
+            .arg(theme::kBlueDark.name()));
     connect(refresh, &QToolButton::clicked, this, [this] {
         m_searchController->clear();
         m_searchText = m_searchController->text();
@@ -199,10 +199,10 @@ core::ui::LoadView* ListeCellulesDovuduzScreen::buildLoadView()
     look.failureName = QStringLiteral("failureView");
     look.failureTextName = QStringLiteral("failureMessage");
     look.failureMargins = QMargins(40, 0, 40, 0);
-    look.failureIconColor = Qt::red;
+    look.failureIconColor = theme::kPureRed;
     look.iconGap = 10;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: red;");
+    look.failureStyle = theme::sheet(QStringLiteral("color: $pureRed;"));
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
@@ -233,7 +233,7 @@ QWidget* ListeCellulesDovuduzScreen::buildEmptyView()
     auto* text = plainLabel(QStringLiteral("Aucune cellule trouvée."), view);
     text->setObjectName(QStringLiteral("emptyMessage"));
     text->setFont(theme::font(kPoppins, 16));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey600.name()));
+    text->setStyleSheet(core::ui::textColourStyle(theme::kGrey600));
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
@@ -249,11 +249,11 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
     style.columnSpacing = 24;
     style.horizontalMargin = 16;
     style.minimumWidth = 1000;
-    style.headingBackground = kBlue700;
+    style.headingBackground = theme::kBlueDark;
     style.headingFont = theme::font(kPoppins, 14, QFont::Bold);
     style.headingColor = Qt::white;
     style.cellFont = theme::font(kPoppins, 14);
-    style.cellColor = QColor::fromRgba(0xDE000000);
+    style.cellColor = theme::kTextHigh;
     style.gridColor = theme::kDivider;
     style.footerFont = theme::font(kPoppins, 12);
     m_table->setTableStyle(style);
@@ -277,7 +277,7 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
         button->setObjectName(QStringLiteral("supprimerCellule"));
         button->setToolTip(QStringLiteral("Supprimer la cellule"));
         button->setAccessibleName(QStringLiteral("Supprimer la cellule"));
-        button->setIcon(theme::icon(QStringLiteral("delete"), 20, Qt::red));
+        button->setIcon(theme::icon(QStringLiteral("delete"), 20, theme::kPureRed));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -296,12 +296,12 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
 void ListeCellulesDovuduzScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFFFAFAFA));
+    painter.fillRect(rect(), theme::kGrey50);
     // The search bar's shadow: black at 40 %, 4 down, blurred 10.
     core::ui::CardLook look;
     look.radius = 8;
     look.blur = 10;
-    look.shadowColor = QColor(0, 0, 0, 102);
+    look.shadowColor = theme::blackAt(102);
     look.shadowOffset = QPoint(0, 4);
     core::ui::paintCardShadow(painter, m_searchBar->geometry(), look);
 }

@@ -77,7 +77,7 @@ core::ui::ElevatedCard* fidelesCard(qreal radius, const QColor& border, QWidget*
 {
     core::ui::CardLook look;
     look.radius = radius;
-    look.shadowColor = QColor(0, 0, 0, 26);
+    look.shadowColor = theme::blackAt(26);
     look.border = border;
     look.edgeInset = 0.5;
     auto* card = new core::ui::ElevatedCard(look, 0, parent);
@@ -219,9 +219,9 @@ QWidget* ListeFidelesPage::_buildAppBar()
     auto* refreshButton = core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white,
                                                     QStringLiteral("Actualiser la liste"), bar);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setStyleSheet(
+    refreshButton->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,40); }"));
+                       "QToolButton:hover { background: rgba($white, 40); }")));
     connect(refreshButton, &QToolButton::clicked, this, &ListeFidelesPage::_loadNomEgliseAndFideles);
     row->addWidget(refreshButton);
     return bar;
@@ -294,7 +294,7 @@ QWidget* ListeFidelesPage::_buildNoDataWidget(const QString& objectName, QLabel*
     *message = plainLabel(QString(), view);
     (*message)->setObjectName(QStringLiteral("emptyMessage"));
     (*message)->setFont(theme::font(kPoppins, 20, QFont::DemiBold));
-    (*message)->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey500.name()));
+    (*message)->setStyleSheet(core::ui::textColourStyle(theme::kGrey500));
     (*message)->setAlignment(Qt::AlignCenter);
     (*message)->setWordWrap(true);
     column->addWidget(*message);
@@ -312,7 +312,7 @@ core::ui::LoadView* ListeFidelesPage::_buildLoadView()
     look.failureIconColor = core::theme::kRedBright;
     look.iconGap = 20;
     look.failureFont = theme::font(kPoppins, 16, QFont::Medium);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
@@ -378,7 +378,7 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     style.headingDividerColor = theme::kDivider;
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.cellColor = theme::kOnSurface;
-    style.dividerColor = QColor(0xFFEEEEEE);
+    style.dividerColor = theme::kGrey200;
     style.background = Qt::white;
     style.cellTextMargins = QMargins(15, 0, 15, 1);
     style.cellWidgetMargins = QMargins(12, 0, 12, 1);
@@ -392,8 +392,9 @@ QWidget* ListeFidelesPage::_buildDovuduzLayout()
     // The row buttons are styled here, not one sheet per button: rows are bound often.
     m_table->view()->setStyleSheet(
         m_table->view()->styleSheet() +
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+        theme::sheet(
+            QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                           "QToolButton:hover { background: rgba($black, 20); }")));
     QPointer<ListeFidelesPage> self(this);
     m_table->setCellWidgetFactory([self](int, int column, QWidget* parent) -> QWidget* {
         if (column == FidelesTableModel::Photo) {
@@ -591,7 +592,8 @@ void ListeFidelesPage::refresh()
 void ListeFidelesPage::refreshList()
 {
     const auto showEmpty = [this](const QString& icon, const QString& message) {
-        m_emptyIcon->setPixmap(theme::iconPixmap(icon, 80, QColor(158, 158, 158, 128), devicePixelRatioF()));
+        m_emptyIcon->setPixmap(
+            theme::iconPixmap(icon, 80, theme::withAlpha(theme::kGrey500, 128), devicePixelRatioF()));
         m_emptyMessage->setText(message);
         // Without a church nothing was loaded: no total beside the empty view.
         m_listArea->showEmpty(!m_churchMissing);

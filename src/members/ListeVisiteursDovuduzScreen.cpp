@@ -55,9 +55,6 @@ using core::theme::kPoppins;
 namespace {
 
 using core::theme::kTeal;
-const QColor kTealLight(0xFF00897B);
-const QColor kBackground(0xFFE0F2F7);
-const QColor kDarkGrey(0xFF343A40);
 const QString kMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
@@ -131,12 +128,12 @@ QLineEdit* headerField(const QString& hint, QWidget* parent)
     field->setAccessibleName(hint);
     field->setFont(theme::font(kPoppins, 14));
     field->setMinimumHeight(44);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: rgba(255,255,255,38); color: white; border: 1px solid "
-                       "rgba(255,255,255,90); border-radius: 10px; padding: 0 8px; }"
-                       "QLineEdit:focus { border: 2px solid white; }"));
+    field->setStyleSheet(theme::sheet(
+        QStringLiteral("QLineEdit { background: rgba($white, 38); color: white; border: 1px solid "
+                       "rgba($white, 90); border-radius: 10px; padding: 0 8px; }"
+                       "QLineEdit:focus { border: 2px solid white; }")));
     QPalette pal = field->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 179));
+    pal.setColor(QPalette::PlaceholderText, theme::whiteAt(179));
     pal.setColor(QPalette::Text, Qt::white);
     field->setPalette(pal);
     return field;
@@ -214,8 +211,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
 
     m_searchController = headerField(QStringLiteral("Rechercher par nom de visiteur"), header);
     m_searchController->setObjectName(QStringLiteral("searchField"));
-    core::ui::fieldIcon(m_searchController,
-                        theme::icon(QStringLiteral("search"), 22, QColor(255, 255, 255, 220)),
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 22, theme::whiteAt(220)),
                         QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding and the focused border of the header fields' style sheet.
     constexpr int fieldSides = 8 + 2;
@@ -265,8 +261,9 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     m_clearDates->setAutoRaise(true);
     m_clearDates->setCursor(Qt::PointingHandCursor);
     m_clearDates->setFixedSize(40, 40);
-    m_clearDates->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                               "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    m_clearDates->setStyleSheet(
+        theme::sheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                    "QToolButton:hover { background: rgba($white, 40); }")));
     connect(m_clearDates, &QToolButton::clicked, this, &ListeVisiteursDovuduzScreen::_clearDateFilters);
     dateRow->addWidget(m_clearDates);
     // The two dates share the width the search leaves, as two shares beside its three.
@@ -277,11 +274,11 @@ QWidget* ListeVisiteursDovuduzScreen::buildHeader()
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(visiteurGap);
     auto* ajouter = iconButton(QStringLiteral("Ajouter"), QStringLiteral("add"), core::theme::kAmber,
-                               QColor::fromRgba(0xDE000000), actions);
+                               theme::kTextHigh, actions);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_addVisiteur);
     actionRow->addWidget(ajouter);
-    auto* imprimer = iconButton(QStringLiteral("Imprimer"), QStringLiteral("print"), QColor(0xFF17A2B8),
+    auto* imprimer = iconButton(QStringLiteral("Imprimer"), QStringLiteral("print"), theme::kVisitorInfo,
                                 Qt::white, actions);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     connect(imprimer, &QPushButton::clicked, this, &ListeVisiteursDovuduzScreen::_printList);
@@ -297,13 +294,13 @@ core::ui::LoadView* ListeVisiteursDovuduzScreen::buildLoadView()
     look.ringDiameter = 40;
     look.loadingText = QStringLiteral("Chargement des visiteurs...");
     look.loadingFont = theme::font(kPoppins, 16);
-    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kTeal.name());
+    look.loadingStyle = core::ui::textColourStyle(theme::kTeal);
     look.failureName = QStringLiteral("errorView");
     look.failureTextName = QStringLiteral("errorMessage");
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.failureIconColor = core::theme::kDanger;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kDanger.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kDanger);
     look.retryGap = 20;
     look.failureSpacing = -1;
     look.retryButton = [](QWidget* parent) {
@@ -336,8 +333,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
     style.headingFont = theme::font(kPoppins, 14, QFont::Bold);
     style.headingColor = kTeal;
     style.cellFont = theme::font(kPoppins, 14);
-    style.cellColor = kDarkGrey;
-    style.evenRowBackground = QColor(0xFFF8F9FA);
+    style.cellColor = theme::kVisitorDark;
+    style.evenRowBackground = theme::kVisitorGround;
     style.oddRowBackground = Qt::white;
     style.footerFont = theme::font(kPoppins, 12);
     const qreal large = 1.2;
@@ -372,8 +369,9 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedSize(80, 40);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                             "QToolButton:hover { background: rgba(220,53,69,25); }"));
+        button->setStyleSheet(
+            theme::sheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                        "QToolButton:hover { background: rgba($danger, 25); }")));
         connect(button, &QToolButton::clicked, this,
                 [this, row] { m_visiteurDataSource->requestDelete(row); });
         return button;
@@ -394,7 +392,7 @@ QWidget* ListeVisiteursDovuduzScreen::buildEmptyView()
     look.icon = QStringLiteral("people");
     look.iconColor = core::theme::kGrey500;
     look.font = theme::font(kPoppins, 18);
-    look.textColor = QColor(0xFF6C757D);
+    look.textColor = theme::kVisitorMuted;
     return core::ui::emptyStateView(
         look, QStringLiteral("Aucun visiteur trouvé pour l'église locale ou les filtres actuels."), refresh,
         this);
@@ -420,13 +418,13 @@ void ListeVisiteursDovuduzScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), theme::kVisitorWash);
     const QWidget* header = findChild<QWidget*>(QStringLiteral("visiteursHeader"));
     if (!header)
         return;
     QLinearGradient gradient(header->geometry().topLeft(), header->geometry().topRight());
     gradient.setColorAt(0, kTeal);
-    gradient.setColorAt(1, kTealLight);
+    gradient.setColorAt(1, theme::kTeal600);
     painter.fillPath(core::ui::bottomRoundedPath(header->geometry(), 20), gradient);
 }
 
@@ -511,23 +509,19 @@ void ListeVisiteursDovuduzScreen::_confirmSupprimerVisiteur(qint64 id)
         .message =
             QStringLiteral("Êtes-vous sûr de vouloir supprimer ce visiteur ? Cette action est irréversible."),
         .messageFont = theme::font(kPoppins, 15),
-        .messageColor = kDarkGrey,
+        .messageColor = theme::kVisitorDark,
         .radius = 16,
         .deleteFill = core::theme::kDanger,
+        .deleteRadius = 8,
+        .deletePadding = QStringLiteral("8px 18px"),
+        .deleteHoverFill = theme::kDangerPressed,
+        .deleteGreyWhenDisabled = false,
     });
     QPointer<ListeVisiteursDovuduzScreen> self(this);
-    core::ui::OverlayDialog* dialog =
-        core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-            if (self)
-                self->_supprimerVisiteur(id, close);
-        });
-    if (auto* card = qobject_cast<core::ui::AlertCard*>(dialog->content())) {
-        card->buttons().last()->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: %1; border: none; padding: 8px 18px;"
-                           " border-radius: 8px; }"
-                           "QPushButton:hover { background: #C82333; }")
-                .arg(theme::kDanger.name()));
-    }
+    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
+        if (self)
+            self->_supprimerVisiteur(id, close);
+    });
 }
 
 void ListeVisiteursDovuduzScreen::_supprimerVisiteur(qint64 id, const core::ui::CloseConfirmation& close)

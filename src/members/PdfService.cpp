@@ -129,19 +129,21 @@ std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleD
     report->margins =
         QMarginsF(core::pdf::cm(1.5), core::pdf::cm(1.5), core::pdf::cm(1.5), core::pdf::cm(1.5));
 
-    const TextStyle title = style(24, QFont::Bold, 0xFF2196F3, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle title =
+        style(24, QFont::Bold, core::theme::kBlue.rgba(), Qt::AlignHCenter | Qt::AlignTop);
     const qreal titleHeight = core::pdf::lineHeight(title);
     report->header.height = titleHeight + 10 + 1 + 10;
     report->header.paint = [title, titleHeight](QPainter& painter, const QRectF& band,
                                                 const core::pdf::PageInfo&) {
         core::pdf::drawText(painter, QRectF(band.left(), band.top(), band.width(), titleHeight),
                             QStringLiteral("Liste des fidèles"), title);
-        painter.setPen(QPen(ColorX::toPdfColor(0xFFE0E0E0), 1));
+        painter.setPen(QPen(ColorX::toPdfColor(core::theme::kGrey300.rgba()), 1));
         const qreal y = band.top() + titleHeight + 10 + 0.5;
         painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
     };
 
-    const TextStyle footer = style(10, QFont::Normal, 0xB3212121);
+    const TextStyle footer =
+        style(10, QFont::Normal, core::theme::withAlpha(core::theme::kGrey900, 179).rgba());
     const qreal footerLine = core::pdf::lineHeight(footer);
     report->footer.height = footerLine + 10;
     report->footer.paint = [footer, footerLine](QPainter& painter, const QRectF& band,
@@ -169,16 +171,16 @@ std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleD
         Column{QStringLiteral("Responsabilité"), 0, 1.5, left},
         Column{QStringLiteral("Téléphone"), 0, 1.5, left},
     };
-    table.headingStyle = style(11, QFont::Bold, 0xFF1565C0);
-    table.cellStyle = style(10, QFont::Normal, 0xFF212121);
-    table.gridColor = ColorX::toPdfColor(0xFFE0E0E0);
+    table.headingStyle = style(11, QFont::Bold, core::theme::kBlue800.rgba());
+    table.cellStyle = style(10, QFont::Normal, core::theme::kGrey900.rgba());
+    table.gridColor = ColorX::toPdfColor(core::theme::kGrey300.rgba());
     table.gridWidth = 0.5;
     table.padding = 5;
     table.repeatHeading = true;
     table.rowCount = int(members.size());
 
     const TextStyle missingPhoto = [] {
-        TextStyle s = style(8, QFont::Normal, 0xFF9E9E9E, Qt::AlignCenter);
+        TextStyle s = style(8, QFont::Normal, core::theme::kGrey500.rgba(), Qt::AlignCenter);
         return s;
     }();
     // Shared with the row function, which runs again at each painting.
@@ -196,7 +198,7 @@ std::shared_ptr<core::pdf::Report> PdfService::fidelesReport(const QList<FideleD
                 painter.drawImage(rect, photo);
                 return;
             }
-            painter.setPen(QPen(ColorX::toPdfColor(0xFF9E9E9E), 1));
+            painter.setPen(QPen(ColorX::toPdfColor(core::theme::kGrey500.rgba()), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
             core::pdf::drawText(painter, rect, QStringLiteral("N/A"), missingPhoto);

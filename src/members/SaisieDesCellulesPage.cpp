@@ -2,6 +2,7 @@
 
 #include "core/format/PlainText.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
 
@@ -35,7 +36,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kGreen700 = core::theme::kGreenDark;
 // The card's content is at most 500 wide, inside the card's padding and its shadow's margin.
 constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
@@ -48,7 +48,7 @@ core::ui::ElevatedCard* shadowCard(qreal radius, qreal blur, int offset, QWidget
     look.radius = radius;
     look.blur = blur;
     look.shadowOffset = QPoint(0, offset);
-    look.shadowColor = QColor(0, 0, 0, 60);
+    look.shadowColor = theme::blackAt(60);
     return new core::ui::ElevatedCard(look, 0, parent);
 }
 
@@ -64,12 +64,12 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     auto* pageScroll = new QScrollArea(this);
     pageScroll->setFrameShape(QFrame::NoFrame);
     pageScroll->setWidgetResizable(true);
-    pageScroll->setStyleSheet(QStringLiteral(
+    pageScroll->setStyleSheet(theme::sheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 4px; min-height: 30px; }"
+        "QScrollBar::handle:vertical { background: rgba($black, 60); border-radius: 4px; min-height: 30px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")));
     auto* centre = new QWidget;
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(40, 24, 40, 24);
@@ -95,7 +95,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme::font(theme::kMontserrat, 22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGreenDark.name()));
+    title->setStyleSheet(core::ui::textColourStyle(theme::kGreenDark));
     card->addWidget(title);
     card->addSpacing(20);
 
@@ -110,7 +110,8 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     churchColumn->setContentsMargins(6 + 18, 4 + 18, 6 + 18, 10 + 18);
     churchColumn->setSpacing(10);
     auto* churchIcon = new QLabel(church);
-    churchIcon->setPixmap(theme::iconPixmap(QStringLiteral("church"), 40, kGreen700, devicePixelRatioF()));
+    churchIcon->setPixmap(
+        theme::iconPixmap(QStringLiteral("church"), 40, theme::kGreenDark, devicePixelRatioF()));
     churchColumn->addWidget(churchIcon, 0, Qt::AlignHCenter);
     auto* churchName = new QLabel(QStringLiteral("Église Locale: ") + m_egliseLocale, church);
     churchName->setObjectName(QStringLiteral("egliseLabel"));
@@ -118,7 +119,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     churchName->setWordWrap(true);
     churchName->setAlignment(Qt::AlignCenter);
     churchName->setFont(theme::font(kPoppins, 19, QFont::Bold));
-    churchName->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGreen800.name()));
+    churchName->setStyleSheet(core::ui::textColourStyle(theme::kGreen800));
     churchColumn->addWidget(churchName);
     form->addWidget(church);
     form->addSpacing(25 - 10);
@@ -145,9 +146,9 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     core::ui::FilledButtonLook saveLook;
     saveLook.font = theme::font(kPoppins, 19, QFont::DemiBold);
     saveLook.background = core::theme::kGreen;
-    saveLook.hover = QColor(0xFF43A047);
+    saveLook.hover = theme::kGreen600;
     saveLook.pressed = saveLook.hover;
-    saveLook.disabled = QColor(0xFF81C784);
+    saveLook.disabled = theme::kGreen300;
     saveLook.radius = 15;
     saveLook.minimumSize = QSize(0, 0);
     saveLook.fullWidth = false;
@@ -170,10 +171,11 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     quitter->setObjectName(QStringLiteral("quitterButton"));
     quitter->setCursor(Qt::PointingHandCursor);
     quitter->setFont(theme::font(kPoppins, 16));
-    quitter->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                          " padding: 8px 16px; border-radius: 8px; }"
-                                          "QPushButton:hover { background: rgba(97,97,97,20); }")
-                               .arg(theme::kGrey700.name()));
+    quitter->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                    " padding: 8px 16px; border-radius: 8px; }"
+                                    "QPushButton:hover { background: rgba($grey700, 20); }"))
+            .arg(theme::kGrey700.name()));
     connect(quitter, &QPushButton::clicked, this, &SaisieDesCellulesPage::close);
     form->addWidget(quitter, 0, Qt::AlignHCenter);
     card->addLayout(form);
@@ -185,18 +187,18 @@ core::ui::FilledTextField* SaisieDesCellulesPage::_buildFormField(const QString&
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 16);
-    style.labelColor = kGreen700;
+    style.labelColor = theme::kGreenDark;
     style.textFont = theme::font(kPoppins, 16);
     style.textColor = theme::kGrey900;
-    style.fill = QColor(255, 255, 255, 230);
+    style.fill = theme::whiteAt(230);
     style.paddingH = 20;
     style.paddingV = 15;
     style.radius = 15;
-    style.enabledBorder = QColor(0xFF66BB6A);
+    style.enabledBorder = theme::kGreen400;
     style.enabledBorderWidth = 1;
-    style.focusedBorder = kGreen700;
+    style.focusedBorder = theme::kGreenDark;
     style.focusedBorderWidth = 2;
-    style.iconColor = kGreen700;
+    style.iconColor = theme::kGreenDark;
     style.errorColor = core::theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
@@ -210,8 +212,8 @@ void SaisieDesCellulesPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0xFFE8F5E9));
-    gradient.setColorAt(1, QColor(0xFFC8E6C9));
+    gradient.setColorAt(0, theme::kGreen50);
+    gradient.setColorAt(1, theme::kGreen100);
     painter.fillRect(rect(), gradient);
 }
 

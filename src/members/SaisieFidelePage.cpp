@@ -8,6 +8,7 @@
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
+#include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OverlayDialog.h"
@@ -226,7 +227,7 @@ void SaisieFidelePage::_showResultDialog(QWidget* anyWidgetOfWindow, const QStri
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
     messageLabel->setFont(theme::font(kPoppins, 18, QFont::Bold));
-    messageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kGrey800.name()));
+    messageLabel->setStyleSheet(core::ui::textColourStyle(theme::kGrey800));
     body->addWidget(messageLabel);
     QPushButton* ok =
         core::ui::makeTextButton(QStringLiteral("OK"), theme::font(kPoppins, 16, QFont::Bold), colour, card);

@@ -1,6 +1,7 @@
 #include "members/SaisieVisiteurDialog.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/Controls.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
 
@@ -43,18 +44,15 @@ using core::theme::kPoppins;
 namespace {
 
 using core::theme::kTeal;
-const QColor kLabelGrey(0xFF6C757D);
-const QColor kErrorRed = core::theme::kFailure;
-const QColor kSnackRed = core::theme::kRedBright;
 constexpr int kMargin = 24;
 
 core::ui::FieldStyle fieldStyle()
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 15);
-    style.labelColor = kLabelGrey;
+    style.labelColor = theme::kVisitorMuted;
     style.textFont = theme::font(kPoppins, 15);
-    style.textColor = QColor(0xFF212529);
+    style.textColor = theme::kVisitorInk;
     style.fill = Qt::white;
     style.paddingH = 16;
     style.paddingV = 14;
@@ -64,7 +62,7 @@ core::ui::FieldStyle fieldStyle()
     style.focusedBorder = kTeal;
     style.focusedBorderWidth = 2;
     style.iconColor = kTeal;
-    style.errorColor = kErrorRed;
+    style.errorColor = theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 1;
     style.focusedErrorBorderWidth = 2;
@@ -76,14 +74,15 @@ core::ui::ChoiceFieldLook choiceLook()
 {
     core::ui::ChoiceFieldLook look;
     look.style = fieldStyle();
-    look.arrowColor = QColor(0xFF6C757D);
-    look.comboSheet = QStringLiteral(
-        "QComboBox { background: transparent; border: none; color: #212529; padding: 0; }"
+    look.arrowColor = theme::kVisitorMuted;
+    look.comboSheet = theme::sheet(QStringLiteral(
+        "QComboBox { background: transparent; border: none; color: $visitorInk; padding: 0; }"
         "QComboBox::drop-down { border: none; width: 28px; }"
-        "QComboBox QAbstractItemView { background: white; color: #212529; border: 1px solid #CED4DA;"
-        " selection-background-color: rgba(0,121,107,30); selection-color: #212529; outline: 0; padding: "
+        "QComboBox QAbstractItemView { background: white; color: $visitorInk; border: 1px solid "
+        "$visitorBorder;"
+        " selection-background-color: rgba($teal, 30); selection-color: $visitorInk; outline: 0; padding: "
         "4px; }"
-        "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }");
+        "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
     look.plainListView = true;
     look.labelGap = 4;
     return look;
@@ -109,7 +108,7 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setFont(theme::font(theme::kMontserrat, 24, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kTeal.name()));
+    title->setStyleSheet(core::ui::textColourStyle(theme::kTeal));
     m_title = title;
     column->addWidget(title);
     column->addSpacing(20);
@@ -179,12 +178,12 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral(
+    m_scroll->setStyleSheet(theme::sheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 4px; min-height: 30px; }"
+        "QScrollBar::handle:vertical { background: rgba($black, 60); border-radius: 4px; min-height: 30px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")));
     m_scroll->setWidget(m_form);
     column->addWidget(m_scroll, 1);
     column->addSpacing(30);
@@ -198,18 +197,18 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     quitter->setObjectName(QStringLiteral("quitterButton"));
     quitter->setCursor(Qt::PointingHandCursor);
     quitter->setFont(theme::font(kPoppins, 15, QFont::Medium));
-    quitter->setStyleSheet(
-        QStringLiteral("QPushButton { color: #343A40; background: transparent; border: none;"
+    quitter->setStyleSheet(theme::sheet(
+        QStringLiteral("QPushButton { color: $visitorDark; background: transparent; border: none;"
                        " padding: 10px 16px; border-radius: 8px; }"
-                       "QPushButton:hover { background: rgba(52,58,64,20); }"));
+                       "QPushButton:hover { background: rgba($visitorDark, 20); }")));
     connect(quitter, &QPushButton::clicked, this, &SaisieVisiteurDialog::close);
     actions->addWidget(quitter);
     core::ui::FilledButtonLook saveLook;
     saveLook.font = theme::font(kPoppins, 15, QFont::Medium);
     saveLook.background = kTeal;
-    saveLook.hover = QColor(0xFF00695C);
+    saveLook.hover = theme::kTeal800;
     saveLook.pressed = saveLook.hover;
-    saveLook.disabled = QColor(0xFF4DA197);
+    saveLook.disabled = theme::kSeaGreen;
     saveLook.radius = 8;
     saveLook.minimumSize = QSize(0, 44);
     saveLook.fullWidth = false;
@@ -310,7 +309,8 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
     if (!church || !core::isUsableChurchName(*church)) {
         setSaving(false);
         core::ui::showFloatingSnackBar(
-            this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."), kSnackRed);
+            this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
+            theme::kRedBright);
         return;
     }
 
@@ -357,8 +357,10 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
                 };
                 return texts.text(problem);
             },
-        .sayFailure = [this](const QString& text,
-                             const core::Problem&) { core::ui::showFloatingSnackBar(this, text, kSnackRed); },
+        .sayFailure =
+            [this](const QString& text, const core::Problem&) {
+                core::ui::showFloatingSnackBar(this, text, theme::kRedBright);
+            },
         // The list is read again when the dialog closes.
         .reload = [this] { m_mayHaveSaved = true; },
     };

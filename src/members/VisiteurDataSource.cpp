@@ -57,9 +57,9 @@ QVariant VisiteurDataSource::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::DecorationRole && index.column() == Chretien) {
-        return v.chretien
-                   ? core::theme::iconPixmap(QStringLiteral("check_circle"), 20, QColor(0xFF28A745), 2.0)
-                   : core::theme::iconPixmap(QStringLiteral("cancel"), 20, core::theme::kDanger, 2.0);
+        return v.chretien ? core::theme::iconPixmap(QStringLiteral("check_circle"), 20,
+                                                    core::theme::kVisitorSuccess, 2.0)
+                          : core::theme::iconPixmap(QStringLiteral("cancel"), 20, core::theme::kDanger, 2.0);
     }
     if (role == Qt::ToolTipRole && index.column() != Chretien && index.column() != Actions)
         return core::format::plainToolTip(data(index, Qt::DisplayRole));

@@ -43,14 +43,14 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
     report.title = content.title;
 
     const QColor teal = core::theme::kTeal;
-    const QColor dark(0xFF343A40);
+    const QColor dark = core::theme::kVisitorDark;
     report.body.append(Paragraph{content.title, textStyle(24, QFont::Bold, teal, kCentred)});
     report.body.append(Spacing{10});
     report.body.append(Paragraph{content.reportDate, textStyle(12, QFont::Normal, dark, kCentred)});
     if (!content.filterLine.isEmpty()) {
         report.body.append(Spacing{5});
-        report.body.append(
-            Paragraph{content.filterLine, textStyle(10, QFont::Normal, QColor(0xFF6C757D), kCentred)});
+        report.body.append(Paragraph{content.filterLine,
+                                     textStyle(10, QFont::Normal, core::theme::kVisitorMuted, kCentred)});
         report.body.append(Spacing{10});
     }
     report.body.append(Spacing{20});
@@ -70,8 +70,8 @@ core::pdf::Report buildVisiteurReport(const VisiteurReportContent& content)
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
     table.headingBackground = teal;
-    table.rowBackground = QColor(0xFFF8F9FA);
-    table.gridColor = QColor(0xFF6C757D);
+    table.rowBackground = core::theme::kVisitorGround;
+    table.gridColor = core::theme::kVisitorMuted;
     table.gridWidth = 1;
     table.padding = 5;
     table.repeatHeading = true;

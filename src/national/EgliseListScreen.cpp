@@ -23,12 +23,14 @@ EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new PageBar(QStringLiteral("Effectifs des fidèles/église"), kDeepPurple, true, this));
+    column->addWidget(
+        new PageBar(QStringLiteral("Effectifs des fidèles/église"), theme::kDeepPurple, true, this));
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("churchCountsBody"));
     auto* loading = new QWidget(m_body);
     auto* loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new core::ui::CircularProgress(kDeepPurple, 4, 36, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, loading), 0,
+                          Qt::AlignCenter);
     m_body->addWidget(loading);
     m_error = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 15), theme::kFailure, m_body);
     m_error->setObjectName(QStringLiteral("errorMessage"));
@@ -91,7 +93,7 @@ QWidget* EgliseListScreen::card(const Eglise& eglise)
     counts +=
         {{QStringLiteral("water_drop"), QStringLiteral("Baptisés"), eglise.total_baptises, theme::kTeal500},
          {QStringLiteral("question_mark"), QStringLiteral("Non-Baptisés"), eglise.total_non_baptises,
-          kOrange}};
+          theme::kOrange}};
     return churchCountsCard(
         [&eglise](QVBoxLayout* column, QWidget* card) {
             QLabel* name = core::ui::plainLabel(

@@ -23,7 +23,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QStringLiteral("Effectifs des Jeunes"), kDeepPurple, true, this);
+    auto* bar = new PageBar(QStringLiteral("Effectifs des Jeunes"), theme::kDeepPurple, true, this);
     QToolButton* refresh =
         core::ui::roundIconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser"), bar);
     refresh->setObjectName(QStringLiteral("refreshButton"));
@@ -34,13 +34,13 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, &EgliseListScreenJeunes::_refreshEglises);
 
-    core::ui::LoadViewLook bodyLook = listFailureLook(kDeepPurple, theme::kFailure);
-    bodyLook.ringColor = kDeepPurple;
+    core::ui::LoadViewLook bodyLook = listFailureLook(theme::kDeepPurple, theme::kFailure);
+    bodyLook.ringColor = theme::kDeepPurple;
     m_body = new core::ui::LoadView(bodyLook, this);
     connect(m_body, &core::ui::LoadView::retryRequested, this, &EgliseListScreenJeunes::_refreshEglises);
 
-    QPushButton* again =
-        actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"), kDeepPurple, nullptr);
+    QPushButton* again = actionButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
+                                      theme::kDeepPurple, nullptr);
     again->setObjectName(QStringLiteral("refreshListButton"));
     connect(again, &QPushButton::clicked, this, &EgliseListScreenJeunes::_refreshEglises);
     core::ui::EmptyStateLook look;
@@ -144,7 +144,8 @@ QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
     const auto head = [this, &eglise](QVBoxLayout* column, QWidget* card) {
         auto* header = new QHBoxLayout;
         auto* mark = new QLabel(card);
-        mark->setPixmap(theme::iconPixmap(QStringLiteral("church"), 32, kDeepPurple, devicePixelRatioF()));
+        mark->setPixmap(
+            theme::iconPixmap(QStringLiteral("church"), 32, theme::kDeepPurple, devicePixelRatioF()));
         header->addWidget(mark);
         auto* names = new QVBoxLayout;
         QLabel* name = core::ui::plainLabel(eglise.nom_eglise, theme::font(theme::kPoppins, 17, QFont::Bold),
@@ -160,7 +161,7 @@ QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)
         column->addLayout(header);
         auto* divider = new QFrame(card);
         divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+        divider->setStyleSheet(theme::sheet(QStringLiteral("color: $grey200;")));
         column->addWidget(divider);
     };
     return churchCountsCard(head,

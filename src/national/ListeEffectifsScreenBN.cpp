@@ -93,7 +93,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QStringLiteral("Effectifs des Cultes"), kDeepPurple, true, this);
+    auto* bar = new PageBar(QStringLiteral("Effectifs des Cultes"), theme::kDeepPurple, true, this);
     auto* band = new QHBoxLayout;
     band->setSpacing(12);
     m_dateField = new QLineEdit(bar);
@@ -106,12 +106,12 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
         options.initialDate = m_selectedDate.value_or(today);
         options.firstDate = QDate(today.year() - 5, 1, 1);
         options.lastDate = today;
-        options.primary = kDeepPurple;
+        options.primary = theme::kDeepPurple;
         return options;
     });
     connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) { setDay(day); });
-    date->addIcon(theme::icon(QStringLiteral("calendar_today"), 18, kDeepPurple), QLineEdit::LeadingPosition,
-                  QStringLiteral("Choisir la date"));
+    date->addIcon(theme::icon(QStringLiteral("calendar_today"), 18, theme::kDeepPurple),
+                  QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
     m_dateField->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border-radius: 8px; padding: 6px; }"));
     m_clearDate = new QToolButton(m_dateField);
@@ -137,13 +137,13 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
     bar->column()->addLayout(band);
     column->addWidget(bar);
 
-    core::ui::LoadViewLook bodyLook = listFailureLook(kDeepPurple, theme::kGrey800);
-    bodyLook.ringColor = kDeepPurple;
+    core::ui::LoadViewLook bodyLook = listFailureLook(theme::kDeepPurple, theme::kGrey800);
+    bodyLook.ringColor = theme::kDeepPurple;
     m_body = new core::ui::LoadView(bodyLook, this);
     connect(m_body, &core::ui::LoadView::retryRequested, this, &ListeEffectifsScreenBN::_fetchEffectifs);
 
     QPushButton* other = actionButton(QStringLiteral("Rechercher d'autres effectifs"),
-                                      QStringLiteral("search"), kDeepPurple, nullptr);
+                                      QStringLiteral("search"), theme::kDeepPurple, nullptr);
     other->setObjectName(QStringLiteral("otherCountsButton"));
     connect(other, &QPushButton::clicked, this, [this] { setDay(std::nullopt); });
     core::ui::EmptyStateLook look;
@@ -349,14 +349,14 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)
     auto* top = new QHBoxLayout;
     auto* mark = new QLabel(card);
     mark->setPixmap(
-        theme::iconPixmap(QStringLiteral("calendar_today"), 20, kDeepPurple, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("calendar_today"), 20, theme::kDeepPurple, devicePixelRatioF()));
     top->addWidget(mark);
     QLabel* day = core::ui::plainLabel(record.day, theme::font(theme::kPoppins, 15, QFont::Bold),
                                        theme::kGrey900, card);
     day->setObjectName(QStringLiteral("attendanceDay"));
     top->addWidget(day, 1);
-    QLabel* church =
-        core::ui::plainLabel(record.eglise_locale, theme::font(theme::kPoppins, 12), kDeepPurple, card);
+    QLabel* church = core::ui::plainLabel(record.eglise_locale, theme::font(theme::kPoppins, 12),
+                                          theme::kDeepPurple, card);
     church->setObjectName(QStringLiteral("attendanceChurch"));
     church->setStyleSheet(church->styleSheet() +
                           QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 8px;")
@@ -365,17 +365,17 @@ QWidget* ListeEffectifsScreenBN::_buildEffectifItem(const Effectif& record)
     column->addLayout(top);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    divider->setStyleSheet(theme::sheet(QStringLiteral("color: $grey200;")));
     column->addWidget(divider);
     auto* counts = new QHBoxLayout;
     counts->addWidget(attendanceDetail(QStringLiteral("Hommes"), record.hommes, QStringLiteral("male"),
                                        theme::kBlue, card));
-    counts->addWidget(
-        attendanceDetail(QStringLiteral("Femmes"), record.femmes, QStringLiteral("female"), kPink, card));
+    counts->addWidget(attendanceDetail(QStringLiteral("Femmes"), record.femmes, QStringLiteral("female"),
+                                       theme::kPink, card));
     counts->addWidget(attendanceDetail(QStringLiteral("Enfants"), record.enfants,
-                                       QStringLiteral("child_care"), kOrange, card));
+                                       QStringLiteral("child_care"), theme::kOrange, card));
     counts->addWidget(attendanceDetail(QStringLiteral("Visiteurs"), record.visiteurs,
-                                       QStringLiteral("person_outline"), kGreen, card));
+                                       QStringLiteral("person_outline"), theme::kGreen, card));
     column->addLayout(counts);
     return card;
 }

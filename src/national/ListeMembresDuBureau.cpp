@@ -79,8 +79,9 @@ QString ListeMembresDuBureau::title() const
 void ListeMembresDuBureau::showTitle()
 {
     if (m_body->showsLoadedList())
-        m_title->setText(QStringLiteral("Membres du Comité (<span style=\"color:#FFD54F;\">%1</span>)")
-                             .arg(m_filteredMembres.size()));
+        m_title->setText(
+            theme::sheet(QStringLiteral("Membres du Comité (<span style=\"color:$amber300;\">%1</span>)"))
+                .arg(m_filteredMembres.size()));
     else
         m_title->setText(QStringLiteral("Membres du Comité"));
     m_title->setAccessibleName(title());
@@ -200,7 +201,7 @@ void ListeMembresDuBureau::_navigateToAddMemberScreen()
             return;
         self->_fetchData();
         if (saved && self->m_bureau == api::Bureau::Yulmaro)
-            self->snack(QStringLiteral("Membre ajouté avec succès !"), kGreen);
+            self->snack(QStringLiteral("Membre ajouté avec succès !"), theme::kGreen);
     };
     QWidget* form = m_bureau == api::Bureau::Ulmaro
                         ? static_cast<QWidget*>(new SaisieMembreBureauBN(onSuccess))
@@ -215,7 +216,7 @@ void ListeMembresDuBureau::_confirmSuppression(const MembreBureau& membre)
 {
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
-        .warningColor = kOrange,
+        .warningColor = theme::kOrange,
         .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
                    QStringLiteral("\" (") + membre.poste +
                    QStringLiteral(") ? Cette action est irréversible."),
@@ -235,44 +236,45 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
     };
     if (!id) {
         end(false);
-        snack(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu."),
-              QColor(0xFF323232));
+        snack(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu."), theme::kCharcoal);
         return;
     }
     api::supprimerMembreBureau(
         m_bureau, *id, this,
         core::ui::closeAndReport<QString>(
-            end,
-            {
-                .succeeded =
-                    [this](const QString&) {
-                        // The reload comes first; the confirmation follows once the list shows it.
-                        _fetchData([this] { snack(QStringLiteral("Membre supprimé avec succès."), kGreen); });
-                    },
-                .failureText =
-                    [](const core::Problem& problem) {
-                        switch (problem.kind) {
-                        case core::ProblemKind::Transport:
-                            return QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
-                        case core::ProblemKind::Status:
-                            return QStringLiteral("Erreur de communication avec le serveur.");
-                        case core::ProblemKind::NotJson:
-                        case core::ProblemKind::Shape:
-                            return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
-                        case core::ProblemKind::Refused:
-                            break;
-                        }
-                        return QStringLiteral("Erreur lors de la suppression du membre: ") +
-                               core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                   .value_or(QStringLiteral("null"));
-                    },
-                .sayFailure =
-                    [this](const QString& text, const core::Problem& problem) {
-                        snack(text, problem.kind == core::ProblemKind::Refused ? theme::kRedAccent
-                                                                               : theme::kRedBright);
-                    },
-                .reload = [this] { _fetchData(); },
-            }));
+            end, {
+                     .succeeded =
+                         [this](const QString&) {
+                             // The reload comes first; the confirmation follows once the list shows it.
+                             _fetchData([this] {
+                                 snack(QStringLiteral("Membre supprimé avec succès."), theme::kGreen);
+                             });
+                         },
+                     .failureText =
+                         [](const core::Problem& problem) {
+                             switch (problem.kind) {
+                             case core::ProblemKind::Transport:
+                                 return QStringLiteral(
+                                     "Une erreur s'est produite. Vérifiez votre connexion.");
+                             case core::ProblemKind::Status:
+                                 return QStringLiteral("Erreur de communication avec le serveur.");
+                             case core::ProblemKind::NotJson:
+                             case core::ProblemKind::Shape:
+                                 return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+                             case core::ProblemKind::Refused:
+                                 break;
+                             }
+                             return QStringLiteral("Erreur lors de la suppression du membre: ") +
+                                    core::refusalMessage(problem, core::MessageForm::AnyValue)
+                                        .value_or(QStringLiteral("null"));
+                         },
+                     .sayFailure =
+                         [this](const QString& text, const core::Problem& problem) {
+                             snack(text, problem.kind == core::ProblemKind::Refused ? theme::kRedAccent
+                                                                                    : theme::kRedBright);
+                         },
+                     .reload = [this] { _fetchData(); },
+                 }));
 }
 
 } // namespace national

@@ -144,10 +144,10 @@ QWidget* statRow(const QString& icon, const QString& label, const QString& value
 QList<ChurchCount> peopleCounts(const QString& totalIcon, qint64 total, qint64 men, qint64 women,
                                 qint64 children)
 {
-    return {{totalIcon, QStringLiteral("Effectif Total"), total, kDeepPurple},
+    return {{totalIcon, QStringLiteral("Effectif Total"), total, theme::kDeepPurple},
             {QStringLiteral("male"), QStringLiteral("Hommes"), men, theme::kBlue},
-            {QStringLiteral("female"), QStringLiteral("Femmes"), women, kPink},
-            {QStringLiteral("child_care"), QStringLiteral("Enfants"), children, kGreen}};
+            {QStringLiteral("female"), QStringLiteral("Femmes"), women, theme::kPink},
+            {QStringLiteral("child_care"), QStringLiteral("Enfants"), children, theme::kGreen}};
 }
 
 QWidget* churchCountsCard(const std::function<void(QVBoxLayout* column, QWidget* card)>& head,

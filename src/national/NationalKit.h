@@ -30,12 +30,6 @@ class NetworkImage;
 
 namespace national {
 
-inline const QColor kDeepPurple = core::theme::kDeepPurple;
-inline const QColor kPink = QColor(0xFFE91E63);
-inline const QColor kGreen = core::theme::kGreen;
-inline const QColor kLightGreen = QColor(0xFF8BC34A);
-inline const QColor kOrange = core::theme::kOrange;
-
 // "Exception: " followed by the message: how an error raised with a message reads when nested.
 QString exceptionText(const QString& message);
 // `text` without its first "Exception: ".

@@ -43,7 +43,8 @@ QWidget* personChip(const QString& icon, const QString& text, QWidget* parent)
 {
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("personChip"));
-    chip->setStyleSheet(QStringLiteral("#personChip { border: 1px solid #C5CAE9; border-radius: 8px; }"));
+    chip->setStyleSheet(
+        theme::sheet(QStringLiteral("#personChip { border: 1px solid $indigo100; border-radius: 8px; }")));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
@@ -379,7 +380,7 @@ QWidget* PersonListPage::card(const Fidele& person)
     column->addLayout(top);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #EEEEEE;"));
+    divider->setStyleSheet(theme::sheet(QStringLiteral("color: $grey200;")));
     column->addWidget(divider);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);

@@ -56,7 +56,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme::kGrey400, 1));
-        painter.setBrush(QColor(0xFFF5F5F5));
+        painter.setBrush(theme::kGrey100);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         if (!m_image.isNull()) {
             const QSize shown =
@@ -144,8 +144,10 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     cancel->setMinimumHeight(44);
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; color: %1; "
-                       "background: white; font-size: 15px; } QPushButton:hover { background: #E8EAF6; }")
+        theme::sheet(
+            QStringLiteral(
+                "QPushButton { border: 1px solid %1; border-radius: 10px; color: %1; "
+                "background: white; font-size: 15px; } QPushButton:hover { background: $indigo50; }"))
             .arg(theme::kIndigo.name()));
     connect(cancel, &QPushButton::clicked, this, [this] { leave(false); });
     form->addWidget(cancel);
@@ -268,7 +270,7 @@ void SaisieMembreBureau::_submitForm()
                 core::ui::AlertSpec alert;
                 alert.title = QStringLiteral("Succès");
                 alert.titleIcon = QStringLiteral("check_circle");
-                alert.titleIconColor = kGreen;
+                alert.titleIconColor = theme::kGreen;
                 alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
                 alert.message = message.value_or(QStringLiteral("Membre du comité enregistré avec succès !"));
                 alert.messageFont = theme::font(theme::kPoppins, 15);
@@ -276,7 +278,7 @@ void SaisieMembreBureau::_submitForm()
                 core::ui::AlertAction ok;
                 ok.label = QStringLiteral("OK");
                 ok.result = true;
-                ok.color = kGreen;
+                ok.color = theme::kGreen;
                 ok.objectName = QStringLiteral("successOk");
                 alert.actions = {ok};
                 core::ui::showAlert(this, alert, [self = QPointer<SaisieMembreBureau>(this)](const auto&) {

@@ -50,14 +50,14 @@ SearchWords searchWords(SearchPage::Kind kind)
                 QStringLiteral(" fidèle(s) trouvé(s) pour : "),
                 QStringLiteral("Entrez un nom ou un prénom pour rechercher un fidèle."),
                 theme::kIndigo,
-                kOrange};
+                theme::kOrange};
     return {QStringLiteral("Rechercher un Pasteur"),
             QStringLiteral("Nom ou prénom du pasteur..."),
             QStringLiteral("Aucun pasteur n'a ce nom dans la base de données."),
             QStringLiteral(" pasteur(s) trouvé(s) pour : "),
             QStringLiteral("Entrez un nom ou un prénom pour rechercher un pasteur."),
             theme::kGreen800,
-            kLightGreen};
+            theme::kLightGreen};
 }
 
 // Shows a snackbar "Clic sur …" when the card is clicked.
@@ -210,7 +210,7 @@ void SearchPage::_performSearch()
             else
                 snack(QString::number(m_searchResults.size()) + words.found + QStringLiteral("\"") + query +
                           QStringLiteral("\""),
-                      kGreen, 2000);
+                      theme::kGreen, 2000);
             return;
         }
         // The error's text form is "Exception: " and its message: shown without that first mark.

@@ -24,8 +24,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kYouthWomen(0xFFE91E63);
-
 } // namespace
 
 TableauDeBord::TableauDeBord(const core::SessionChurch& church, QWidget* parent)
@@ -36,16 +34,17 @@ TableauDeBord::TableauDeBord(const core::SessionChurch& church, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PageBar(QString(), kDeepPurple, true, this);
+    auto* bar = new PageBar(QString(), theme::kDeepPurple, true, this);
     m_title = bar->titleLabel();
     column->addWidget(bar);
 
     core::ui::LoadViewLook look;
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureMargins = QMargins(32, 0, 32, 0);
     look.retryButton = [](QWidget* parent) {
-        return actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kDeepPurple, parent);
+        return actionButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), theme::kDeepPurple,
+                            parent);
     };
     m_view = new core::ui::LoadView(look, this);
     connect(m_view, &core::ui::LoadView::retryRequested, this, &TableauDeBord::_fetchDashboardData);
@@ -69,7 +68,7 @@ TableauDeBord::TableauDeBord(const core::SessionChurch& church, QWidget* parent)
     second->setSpacing(16);
     second->addWidget(_buildDashboardCard(QStringLiteral("water"), theme::kBlue,
                                           QStringLiteral("Total Baptisés"), &m_cards[2]));
-    second->addWidget(_buildDashboardCard(QStringLiteral("person_off"), kOrange,
+    second->addWidget(_buildDashboardCard(QStringLiteral("person_off"), theme::kOrange,
                                           QStringLiteral("Total Non Baptisés"), &m_cards[3]));
     cards->addLayout(second);
     cards->addStretch(1);
@@ -89,10 +88,12 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
     column->setContentsMargins(card->contentsMargins() + QMargins(20, 20, 20, 20));
     auto* heading = new QHBoxLayout;
     auto* mark = new QLabel(card);
-    mark->setPixmap(theme::iconPixmap(QStringLiteral("pie_chart"), 28, kDeepPurple, devicePixelRatioF()));
+    mark->setPixmap(
+        theme::iconPixmap(QStringLiteral("pie_chart"), 28, theme::kDeepPurple, devicePixelRatioF()));
     heading->addWidget(mark);
     heading->addWidget(core::ui::plainLabel(QStringLiteral("Répartition des Fidèles"),
-                                            theme::font(theme::kPoppins, 18, QFont::Bold), kDeepPurple, card),
+                                            theme::font(theme::kPoppins, 18, QFont::Bold), theme::kDeepPurple,
+                                            card),
                        1);
     column->addLayout(heading);
     auto* divider = new QFrame(card);
@@ -110,8 +111,8 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
         row->addWidget(m_rows[i]);
         column->addLayout(row);
     }
-    m_totalLine =
-        core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold), kDeepPurple, card);
+    m_totalLine = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 16, QFont::Bold),
+                                       theme::kDeepPurple, card);
     m_totalLine->setObjectName(QStringLiteral("totalGeneral"));
     column->addWidget(m_totalLine);
 
@@ -136,7 +137,7 @@ QWidget* TableauDeBord::_buildDashboardCardWithDetails()
     m_chartArea->addWidget(none);
     column->addWidget(m_chartArea);
 
-    column->addWidget(_buildLegendItem(kYouthWomen, QStringLiteral("Femmes"), &m_shares[0]));
+    column->addWidget(_buildLegendItem(theme::kPink, QStringLiteral("Femmes"), &m_shares[0]));
     column->addWidget(_buildLegendItem(theme::kBlue, QStringLiteral("Hommes"), &m_shares[1]));
     column->addWidget(_buildLegendItem(theme::kOrange, QStringLiteral("Enfants"), &m_shares[2]));
     return card;
@@ -291,7 +292,7 @@ void TableauDeBord::refresh()
         m_shares[i]->setText(QString::number(shares[i], 'f', 1) + QStringLiteral("%"));
     if (m_hasChartData) {
         m_chart->setSections({
-            {m_femmes, kYouthWomen, QString::number(qRound(m_femmes)) + QStringLiteral("%"),
+            {m_femmes, theme::kPink, QString::number(qRound(m_femmes)) + QStringLiteral("%"),
              QStringLiteral("female")},
             {m_hommes, theme::kBlue, QString::number(qRound(m_hommes)) + QStringLiteral("%"),
              QStringLiteral("male")},

@@ -25,19 +25,19 @@ namespace {
 struct StatsCardLook {
     const char16_t* title;
     const char16_t* icon;
-    quint32 start;
-    quint32 end;
+    QColor start;
+    QColor end;
 };
 
 const StatsCardLook kStatsCards[] = {
-    {u"Total Églises", u"home_work", 0xFF5C6BC0, 0xFF3949AB},
-    {u"Total Fidèles", u"group", 0xFF26A69A, 0xFF00796B},
-    {u"Total Hommes", u"male", 0xFF42A5F5, 0xFF1565C0},
-    {u"Total Femmes", u"female", 0xFFEC407A, 0xFFAD1457},
-    {u"Total Enfants", u"child_care", 0xFFFFA726, 0xFFEF6C00},
-    {u"Total Pasteurs", u"location_history", 0xFF8D6E63, 0xFF4E342E},
-    {u"Total Baptisés", u"water_drop", 0xFF29B6F6, 0xFF0277BD},
-    {u"Total Non-Baptisés", u"not_interested", 0xFF78909C, 0xFF37474F},
+    {u"Total Églises", u"home_work", theme::kIndigo400, theme::kIndigo600},
+    {u"Total Fidèles", u"group", theme::kTeal400, theme::kTeal},
+    {u"Total Hommes", u"male", theme::kBlue400, theme::kBlue800},
+    {u"Total Femmes", u"female", theme::kPink400, theme::kPink800},
+    {u"Total Enfants", u"child_care", theme::kOrange400, theme::kOrange800},
+    {u"Total Pasteurs", u"location_history", theme::kBrown400, theme::kBrown800},
+    {u"Total Baptisés", u"water_drop", theme::kLightBlue400, theme::kLightBlue800},
+    {u"Total Non-Baptisés", u"not_interested", theme::kBlueGrey400, theme::kBlueGrey800},
 };
 
 } // namespace
@@ -58,7 +58,7 @@ TableauDeBordScreenBN::TableauDeBordScreenBN(const core::SessionChurch& church, 
     int index = 0;
     for (const StatsCardLook& card : kStatsCards) {
         grid->addWidget(_buildStatCard(QString::fromUtf16(card.title), QString::fromUtf16(card.icon),
-                                       theme::argb(card.start), theme::argb(card.end)),
+                                       card.start, card.end),
                         index / 2, index % 2);
         ++index;
     }

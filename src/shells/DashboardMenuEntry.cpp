@@ -99,9 +99,9 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
         }
     }
     if (isDown())
-        painter.fillPath(shape, QColor(255, 255, 255, 46));
+        painter.fillPath(shape, core::theme::whiteAt(46));
     else if (m_hovered)
-        painter.fillPath(shape, QColor(255, 255, 255, 20));
+        painter.fillPath(shape, core::theme::whiteAt(20));
 
     const QRect content = rect().adjusted(m_look.horizontalPadding, m_look.verticalPadding,
                                           -m_look.horizontalPadding, -m_look.verticalPadding);
@@ -122,7 +122,7 @@ void DashboardMenuEntry::paintEvent(QPaintEvent*)
     }
 
     painter.setFont(labelFont());
-    painter.setPen(m_highlighted ? m_look.highlightLabel : QColor(255, 255, 255, 217));
+    painter.setPen(m_highlighted ? m_look.highlightLabel : core::theme::whiteAt(217));
     const QRect textRect = content.adjusted(kIconSize + kIconGap, 0, -chevronRoom, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shownLabel());
 }

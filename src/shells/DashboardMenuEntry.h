@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -10,8 +11,8 @@ namespace shells {
 // entry of the page shown filled with pale yellow, its label in black.
 struct MenuEntryLook {
     bool outlinedIcons = false;
-    QColor highlightFill = QColor(255, 235, 59, 77); // yellow at 30 %
-    QColor highlightBorder;                          // invalid: no border
+    QColor highlightFill = core::theme::withAlpha(core::theme::kYellow, 77); // yellow at 30 %
+    QColor highlightBorder;                                                  // invalid: no border
     QColor highlightIcon = Qt::white;
     QColor highlightLabel = Qt::black;
     int highlightWeight = QFont::DemiBold;

@@ -85,7 +85,7 @@ ShellLook youthLook()
     look.treasuryIcon = QStringLiteral("account_balance_wallet");
     look.treasuryTitle = QStringLiteral("Options de Trésorerie");
     look.treasuryWidth = 400;
-    look.treasuryCard = QColor(0xFF283593); // indigo 800
+    look.treasuryCard = core::theme::kIndigo800; // indigo 800
     look.logoutTitle = QStringLiteral("Confirmation de déconnexion");
     look.logoutMessage = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter de votre compte Taviro?");
     look.logoutFilled = true;
@@ -93,7 +93,7 @@ ShellLook youthLook()
     look.menuEntry.outlinedIcons = true;
     look.menuEntry.highlightFill = core::theme::withOpacity(Qt::white, 0.15);
     look.menuEntry.highlightBorder = core::theme::withOpacity(Qt::white, 0.3);
-    look.menuEntry.highlightIcon = QColor(0xFFFFE082); // amber 200
+    look.menuEntry.highlightIcon = core::theme::kAmber200; // amber 200
     look.menuEntry.highlightLabel = Qt::white;
     look.menuEntry.highlightWeight = QFont::Bold;
     look.menuEntry.highlightChevron = true;

@@ -39,7 +39,7 @@ ShellLook nationalStyle(void (*afterLogout)(QWidget*))
     ShellLook style;
     style.drawerWidth = 280;
     style.drawerTop = core::theme::kIndigo;
-    style.drawerBottom = QColor(0xFF283593);
+    style.drawerBottom = core::theme::kIndigo800;
     style.appBar = core::theme::kOrange;
     style.logoutIconColor = core::theme::kRed;
     style.logoutTooltip = QStringLiteral("Se déconnecter");

@@ -44,7 +44,6 @@ public:
 };
 
 constexpr int kAppBarHeight = 56;
-const QColor kPrimary(0xFF65558F);
 
 QString text(const char16_t* utf16)
 {
@@ -120,7 +119,7 @@ protected:
         QLinearGradient gradient(QPointF(0, 0),
                                  m_direction == Qt::Horizontal ? QPointF(width(), 0) : QPointF(0, height()));
         for (const auto& [at, alpha] : m_stops)
-            gradient.setColorAt(at, QColor(0, 0, 0, alpha));
+            gradient.setColorAt(at, theme::blackAt(alpha));
         painter.fillRect(rect(), gradient);
     }
 
@@ -175,7 +174,8 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, 
     m_waiting = new QWidget(m_content);
     m_waiting->setObjectName(QStringLiteral("churchLoading"));
     auto* waiting = new QVBoxLayout(m_waiting);
-    waiting->addWidget(new core::ui::CircularProgress(kPrimary, 4, 36, m_waiting), 0, Qt::AlignCenter);
+    waiting->addWidget(new core::ui::CircularProgress(theme::kShellAccent, 4, 36, m_waiting), 0,
+                       Qt::AlignCenter);
     m_content->addWidget(m_waiting);
     column->addWidget(m_content, 1);
     row->addLayout(column, 1);
@@ -330,10 +330,10 @@ QWidget* ShellFrame::_buildContentAppBar()
     logout->setIconSize(QSize(24, 24));
     logout->setFixedSize(48, 48);
     logout->setCursor(Qt::PointingHandCursor);
-    logout->setStyleSheet(
+    logout->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,26); }"
-                       "QToolButton:pressed { background: rgba(255,255,255,51); }"));
+                       "QToolButton:hover { background: rgba($white, 26); }"
+                       "QToolButton:pressed { background: rgba($white, 51); }")));
     connect(logout, &QToolButton::clicked, this, &ShellFrame::_handleLogout);
     row->addWidget(logout);
     return bar;
@@ -369,7 +369,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     name->setFont(nameFont);
     name->setStyleSheet(QStringLiteral("color: white;"));
     auto* glow = new QGraphicsDropShadowEffect(name);
-    glow->setColor(QColor(0, 0, 0, 128));
+    glow->setColor(theme::blackAt(128));
     glow->setOffset(3, 3);
     glow->setBlurRadius(10);
     name->setGraphicsEffect(glow);
@@ -390,7 +390,7 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     m_churchLabel->setObjectName(QStringLiteral("drawerChurch"));
     m_churchLabel->setWordWrap(true);
     m_churchLabel->setFont(theme::font(theme::kPoppins, 16));
-    m_churchLabel->setStyleSheet(QStringLiteral("color: rgba(255,255,255,204);"));
+    m_churchLabel->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($white, 204);")));
     headerColumn->addWidget(m_churchLabel);
     column->addWidget(header);
 
@@ -401,13 +401,13 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The list scrolls over the menu's gradient, with a slim bar that only shows when needed.
-    scroll->setStyleSheet(QStringLiteral(
+    scroll->setStyleSheet(theme::sheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 3px; min-height: "
+        "QScrollBar::handle:vertical { background: rgba($white, 90); border-radius: 3px; min-height: "
         "24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")));
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
@@ -490,9 +490,8 @@ void ShellFrame::_showTreasuryDialog()
             column->addWidget(_buildPopupItem(text(page.icon), text(page.label), index, card));
     }
     column->addSpacing(24);
-    auto* close =
-        core::ui::makeTextButton(QStringLiteral("Fermer"), theme::font(theme::kPoppins, 14, QFont::Medium),
-                                 QColor(255, 255, 255, 204), card);
+    auto* close = core::ui::makeTextButton(
+        QStringLiteral("Fermer"), theme::font(theme::kPoppins, 14, QFont::Medium), theme::whiteAt(204), card);
     close->setObjectName(QStringLiteral("treasuryClose"));
     connect(close, &QPushButton::clicked, card, [card] {
         if (auto* dialog = core::ui::OverlayDialog::of(card))

@@ -25,12 +25,10 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kPurple(0xFF8E24AA);
-
 QPushButton* panelButton(const QString& iconName, const QString& label, QWidget* parent)
 {
     core::ui::IconTextLook look;
-    look.background = kPurple;
+    look.background = theme::kPurple600;
     look.radius = 20;
     look.padding = QStringLiteral("10px 24px");
     // A radius over half the height squares the corners: the button is never lower than the round.
@@ -92,7 +90,7 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
     QLinearGradient gradient(0, 0, 1, 1);
     gradient.setCoordinateMode(QGradient::ObjectMode);
     gradient.setColorAt(0, core::theme::kPurpleDark);
-    gradient.setColorAt(1, QColor(0xFF8E24AA));
+    gradient.setColorAt(1, theme::kPurple600);
     auto* bar = new core::ui::AppBar(title, gradient, true, this);
     column->addWidget(bar);
     connect(bar->addAction(QStringLiteral("refresh"), QStringLiteral("Recharger"),
@@ -107,27 +105,26 @@ PdfWebViewPage::PdfWebViewPage(const QString& url, const QString& title, QWidget
         QStringLiteral("Le document devrait s'ouvrir dans votre navigateur par défaut ou votre "
                        "visionneuse PDF. Si ce n'est pas le cas, cliquez sur \"Réessayer\"."));
     infoText->setObjectName(QStringLiteral("infoText"));
-    infoText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
+    infoText->setStyleSheet(core::ui::textColourStyle(theme::kSecondaryText));
     auto* openAgain =
         panelButton(QStringLiteral("open_in_new"), QStringLiteral("Réessayer d'ouvrir le document"), body);
     openAgain->setObjectName(QStringLiteral("openAgainButton"));
     connect(openAgain, &QPushButton::clicked, this, &PdfWebViewPage::retry);
-    m_info = panel(QStringLiteral("description"), kPurple, infoText, openAgain, body);
+    m_info = panel(QStringLiteral("description"), theme::kPurple600, infoText, openAgain, body);
 
     auto* spinnerBox = new QWidget(body);
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->setAlignment(Qt::AlignCenter);
-    spinnerLayout->addWidget(new core::ui::CircularProgress(kPurple, 4, 36, spinnerBox));
+    spinnerLayout->addWidget(new core::ui::CircularProgress(theme::kPurple600, 4, 36, spinnerBox));
     m_spinner = spinnerBox;
 
     m_errorLabel = core::ui::plainLabel(QString());
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #EF5350;"));
+    m_errorLabel->setStyleSheet(theme::sheet(QStringLiteral("color: $red400;")));
     auto* retryButton = panelButton(QStringLiteral("refresh"), QStringLiteral("Réessayer"), body);
     retryButton->setObjectName(QStringLiteral("retryButton"));
     connect(retryButton, &QPushButton::clicked, this, &PdfWebViewPage::retry);
-    m_errorPanel =
-        panel(QStringLiteral("error_outline"), QColor(0xFFEF5350), m_errorLabel, retryButton, body);
+    m_errorPanel = panel(QStringLiteral("error_outline"), theme::kRed400, m_errorLabel, retryButton, body);
 
     layers->addWidget(m_info);
     layers->addWidget(m_spinner);

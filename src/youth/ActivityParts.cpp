@@ -159,7 +159,7 @@ QHBoxLayout* activityTitleBar(QWidget* page, QVBoxLayout* column, const QString&
 ActivityBarActions activityBarActions(QHBoxLayout* bar, const QString& refreshTip)
 {
     core::ui::IconTextLook look;
-    look.background = QColor(255, 255, 255, 40);
+    look.background = theme::whiteAt(40);
     look.greyWhenDisabled = false;
     look.minimumHeight = 38;
     auto* add =
@@ -242,13 +242,13 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
         line->addWidget(mark, 0, Qt::AlignTop);
     }
     auto* head = core::ui::plainLabel(label, theme::font(theme::kPoppins, 14, QFont::DemiBold),
-                                      QColor(0xFF37474F), row);
+                                      theme::kBlueGrey800, row);
     line->addWidget(head, 0, Qt::AlignTop);
     QFont valueFont = theme::font(theme::kPoppins, 14);
     valueFont.setItalic(summary);
     // Wrapped as every card value: a word longer than the line breaks where the card ends.
     auto* shown =
-        core::ui::wrappingLabel(value, valueFont, summary ? QColor(0xDD000000) : theme::kSecondaryText, row);
+        core::ui::wrappingLabel(value, valueFont, summary ? QColor(Qt::black) : theme::kSecondaryText, row);
     shown->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(shown, 1);
     return row;
@@ -339,7 +339,7 @@ QWidget* activityCard(const QString& objectName, const QString& title, const QSt
     rows->addWidget(heading);
     auto* rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
+    rule->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
     rows->addWidget(rule);
     *column = rows;
     return card;
@@ -349,7 +349,7 @@ QVBoxLayout* fullPageCard(QWidget* page, const QString& title, QSize maxSize)
 {
     page->setAutoFillBackground(true);
     QPalette ground = page->palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF3F0F8));
+    ground.setColor(QPalette::Window, theme::kLavender);
     page->setPalette(ground);
     auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 24);
     card->setCardInsets(QMargins(6, 6, 6, 8));

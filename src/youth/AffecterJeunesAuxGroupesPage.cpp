@@ -35,8 +35,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kAffecterRed = core::theme::kRedBright;
-
 constexpr int kAffecterRowHeight = 60;
 
 // One youth's row, a tick box as a whole: an avatar (a check mark when chosen), the full name, the
@@ -61,7 +59,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(4, 3, -4, -3);
         painter.setPen(chosen ? QPen(theme::kIndigo, 2) : QPen(theme::kDivider, 1));
-        painter.setBrush(chosen ? QColor(0xFFE8EAF6) : QColor(Qt::white));
+        painter.setBrush(chosen ? theme::kIndigo50 : QColor(Qt::white));
         painter.drawRoundedRect(card, 10, 10);
         if (hasFocus()) {
             painter.setPen(QPen(theme::kIndigo, 1, Qt::DashLine));
@@ -70,7 +68,7 @@ protected:
         }
         const QRectF avatar(card.left() + 10, card.center().y() - 18, 36, 36);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(chosen ? theme::kIndigo : QColor(0xFFC5CAE9));
+        painter.setBrush(chosen ? theme::kIndigo : theme::kIndigo100);
         painter.drawEllipse(avatar);
         painter.drawPixmap(
             avatar.adjusted(8, 8, -8, -8).topLeft(),
@@ -100,7 +98,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     setObjectName(QStringLiteral("AffecterJeunesAuxGroupesPage"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFF5F5F5));
+    palette.setColor(QPalette::Window, theme::kGrey100);
     setPalette(palette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -404,12 +402,12 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
     if (m_loading)
         return;
     if (!m_selectedGroup) {
-        core::ui::showIconSnackBar(this, kGroupWarning, QStringLiteral("warning"),
+        core::ui::showIconSnackBar(this, theme::kWarning, QStringLiteral("warning"),
                                    QStringLiteral("Veuillez sélectionner un groupe."));
         return;
     }
     if (m_selectedIds.isEmpty()) {
-        core::ui::showIconSnackBar(this, kGroupWarning, QStringLiteral("warning"),
+        core::ui::showIconSnackBar(this, theme::kWarning, QStringLiteral("warning"),
                                    QStringLiteral("Veuillez sélectionner au moins un jeune."));
         return;
     }
@@ -442,7 +440,7 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
                 const QString icon = problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
                                      : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
                                                                                  : QStringLiteral("wifi_off");
-                core::ui::showIconSnackBar(this, kAffecterRed, icon, text);
+                core::ui::showIconSnackBar(this, theme::kRedBright, icon, text);
                 refresh();
             },
         // The list below is read again when the page goes.

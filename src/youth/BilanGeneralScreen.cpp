@@ -59,7 +59,7 @@ BilanCard bilanCard(QVBoxLayout* cards, QWidget* parent, const QColor& colour, c
     column->addLayout(head);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
+    divider->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
     column->addWidget(divider);
     auto* amount =
         core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 28, QFont::Black), colour, card);
@@ -145,7 +145,7 @@ BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* par
     look.ringColor = theme::kPrimary;
     look.failureIconColor = theme::kError;
     look.failureFont = theme::font(theme::kPoppins, 16, QFont::Bold);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kError);
     look.failureMargins = QMargins(24, 24, 24, 24);
     look.retryButton = core::ui::retryIconButton({.background = theme::kPrimary, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, content);
@@ -188,7 +188,7 @@ void BilanGeneralScreen::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 20, 20);
-    painter.fillPath(card, QColor(0xFFFAFAFA));
+    painter.fillPath(card, theme::kGrey50);
 }
 
 void BilanGeneralScreen::selectYear(int year)

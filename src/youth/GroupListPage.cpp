@@ -200,7 +200,7 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                            .succeeded =
                                [self](const api::Saved& saved) {
                                    core::ui::showIconSnackBar(
-                                       self, kGroupGreen, QStringLiteral("check_circle_outline"),
+                                       self, theme::kGreen400, QStringLiteral("check_circle_outline"),
                                        QStringLiteral("Succès: ") +
                                            saved.value_or(QStringLiteral("Groupe supprimé avec succès.")));
                                    // The page shows the reload's result, never an empty list meanwhile.
@@ -226,15 +226,15 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                                [self](const QString& text, const core::Problem& problem) {
                                    switch (problem.kind) {
                                    case core::ProblemKind::Refused:
-                                       core::ui::showIconSnackBar(self, kGroupRed,
+                                       core::ui::showIconSnackBar(self, theme::kRed400,
                                                                   QStringLiteral("error_outline"), text);
                                        break;
                                    case core::ProblemKind::Status:
-                                       core::ui::showIconSnackBar(self, kGroupDarkRed,
+                                       core::ui::showIconSnackBar(self, theme::kRed,
                                                                   QStringLiteral("cloud_off"), text);
                                        break;
                                    default:
-                                       core::ui::showIconSnackBar(self, kGroupOrange,
+                                       core::ui::showIconSnackBar(self, theme::kOrange700,
                                                                   QStringLiteral("wifi_off"), text);
                                        break;
                                    }

@@ -17,11 +17,6 @@ class QWidget;
 namespace youth {
 
 // The colours of the group pages' snackbars.
-inline const QColor kGroupGreen = QColor(0xFF66BB6A); // green 400
-inline const QColor kGroupRed = QColor(0xFFEF5350);   // red 400
-inline const QColor kGroupDarkRed = core::theme::kRed;
-inline const QColor kGroupOrange = core::theme::kOrange700;
-inline const QColor kGroupWarning = core::theme::kWarning;
 
 // The blue band at the top of a group page, named `name`, with `title` centred, put into `column`.
 // The page adds its buttons to the row returned, after the title.

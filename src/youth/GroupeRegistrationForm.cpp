@@ -120,7 +120,7 @@ void GroupeRegistrationForm::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(path, QColor(255, 255, 255, 245));
+    painter.fillPath(path, theme::whiteAt(245));
     painter.setPen(QPen(theme::kIndigo, 1));
     painter.drawPath(path);
 }
@@ -171,7 +171,7 @@ void GroupeRegistrationForm::_sendGroupData()
             setBusy(false);
             if (saved) {
                 const QString message = saved.value().value_or(QStringLiteral("Groupe créé avec succès."));
-                core::ui::showIconSnackBar(host, kGroupGreen, QStringLiteral("check_circle_outline"),
+                core::ui::showIconSnackBar(host, theme::kGreen400, QStringLiteral("check_circle_outline"),
                                            QStringLiteral("Succès: ") + message);
                 m_nom->setText(QString());
                 core::diag(QStringLiteral("DEBUG - Enregistrement réussi, message: ") + message);
@@ -185,20 +185,20 @@ void GroupeRegistrationForm::_sendGroupData()
             case core::ProblemKind::Refused: {
                 const QString message =
                     groupRefusalText(problem, QStringLiteral("Erreur inconnue de l'API."));
-                core::ui::showIconSnackBar(this, kGroupRed, QStringLiteral("error_outline"),
+                core::ui::showIconSnackBar(this, theme::kRed400, QStringLiteral("error_outline"),
                                            QStringLiteral("Erreur: ") + message);
                 core::diag(QStringLiteral("DEBUG - Erreur API, message: ") + message);
                 return;
             }
             case core::ProblemKind::Status:
                 // The status and the body were printed with the answer.
-                core::ui::showIconSnackBar(this, kGroupDarkRed, QStringLiteral("cloud_off"),
+                core::ui::showIconSnackBar(this, theme::kRed, QStringLiteral("cloud_off"),
                                            QStringLiteral("Erreur serveur: ") + problem.statusText() +
                                                QStringLiteral(". Corps: ") + problem.body);
                 return;
             default:
                 core::ui::showIconSnackBar(
-                    this, kGroupOrange, QStringLiteral("wifi_off"),
+                    this, theme::kOrange700, QStringLiteral("wifi_off"),
                     core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
                                                         core::problemCause(problem)));
                 core::ui::OverlayDialog::noteWriteFailure(this, problem);

@@ -46,8 +46,9 @@ QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const Q
     entry->setMinimumHeight(48);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; text-align: left; padding: 0 16px; color: %1; }"
-                       "QToolButton:hover { background: #EEEEEE; }")
+        theme::sheet(
+            QStringLiteral("QToolButton { border: none; text-align: left; padding: 0 16px; color: %1; }"
+                           "QToolButton:hover { background: $grey200; }"))
             .arg(theme::kOnSurface.name()));
     return entry;
 }
@@ -78,7 +79,7 @@ JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent)
     m_photo->setFallback([](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFE8EAF6));
+        painter.setBrush(theme::kIndigo50);
         painter.drawEllipse(rect);
         const int side = int(rect.width() * 0.45);
         painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
@@ -94,9 +95,9 @@ JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent)
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 16, QFont::DemiBold);
     look.background = theme::kIndigo;
-    look.hover = QColor(0xFF3949AB);
-    look.pressed = QColor(0xFF303F9F);
-    look.disabled = QColor(0xFF9FA8DA);
+    look.hover = theme::kIndigo600;
+    look.pressed = theme::kIndigo700;
+    look.disabled = theme::kIndigo200;
     look.radius = 12;
     look.minimumSize = QSize(220, 50);
     m_save = new core::ui::FilledButton(saveLabel, look, content);
@@ -225,8 +226,9 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
     } catch (const core::AppError& error) {
         setBusy(false);
         core::diag(diagnosticHead + error.text());
-        core::ui::showSnackbar(
-            this, core::ui::plainSnackbar(QStringLiteral("Erreur de connexion: ") + error.text(), kSnackRed));
+        core::ui::showSnackbar(this,
+                               core::ui::plainSnackbar(QStringLiteral("Erreur de connexion: ") + error.text(),
+                                                       theme::kRedBright));
         return;
     }
     request(sent, photo, this,
@@ -250,7 +252,7 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                                                                   core::problemCause(problem));
                     core::ui::OverlayDialog::noteWriteFailure(this, problem);
                 }
-                core::ui::showSnackbar(this, core::ui::plainSnackbar(message, kSnackRed));
+                core::ui::showSnackbar(this, core::ui::plainSnackbar(message, theme::kRedBright));
             });
 }
 

@@ -35,7 +35,7 @@ void paintRegisterAvatar(QPainter& painter, const QRectF& rect)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFE8EAF6));
+    painter.setBrush(theme::kIndigo50);
     painter.drawEllipse(rect);
     const int side = int(rect.width() * 0.6);
     painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0),
@@ -136,7 +136,7 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
     style.headingColor = Qt::white;
     style.headingBackground = theme::kIndigo;
     style.cellFont = theme::font(theme::kPoppins, 13);
-    style.dividerColor = QColor(0xFFEEEEEE);
+    style.dividerColor = theme::kGrey200;
     m_table->setTableStyle(style);
     m_table->setColumns(columns);
     m_table->setFillLastPage(false);
@@ -196,7 +196,8 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
                 QStringLiteral(
                     "QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; }")
                     .arg(yes ? theme::kGreen800.name() : theme::kRed800.name(),
-                         yes ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
+                         yes ? theme::sheet(QStringLiteral("$green50"))
+                             : theme::sheet(QStringLiteral("$red50"))));
         } else if (column == JeunesTableModel::Actions) {
             auto* button = cell->findChild<QToolButton*>();
             // A youth without an id can be neither changed nor deleted.

@@ -36,7 +36,6 @@ using core::format::currencyAmountWithCents;
 
 namespace {
 
-const QColor kDuesAccent = core::theme::kPrimary;
 const QString kDuesAllMonths = QStringLiteral("Tous les mois");
 constexpr int kDuesActionsColumn = 6;
 // What the shell hands over while it reads the session's church.
@@ -61,7 +60,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("duesBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#duesBar { background: %1; }").arg(kDuesAccent.name()));
+    bar->setStyleSheet(QStringLiteral("#duesBar { background: %1; }").arg(theme::kPrimary.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(20, 10, 12, 10);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Liste des Cotisations"),
@@ -104,7 +103,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     connect(m_month, &QComboBox::activated, this,
             [this](int index) { selectMonth(m_month->itemText(index)); });
     core::ui::IconTextLook refreshLook;
-    refreshLook.background = kDuesAccent;
+    refreshLook.background = theme::kPrimary;
     refreshLook.minimumHeight = 40;
     QPushButton* refresh =
         core::ui::iconTextButton(QStringLiteral("Actualiser"), QStringLiteral("refresh"), refreshLook, panel);
@@ -116,14 +115,14 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     totalCard->setObjectName(QStringLiteral("totalCard"));
     totalCard->setAttribute(Qt::WA_StyledBackground);
     totalCard->setStyleSheet(QStringLiteral("#totalCard { background: %1; border-radius: 12px; }")
-                                 .arg(core::ui::cssColour(theme::withOpacity(kDuesAccent, 0.08))));
+                                 .arg(core::ui::cssColour(theme::withOpacity(theme::kPrimary, 0.08))));
     auto* totalColumn = new QVBoxLayout(totalCard);
     totalColumn->setContentsMargins(12, 12, 12, 12);
     totalColumn->addWidget(core::ui::plainLabel(QStringLiteral("Montant Total :"),
                                                 theme::font(theme::kPoppins, 15, QFont::Medium),
                                                 theme::kOnSurface, totalCard));
-    m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 22, QFont::Bold), kDuesAccent,
-                                        totalCard);
+    m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 22, QFont::Bold),
+                                        theme::kPrimary, totalCard);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     m_totalLabel->setWordWrap(true);
     totalColumn->addWidget(m_totalLabel);
@@ -131,11 +130,11 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     m_row->addWidget(panel);
 
     core::ui::LoadViewLook look;
-    look.ringColor = kDuesAccent;
+    look.ringColor = theme::kPrimary;
     look.failureIconColor = theme::kError;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
-    look.retryButton = core::ui::retryIconButton({.background = kDuesAccent, .minimumHeight = 40});
+    look.failureStyle = core::ui::textColourStyle(theme::kError);
+    look.retryButton = core::ui::retryIconButton({.background = theme::kPrimary, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, this);
     m_view->setObjectName(QStringLiteral("duesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this, &ListeCotisationsScreen::_fetchCotisations);
@@ -149,8 +148,9 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     auto* tableCard = new core::ui::ElevatedCard(core::ui::CardLook{16, 8}, 0, this);
     auto* tableColumn = new QVBoxLayout(tableCard);
     tableColumn->setContentsMargins(16, 12, 16, 8);
-    tableColumn->addWidget(core::ui::plainLabel(
-        QStringLiteral("Données"), theme::font(theme::kPoppins, 18, QFont::Bold), kDuesAccent, tableCard));
+    tableColumn->addWidget(core::ui::plainLabel(QStringLiteral("Données"),
+                                                theme::font(theme::kPoppins, 18, QFont::Bold),
+                                                theme::kPrimary, tableCard));
     m_model = new QStandardItemModel(0, 7, this);
     m_table = new core::ui::PaginatedTable(tableCard);
     m_table->setObjectName(QStringLiteral("duesTable"));

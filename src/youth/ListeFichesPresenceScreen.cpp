@@ -447,7 +447,7 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                                 self,
                                 core::ui::plainSnackbar(verdict.message.value_or(QStringLiteral(
                                                             "Activité de présence supprimée avec succès.")),
-                                                        kSnackGreen));
+                                                        theme::kSuccess));
                             self->_fetchFichesPresence();
                         },
                     .failureText =
@@ -476,7 +476,7 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                         },
                     .sayFailure =
                         [self](const QString& text, const core::Problem&) {
-                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text, kSnackRed));
+                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text, theme::kRedBright));
                         },
                     // Perhaps deleted before the time-out: the list shows what the server holds.
                     .reload = [self] { self->_fetchFichesPresence(); },
@@ -518,7 +518,7 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     infoColumn->addLayout(head);
     auto* rule = new QFrame(info);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDeepPurple100.name()));
+    rule->setStyleSheet(core::ui::textColourStyle(theme::kDeepPurple100));
     infoColumn->addWidget(rule);
     auto* date = core::ui::plainLabel(QStringLiteral("Date: ") + attendanceDetailsDate(dateActivite),
                                       theme::font(theme::kPoppins, 15), theme::kOnSurface, info);
@@ -537,7 +537,8 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     if (presentJeunes.isEmpty()) {
         auto* none = new QFrame(card);
         none->setObjectName(QStringLiteral("noYouthCard"));
-        none->setStyleSheet(QStringLiteral("#noYouthCard { background: #FAFAFA; border-radius: 12px; }"));
+        none->setStyleSheet(
+            theme::sheet(QStringLiteral("#noYouthCard { background: $grey50; border-radius: 12px; }")));
         auto* noneRow = new QHBoxLayout(none);
         auto* icon = new QLabel(none);
         icon->setPixmap(

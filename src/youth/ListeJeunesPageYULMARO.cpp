@@ -154,7 +154,8 @@ QWidget* ListeJeunesPageYULMARO::_buildAppBar()
     auto* chip = new QWidget(items);
     chip->setObjectName(QStringLiteral("totalChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("#totalChip { background: #E8EAF6; border-radius: 14px; }"));
+    chip->setStyleSheet(
+        theme::sheet(QStringLiteral("#totalChip { background: $indigo50; border-radius: 14px; }")));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(10, 4, 12, 4);
     chipRow->setSpacing(6);
@@ -291,13 +292,12 @@ QWidget* ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable(QWidget* paren
 
 core::ui::LoadViewLook ListeJeunesPageYULMARO::_errorMessageLook()
 {
-    core::ui::LoadViewLook look =
-        core::ui::plainFailureLook(QStringLiteral("error_outline"), 60, theme::kRed,
-                                   theme::font(theme::kPoppins, 15), QColor(0xFFB71C1C));
+    core::ui::LoadViewLook look = core::ui::plainFailureLook(
+        QStringLiteral("error_outline"), 60, theme::kRed, theme::font(theme::kPoppins, 15), theme::kRed900);
     look.loadingView = &ListeJeunesPageYULMARO::_buildLoadingSkeletonCustomTable;
     // The text on its own pink box.
-    look.failureStyle =
-        QStringLiteral("QLabel { color: #B71C1C; background: #FFEBEE; border-radius: 8px; padding: 12px; }");
+    look.failureStyle = theme::sheet(
+        QStringLiteral("QLabel { color: $red900; background: $red50; border-radius: 8px; padding: 12px; }"));
     // Beside stretches rather than aligned: an aligned label is as narrow as its size hint but only as
     // high as the column's width asks, which cut a long message to its first words.
     look.failureTextInRow = true;
@@ -505,9 +505,10 @@ void ListeJeunesPageYULMARO::_confirmDelete(const Jeune& jeune)
         if (id.isEmpty()) {
             close(false);
             core::diag(QStringLiteral("Error: ID_JEUNE is null or empty for jeune: "), jeune.receivedText());
-            core::ui::showSnackbar(
-                self, core::ui::plainSnackbar(
-                          QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."), kSnackRed));
+            core::ui::showSnackbar(self,
+                                   core::ui::plainSnackbar(
+                                       QStringLiteral("Erreur: ID du jeune introuvable pour la suppression."),
+                                       theme::kRedBright));
             return;
         }
         core::diag(QStringLiteral("Deleting jeune with ID: ") + id);
@@ -527,7 +528,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
                     core::ui::showSnackbar(
                         this,
                         core::ui::plainSnackbar(saved.value_or(QStringLiteral("Jeune supprimé avec succès.")),
-                                                kSnackGreen));
+                                                theme::kSuccess));
                     _fetchJeunes();
                 },
             .failureText =
@@ -547,7 +548,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
                 },
             .sayFailure =
                 [this](const QString& text, const core::Problem&) {
-                    core::ui::showSnackbar(this, core::ui::plainSnackbar(text, kSnackRed));
+                    core::ui::showSnackbar(this, core::ui::plainSnackbar(text, theme::kRedBright));
                     refresh();
                 },
             .reload = [this] { _fetchJeunes(); },

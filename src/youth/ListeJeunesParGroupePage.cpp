@@ -30,8 +30,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kByGroupRed = core::theme::kRedBright;
-
 } // namespace
 
 ListeJeunesParGroupePage::ListeJeunesParGroupePage(const core::SessionChurch& church, QWidget* parent)
@@ -191,8 +189,8 @@ void ListeJeunesParGroupePage::refresh()
             avatar->setObjectName(QStringLiteral("memberAvatar"));
             avatar->setAlignment(Qt::AlignCenter);
             avatar->setFixedSize(36, 36);
-            avatar->setStyleSheet(
-                QStringLiteral("QLabel { background: #7986CB; border-radius: 18px; color: white; }"));
+            avatar->setStyleSheet(theme::sheet(
+                QStringLiteral("QLabel { background: $indigo300; border-radius: 18px; color: white; }")));
             row->addWidget(avatar);
             auto* name = core::ui::plainLabel(member.membre, theme::font(theme::kPoppins, 15),
                                               theme::kOnSurface, card);
@@ -259,7 +257,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                             problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
                             : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
                                                                         : QStringLiteral("wifi_off");
-                        core::ui::showIconSnackBar(self, kByGroupRed, icon, text);
+                        core::ui::showIconSnackBar(self, theme::kRedBright, icon, text);
                     },
                 // It may have been carried out all the same: the list shows what the server holds.
                 .reload = [self] { self->_fetchGroupedYouth(); },

@@ -38,8 +38,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kTypesAccent = core::theme::kPrimary;
-
 // A due type's card: a click beside its delete button tells its label.
 class TypeCotisationCard : public core::ui::ElevatedCard {
 public:
@@ -59,8 +57,8 @@ public:
         avatar->setFixedSize(48, 48);
         avatar->setAlignment(Qt::AlignCenter);
         avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px;")
-                                  .arg(core::ui::cssColour(theme::withOpacity(kTypesAccent, 0.12))));
-        avatar->setPixmap(theme::iconPixmap(icon, 26, kTypesAccent, devicePixelRatioF()));
+                                  .arg(core::ui::cssColour(theme::withOpacity(theme::kPrimary, 0.12))));
+        avatar->setPixmap(theme::iconPixmap(icon, 26, theme::kPrimary, devicePixelRatioF()));
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
@@ -88,7 +86,7 @@ public:
         texts->addLayout(yearRow);
         row->addLayout(texts, 1);
         // A click on the card tells its label; its details button does the same for the keyboard.
-        auto* details = core::ui::roundIconButton(QStringLiteral("info_outline"), kTypesAccent,
+        auto* details = core::ui::roundIconButton(QStringLiteral("info_outline"), theme::kPrimary,
                                                   QStringLiteral("Détails"), this);
         details->setObjectName(QStringLiteral("detailsType"));
         connect(details, &QToolButton::clicked, this, [this] { showDetails(); });
@@ -160,14 +158,14 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("typesBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#typesBar { background: %1; }").arg(kTypesAccent.name()));
+    bar->setStyleSheet(QStringLiteral("#typesBar { background: %1; }").arg(theme::kPrimary.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(20, 10, 12, 10);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Types de Cotisation "),
                                            theme::font(theme::kPoppins, 20, QFont::Medium), Qt::white, bar),
                       1);
     core::ui::IconTextLook addLook;
-    addLook.background = QColor(255, 255, 255, 40);
+    addLook.background = theme::whiteAt(40);
     addLook.minimumHeight = 38;
     QPushButton* add =
         core::ui::iconTextButton(QStringLiteral("Ajouter Type"), QStringLiteral("add"), addLook, bar);
@@ -185,7 +183,7 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     filterRow->setSpacing(10);
     auto* calendar = new QLabel(filter);
     calendar->setPixmap(
-        theme::iconPixmap(QStringLiteral("calendar_today"), 22, kTypesAccent, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("calendar_today"), 22, theme::kPrimary, devicePixelRatioF()));
     filterRow->addWidget(calendar);
     filterRow->addWidget(core::ui::plainLabel(QStringLiteral("Année:"),
                                               theme::font(theme::kPoppins, 16, QFont::Medium),
@@ -203,7 +201,7 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     clear->setObjectName(QStringLiteral("clearYearButton"));
     connect(clear, &QToolButton::clicked, this, [this] { selectYear(std::nullopt); });
     filterRow->addWidget(clear);
-    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), kTypesAccent,
+    auto* refresh = core::ui::roundIconButton(QStringLiteral("refresh"), theme::kPrimary,
                                               QStringLiteral("Actualiser la liste"), filter);
     refresh->setObjectName(QStringLiteral("refreshButton"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -214,18 +212,18 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     column->addWidget(filter, 0, Qt::AlignHCenter);
 
     core::ui::LoadViewLook look;
-    look.ringColor = kTypesAccent;
+    look.ringColor = theme::kPrimary;
     look.failureIconColor = theme::kError;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kError.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kError);
     look.failureMargins = QMargins(40, 0, 40, 0);
-    look.retryButton = core::ui::retryIconButton({.background = kTypesAccent, .minimumHeight = 40});
+    look.retryButton = core::ui::retryIconButton({.background = theme::kPrimary, .minimumHeight = 40});
     m_view = new core::ui::LoadView(look, this);
     m_view->setObjectName(QStringLiteral("typesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation);
     core::ui::IconTextLook emptyButtonLook;
-    emptyButtonLook.background = kTypesAccent;
+    emptyButtonLook.background = theme::kPrimary;
     emptyButtonLook.minimumHeight = 40;
     QPushButton* emptyRefresh = core::ui::iconTextButton(QStringLiteral("Actualiser"),
                                                          QStringLiteral("refresh"), emptyButtonLook, this);
@@ -401,7 +399,7 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
                                    core::ui::AlertAction ok;
                                    ok.label = QStringLiteral("OK");
                                    ok.result = true;
-                                   ok.color = kTypesAccent;
+                                   ok.color = theme::kPrimary;
                                    ok.objectName = QStringLiteral("deletedOk");
                                    success.actions = {ok};
                                    success.barrierDismissible = false;

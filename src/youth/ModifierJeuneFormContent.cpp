@@ -108,16 +108,16 @@ void ModifierJeuneFormContent::_modifierJeune()
             core::ui::plainSnackbar(
                 QStringLiteral("Impossible de modifier: ID du jeune manquant. Veuillez revenir en arrière et "
                                "réessayer."),
-                kSnackRed));
+                core::theme::kRedBright));
         return;
     }
     // An empty church would file the youth under no church: the form says so and sends nothing.
     const std::optional<QString> church = egliseLocale();
     if (!church || !core::isUsableChurchName(*church)) {
         core::ui::showSnackbar(
-            this,
-            core::ui::plainSnackbar(
-                QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."), kSnackRed));
+            this, core::ui::plainSnackbar(
+                      QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."),
+                      core::theme::kRedBright));
         return;
     }
     setBusy(true);

@@ -36,10 +36,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kEntryAccent = core::theme::kPrimary;
-const QColor kEntryGreen = core::theme::kGreen;
-const QColor kEntryRed = core::theme::kRedBright;
-const QColor kEntryTeal = core::theme::kTeal500;
 const QString kEntryNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
@@ -105,7 +101,7 @@ SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeun
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(12);
     auto* title = core::ui::plainLabel(QStringLiteral("Sélectionner un Jeune"),
-                                       theme::font(theme::kPoppins, 22, QFont::Bold), kEntryAccent, this);
+                                       theme::font(theme::kPoppins, 22, QFont::Bold), theme::kPrimary, this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* search =
@@ -177,10 +173,11 @@ void SelectionJeuneDialog::render()
         card->setAccessibleName(jeune.nom + QLatin1Char(' ') + jeune.prenom);
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(64);
-        card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
-                                           "border-radius: 10px; text-align: left; }"
-                                           "QPushButton:hover { background: #F3E5F5; }")
-                                .arg(theme::kDivider.name()));
+        card->setStyleSheet(
+            theme::sheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                                        "border-radius: 10px; text-align: left; }"
+                                        "QPushButton:hover { background: $purple50; }"))
+                .arg(theme::kDivider.name()));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(12);
@@ -191,7 +188,7 @@ void SelectionJeuneDialog::render()
         avatar->setFixedSize(40, 40);
         avatar->setAlignment(Qt::AlignCenter);
         avatar->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 20px; color: white;").arg(kEntryAccent.name()));
+            QStringLiteral("background: %1; border-radius: 20px; color: white;").arg(theme::kPrimary.name()));
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
@@ -238,7 +235,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#entryBar { background: %1; border-top-left-radius: 12px; "
                                       "border-top-right-radius: 12px; }")
-                           .arg(kEntryAccent.name()));
+                           .arg(theme::kPrimary.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
     barRow->addWidget(core::ui::dialogBackButton(this, bar));
@@ -249,7 +246,8 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
 
     m_firstLoad = new QWidget(this);
     auto* waiting = new QVBoxLayout(m_firstLoad);
-    waiting->addWidget(new core::ui::CircularProgress(kEntryAccent, 4, 36, m_firstLoad), 0, Qt::AlignCenter);
+    waiting->addWidget(new core::ui::CircularProgress(theme::kPrimary, 4, 36, m_firstLoad), 0,
+                       Qt::AlignCenter);
     column->addWidget(m_firstLoad, 1);
 
     auto* scroll = core::ui::transparentScrollArea(QStringLiteral("entryScroll"), this);
@@ -310,7 +308,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
         options.lastDate = QDate(2101, 1, 1);
         options.helpText = QStringLiteral("Sélectionner la date de paiement");
         options.confirmText = QStringLiteral("Confirmer");
-        options.primary = kEntryAccent;
+        options.primary = theme::kPrimary;
         return options;
     });
     connect(date, &core::ui::DateField::picked, this,
@@ -318,14 +316,14 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     flow->addWidget(m_date);
     stack->addWidget(formCard);
     core::ui::IconTextLook submitLook;
-    submitLook.background = kEntryAccent;
+    submitLook.background = theme::kPrimary;
     submitLook.minimumHeight = 48;
     m_submit = core::ui::iconTextButton(QStringLiteral("Ajouter la cotisation"), QStringLiteral("add"),
                                         submitLook, inner);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     connect(m_submit, &QPushButton::clicked, this, &SaisieCotisationJeuneScreen::_submitCotisation);
     stack->addWidget(m_submit);
-    m_submitting = new core::ui::CircularProgress(kEntryAccent, 4, 36, inner);
+    m_submitting = new core::ui::CircularProgress(theme::kPrimary, 4, 36, inner);
     m_submitting->setObjectName(QStringLiteral("submitProgress"));
     stack->addWidget(m_submitting, 0, Qt::AlignHCenter);
     stack->addStretch(1);
@@ -394,14 +392,16 @@ void SaisieCotisationJeuneScreen::_fetchInitialData()
         setBusy(false);
         QTimer::singleShot(0, this, [self] {
             if (self)
-                self->_showResultDialog(QStringLiteral("Erreur de chargement"), kEntryNoChurch, kEntryRed);
+                self->_showResultDialog(QStringLiteral("Erreur de chargement"), kEntryNoChurch,
+                                        theme::kRedBright);
         });
         return;
     }
     setBusy(true);
     const auto failed = [self] {
         self->_showResultDialog(QStringLiteral("Erreur de chargement"),
-                                QStringLiteral("Impossible de charger les données initiales."), kEntryRed);
+                                QStringLiteral("Impossible de charger les données initiales."),
+                                theme::kRedBright);
         self->setBusy(false);
     };
     cotisations::getCotisationTypes(
@@ -452,10 +452,10 @@ void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const 
     alert.title = title;
     alert.titleFont = theme::font(theme::kPoppins, 20, QFont::Bold);
     alert.titleColor = colour;
-    alert.titleIcon = colour == kEntryGreen      ? QStringLiteral("check_circle")
-                      : colour == kEntryRed      ? QStringLiteral("error")
-                      : colour == theme::kOrange ? QStringLiteral("warning")
-                                                 : QStringLiteral("info");
+    alert.titleIcon = colour == theme::kGreen       ? QStringLiteral("check_circle")
+                      : colour == theme::kRedBright ? QStringLiteral("error")
+                      : colour == theme::kOrange    ? QStringLiteral("warning")
+                                                    : QStringLiteral("info");
     alert.titleIconSize = 28;
     alert.titleIconColor = colour;
     alert.message = message;
@@ -464,7 +464,7 @@ void SaisieCotisationJeuneScreen::_showResultDialog(const QString& title, const 
     core::ui::AlertAction ok;
     ok.label = QStringLiteral("OK");
     ok.result = true;
-    ok.color = kEntryTeal;
+    ok.color = theme::kTeal500;
     ok.objectName = QStringLiteral("resultOk");
     alert.actions = {ok};
     core::ui::showAlert(this, alert);
@@ -492,7 +492,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
         return;
     }
     if (!core::isUsableChurchName(m_egliseLocale)) {
-        _showResultDialog(QStringLiteral("Erreur"), kEntryNoChurch, kEntryRed);
+        _showResultDialog(QStringLiteral("Erreur"), kEntryNoChurch, theme::kRedBright);
         return;
     }
     setBusy(true);
@@ -509,7 +509,8 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
     QPointer<SaisieCotisationJeuneScreen> self(this);
     const auto failed = [self](const QString& message) {
         self->_showResultDialog(QStringLiteral("Erreur"),
-                                QStringLiteral("Erreur lors de l'enregistrement: ") + message, kEntryRed);
+                                QStringLiteral("Erreur lors de l'enregistrement: ") + message,
+                                theme::kRedBright);
         self->setBusy(false);
     };
     cotisations::checkCotisationExists(
@@ -541,7 +542,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
                     self->_showResultDialog(
                         QStringLiteral("Succès"),
                         added.value().value_or(QStringLiteral("Cotisation enregistrée avec succès!")),
-                        kEntryGreen);
+                        theme::kGreen);
                     self->resetForm();
                     self->_fetchInitialData();
                     // The form takes the next due while the lists load again.

@@ -34,17 +34,15 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kTypeEntryAccent = core::theme::kPrimary;
-
 // While a save runs the button takes no click and says so: a small white ring before "Ajout en cours...".
 core::ui::FilledButtonLook typeEntrySaveLook()
 {
     core::ui::FilledButtonLook look;
     look.font = theme::font(theme::kPoppins, 14, QFont::Medium);
-    look.background = kTypeEntryAccent;
-    look.hover = kTypeEntryAccent.darker(110);
+    look.background = theme::kPrimary;
+    look.hover = theme::kPrimary.darker(110);
     // A lighter fill, so that the white ring and text still read on the disabled button.
-    look.disabled = kTypeEntryAccent.lighter(140);
+    look.disabled = theme::kPrimary.lighter(140);
     look.radius = 10;
     look.minimumSize = QSize(0, 48);
     look.padding = QMargins(20, 0, 20, 0);
@@ -77,7 +75,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("typeEntryBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#typeEntryBar { background: %1; }").arg(kTypeEntryAccent.name()));
+    bar->setStyleSheet(QStringLiteral("#typeEntryBar { background: %1; }").arg(theme::kPrimary.name()));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 12, 16, 12);
     barRow->addWidget(core::ui::plainLabel(QStringLiteral("Retour"),
@@ -90,7 +88,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     fields->setSpacing(16);
     auto* heading =
         core::ui::plainLabel(QStringLiteral("Ajouter un nouveau type de cotisation"),
-                             theme::font(theme::kPoppins, 20, QFont::DemiBold), kTypeEntryAccent, card);
+                             theme::font(theme::kPoppins, 20, QFont::DemiBold), theme::kPrimary, card);
     heading->setWordWrap(true);
     fields->addWidget(heading);
     const QString year = QString::number(QDate::currentDate().year());
@@ -147,7 +145,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_selectYear()
     options.firstYear = current - 10;
     options.lastYear = current + 5;
     options.selectedYear = typeEntryWholeNumber(m_annee->text()).value_or(current);
-    options.primary = kTypeEntryAccent;
+    options.primary = theme::kPrimary;
     const QWidget* window = this->window();
     options.size = QSize(qMax(280, int(window->width() * 0.3)), qMax(300, int(window->height() * 0.5)));
     QPointer<SaisieTypeCotisationScreenYULMARODovuduz> self(this);
@@ -194,7 +192,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
             this,
             core::ui::plainSnackbar(
                 QStringLiteral("Nom d'église locale manquant. Impossible d'ajouter le type de cotisation."),
-                kSnackRed));
+                theme::kRedBright));
         return;
     }
     setBusy(true);
@@ -212,7 +210,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                     self, core::ui::plainSnackbar(
                               core::refusalWords(outcome.problem(),
                                                  QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                              kSnackRed));
+                              theme::kRedBright));
                 return;
             }
             if (!outcome) {
@@ -223,7 +221,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                               core::writeFailureText(
                                   outcome.problem(),
                                   QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.")),
-                              kSnackRed));
+                              theme::kRedBright));
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }

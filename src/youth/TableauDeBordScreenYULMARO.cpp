@@ -25,8 +25,8 @@ namespace theme = core::theme;
 struct StatsCardLook {
     const char16_t* title;
     const char16_t* icon;
-    QRgb light;
-    QRgb dark;
+    QColor light;
+    QColor dark;
 };
 
 namespace {
@@ -39,12 +39,12 @@ const QString kStatsNoChurch =
 
 // Blue, green, red, amber, purple, cyan: each from its 300 shade to its 800 shade.
 const StatsCardLook kStatsCards[] = {
-    {u"Total Jeunes", u"people_alt", 0xFF64B5F6, 0xFF1565C0},
-    {u"Total Hommes", u"male", 0xFF81C784, 0xFF2E7D32},
-    {u"Total Femmes", u"female", 0xFFE57373, 0xFFC62828},
-    {u"Total Baptisés", u"church", 0xFFFFD54F, 0xFFFF8F00},
-    {u"Total Non-Baptisés", u"question_mark", 0xFFBA68C8, 0xFF6A1B9A},
-    {u"Total Enfants", u"child_care", 0xFF4DD0E1, 0xFF00838F},
+    {u"Total Jeunes", u"people_alt", theme::kBlue300, theme::kBlue800},
+    {u"Total Hommes", u"male", theme::kGreen300, theme::kGreen800},
+    {u"Total Femmes", u"female", theme::kRed300, theme::kRed800},
+    {u"Total Baptisés", u"church", theme::kAmber300, theme::kAmber800},
+    {u"Total Non-Baptisés", u"question_mark", theme::kPurple300, theme::kPurpleDark},
+    {u"Total Enfants", u"child_care", theme::kCyan300, theme::kCyan800},
 };
 
 } // namespace
@@ -87,7 +87,7 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch
     look.failureName = QStringLiteral("statsFailure");
     look.failureTextName = QStringLiteral("errorMessage");
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureIconShown = false;
     look.retryShown = false;
     look.failureStretched = false;
@@ -96,10 +96,9 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch
     m_grid = new QWidget(m_view);
     m_grid->setObjectName(QStringLiteral("statGrid"));
     for (const StatsCardLook& card : kStatsCards)
-        m_cards.append(new core::ui::StatCard(QString::fromUtf16(card.title), QString::fromUtf16(card.icon),
-                                              {core::ui::StatCardLook::Kind::RaisedBanner,
-                                               QColor::fromRgba(card.light), QColor::fromRgba(card.dark)},
-                                              m_grid));
+        m_cards.append(new core::ui::StatCard(
+            QString::fromUtf16(card.title), QString::fromUtf16(card.icon),
+            {core::ui::StatCardLook::Kind::RaisedBanner, card.light, card.dark}, m_grid));
     m_view->setContent(m_grid);
     column->addWidget(m_view);
     column->addStretch(1);

@@ -16,13 +16,13 @@ namespace youth {
 core::ui::DialogCard* formDialogCard(const QString& title, QVBoxLayout** column)
 {
     namespace theme = core::theme;
-    auto* card = new core::ui::DialogCard(24, theme::kSurfaceContainerLow);
+    auto* card = new core::ui::DialogCard(24, core::theme::kSurfaceContainerLow);
     card->setObjectName(QStringLiteral("formDialog"));
     *column = new QVBoxLayout(card);
     (*column)->setContentsMargins(24, 24, 24, 12);
     (*column)->setSpacing(12);
-    auto* heading = core::ui::plainLabel(title, theme::font(theme::kPoppins, 22, QFont::DemiBold),
-                                         theme::kOnSurface, card);
+    auto* heading = core::ui::plainLabel(title, core::theme::font(core::theme::kPoppins, 22, QFont::DemiBold),
+                                         core::theme::kOnSurface, card);
     heading->setObjectName(QStringLiteral("formDialogTitle"));
     (*column)->addWidget(heading);
     return card;
@@ -38,8 +38,9 @@ void openFormDialog(QWidget* from, const QString& title, QWidget* form, std::fun
     form->setParent(card);
     form->setFixedSize(qMax(320, int(window->width() * 0.4)), qMax(300, int(window->height() * 0.8)) - 120);
     column->addWidget(form);
-    auto* close = core::ui::linkButton(
-        QStringLiteral("Fermer"), theme::font(theme::kPoppins, 14, QFont::Medium), theme::kPrimary, card);
+    auto* close = core::ui::linkButton(QStringLiteral("Fermer"),
+                                       core::theme::font(core::theme::kPoppins, 14, QFont::Medium),
+                                       core::theme::kPrimary, card);
     close->setObjectName(QStringLiteral("closeFormDialog"));
     QObject::connect(close, &QPushButton::clicked, card, [card] {
         if (auto* dialog = core::ui::OverlayDialog::of(card))
@@ -64,8 +65,7 @@ QScrollArea* pageScrollArea(QWidget* page)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     outer->addWidget(scroll);
     return scroll;
 }

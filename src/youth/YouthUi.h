@@ -19,9 +19,6 @@ class DialogCard;
 // Small pieces the youth pages share.
 namespace youth {
 
-inline const QColor kSnackGreen = core::theme::kSuccess;
-inline const QColor kSnackRed = core::theme::kRedBright;
-
 // The sheet of a youth form dialog, the light surface colour with corners rounded by 24 pixels,
 // `title` at the top of its column; the caller adds the rest to `column`.
 core::ui::DialogCard* formDialogCard(const QString& title, QVBoxLayout** column);

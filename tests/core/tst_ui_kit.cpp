@@ -1,6 +1,7 @@
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/format/PlainText.h"
+#include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/ControlKind.h"
@@ -767,6 +768,56 @@ private slots:
             QCOMPARE(told, QStringList{succeeds ? QStringLiteral("Supprimé.") : core::timedOutDeleteText()});
             QCOMPARE(reloads, succeeds ? 0 : 1);
             QTRY_VERIFY(!dialog);
+        }
+    }
+
+    // A style sheet names its colours by role; the theme writes them out and leaves every other
+    // character alone: placeholders still to fill, object names that look like hex, plain text.
+    void themeSheetWritesTheRolesOut_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("opaque") << "color: $grey200;"
+                                << "color: #eeeeee;";
+        QTest::newRow("white and black") << "color: $white; background: $black;"
+                                         << "color: #ffffff; background: #000000;";
+        QTest::newRow("translucent") << "background: rgba($black, 20); border: 1px solid rgba($teal, 30);"
+                                     << "background: rgba(0,0,0,20); border: 1px solid rgba(0,121,107,30);";
+        QTest::newRow("placeholders and object names kept")
+            << "#fab { color: %1; background: $indigo50; } QLabel { color: %2; }"
+            << "#fab { color: %1; background: #e8eaf6; } QLabel { color: %2; }";
+        QTest::newRow("a role at the very end") << "stop:1 $indigo600"
+                                                << "stop:1 #3949ab";
+        QTest::newRow("nothing to write") << "border: none;"
+                                          << "border: none;";
+    }
+    void themeSheetWritesTheRolesOut()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, written);
+        QCOMPARE(core::theme::sheet(sheet), written);
+    }
+
+    // A filled action may keep its colours while the confirmed action runs (its buttons disabled)
+    // instead of turning the material grey.
+    void alertFilledActionKeepsItsFillWhileDisabledWhenAsked()
+    {
+        for (const bool grey : {true, false}) {
+            core::ui::DeleteConfirmation confirmation;
+            confirmation.deleteFill = core::theme::kDanger;
+            confirmation.deleteHoverFill = core::theme::kDangerPressed;
+            confirmation.deleteGreyWhenDisabled = grey;
+            core::ui::AlertCard card(core::ui::deleteConfirmation(confirmation));
+            card.resize(card.sizeHint());
+            card.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&card));
+            auto* supprimer = card.findChild<QPushButton*>(QStringLiteral("confirmerSuppression"));
+            QVERIFY(supprimer);
+            supprimer->setEnabled(false);
+            const QImage image = supprimer->grab().toImage();
+            // A point inside the pill, clear of the label's letters.
+            const QColor fill = image.pixelColor(image.width() / 2, 3);
+            QCOMPARE(fill == core::theme::kDanger, !grey);
         }
     }
 

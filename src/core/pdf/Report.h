@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Theme.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -80,7 +82,7 @@ struct Table {
     TextStyle cellStyle;      // likewise
     QColor headingBackground; // invalid: none
     QColor rowBackground;     // invalid: none
-    QColor gridColor = QColor(0xFF, 0xE0, 0xE0, 0xE0);
+    QColor gridColor = theme::kReportGrid;
     qreal gridWidth = 0.5;     // 0: no grid lines
     qreal padding = 5;         // free space inside each side of every cell
     bool repeatHeading = true; // the heading row on top of every page the table runs onto

@@ -19,14 +19,15 @@ QPushButton* makeTextButton(const QString& label, const QFont& font, const QColo
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 12px; "
-                                         "background: transparent; border-radius: 18px; }"
-                                         "QPushButton:hover { background: rgba(%2, %3, %4, 20); }"
-                                         "QPushButton:disabled { color: rgba(0, 0, 0, 97); }")
-                              .arg(color.name(QColor::HexArgb))
-                              .arg(color.red())
-                              .arg(color.green())
-                              .arg(color.blue()));
+    button->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 12px; "
+                                    "background: transparent; border-radius: 18px; }"
+                                    "QPushButton:hover { background: rgba(%2, %3, %4, 20); }"
+                                    "QPushButton:disabled { color: rgba($black, 97); }"))
+            .arg(color.name(QColor::HexArgb))
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue()));
     theme::setFocusRingShape(button, 18);
     return button;
 }
@@ -82,13 +83,18 @@ AlertCard::AlertCard(const AlertSpec& alert, QWidget* parent) : QFrame(parent), 
             theme::isUnset(action.font) ? theme::font(theme::kRoboto, 14, QFont::Medium) : action.font;
         QPushButton* button = makeTextButton(action.label, font, action.color, this);
         if (action.filled) {
-            button->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
-                               "padding: 8px 16px; border-radius: %3px; }"
-                               "QPushButton:disabled { background: rgba(0,0,0,31); "
-                               "color: rgba(0,0,0,97); }")
-                    .arg(action.color.name(QColor::HexArgb), action.fill.name(QColor::HexArgb))
-                    .arg(action.radius));
+            QString look = QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
+                                          "padding: %3; border-radius: %4px; }")
+                               .arg(action.color.name(QColor::HexArgb), action.fill.name(QColor::HexArgb),
+                                    action.padding)
+                               .arg(action.radius);
+            if (action.hoverFill.isValid())
+                look += QStringLiteral("QPushButton:hover { background: %1; }")
+                            .arg(action.hoverFill.name(QColor::HexArgb));
+            if (action.greyWhenDisabled)
+                look += theme::sheet(QStringLiteral(
+                    "QPushButton:disabled { background: rgba($black, 31); color: rgba($black, 97); }"));
+            button->setStyleSheet(look);
         }
         if (!action.objectName.isEmpty())
             button->setObjectName(action.objectName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,10 +18,15 @@ struct AlertAction {
     QString label;
     QVariant result;
     QFont font;
-    QColor color = QColor(0xFF673AB7);
+    QColor color = theme::kDeepPurple;
     bool filled = false; // a filled button: `fill` behind the label
     QColor fill;
     int radius = 18; // the corners of a filled button: a pill by default
+    // A filled button's padding as a style sheet writes it, its fill under the pointer (none while
+    // invalid), and whether it turns the material grey while disabled or keeps its colours.
+    QString padding = QStringLiteral("8px 16px");
+    QColor hoverFill;
+    bool greyWhenDisabled = true;
     QString objectName;
 };
 
@@ -34,14 +40,14 @@ struct AlertLine {
 struct AlertSpec {
     QString title;
     QFont titleFont;
-    QColor titleColor = QColor(0xFF1D1B20);
+    QColor titleColor = theme::kOnSurface;
     QString titleIcon; // Material Icons name before the title
     int titleIconSize = 24;
     QColor titleIconColor;
     int titleGap = 10;
     QString message;
     QFont messageFont;
-    QColor messageColor = QColor(0xFF49454F);
+    QColor messageColor = theme::kOnSurfaceVariant;
     QList<AlertLine> lines;
     qreal radius = 28;
     QList<AlertAction> actions;

@@ -23,9 +23,9 @@ QToolButton* iconButton(const QString& iconName, const QString& tooltip, QWidget
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setStyleSheet(
+    button->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,30); }"));
+                       "QToolButton:hover { background: rgba($white, 30); }")));
     return button;
 }
 

@@ -30,7 +30,8 @@ BusyOverlay::BusyOverlay(const BusyOverlayLook& look, QWidget* parent) : QWidget
         auto* subtitle = plainLabel(look.subtitle, this);
         subtitle->setObjectName(QStringLiteral("busySubtitle"));
         subtitle->setFont(core::theme::font(core::theme::kPoppins, 14));
-        subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent;"));
+        subtitle->setStyleSheet(
+            theme::sheet(QStringLiteral("color: rgba($white, 179); background: transparent;")));
         subtitle->setAlignment(Qt::AlignCenter);
         subtitle->setWordWrap(true);
         column->addWidget(subtitle);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -8,7 +9,7 @@ namespace core::ui {
 
 // How a busy veil looks: its shade, its ring and, below the ring, what is happening.
 struct BusyOverlayLook {
-    QColor veil = QColor(0, 0, 0, 153);
+    QColor veil = theme::blackAt(153);
     QColor ring = Qt::white;
     qreal stroke = 5;
     int diameter = 48;

@@ -42,6 +42,9 @@ AlertSpec deleteConfirmation(const DeleteConfirmation& confirmation)
         supprimer.filled = true;
         supprimer.fill = confirmation.deleteFill;
         supprimer.radius = confirmation.deleteRadius;
+        supprimer.padding = confirmation.deletePadding;
+        supprimer.hoverFill = confirmation.deleteHoverFill;
+        supprimer.greyWhenDisabled = confirmation.deleteGreyWhenDisabled;
     } else {
         supprimer.color = confirmation.deleteFill;
     }

@@ -32,6 +32,9 @@ struct DeleteConfirmation {
     QColor deleteFill = theme::kRed;
     bool filled = true; // false: the confirming label in `deleteFill` letters, with no fill
     int deleteRadius = AlertAction().radius;                            // the corners of the filled button
+    QString deletePadding = AlertAction().padding;                      // the filled button's padding
+    QColor deleteHoverFill = AlertAction().hoverFill;                   // its fill under the pointer
+    bool deleteGreyWhenDisabled = AlertAction().greyWhenDisabled;       // its look while the deletion runs
     QFont actionFont = theme::font(theme::kPoppins, 14, QFont::Medium); // QFont(): the alert's own
     QColor cancelColor = theme::kGrey600;
     QString cancelName = QStringLiteral("annulerSuppression");

@@ -39,8 +39,8 @@ QPushButton* iconTextButton(const QString& text, const QString& icon, const Icon
             .arg(look.radius)
             .arg(look.padding, look.background.darker(110).name(QColor::HexArgb));
     if (look.greyWhenDisabled)
-        sheet +=
-            QStringLiteral("QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }");
+        sheet += theme::sheet(QStringLiteral(
+            "QPushButton:disabled { background: rgba($black, 31); color: rgba($black, 97); }"));
     button->setStyleSheet(sheet);
     theme::setFocusRingShape(button, look.radius);
     return button;
@@ -118,13 +118,23 @@ QWidget* emptyStateView(const EmptyStateLook& look, const QString& text, QWidget
 
 QString thinScrollBarStyle()
 {
-    return QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; "
-        "min-height: 32px; }"
-        "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+    return theme::sheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { background: rgba($black, 70); border-radius: 3px; "
+                       "min-height: 32px; }"
+                       "QScrollBar::handle:vertical:hover { background: rgba($black, 110); }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+}
+
+QString transparentScrollAreaStyle()
+{
+    return QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+}
+
+QString textColourStyle(const QColor& colour)
+{
+    return QStringLiteral("color: %1;").arg(colour.name());
 }
 
 QScrollArea* transparentScrollArea(const QString& objectName, QWidget* parent)
@@ -134,9 +144,7 @@ QScrollArea* transparentScrollArea(const QString& objectName, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
-        thinScrollBarStyle());
+    scroll->setStyleSheet(transparentScrollAreaStyle() + thinScrollBarStyle());
     return scroll;
 }
 
@@ -198,9 +206,9 @@ QToolButton* unstyledRoundIconButton(const QString& icon, const QColor& colour, 
 QToolButton* roundIconButton(const QString& icon, const QColor& colour, const QString& tip, QWidget* parent)
 {
     QToolButton* button = unstyledRoundIconButton(icon, colour, tip, parent);
-    button->setStyleSheet(
+    button->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,20); }"));
+                       "QToolButton:hover { background: rgba($black, 20); }")));
     return button;
 }
 

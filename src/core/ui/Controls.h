@@ -3,6 +3,7 @@
 // Small building blocks every page family uses: plain-text labels, link and round icon buttons, and
 // the scrolling body that centres a card.
 
+#include "core/ui/Theme.h"
 #include <QColor>
 #include <QFont>
 #include <QMargins>
@@ -63,7 +64,7 @@ int lineEditWidthFor(const QLineEdit* field, const QString& text, int sidePaddin
 struct EmptyStateLook {
     QString icon;
     int iconSize = 80;
-    QColor iconColor = QColor(0xFFBDBDBD);
+    QColor iconColor = theme::kGrey400;
     int iconGap = 16; // between the icon and the message
     QFont font;
     QColor textColor;
@@ -74,6 +75,10 @@ QWidget* emptyStateView(const EmptyStateLook& look, const QString& text, QWidget
 
 // A thin scroll bar without arrows.
 QString thinScrollBarStyle();
+// A scroll area whose frame and content let the ground behind them show.
+QString transparentScrollAreaStyle();
+// Text in `colour`, opaque (its alpha is left out): a label's style sheet.
+QString textColourStyle(const QColor& colour);
 
 // The body of a form page: a scroll area with `padding` around its content, `card` centred in it
 // and at most `maxWidth` wide (the card itself adds its shadow margin).

@@ -101,27 +101,28 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     m_calendar->setMinimumHeight(300);
     const QString primary = m_options.primary.name(QColor::HexArgb);
     m_calendar->setStyleSheet(
-        QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
-            "QCalendarWidget QToolButton { color: #1D1B20; background: transparent; border: none;"
-            " padding: 4px 8px; font-size: 14px; font-weight: 500; }"
-            "QCalendarWidget QToolButton:hover { background: rgba(0,0,0,15); border-radius: 16px; }"
-            "QCalendarWidget QToolButton::menu-indicator { image: none; }"
-            "QCalendarWidget QSpinBox { background: white; color: #1D1B20; }"
-            "QCalendarWidget QAbstractItemView { background: white; color: #1D1B20;"
-            " selection-background-color: %1; selection-color: %2; outline: 0; }"
-            "QCalendarWidget QAbstractItemView:disabled { color: rgba(0,0,0,97); }")
+        theme::sheet(
+            QStringLiteral(
+                "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
+                "QCalendarWidget QToolButton { color: $onSurface; background: transparent; border: none;"
+                " padding: 4px 8px; font-size: 14px; font-weight: 500; }"
+                "QCalendarWidget QToolButton:hover { background: rgba($black, 15); border-radius: 16px; }"
+                "QCalendarWidget QToolButton::menu-indicator { image: none; }"
+                "QCalendarWidget QSpinBox { background: white; color: $onSurface; }"
+                "QCalendarWidget QAbstractItemView { background: white; color: $onSurface;"
+                " selection-background-color: %1; selection-color: %2; outline: 0; }"
+                "QCalendarWidget QAbstractItemView:disabled { color: rgba($black, 97); }"))
             .arg(primary, m_options.onPrimary.name(QColor::HexArgb)));
     m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))
-        ->setIcon(theme::icon(QStringLiteral("chevron_left"), 24, QColor(0xFF49454F)));
+        ->setIcon(theme::icon(QStringLiteral("chevron_left"), 24, theme::kOnSurfaceVariant));
     m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))
-        ->setIcon(theme::icon(QStringLiteral("chevron_right"), 24, QColor(0xFF49454F)));
+        ->setIcon(theme::icon(QStringLiteral("chevron_right"), 24, theme::kOnSurfaceVariant));
     m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))
         ->setAccessibleName(QStringLiteral("Mois précédent"));
     m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))
         ->setAccessibleName(QStringLiteral("Mois suivant"));
     QTextCharFormat weekend;
-    weekend.setForeground(QColor(0xFF1D1B20));
+    weekend.setForeground(theme::kOnSurface);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     QTextCharFormat today;
@@ -233,7 +234,7 @@ void DatePicker::greyOutOfRange(int year, int month)
 {
     // The calendar refuses days out of range but draws them like the others: they look disabled here.
     QTextCharFormat disabled;
-    disabled.setForeground(QColor(0, 0, 0, 97));
+    disabled.setForeground(theme::kTextDisabled);
     const QDate first(year, month, 1);
     for (QDate day = first.addDays(-7); day <= first.addMonths(1).addDays(14); day = day.addDays(1)) {
         if (day < m_options.firstDate || day > m_options.lastDate)
@@ -274,9 +275,10 @@ QListWidget* makeWheel(const QString& name, QWidget* parent)
     wheel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wheel->setFixedHeight(kWheelRow * kWheelRows);
     wheel->setFrameShape(QFrame::NoFrame);
-    wheel->setStyleSheet(QStringLiteral("QListWidget { background: white; color: #424242; outline: 0; }"
-                                        "QListWidget::item:selected { background: #F3E5F5; color: #424242;"
-                                        " border-radius: 8px; }"));
+    wheel->setStyleSheet(
+        theme::sheet(QStringLiteral("QListWidget { background: white; color: $grey800; outline: 0; }"
+                                    "QListWidget::item:selected { background: $purple50; color: $grey800;"
+                                    " border-radius: 8px; }")));
     return wheel;
 }
 
@@ -336,7 +338,7 @@ WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* pare
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 6, 8, 6);
     m_cancel =
-        makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kRoboto, 16), QColor(0xFFBDBDBD), bar);
+        makeTextButton(QStringLiteral("Annuler"), theme::font(theme::kRoboto, 16), theme::kGrey400, bar);
     m_cancel->setObjectName(QStringLiteral("datePickerCancel"));
     m_ok = makeTextButton(QStringLiteral("Confirmer"), theme::font(theme::kRoboto, 16, QFont::Bold),
                           Qt::white, bar);
@@ -351,7 +353,7 @@ WheelDatePicker::WheelDatePicker(const DatePickerOptions& options, QWidget* pare
     m_header->setTextFormat(Qt::PlainText);
     m_header->setAlignment(Qt::AlignCenter);
     m_header->setFont(theme::font(theme::kRoboto, 16, QFont::Medium));
-    m_header->setStyleSheet(QStringLiteral("color: #424242;"));
+    m_header->setStyleSheet(theme::sheet(QStringLiteral("color: $grey800;")));
     column->addWidget(m_header);
 
     auto* wheels = new QHBoxLayout;

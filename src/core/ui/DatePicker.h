@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QDate>
@@ -23,7 +24,7 @@ struct DatePickerOptions {
     QDate initialDate; // invalid: today
     QDate firstDate = QDate(2000, 1, 1);
     QDate lastDate = QDate(2101, 1, 1);
-    QColor primary = QColor(0xFF673AB7); // header, selected day, today's ring
+    QColor primary = theme::kDeepPurple; // header, selected day, today's ring
     QColor onPrimary = Qt::white;
     QColor buttonColor; // the text of "Annuler" and "OK"; invalid: `primary`
     QString helpText = QStringLiteral("Sélectionner une date");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QColor>
 #include <QMargins>
 #include <QPoint>
@@ -13,7 +14,7 @@ namespace core::ui {
 struct CardLook {
     qreal radius = 12;
     qreal blur = 8;
-    QColor shadowColor = QColor(0, 0, 0, 50);
+    QColor shadowColor = theme::blackAt(50);
     QPoint shadowOffset = QPoint(0, 2);
     QColor fill = Qt::white;
     QColor border = QColor(); // a 1-px outline in this colour; none when invalid

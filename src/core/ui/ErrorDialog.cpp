@@ -11,7 +11,7 @@ OverlayDialog* showErrorDialog(QWidget* anyWidgetOfWindow, const QString& messag
     AlertSpec alert;
     alert.title = QStringLiteral("Erreur");
     alert.titleFont = theme::font(theme::kRoboto, 24, QFont::Bold);
-    alert.titleColor = QColor(0xFFF44336);
+    alert.titleColor = theme::kRedBright;
     alert.message = message;
     alert.messageFont = theme::font(theme::kRoboto, 14);
     AlertAction ok;

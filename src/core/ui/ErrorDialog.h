@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +11,7 @@ namespace core::ui {
 
 // How the "OK" of an error dialog looks; forms colour it after their own accent.
 struct ErrorDialogStyle {
-    QColor okColor = QColor(0xFF673AB7);
+    QColor okColor = theme::kDeepPurple;
     bool okBold = false;
 };
 

@@ -37,10 +37,11 @@ FilledTextField::FilledTextField(const QString& label, const QString& prefixIcon
     m_edit->setFont(m_style.textFont);
     m_edit->setAccessibleName(label);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; "
-                                         "padding: 0; selection-background-color: rgba(255,255,255,90); "
-                                         "lineedit-password-character: 8226; }")
-                              .arg(m_style.textColor.name(QColor::HexArgb)));
+    m_edit->setStyleSheet(
+        theme::sheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; "
+                                    "padding: 0; selection-background-color: rgba($white, 90); "
+                                    "lineedit-password-character: 8226; }"))
+            .arg(m_style.textColor.name(QColor::HexArgb)));
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Text, m_style.textColor);
     m_edit->setPalette(pal);

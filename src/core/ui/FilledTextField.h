@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -12,19 +13,19 @@ namespace core::ui {
 
 struct FieldStyle {
     QFont labelFont;
-    QColor labelColor = QColor(0, 0, 0, 153);
+    QColor labelColor = theme::blackAt(153);
     QFont textFont;
-    QColor textColor = QColor(0xFF1D1B20);
-    QColor fill = QColor(0, 0, 0, 10);
+    QColor textColor = theme::kOnSurface;
+    QColor fill = theme::blackAt(10);
     int paddingH = 12;
     int paddingV = 16;
     qreal radius = 4;
     QColor enabledBorder = Qt::transparent; // at rest, when the field is enabled
     qreal enabledBorderWidth = 1;
-    QColor focusedBorder = QColor(0xFF673AB7);
+    QColor focusedBorder = theme::kDeepPurple;
     qreal focusedBorderWidth = 2;
-    QColor iconColor = QColor(0, 0, 0, 153);
-    QColor errorColor = QColor(0xFFB3261E);
+    QColor iconColor = theme::blackAt(153);
+    QColor errorColor = theme::kError;
     // While an error text shows: the outline in errorColor, this wide at rest and when focused.
     // 0: the outline keeps its usual colours.
     qreal errorBorderWidth = 0;

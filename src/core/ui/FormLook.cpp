@@ -9,7 +9,6 @@ namespace {
 using core::theme::kBlue;
 using core::theme::kPoppins;
 namespace theme = core::theme;
-const QColor kRegisterFieldFill(0xFFF3F6FA);
 
 } // namespace
 
@@ -20,7 +19,7 @@ FieldStyle registerFieldStyle()
     style.labelColor = core::theme::kGrey700;
     style.textFont = theme::font(kPoppins, 15);
     style.textColor = core::theme::kOnSurface;
-    style.fill = kRegisterFieldFill;
+    style.fill = theme::kFieldFill;
     style.paddingH = 12;
     style.paddingV = 14;
     style.radius = 12;
@@ -38,12 +37,12 @@ ChoiceFieldLook registerChoiceLook()
     ChoiceFieldLook look;
     look.style = registerFieldStyle();
     look.arrowColor = core::theme::kGrey700;
-    look.comboSheet =
-        QStringLiteral("QComboBox { border: none; background: transparent; color: #1D1B20; padding: 0; }"
+    look.comboSheet = theme::sheet(
+        QStringLiteral("QComboBox { border: none; background: transparent; color: $onSurface; padding: 0; }"
                        "QComboBox::drop-down { border: none; width: 28px; }"
                        "QComboBox::down-arrow { image: none; }"
-                       "QComboBox QAbstractItemView { background: white; color: #1D1B20; "
-                       "selection-background-color: #E3F2FD; selection-color: #1D1B20; }");
+                       "QComboBox QAbstractItemView { background: white; color: $onSurface; "
+                       "selection-background-color: $blueWash; selection-color: $onSurface; }"));
     look.labelAlwaysAbove = true;
     look.labelGap = 2;
     look.wrapError = true;

@@ -14,7 +14,7 @@ InterimPage::InterimPage(const QString& title, QWidget* parent) : QWidget(parent
     layout->setSpacing(12);
     auto* icon = new QLabel(this);
     icon->setPixmap(
-        theme::iconPixmap(QStringLiteral("construction"), 64, QColor(0xFF9E9E9E), devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("construction"), 64, theme::kGrey500, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto* heading = new QLabel(title, this);
@@ -22,13 +22,13 @@ InterimPage::InterimPage(const QString& title, QWidget* parent) : QWidget(parent
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
     heading->setFont(theme::font(theme::kPoppins, 20, QFont::DemiBold));
-    heading->setStyleSheet(QStringLiteral("color: #424242;"));
+    heading->setStyleSheet(theme::sheet(QStringLiteral("color: $grey800;")));
     layout->addWidget(heading);
     auto* note = new QLabel(QStringLiteral("Cette page arrive bientôt."), this);
     note->setTextFormat(Qt::PlainText);
     note->setAlignment(Qt::AlignCenter);
     note->setFont(theme::font(theme::kPoppins, 15));
-    note->setStyleSheet(QStringLiteral("color: #757575;"));
+    note->setStyleSheet(theme::sheet(QStringLiteral("color: $grey600;")));
     layout->addWidget(note);
 }
 

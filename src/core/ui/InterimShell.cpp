@@ -39,23 +39,24 @@ InterimShell::InterimShell(const QString& spaceTitle, QWidget* parent) : QWidget
     m_church->setTextFormat(Qt::PlainText);
     m_church->setAlignment(Qt::AlignCenter);
     m_church->setFont(theme::font(theme::kPoppins, 20, QFont::Medium));
-    m_church->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230);"));
+    m_church->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($white, 230);")));
     layout->addWidget(m_church);
 
     auto* note = new QLabel(QStringLiteral("Les pages de cet espace arrivent bientôt."), this);
     note->setTextFormat(Qt::PlainText);
     note->setAlignment(Qt::AlignCenter);
     note->setFont(theme::font(theme::kMontserrat, 15));
-    note->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
+    note->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($white, 200);")));
     layout->addWidget(note);
 
     auto* logout = new QPushButton(QStringLiteral("Déconnexion"), this);
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setCursor(Qt::PointingHandCursor);
-    logout->setIcon(theme::icon(QStringLiteral("logout"), 20, QColor(0xFF0D47A1)));
+    logout->setIcon(theme::icon(QStringLiteral("logout"), 20, theme::kBlueDeep));
     logout->setFont(theme::font(theme::kMontserrat, 16, QFont::Bold));
-    logout->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0D47A1; border: none; "
-                                         "border-radius: 18px; padding: 12px 28px; }"));
+    logout->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { background: white; color: $blueDeep; border: none; "
+                                    "border-radius: 18px; padding: 12px 28px; }")));
     theme::setFocusRingShape(logout, 18);
     layout->addWidget(logout, 0, Qt::AlignCenter);
     connect(logout, &QPushButton::clicked, this, &InterimShell::confirmLogout);
@@ -75,8 +76,8 @@ void InterimShell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, width(), height());
-    gradient.setColorAt(0, QColor(0xFF0D47A1));
-    gradient.setColorAt(1, QColor(0xFF1976D2));
+    gradient.setColorAt(0, theme::kBlueDeep);
+    gradient.setColorAt(1, theme::kBlueDark);
     painter.fillRect(rect(), gradient);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Controls.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,7 +24,7 @@ struct LoadViewLook {
     // Loading: a ring, with an optional line under it, or the page's own view (placeholder cards, say)
     // when `loadingView` builds one.
     std::function<QWidget*(QWidget* parent)> loadingView;
-    QColor ringColor = QColor(0xFF673AB7);
+    QColor ringColor = theme::kDeepPurple;
     qreal ringStroke = 4;
     int ringDiameter = 36;
     QString loadingText;
@@ -36,7 +37,7 @@ struct LoadViewLook {
     QMargins failureMargins;
     QString failureIcon = QStringLiteral("error_outline");
     int failureIconSize = 60;
-    QColor failureIconColor = QColor(0xFFD32F2F);
+    QColor failureIconColor = theme::kRed;
     // The gaps under the icon and above the button; negative: no gap of their own, the parts sit the
     // layout's spacing apart.
     int iconGap = 16;

@@ -22,7 +22,7 @@ void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut
     AlertAction confirm;
     confirm.label = QStringLiteral("Déconnexion");
     confirm.result = true;
-    confirm.color = QColor(0xFFD32F2F);
+    confirm.color = theme::kRed;
     if (wording.filledConfirm) {
         confirm.filled = true;
         confirm.fill = confirm.color;

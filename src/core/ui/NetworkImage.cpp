@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/ui/Progress.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -120,7 +121,7 @@ void NetworkImageCache::finished(const QString& key, const QImage& image)
 NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_progress = new CircularProgress(QColor(0xFF2196F3), 3, 24, this);
+    m_progress = new CircularProgress(theme::kBlue, 3, 24, this);
     m_progress->hide();
 }
 
@@ -293,7 +294,7 @@ void NetworkImage::paintEvent(QPaintEvent*)
         return;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFE0E0E0));
+    painter.setBrush(theme::kGrey300);
     if (m_circular)
         painter.drawEllipse(area);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QCache>
 #include <QColor>
 #include <QHash>
@@ -105,7 +106,7 @@ private:
     State m_state = State::Empty;
     bool m_circular = false;
     Fit m_fit = Fit::Cover;
-    QColor m_progressColor = QColor(0xFF2196F3);
+    QColor m_progressColor = theme::kBlue;
     bool m_byteProgress = false;
     qint64 m_received = 0;
     qint64 m_total = -1;

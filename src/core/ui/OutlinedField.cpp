@@ -111,8 +111,8 @@ void OutlinedField::enableVisibilityToggle()
     m_toggle->setIconSize(QSize(kIconSize, kIconSize));
     m_toggle->setFixedSize(kToggleSize, kToggleSize);
     m_toggle->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
-                       "transparent; } QToolButton:hover { background: rgba(0,0,0,20); }"));
+        theme::sheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: "
+                                    "transparent; } QToolButton:hover { background: rgba($black, 20); }")));
     connect(m_toggle, &QToolButton::clicked, this, [this] { setMasked(!isMasked()); });
     updateToggleIcon();
     layoutChildren();
@@ -503,7 +503,7 @@ void MaterialCheckBox::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     if (underMouse() || hasFocus()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 20));
+        painter.setBrush(theme::blackAt(20));
         painter.drawEllipse(centre, 20, 20);
     }
     const QRectF box(centre.x() - 9, centre.y() - 9, 18, 18);

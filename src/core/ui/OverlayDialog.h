@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include "core/ui/WindowOverlay.h"
 
 #include <QColor>
@@ -19,7 +20,7 @@ namespace core::ui {
 
 struct DialogOptions {
     bool barrierDismissible = true;
-    QColor barrierColor = QColor(0, 0, 0, 138);
+    QColor barrierColor = theme::kTextMedium;
     // The content stands on the window's bottom edge across its whole width, in place of the centre.
     bool bottomSheet = false;
     // Reads the list behind again: called when the dialog closes after a save of its content that

@@ -266,14 +266,14 @@ QToolButton* pageButton(const QString& icon, const QString& tooltip, QWidget* pa
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::icon(icon, 24, QColor::fromRgba(0x8A000000)));
+    button->setIcon(theme::icon(icon, 24, theme::kTextMedium));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setFixedSize(40, 40);
-    button->setStyleSheet(
+    button->setStyleSheet(theme::sheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0,0,0,15); }"));
+                       "QToolButton:hover { background: rgba($black, 15); }")));
     return button;
 }
 
@@ -497,8 +497,9 @@ void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QF
     auto* rowsBox = new QWidget(m_footer);
     rowsBox->setObjectName(QStringLiteral("rowsPerPageBox"));
     rowsBox->setAttribute(Qt::WA_StyledBackground);
-    rowsBox->setStyleSheet(QStringLiteral("#rowsPerPageBox { background: white; border: 1px solid #E0E0E0; "
-                                          "border-radius: 8px; }"));
+    rowsBox->setStyleSheet(
+        theme::sheet(QStringLiteral("#rowsPerPageBox { background: white; border: 1px solid $grey300; "
+                                    "border-radius: 8px; }")));
     auto* boxRow = new QHBoxLayout(rowsBox);
     boxRow->setContentsMargins(12, 4, 8, 4);
     boxRow->setSpacing(8);
@@ -527,12 +528,12 @@ void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QF
     // The range footer's buttons give way to these, under the names the page always had.
     delete m_previous;
     delete m_next;
-    m_previous = roundIconButton(QStringLiteral("chevron_left"), QColor(0xFF1D1B20),
+    m_previous = roundIconButton(QStringLiteral("chevron_left"), theme::kOnSurface,
                                  QStringLiteral("Page précédente"), m_footer);
     m_previous->setObjectName(QStringLiteral("previousPage"));
     connect(m_previous, &QToolButton::clicked, this, &PaginatedTable::previousPage);
     row->addWidget(m_previous);
-    m_next = roundIconButton(QStringLiteral("chevron_right"), QColor(0xFF1D1B20),
+    m_next = roundIconButton(QStringLiteral("chevron_right"), theme::kOnSurface,
                              QStringLiteral("Page suivante"), m_footer);
     m_next->setObjectName(QStringLiteral("nextPage"));
     connect(m_next, &QToolButton::clicked, this, &PaginatedTable::nextPage);

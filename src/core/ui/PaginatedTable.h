@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -52,17 +53,17 @@ struct TableStyle {
     int columnSpacing = 56;    // between two columns
     int minimumWidth = 0;      // a narrower table scrolls sideways
     QFont headingFont;
-    QColor headingColor = QColor::fromRgba(0xDE000000);
+    QColor headingColor = theme::kTextHigh;
     QColor headingBackground = Qt::transparent;
     QFont cellFont;
-    QColor cellColor = QColor::fromRgba(0xDE000000);
+    QColor cellColor = theme::kTextHigh;
     QColor evenRowBackground = Qt::transparent; // rows 0, 2, 4 ... of the list
     QColor oddRowBackground = Qt::transparent;
-    QColor dividerColor = QColor::fromRgba(0x1F000000); // a line under every row; transparent: none
-    QColor gridColor = Qt::transparent;                 // a line around every cell; transparent: none
+    QColor dividerColor = theme::kHairline; // a line under every row; transparent: none
+    QColor gridColor = Qt::transparent;     // a line around every cell; transparent: none
     QColor background = Qt::white;
     QFont footerFont;
-    QColor footerColor = QColor::fromRgba(0x8A000000);
+    QColor footerColor = theme::kTextMedium;
     QColor headingDividerColor = Qt::transparent; // transparent: the row divider
     QMargins cellTextMargins;                     // a cell's text sits this much inside its padding
     QMargins cellWidgetMargins;                   // and a cell's widget this much

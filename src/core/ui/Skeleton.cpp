@@ -1,6 +1,7 @@
 #include "core/ui/Skeleton.h"
 
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/Theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -8,8 +9,6 @@
 namespace core::ui {
 
 namespace {
-
-const QColor kSkeletonGrey(0xFFE0E0E0);
 
 } // namespace
 
@@ -29,7 +28,7 @@ void SkeletonCard::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 12, 12);
-        painter.setBrush(kSkeletonGrey);
+        painter.setBrush(theme::kGrey300);
         painter.drawEllipse(QRectF(16, 16, m_circle, m_circle));
         const qreal left = 32 + m_circle;
         const qreal free = width() - left - 16;
@@ -42,7 +41,7 @@ void SkeletonCard::paintEvent(QPaintEvent*)
     look.radius = 15;
     paintCard(painter, card, look);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kSkeletonGrey);
+    painter.setBrush(theme::kGrey300);
     const qreal cx = card.center().x();
     const qreal top = card.top() + card.height() * 0.18;
     painter.drawEllipse(QPointF(cx, top + 50), 50, 50);

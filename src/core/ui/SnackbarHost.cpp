@@ -254,9 +254,9 @@ void SnackbarHost::showNext()
         m_action->setText(m_current.action);
         m_action->setFont(theme::font(theme::kRoboto, 14, QFont::Medium));
         m_action->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                           " padding: 4px 8px; border-radius: 4px; }"
-                           "QPushButton:hover { background: rgba(255,255,255,30); }")
+            theme::sheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                        " padding: 4px 8px; border-radius: 4px; }"
+                                        "QPushButton:hover { background: rgba($white, 30); }"))
                 .arg(actionColor.name(QColor::HexArgb)));
         m_action->show();
     }

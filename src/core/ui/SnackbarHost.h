@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include "core/ui/WindowOverlay.h"
 
 #include <QColor>
@@ -19,7 +20,7 @@ struct Snackbar {
     enum class Behaviour { Queue, ReplaceCurrent };
 
     QString message;
-    QColor background = QColor(0xFF323232);
+    QColor background = theme::kCharcoal;
     QColor foreground = Qt::white;
     QString icon; // a Material Icons name, shown before the message
     int iconGap = 10;

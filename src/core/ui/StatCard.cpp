@@ -67,13 +67,13 @@ void StatCard::buildTile(const QString& icon)
     auto* name = passThrough(core::ui::plainLabel(text(), this));
     name->setObjectName(QStringLiteral("cardLabel"));
     name->setFont(theme::font(theme::kPoppins, 18, QFont::Medium));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
+    name->setStyleSheet(core::ui::textColourStyle(theme::kSecondaryText));
     column->addWidget(name, 0, Qt::AlignLeft);
     column->addSpacing(6);
     m_value = passThrough(core::ui::plainLabel(QStringLiteral("0"), this));
     m_value->setObjectName(QStringLiteral("cardFigure"));
     m_value->setFont(theme::font(theme::kMontserrat, 32, QFont::Black));
-    m_value->setStyleSheet(QStringLiteral("color: rgba(0,0,0,222);"));
+    m_value->setStyleSheet(theme::sheet(QStringLiteral("color: rgba($black, 222);")));
     column->addWidget(m_value, 0, Qt::AlignLeft);
     column->addStretch(1);
 
@@ -116,7 +116,7 @@ void StatCard::buildBanner(const QString& icon)
     m_value->setObjectName(QStringLiteral("statValue"));
     if (raised) {
         auto* glow = new QGraphicsDropShadowEffect(m_value);
-        glow->setColor(QColor(0, 0, 0, 110));
+        glow->setColor(theme::blackAt(110));
         glow->setOffset(2, 2);
         glow->setBlurRadius(6);
         m_value->setGraphicsEffect(glow);

@@ -14,7 +14,6 @@
 namespace core::ui {
 
 namespace {
-const QColor kGreen = QColor(0xFF2E7D32);
 } // namespace
 
 SuccessDialog::SuccessDialog(const SuccessDialogOptions& options, QWidget* parent) : QFrame(parent)
@@ -54,7 +53,7 @@ SuccessDialog::SuccessDialog(const SuccessDialogOptions& options, QWidget* paren
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     message->setFont(options.messageFont);
-    message->setStyleSheet(QStringLiteral("color: #1D1B20;"));
+    message->setStyleSheet(theme::sheet(QStringLiteral("color: $onSurface;")));
     message->setText(QStringLiteral("<div align=\"center\" style=\"line-height:150%\">") +
                      options.message.toHtmlEscaped() + QStringLiteral("</div>"));
     message->setAccessibleName(options.message);
@@ -80,7 +79,7 @@ void SuccessDialog::paintEvent(QPaintEvent*)
     const QRectF band(0, 0, width(), m_band->height());
     QPainterPath top;
     top.addRect(band);
-    painter.fillPath(card.intersected(top), kGreen);
+    painter.fillPath(card.intersected(top), theme::kGreen800);
 }
 
 OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialogOptions& options,

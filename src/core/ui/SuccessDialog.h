@@ -18,7 +18,7 @@ struct SuccessDialogOptions {
     QFont titleFont = theme::font(theme::kRoboto, 24, QFont::Bold); // "Succès !"
     QFont messageFont = theme::font(theme::kRoboto, 16);
     QFont okFont = theme::font(theme::kRoboto, 18);
-    QColor okColor = QColor(0xFF2196F3);
+    QColor okColor = theme::kBlue;
     int width = 420;
 };
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QResource>
 #include <QSet>
 #include <QStyleOption>
@@ -293,6 +294,210 @@ void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
     painter.restore();
 }
 
+namespace {
+
+struct NamedColour {
+    const char16_t* name;
+    const QColor* colour;
+};
+
+// The colours a style sheet may name, by their names without the k.
+const QHash<QString, QColor>& sheetColours()
+{
+    static const QHash<QString, QColor> colours = [] {
+        static const NamedColour named[] = {
+            {u"primary", &kPrimary},
+            {u"onSurface", &kOnSurface},
+            {u"onSurfaceVariant", &kOnSurfaceVariant},
+            {u"outline", &kOutline},
+            {u"error", &kError},
+            {u"surfaceContainerLow", &kSurfaceContainerLow},
+            {u"secondary", &kSecondary},
+            {u"disabledFill", &kDisabledFill},
+            {u"red", &kRed},
+            {u"redBright", &kRedBright},
+            {u"danger", &kDanger},
+            {u"green", &kGreen},
+            {u"greenDark", &kGreenDark},
+            {u"blue", &kBlue},
+            {u"blueHover", &kBlueHover},
+            {u"blueDark", &kBlueDark},
+            {u"blueDeep", &kBlueDeep},
+            {u"blueLight", &kBlueLight},
+            {u"blueWash", &kBlueWash},
+            {u"teal", &kTeal},
+            {u"blueAccent", &kBlueAccent},
+            {u"redAccent", &kRedAccent},
+            {u"amber", &kAmber},
+            {u"orange", &kOrange},
+            {u"purpleDark", &kPurpleDark},
+            {u"deepPurple", &kDeepPurple},
+            {u"deepPurple300", &kDeepPurple300},
+            {u"deepPurple100", &kDeepPurple100},
+            {u"deepPurple50", &kDeepPurple50},
+            {u"deepPurple800", &kDeepPurple800},
+            {u"deepOrangeAccent", &kDeepOrangeAccent},
+            {u"blueGrey", &kBlueGrey},
+            {u"grey300", &kGrey300},
+            {u"grey500", &kGrey500},
+            {u"grey600", &kGrey600},
+            {u"grey700", &kGrey700},
+            {u"grey400", &kGrey400},
+            {u"grey800", &kGrey800},
+            {u"grey900", &kGrey900},
+            {u"blue800", &kBlue800},
+            {u"indigo", &kIndigo},
+            {u"indigo900", &kIndigo900},
+            {u"green800", &kGreen800},
+            {u"red800", &kRed800},
+            {u"cyan", &kCyan},
+            {u"teal500", &kTeal500},
+            {u"orange700", &kOrange700},
+            {u"pageGround", &kPageGround},
+            {u"red50", &kRed50},
+            {u"red300", &kRed300},
+            {u"red400", &kRed400},
+            {u"red600", &kRed600},
+            {u"red900", &kRed900},
+            {u"pink", &kPink},
+            {u"pink400", &kPink400},
+            {u"pink700", &kPink700},
+            {u"pink800", &kPink800},
+            {u"purple", &kPurple},
+            {u"purple50", &kPurple50},
+            {u"purple100", &kPurple100},
+            {u"purple300", &kPurple300},
+            {u"purple600", &kPurple600},
+            {u"purple700", &kPurple700},
+            {u"deepPurple700", &kDeepPurple700},
+            {u"indigo50", &kIndigo50},
+            {u"indigo100", &kIndigo100},
+            {u"indigo200", &kIndigo200},
+            {u"indigo300", &kIndigo300},
+            {u"indigo400", &kIndigo400},
+            {u"indigo600", &kIndigo600},
+            {u"indigo700", &kIndigo700},
+            {u"indigo800", &kIndigo800},
+            {u"blue100", &kBlue100},
+            {u"blue300", &kBlue300},
+            {u"blue400", &kBlue400},
+            {u"lightBlue100", &kLightBlue100},
+            {u"lightBlue400", &kLightBlue400},
+            {u"lightBlue800", &kLightBlue800},
+            {u"cyan300", &kCyan300},
+            {u"cyan800", &kCyan800},
+            {u"teal400", &kTeal400},
+            {u"teal600", &kTeal600},
+            {u"teal800", &kTeal800},
+            {u"green50", &kGreen50},
+            {u"green100", &kGreen100},
+            {u"green300", &kGreen300},
+            {u"green400", &kGreen400},
+            {u"green600", &kGreen600},
+            {u"lightGreen", &kLightGreen},
+            {u"yellow", &kYellow},
+            {u"amber200", &kAmber200},
+            {u"amber300", &kAmber300},
+            {u"amber600", &kAmber600},
+            {u"amber700", &kAmber700},
+            {u"amber800", &kAmber800},
+            {u"orange400", &kOrange400},
+            {u"orange600", &kOrange600},
+            {u"orange800", &kOrange800},
+            {u"brown400", &kBrown400},
+            {u"brown800", &kBrown800},
+            {u"grey50", &kGrey50},
+            {u"grey100", &kGrey100},
+            {u"grey200", &kGrey200},
+            {u"blueGrey50", &kBlueGrey50},
+            {u"blueGrey100", &kBlueGrey100},
+            {u"blueGrey300", &kBlueGrey300},
+            {u"blueGrey400", &kBlueGrey400},
+            {u"blueGrey600", &kBlueGrey600},
+            {u"blueGrey700", &kBlueGrey700},
+            {u"blueGrey800", &kBlueGrey800},
+            {u"pureRed", &kPureRed},
+            {u"pureYellow", &kPureYellow},
+            {u"surfaceContainer", &kSurfaceContainer},
+            {u"shellAccent", &kShellAccent},
+            {u"fieldFill", &kFieldFill},
+            {u"lavender", &kLavender},
+            {u"lavenderLight", &kLavenderLight},
+            {u"paleGround", &kPaleGround},
+            {u"charcoal", &kCharcoal},
+            {u"navy", &kNavy},
+            {u"brightBlue", &kBrightBlue},
+            {u"midnight", &kMidnight},
+            {u"splashGlow", &kSplashGlow},
+            {u"loginNight", &kLoginNight},
+            {u"loginDay", &kLoginDay},
+            {u"loginBlue", &kLoginBlue},
+            {u"visitorInk", &kVisitorInk},
+            {u"visitorDark", &kVisitorDark},
+            {u"visitorMuted", &kVisitorMuted},
+            {u"visitorBorder", &kVisitorBorder},
+            {u"visitorGround", &kVisitorGround},
+            {u"visitorWash", &kVisitorWash},
+            {u"visitorInfo", &kVisitorInfo},
+            {u"visitorSuccess", &kVisitorSuccess},
+            {u"seaGreen", &kSeaGreen},
+            {u"dangerPressed", &kDangerPressed},
+            {u"success", &kSuccess},
+            {u"failure", &kFailure},
+            {u"delete", &kDelete},
+            {u"warning", &kWarning},
+            {u"addButton", &kAddButton},
+            {u"formAccent", &kFormAccent},
+            {u"divider", &kDivider},
+            {u"secondaryText", &kSecondaryText},
+            {u"textHigh", &kTextHigh},
+            {u"textMedium", &kTextMedium},
+            {u"textDisabled", &kTextDisabled},
+            {u"hairline", &kHairline},
+        };
+        QHash<QString, QColor> result;
+        for (const NamedColour& c : named)
+            result.insert(QString::fromUtf16(c.name), *c.colour);
+        result.insert(QStringLiteral("white"), QColor(Qt::white));
+        result.insert(QStringLiteral("black"), QColor(Qt::black));
+        return result;
+    }();
+    return colours;
+}
+
+} // namespace
+
+QString sheet(const QString& text)
+{
+    static const QRegularExpression role(QStringLiteral(R"(rgba\(\$(\w+),\s*(\d+)\)|\$(\w+))"));
+    QString result;
+    result.reserve(text.size() + 16);
+    qsizetype from = 0;
+    for (auto it = role.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool translucent = m.hasCaptured(1);
+        const QString name = translucent ? m.captured(1) : m.captured(3);
+        const auto found = sheetColours().constFind(name);
+        Q_ASSERT_X(found != sheetColours().constEnd(), "core::theme::sheet",
+                   "a colour the theme does not name");
+        if (found == sheetColours().constEnd())
+            continue;
+        result += QStringView(text).mid(from, m.capturedStart() - from);
+        const QColor& c = *found;
+        if (translucent)
+            result += QStringLiteral("rgba(%1,%2,%3,%4)")
+                          .arg(c.red())
+                          .arg(c.green())
+                          .arg(c.blue())
+                          .arg(m.captured(2));
+        else
+            result += c.name();
+        from = m.capturedEnd();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
 void applyApplicationTheme()
 {
     // Material 3 from the deep purple seed: the screens paint their own colours over this.
@@ -301,8 +506,8 @@ void applyApplicationTheme()
     palette.setColor(QPalette::WindowText, kOnSurface);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, kOnSurface);
-    palette.setColor(QPalette::Button, argb(0xFFF3EDF7));
-    palette.setColor(QPalette::ButtonText, argb(0xFF65558F));
+    palette.setColor(QPalette::Button, kSurfaceContainer);
+    palette.setColor(QPalette::ButtonText, kShellAccent);
     palette.setColor(QPalette::Highlight, kPrimary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, kPrimary);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Theme.h"
 
 #include <QColor>
 #include <QFrame>
@@ -17,7 +18,7 @@ namespace core::ui {
 
 struct TimePickerOptions {
     QTime initialTime; // invalid: now
-    QColor primary = QColor(0xFF673AB7);
+    QColor primary = theme::kDeepPurple;
     QColor onPrimary = Qt::white;
     QString helpText = QStringLiteral("Sélectionner l'heure");
     bool barrierDismissible = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Theme.h"
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -18,7 +19,7 @@ struct YearPickerOptions {
     int firstYear = 0;
     int lastYear = 0;
     int selectedYear = 0; // shown as chosen; outside the range, no year is
-    QColor primary = QColor(0xFF673AB7);
+    QColor primary = theme::kDeepPurple;
     QSize size; // the card's size; empty: its own
 };
 

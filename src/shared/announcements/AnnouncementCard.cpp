@@ -36,7 +36,7 @@ core::ui::CardLook publicationCardLook()
     look.radius = 15;
     look.blur = 8;
     look.shadowOffset = QPoint(0, 4);
-    look.shadowColor = QColor(0, 0, 0, 60);
+    look.shadowColor = theme::blackAt(60);
     return look;
 }
 
@@ -50,9 +50,9 @@ QToolButton* carouselArrow(const QString& icon, const QString& name, QWidget* pa
     arrow->setIconSize(QSize(24, 24));
     arrow->setFixedSize(40, 40);
     arrow->setCursor(Qt::PointingHandCursor);
-    arrow->setStyleSheet(
-        QStringLiteral("QToolButton { background: rgba(0,0,0,115); border: none; border-radius: 20px; }"
-                       "QToolButton:hover { background: rgba(0,0,0,160); }"));
+    arrow->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { background: rgba($black, 115); border: none; border-radius: 20px; }"
+                       "QToolButton:hover { background: rgba($black, 160); }")));
     return arrow;
 }
 
@@ -196,8 +196,9 @@ QWidget* AnnouncementCard::buildImageArea()
 
     m_badge = core::ui::plainLabel(QString(), theme::font(kPoppins, 14, QFont::Bold), Qt::white, box);
     m_badge->setObjectName(QStringLiteral("imageBadge"));
-    m_badge->setStyleSheet(QStringLiteral("background: rgba(0,0,0,153); color: white; border-radius: 12px;"
-                                          " padding: 4px 10px;"));
+    m_badge->setStyleSheet(
+        theme::sheet(QStringLiteral("background: rgba($black, 153); color: white; border-radius: 12px;"
+                                    " padding: 4px 10px;")));
     if (m_images.size() > 1) {
         m_previous =
             carouselArrow(QStringLiteral("arrow_back_ios_new"), QStringLiteral("imagePrecedente"), box);

@@ -44,7 +44,6 @@ namespace {
 constexpr int kAnnonceMaxImages = 5;
 constexpr int kAnnonceColumns = 3;
 constexpr int kAnnonceGap = 8;
-const QColor kAnnonceFieldFill(0xFFECEFF1); // blue grey 50
 
 // The texts of the dialog, kept together.
 struct AnnonceTexts {
@@ -82,8 +81,9 @@ public:
         m_remove->setIconSize(QSize(16, 16));
         m_remove->setFixedSize(24, 24);
         m_remove->setCursor(Qt::PointingHandCursor);
-        m_remove->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,153); border: none;"
-                                               " border-radius: 12px; }"));
+        m_remove->setStyleSheet(
+            theme::sheet(QStringLiteral("QToolButton { background: rgba($black, 153); border: none;"
+                                        " border-radius: 12px; }")));
     }
     QToolButton* removeButton() const { return m_remove; }
 
@@ -131,7 +131,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPen pen(theme::kGrey500, 1.5, Qt::DotLine);
         painter.setPen(pen);
-        painter.setBrush(QColor(0xFFFAFAFA));
+        painter.setBrush(theme::kGrey50);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
 };
@@ -162,14 +162,14 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     column->addWidget(heading);
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kDivider.name()));
+    divider->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
     column->addWidget(divider);
     column->addWidget(_buildImageSelectionArea());
 
     const QString fieldSheet =
         QStringLiteral("background: %1; border: none; border-radius: 10px; padding: 12px;"
                        " color: %2;")
-            .arg(kAnnonceFieldFill.name(), theme::kOnSurface.name());
+            .arg(theme::kBlueGrey50.name(), theme::kOnSurface.name());
     auto* titreLabel =
         core::ui::plainLabel(QStringLiteral("Titre de l'annonce"), theme::font(kPoppins, 14, QFont::Medium),
                              theme::kGrey700, content);

@@ -121,7 +121,7 @@ core::ui::LoadView* AnnouncementListPage::buildLoadView()
     core::ui::LoadViewLook look;
     look.ringColor = theme::kBlue;
     look.failureFont = theme::font(kPoppins, 18);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedBright.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kRedBright);
     look.failureIconColor = theme::kRedBright;
     look.retryButton = cardListRetryButton(theme::kBlue);
     auto* view = new core::ui::LoadView(look, this);

@@ -7,6 +7,7 @@
 #include "core/platform/PhotoCheck.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -35,11 +36,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBoardFormNavy = core::theme::kBlueDeep;
-const QColor kBoardFormAmber = core::theme::kAmber;
-const QColor kBoardFormOrange = core::theme::kOrange;
-const QColor kBoardFormRedAccent = core::theme::kRedAccent;
-const QColor kBoardFormBlueGrey = core::theme::kBlueGrey;
 const QString kBoardFieldRequired = QStringLiteral("Ce champ est essentiel.");
 constexpr int kBoardFormHeaderHeight = 56;
 
@@ -55,9 +51,9 @@ core::ui::FieldStyle boardFieldStyle()
     style.paddingV = 16;
     style.radius = 12;
     style.enabledBorder = theme::kGrey300;
-    style.focusedBorder = kBoardFormAmber;
+    style.focusedBorder = theme::kAmber;
     style.focusedBorderWidth = 2;
-    style.iconColor = kBoardFormNavy;
+    style.iconColor = theme::kBlueDeep;
     style.errorColor = theme::kFailure;
     style.errorFont = theme::font(kPoppins, 12);
     style.errorBorderWidth = 2;
@@ -93,8 +89,8 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath frame;
         frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        painter.fillPath(frame, QColor(0xFFF5F5F5));
-        painter.setPen(QPen(hasFocus() ? kBoardFormAmber : theme::kGrey400, hasFocus() ? 2 : 1));
+        painter.fillPath(frame, theme::kGrey100);
+        painter.setPen(QPen(hasFocus() ? theme::kAmber : theme::kGrey400, hasFocus() ? 2 : 1));
         painter.drawPath(frame);
         if (!m_image.isNull()) {
             painter.setClipPath(frame);
@@ -151,8 +147,9 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     fermer->setAutoRaise(true);
     fermer->setCursor(Qt::PointingHandCursor);
     fermer->setFixedSize(40, 40);
-    fermer->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                         "QToolButton:hover { background: rgba(255,255,255,40); }"));
+    fermer->setStyleSheet(
+        theme::sheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                    "QToolButton:hover { background: rgba($white, 40); }")));
     connect(fermer, &QToolButton::clicked, this, [this] { close(); });
     headerRow->addWidget(fermer);
     column->addWidget(m_header);
@@ -177,8 +174,8 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     core::ui::FilledButtonLook look;
     look.font = theme::font(kPoppins, 16, QFont::Bold);
     look.foreground = theme::kGrey900;
-    look.background = kBoardFormAmber;
-    look.hover = QColor(0xFFFFB300);
+    look.background = theme::kAmber;
+    look.hover = theme::kAmber600;
     look.pressed = look.hover;
     look.disabled = theme::kGrey300;
     look.radius = 12;
@@ -191,8 +188,7 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     m_scroll->setWidget(m_form);
     column->addWidget(m_scroll, 1);
 }
@@ -213,9 +209,9 @@ void BoardMemberForm::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 15, 15);
-    painter.fillPath(card, QColor(0xFFFAFAFA));
+    painter.fillPath(card, theme::kGrey50);
     painter.setClipPath(card);
-    painter.fillRect(m_header->geometry(), kBoardFormNavy);
+    painter.fillRect(m_header->geometry(), theme::kBlueDeep);
 }
 
 bool BoardMemberForm::validateFields()
@@ -264,7 +260,7 @@ BoardMemberEntryForm::BoardMemberEntryForm(BoardEntrySetup setup, QWidget* paren
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
     intro->setFont(theme::font(kPoppins, 15));
-    intro->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kSecondaryText.name()));
+    intro->setStyleSheet(core::ui::textColourStyle(theme::kSecondaryText));
     formColumn()->addWidget(intro);
     m_photoCard = new BoardPhotoCard(this);
     connect(m_photoCard, &QPushButton::clicked, this, &BoardMemberEntryForm::_getImage);
@@ -299,7 +295,7 @@ void BoardMemberEntryForm::_recupererNomEglise()
         showMessage(
             QStringLiteral("Nom de l'église non disponible. Veuillez vérifier votre connexion ou vous "
                            "reconnecter."),
-            kBoardFormOrange);
+            theme::kOrange);
     }
     updateSaveButton();
 }
@@ -313,7 +309,7 @@ void BoardMemberEntryForm::_getImage()
                 return;
             if (!path) {
                 core::diag(QStringLiteral("Sélection d'image annulée."));
-                self->showMessage(QStringLiteral("Aucune photo sélectionnée."), kBoardFormBlueGrey);
+                self->showMessage(QStringLiteral("Aucune photo sélectionnée."), theme::kBlueGrey);
                 return;
             }
             QFile file(*path);
@@ -341,11 +337,11 @@ void BoardMemberEntryForm::_enregistrerMembre()
         return;
     if (!m_church || !core::isUsableChurchName(*m_church)) {
         showMessage(QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le membre."),
-                    kBoardFormOrange);
+                    theme::kOrange);
         return;
     }
     if (!validateFields()) {
-        showMessage(m_setup.incomplete, kBoardFormOrange);
+        showMessage(m_setup.incomplete, theme::kOrange);
         return;
     }
     setSaving(true);
@@ -419,13 +415,13 @@ void BoardMemberEntryForm::_enregistrerMembre()
             }
             showMessage(boardReplyMessage(
                             problem, QStringLiteral("Une erreur est survenue lors de l'enregistrement.")),
-                        kBoardFormRedAccent);
+                        theme::kRedAccent);
             return;
         }
         case core::ProblemKind::NotJson:
         case core::ProblemKind::Shape:
             core::diag(QStringLiteral("Erreur de décodage JSON: ") + problem.description);
-            showMessage(QStringLiteral("Réponse serveur invalide ou vide."), kBoardFormRedAccent);
+            showMessage(QStringLiteral("Réponse serveur invalide ou vide."), theme::kRedAccent);
             return;
         case core::ProblemKind::Status:
             showMessage(QStringLiteral("Impossible de se connecter au serveur. Code: ") +

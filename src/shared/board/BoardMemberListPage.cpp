@@ -43,12 +43,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kBoardListBlueAccent = core::theme::kBlueAccent;
-const QColor kBoardListRedAccent = core::theme::kRedAccent;
-const QColor kBoardListOrange = core::theme::kOrange;
-const QColor kBoardListDarkBlue = core::theme::kBlueDeep;
-const QColor kBoardListBlueGrey = core::theme::kBlueGrey;
-const QColor kBoardListPaleBlue = core::theme::kBlueWash;
 const QString kBoardListMissingChurch =
     QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
 const QString kBoardListLoadPrefix = QStringLiteral("Erreur lors du chargement des membres: ");
@@ -176,10 +170,10 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
 
     core::ui::LoadViewLook look;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureMargins = QMargins(40, 0, 40, 0);
     look.retryButton = [](QWidget* parent) {
-        return boardListButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), kBoardListBlueAccent,
+        return boardListButton(QStringLiteral("Réessayer"), QStringLiteral("refresh"), theme::kBlueAccent,
                                Qt::white, parent);
     };
     m_content = new core::ui::LoadView(look, this);
@@ -190,8 +184,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
     m_grid = new BoardCardGrid(scroll);
     scroll->setWidget(m_grid);
     m_content->setContent(scroll);
@@ -200,7 +193,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     column->addWidget(m_content, 1);
 
     m_fab = boardListButton(QStringLiteral("Ajouter Membre"), QStringLiteral("person_add"),
-                            kBoardListBlueAccent, Qt::white, this);
+                            theme::kBlueAccent, Qt::white, this);
     m_fab->setObjectName(QStringLiteral("ajouterMembreButton"));
     m_fab->setMinimumHeight(48);
     connect(m_fab, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
@@ -208,7 +201,7 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
 
     // Black at half opacity over the whole page with a white ring.
     core::ui::BusyOverlayLook cover;
-    cover.veil = QColor(0, 0, 0, 128);
+    cover.veil = theme::blackAt(128);
     cover.stroke = 4;
     cover.diameter = 40;
     m_cover = new core::ui::BusyOverlay(cover, this);
@@ -237,18 +230,18 @@ QWidget* BoardMemberListPage::buildHeader()
     row->setSpacing(6);
     row->setLineSpacing(10);
     auto* title = core::ui::plainLabel(QStringLiteral("Liste des Membres du Comité"),
-                                       theme::font(kPoppins, 22, QFont::Bold), kBoardListDarkBlue, header);
+                                       theme::font(kPoppins, 22, QFont::Bold), theme::kBlueDeep, header);
     title->setObjectName(QStringLiteral("titreComite"));
     row->addWidget(title, 1);
     // Keeps the buttons at the right end of their line.
     row->addWidget(new QWidget(header), 1, 0);
-    auto* ajouter = boardListButton(QStringLiteral("Ajouter"), QStringLiteral("add"), kBoardListBlueAccent,
+    auto* ajouter = boardListButton(QStringLiteral("Ajouter"), QStringLiteral("add"), theme::kBlueAccent,
                                     Qt::white, header);
     ajouter->setObjectName(QStringLiteral("ajouterButton"));
     connect(ajouter, &QPushButton::clicked, this, &BoardMemberListPage::_openAddMembreDialog);
     row->addWidget(ajouter);
     auto* imprimer = boardListButton(QStringLiteral("Imprimer"), QStringLiteral("print"), Qt::white,
-                                     kBoardListBlueAccent, header);
+                                     theme::kBlueAccent, header);
     imprimer->setObjectName(QStringLiteral("imprimerButton"));
     imprimer->setStyleSheet(
         imprimer->styleSheet() +
@@ -263,7 +256,7 @@ QWidget* BoardMemberListPage::buildHeader()
     m_searchController->setAccessibleName(QStringLiteral("Rechercher un membre..."));
     m_searchController->setFixedHeight(40);
     m_searchController->setFont(theme::font(kPoppins, 14));
-    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, kBoardListBlueGrey),
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, theme::kBlueGrey),
                         QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     m_searchController->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px;"
@@ -282,7 +275,7 @@ QWidget* BoardMemberListPage::buildHeader()
 QWidget* BoardMemberListPage::buildEmptyView()
 {
     auto* refresh = boardListButton(QStringLiteral("Actualiser la liste"), QStringLiteral("refresh"),
-                                    kBoardListBlueAccent, Qt::white, this);
+                                    theme::kBlueAccent, Qt::white, this);
     refresh->setObjectName(QStringLiteral("actualiserButton"));
     connect(refresh, &QPushButton::clicked, this, &BoardMemberListPage::refreshMembres);
     core::ui::EmptyStateLook look;
@@ -328,12 +321,12 @@ void BoardMemberListPage::render()
             photo->setFallback([hasPhoto](QPainter& painter, const QRectF& rect) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(kBoardListPaleBlue);
+                painter.setBrush(theme::kBlueWash);
                 painter.drawEllipse(rect);
                 if (!hasPhoto) {
                     const QRectF icon(rect.center() - QPointF(25, 25), QSizeF(50, 50));
                     painter.drawPixmap(icon,
-                                       theme::iconPixmap(QStringLiteral("person"), 100, kBoardListBlueGrey),
+                                       theme::iconPixmap(QStringLiteral("person"), 100, theme::kBlueGrey),
                                        QRectF(0, 0, 100, 100));
                 }
             });
@@ -347,7 +340,7 @@ void BoardMemberListPage::render()
             name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
             column->addWidget(name);
             auto* post =
-                core::ui::plainLabel(membre.poste, theme::font(kPoppins, 16), kBoardListBlueGrey, card);
+                core::ui::plainLabel(membre.poste, theme::font(kPoppins, 16), theme::kBlueGrey, card);
             post->setObjectName(QStringLiteral("membrePoste"));
             post->setAlignment(Qt::AlignCenter);
             post->setWordWrap(true);
@@ -373,14 +366,14 @@ void BoardMemberListPage::render()
                 };
                 if (offersChange()) {
                     QToolButton* edit =
-                        action(QStringLiteral("edit"), kBoardListBlueAccent,
+                        action(QStringLiteral("edit"), theme::kBlueAccent,
                                QStringLiteral("Modifier le membre"), QStringLiteral("modifierButton"));
                     connect(edit, &QToolButton::clicked, this,
                             [this, membre] { _openEditMembreDialog(membre); });
                 }
                 QToolButton* remove =
-                    action(QStringLiteral("delete"), kBoardListRedAccent,
-                           QStringLiteral("Supprimer le membre"), QStringLiteral("supprimerButton"));
+                    action(QStringLiteral("delete"), theme::kRedAccent, QStringLiteral("Supprimer le membre"),
+                           QStringLiteral("supprimerButton"));
                 connect(remove, &QToolButton::clicked, this, [this, membre] { _confirmSuppression(membre); });
                 actions->addStretch(1);
                 column->addLayout(actions);
@@ -410,11 +403,11 @@ void BoardMemberListPage::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
     ground.setColorAt(0, theme::kBlueWash);
-    ground.setColorAt(1, QColor(0xFFBBDEFB));
+    ground.setColorAt(1, theme::kBlue100);
     painter.fillRect(rect(), ground);
     // The header: white, its lower corners rounded.
     const QPainterPath panel = core::ui::bottomRoundedPath(m_header->geometry(), 20);
-    painter.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 20));
+    painter.fillPath(panel.translated(0, 2), theme::blackAt(20));
     painter.fillPath(panel, Qt::white);
 }
 
@@ -436,7 +429,7 @@ void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> af
         // Nothing is asked of the backend without a church: the page says so and stays usable.
         m_load.cancel();
         core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les membres."));
-        showSnackBar(kBoardListMissingChurch, kBoardListOrange);
+        showSnackBar(kBoardListMissingChurch, theme::kOrange);
         m_membres.clear();
         m_filteredMembres.clear();
         m_errorMessage = kBoardListMissingChurch;
@@ -467,7 +460,7 @@ void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> af
             }
             const QString text = kBoardListLoadPrefix + kBoardListTexts.text(outcome.problem());
             core::diag(text);
-            showSnackBar(text, kBoardListRedAccent);
+            showSnackBar(text, theme::kRedAccent);
             m_membres.clear();
             m_filteredMembres.clear();
             m_errorMessage = text;
@@ -522,13 +515,13 @@ void BoardMemberListPage::_confirmSuppression(const BoardMember& membre)
 {
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(kPoppins, 20, QFont::Bold),
-        .warningColor = kBoardListOrange,
+        .warningColor = theme::kOrange,
         .message = QStringLiteral("Voulez-vous vraiment supprimer \"") + membre.nom_prenom +
                    QStringLiteral("\" (") + membre.poste +
                    QStringLiteral(") ? Cette action est irréversible."),
         .messageFont = theme::font(kPoppins, 15),
         .radius = 15,
-        .deleteFill = kBoardListRedAccent,
+        .deleteFill = theme::kRedAccent,
         .cancelColor = m_setup.cancelColor,
     });
     const std::optional<qint64> id = membre.id;
@@ -544,7 +537,7 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
     if (!id) {
         close(false);
         showSnackBar(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu."),
-                     QColor(0xFF323232));
+                     theme::kCharcoal);
         return;
     }
     deleteBoardMember(
@@ -589,7 +582,7 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
                         const bool lineDown = problem.kind == core::ProblemKind::Transport &&
                                               problem.failure == core::Failure::Connection &&
                                               !core::mayHaveBeenWritten(problem);
-                        showSnackBar(text, lineDown ? theme::kRedBright : kBoardListRedAccent);
+                        showSnackBar(text, lineDown ? theme::kRedBright : theme::kRedAccent);
                     },
                 .reload = [this] { _fetchData(false, {}); },
                 .wordsRefusedRedirect = false,
@@ -599,7 +592,7 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
 void BoardMemberListPage::_generatePdfAndPrint()
 {
     if (m_filteredMembres.isEmpty()) {
-        showSnackBar(QStringLiteral("Aucun membre à imprimer."), kBoardListOrange);
+        showSnackBar(QStringLiteral("Aucun membre à imprimer."), theme::kOrange);
         return;
     }
     if (m_printing)
@@ -621,7 +614,7 @@ void BoardMemberListPage::_generatePdfAndPrint()
                              if (outcome == core::Printer::Outcome::Failed)
                                  self->showSnackBar(QStringLiteral("Erreur lors de la génération du PDF: ") +
                                                         why,
-                                                    kBoardListRedAccent);
+                                                    theme::kRedAccent);
                          });
     });
 }

@@ -15,11 +15,6 @@ namespace shared {
 
 namespace {
 
-const QColor kBoardReportBlue = core::theme::kBlueDeep;
-const QColor kBoardReportHeading = core::theme::kBlueDark;
-const QColor kBoardReportGrid = core::theme::kGrey600;
-const QColor kBoardReportTotal = core::theme::kGrey700;
-const QColor kBoardReportPlaceholder = core::theme::kGrey300;
 constexpr qreal kBoardReportPhoto = 40;
 
 void paintBoardPhoto(QPainter& painter, const QRectF& box, const QImage& photo)
@@ -30,9 +25,9 @@ void paintBoardPhoto(QPainter& painter, const QRectF& box, const QImage& photo)
     QPainterPath circle;
     circle.addEllipse(box);
     if (photo.isNull()) {
-        painter.fillPath(circle, kBoardReportPlaceholder);
+        painter.fillPath(circle, core::theme::kGrey300);
         const QRectF icon(box.center() - QPointF(12, 12), QSizeF(24, 24));
-        painter.drawPixmap(icon, core::theme::iconPixmap(QStringLiteral("person"), 96, kBoardReportGrid),
+        painter.drawPixmap(icon, core::theme::iconPixmap(QStringLiteral("person"), 96, core::theme::kGrey600),
                            QRectF(0, 0, 96, 96));
     } else {
         // Scaled to cover the circle, centred.
@@ -90,7 +85,8 @@ core::pdf::Report buildBoardReport(const BoardReportContent& content)
     report.margins = QMarginsF(cm(2), cm(2), cm(2), cm(2));
     report.title = content.title;
 
-    report.body.append(Paragraph{content.title, textStyle(24, QFont::Bold, kBoardReportBlue, kCentred)});
+    report.body.append(
+        Paragraph{content.title, textStyle(24, QFont::Bold, core::theme::kBlueDeep, kCentred)});
     report.body.append(Spacing{20});
 
     Table table;
@@ -107,9 +103,9 @@ core::pdf::Report buildBoardReport(const BoardReportContent& content)
     table.headingStyle.size = 12;
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.color = Qt::white;
-    table.headingBackground = kBoardReportHeading;
+    table.headingBackground = core::theme::kBlueDark;
     table.cellStyle.size = 10;
-    table.gridColor = kBoardReportGrid;
+    table.gridColor = core::theme::kGrey600;
     table.gridWidth = 1;
     table.padding = 5;
     table.repeatHeading = false;
@@ -132,7 +128,7 @@ core::pdf::Report buildBoardReport(const BoardReportContent& content)
     report.body.append(Spacing{20});
 
     report.body.append(Paragraph{
-        content.total, textStyle(12, QFont::Bold, kBoardReportTotal, Qt::AlignRight | Qt::AlignVCenter)});
+        content.total, textStyle(12, QFont::Bold, core::theme::kGrey700, Qt::AlignRight | Qt::AlignVCenter)});
     return report;
 }
 

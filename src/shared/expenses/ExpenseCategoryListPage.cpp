@@ -114,7 +114,7 @@ ExpenseCategoryListPage::ExpenseCategoryListPage(ExpenseCategoryListSetup setup,
     core::ui::LoadViewLook look;
     look.ringColor = theme::kBlueDark;
     look.failureFont = theme::font(theme::kRoboto, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureMargins = QMargins(24, 0, 24, 0);
     look.retryButton = core::ui::retryIconButton({.background = theme::kBlueDark, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);

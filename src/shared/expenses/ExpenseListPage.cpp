@@ -168,7 +168,7 @@ protected:
         painter.translate(0, (1.0 - t) * 0.2 * card.height());
         QPainterPath shape;
         shape.addRoundedRect(QRectF(card), 12, 12);
-        painter.fillPath(shape.translated(0, 2), QColor(0, 0, 0, 20));
+        painter.fillPath(shape.translated(0, 2), theme::blackAt(20));
         painter.fillPath(shape, Qt::white);
         const QRect inner = card.adjusted(kDepenseCardPadding, kDepenseCardPadding, -kDepenseCardPadding,
                                           -kDepenseCardPadding);
@@ -225,7 +225,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     setObjectName(m_setup.objectName);
     setAutoFillBackground(true);
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(0xFFF5F5F5));
+    ground.setColor(QPalette::Window, theme::kGrey100);
     setPalette(ground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -329,10 +329,10 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     look.ringColor = theme::kRed800;
     look.loadingText = QStringLiteral("Chargement des dépenses...");
     look.loadingFont = theme::font(theme::kPoppins, 16);
-    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
+    look.loadingStyle = core::ui::textColourStyle(theme::kGrey600);
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.retryButton = core::ui::retryIconButton({.background = theme::kRed800, .minimumHeight = 44});
     m_body = new core::ui::LoadView(look, this);
     connect(m_body, &core::ui::LoadView::retryRequested, this, &ExpenseListPage::_fetchDepenses);
@@ -377,9 +377,10 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_fab->setIconSize(QSize(28, 28));
     m_fab->setFixedSize(56, 56);
     m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
-                                        "QPushButton:hover { background: #B71C1C; }")
-                             .arg(theme::kRed800.name()));
+    m_fab->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
+                                    "QPushButton:hover { background: $red900; }"))
+            .arg(theme::kRed800.name()));
     core::ui::keepClearOfSnackbars({m_fab});
     connect(m_fab, &QPushButton::clicked, this, [this] {
         QWidget* form = makeEntryForm();

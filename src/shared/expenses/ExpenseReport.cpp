@@ -66,7 +66,7 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
     table.columns =
         flexColumns({{u"Type Dépense", 2}, {u"Montant", 1.5}, {u"Date", 1.2}, {u"Commentaire", 2.5}});
     table.headingStyle.weight = QFont::Bold;
-    table.headingBackground = QColor(224, 224, 224);
+    table.headingBackground = core::theme::kGrey300;
     table.rowBackground = Qt::white;
     table.gridColor = Qt::black;
     table.gridWidth = 0.5;

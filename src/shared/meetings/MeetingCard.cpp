@@ -25,7 +25,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kReunionCardInk(0xDD000000);
 constexpr int kReunionCardMargin = 8;
 
 core::ui::CardLook reunionCardLook()
@@ -34,7 +33,7 @@ core::ui::CardLook reunionCardLook()
     look.radius = 20;
     look.blur = 6;
     look.shadowOffset = QPoint(0, 2);
-    look.shadowColor = QColor(0, 0, 0, 60);
+    look.shadowColor = theme::blackAt(60);
     return look;
 }
 
@@ -94,7 +93,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
             QStringLiteral("Fichier joint: ") + attachmentName(*reunion.fichierJoint), 1, this);
         name->setObjectName(QStringLiteral("fichierJointText"));
         name->setFont(theme::font(kPoppins, 16));
-        name->setStyleSheet(QStringLiteral("color: %1;").arg(kReunionCardInk.name(QColor::HexArgb)));
+        name->setStyleSheet(core::ui::textColourStyle(QColor(Qt::black)));
         fileRow->addWidget(name, 1);
         column->addLayout(fileRow);
     }
@@ -132,8 +131,8 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         supprimer->setIconSize(QSize(24, 24));
         supprimer->setCursor(Qt::PointingHandCursor);
         supprimer->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px;"
-                           " padding: 8px 14px; } QPushButton:hover { background: #E53935; }")
+            theme::sheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px;"
+                                        " padding: 8px 14px; } QPushButton:hover { background: $red600; }"))
                 .arg(theme::kRedBright.name()));
         connect(supprimer, &QPushButton::clicked, this, [this] {
             if (m_onDelete)
@@ -177,12 +176,12 @@ QWidget* MeetingCard::_buildInfoRow(const QString& icon, const QColor& color, co
     iconLabel->setPixmap(theme::iconPixmap(icon, 24, color, devicePixelRatioF()));
     layout->addWidget(iconLabel, 0, align);
     auto* labelText =
-        core::ui::plainLabel(label, theme::font(kPoppins, 16, QFont::DemiBold), kReunionCardInk, row);
+        core::ui::plainLabel(label, theme::font(kPoppins, 16, QFont::DemiBold), QColor(Qt::black), row);
     layout->addWidget(labelText, 0, align);
     auto* valueText = reunionValueLabel(value, isMultiline ? m_setup.agendaLines : 1, row);
     valueText->setObjectName(QStringLiteral("reunionValue"));
     valueText->setFont(valueFont);
-    valueText->setStyleSheet(QStringLiteral("color: %1;").arg(kReunionCardInk.name(QColor::HexArgb)));
+    valueText->setStyleSheet(core::ui::textColourStyle(QColor(Qt::black)));
     valueText->setAlignment(Qt::AlignLeft | (isMultiline ? Qt::AlignTop : Qt::AlignVCenter));
     layout->addWidget(valueText, 1, align);
     return row;

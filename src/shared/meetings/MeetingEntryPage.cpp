@@ -41,12 +41,6 @@ using core::theme::kPoppins;
 
 namespace {
 
-const QColor kReunionFormPurple = core::theme::kDeepPurple;
-const QColor kReunionFormPurpleLight = core::theme::kDeepPurple300;
-const QColor kReunionFormWash = core::theme::kDeepPurple50;
-const QColor kReunionFormBorder = core::theme::kDeepPurple100;
-const QColor kReunionFormInk = core::theme::kDeepPurple800;
-const QColor kReunionFormOrange = core::theme::kDeepOrangeAccent;
 const QString kReunionFormNoChurch =
     QStringLiteral("Le nom de l'église n'est pas disponible. Veuillez vous reconnecter.");
 const QString kReunionFormConnection =
@@ -56,16 +50,16 @@ core::ui::FieldStyle reunionFieldStyle()
 {
     core::ui::FieldStyle style;
     style.labelFont = theme::font(kPoppins, 14);
-    style.labelColor = kReunionFormInk;
+    style.labelColor = theme::kDeepPurple800;
     style.textFont = theme::font(kPoppins, 16);
-    style.fill = kReunionFormWash;
+    style.fill = theme::kDeepPurple50;
     style.paddingH = 16;
     style.paddingV = 16;
     style.radius = 12;
-    style.enabledBorder = kReunionFormBorder;
-    style.focusedBorder = kReunionFormPurple;
+    style.enabledBorder = theme::kDeepPurple100;
+    style.focusedBorder = theme::kDeepPurple;
     style.focusedBorderWidth = 2;
-    style.iconColor = kReunionFormPurple;
+    style.iconColor = theme::kDeepPurple;
     return style;
 }
 
@@ -88,14 +82,14 @@ MeetingEntryPage::MeetingEntryPage(const MeetingEntrySetup& setup, std::function
     bar->setFont(theme::font(kPoppins, 20, QFont::Bold));
     bar->setStyleSheet(QStringLiteral("color: white; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                       " stop:0 %1, stop:1 %2);")
-                           .arg(kReunionFormPurple.name(), kReunionFormPurpleLight.name()));
+                           .arg(theme::kDeepPurple.name(), theme::kDeepPurple300.name()));
     column->addWidget(bar);
 
     m_body = new QStackedWidget(this);
     auto* reading = new QWidget(m_body);
     reading->setObjectName(QStringLiteral("reunionFormReading"));
     auto* readingColumn = new QVBoxLayout(reading);
-    readingColumn->addWidget(new core::ui::CircularProgress(kReunionFormPurple, 4, 36, reading), 0,
+    readingColumn->addWidget(new core::ui::CircularProgress(theme::kDeepPurple, 4, 36, reading), 0,
                              Qt::AlignCenter);
     m_body->addWidget(reading);
 
@@ -142,7 +136,7 @@ QWidget* MeetingEntryPage::buildForm()
         core::ui::DatePickerOptions options;
         options.firstDate = QDate(2000, 1, 1);
         options.lastDate = QDate(2100, 1, 1);
-        options.primary = kReunionFormPurple;
+        options.primary = theme::kDeepPurple;
         return options;
     });
     connect(date, &core::ui::DateField::picked, this,
@@ -150,7 +144,7 @@ QWidget* MeetingEntryPage::buildForm()
     for (core::ui::FilledTextField* hour : {m_debut, m_fin}) {
         auto* time = new core::ui::TimeField(hour->edit(), hour, [] {
             core::ui::TimePickerOptions options;
-            options.primary = kReunionFormPurple;
+            options.primary = theme::kDeepPurple;
             return options;
         });
         connect(time, &core::ui::TimeField::picked, hour,
@@ -168,7 +162,7 @@ QWidget* MeetingEntryPage::buildForm()
         QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 12px;"
                        " padding: 16px; color: %4; }"
                        "QPlainTextEdit:focus { border: 2px solid %3; }")
-            .arg(kReunionFormWash.name(), kReunionFormBorder.name(), kReunionFormPurple.name(),
+            .arg(theme::kDeepPurple50.name(), theme::kDeepPurple100.name(), theme::kDeepPurple.name(),
                  theme::kOnSurface.name()));
     column->addWidget(m_ordre);
 
@@ -180,23 +174,23 @@ QWidget* MeetingEntryPage::buildForm()
     fileBox->setObjectName(QStringLiteral("fichierBox"));
     fileBox->setStyleSheet(
         QStringLiteral("#fichierBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(kReunionFormWash.name(), kReunionFormBorder.name()));
+            .arg(theme::kDeepPurple50.name(), theme::kDeepPurple100.name()));
     auto* fileRow = new QHBoxLayout(fileBox);
     fileRow->setContentsMargins(12, 10, 12, 10);
     fileRow->setSpacing(10);
     auto* attach = new QLabel(fileBox);
     attach->setPixmap(
-        theme::iconPixmap(QStringLiteral("attach_file"), 24, kReunionFormPurple, devicePixelRatioF()));
+        theme::iconPixmap(QStringLiteral("attach_file"), 24, theme::kDeepPurple, devicePixelRatioF()));
     fileRow->addWidget(attach);
     // The file's name ends with "…" only when the line is too narrow for it, at any width.
     m_fileName = new core::ui::ElidedLabel(QString(), fileBox);
     m_fileName->setFont(theme::font(kPoppins, 16));
-    m_fileName->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(core::ui::cssColour(kReunionFormInk)));
+    m_fileName->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                  .arg(core::ui::cssColour(theme::kDeepPurple800)));
     m_fileName->setObjectName(QStringLiteral("fichierName"));
     fileRow->addWidget(m_fileName, 1);
     core::ui::IconTextLook pickLook;
-    pickLook.background = kReunionFormOrange;
+    pickLook.background = theme::kDeepOrangeAccent;
     pickLook.radius = 10;
     pickLook.padding = QStringLiteral("8px 14px");
     auto* choose = core::ui::iconTextButton(QStringLiteral("Choisir PDF"), QStringLiteral("upload_file"),
@@ -219,12 +213,12 @@ QWidget* MeetingEntryPage::buildForm()
         QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
                        " border-radius: 10px; padding: 10px 18px; }"
                        "QPushButton:hover { background: %2; }")
-            .arg(kReunionFormPurple.name(), kReunionFormWash.name()));
+            .arg(theme::kDeepPurple.name(), theme::kDeepPurple50.name()));
     connect(quitter, &QPushButton::clicked, this, &MeetingEntryPage::quit);
     buttons->addWidget(quitter);
     quitter->setVisible(m_setup.family == Family::Local);
     core::ui::IconTextLook saveLook;
-    saveLook.background = kReunionFormPurple;
+    saveLook.background = theme::kDeepPurple;
     saveLook.radius = 10;
     saveLook.padding = QStringLiteral("10px 18px");
     m_save = core::ui::iconTextButton(QStringLiteral("Enregistrer la réunion"), QStringLiteral("save"),
@@ -232,7 +226,7 @@ QWidget* MeetingEntryPage::buildForm()
     m_save->setObjectName(QStringLiteral("enregistrerReunionButton"));
     m_save->setStyleSheet(m_save->styleSheet() +
                           QStringLiteral("QPushButton:disabled { background: %1; color: white; }")
-                              .arg(kReunionFormPurpleLight.name()));
+                              .arg(theme::kDeepPurple300.name()));
     connect(m_save, &QPushButton::clicked, this,
             [this] { _enregistrerReunion(m_nomEglise.value_or(QString())); });
     m_saveRing = new core::ui::CircularProgress(Qt::white, 2, 20, m_save);
@@ -396,7 +390,7 @@ void MeetingEntryPage::quit()
 void MeetingEntryPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFFFAFAFA));
+    painter.fillRect(rect(), theme::kGrey50);
 }
 
 } // namespace shared

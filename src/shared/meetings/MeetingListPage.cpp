@@ -67,10 +67,6 @@ const ReunionsTexts& reunionsTexts()
     return texts;
 }
 
-const QColor kReunionsRed = core::theme::kRedBright;
-const QColor kReunionsGreen = core::theme::kGreen;
-const QColor kReunionsBlue = core::theme::kBlue;
-
 // "yyyy-MM-dd" and nothing else, naming a real day.
 std::optional<QDate> strictReunionDay(const QString& text)
 {
@@ -202,7 +198,7 @@ QWidget* MeetingListPage::buildFilterRow()
                                   QStringLiteral("la date de fin"));
     row->addWidget(m_debut, 1);
     row->addWidget(m_fin, 1);
-    m_clearBoth = core::ui::roundIconButton(QStringLiteral("clear"), kReunionsRed,
+    m_clearBoth = core::ui::roundIconButton(QStringLiteral("clear"), theme::kRedBright,
                                             QStringLiteral("Effacer les filtres de date"), filters);
     m_clearBoth->setObjectName(QStringLiteral("effacerFiltresButton"));
     m_clearBoth->hide();
@@ -261,8 +257,8 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
     core::ui::LoadViewLook look;
     look.ringColor = theme::kPrimary;
     look.failureFont = theme::font(kPoppins, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kRedBright.name());
-    look.failureIconColor = kReunionsRed;
+    look.failureStyle = core::ui::textColourStyle(theme::kRedBright);
+    look.failureIconColor = theme::kRedBright;
     look.retryButton = cardListRetryButton(theme::kPrimary);
     auto* view = new core::ui::LoadView(look, this);
     view->setObjectName(QStringLiteral("reunionsContent"));
@@ -313,13 +309,13 @@ void MeetingListPage::_loadNomEgliseAndReunions()
     m_all.clear();
     m_filtered.clear();
     render();
-    _showCustomSnackBar(reunionsTexts().noChurch, kReunionsRed, QStringLiteral("error"));
+    _showCustomSnackBar(reunionsTexts().noChurch, theme::kRedBright, QStringLiteral("error"));
 }
 
 void MeetingListPage::_refreshReunions()
 {
     if (!m_nomEglise) {
-        _showCustomSnackBar(reunionsTexts().refreshNoChurch, kReunionsRed, QStringLiteral("error"));
+        _showCustomSnackBar(reunionsTexts().refreshNoChurch, theme::kRedBright, QStringLiteral("error"));
         return;
     }
     const quint64 ticket = m_load.start();
@@ -350,8 +346,8 @@ void MeetingListPage::_refreshReunions()
                                 m_all.clear();
                                 m_filtered.clear();
                                 render();
-                                _showCustomSnackBar(reunionsTexts().loadFailed + m_loadFailure, kReunionsRed,
-                                                    QStringLiteral("error"));
+                                _showCustomSnackBar(reunionsTexts().loadFailed + m_loadFailure,
+                                                    theme::kRedBright, QStringLiteral("error"));
                             });
 }
 
@@ -364,7 +360,7 @@ void MeetingListPage::_filterReunionsByDate()
     if ((!m_debut->text().isEmpty() && !debut) || (!m_fin->text().isEmpty() && !fin)) {
         core::diag(QStringLiteral("Erreur de parsing des dates de filtre: ") + m_debut->text() +
                    QStringLiteral(" / ") + m_fin->text());
-        _showCustomSnackBar(reunionsTexts().badDate, kReunionsRed, QStringLiteral("date_range"));
+        _showCustomSnackBar(reunionsTexts().badDate, theme::kRedBright, QStringLiteral("date_range"));
         return;
     }
     m_filtered = filterReunionsByDate(m_all, debut, fin);
@@ -423,14 +419,14 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
         .message = reunionsTexts().confirmText,
         .messageFont = theme::font(kPoppins, 16),
         .radius = 15,
-        .deleteFill = kReunionsRed,
+        .deleteFill = theme::kRedBright,
     });
     QPointer<MeetingListPage> self(this);
     const qint64 reunionId = *id;
     core::ui::confirmThenRun(this, alert, [self, reunionId](const core::ui::CloseConfirmation& close) {
         if (!self)
             return;
-        self->_showCustomSnackBar(reunionsTexts().deleting, kReunionsBlue, QStringLiteral("hourglass_empty"));
+        self->_showCustomSnackBar(reunionsTexts().deleting, theme::kBlue, QStringLiteral("hourglass_empty"));
         // The snackbar that says the deletion runs goes once it has ended.
         const auto hideDeleting = [self] {
             if (auto* host = core::ui::SnackbarHost::of(self))
@@ -443,7 +439,7 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
                            .succeeded =
                                [self, hideDeleting](const core::Accepted&) {
                                    hideDeleting();
-                                   self->_showCustomSnackBar(reunionsTexts().deleted, kReunionsGreen,
+                                   self->_showCustomSnackBar(reunionsTexts().deleted, theme::kGreen,
                                                              QStringLiteral("check_circle"));
                                    self->_refreshReunions();
                                },
@@ -456,7 +452,7 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
                            .sayFailure =
                                [self, hideDeleting](const QString& text, const core::Problem&) {
                                    hideDeleting();
-                                   self->_showCustomSnackBar(text, kReunionsRed,
+                                   self->_showCustomSnackBar(text, theme::kRedBright,
                                                              QStringLiteral("error_outline"));
                                },
                            .reload = [self] { self->_refreshReunions(); },
@@ -485,7 +481,7 @@ void MeetingListPage::openAddDialog()
                 return;
             if (result && result->toBool()) {
                 self->_refreshReunions();
-                self->_showCustomSnackBar(reunionsTexts().added, kReunionsGreen,
+                self->_showCustomSnackBar(reunionsTexts().added, theme::kGreen,
                                           QStringLiteral("check_circle"));
                 return;
             }

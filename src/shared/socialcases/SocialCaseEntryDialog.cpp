@@ -34,8 +34,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kCasDialogPurple = core::theme::kDeepPurple;
-
 } // namespace
 
 SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QString& savePath,
@@ -49,7 +47,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(14);
     auto* title = core::ui::plainLabel(QStringLiteral("Ajouter un Cas Social"),
-                                       theme::font(titleFont, 22, QFont::Bold), kCasDialogPurple, this);
+                                       theme::font(titleFont, 22, QFont::Bold), theme::kDeepPurple, this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     core::ui::OutlinedFieldStyle style;
@@ -69,7 +67,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
         options.initialDate = m_selectedDate;
         options.firstDate = QDate(2000, 1, 1);
         options.lastDate = QDate::currentDate().addDays(365);
-        options.primary = kCasDialogPurple;
+        options.primary = theme::kDeepPurple;
         return options;
     });
     connect(date, &core::ui::DateField::picked, this, [this](const QDate& day) {
@@ -93,7 +91,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     auto* quitter = core::ui::makeTextButton(cancelLabel, theme::font(theme::kRoboto, 14, QFont::Medium),
-                                             kCasDialogPurple, this);
+                                             theme::kDeepPurple, this);
     quitter->setObjectName(QStringLiteral("quitterButton"));
     connect(quitter, &QPushButton::clicked, this, [this] {
         if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))
@@ -101,7 +99,7 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     });
     actions->addWidget(quitter);
     core::ui::IconTextLook look;
-    look.background = kCasDialogPurple;
+    look.background = theme::kDeepPurple;
     look.minimumHeight = 40;
     m_ajouter = core::ui::iconTextButton(QStringLiteral("Ajouter"), QString(), look, this);
     m_ajouter->setObjectName(QStringLiteral("ajouterCasButton"));

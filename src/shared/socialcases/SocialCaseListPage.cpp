@@ -49,8 +49,6 @@ namespace theme = core::theme;
 
 namespace {
 
-const QColor kCasPurple = core::theme::kDeepPurple;
-const QColor kCasBlue = core::theme::kBlue;
 constexpr int kCasActionsColumn = 4;
 constexpr int kCasSummaryColumn = 3;
 
@@ -58,7 +56,7 @@ QPushButton* casHeaderButton(const QString& text, const QString& icon, QWidget* 
 {
     core::ui::IconTextLook look;
     look.background = Qt::white;
-    look.foreground = kCasPurple;
+    look.foreground = theme::kDeepPurple;
     look.minimumHeight = 44;
     look.radius = 10;
     return core::ui::iconTextButton(text, icon, look, parent);
@@ -115,7 +113,7 @@ QVariant CasSocialDataSource::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::BackgroundRole:
-        return index.row() % 2 == 0 ? QColor(0xFFF5F5F5) : QColor(Qt::white);
+        return index.row() % 2 == 0 ? theme::kGrey100 : QColor(Qt::white);
     default:
         return {};
     }
@@ -158,7 +156,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     m_searchController->setAccessibleName(m_searchController->placeholderText());
     m_searchController->setFixedHeight(44);
     m_searchController->setStyleSheet(fieldSheet);
-    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, kCasPurple),
+    core::ui::fieldIcon(m_searchController, theme::icon(QStringLiteral("search"), 20, theme::kDeepPurple),
                         QLineEdit::LeadingPosition, QStringLiteral("Rechercher"));
     // The padding of the fields' style sheet on each side.
     constexpr int casFieldSides = 8;
@@ -182,14 +180,14 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
             options.initialDate = (isStart ? m_startDate : m_endDate).value_or(QDate::currentDate());
             options.firstDate = QDate(2000, 1, 1);
             options.lastDate = QDate::currentDate().addDays(365);
-            options.primary = kCasPurple;
+            options.primary = theme::kDeepPurple;
             return options;
         });
         connect(date, &core::ui::DateField::picked, this, [this, isStart](const QDate& day) {
             (isStart ? m_startDate : m_endDate) = day;
             _filterCasSociaux();
         });
-        date->addIcon(theme::icon(QStringLiteral("calendar_today"), 20, kCasPurple),
+        date->addIcon(theme::icon(QStringLiteral("calendar_today"), 20, theme::kDeepPurple),
                       QLineEdit::LeadingPosition, QStringLiteral("Choisir la date"));
         // Room for its hint or a whole date beside the calendar icon.
         field->setMinimumWidth(
@@ -223,14 +221,14 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     column->addWidget(header);
 
     core::ui::LoadViewLook look;
-    look.ringColor = kCasPurple;
+    look.ringColor = theme::kDeepPurple;
     look.loadingText = QStringLiteral("Chargement des cas sociaux...");
     look.loadingFont = theme::font(theme::kRoboto, 16);
-    look.loadingStyle = QStringLiteral("color: %1;").arg(theme::kGrey600.name());
+    look.loadingStyle = core::ui::textColourStyle(theme::kGrey600);
     look.failureIconColor = theme::kRed;
     look.failureFont = theme::font(theme::kRoboto, 16);
-    look.failureStyle = QStringLiteral("color: %1;").arg(theme::kFailure.name());
-    look.retryButton = core::ui::retryIconButton({.background = kCasPurple, .minimumHeight = 44});
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
+    look.retryButton = core::ui::retryIconButton({.background = theme::kDeepPurple, .minimumHeight = 44});
     m_content = new core::ui::LoadView(look, this);
     connect(m_content, &core::ui::LoadView::retryRequested, this, &SocialCaseListPage::_fetchCasSociaux);
     core::ui::addRefreshKey(this, [this] { _fetchCasSociaux(); });
@@ -244,7 +242,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     core::ui::TableStyle style;
     style.rowHeight = 60;
     style.headingFont = theme::font(theme::kRoboto, 14, QFont::Bold);
-    style.headingColor = kCasPurple;
+    style.headingColor = theme::kDeepPurple;
     style.headingBackground = core::theme::kDeepPurple50;
     style.cellFont = theme::font(theme::kRoboto, 14);
     style.horizontalMargin = 16;
@@ -486,8 +484,8 @@ void SocialCaseListPage::_showSummaryDialog(const QString& text)
     body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    auto* close = core::ui::makeTextButton(QStringLiteral("Fermer"),
-                                           theme::font(theme::kRoboto, 14, QFont::Medium), kCasPurple, card);
+    auto* close = core::ui::makeTextButton(
+        QStringLiteral("Fermer"), theme::font(theme::kRoboto, 14, QFont::Medium), theme::kDeepPurple, card);
     close->setObjectName(QStringLiteral("fermerButton"));
     column->addWidget(close, 0, Qt::AlignRight);
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, card);
@@ -556,7 +554,7 @@ void SocialCaseListPage::_printList()
         core::ui::showFloatingSnackBar(this, QStringLiteral("Aucun cas social à imprimer."), theme::kOrange);
         return;
     }
-    core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), kCasBlue);
+    core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
     CasSocialReportFilters filters;
     filters.church = core::app().session->value(core::SessionStore::kNomEglise);
     filters.search = m_searchController->text();

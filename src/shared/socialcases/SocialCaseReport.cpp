@@ -8,8 +8,6 @@ namespace shared {
 
 namespace {
 
-const QColor kCasReportPurple = core::theme::kDeepPurple;
-
 } // namespace
 
 QString casSocialFiltersLine(const CasSocialReportFilters& filters)
@@ -35,7 +33,8 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     if (filters.church && !filters.church->isEmpty())
         report.title += QStringLiteral(" de ") + *filters.church;
 
-    report.body.append(Paragraph{report.title, textStyle(24, QFont::Bold, kCasReportPurple, kCentred)});
+    report.body.append(
+        Paragraph{report.title, textStyle(24, QFont::Bold, core::theme::kDeepPurple, kCentred)});
     report.body.append(Spacing{10});
     report.body.append(
         Paragraph{QStringLiteral("Date du rapport: ") + core::format::frenchDate(filters.today),
@@ -58,8 +57,8 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
     table.headingStyle.weight = QFont::Bold;
     table.headingStyle.size = 10;
     table.headingStyle.color = Qt::white;
-    table.headingBackground = kCasReportPurple;
-    table.rowBackground = QColor(0xFFEEEEEE);
+    table.headingBackground = core::theme::kDeepPurple;
+    table.rowBackground = core::theme::kGrey200;
     table.gridColor = core::theme::kGrey500;
     table.gridWidth = 0.5;
     table.padding = 5;
