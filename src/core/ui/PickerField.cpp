@@ -80,6 +80,16 @@ bool PickerField::eventFilter(QObject* watched, QEvent* event)
 DateField::DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options)
     : PickerField(edit, face), m_options(std::move(options))
 {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_day.reset();
+    });
+}
+
+void DateField::setDay(const QDate& day)
+{
+    m_day = day;
+    edit()->setText(format::wireDate(day));
 }
 
 void DateField::open()
