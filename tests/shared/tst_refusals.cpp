@@ -419,7 +419,7 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
           [](QObject* c, Ended e) {
               members::api::saveVisiteur({QStringLiteral("Kodjo Ama"), QStringLiteral("Kara"), QStringLiteral("0102"),
                                           QStringLiteral("Lomé"), QStringLiteral("F"), QStringLiteral("Oui"), kChurch,
-                                          QStringLiteral("2024-03-01")},
+                                          QDate(2024, 3, 1)},
                                          c, endedBy(e));
           }}},
         {QStringLiteral("cell save"),
