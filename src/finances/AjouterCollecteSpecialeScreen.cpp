@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
-#include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
@@ -31,15 +30,6 @@
 namespace finances {
 
 namespace theme = core::theme;
-
-namespace {
-
-bool collecteAmountReads(const QString& text)
-{
-    return core::ui::decimalAmount(text).has_value();
-}
-
-} // namespace
 
 AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : QWidget(parent)
 {
@@ -87,15 +77,15 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     m_date = new FinanceField(QStringLiteral("Date de la Collecte"), QStringLiteral("calendar_today"),
                               theme::kOrange800, form);
     m_date->setObjectName(QStringLiteral("dateField"));
-    connect(m_date->makeDateField([this] {
+    m_dateField = m_date->makeDateField([this] {
         return financeDateOptions(
-            theme::kBlueDeep, m_selectedDate, QDate(2000, 1, 1), QDate::currentDate().addDays(365),
+            theme::kBlueDeep, m_dateField->day(), QDate(2000, 1, 1), QDate::currentDate().addDays(365),
             QStringLiteral("Sélectionnez la date de la collecte"), QStringLiteral("Confirmer"));
-    }),
-            &core::ui::DateField::picked, this, [this](const QDate& day) {
-                if (day != m_selectedDate)
-                    setDate(day);
-            });
+    });
+    connect(m_dateField, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        if (day != m_dateField->day())
+            setDate(day);
+    });
     fields->addWidget(m_date);
     m_commentaire = new FinanceField(QStringLiteral("Commentaire (facultatif)"), QStringLiteral("comment"),
                                      theme::kBlueGrey600, form, nullptr, 4);
@@ -152,8 +142,7 @@ void AjouterCollecteSpecialeScreen::_loadEgliseLocale()
 
 void AjouterCollecteSpecialeScreen::setDate(const QDate& date)
 {
-    m_selectedDate = date;
-    m_date->setText(core::format::wireDate(date));
+    m_dateField->setDay(date);
 }
 
 void AjouterCollecteSpecialeScreen::_ajouterCollecte()
@@ -163,10 +152,9 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
     core::ui::FormRules rules;
     rules
         .add(m_montant, core::ui::textOf(m_montant),
-             {core::ui::required(QStringLiteral("Veuillez entrer le montant collecté.")),
-              core::ui::notBelowZero(),
-              core::ui::rule(collecteAmountReads,
-                             QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00)."))})
+             core::ui::AmountField::rulesOf(
+                 m_montant->edit(), QStringLiteral("Veuillez entrer le montant collecté."),
+                 QStringLiteral("Veuillez entrer un nombre valide (ex: 150 000,00).")))
         .add(m_date, core::ui::trimmedTextOf(m_date),
              {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
     if (!rules.run())
@@ -178,7 +166,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
         return;
     }
     m_save->setBusy(true);
-    const std::optional<core::format::Money> montant = core::ui::decimalAmount(m_montant->text());
+    const std::optional<core::format::Money> montant = core::ui::AmountField::amountOf(m_montant->edit());
     if (!montant) {
         core::ui::showSnackbar(this, core::ui::failureSnackbar(QStringLiteral(
                                          "Erreur: Montant invalide après nettoyage. Impossible d'envoyer.")));
@@ -186,7 +174,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
         return;
     }
     collectes::saveCollecte(
-        *m_church, *montant, m_date->text().trimmed(), m_commentaire->text().trimmed(), this,
+        *m_church, *montant, m_dateField->day().value_or(QDate()), m_commentaire->text().trimmed(), this,
         [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
             if (outcome) {

@@ -8,8 +8,9 @@
 class QStackedWidget;
 
 namespace core::ui {
+class DateField;
 class FilledButton;
-}
+} // namespace core::ui
 
 namespace finances {
 
@@ -38,10 +39,10 @@ private:
 
     std::optional<QString> m_church;
     bool m_loadingChurch = true;
-    QDate m_selectedDate;
     QStackedWidget* m_stack = nullptr;
     FinanceField* m_montant = nullptr;
     FinanceField* m_date = nullptr;
+    core::ui::DateField* m_dateField = nullptr;
     FinanceField* m_commentaire = nullptr;
     core::ui::FilledButton* m_save = nullptr;
 };

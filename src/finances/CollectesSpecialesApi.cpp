@@ -55,7 +55,7 @@ void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionRepl
         collecteJsonHeaders());
 }
 
-void saveCollecte(const QString& church, const core::format::Money& montant, const QString& date,
+void saveCollecte(const QString& church, const core::format::Money& montant, const QDate& date,
                   const QString& commentaire, QObject* context, Done<shared::ActionReply> done)
 {
     // The amount is written as a JSON real by hand: the writer would give 150000 for 150000.0.
@@ -63,7 +63,7 @@ void saveCollecte(const QString& church, const core::format::Money& montant, con
     json.chop(1);
     json += ",\"montant_collecte\":" + montant.realText().toLatin1() + ',';
     QByteArray rest = core::JsonObjectWriter()
-                          .add(QStringLiteral("date_collecte"), date)
+                          .add(QStringLiteral("date_collecte"), core::format::wireDate(date))
                           .add(QStringLiteral("commentaire"), commentaire)
                           .toJson();
     json += rest.mid(1);

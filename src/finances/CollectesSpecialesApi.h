@@ -30,7 +30,7 @@ void listCollectes(const QString& church, const std::optional<QDate>& debut, con
 void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionReply> done);
 // ajouter_collecte_speciale.php: the amount goes as a JSON real (150000.0); the answer is read as the
 // deletion's.
-void saveCollecte(const QString& church, const core::format::Money& montant, const QString& date,
+void saveCollecte(const QString& church, const core::format::Money& montant, const QDate& date,
                   const QString& commentaire, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace finances::collectes

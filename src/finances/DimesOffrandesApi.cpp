@@ -46,12 +46,12 @@ void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> d
         });
 }
 
-void saveDimesOffrandes(const QDate& date, const QString& dimes, const QString& offrandes,
+void saveDimesOffrandes(const QDate& date, core::format::Money dimes, core::format::Money offrandes,
                         const QString& church, QObject* context, Done<shared::ActionReply> done)
 {
     const core::Fields fields{{QStringLiteral("date"), core::format::wireDate(date)},
-                              {QStringLiteral("dimes"), dimes},
-                              {QStringLiteral("offrandes"), offrandes},
+                              {QStringLiteral("dimes"), dimes.decimalText()},
+                              {QStringLiteral("offrandes"), offrandes.decimalText()},
                               {QStringLiteral("egliseLocale"), church}};
     core::app().backend->postForm(QStringLiteral("enregistrer_dimes_offrande.php"), fields, context,
                                   [done = std::move(done)](const core::Reply& reply) {

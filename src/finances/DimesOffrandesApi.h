@@ -3,6 +3,7 @@
 #include "finances/DimeOffrande.h"
 
 #include "core/backend/Outcome.h"
+#include "core/format/Money.h"
 #include "shared/PageKit.h"
 
 #include <QDate>
@@ -24,9 +25,9 @@ void listDimesOffrandes(const QString& church, const std::optional<QDate>& debut
                         const std::optional<QDate>& fin, QObject* context, Done<QList<DimeOffrande>> done);
 // supprimer_dime_offrande.php: what its envelope says (shared::readEnvelopeReply).
 void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> done);
-// enregistrer_dimes_offrande.php: `dimes` and `offrandes` are whole francs in digits; the answer is
-// read as the deletion's.
-void saveDimesOffrandes(const QDate& date, const QString& dimes, const QString& offrandes,
+// enregistrer_dimes_offrande.php: `dimes` and `offrandes` are whole francs, sent in digits; the answer
+// is read as the deletion's.
+void saveDimesOffrandes(const QDate& date, core::format::Money dimes, core::format::Money offrandes,
                         const QString& church, QObject* context, Done<shared::ActionReply> done);
 
 } // namespace finances::dimes

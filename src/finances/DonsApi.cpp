@@ -71,12 +71,12 @@ void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> do
 void saveDon(const NouveauDon& don, QObject* context, Done<shared::ActionReply> done)
 {
     core::JsonObjectWriter body;
-    body.add(QStringLiteral("valeur"), don.valeur)
+    body.add(QStringLiteral("valeur"), don.valeur.decimalText())
         .add(QStringLiteral("nature"), don.nature)
         .add(QStringLiteral("eglise_locale"), don.eglise_locale)
         .add(QStringLiteral("commentaire"), don.commentaire)
         .add(QStringLiteral("donateur"), don.donateur)
-        .add(QStringLiteral("dateDon"), don.dateDon);
+        .add(QStringLiteral("dateDon"), core::format::wireDate(don.dateDon));
     const QByteArray json = body.toJson();
     core::BackendClient* backend = core::app().backend;
     core::diag(QStringLiteral("Église locale au moment de l'enregistrement: ") + don.eglise_locale);

@@ -3,6 +3,7 @@
 #include "finances/Don.h"
 
 #include "core/backend/Outcome.h"
+#include "core/format/Money.h"
 #include "shared/PageKit.h"
 
 #include <QDate>
@@ -38,12 +39,12 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
 void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done);
 
 struct NouveauDon {
-    QString valeur; // whole francs in digits
+    core::format::Money valeur; // whole francs, sent in digits
     QString nature;
     QString eglise_locale;
     QString commentaire;
     QString donateur;
-    QString dateDon; // yyyy-MM-dd
+    QDate dateDon; // sent as yyyy-MM-dd
 };
 // enregistrer_don.php, as JSON in this key order; the answer is read as the deletion's.
 void saveDon(const NouveauDon& don, QObject* context, Done<shared::ActionReply> done);

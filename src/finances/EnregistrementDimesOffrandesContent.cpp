@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
-#include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
@@ -28,10 +27,8 @@ namespace {
 const QString kDimesFormMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 
-bool isWholeAmount(const QString& text)
-{
-    return core::ui::wholeAmount(text).has_value();
-}
+// Tithes and offerings are whole francs, zero allowed.
+constexpr core::ui::AmountTerms kTitheAmountTerms{.wholeFrancs = true};
 
 } // namespace
 
@@ -46,21 +43,22 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
                               core::theme::kBlueDark, this);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setIconAtEnd();
-    connect(m_date->makeDateField([] {
+    m_dateField = m_date->makeDateField([] {
         return financeDateOptions(core::theme::kBlueDeep, std::nullopt, QDate(2000, 1, 1), QDate(2050, 1, 1));
-    }),
-            &core::ui::DateField::picked, this, &EnregistrementDimesOffrandesContent::setDate);
+    });
+    connect(m_dateField, &core::ui::DateField::picked, this, &EnregistrementDimesOffrandesContent::setDate);
     column->addWidget(m_date);
 
     m_dimes = new FinanceField(QStringLiteral("Montant des Dîmes"), QStringLiteral("attach_money"),
-                               core::theme::kBlueDark, this, new core::ui::AmountField());
+                               core::theme::kBlueDark, this, new core::ui::AmountField(kTitheAmountTerms));
     m_dimes->setObjectName(QStringLiteral("dimesField"));
     m_dimes->setPrefix(QStringLiteral("FCFA "));
     m_dimes->setIconAtEnd();
     column->addWidget(m_dimes);
 
-    m_offrandes = new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"),
-                                   core::theme::kBlueDark, this, new core::ui::AmountField());
+    m_offrandes =
+        new FinanceField(QStringLiteral("Montant des Offrandes"), QStringLiteral("savings"),
+                         core::theme::kBlueDark, this, new core::ui::AmountField(kTitheAmountTerms));
     m_offrandes->setObjectName(QStringLiteral("offrandesField"));
     m_offrandes->setPrefix(QStringLiteral("FCFA "));
     m_offrandes->setIconAtEnd();
@@ -90,8 +88,7 @@ void EnregistrementDimesOffrandesContent::_recupererNomEgliseDepuisPrefs()
 
 void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
 {
-    m_pickedDate = date;
-    m_date->setText(core::format::wireDate(date));
+    m_dateField->setDay(date);
 }
 
 void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
@@ -103,13 +100,13 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
         .add(m_date, core::ui::textOf(m_date),
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date."))})
         .add(m_dimes, core::ui::textOf(m_dimes),
-             {core::ui::required(QStringLiteral("Veuillez entrer le montant des dîmes.")),
-              core::ui::notBelowZero(), core::ui::noCentimes(),
-              core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))})
+             core::ui::AmountField::rulesOf(m_dimes->edit(),
+                                            QStringLiteral("Veuillez entrer le montant des dîmes."),
+                                            QStringLiteral("Veuillez entrer un nombre valide.")))
         .add(m_offrandes, core::ui::textOf(m_offrandes),
-             {core::ui::required(QStringLiteral("Veuillez entrer le montant des offrandes.")),
-              core::ui::notBelowZero(), core::ui::noCentimes(),
-              core::ui::rule(isWholeAmount, QStringLiteral("Veuillez entrer un nombre valide."))});
+             core::ui::AmountField::rulesOf(m_offrandes->edit(),
+                                            QStringLiteral("Veuillez entrer le montant des offrandes."),
+                                            QStringLiteral("Veuillez entrer un nombre valide.")));
     if (!rules.run())
         return;
     // Never a save for no church or a shell's placeholder: the backend would file it under none.
@@ -117,13 +114,14 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
         core::ui::showSnackbar(this, core::ui::failureSnackbar(kDimesFormMissingChurch));
         return;
     }
-    const QString dimes = QString::number(*core::ui::wholeAmount(m_dimes->text()));
-    const QString offrandes = QString::number(*core::ui::wholeAmount(m_offrandes->text()));
+    const core::format::Money dimes = *core::ui::AmountField::amountOf(m_dimes->edit());
+    const core::format::Money offrandes = *core::ui::AmountField::amountOf(m_offrandes->edit());
     core::diag(QStringLiteral("Église: ") + *m_church);
     core::diag(QStringLiteral("Date: ") + m_date->text());
-    core::diag(QStringLiteral("Dîmes: ") + dimes + QStringLiteral(", Offrandes: ") + offrandes);
+    core::diag(QStringLiteral("Dîmes: ") + dimes.decimalText() + QStringLiteral(", Offrandes: ") +
+               offrandes.decimalText());
     m_save->setBusy(true);
-    const QDate date = m_pickedDate.value_or(QDate());
+    const QDate date = m_dateField->day().value_or(QDate());
     dimes::saveDimesOffrandes(
         date, dimes, offrandes, *m_church, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
@@ -132,7 +130,6 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                 core::ui::showSnackbar(this, core::ui::successSnackbar(outcome.value().message.value_or(
                                                  QStringLiteral("Enregistrement réussi."))));
                 m_date->setText(QString());
-                m_pickedDate.reset();
                 m_dimes->setText(QString());
                 m_offrandes->setText(QString());
                 if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(this))

@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace core::ui {
+class DateField;
 class FilledButton;
-}
+} // namespace core::ui
 
 namespace finances {
 
@@ -33,8 +34,8 @@ private:
     void _enregistrerDimesOffrandes();
 
     std::optional<QString> m_church;
-    std::optional<QDate> m_pickedDate;
     FinanceField* m_date = nullptr;
+    core::ui::DateField* m_dateField = nullptr;
     FinanceField* m_dimes = nullptr;
     FinanceField* m_offrandes = nullptr;
     core::ui::FilledButton* m_save = nullptr;

@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
-#include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
@@ -65,16 +64,18 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     m_date = new FinanceField(QStringLiteral("Date du don"), QStringLiteral("calendar_today"),
                               theme::kIndigo900, form);
     m_date->setObjectName(QStringLiteral("dateField"));
-    connect(m_date->makeDateField([this] {
-        return financeDateOptions(theme::kIndigo900, m_chosenDate, QDate(2000, 1, 1), QDate(2050, 1, 1));
-    }),
-            &core::ui::DateField::picked, this, [this](const QDate& day) {
-                if (day != m_chosenDate)
-                    setDate(day);
-            });
+    m_dateField = m_date->makeDateField([this] {
+        return financeDateOptions(theme::kIndigo900, m_dateField->day(), QDate(2000, 1, 1),
+                                  QDate(2050, 1, 1));
+    });
+    connect(m_dateField, &core::ui::DateField::picked, this, [this](const QDate& day) {
+        if (day != m_dateField->day())
+            setDate(day);
+    });
     fields->addWidget(m_date);
     m_valeur = new FinanceField(QStringLiteral("Valeur du don (FCFA)"), QStringLiteral("attach_money"),
-                                theme::kIndigo900, form, new core::ui::AmountField());
+                                theme::kIndigo900, form,
+                                new core::ui::AmountField(core::ui::AmountTerms{.wholeFrancs = true}));
     m_valeur->setObjectName(QStringLiteral("valeurField"));
     fields->addWidget(m_valeur);
     m_nature = new FinanceField(QStringLiteral("Nature du don (ex: Argent, Matériel)"),
@@ -149,8 +150,7 @@ void SaisieDonsScreen::_recupererEgliseLocale()
 
 void SaisieDonsScreen::setDate(const QDate& date)
 {
-    m_chosenDate = date;
-    m_date->setText(core::format::wireDate(date));
+    m_dateField->setDay(date);
 }
 
 void SaisieDonsScreen::_enregistrerDon()
@@ -162,10 +162,9 @@ void SaisieDonsScreen::_enregistrerDon()
         .add(m_date, core::ui::textOf(m_date),
              {core::ui::required(QStringLiteral("Veuillez sélectionner la date du don"))})
         .add(m_valeur, core::ui::textOf(m_valeur),
-             {core::ui::required(QStringLiteral("Veuillez entrer la valeur du don")),
-              core::ui::notBelowZero(), core::ui::noCentimes(),
-              core::ui::rule([](const QString& text) { return core::ui::wholeAmount(text).has_value(); },
-                             QStringLiteral("Veuillez entrer un nombre valide"))})
+             core::ui::AmountField::rulesOf(m_valeur->edit(),
+                                            QStringLiteral("Veuillez entrer la valeur du don"),
+                                            QStringLiteral("Veuillez entrer un nombre valide")))
         .add(m_nature, core::ui::textOf(m_nature),
              {core::ui::required(QStringLiteral("Veuillez entrer la nature du don"))});
     if (!rules.run())
@@ -178,12 +177,12 @@ void SaisieDonsScreen::_enregistrerDon()
         return;
     }
     dons::NouveauDon don;
-    don.valeur = QString::number(*core::ui::wholeAmount(m_valeur->text()));
+    don.valeur = *core::ui::AmountField::amountOf(m_valeur->edit());
     don.nature = m_nature->text();
     don.eglise_locale = *m_church;
     don.commentaire = m_commentaire->text();
     don.donateur = m_donateur->text();
-    don.dateDon = m_date->text();
+    don.dateDon = m_dateField->day().value_or(QDate());
     m_save->setBusy(true);
     dons::saveDon(don, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_save->setBusy(false);

@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace core::ui {
+class DateField;
 class FilledButton;
-}
+} // namespace core::ui
 
 namespace finances {
 
@@ -36,8 +37,8 @@ private:
     void _enregistrerDon();
 
     std::optional<QString> m_church;
-    QDate m_chosenDate;
     FinanceField* m_date = nullptr;
+    core::ui::DateField* m_dateField = nullptr;
     FinanceField* m_valeur = nullptr;
     FinanceField* m_nature = nullptr;
     FinanceField* m_donateur = nullptr;

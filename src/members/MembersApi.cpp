@@ -211,7 +211,7 @@ void saveVisiteur(const VisiteurEntry& entry, QObject* context, Done<core::Accep
         {QStringLiteral("sexe"), entry.sexe},
         {QStringLiteral("chretien"), entry.chretien},
         {QStringLiteral("eglise_locale"), entry.egliseLocale},
-        {QStringLiteral("date_visite"), entry.dateVisite},
+        {QStringLiteral("date_visite"), core::format::wireDate(entry.dateVisite)},
     };
     core::app().backend->postForm(QStringLiteral("enregistrer_visiteur.php"), fields, context,
                                   [done = std::move(done)](const core::Reply& reply) {

@@ -75,7 +75,7 @@ void listVisiteurs(const VisiteurFilter& filter, QObject* context, Done<QList<Vi
 // supprimer_visiteur.php
 void deleteVisiteur(qint64 id, QObject* context, Done<core::Accepted> done);
 // A new visitor, as the entry sends it: the texts as typed (trimmed by the form), the choices'
-// values, the session church and the day of visit as the form shows it.
+// values, the session church and the day of visit the form holds.
 struct VisiteurEntry {
     QString nomPrenom;
     QString provenance;
@@ -84,7 +84,7 @@ struct VisiteurEntry {
     QString sexe;
     QString chretien;
     QString egliseLocale;
-    QString dateVisite;
+    QDate dateVisite; // sent as yyyy-MM-dd
 };
 // enregistrer_visiteur.php
 void saveVisiteur(const VisiteurEntry& entry, QObject* context, Done<core::Accepted> done);

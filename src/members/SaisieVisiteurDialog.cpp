@@ -1,6 +1,5 @@
 #include "members/SaisieVisiteurDialog.h"
 
-#include "core/format/DateText.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
@@ -143,7 +142,7 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
     pair(m_contactController, m_lieuHabitationController);
     m_dateVisiteController = field(QStringLiteral("Date de Visite (AAAA-MM-JJ)"),
                                    QStringLiteral("calendar_today"), QStringLiteral("dateVisiteField"));
-    auto* date = new core::ui::DateField(m_dateVisiteController->edit(), m_dateVisiteController, [] {
+    m_dateVisiteField = new core::ui::DateField(m_dateVisiteController->edit(), m_dateVisiteController, [] {
         core::ui::DatePickerOptions options;
         options.initialDate = QDate::currentDate();
         options.firstDate = QDate(2000, 1, 1);
@@ -152,9 +151,8 @@ SaisieVisiteurDialog::SaisieVisiteurDialog(std::function<void()> onAdded, QWidge
         options.buttonColor = kTeal;
         return options;
     });
-    connect(date, &core::ui::DateField::picked, this,
-            [this](const QDate& day) { m_dateVisiteController->setText(core::format::wireDate(day)); });
-    m_dateVisiteController->setText(core::format::wireDate(QDate::currentDate()));
+    connect(m_dateVisiteField, &core::ui::DateField::picked, m_dateVisiteField, &core::ui::DateField::setDay);
+    m_dateVisiteField->setDay(QDate::currentDate());
     // Its label is the longest: it stays whole above the date.
     m_dateVisiteController->setMinimumWidth(m_dateVisiteController->floatingLabelWidth());
     m_sexe = new core::ui::ChoiceField(
@@ -322,7 +320,7 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         .sexe = m_sexe->value().value_or(QString()),
         .chretien = m_chretien->value().value_or(QString()),
         .egliseLocale = *church,
-        .dateVisite = m_dateVisiteController->text(),
+        .dateVisite = m_dateVisiteField->day().value_or(QDate()),
     };
     const core::ui::WriteSteps<core::Accepted> steps{
         .kind = core::ui::WriteKind::Save,

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace core::ui {
 class ChoiceField;
+class DateField;
 class FilledButton;
 class FilledTextField;
 } // namespace core::ui
@@ -49,6 +50,7 @@ private:
     core::ui::FilledTextField* m_contactController = nullptr;
     core::ui::FilledTextField* m_lieuHabitationController = nullptr;
     core::ui::FilledTextField* m_dateVisiteController = nullptr;
+    core::ui::DateField* m_dateVisiteField = nullptr;
     core::ui::ChoiceField* m_sexe = nullptr;
     core::ui::ChoiceField* m_chretien = nullptr;
     QWidget* m_title = nullptr;

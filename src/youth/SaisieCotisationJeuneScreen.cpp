@@ -1,6 +1,5 @@
 #include "youth/SaisieCotisationJeuneScreen.h"
 
-#include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
@@ -301,7 +300,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     flow->addWidget(m_annee);
     m_date = entryField(QStringLiteral("Date de Paiement"), QStringLiteral("calendar_today"),
                         QStringLiteral("dateField"), formCard);
-    auto* date = new core::ui::DateField(m_date->edit(), m_date, [] {
+    m_dateField = new core::ui::DateField(m_date->edit(), m_date, [] {
         core::ui::DatePickerOptions options;
         options.initialDate = QDate::currentDate();
         options.firstDate = QDate(2000, 1, 1);
@@ -311,8 +310,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
         options.primary = theme::kPrimary;
         return options;
     });
-    connect(date, &core::ui::DateField::picked, this,
-            [this](const QDate& day) { m_date->setText(core::format::wireDate(day)); });
+    connect(m_dateField, &core::ui::DateField::picked, m_dateField, &core::ui::DateField::setDay);
     flow->addWidget(m_date);
     stack->addWidget(formCard);
     core::ui::IconTextLook submitLook;
@@ -351,7 +349,7 @@ void SaisieCotisationJeuneScreen::resetForm()
     m_jeune->setText(QString());
     m_montant->setText(QString());
     m_annee->setText(QString::number(QDate::currentDate().year()));
-    m_date->setText(core::format::wireDate(QDate::currentDate()));
+    m_dateField->setDay(QDate::currentDate());
     m_mois->setValue(entryCurrentMonth());
     fillTypes();
     for (core::ui::OutlinedField* field : {m_jeune, m_montant, m_annee, m_date})
@@ -498,7 +496,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
     setBusy(true);
     cotisations::NewCotisation due;
     due.annee = m_annee->text().toInt();
-    due.datePaiement = core::format::parseWireDate(m_date->text()).value_or(QDate());
+    due.datePaiement = m_dateField->day().value_or(QDate());
     due.church = m_egliseLocale;
     due.idJeune = m_selectedJeune->id;
     due.mois = *m_mois->value();

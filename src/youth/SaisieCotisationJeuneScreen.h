@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace core::ui {
 class ChoiceField;
+class DateField;
 class OutlinedField;
 class CircularProgress;
 } // namespace core::ui
@@ -95,6 +96,7 @@ private:
     core::ui::ChoiceField* m_mois = nullptr;
     core::ui::OutlinedField* m_annee = nullptr;
     core::ui::OutlinedField* m_date = nullptr;
+    core::ui::DateField* m_dateField = nullptr;
     QPushButton* m_submit = nullptr;
     core::ui::CircularProgress* m_submitting = nullptr;
 };

@@ -100,7 +100,7 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
     m_montant = new core::ui::OutlinedField(QStringLiteral("Montant (FCFA)"), QStringLiteral("Ex: 1000"),
                                             QStringLiteral("payments"), {}, card);
     m_montant->setObjectName(QStringLiteral("montantField"));
-    core::ui::AmountField::install(m_montant->edit());
+    core::ui::AmountField::install(m_montant->edit(), {.wholeFrancs = true});
     fields->addWidget(m_montant);
     m_annee = new core::ui::OutlinedField(QStringLiteral("Année"), QStringLiteral("Ex: ") + year,
                                           QStringLiteral("calendar_today"), {}, card);
@@ -167,16 +167,13 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
 {
     if (m_busy)
         return;
-    const QString enterValidNumber = QStringLiteral("Veuillez entrer un nombre entier valide");
     core::ui::FormRules rules;
     rules
         .add(m_libelle, core::ui::textOf(m_libelle),
              {core::ui::required(QStringLiteral("Veuillez entrer un libellé"))})
         .add(m_montant, core::ui::textOf(m_montant),
-             {core::ui::required(QStringLiteral("Veuillez entrer un montant")), core::ui::notBelowZero(),
-              core::ui::noCentimes(),
-              core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
-                             enterValidNumber)})
+             core::ui::AmountField::rulesOf(m_montant->edit(), QStringLiteral("Veuillez entrer un montant"),
+                                            QStringLiteral("Veuillez entrer un nombre entier valide")))
         .add(m_annee, core::ui::textOf(m_annee),
              {core::ui::required(QStringLiteral("Veuillez entrer une année")),
               core::ui::rule(
@@ -200,7 +197,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
     showMessage();
     QPointer<SaisieTypeCotisationScreenYULMARODovuduz> self(this);
     cotisations::addTypeCotisation(
-        m_libelle->text(), *core::ui::wholeFrancAmount(m_montant->text()), *m_egliseLocale,
+        m_libelle->text(), *core::ui::AmountField::amountOf(m_montant->edit()), *m_egliseLocale,
         *typeEntryWholeNumber(m_annee->text()), this, [self](const core::Outcome<Verdict>& outcome) {
             if (!self)
                 return;

@@ -5,6 +5,7 @@
 #include "core/ui/AmountField.h"
 
 #include <QJsonValue>
+#include <QMap>
 #include <QTest>
 
 #include <limits>
@@ -443,6 +444,96 @@ private slots:
         QCOMPARE(core::ui::notBelowZero()(grouped(text)).isEmpty(), notBelowZero);
         const std::optional<Money> money = core::ui::wholeFrancAmount(grouped(text));
         QCOMPARE(money ? money->hundredths() / 100 : -1, francs);
+    }
+
+    // The one rule list of every amount form, chosen by its terms: the message under the field (empty
+    // when it passes) and the money handed to the Api (-1: none). The order matters where two rules
+    // fail at once: a floor of zero refuses a minus before centimes, a floor above zero refuses
+    // centimes before a minus or zero.
+    void amountRulesByTerms_data()
+    {
+        QTest::addColumn<int>("floor"); // 0: zero allowed, 1: above zero
+        QTest::addColumn<bool>("wholeFrancs");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // "required", "below", "centimes", "above", "invalid", ""
+        QTest::addColumn<qint64>("hundredths");
+        const auto row = [](const char* name, int floor, bool whole, const char* text, const char* message,
+                            qint64 hundredths) {
+            QTest::newRow(name) << floor << whole << QString::fromUtf8(text) << QString::fromUtf8(message)
+                                << hundredths;
+        };
+        row("decimal: empty", 0, false, "", "required", -1);
+        row("decimal: grouped with centimes", 0, false, "150_000,50", "", 15000050);
+        row("decimal: zero", 0, false, "0", "", 0);
+        row("decimal: below zero", 0, false, "-5_000", "below", -1);
+        row("decimal: not a number", 0, false, "1e9", "invalid", -1);
+        row("whole: grouped", 0, true, "25_000", "", 2500000);
+        row("whole: zero decimals", 0, true, "25_000,00", "", 2500000);
+        row("whole: centimes", 0, true, "25_000,50", "centimes", -1);
+        row("whole: a minus before centimes", 0, true, "-5,50", "below", -1);
+        row("whole: beyond what money holds", 0, true, "99_999_999_999_999_999", "invalid", -1);
+        row("whole: a minus after", 0, true, "5000-", "invalid", -1);
+        row("above zero: amount", 1, true, "7_500", "", 750000);
+        row("above zero: zero", 1, true, "0", "above", -1);
+        row("above zero: zero decimals", 1, true, "0,00", "above", -1);
+        row("above zero: below zero", 1, true, "-5", "above", -1);
+        row("above zero: centimes before the minus", 1, true, "-5,50", "centimes", -1);
+        row("above zero: empty", 1, true, "", "required", -1);
+        row("above zero, decimal: centimes", 1, false, "0,50", "", 50);
+    }
+
+    void amountRulesByTerms()
+    {
+        QFETCH(int, floor);
+        QFETCH(bool, wholeFrancs);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(qint64, hundredths);
+        const core::ui::AmountTerms terms{.floor = floor ? core::ui::AmountTerms::Floor::AboveZero
+                                                         : core::ui::AmountTerms::Floor::Zero,
+                                          .wholeFrancs = wholeFrancs};
+        const QMap<QString, QString> texts{{QStringLiteral("required"), QStringLiteral("Requis")},
+                                           {QStringLiteral("below"), core::ui::belowZeroText()},
+                                           {QStringLiteral("centimes"), core::ui::wholeFrancsText()},
+                                           {QStringLiteral("above"), core::ui::aboveZeroText()},
+                                           {QStringLiteral("invalid"), QStringLiteral("Invalide")}};
+        QString shown;
+        for (const core::ui::FieldRule& rule :
+             core::ui::amountRules(terms, QStringLiteral("Requis"), QStringLiteral("Invalide"))) {
+            shown = rule(grouped(text));
+            if (!shown.isEmpty())
+                break;
+        }
+        QCOMPARE(shown, texts.value(message));
+        const std::optional<Money> value = core::ui::amountValue(grouped(text), terms);
+        QCOMPARE(value ? value->hundredths() : -1, hundredths);
+        // Whatever passes the rules has money to hand on, and nothing else has.
+        QCOMPARE(value.has_value(), shown.isEmpty());
+    }
+
+    // A field keeps the terms its form chose: its amount and its rules are read by them.
+    void amountFieldKeepsItsTerms()
+    {
+        AmountField whole(core::ui::AmountTerms{.wholeFrancs = true});
+        whole.setText(QStringLiteral("25000,50"));
+        QVERIFY(!AmountField::amountOf(&whole));
+        QCOMPARE(AmountField::rulesOf(&whole, QStringLiteral("Requis"), QStringLiteral("Invalide"))
+                     .at(2)(whole.text()),
+                 core::ui::wholeFrancsText());
+        whole.setText(QStringLiteral("25000"));
+        QCOMPARE(AmountField::amountOf(&whole), std::optional<Money>(Money::fromUnits(25000)));
+
+        QLineEdit wrapped;
+        AmountField::install(&wrapped, {.floor = core::ui::AmountTerms::Floor::AboveZero});
+        wrapped.setText(QStringLiteral("0"));
+        QVERIFY(!AmountField::amountOf(&wrapped));
+        wrapped.setText(QStringLiteral("12,5"));
+        QCOMPARE(AmountField::amountOf(&wrapped), std::optional<Money>(hundredths(1250)));
+
+        // An amount field of the default terms takes centimes and zero.
+        AmountField plain;
+        plain.setText(QStringLiteral("0,05"));
+        QCOMPARE(AmountField::amountOf(&plain), std::optional<Money>(hundredths(5)));
     }
 
     void amountsReadBackExactly()

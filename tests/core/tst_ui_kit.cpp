@@ -2787,6 +2787,22 @@ private slots:
 
     // The year grid opens with the keys on the year selected, scrolled into view, else on this year,
     // else on its first year: Return at once picks that year.
+    // The day a date field holds is the one its form gave it, shown as a request writes it, and an
+    // emptied field holds none: the form hands its Api that day, never its text read back.
+    void dateFieldHoldsTheDayGiven()
+    {
+        QLineEdit edit;
+        auto* field = new core::ui::DateField(&edit, nullptr, {});
+        QVERIFY(!field->day());
+        field->setDay(QDate(2024, 3, 5));
+        QCOMPARE(edit.text(), QStringLiteral("2024-03-05"));
+        QCOMPARE(field->day(), std::optional<QDate>(QDate(2024, 3, 5)));
+        field->setDay(QDate(2023, 12, 31));
+        QCOMPARE(field->day(), std::optional<QDate>(QDate(2023, 12, 31)));
+        edit.setText(QString());
+        QVERIFY(!field->day());
+    }
+
     void yearPickerOpensOnTheSelectedYear_data()
     {
         const int now = QDate::currentDate().year();

@@ -150,7 +150,7 @@ const QList<SentRequest>& sentRequests()
                                 .sexe = QStringLiteral("Masculin"),
                                 .chretien = QStringLiteral("0"),
                                 .egliseLocale = kChurch,
-                                .dateVisite = QStringLiteral("2024-03-05")},
+                                .dateVisite = QDate(2024, 3, 5)},
                                context, [](const auto&) {});
          },
          {},

@@ -176,7 +176,7 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
           [](QObject* c, Ended e) {
               shared::expenses::saveExpense(
                   QStringLiteral("enregistrer_depense.php"),
-                  {kChurch, QStringLiteral("300"), QDate(2024, 3, 1), QString(), QStringLiteral("Eau")}, c,
+                  {kChurch, core::format::Money::fromUnits(300), QDate(2024, 3, 1), QString(), QStringLiteral("Eau")}, c,
                   endedBy(e));
           }}},
         {QStringLiteral("expense category add"),
@@ -200,8 +200,8 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("tithe save"),
          {QStringLiteral("enregistrer_dimes_offrande.php"),
           [](QObject* c, Ended e) {
-              finances::dimes::saveDimesOffrandes(QDate(2024, 3, 1), QStringLiteral("100"),
-                                                  QStringLiteral("50"), kChurch, c, endedBy(e));
+              finances::dimes::saveDimesOffrandes(QDate(2024, 3, 1), core::format::Money::fromUnits(100),
+                                                  core::format::Money::fromUnits(50), kChurch, c, endedBy(e));
           }}},
         {QStringLiteral("special collection delete"),
          {QStringLiteral("supprimer_collecte_speciale.php"),
@@ -381,7 +381,7 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("special collection save"),
          {QStringLiteral("ajouter_collecte_speciale.php"),
           [](QObject* c, Ended e) {
-              finances::collectes::saveCollecte(kChurch, core::format::Money(), QStringLiteral("2024-03-01"),
+              finances::collectes::saveCollecte(kChurch, core::format::Money(), QDate(2024, 3, 1),
                                                 QStringLiteral("Toit"), c, endedBy(e));
           }}},
         {QStringLiteral("tithe list"),
@@ -392,8 +392,8 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("donation save"),
          {QStringLiteral("enregistrer_don.php"),
           [](QObject* c, Ended e) {
-              finances::dons::saveDon({QStringLiteral("500"), QStringLiteral("Espèces"), kChurch, QString(),
-                                       QStringLiteral("Anonyme"), QStringLiteral("2024-03-01")},
+              finances::dons::saveDon({core::format::Money::fromUnits(500), QStringLiteral("Espèces"), kChurch, QString(),
+                                       QStringLiteral("Anonyme"), QDate(2024, 3, 1)},
                                       c, endedBy(e));
           }}},
         // --- members and visitors ---
@@ -419,7 +419,7 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
           [](QObject* c, Ended e) {
               members::api::saveVisiteur({QStringLiteral("Kodjo Ama"), QStringLiteral("Kara"), QStringLiteral("0102"),
                                           QStringLiteral("Lomé"), QStringLiteral("F"), QStringLiteral("Oui"), kChurch,
-                                          QStringLiteral("2024-03-01")},
+                                          QDate(2024, 3, 1)},
                                          c, endedBy(e));
           }}},
         {QStringLiteral("cell save"),

@@ -219,6 +219,11 @@ std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret)
 
 AmountValidator::AmountValidator(QObject* parent) : QValidator(parent) {}
 
+AmountValidator::AmountValidator(const AmountTerms& terms, QObject* parent)
+    : QValidator(parent), m_terms(terms)
+{
+}
+
 QValidator::State AmountValidator::validate(QString& input, int& pos) const
 {
     const std::optional<AmountEdit> edit = regroupAmount(input, pos);
@@ -320,14 +325,57 @@ QString wholeFrancsText()
         "Les centimes ne sont pas acceptés : veuillez entrer un montant en francs entiers.");
 }
 
-AmountField::AmountField(QWidget* parent) : QLineEdit(parent)
+std::optional<core::format::Money> amountValue(const QString& text, const AmountTerms& terms)
 {
-    install(this);
+    const std::optional<core::format::Money> amount =
+        terms.wholeFrancs ? wholeFrancAmount(text) : decimalAmount(text);
+    if (amount && terms.floor == AmountTerms::Floor::AboveZero && amount->hundredths() == 0)
+        return std::nullopt;
+    return amount;
 }
 
-void AmountField::install(QLineEdit* edit)
+QList<FieldRule> amountRules(const AmountTerms& terms, const QString& requiredText,
+                             const QString& invalidText)
 {
-    edit->setValidator(new AmountValidator(edit));
+    QList<FieldRule> rules{required(requiredText)};
+    if (terms.floor == AmountTerms::Floor::Zero)
+        rules.append(notBelowZero());
+    if (terms.wholeFrancs)
+        rules.append(noCentimes());
+    if (terms.floor == AmountTerms::Floor::AboveZero)
+        rules.append(aboveZero());
+    rules.append(
+        rule([terms](const QString& text) { return amountValue(text, terms).has_value(); }, invalidText));
+    return rules;
+}
+
+AmountField::AmountField(QWidget* parent) : AmountField(AmountTerms{}, parent) {}
+
+AmountField::AmountField(const AmountTerms& terms, QWidget* parent) : QLineEdit(parent)
+{
+    install(this, terms);
+}
+
+AmountTerms AmountField::termsOf(const QLineEdit* edit)
+{
+    const auto* validator = qobject_cast<const AmountValidator*>(edit->validator());
+    return validator ? validator->terms() : AmountTerms{};
+}
+
+std::optional<core::format::Money> AmountField::amountOf(const QLineEdit* edit)
+{
+    return amountValue(edit->text(), termsOf(edit));
+}
+
+QList<FieldRule> AmountField::rulesOf(const QLineEdit* edit, const QString& requiredText,
+                                      const QString& invalidText)
+{
+    return amountRules(termsOf(edit), requiredText, invalidText);
+}
+
+void AmountField::install(QLineEdit* edit, const AmountTerms& terms)
+{
+    edit->setValidator(new AmountValidator(terms, edit));
     edit->installEventFilter(new AmountDeleteKey(edit));
     // The separator and decimals are typed as they are pasted: "25000,00".
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -13,6 +13,7 @@
 #include "core/ui/FormRules.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QValidator>
 
@@ -36,12 +37,30 @@ struct AmountEdit {
 // edit is regrouped or kept, never refused.
 std::optional<AmountEdit> regroupAmount(const QString& proposed, int caret);
 
-// The validator that applies regroupAmount to any line edit, keystrokes and pastes alike.
+// What a form takes in its amount field beyond a number that reads: its floor, and whether centimes
+// are refused. Every amount form checks the same rules in the same order, chosen by these terms.
+struct AmountTerms {
+    enum class Floor {
+        Zero,      // zero passes, a minus is refused with belowZeroText()
+        AboveZero, // a minus or zero is refused with aboveZeroText()
+    };
+    Floor floor = Floor::Zero;
+    // Centimes are refused with wholeFrancsText(), and the amount is read as whole francs.
+    bool wholeFrancs = false;
+};
+
+// The validator that applies regroupAmount to any line edit, keystrokes and pastes alike. It keeps the
+// terms of the field's form.
 class AmountValidator : public QValidator {
     Q_OBJECT
 public:
     explicit AmountValidator(QObject* parent = nullptr);
+    AmountValidator(const AmountTerms& terms, QObject* parent);
     State validate(QString& input, int& pos) const override;
+    const AmountTerms& terms() const { return m_terms; }
+
+private:
+    AmountTerms m_terms;
 };
 
 // Reading an amount text back, by the field's one reading. Blanks of any kind group digits and are
@@ -82,14 +101,34 @@ QString aboveZeroText();
 FieldRule noCentimes();
 QString wholeFrancsText();
 
+// The amount a text holds for a form of these terms, the money its Api is handed: none where
+// amountRules refuses the text. A whole-franc amount is read as wholeFrancAmount reads it, any other
+// as decimalAmount does.
+std::optional<core::format::Money> amountValue(const QString& text, const AmountTerms& terms);
+
+// The checks of an amount field, in the one order of every form: `requiredText` for an empty field;
+// then below zero (a floor of zero), centimes (whole francs), zero or below (a floor above zero); last
+// `invalidText` for a text that holds no amount by the terms (amountValue gives none).
+QList<FieldRule> amountRules(const AmountTerms& terms, const QString& requiredText,
+                             const QString& invalidText);
+
 // A line edit that is an amount field, for the forms that build their own field look.
 class AmountField : public QLineEdit {
     Q_OBJECT
 public:
     explicit AmountField(QWidget* parent = nullptr);
+    explicit AmountField(const AmountTerms& terms, QWidget* parent = nullptr);
 
-    // Makes any line edit an amount field (a field wrapper's own edit).
-    static void install(QLineEdit* edit);
+    // Makes any line edit an amount field (a field wrapper's own edit) of a form with these terms.
+    static void install(QLineEdit* edit, const AmountTerms& terms = {});
+
+    // The terms of an amount field (the default for a line edit that is none).
+    static AmountTerms termsOf(const QLineEdit* edit);
+    // The money an amount field holds by its terms (amountValue of its text).
+    static std::optional<core::format::Money> amountOf(const QLineEdit* edit);
+    // The checks of an amount field by its terms (amountRules), with the form's own two texts.
+    static QList<FieldRule> rulesOf(const QLineEdit* edit, const QString& requiredText,
+                                    const QString& invalidText);
 };
 
 } // namespace core::ui

@@ -47,8 +47,14 @@ public:
     template <typename Field>
     FormRules& add(Field* field, std::function<QString()> value, std::initializer_list<FieldRule> rules)
     {
+        return add(field, std::move(value), QList<FieldRule>(rules));
+    }
+    // The same with a list of rules made elsewhere (an amount field's, say).
+    template <typename Field>
+    FormRules& add(Field* field, std::function<QString()> value, QList<FieldRule> rules)
+    {
         m_rows.append({[field](const QString& error) { field->setErrorText(error); }, std::move(value),
-                       QList<FieldRule>(rules)});
+                       std::move(rules)});
         return *this;
     }
 

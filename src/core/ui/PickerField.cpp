@@ -106,6 +106,21 @@ void showPicker(QWidget* field, const TimePickerOptions& options,
 
 } // namespace
 
+DateField::DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options)
+    : KitPickerField(edit, face, std::move(options))
+{
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_day.reset();
+    });
+}
+
+void DateField::setDay(const QDate& day)
+{
+    m_day = day;
+    edit()->setText(format::wireDate(day));
+}
+
 template <class Self, class Options, class Value> void KitPickerField<Self, Options, Value>::open()
 {
     QPointer<Self> self(static_cast<Self*>(this));

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QIcon;
@@ -65,10 +66,19 @@ private:
 class DateField : public KitPickerField<DateField, DatePickerOptions, QDate> {
     Q_OBJECT
 public:
-    using KitPickerField::KitPickerField;
+    DateField(QLineEdit* edit, QWidget* face, std::function<DatePickerOptions()> options);
+
+    // The day the field holds, for the form to hand its Api: the one last given to setDay; none
+    // before that and once the field is emptied.
+    std::optional<QDate> day() const { return m_day; }
+    // Holds `day` and shows it as "yyyy-MM-dd".
+    void setDay(const QDate& day);
 
 signals:
     void picked(const QDate& day);
+
+private:
+    std::optional<QDate> m_day;
 };
 
 // A time of day picked in the time picker, the same way: it opens on the time the field shows

@@ -168,7 +168,7 @@ void saveExpense(const QString& path, const NewExpense& expense, QObject* contex
 {
     const QByteArray body = core::JsonObjectWriter()
                                 .add(QStringLiteral("eglise_locale"), expense.church)
-                                .add(QStringLiteral("montant"), expense.montant)
+                                .add(QStringLiteral("montant"), expense.montant.decimalText())
                                 .add(QStringLiteral("date_depense"), core::format::wireDate(expense.date))
                                 .add(QStringLiteral("commentaire"), expense.commentaire)
                                 .add(QStringLiteral("type_depense"), expense.type)

@@ -72,7 +72,7 @@ void deleteExpense(const QString& path, const QString& id, QObject* context, Don
 
 struct NewExpense {
     QString church;
-    QString montant; // decimal text
+    core::format::Money montant; // sent as its decimal text
     QDate date;
     QString commentaire;
     QString type;

@@ -212,10 +212,9 @@ void ExpenseEntryPage::_ajouterDepense()
 {
     core::ui::FormRules rules;
     rules.add(m_montantController, core::ui::textOf(m_montantController),
-              {core::ui::required(QStringLiteral("Veuillez entrer le montant de la dépense")),
-               core::ui::notBelowZero(),
-               core::ui::rule([](const QString& text) { return core::ui::decimalAmount(text).has_value(); },
-                              QStringLiteral("Veuillez entrer un nombre valide"))});
+              core::ui::AmountField::rulesOf(m_montantController->edit(),
+                                             QStringLiteral("Veuillez entrer le montant de la dépense"),
+                                             QStringLiteral("Veuillez entrer un nombre valide")));
     rules.add(m_dateController, core::ui::textOf(m_dateController),
               {core::ui::required(QStringLiteral("Veuillez sélectionner une date"))});
     rules.add(m_typeField, core::ui::choiceOf(m_typeField),
@@ -229,7 +228,7 @@ void ExpenseEntryPage::_ajouterDepense()
     setBusy(true);
     expenses::NewExpense expense;
     expense.church = *m_egliseLocale;
-    expense.montant = core::ui::decimalAmount(m_montantController->text())->decimalText();
+    expense.montant = *core::ui::AmountField::amountOf(m_montantController->edit());
     expense.date = m_selectedDate;
     expense.commentaire = m_commentaireController->text();
     expense.type = *m_typeField->value();

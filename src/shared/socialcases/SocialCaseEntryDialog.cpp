@@ -76,7 +76,8 @@ SocialCaseEntryDialog::SocialCaseEntryDialog(const QString& objectName, const QS
     });
     m_valeurController = field(QStringLiteral("Valeur Assistance (FCFA)"), QStringLiteral("attach_money"),
                                QStringLiteral("valeurField"));
-    core::ui::AmountField::install(m_valeurController->edit());
+    core::ui::AmountField::install(m_valeurController->edit(),
+                                   {.floor = core::ui::AmountTerms::Floor::AboveZero, .wholeFrancs = true});
     m_resumeController =
         new TextAreaField(QStringLiteral("Résumé"), QString(), QStringLiteral("description"), 4, this);
     m_resumeController->setObjectName(QStringLiteral("resumeField"));
@@ -150,12 +151,10 @@ void SocialCaseEntryDialog::_submitForm()
               {core::ui::required(QStringLiteral("Veuillez entrer le nom de la personne assistée."))});
     rules.add(m_dateController, core::ui::textOf(m_dateController),
               {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
-    rules.add(
-        m_valeurController, core::ui::textOf(m_valeurController),
-        {core::ui::required(QStringLiteral("Veuillez entrer la valeur de l'assistance.")),
-         core::ui::noCentimes(), core::ui::aboveZero(),
-         core::ui::rule([](const QString& text) { return core::ui::wholeFrancAmount(text).has_value(); },
-                        QStringLiteral("Veuillez entrer un nombre valide."))});
+    rules.add(m_valeurController, core::ui::textOf(m_valeurController),
+              core::ui::AmountField::rulesOf(m_valeurController->edit(),
+                                             QStringLiteral("Veuillez entrer la valeur de l'assistance."),
+                                             QStringLiteral("Veuillez entrer un nombre valide.")));
     rules.add(m_resumeController, core::ui::trimmedTextOf(m_resumeController),
               {core::ui::required(QStringLiteral("Veuillez entrer un résumé."))});
     if (!rules.run())
@@ -171,7 +170,7 @@ void SocialCaseEntryDialog::_submitForm()
     socialcases::NewCase newCase;
     newCase.personne = m_personneController->text().trimmed();
     newCase.date = m_selectedDate;
-    newCase.valeur = *core::ui::wholeFrancAmount(m_valeurController->text());
+    newCase.valeur = *core::ui::AmountField::amountOf(m_valeurController->edit());
     newCase.resume = m_resumeController->text().trimmed();
     newCase.church = *m_egliseLocale;
     QPointer<SocialCaseEntryDialog> self(this);
