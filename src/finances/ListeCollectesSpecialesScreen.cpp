@@ -369,8 +369,8 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
             // A failed load never leaves the previous collections behind as if they were current.
             m_list.clearRows();
             if (problem.kind == core::ProblemKind::Refused) {
-                m_list.setErrorMessage(core::refusalMessage(problem).value_or(
-                    QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
+                m_list.setErrorMessage(core::refusalWords(
+                    problem, QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
             } else if (problem.kind == core::ProblemKind::Status) {
                 m_list.setErrorMessage(QStringLiteral("Erreur serveur: ") + problem.statusText());
             } else {
@@ -446,7 +446,7 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
             return;
         }
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
+        if (problem.refusedInWords()) {
             core::ui::showSnackbar(this,
                                    core::ui::failureSnackbar(core::refusalWords(
                                        problem, QStringLiteral("Échec de la suppression de la collecte."))));

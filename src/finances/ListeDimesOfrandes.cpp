@@ -358,7 +358,7 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
             return;
         }
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
+        if (problem.refusedInWords()) {
             core::ui::showSnackbar(
                 this, core::ui::failureSnackbar(
                           QStringLiteral("Erreur lors de la suppression: ") +
@@ -372,9 +372,9 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
             return;
         }
         // A refusal in words that cannot be read is logged without its cause.
-        const QString cause = problem.kind == core::ProblemKind::Refused ? QString()
-                              : problem.errorText.isEmpty()              ? problem.description
-                                                                         : problem.errorText;
+        const QString cause = problem.refusedUnreadably()   ? QString()
+                              : problem.errorText.isEmpty() ? problem.description
+                                                            : problem.errorText;
         core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
         core::ui::showSnackbar(
             this, core::ui::failureSnackbar(core::deleteFailureText(

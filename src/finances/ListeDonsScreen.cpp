@@ -351,8 +351,7 @@ void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                     failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
                 return;
             case core::ProblemKind::Refused:
-                failLoad(core::refusalMessage(problem).value_or(
-                    QStringLiteral("Erreur lors du chargement des dons.")));
+                failLoad(core::refusalWords(problem, QStringLiteral("Erreur lors du chargement des dons.")));
                 return;
             case core::ProblemKind::Transport:
                 failLoad(
@@ -424,7 +423,7 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
             _appliquerFiltre();
             return;
         }
-        if (outcome.problem().kind == core::ProblemKind::Refused && outcome.problem().description.isEmpty()) {
+        if (outcome.problem().refusedInWords()) {
             _showSnackBar(
                 core::refusalWords(outcome.problem(), QStringLiteral("Échec de la suppression du don.")));
             return;

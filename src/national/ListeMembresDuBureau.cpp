@@ -262,8 +262,7 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
                 break;
             case core::ProblemKind::Refused:
                 snack(QStringLiteral("Erreur lors de la suppression du membre: ") +
-                          core::refusalMessage(problem, core::MessageForm::AnyValue)
-                              .value_or(QStringLiteral("null")),
+                          core::refusalWords(problem, QStringLiteral("null"), core::MessageForm::AnyValue),
                       theme::kRedAccent);
                 break;
             }

@@ -394,8 +394,8 @@ void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>
                     problem.description);
             return;
         case core::ProblemKind::Refused:
-            failLoad(core::refusalMessage(problem).value_or(
-                QStringLiteral("Erreur lors de la récupération des jeunes.")));
+            failLoad(
+                core::refusalWords(problem, QStringLiteral("Erreur lors de la récupération des jeunes.")));
             return;
         default:
             core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
@@ -539,7 +539,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
             finish(false, QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.'));
             return;
         case core::ProblemKind::Refused:
-            finish(false, core::refusalMessage(problem).value_or(QStringLiteral("Échec de la suppression.")));
+            finish(false, core::refusalWords(problem, QStringLiteral("Échec de la suppression.")));
             return;
         default:
             core::diag(QStringLiteral("Erreur de suppression des jeunes: ") + core::problemCause(problem));

@@ -559,9 +559,8 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Refused: {
-            const std::optional<QString> message = core::refusalMessage(problem);
             if (!m_setup.refusedLine.isEmpty())
-                core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
+                core::diag(m_setup.refusedLine + core::refusalWords(problem, QStringLiteral("null")));
             showSnackBar(QStringLiteral("Erreur lors de la suppression du membre: ") +
                              core::refusalWords(problem, core::unexplainedRefusalText()),
                          kBoardListRedAccent);
