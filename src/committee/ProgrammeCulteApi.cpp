@@ -64,7 +64,7 @@ namespace {
 core::Outcome<shared::ActionReply> readProgrammeDeletion(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) {
-        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(object))
             return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
         return core::Outcome<shared::ActionReply>(
             shared::ActionReply{core::textForm(object.value(QStringLiteral("message")))});

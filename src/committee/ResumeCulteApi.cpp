@@ -54,7 +54,7 @@ namespace {
 core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) {
-        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(object))
             return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
         const QJsonValue message = object.value(QStringLiteral("message"));
         return core::Outcome<shared::ActionReply>(shared::ActionReply{

@@ -187,8 +187,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome.problem().kind == core::ProblemKind::Refused &&
-                outcome.problem().description.isEmpty()) {
+            if (outcome.problem().refusedInWords()) {
                 core::ui::showSnackbar(
                     this, core::ui::failureSnackbar(core::refusalWords(
                               outcome.problem(),

@@ -51,7 +51,7 @@ void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionRepl
     core::app().backend->postJson(
         QStringLiteral("supprimer_collecte_speciale.php"),
         core::JsonObjectWriter().add(QStringLiteral("id"), id).toJson(), context,
-        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelopeReply(reply)); },
         collecteJsonHeaders());
 }
 
@@ -69,7 +69,7 @@ void saveCollecte(const QString& church, const core::format::Money& montant, con
     json += rest.mid(1);
     core::app().backend->postJson(
         QStringLiteral("ajouter_collecte_speciale.php"), json, context,
-        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelopeReply(reply)); },
         collecteJsonHeaders());
 }
 

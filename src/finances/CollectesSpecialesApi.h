@@ -26,7 +26,7 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 void listCollectes(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
                    QObject* context, Done<QList<CollecteSpeciale>> done);
 // supprimer_collecte_speciale.php: the id goes as a JSON string; what the envelope says is read by
-// shared::readEnvelopeReply.
+// core::readEnvelopeReply.
 void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionReply> done);
 // ajouter_collecte_speciale.php: the amount goes as a JSON real (150000.0); the answer is read as the
 // deletion's.

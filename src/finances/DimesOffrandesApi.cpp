@@ -42,7 +42,7 @@ void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> d
         [done = std::move(done)](const core::Reply& reply) {
             if (!reply.answered())
                 core::diag(QStringLiteral("Erreur de suppression: ") + reply.errorText);
-            done(shared::readEnvelopeReply(reply));
+            done(core::readEnvelopeReply(reply));
         });
 }
 
@@ -58,7 +58,7 @@ void saveDimesOffrandes(const QDate& date, core::format::Money dimes, core::form
                                       if (reply.answered())
                                           core::diag(QStringLiteral("Réponse de l'enregistrement: "),
                                                      reply.body);
-                                      done(shared::readEnvelopeReply(reply));
+                                      done(core::readEnvelopeReply(reply));
                                   });
 }
 

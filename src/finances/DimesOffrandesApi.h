@@ -23,7 +23,7 @@ template <typename T> using Done = std::function<void(const core::Outcome<T>& ou
 // liste_dimes_offrandes.php: a bare JSON array, in the reply's order. A bound left out is not sent.
 void listDimesOffrandes(const QString& church, const std::optional<QDate>& debut,
                         const std::optional<QDate>& fin, QObject* context, Done<QList<DimeOffrande>> done);
-// supprimer_dime_offrande.php: what its envelope says (shared::readEnvelopeReply).
+// supprimer_dime_offrande.php: what its envelope says (core::readEnvelopeReply).
 void deleteDimeOffrande(qint64 id, QObject* context, Done<shared::ActionReply> done);
 // enregistrer_dimes_offrande.php: `dimes` and `offrandes` are whole francs, sent in digits; the answer
 // is read as the deletion's.

@@ -33,7 +33,7 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
                 return;
             }
             const QJsonObject object = json.value().toObject();
-            if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))))) {
+            if (!core::envelopeAccepts(object)) {
                 done(core::withTextRefusal<DonsPage>(core::refusal(reply, object)));
                 return;
             }
@@ -64,7 +64,7 @@ void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> do
     core::app().backend->postJson(
         QStringLiteral("supprimer_don.php"),
         core::JsonObjectWriter().add(QStringLiteral("id_don"), id).toJson(), context,
-        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelopeReply(reply)); },
         options);
 }
 
@@ -87,7 +87,7 @@ void saveDon(const NouveauDon& don, QObject* context, Done<shared::ActionReply> 
     options.headers = {{"Content-Type", "application/json; charset=UTF-8"}};
     backend->postJson(
         QStringLiteral("enregistrer_don.php"), json, context,
-        [done = std::move(done)](const core::Reply& reply) { done(shared::readEnvelopeReply(reply)); },
+        [done = std::move(done)](const core::Reply& reply) { done(core::readEnvelopeReply(reply)); },
         options);
 }
 

@@ -35,7 +35,7 @@ struct DonsPage {
 // a Shape problem; core::refusalMessage reads the one that is.
 void listDons(const QString& church, const std::optional<QDate>& debut, const std::optional<QDate>& fin,
               QObject* context, Done<DonsPage> done);
-// supprimer_don.php: what its envelope says (shared::readEnvelopeReply).
+// supprimer_don.php: what its envelope says (core::readEnvelopeReply).
 void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done);
 
 struct NouveauDon {

@@ -367,8 +367,8 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
             // A failed load never leaves the previous collections behind as if they were current.
             m_list.clearRows();
             if (problem.kind == core::ProblemKind::Refused) {
-                m_list.setErrorMessage(core::refusalMessage(problem).value_or(
-                    QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
+                m_list.setErrorMessage(core::refusalWords(
+                    problem, QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
             } else if (problem.kind == core::ProblemKind::Status) {
                 m_list.setErrorMessage(QStringLiteral("Erreur serveur: ") + problem.statusText());
             } else {
@@ -438,34 +438,33 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
     collectes::deleteCollecte(
         id, this,
         core::ui::closeAndReport<shared::ActionReply>(
-            close,
-            {
-                .succeeded =
-                    [this](const shared::ActionReply& reply) {
-                        core::ui::showSnackbar(this,
-                                               core::ui::successSnackbar(reply.message.value_or(
-                                                   QStringLiteral("Collecte supprimée avec succès !"))));
-                        _fetchCollectes();
-                    },
-                .failureText =
-                    [](const core::Problem& problem) {
-                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
-                            return core::refusalWords(
-                                problem, QStringLiteral("Échec de la suppression de la collecte."));
-                        // A problem of the reply, or a refusal in words that cannot be read (its
-                        // description says why).
-                        if (problem.kind == core::ProblemKind::Status)
-                            return QStringLiteral("Erreur serveur: ") + problem.statusText();
-                        return QStringLiteral("Erreur réseau lors de la suppression: ") +
-                               (problem.kind == core::ProblemKind::Transport ? problem.errorText
-                                                                             : problem.description);
-                    },
-                .sayFailure =
-                    [this](const QString& text, const core::Problem&) {
-                        core::ui::showSnackbar(this, core::ui::failureSnackbar(text));
-                    },
-                .reload = [this] { _fetchCollectes(); },
-            }));
+            close, {
+                       .succeeded =
+                           [this](const shared::ActionReply& reply) {
+                               core::ui::showSnackbar(
+                                   this, core::ui::successSnackbar(reply.message.value_or(
+                                             QStringLiteral("Collecte supprimée avec succès !"))));
+                               _fetchCollectes();
+                           },
+                       .failureText =
+                           [](const core::Problem& problem) {
+                               if (problem.refusedInWords())
+                                   return core::refusalWords(
+                                       problem, QStringLiteral("Échec de la suppression de la collecte."));
+                               // A problem of the reply, or a refusal in words that cannot be read (its
+                               // description says why).
+                               if (problem.kind == core::ProblemKind::Status)
+                                   return QStringLiteral("Erreur serveur: ") + problem.statusText();
+                               return QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                      (problem.kind == core::ProblemKind::Transport ? problem.errorText
+                                                                                    : problem.description);
+                           },
+                       .sayFailure =
+                           [this](const QString& text, const core::Problem&) {
+                               core::ui::showSnackbar(this, core::ui::failureSnackbar(text));
+                           },
+                       .reload = [this] { _fetchCollectes(); },
+                   }));
 }
 
 void ListeCollectesSpecialesScreen::_ajouter()

@@ -361,16 +361,16 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
                     },
                 .failureText =
                     [](const core::Problem& problem) {
-                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
+                        if (problem.refusedInWords())
                             return QStringLiteral("Erreur lors de la suppression: ") +
                                    core::refusalWords(problem,
                                                       QStringLiteral("Une erreur inconnue s'est produite"));
                         if (problem.kind == core::ProblemKind::Status)
                             return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
                         // A refusal in words that cannot be read is logged without its cause.
-                        const QString cause = problem.kind == core::ProblemKind::Refused ? QString()
-                                              : problem.errorText.isEmpty()              ? problem.description
-                                                                                         : problem.errorText;
+                        const QString cause = problem.refusedUnreadably()   ? QString()
+                                              : problem.errorText.isEmpty() ? problem.description
+                                                                            : problem.errorText;
                         core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
                         return QStringLiteral("Une erreur s'est produite lors de la suppression");
                     },

@@ -352,8 +352,7 @@ void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                     failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
                 return;
             case core::ProblemKind::Refused:
-                failLoad(core::refusalMessage(problem).value_or(
-                    QStringLiteral("Erreur lors du chargement des dons.")));
+                failLoad(core::refusalWords(problem, QStringLiteral("Erreur lors du chargement des dons.")));
                 return;
             case core::ProblemKind::Transport:
                 failLoad(
@@ -430,7 +429,7 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                     },
                 .failureText =
                     [](const core::Problem& problem) {
-                        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty())
+                        if (problem.refusedInWords())
                             return core::refusalWords(problem,
                                                       QStringLiteral("Échec de la suppression du don."));
                         if (problem.kind == core::ProblemKind::Status)

@@ -198,13 +198,12 @@ void SaisieDonsScreen::_enregistrerDon()
         }
         QString text;
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused && problem.description.isEmpty()) {
+        if (problem.refusedInWords()) {
             text = QStringLiteral("Erreur lors de l'enregistrement: ") +
                    core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"));
         } else if (problem.kind == core::ProblemKind::Status) {
             text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
-        } else if (problem.kind == core::ProblemKind::Refused) {
-            // Refused in words that cannot be read.
+        } else if (problem.refusedUnreadably()) {
             text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + problem.description;
         } else {
             const QString error = problem.errorText.isEmpty() ? problem.description : problem.errorText;

@@ -33,8 +33,8 @@ const QString kDeletePrefix = QStringLiteral("Erreur de connexion lors de la sup
 
 QString listRefusalMessage(const core::Problem& problem)
 {
-    return core::refusalMessage(problem, core::MessageForm::AnyValue)
-        .value_or(QStringLiteral("Format de réponse API inattendu ou succès false."));
+    return core::refusalWords(problem, QStringLiteral("Format de réponse API inattendu ou succès false."),
+                              core::MessageForm::AnyValue);
 }
 
 // The text that follows kListPrefix.
@@ -59,8 +59,8 @@ const core::FailureTexts kListTexts{
 // The text that follows kDeletePrefix. A status other than 200 is worded like a refusal.
 QString deleteRefusalMessage(const core::Problem& problem)
 {
-    return core::refusalMessage(problem, core::MessageForm::AnyValue)
-        .value_or(QStringLiteral("Échec de la suppression de la cellule."));
+    return core::refusalWords(problem, QStringLiteral("Échec de la suppression de la cellule."),
+                              core::MessageForm::AnyValue);
 }
 
 QString deleteRefusal(const core::Problem& problem)

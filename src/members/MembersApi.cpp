@@ -99,7 +99,7 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
                         problem.answer = object;
                         return problem;
                     }
-                    if (core::accepts(object, core::isJsonTrue(success)))
+                    if (core::envelopeAccepts(object))
                         return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
                     // A refusal in words (its message, else its error) is told in them, and one that
                     // says nothing is still a refusal; a message of another type with nothing else to
@@ -246,9 +246,8 @@ void listCellules(const QString& egliseLocale, QObject* context, Done<QList<Cell
             done(
                 core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<Cellule>> {
                     const QJsonValue data = object.value(QStringLiteral("data"));
-                    const core::Outcome<QJsonObject> accepted = core::acceptance(
-                        reply, object,
-                        core::isJsonTrue(object.value(QStringLiteral("success"))) && data.isArray());
+                    const core::Outcome<QJsonObject> accepted =
+                        core::envelopeAcceptance(reply, object, data.isArray());
                     if (!accepted)
                         return accepted.problem();
                     return core::readRecords<Cellule>(reply, data.toArray(),

@@ -54,8 +54,7 @@ QString churchListFailure(const ChurchListTexts& texts, const core::Problem& pro
         return texts.malformed;
     case core::ProblemKind::Refused:
         return texts.unexpected +
-               exceptionText(
-                   core::refusalMessage(problem, core::MessageForm::AnyValue).value_or(texts.noChurch));
+               exceptionText(core::refusalWords(problem, texts.noChurch, core::MessageForm::AnyValue));
     case core::ProblemKind::Shape:
         break;
     }

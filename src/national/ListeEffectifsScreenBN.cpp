@@ -213,8 +213,8 @@ void ListeEffectifsScreenBN::_fetchEglisesLocales()
                                  problem.statusText() + QStringLiteral(".");
                 break;
             case core::ProblemKind::Refused:
-                m_errorMessage = core::refusalMessage(problem).value_or(
-                    QStringLiteral("Réponse API des églises invalide ou vide."));
+                m_errorMessage =
+                    core::refusalWords(problem, QStringLiteral("Réponse API des églises invalide ou vide."));
                 break;
             case core::ProblemKind::NotJson:
             case core::ProblemKind::Shape:

@@ -265,8 +265,8 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
                                  break;
                              }
                              return QStringLiteral("Erreur lors de la suppression du membre: ") +
-                                    core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                        .value_or(QStringLiteral("null"));
+                                    core::refusalWords(problem, QStringLiteral("null"),
+                                                       core::MessageForm::AnyValue);
                          },
                      .sayFailure =
                          [this](const QString& text, const core::Problem& problem) {

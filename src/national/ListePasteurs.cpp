@@ -81,9 +81,9 @@ void ListePasteurs::_fetchPasteursData()
                     break;
                 case core::ProblemKind::Refused:
                     error = unexpected +
-                            exceptionText(core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                              .value_or(QStringLiteral(
-                                                  "Aucun fidèle trouvé ou format de réponse invalide.")));
+                            exceptionText(core::refusalWords(
+                                problem, QStringLiteral("Aucun fidèle trouvé ou format de réponse invalide."),
+                                core::MessageForm::AnyValue));
                     break;
                 case core::ProblemKind::Shape:
                     error = unexpected + problem.description;

@@ -100,7 +100,7 @@ core::Outcome<QByteArray> toldBody(const core::Reply& reply, const AnswerLines& 
 // that refuses (core::saysRefused) never does, whatever it carries.
 bool successAccepted(const QJsonObject& object)
 {
-    return core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
+    return core::envelopeAccepts(object);
 }
 
 // The list an answer's object carries under `data` when it accepts the call.
@@ -452,7 +452,7 @@ core::Outcome<QString> readBureauDeletion(const core::Reply& reply)
     }
     const QString message =
         core::textForm(object.value(QStringLiteral("message"))).value_or(QStringLiteral("null"));
-    if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))))) {
+    if (!core::envelopeAccepts(object)) {
         core::diag(QStringLiteral("Erreur lors de la suppression du membre: ") + message);
         return core::refusal(reply, object);
     }

@@ -295,8 +295,8 @@ void SaisieMembreBureau::_submitForm()
             const QString shown =
                 saved.problem().kind != core::ProblemKind::Refused
                     ? QStringLiteral("Réponse serveur invalide ou vide.")
-                    : core::refusalMessage(saved.problem())
-                          .value_or(QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
+                    : core::refusalWords(saved.problem(),
+                                         QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
             _showSnackBar(shown, theme::kRedAccent);
             core::diag(QStringLiteral("Erreur lors de l'enregistrement: ") + shown);
         });

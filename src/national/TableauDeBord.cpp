@@ -243,9 +243,10 @@ void TableauDeBord::_fetchDashboardData()
                                  QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + problem.body;
                 break;
             case core::ProblemKind::Refused:
-                m_errorMessage = core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                     .value_or(QStringLiteral(
-                                         "Erreur lors de la récupération des données. Réponse non réussie."));
+                m_errorMessage = core::refusalWords(
+                    problem,
+                    QStringLiteral("Erreur lors de la récupération des données. Réponse non réussie."),
+                    core::MessageForm::AnyValue);
                 break;
             case core::ProblemKind::NotJson:
             case core::ProblemKind::Shape:

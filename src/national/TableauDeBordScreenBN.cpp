@@ -148,8 +148,9 @@ void TableauDeBordScreenBN::_fetchData()
                 error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
                                       problem.statusText() + QStringLiteral(". Corps: ") + problem.body);
             else if (problem.kind == core::ProblemKind::Refused)
-                error = exceptionText(core::refusalMessage(problem).value_or(QStringLiteral(
-                    "Erreur inconnue lors de la récupération des données du tableau de bord.")));
+                error = exceptionText(core::refusalWords(
+                    problem, QStringLiteral(
+                                 "Erreur inconnue lors de la récupération des données du tableau de bord.")));
             core::diag(QStringLiteral("Catch Error: ") + error);
             const QString text =
                 QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ") + error;

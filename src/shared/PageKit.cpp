@@ -1,7 +1,6 @@
 #include "shared/PageKit.h"
 
 #include "core/AppContext.h"
-#include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -37,44 +36,6 @@ std::optional<QString> sessionChurch()
     if (!church || !core::isUsableChurchName(*church))
         return std::nullopt;
     return church;
-}
-
-core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object)
-{
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    if (message.isUndefined() || message.isNull())
-        return std::optional<QString>();
-    if (!message.isString())
-        return core::shapeProblem(reply, QStringLiteral("la clé « message » n'est pas un texte"));
-    return std::optional<QString>(message.toString());
-}
-
-core::Outcome<ActionReply> readActionReply(const core::Reply& reply, core::StatusCheck check)
-{
-    return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<ActionReply> {
-        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
-            return core::textRefusal(reply, object);
-        return replyMessage(reply, object).then([](const std::optional<QString>& message) {
-            return core::Outcome<ActionReply>(ActionReply{message});
-        });
-    });
-}
-
-core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply)
-{
-    return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ActionReply> {
-        const bool accepted =
-            core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))));
-        const core::Outcome<std::optional<QString>> message =
-            core::readText(object, QStringLiteral("message"));
-        if (accepted)
-            return ActionReply{message ? message.value() : std::optional<QString>()};
-        if (message)
-            return core::refusal(reply, object);
-        core::Problem unreadable = core::refusal(reply, object);
-        unreadable.description = message.problem().description;
-        return unreadable;
-    });
 }
 
 void TextAreaField::setLines(int lines)

@@ -32,24 +32,9 @@ std::optional<QString> sessionChurch();
 // waits for is dropped before a line about it is printed. Empty: always waited for.
 using Wanted = std::function<bool()>;
 
-// A reply's `message` when it is text; none when it is missing or null; a Shape problem when it is
-// any other type (a reply that breaks the contract).
-core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object);
-
-// What an accepted save or delete reply says: its message. A refusal is never one: it is a Refused
-// problem, whose words core::refusalWords reads.
-struct ActionReply {
-    std::optional<QString> message;
-};
-// The reply's object read as an ActionReply when it accepts the call (core::accepts, with `success`
-// JSON true as the endpoint's own flag), else a Refused problem; a problem when it is no object or
-// breaks the contract.
-core::Outcome<ActionReply> readActionReply(const core::Reply& reply,
-                                           core::StatusCheck check = core::StatusCheck::Before);
-// An envelope of a 200 answer read as readActionReply reads it. On an accepted answer a `message`
-// that is not text reads as none; on a refused one the Refused problem's description says why its
-// words cannot be read.
-core::Outcome<ActionReply> readEnvelopeReply(const core::Reply& reply);
+// The answer of a save or delete, read by core's envelope reader (core::readActionReply,
+// core::readEnvelopeReply); the shared pages call it by this name.
+using ActionReply = core::ActionReply;
 
 // A labelled multi-line text with an error line under it, for FormRules.
 class TextAreaField : public QWidget {

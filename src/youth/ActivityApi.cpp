@@ -135,8 +135,7 @@ core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusC
 {
     return readVerdictAnswer(reply, check, QStringLiteral("success n'est pas un booléen"))
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
-            if (!core::accepts(answer, *reply.status == 200 &&
-                                           core::isJsonTrue(answer.value(QStringLiteral("success")))))
+            if (!core::envelopeAccepts(answer, *reply.status == 200))
                 return core::textRefusal(reply, answer);
             const core::Outcome<std::optional<QString>> message =
                 core::readText(answer, QStringLiteral("message"));
@@ -152,7 +151,7 @@ core::Outcome<Verdict> readProgrammeVerdict(const core::Reply& reply, const QStr
 {
     return readVerdictAnswer(reply, core::StatusCheck::Before, notBoolean)
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
-            if (!core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))))
+            if (!core::envelopeAccepts(answer))
                 return core::refusal(reply, answer);
             return Verdict{core::textForm(answer.value(QStringLiteral("message")))};
         });

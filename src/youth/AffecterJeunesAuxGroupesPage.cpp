@@ -226,8 +226,8 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur jeunes: "), youth.problem());
                 dropYouth();
             } else if (youth.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalMessage(youth.problem())
-                                     .value_or(QStringLiteral("Erreur lors de la récupération des jeunes."));
+                m_errorMessage = core::refusalWords(
+                    youth.problem(), QStringLiteral("Erreur lors de la récupération des jeunes."));
                 dropYouth();
             } else {
                 failLoad(core::problemCause(youth.problem()));
@@ -260,8 +260,8 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
                     api::statusLine(QStringLiteral("Erreur serveur groupes: "), groups.problem());
                 dropGroups();
             } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalMessage(groups.problem())
-                                     .value_or(QStringLiteral("Erreur lors de la récupération des groupes."));
+                m_errorMessage = core::refusalWords(
+                    groups.problem(), QStringLiteral("Erreur lors de la récupération des groupes."));
                 dropGroups();
             } else {
                 failLoad(core::problemCause(groups.problem()));

@@ -58,7 +58,10 @@ qint64 duesIntegerFromText(const QJsonObject& object, const QString& key)
 
 QString duesMessage(const QJsonObject& object, const QString& fallback)
 {
-    return core::answerWords(object).value_or(fallback);
+    core::Problem refused;
+    refused.kind = core::ProblemKind::Refused;
+    refused.answer = object;
+    return core::refusalWords(refused, fallback);
 }
 
 // A problem of this service: `reason` is its message, whatever its kind.
@@ -180,8 +183,7 @@ void duesList(const DuesListCall& call, const QUrl& url, QObject* context, Done<
         const core::Outcome<QList<T>> read =
             duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<QList<T>> {
                 const QJsonValue list = object.value(call.payload);
-                if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))) ||
-                    list.isNull() || list.isUndefined())
+                if (!core::envelopeAccepts(object) || list.isNull() || list.isUndefined())
                     return duesProblem(reply, core::ProblemKind::Refused, duesMessage(object, call.fallback),
                                        object);
                 if (!list.isArray())
@@ -240,8 +242,7 @@ core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusChe
                                        const QList<int>& accepted)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<Verdict> {
-        if (!core::accepts(object, accepted.contains(*reply.status) &&
-                                       core::isJsonTrue(object.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(object, accepted.contains(*reply.status)))
             return core::textRefusal(reply, object);
         const core::Outcome<std::optional<QString>> message =
             core::readText(object, QStringLiteral("message"));
@@ -288,7 +289,7 @@ core::Outcome<Bilan> readBilan(const core::Reply& reply)
             QStringLiteral("Exception: ") +
                 duesMessage(object, QStringLiteral("Opération échouée (succès faux dans la réponse API).")),
             object);
-    if (!core::accepts(object, core::isJsonTrue(success)))
+    if (!core::envelopeAccepts(object))
         return duesProblem(
             reply, core::ProblemKind::Refused,
             QStringLiteral("Exception: ") +
@@ -414,8 +415,7 @@ void deleteCotisation(qint64 id, QObject* context, Done<Nothing> done)
             QStringLiteral("deleteCotisation"),
             QStringLiteral("Erreur réseau/inattendue lors de la suppression de la cotisation: "),
             duesHandleResponse(reply).then([&](const QJsonObject& object) -> core::Outcome<Nothing> {
-                if (core::accepts(object, *reply.status == 200 &&
-                                              core::isJsonTrue(object.value(QStringLiteral("success")))))
+                if (core::envelopeAccepts(object, *reply.status == 200))
                     return Nothing{};
                 return duesProblem(
                     reply, core::ProblemKind::Refused,
@@ -473,8 +473,7 @@ void addCotisation(const NewCotisation& due, QObject* context, Done<std::optiona
         QStringLiteral("Erreur lors de l'enregistrement: "),
         [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<std::optional<QString>> {
             // Recorded only when the backend says so.
-            if (!core::accepts(object, *reply.status == 200 &&
-                                           core::isJsonTrue(object.value(QStringLiteral("success")))))
+            if (!core::envelopeAccepts(object, *reply.status == 200))
                 return duesNotDone(reply, object);
             const QJsonValue message = object.value(QStringLiteral("message"));
             return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
@@ -498,8 +497,7 @@ void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QStri
         [](const core::Reply& reply, const QJsonObject& object) -> core::Outcome<Existence> {
             // Only a clear answer lets the addition go on: a due is never recorded twice on a guess.
             const QJsonValue exists = object.value(QStringLiteral("exists"));
-            if (!core::accepts(object, *reply.status == 200 &&
-                                           core::isJsonTrue(object.value(QStringLiteral("success")))))
+            if (!core::envelopeAccepts(object, *reply.status == 200))
                 return duesNotDone(reply, object);
             if (!exists.isBool())
                 return duesProblem(reply, core::ProblemKind::Shape,
@@ -528,8 +526,7 @@ void listTypesCotisation(const QString& church, const std::optional<int>& annee,
             done(core::readObject(reply).then(
                 [&](const QJsonObject& object) -> core::Outcome<QList<TypeCotisation>> {
                     const QJsonValue list = object.value(QStringLiteral("types_cotisation"));
-                    if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success"))) &&
-                                                   list.isArray()))
+                    if (!core::envelopeAccepts(object, list.isArray()))
                         return core::textRefusal(reply, object);
                     return core::readRecords<TypeCotisation>(
                         reply, list.toArray(), QStringLiteral("un type de cotisation n'est pas un objet"));

@@ -218,8 +218,9 @@ void FichePresenceScreen::_fetchJeunes()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                .value_or(QStringLiteral("Erreur inconnue lors du chargement des jeunes."));
+                            return core::refusalWords(
+                                problem, QStringLiteral("Erreur inconnue lors du chargement des jeunes."),
+                                core::MessageForm::AnyValue);
                         },
                     .otherwise =
                         [](const core::Problem&) {

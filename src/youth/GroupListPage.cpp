@@ -122,8 +122,8 @@ void GroupListPage::fetchGroups()
             } else if (groups.problem().kind == core::ProblemKind::Status) {
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
             } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalMessage(groups.problem())
-                                     .value_or(QStringLiteral("Erreur inconnue lors de la récupération."));
+                m_errorMessage = core::refusalWords(
+                    groups.problem(), QStringLiteral("Erreur inconnue lors de la récupération."));
             } else {
                 m_errorMessage =
                     QStringLiteral("Erreur de connexion: ") + core::problemCause(groups.problem());

@@ -245,7 +245,7 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                 if (problem.kind == core::ProblemKind::Status) {
                     message = QStringLiteral("Erreur serveur: ") + problem.statusText();
                 } else if (problem.kind == core::ProblemKind::Refused) {
-                    message = core::refusalMessage(problem).value_or(refusedText);
+                    message = core::refusalWords(problem, refusedText);
                 } else {
                     core::diag(diagnosticHead + core::problemCause(problem));
                     message = core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +

@@ -299,9 +299,10 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
                         },
                     .refused =
                         [](const core::Problem& problem) {
-                            return core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                .value_or(QStringLiteral(
-                                    "Erreur inconnue lors du chargement des fiches de présence."));
+                            return core::refusalWords(
+                                problem,
+                                QStringLiteral("Erreur inconnue lors du chargement des fiches de présence."),
+                                core::MessageForm::AnyValue);
                         },
                     .otherwise =
                         [](const core::Problem& problem) {

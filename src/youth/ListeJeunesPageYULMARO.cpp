@@ -394,8 +394,8 @@ void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>
                     problem.description);
             return;
         case core::ProblemKind::Refused:
-            failLoad(core::refusalMessage(problem).value_or(
-                QStringLiteral("Erreur lors de la récupération des jeunes.")));
+            failLoad(
+                core::refusalWords(problem, QStringLiteral("Erreur lors de la récupération des jeunes.")));
             return;
         default:
             core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
@@ -537,8 +537,7 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
                     case core::ProblemKind::Status:
                         return QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.');
                     case core::ProblemKind::Refused:
-                        return core::refusalMessage(problem).value_or(
-                            QStringLiteral("Échec de la suppression."));
+                        return core::refusalWords(problem, QStringLiteral("Échec de la suppression."));
                     default:
                         core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
                                    core::problemCause(problem));

@@ -136,8 +136,8 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
             } else if (groups.problem().kind == core::ProblemKind::Status) {
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
             } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalMessage(groups.problem())
-                                     .value_or(QStringLiteral("Aucun groupe de jeunes trouvé."));
+                m_errorMessage =
+                    core::refusalWords(groups.problem(), QStringLiteral("Aucun groupe de jeunes trouvé."));
             } else {
                 m_errorMessage =
                     QStringLiteral("Erreur de connexion (catch): ") + core::problemCause(groups.problem());

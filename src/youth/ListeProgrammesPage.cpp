@@ -215,8 +215,9 @@ void ListeProgrammesPage::_fetchProgrammes()
                 .refused =
                     [](const core::Problem& problem) {
                         return QStringLiteral("Exception: ") +
-                               core::refusalMessage(problem, core::MessageForm::AnyValue)
-                                   .value_or(QStringLiteral("Échec du chargement des programmes."));
+                               core::refusalWords(problem,
+                                                  QStringLiteral("Échec du chargement des programmes."),
+                                                  core::MessageForm::AnyValue);
                     },
                 .otherwise = [](const core::Problem& problem) { return core::problemCause(problem); },
             };

@@ -323,8 +323,9 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
                 m_message = QStringLiteral("Erreur serveur: ") + outcome.problem().statusText() +
                             QStringLiteral(". Réponse: ") + outcome.problem().body;
             } else if (outcome.problem().kind == core::ProblemKind::Refused) {
-                m_message = core::refusalMessage(outcome.problem(), core::MessageForm::AnyValue)
-                                .value_or(QStringLiteral("Aucun type de cotisation trouvé."));
+                m_message =
+                    core::refusalWords(outcome.problem(), QStringLiteral("Aucun type de cotisation trouvé."),
+                                       core::MessageForm::AnyValue);
             } else {
                 core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +
                            core::problemCause(outcome.problem()));

@@ -64,8 +64,9 @@ void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* con
                 message = QStringLiteral("Échec du chargement des données du tableau de bord: ") +
                           problem.statusText() + QStringLiteral(". Corps: ") + problem.body;
             else if (problem.kind == core::ProblemKind::Refused)
-                message = core::refusalMessage(problem).value_or(QStringLiteral(
-                    "Erreur inconnue lors de la récupération des données du tableau de bord."));
+                message = core::refusalWords(
+                    problem, QStringLiteral(
+                                 "Erreur inconnue lors de la récupération des données du tableau de bord."));
             else
                 message = core::problemCause(problem);
             // Every failure is one message, wrapped once more by the catch around the whole call.

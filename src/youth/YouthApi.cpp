@@ -36,7 +36,7 @@ core::Outcome<Saved> savedMessage(const core::Reply& reply, const QJsonObject& a
 core::Outcome<QJsonObject> readGroupAnswer(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<QJsonObject> {
-        if (!core::accepts(answer, core::isJsonTrue(answer.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(answer))
             return core::textRefusal(reply, answer);
         return answer;
     });
@@ -62,7 +62,7 @@ core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& no
         const QJsonValue success = answer.value(QStringLiteral("success"));
         if (!success.isBool() && !core::saysRefused(answer))
             return core::shapeProblem(reply, notBoolean);
-        if (!core::accepts(answer, core::isJsonTrue(success)))
+        if (!core::envelopeAccepts(answer))
             return core::textRefusal(reply, answer);
         return savedMessage(reply, answer);
     });

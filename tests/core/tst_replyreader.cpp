@@ -91,6 +91,12 @@ private slots:
     void readText();
     void failureTexts();
     void errorsShareOneBase();
+    void envelopeVerdict_data();
+    void envelopeVerdict();
+    void actionReply_data();
+    void actionReply();
+    void unreadableRefusal_data();
+    void unreadableRefusal();
 };
 
 void TestReplyReader::envelope_data()
@@ -430,6 +436,135 @@ void TestReplyReader::errorsShareOneBase()
     QCOMPARE(caught([] { throw core::FormatError(QStringLiteral("f")); }), QStringLiteral("f"));
     QCOMPARE(caught([] { throw core::DecodeError(QStringLiteral("d")); }), QStringLiteral("d"));
     QCOMPARE(core::AppError(QStringLiteral("m")).text(), QStringLiteral("Exception: m"));
+}
+
+void TestReplyReader::envelopeVerdict_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("endpointAlsoSays");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("success") << QByteArray(R"({"success":true})") << true << true;
+    QTest::newRow("the endpoint's own condition fails")
+        << QByteArray(R"({"success":true})") << false << false;
+    QTest::newRow("success as text") << QByteArray(R"({"success":"true"})") << true << false;
+    QTest::newRow("no success") << QByteArray(R"({"message":"ok"})") << true << false;
+    QTest::newRow("an error beside success")
+        << QByteArray(R"({"success":true,"error":"x"})") << true << false;
+    QTest::newRow("a false error") << QByteArray(R"({"success":true,"error":false})") << true << true;
+}
+
+// An envelope accepts only with `success` JSON true, nothing that refuses, and the endpoint's own
+// condition; a refused one keeps its answer for the words.
+void TestReplyReader::envelopeVerdict()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, endpointAlsoSays);
+    QFETCH(bool, accepted);
+    const QJsonObject object = QJsonDocument::fromJson(answer).object();
+    QCOMPARE(core::envelopeAccepts(object, endpointAlsoSays), accepted);
+    const core::Outcome<QJsonObject> judged =
+        core::envelopeAcceptance(::answer(200, answer), object, endpointAlsoSays);
+    QCOMPARE(judged.ok(), accepted);
+    if (!accepted) {
+        QCOMPARE(judged.problem().kind, ProblemKind::Refused);
+        QCOMPARE(judged.problem().answer, object);
+    }
+}
+
+namespace {
+
+// An action reply in one line: "ok" and its message, a refusal's words or why they cannot be read,
+// or the problem as summary() tells it.
+QString actionSummary(const core::Outcome<core::ActionReply>& outcome)
+{
+    if (outcome)
+        return QStringLiteral("ok ") + outcome.value().message.value_or(QStringLiteral("-"));
+    const core::Problem& problem = outcome.problem();
+    if (problem.refusedUnreadably())
+        return QStringLiteral("unreadable ") + problem.description;
+    if (problem.refusedInWords())
+        return QStringLiteral("refused ") + core::refusalWords(problem, QStringLiteral("-"));
+    return summary(problem);
+}
+
+} // namespace
+
+void TestReplyReader::actionReply_data()
+{
+    QTest::addColumn<core::Reply>("reply");
+    QTest::addColumn<StatusCheck>("check");
+    QTest::addColumn<QString>("strict");
+    QTest::addColumn<QString>("lenient");
+    const QString numberMessage = QStringLiteral("« message » : un texte était attendu, reçu un nombre");
+    QTest::newRow("accepted") << answer(200, R"({"success":true,"message":"Fait"})") << StatusCheck::Before
+                              << "ok Fait"
+                              << "ok Fait";
+    QTest::newRow("accepted, nothing said")
+        << answer(200, R"({"success":true})") << StatusCheck::Before << "ok -"
+        << "ok -";
+    QTest::newRow("accepted, a number for message")
+        << answer(200, R"({"success":true,"message":12})") << StatusCheck::Before
+        << "shape la clé « message » n'est pas un texte"
+        << "ok -";
+    QTest::newRow("refused in words")
+        << answer(200, R"({"success":false,"message":"Non"})") << StatusCheck::Before << "refused Non"
+        << "refused Non";
+    QTest::newRow("an error beside success")
+        << answer(200, R"({"success":true,"error":"Déjà là"})") << StatusCheck::Before << "refused Déjà là"
+        << "refused Déjà là";
+    QTest::newRow("refused, a number for message")
+        << answer(200, R"({"success":false,"message":12})") << StatusCheck::Before
+        << QStringLiteral("shape ") + numberMessage << QStringLiteral("unreadable ") + numberMessage;
+    // A flag in place of the words: the strict reader lets the error speak, the envelope of the
+    // finance pages counts it as words it cannot read.
+    QTest::newRow("refused, a flag for message")
+        << answer(200, R"({"success":false,"message":true,"error":"E42"})") << StatusCheck::Before
+        << "refused E42"
+        << "unreadable « message » : un texte était attendu, reçu un booléen";
+    QTest::newRow("a status") << answer(500, R"({"success":true})") << StatusCheck::Before
+                              << R"(status 500 {"success":true})"
+                              << R"(status 500 {"success":true})";
+    QTest::newRow("not JSON") << answer(200, "<html>") << StatusCheck::Before << "notjson 200"
+                              << "notjson 200";
+}
+
+// The two readers of a save's or a deletion's envelope: one holds the `message` to its contract,
+// the other tells a refusal in unreadable words apart from one it can word.
+void TestReplyReader::actionReply()
+{
+    QFETCH(core::Reply, reply);
+    QFETCH(StatusCheck, check);
+    QFETCH(QString, strict);
+    QFETCH(QString, lenient);
+    QCOMPARE(actionSummary(core::readActionReply(reply, check)), strict);
+    QCOMPARE(actionSummary(core::readEnvelopeReply(reply)), lenient);
+}
+
+void TestReplyReader::unreadableRefusal_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("a text") << QByteArray(R"({"success":false,"message":"Non"})") << true << false;
+    QTest::newRow("a null") << QByteArray(R"({"success":false,"message":null})") << true << false;
+    QTest::newRow("a flag") << QByteArray(R"({"success":false,"message":true,"error":"E"})") << true << false;
+    QTest::newRow("a number") << QByteArray(R"({"success":false,"message":12})") << true << true;
+    QTest::newRow("a list") << QByteArray(R"({"success":false,"message":["Non"]})") << true << true;
+    // Only a refusal is one in unreadable words: a status keeps its answer and is no refusal.
+    QTest::newRow("a status") << QByteArray(R"({"message":12})") << false << false;
+}
+
+// Whether a refusal's words can be shown is read from the refusal itself, whichever Api built it.
+void TestReplyReader::unreadableRefusal()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, refused);
+    QFETCH(bool, unreadable);
+    core::Problem problem = core::refusal(::answer(200, answer), QJsonDocument::fromJson(answer).object());
+    if (!refused)
+        problem.kind = ProblemKind::Status;
+    QCOMPARE(problem.refusedUnreadably(), unreadable);
+    QCOMPARE(problem.refusedInWords(), refused && !unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)

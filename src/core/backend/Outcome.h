@@ -42,8 +42,15 @@ struct Problem {
     QString description;                       // what the parser or the decoder said (NotJson, Shape)
     ShapeFault shapeFault = ShapeFault::Other; // Shape: which part was wrong, where the call says
     QJsonObject answer;
+    bool wordsUnreadable = false; // Refused: its `message` breaks the reply's contract (description says why)
 
     QString statusText() const { return status ? QString::number(*status) : QString(); }
+    // A refusal in words that cannot be read: its `message` is neither a text, a flag nor null, or
+    // the reader that built it found the message unreadable (readEnvelopeReply). A page words it as
+    // a reply it could not read, never as a refusal.
+    bool refusedUnreadably() const;
+    // A refusal whose words a page can show (refusalWords reads them).
+    bool refusedInWords() const { return kind == ProblemKind::Refused && !refusedUnreadably(); }
 };
 
 // The value of a call whose accepted answer carries nothing the page reads (a deletion, say).

@@ -100,13 +100,21 @@ Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, b
     return answer;
 }
 
-std::optional<QString> refusalMessage(const Problem& problem, MessageForm form)
+bool envelopeAccepts(const QJsonObject& answer, bool endpointAlsoSays)
 {
-    return answerWords(problem.answer, form);
+    return accepts(answer, isJsonTrue(answer.value(QStringLiteral("success"))) && endpointAlsoSays);
 }
 
-std::optional<QString> answerWords(const QJsonObject& answer, MessageForm form)
+Outcome<QJsonObject> envelopeAcceptance(const Reply& reply, const QJsonObject& answer, bool endpointAlsoSays)
 {
+    if (!envelopeAccepts(answer, endpointAlsoSays))
+        return refusal(reply, answer);
+    return answer;
+}
+
+std::optional<QString> refusalMessage(const Problem& problem, MessageForm form)
+{
+    const QJsonObject& answer = problem.answer;
     const auto said = [](const std::optional<QString>& words) {
         return words && !words->trimmed().isEmpty() ? words : std::nullopt;
     };
@@ -145,6 +153,11 @@ Outcome<std::optional<QString>> refusalText(const QJsonObject& answer)
 }
 
 } // namespace
+
+bool Problem::refusedUnreadably() const
+{
+    return kind == ProblemKind::Refused && (wordsUnreadable || !refusalText(answer));
+}
 
 Outcome<QString> textRefusalWords(const Problem& problem, const QString& general)
 {
@@ -237,8 +250,49 @@ Outcome<QJsonObject> readObject(const Reply& reply, StatusCheck check)
 Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check)
 {
     return readObject(reply, check).then([&](const QJsonObject& object) {
-        return acceptance(reply, object, isJsonTrue(object.value(QStringLiteral("success"))));
+        return envelopeAcceptance(reply, object);
     });
+}
+
+Outcome<std::optional<QString>> replyMessage(const Reply& reply, const QJsonObject& object)
+{
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    if (message.isUndefined() || message.isNull())
+        return std::optional<QString>();
+    if (!message.isString())
+        return shapeProblem(reply, QStringLiteral("la clé « message » n'est pas un texte"));
+    return std::optional<QString>(message.toString());
+}
+
+Outcome<ActionReply> readActionReply(const Reply& reply, StatusCheck check)
+{
+    const Outcome<QJsonObject> envelope = readEnvelope(reply, check);
+    if (!envelope) {
+        if (envelope.problem().kind == ProblemKind::Refused)
+            return textRefusal(reply, envelope.problem().answer);
+        return envelope.problem();
+    }
+    return replyMessage(reply, envelope.value()).then([](const std::optional<QString>& message) {
+        return Outcome<ActionReply>(ActionReply{message});
+    });
+}
+
+Outcome<ActionReply> readEnvelopeReply(const Reply& reply)
+{
+    const Outcome<QJsonObject> envelope = readEnvelope(reply);
+    const bool refused = !envelope && envelope.problem().kind == ProblemKind::Refused;
+    if (!envelope && !refused)
+        return envelope.problem();
+    const QJsonObject& object = envelope ? envelope.value() : envelope.problem().answer;
+    const Outcome<std::optional<QString>> message = readText(object, QStringLiteral("message"));
+    if (!refused)
+        return ActionReply{message ? message.value() : std::optional<QString>()};
+    Problem problem = envelope.problem();
+    if (!message) {
+        problem.description = message.problem().description;
+        problem.wordsUnreadable = true;
+    }
+    return problem;
 }
 
 Outcome<QJsonObject> readEnvelopeObject(const Reply& reply, const QString& key)

@@ -46,21 +46,27 @@ std::optional<Problem> refusedRead(const Reply& reply);
 bool accepts(const QJsonObject& answer, bool endpointSaysDone);
 // The answer when accepts(answer, endpointSaysDone), else a Refused problem that keeps it.
 Outcome<QJsonObject> acceptance(const Reply& reply, const QJsonObject& answer, bool endpointSaysDone);
+// Whether an envelope {success, message, data} accepts the call: accepts, with `success` JSON true as
+// its own flag, and `endpointAlsoSays` where the endpoint adds a condition (a status, a list in place).
+// Every Api that reads an envelope's verdict asks this, never its `success` itself.
+bool envelopeAccepts(const QJsonObject& answer, bool endpointAlsoSays = true);
+// The answer when envelopeAccepts(answer, endpointAlsoSays), else a Refused problem that keeps it.
+Outcome<QJsonObject> envelopeAcceptance(const Reply& reply, const QJsonObject& answer,
+                                        bool endpointAlsoSays = true);
 
 // How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
 // number as its digits), as a page that prints any value shows it. A boolean says nothing in either.
 enum class MessageForm { TextOnly, AnyValue };
 // The words of a refused (or otherwise kept) answer: its `message`, else its `error` when that is a
 // text; none when neither says anything. A `message` that is missing, null, blank, a boolean or, with
-// TextOnly, of another type says nothing; so does an `error` that is not a text or is blank. Every page reads
-// a refusal's words through this or refusalWords.
+// TextOnly, of another type says nothing; so does an `error` that is not a text or is blank. An Api
+// that decides by the words asks this; a page asks refusalWords.
 std::optional<QString> refusalMessage(const Problem& problem, MessageForm form = MessageForm::TextOnly);
-// The same words read from a refusing answer itself, for a service that builds its own problems.
-std::optional<QString> answerWords(const QJsonObject& answer, MessageForm form = MessageForm::TextOnly);
 // What a page shows after its own prefix ("Erreur du serveur : ") when a refusal said nothing and
 // the page has no general text of its own.
 QString unexplainedRefusalText();
-// The words of a refusal as a page shows them: refusalMessage, else the page's `general` text.
+// The words of a refusal as a page shows them: refusalMessage, else the page's `general` text. The
+// one reader of a refusal's words a page calls.
 QString refusalWords(const Problem& problem, const QString& general,
                      MessageForm form = MessageForm::TextOnly);
 // refusalWords for a page whose contract wants a given `message` to be a text: a `message` of another
@@ -73,9 +79,26 @@ template <typename T> Outcome<T> withTextRefusal(const Outcome<T>& outcome);
 // The same for a refusal being built: Refused, or Shape when its `message` is unreadable.
 Problem textRefusal(const Reply& reply, const QJsonObject& answer);
 
-// An envelope {success, message, data}: the object when it accepts the call (accepts, with `success`
-// JSON true as its own flag), else Refused with the object in Problem::answer.
+// An envelope {success, message, data}: the object when it accepts the call (envelopeAccepts), else
+// Refused with the object in Problem::answer.
 Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check = StatusCheck::Before);
+
+// What an accepted save or delete answer says: its message. A refusal is never one: it is a Refused
+// problem, whose words refusalWords reads.
+struct ActionReply {
+    std::optional<QString> message;
+};
+// An accepted answer's `message` when it is text; none when it is missing or null; a Shape problem
+// when it is any other type (a reply that breaks the contract).
+Outcome<std::optional<QString>> replyMessage(const Reply& reply, const QJsonObject& object);
+// An envelope read as an ActionReply (readEnvelope, then replyMessage); a refusal whose `message`
+// cannot be shown as it is becomes the Shape problem that says why (textRefusal).
+Outcome<ActionReply> readActionReply(const Reply& reply, StatusCheck check = StatusCheck::Before);
+// An envelope of a 200 answer read as an ActionReply for a page that tells an unreadable refusal
+// apart: on an accepted answer a `message` that is not text reads as none; a refused one whose
+// `message` is not text (a boolean included) stays Refused, marked Problem::refusedUnreadably, its
+// description saying why.
+Outcome<ActionReply> readEnvelopeReply(const Reply& reply);
 // The object an envelope carries under `key`.
 Outcome<QJsonObject> readEnvelopeObject(const Reply& reply, const QString& key = QStringLiteral("data"));
 // The list an envelope carries under `key`.

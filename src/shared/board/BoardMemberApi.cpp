@@ -91,16 +91,6 @@ core::Outcome<BoardAnswer> boardAnswerOf(const core::Outcome<QJsonObject>& read)
 
 } // namespace
 
-QString boardReplyMessage(const core::Problem& problem, const QString& fallback)
-{
-    return core::refusalWords(problem, fallback);
-}
-
-bool boardRefusalUnreadable(const core::Problem& problem)
-{
-    return !core::textRefusalWords(problem, QString());
-}
-
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
                        BoardDone<BoardAnswer> done)
 {

@@ -2,6 +2,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Outcome.h"
+#include "core/backend/ReplyReader.h"
 #include "shared/board/BoardMember.h"
 
 #include <QJsonObject>
@@ -48,20 +49,13 @@ struct BoardMemberRoutes {
 void listBoardMembers(const BoardMemberRoutes& routes, const QString& nomEglise, QObject* context,
                       BoardDone<QList<BoardMember>> done);
 // What an accepted delete or save answer says: its `message` when it is text.
-struct BoardAnswer {
-    std::optional<QString> message;
-};
+using BoardAnswer = core::ActionReply;
 // Accepted when the answer accepts it (core::readEnvelope: `success` JSON true, no `error`).
 void deleteBoardMember(const BoardMemberRoutes& routes, qint64 id, QObject* context,
                        BoardDone<BoardAnswer> done);
 // Accepted as the routes' saveRule says.
 void saveBoardMember(const BoardMemberRoutes& routes, const core::Fields& fields,
                      const QList<core::FilePart>& files, QObject* context, BoardDone<BoardAnswer> done);
-
-// The `message` of the answer a problem kept (core::refusalMessage), `fallback` when it is not text.
-QString boardReplyMessage(const core::Problem& problem, const QString& fallback);
-// Whether that `message` is there but neither text nor null.
-bool boardRefusalUnreadable(const core::Problem& problem);
 
 // A save answer read by its rule: the reply object when the member was kept, else the problem.
 core::Outcome<QJsonObject> readBoardSave(BoardSaveRule rule, const core::Reply& reply);

@@ -407,13 +407,13 @@ void BoardMemberEntryForm::_enregistrerMembre()
         const core::Problem& problem = outcome.problem();
         switch (problem.kind) {
         case core::ProblemKind::Refused: {
-            if (boardRefusalUnreadable(problem)) {
+            if (problem.refusedUnreadably()) {
                 showMessage(QStringLiteral("Une erreur inattendue est survenue: ") +
                                 QStringLiteral("le message de la réponse n'est pas un texte."),
                             theme::kRedBright);
                 return;
             }
-            showMessage(boardReplyMessage(
+            showMessage(core::refusalWords(
                             problem, QStringLiteral("Une erreur est survenue lors de l'enregistrement.")),
                         theme::kRedAccent);
             return;
@@ -428,7 +428,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
                             problem.statusText() +
                             (m_setup.family == Family::Youth
                                  ? QStringLiteral(". Message: ") +
-                                       boardReplyMessage(problem, QStringLiteral("Erreur inconnue."))
+                                       core::refusalWords(problem, QStringLiteral("Erreur inconnue."))
                                  : QString()),
                         theme::kRedBright);
             return;

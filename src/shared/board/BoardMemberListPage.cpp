@@ -557,9 +557,9 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
                     [this](const core::Problem& problem) {
                         switch (problem.kind) {
                         case core::ProblemKind::Refused: {
-                            const std::optional<QString> message = core::refusalMessage(problem);
                             if (!m_setup.refusedLine.isEmpty())
-                                core::diag(m_setup.refusedLine + message.value_or(QStringLiteral("null")));
+                                core::diag(m_setup.refusedLine +
+                                           core::refusalWords(problem, QStringLiteral("null")));
                             return QStringLiteral("Erreur lors de la suppression du membre: ") +
                                    core::refusalWords(problem, core::unexplainedRefusalText());
                         }

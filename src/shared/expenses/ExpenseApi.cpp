@@ -29,9 +29,9 @@ QList<ExpenseCategory> expenseCategoriesOf(const QJsonArray& list)
 core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryList> {
-        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(object))
             return core::textRefusal(reply, object);
-        return replyMessage(reply, object)
+        return core::replyMessage(reply, object)
             .then([&](const std::optional<QString>&) -> core::Outcome<CategoryList> {
                 CategoryList read;
                 const QJsonValue list = object.value(kCategoriesKey);
@@ -50,8 +50,7 @@ core::Outcome<CategoryChoices> readCategoryChoices(const core::Reply& reply)
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryChoices> {
         const QJsonValue list = object.value(kCategoriesKey);
-        const core::Outcome<QJsonObject> accepted = core::acceptance(
-            reply, object, core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray());
+        const core::Outcome<QJsonObject> accepted = core::envelopeAcceptance(reply, object, list.isArray());
         if (!accepted)
             return accepted.problem();
         return CategoryChoices{expenseCategoriesOf(list.toArray())};
@@ -65,8 +64,7 @@ core::Outcome<ExpenseList> readExpenseList(const core::Reply& reply, const QStri
 {
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<ExpenseList> {
         const QJsonValue list = object.value(QStringLiteral("depenses"));
-        if (!core::accepts(object,
-                           core::isJsonTrue(object.value(QStringLiteral("success"))) && list.isArray()))
+        if (!core::envelopeAccepts(object, list.isArray()))
             return core::textRefusal(reply, object);
         const QJsonValue total = object.value(QStringLiteral("total_depenses"));
         if (!total.isUndefined() && !total.isNull() && !total.isDouble())
@@ -91,7 +89,7 @@ QByteArray expenseChurchBody(const QString& church)
 void postExpenseAction(const QString& path, const QByteArray& body, QObject* context, Done<ActionReply> done)
 {
     core::app().backend->postJson(path, body, context, [done = std::move(done)](const core::Reply& reply) {
-        done(readActionReply(reply));
+        done(core::readActionReply(reply));
     });
 }
 

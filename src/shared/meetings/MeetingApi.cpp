@@ -149,7 +149,7 @@ core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
         const QJsonValue message = object.value(QStringLiteral("message"));
         if (!(message.isUndefined() || message.isNull() || message.isString() || message.isBool()))
             return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
-        if (!core::accepts(object, core::isJsonTrue(object.value(QStringLiteral("success")))))
+        if (!core::envelopeAccepts(object))
             return core::Outcome<ActionReply>(core::refusal(reply, object));
         ActionReply read;
         if (message.isString())

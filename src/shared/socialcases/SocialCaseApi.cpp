@@ -59,7 +59,7 @@ core::Outcome<ActionReply> readCaseSave(const core::Reply& reply)
 {
     if (reply.answered() && reply.status != 200 && reply.status != 201)
         return caseStatusProblem(reply);
-    return readActionReply(reply, core::StatusCheck::Never);
+    return core::readActionReply(reply, core::StatusCheck::Never);
 }
 
 void printCaseAnswer(const core::Reply& reply)
