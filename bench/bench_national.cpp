@@ -7,13 +7,17 @@
 // First, the stand-in's own replies: how long each national request takes from its sending to the
 // last byte of its reply, alone and with all of them sent together, as the shells' pages do.
 // `bench_national --members 500000` runs that part alone over a country of 500,000 members (and
-// 200,000 youths), whose replies must stay well inside the client's time limit.
+// 200,000 youths), whose replies must stay well inside the client's time limit, then the client's
+// reading of the largest one, every person of the country for the pastors' list: its time and the
+// processor time of all its threads, beside its reply parsed alone, with the bytes of the diagnostic
+// lines it prints (a line or two per person).
 #include "DemoNames.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
 #include "national/ListeEffectifsScreenBN.h"
 #include "national/ListeMembresComiteBN.h"
 #include "national/ListePasteurs.h"
+#include "national/NationalApi.h"
 #include "national/PersonListPage.h"
 #include "national/SearchPage.h"
 #include "national/TableauDeBord.h"
@@ -38,9 +42,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -423,6 +429,97 @@ bool measureReplies(const QString& root, int repeats)
     return true;
 }
 
+// The processor time of every thread of the process so far, in ms.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Counts the bytes written to a file descriptor that stands for standard output.
+qint64 fileBytes(FILE* file)
+{
+    std::fflush(file);
+    const off_t end = lseek(fileno(file), 0, SEEK_END);
+    return end < 0 ? 0 : qint64(end);
+}
+
+// The pastors' list as the page reads it, over a country of kMembers: from the reply's arrival to
+// the list handed over, its time and the processor time of the client's threads (the stand-in in
+// this process has answered by then), beside its reply parsed alone. The pages' lines go to a file
+// here, to be counted.
+bool measurePastorsRead(const QString& root, int repeats)
+{
+    core::BackendClient backend{QUrl(root)};
+    core::app().backend = &backend;
+    QObject context;
+    qint64 arrivedNs = 0;
+    double arrivedCpu = 0;
+    QObject::connect(backend.network(), &QNetworkAccessManager::finished, &context, [&] {
+        arrivedNs = g_clock.nsecsElapsed();
+        arrivedCpu = processCpuMs();
+    });
+    QByteArray body;
+    bool fetched = false;
+    backend.get(QStringLiteral("BN/liste_des_pasteurs.php"), {}, &context, [&](const core::Reply& reply) {
+        body = reply.body;
+        fetched = true;
+    });
+    if (!waitFor([&] { return fetched; }))
+        return false;
+    QTemporaryFile lines;
+    if (!lines.open() || !freopen(lines.fileName().toLocal8Bit().constData(), "w", stdout))
+        return false;
+    Stats wall;
+    Stats cpu;
+    qsizetype pastors = -1;
+    qint64 lineBytes = 0;
+    for (int i = 0; i <= repeats; ++i) {
+        bool done = false;
+        qint64 doneNs = 0;
+        double doneCpu = 0;
+        const qint64 before = fileBytes(stdout);
+        national::api::listePasteurs(&context, {},
+                                     [&](const core::Outcome<QList<national::Membre>>& outcome) {
+                                         doneNs = g_clock.nsecsElapsed();
+                                         doneCpu = processCpuMs();
+                                         pastors = outcome ? outcome.value().size() : -1;
+                                         done = true;
+                                     });
+        if (!waitFor([&] { return done; }) || pastors < 0) {
+            std::fprintf(stderr, "pastors' list: no answer\n");
+            return false;
+        }
+        lineBytes = fileBytes(stdout) - before;
+        if (i > 0) { // the first one warms the caches
+            wall.add(double(doneNs - arrivedNs) / 1e6);
+            cpu.add(doneCpu - arrivedCpu);
+        }
+    }
+    Stats parse;
+    for (int i = 0; i < repeats; ++i) {
+        const double start = processCpuMs();
+        const QJsonDocument document = QJsonDocument::fromJson(body);
+        parse.add(processCpuMs() - start);
+        if (!document.isObject())
+            return false;
+    }
+    if (!freopen("/dev/null", "w", stdout))
+        return false;
+    core::app() = {};
+    std::fprintf(g_out,
+                 "pastors' list read by the client (%lld pastors of %d persons, %.1f MB reply):\n"
+                 "  reply to list: %.1f ms (median), %.1f ms (worst); processor time of all threads %.1f ms "
+                 "(median)\n"
+                 "  floor: its reply parsed alone %.1f ms (median)\n"
+                 "  diagnostic lines printed by one read: %.1f MB\n",
+                 static_cast<long long>(pastors), kMembers, double(body.size()) / 1e6, wall.median(),
+                 wall.worst(), cpu.median(), parse.median(), double(lineBytes) / 1e6);
+    std::fflush(g_out);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -472,8 +569,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (repliesOnly) {
+        const bool read = measurePastorsRead(server.rootUrl(), 3);
         server.stop();
-        return 0;
+        return read ? 0 : 1;
     }
 
     core::BackendClient backend{QUrl(server.rootUrl())};

@@ -4,14 +4,11 @@
 #include "core/backend/Json.h"
 #include "national/MembreId.h"
 
-#include <QJsonDocument>
-
 namespace national {
 
 Membre Membre::fromJson(const QJsonObject& object)
 {
-    core::diag(QStringLiteral("JSON reçu par fromJson (Membre): ") +
-               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    core::diag(QStringLiteral("JSON reçu par fromJson (Membre): "), object);
     Membre membre;
     membre.id = membreId(object.value(QStringLiteral("id_fidele")),
                          QStringLiteral("Champ 'id_fidele' absent ou nul dans le JSON: "), object);

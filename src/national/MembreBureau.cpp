@@ -4,14 +4,11 @@
 #include "core/backend/Json.h"
 #include "national/MembreId.h"
 
-#include <QJsonDocument>
-
 namespace national {
 
 MembreBureau MembreBureau::fromJson(const QJsonObject& object, api::Bureau bureau)
 {
-    core::diag(QStringLiteral("DEBUG: JSON reçu par MembreComite.fromJson: ") +
-               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    core::diag(QStringLiteral("DEBUG: JSON reçu par MembreComite.fromJson: "), object);
     const QString idKey =
         bureau == api::Bureau::Ulmaro ? QStringLiteral("ID_BUREAU_ULMARO_NATIONAL") : QStringLiteral("ID");
     MembreBureau membre;

@@ -4,14 +4,11 @@
 #include "core/backend/Json.h"
 #include "national/MembreId.h"
 
-#include <QJsonDocument>
-
 namespace national {
 
 MembreComiteLocal MembreComiteLocal::fromJson(const QJsonObject& object)
 {
-    core::diag(QStringLiteral("JSON reçu par fromJson: ") +
-               QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    core::diag(QStringLiteral("JSON reçu par fromJson: "), object);
     MembreComiteLocal membre;
     membre.id = membreId(object.value(QStringLiteral("ID_COMITE_LOCAL")),
                          QStringLiteral("Champ 'ID_COMITE_LOCAL' absent ou nul dans le JSON: "), object);

@@ -3,15 +3,13 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 
-#include <QJsonDocument>
-
 namespace national {
 
 std::optional<qint64> membreId(const QJsonValue& value, const QString& missingLine, const QJsonObject& object)
 {
     if (value.isUndefined() || value.isNull()) {
         // Written out only for this line: a national list reads tens of thousands of objects.
-        core::diag(missingLine + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+        core::diag(missingLine, object);
         return std::nullopt;
     }
     if (const std::optional<qint64> id = core::jsonId(value))

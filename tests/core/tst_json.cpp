@@ -41,6 +41,9 @@ private slots:
     void isJsonTrue();
     void writer_data();
     void writer();
+    void compactJsonAsQtWritesIt_data();
+    void compactJsonAsQtWritesIt();
+    void compactJsonTextsOfEveryCodeUnit();
     void flatRecords_data();
     void flatRecords();
     void flatReaderReadsAsThePlainReader_data();
@@ -500,4 +503,52 @@ void TestJson::flatReaderReadsAsThePlainReader()
 }
 
 QTEST_APPLESS_MAIN(TestJson)
+// The object of each row (read from its JSON) comes out as QJsonDocument writes it, byte for byte.
+void TestJson::compactJsonAsQtWritesIt_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("a person") << QByteArray(
+        "{\"id_fidele\":7,\"nom\":\"Koné\",\"prenom\":\"Aïcha\",\"photo\":null,\"baptise\":true,"
+        "\"eglise_locale\":\"Église n°017 de Cocody\"}");
+    QTest::newRow("escapes") << QByteArray(
+        "{\"k\\\"\\n\":\"q\\\" b\\\\ \\b\\f\\n\\r\\t \\u0001\\u001f\\u007f\\u0085 \\u2028\"}");
+    QTest::newRow("surrogates") << QByteArray("{\"pair\":\"\\ud83d\\ude00\",\"high\":\"a\\ud800b\",\"low\":"
+                                              "\"\\udc00\",\"reversed\":\"\\ude00\\ud83d\"}");
+    QTest::newRow("numbers") << QByteArray(
+        "{\"a\":0,\"b\":-12,\"c\":1.5,\"d\":0.1,\"e\":1e300,\"f\":-0.0,\"g\":2.0,\"h\":1.5e-7,"
+        "\"i\":12345678901234567890,\"j\":-9007199254740993,\"k\":9223372036854775807}");
+    QTest::newRow("nested") << QByteArray(
+        "{\"a\":[],\"b\":{},\"c\":[1,\"x\",[true,false,null],{\"d\":{\"e\":[{}]}}]}");
+}
+
+void TestJson::compactJsonAsQtWritesIt()
+{
+    QFETCH(QByteArray, json);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QByteArray written("head: ");
+    core::appendCompactJson(written, object);
+    QCOMPARE(written, "head: " + QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Each UTF-16 code unit as a key and in a text, twice and before a low surrogate, quoted alike.
+void TestJson::compactJsonTextsOfEveryCodeUnit()
+{
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        const QString text = QString(2, QChar(unit)) + QChar(0xDC00);
+        const QJsonObject object{{text, text}};
+        QByteArray written;
+        core::appendCompactJson(written, object);
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        if (written != expected)
+            QFAIL(qPrintable(
+                QStringLiteral("U+%1: %2 instead of %3")
+                    .arg(unit, 4, 16, QLatin1Char('0'))
+                    .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(expected.toHex()))));
+    }
+}
+
 #include "tst_json.moc"

@@ -952,6 +952,65 @@ private slots:
         QCOMPARE(printedBy([&] { core::diagLines(kept); }), oneByOne);
     }
 
+    // Each person read prints the object it got, as compact JSON and unescaped, and its warnings: the
+    // same bytes one by one and from the parts of a parallel reading.
+    void personLinesKeepTheirBytes()
+    {
+        const QByteArray reply =
+            "[{\"id_fidele\":7,\"nom\":\"Koné\",\"prenom\":\"Aïcha \\\"la grande\\\"\",\"photo\":\"a.jpg\","
+            "\"profession\":\"Pasteur\",\"note\":\"un\\ndeux\\\\trois\\ttab\\u0001\\u0085\",\"score\":1.5,"
+            "\"entier\":-12,\"actif\":true,\"rien\":null,\"liste\":[\"x\",2,{\"b\":[]}]},"
+            "{\"nom\":\"Sans id\",\"photo\":\"\"},"
+            "{\"id_fidele\":\"abc\",\"prenom\":\"Lettres\"},"
+            "{\"ID_COMITE_LOCAL\":3,\"nom_prenom\":\"Éloi\",\"poste\":\"Ancien\"},"
+            "{\"ID_BUREAU_ULMARO_NATIONAL\":null,\"nom_prenom\":\"Nul\"}]";
+        const QJsonArray persons = QJsonDocument::fromJson(reply).array();
+        QCOMPARE(persons.size(), 5);
+        const auto readAll = [&](const QJsonArray& array) {
+            for (int i = 0; i < 3; ++i)
+                national::Membre::fromJson(array.at(i).toObject());
+            national::MembreComiteLocal::fromJson(array.at(3).toObject());
+            national::MembreBureau::fromJson(array.at(4).toObject(), national::api::Bureau::Ulmaro);
+        };
+        const QByteArray expected =
+            "JSON reçu par fromJson (Membre): {\"actif\":true,\"entier\":-12,\"id_fidele\":7,"
+            "\"liste\":[\"x\",2,{\"b\":[]}],\"nom\":\"Koné\",\"note\":"
+            "\"un\\ndeux\\\\trois\\ttab\\u0001\xC2\x85\","
+            "\"photo\":\"a.jpg\",\"prenom\":\"Aïcha \\\"la grande\\\"\",\"profession\":\"Pasteur\","
+            "\"rien\":null,\"score\":1.5}\n"
+            "JSON reçu par fromJson (Membre): {\"nom\":\"Sans id\",\"photo\":\"\"}\n"
+            "Champ 'id_fidele' absent ou nul dans le JSON: {\"nom\":\"Sans id\",\"photo\":\"\"}\n"
+            "Avertissement: photo est vide pour ce membre. Utilisation d'une chaîne vide.\n"
+            "JSON reçu par fromJson (Membre): {\"id_fidele\":\"abc\",\"prenom\":\"Lettres\"}\n"
+            "Erreur de conversion de l'ID en int depuis String: abc - Réponse du serveur invalide : "
+            "identifiant non numérique.\n"
+            "Avertissement: photo est vide pour ce membre. Utilisation d'une chaîne vide.\n"
+            "JSON reçu par fromJson: {\"ID_COMITE_LOCAL\":3,\"nom_prenom\":\"Éloi\",\"poste\":\"Ancien\"}\n"
+            "Warning: photo_path is empty for this committee member. Using empty string.\n"
+            "DEBUG: JSON reçu par MembreComite.fromJson: {\"ID_BUREAU_ULMARO_NATIONAL\":null,"
+            "\"nom_prenom\":\"Nul\"}\n"
+            "Champ 'ID_BUREAU_ULMARO_NATIONAL' absent ou nul dans le JSON: "
+            "{\"ID_BUREAU_ULMARO_NATIONAL\":null,\"nom_prenom\":\"Nul\"}\n"
+            "DEBUG: ID parsé par fromJson: null, Photo URL: \n";
+        QCOMPARE(printedBy([&] { readAll(persons); }), expected);
+
+        // A country's worth of the first three, read on every core: the lines as read one by one.
+        QJsonArray country;
+        for (int i = 0; i < 5000; ++i)
+            country.append(persons.at(i % 3));
+        const std::function<std::optional<int>(const QJsonValue&)> read = [](const QJsonValue& element) {
+            national::Membre::fromJson(element.toObject());
+            return std::optional<int>();
+        };
+        QByteArrayList linesOf;
+        for (int i = 0; i < 3; ++i)
+            linesOf.append(printedBy([&] { national::Membre::fromJson(persons.at(i).toObject()); }));
+        QByteArray oneByOne;
+        for (int i = 0; i < 5000; ++i)
+            oneByOne += linesOf.at(i % 3);
+        QCOMPARE(printedBy([&] { national::readInParallel<int>(country, read); }), oneByOne);
+    }
+
     // The country's persons, most of them not pastors: the page keeps the pastors in reply order.
     void pastorsOfTheWholeCountry()
     {

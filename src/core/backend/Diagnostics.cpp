@@ -1,6 +1,7 @@
 #include "core/backend/Diagnostics.h"
 
 #include "core/backend/Encoding.h"
+#include "core/backend/Json.h"
 
 #include <cstdio>
 #include <utility>
@@ -22,15 +23,17 @@ void spillDiagBatch()
 }
 
 // Part of a line, written by the line's end.
-void writePiece(const QByteArray& bytes)
+void writePiece(QByteArrayView bytes)
 {
     if (t_diagBatch)
         t_diagBatch->append(bytes);
     else
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-void writeLine(const QByteArray& bytes)
+// Whole lines. A batch takes them as views, so that it never shares a line and drops its room for
+// the next ones.
+void writeLines(QByteArrayView bytes)
 {
     if (t_diagBatch) {
         t_diagBatch->append(bytes);
@@ -39,8 +42,23 @@ void writeLine(const QByteArray& bytes)
         return;
     }
     // One write per line keeps lines whole when several threads print.
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+// One line, which `write` appends to a buffer, and its end: straight into the batch, else gathered
+// for one write.
+template <typename Write> void writeLine(Write write)
+{
+    if (t_diagBatch) {
+        write(*t_diagBatch);
+        writeLines("\n");
+        return;
+    }
+    QByteArray line;
+    write(line);
+    line.append('\n');
+    writeLines(line);
 }
 
 constexpr char kLogHex[] = "0123456789ABCDEF";
@@ -105,7 +123,15 @@ void appendEscaped(QByteArray& out, QByteArrayView outside)
 
 void diag(const QString& line)
 {
-    writeLine(line.toUtf8() + '\n');
+    writeLine([&](QByteArray& out) { out.append(QByteArrayView(line.toUtf8())); });
+}
+
+void diag(const QString& head, const QJsonObject& object)
+{
+    writeLine([&](QByteArray& out) {
+        out.append(QByteArrayView(head.toUtf8()));
+        appendCompactJson(out, object);
+    });
 }
 
 void diag(const QString& head, QByteArrayView outside)
@@ -136,13 +162,15 @@ void diag(const QString& head, QByteArrayView outside)
     }
     appendEscaped(bytes, outside.sliced(at));
     bytes.append('\n');
-    writeLine(bytes);
+    writeLines(bytes);
     funlockfile(stdout);
 }
 
 DiagBatch::DiagBatch(Mode mode) : m_mode(mode)
 {
     if (!t_diagBatch) {
+        // Room for a spill's worth from the start, kept across spills.
+        m_bytes.reserve(kDiagBatchSpill);
         t_diagBatch = &m_bytes;
         t_diagKeep = mode == Mode::Keep;
         m_owner = true;
@@ -167,7 +195,7 @@ QByteArray DiagBatch::take()
 void diagLines(const QByteArray& lines)
 {
     if (!lines.isEmpty())
-        writeLine(lines);
+        writeLines(lines);
 }
 
 QByteArray escapedForLog(QByteArrayView outside)

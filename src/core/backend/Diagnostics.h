@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QString>
 
 namespace core {
@@ -13,6 +14,11 @@ void diag(const QString& line);
 // The same for a line that ends with outside bytes, such as a reply's body: `head`, then `outside`
 // as written by escapedForLog, on one line.
 void diag(const QString& head, QByteArrayView outside);
+
+// The same for a line that ends with a JSON object the program read: `head`, then `object` as
+// compact JSON, as it is (its own escapes keep it on one line). A national list prints one per
+// person: the JSON goes into the line with no detour through text.
+void diag(const QString& head, const QJsonObject& object);
 
 // While one lives, the diagnostic lines of its thread are gathered instead of written one by one, in
 // the same order and bytes: a reply of tens of thousands of objects prints a line or two per object,

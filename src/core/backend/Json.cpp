@@ -2,11 +2,13 @@
 
 #include "core/format/Money.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,10 +43,139 @@ QString typeName(const QJsonValue& value)
     return QStringLiteral("rien");
 }
 
+constexpr char kJsonHex[] = "0123456789abcdef";
+
+void appendJsonEscape(QByteArray& out, char16_t unit)
+{
+    out.append("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out.append(kJsonHex[(unit >> shift) & 0xF]);
+}
+
+// A text as Qt's writer quotes it: the quote, the backslash and control characters escaped, the rest
+// as UTF-8, and a lone surrogate as a \u escape.
+void appendJsonString(QByteArray& out, QStringView text)
+{
+    out.append('"');
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    while (at != end) {
+        // Plain ASCII, the usual case, is copied in runs.
+        const char16_t* run = at;
+        while (run != end && *run >= 0x20 && *run < 0x80 && *run != u'"' && *run != u'\\')
+            ++run;
+        if (run != at) {
+            const qsizetype start = out.size();
+            out.resize(start + (run - at));
+            std::copy(at, run, out.data() + start);
+            at = run;
+            continue;
+        }
+        const char16_t unit = *at++;
+        if (unit < 0x80) {
+            switch (unit) {
+            case u'"':
+                out.append("\\\"");
+                break;
+            case u'\\':
+                out.append("\\\\");
+                break;
+            case u'\b':
+                out.append("\\b");
+                break;
+            case u'\f':
+                out.append("\\f");
+                break;
+            case u'\n':
+                out.append("\\n");
+                break;
+            case u'\r':
+                out.append("\\r");
+                break;
+            case u'\t':
+                out.append("\\t");
+                break;
+            default:
+                appendJsonEscape(out, unit);
+                break;
+            }
+        } else if (unit < 0x800) {
+            out.append(char(0xC0 | (unit >> 6)));
+            out.append(char(0x80 | (unit & 0x3F)));
+        } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
+            const char32_t code = QChar::surrogateToUcs4(unit, *at++);
+            out.append(char(0xF0 | (code >> 18)));
+            out.append(char(0x80 | ((code >> 12) & 0x3F)));
+            out.append(char(0x80 | ((code >> 6) & 0x3F)));
+            out.append(char(0x80 | (code & 0x3F)));
+        } else if (QChar::isSurrogate(unit)) {
+            appendJsonEscape(out, unit);
+        } else {
+            out.append(char(0xE0 | (unit >> 12)));
+            out.append(char(0x80 | ((unit >> 6) & 0x3F)));
+            out.append(char(0x80 | (unit & 0x3F)));
+        }
+    }
+    out.append('"');
+}
+
+void appendJsonValue(QByteArray& out, const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        break;
+    case QJsonValue::String:
+        appendJsonString(out, value.toString());
+        break;
+    case QJsonValue::Array: {
+        out.append('[');
+        bool first = true;
+        for (const QJsonValue element : value.toArray()) {
+            if (!first)
+                out.append(',');
+            first = false;
+            appendJsonValue(out, element);
+        }
+        out.append(']');
+        break;
+    }
+    case QJsonValue::Object:
+        appendCompactJson(out, value.toObject());
+        break;
+    case QJsonValue::Double: {
+        // Whole numbers as they were read are written as integers; a real keeps Qt's own writing.
+        const QCborValue number = QCborValue::fromJsonValue(value);
+        if (number.isInteger())
+            out.append(QByteArray::number(number.toInteger()));
+        else
+            out.append(valueJson(value));
+        break;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out.append("null");
+        break;
+    }
+}
+
 // Beyond 2^63 a double has no exact qint64 and is written through its decimal expansion instead.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
 } // namespace
+
+void appendCompactJson(QByteArray& out, const QJsonObject& object)
+{
+    out.append('{');
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it != object.begin())
+            out.append(',');
+        appendJsonString(out, it.key());
+        out.append(':');
+        appendJsonValue(out, it.value());
+    }
+    out.append('}');
+}
 
 JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& value)
 {

@@ -34,6 +34,10 @@ private:
     QList<QPair<QString, std::variant<QJsonValue, QByteArray>>> m_entries;
 };
 
+// Appends `object` to `out` as QJsonDocument writes it compact, byte for byte, with no copy of its
+// own: a diagnostic line prints each person of a national list this way.
+void appendCompactJson(QByteArray& out, const QJsonObject& object);
+
 // Only the JSON value true counts: not the text "true", not 1.
 bool isJsonTrue(const QJsonValue& value);
 
