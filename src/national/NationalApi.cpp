@@ -356,21 +356,28 @@ core::Outcome<QList<Membre>> readPastors(const core::Reply& reply)
     if (!body)
         return body.problem();
     return guarded(reply, [&]() -> core::Outcome<QList<Membre>> {
-        const QJsonObject object = core::parseJsonObject(reply.body);
-        const std::optional<QJsonArray> list = successList(object);
-        if (!list)
-            return core::refusal(reply, object);
-        const QList<Membre> pasteurs =
-            readInParallel<Membre>(*list, [](const QJsonValue& element) -> std::optional<Membre> {
-                if (!element.isObject())
-                    throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
-                Membre membre = Membre::fromJson(element.toObject());
-                if (membre.profession.toLower() != QLatin1String("pasteur"))
-                    return std::nullopt;
-                return membre;
-            });
-        core::diag(QStringLiteral("Nombre de pasteurs récupérés : ") + QString::number(pasteurs.size()));
-        return pasteurs;
+        const std::function<std::optional<Membre>(const QJsonValue&)> pastor =
+            [](const QJsonValue& element) -> std::optional<Membre> {
+            if (!element.isObject())
+                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
+            Membre membre = Membre::fromJson(element.toObject());
+            if (membre.profession.toLower() != QLatin1String("pasteur"))
+                return std::nullopt;
+            return membre;
+        };
+        // Every person of the country: parsed by parts on all cores where the reply allows it.
+        std::optional<QList<Membre>> pasteurs = readListMemberInParallel<Membre>(
+            reply.body, "data", [](const QJsonObject& rest) { return successList(rest).has_value(); },
+            pastor);
+        if (!pasteurs) {
+            const QJsonObject object = core::parseJsonObject(reply.body);
+            const std::optional<QJsonArray> list = successList(object);
+            if (!list)
+                return core::refusal(reply, object);
+            pasteurs = readInParallel<Membre>(*list, pastor);
+        }
+        core::diag(QStringLiteral("Nombre de pasteurs récupérés : ") + QString::number(pasteurs->size()));
+        return *std::move(pasteurs);
     });
 }
 

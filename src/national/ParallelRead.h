@@ -2,7 +2,11 @@
 
 #include "core/backend/Diagnostics.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QThread>
 
@@ -15,6 +19,72 @@
 
 namespace national {
 
+namespace parallel {
+
+// How many parts a list of `size` elements is read in: one per core, none smaller than a few
+// thousand elements.
+int partCount(qsizetype size);
+
+// Runs `run(part)` for parts 0 to `parts` - 1, part 0 on this thread and the others on threads of
+// their own, and returns once all have ended.
+void runParts(int parts, const std::function<void(int part)>& run);
+
+// Where the elements of the array a JSON object holds under a key lie in its bytes.
+struct ListSpans {
+    qsizetype arrayBegin = 0; // the array's '['
+    qsizetype arrayEnd = 0;   // just past its ']'
+    QList<qsizetype> begins;  // each element's first byte
+    QList<qsizetype> ends;    // just past each element's last byte
+};
+
+// The array `body`, a JSON object, holds under `key`, found without reading the rest: nullopt when
+// the body does not start as an object, holds the key twice, has a key written with escapes (which
+// could spell it), or is cut short. What it finds is only where the bytes lie: a body that is no
+// JSON may still give spans, which a parser then refuses.
+std::optional<ListSpans> findListMember(QByteArrayView body, QByteArrayView key);
+
+// What each part of a reading holds until the parts are put back in order.
+template <typename T> struct Part {
+    QList<T> kept;
+    QByteArray lines;
+    std::exception_ptr failure;
+    bool parsed = true;
+};
+
+// Reads `array[begin, end)` with `read` into `part`, its diagnostic lines kept, stopping at the
+// first element whose `read` throws.
+template <typename T>
+void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
+              const std::function<std::optional<T>(const QJsonValue&)>& read)
+{
+    core::DiagBatch lines(core::DiagBatch::Mode::Keep);
+    try {
+        for (qsizetype i = begin; i < end; ++i) {
+            if (std::optional<T> value = read(array.at(i)))
+                part.kept.append(std::move(*value));
+        }
+    } catch (...) {
+        part.failure = std::current_exception();
+    }
+    part.lines = lines.take();
+}
+
+// The parts' lines printed in order and their elements joined, up to the first part that failed,
+// whose exception is thrown here.
+template <typename T> QList<T> joinParts(std::vector<Part<T>>& parts)
+{
+    QList<T> kept;
+    for (Part<T>& part : parts) {
+        core::diagLines(part.lines);
+        if (part.failure)
+            std::rethrow_exception(part.failure);
+        kept.append(std::move(part.kept));
+    }
+    return kept;
+}
+
+} // namespace parallel
+
 // Reads every element of `array` with `read` on all cores, one part of the array each, and returns
 // what `read` kept, in array order. The diagnostic lines `read` prints are kept per part and printed
 // in array order, so the output is the one a reading on one thread prints. It stops where that
@@ -25,45 +95,67 @@ template <typename T>
 QList<T> readInParallel(const QJsonArray& array,
                         const std::function<std::optional<T>(const QJsonValue&)>& read)
 {
-    struct Part {
-        QList<T> kept;
-        QByteArray lines;
-        std::exception_ptr failure;
-    };
-    constexpr qsizetype kLeastPerPart = 2000;
     const qsizetype size = array.size();
-    const int parts =
-        int(std::clamp<qsizetype>(size / kLeastPerPart, 1, qMax(1, QThread::idealThreadCount())));
-    std::vector<Part> results(static_cast<std::size_t>(parts));
-    const auto readPart = [&](int index) {
-        Part& part = results[static_cast<std::size_t>(index)];
-        core::DiagBatch lines(core::DiagBatch::Mode::Keep);
-        const qsizetype begin = size * index / parts;
-        const qsizetype end = size * (index + 1) / parts;
-        try {
-            for (qsizetype i = begin; i < end; ++i) {
-                if (std::optional<T> value = read(array.at(i)))
-                    part.kept.append(std::move(*value));
-            }
-        } catch (...) {
-            part.failure = std::current_exception();
+    const int count = parallel::partCount(size);
+    std::vector<parallel::Part<T>> parts(static_cast<std::size_t>(count));
+    parallel::runParts(count, [&](int index) {
+        parallel::readPart(parts[static_cast<std::size_t>(index)], array, size * index / count,
+                           size * (index + 1) / count, read);
+    });
+    return parallel::joinParts(parts);
+}
+
+// The same reading of the list a reply's JSON object holds under `key`, straight from the reply's
+// bytes: each part parses its own elements, so that the parsing of a list of the whole country is
+// shared by the cores as its reading is. `accepts` judges the object with the list left empty. The
+// result is that of parsing the body whole, taking the list from it and reading it with
+// readInParallel; nullopt when the body cannot be read so (no such object, a body that is no JSON,
+// an object `accepts` refuses), with nothing printed: the caller then reads the body whole.
+template <typename T>
+std::optional<QList<T>>
+readListMemberInParallel(const QByteArray& body, QByteArrayView key,
+                         const std::function<bool(const QJsonObject&)>& accepts,
+                         const std::function<std::optional<T>(const QJsonValue&)>& read)
+{
+    const std::optional<parallel::ListSpans> spans = parallel::findListMember(body, key);
+    if (!spans)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument rest =
+        QJsonDocument::fromJson(body.first(spans->arrayBegin) + "[]" + body.sliced(spans->arrayEnd), &error);
+    if (error.error != QJsonParseError::NoError || !rest.isObject() || !accepts(rest.object()))
+        return std::nullopt;
+    const qsizetype size = spans->begins.size();
+    const int count = parallel::partCount(size);
+    std::vector<parallel::Part<T>> parts(static_cast<std::size_t>(count));
+    parallel::runParts(count, [&](int index) {
+        parallel::Part<T>& part = parts[static_cast<std::size_t>(index)];
+        const qsizetype begin = size * index / count;
+        const qsizetype end = size * (index + 1) / count;
+        if (begin == end)
+            return;
+        // The elements with what lies between them, as deep inside two arrays as they lie inside
+        // the object and its list, so that the parser's limit on depth is the same.
+        const qsizetype from = spans->begins.at(begin);
+        const qsizetype to = spans->ends.at(end - 1);
+        QByteArray bytes;
+        bytes.reserve(to - from + 4);
+        bytes.append("[[").append(QByteArrayView(body).sliced(from, to - from)).append("]]");
+        QJsonParseError partError;
+        const QJsonArray outer = QJsonDocument::fromJson(bytes, &partError).array();
+        const QJsonArray elements = outer.size() == 1 ? outer.at(0).toArray() : QJsonArray();
+        if (partError.error != QJsonParseError::NoError || outer.size() != 1 ||
+            elements.size() != end - begin) {
+            part.parsed = false;
+            return;
         }
-        part.lines = lines.take();
-    };
-    std::vector<std::thread> workers;
-    for (int index = 1; index < parts; ++index)
-        workers.emplace_back(readPart, index);
-    readPart(0);
-    for (std::thread& worker : workers)
-        worker.join();
-    QList<T> kept;
-    for (Part& part : results) {
-        core::diagLines(part.lines);
-        if (part.failure)
-            std::rethrow_exception(part.failure);
-        kept.append(std::move(part.kept));
+        parallel::readPart(part, elements, 0, elements.size(), read);
+    });
+    for (const parallel::Part<T>& part : parts) {
+        if (!part.parsed)
+            return std::nullopt;
     }
-    return kept;
+    return parallel::joinParts(parts);
 }
 
 } // namespace national

@@ -925,6 +925,108 @@ private slots:
         }
     }
 
+    // A list read straight from a reply's bytes, each part parsing its own elements, gives what parsing
+    // the body whole and reading its list gives: the same elements, lines and failure. A body it cannot
+    // read so is left to that reading, with nothing printed.
+    void listReadFromTheBytesIsTheWholeReading_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("readFromBytes");
+        const auto persons = [](int size, int oddAt = -1, const QByteArray& odd = {}) {
+            QByteArray list;
+            for (int i = 0; i < size; ++i) {
+                if (i)
+                    list += i % 7 ? "," : " ,\n\t";
+                list += i == oddAt ? odd : "{\"n\":" + QByteArray::number(i) + "}";
+            }
+            return list;
+        };
+        QTest::newRow("short") << "{\"success\":true,\"data\":[" + persons(7) + "]}" << true;
+        QTest::newRow("empty list") << QByteArray(" {\"success\" : true , \"data\" : [ ] } ") << true;
+        // What ends a string, a value or a list inside a string, escapes and nesting inside elements;
+        // other keys on both sides of the list, with lists of their own.
+        QTest::newRow("tricky elements")
+            << QByteArray("{\"avant\":[1,{\"]\":\"}\"}],\"data\":\n[{\"n\":3,\"t\":\"a\\\"],}\\\\\"},"
+                          "{\"n\":6,\"l\":[[{}],\"[\"],\"u\":\"\\u00e9\\\"\"} , {\"n\":9,\"v\":-1.5e3},"
+                          "{\"n\":12,\"b\":null,\"c\":false}],\"success\":true,\"apres\":{\"data\":[2]}}")
+            << true;
+        QTest::newRow("long") << "{\"success\":true,\"data\":[" + persons(20011) + "]}" << true;
+        QTest::newRow("long, a person not an object")
+            << "{\"success\":true,\"data\":[" + persons(20011, 13337, "\"pas un objet\"") + "]}" << true;
+        // Cases the whole reading takes.
+        QTest::newRow("long, no JSON far inside")
+            << "{\"success\":true,\"data\":[" + persons(20011, 19000, "{\"n\":}") + "]}" << false;
+        QTest::newRow("long, no JSON after the list")
+            << "{\"success\":true,\"data\":[" + persons(20011) + "]},x" << false;
+        QTest::newRow("refused") << QByteArray("{\"success\":false,\"data\":[{\"n\":3}]}") << false;
+        QTest::newRow("list twice") << QByteArray(
+                                           "{\"success\":true,\"data\":[{\"n\":3}],\"data\":[{\"n\":6}]}")
+                                    << false;
+        QTest::newRow("key with an escape")
+            << QByteArray("{\"success\":true,\"d\\u0061ta\":[{\"n\":3}]}") << false;
+        QTest::newRow("not a list") << QByteArray("{\"success\":true,\"data\":{\"n\":3}}") << false;
+        QTest::newRow("cut short") << QByteArray("{\"success\":true,\"data\":[{\"n\":3},{\"n\":\"6") << false;
+        QTest::newRow("an array") << QByteArray("[{\"n\":3}]") << false;
+    }
+
+    void listReadFromTheBytesIsTheWholeReading()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, readFromBytes);
+        const std::function<std::optional<int>(const QJsonValue&)> read =
+            [](const QJsonValue& element) -> std::optional<int> {
+            if (!element.isObject())
+                throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
+            const QJsonObject object = element.toObject();
+            const int n = object.value(QStringLiteral("n")).toInt();
+            core::diag(QStringLiteral("lu ") +
+                       QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+            if (n % 3 != 0)
+                return std::nullopt;
+            return n;
+        };
+        const std::function<bool(const QJsonObject&)> accepts = [](const QJsonObject& object) {
+            return object.value(QStringLiteral("success")).toBool() &&
+                   object.value(QStringLiteral("data")).isArray();
+        };
+        struct Reading {
+            std::optional<QList<int>> kept;
+            QString failure;
+            QByteArray printed;
+        };
+        Reading fromBytes;
+        fromBytes.printed = printedBy([&] {
+            try {
+                fromBytes.kept = national::readListMemberInParallel<int>(body, "data", accepts, read);
+            } catch (const core::DecodeError& error) {
+                fromBytes.failure = error.detail();
+            }
+        });
+        if (!readFromBytes) {
+            QVERIFY(!fromBytes.kept);
+            QVERIFY(fromBytes.failure.isEmpty());
+            QCOMPARE(fromBytes.printed, QByteArray());
+            return;
+        }
+        const QJsonObject object = QJsonDocument::fromJson(body).object();
+        QVERIFY(accepts(object));
+        Reading whole;
+        whole.printed = printedBy([&] {
+            try {
+                whole.kept =
+                    national::readInParallel<int>(object.value(QStringLiteral("data")).toArray(), read);
+            } catch (const core::DecodeError& error) {
+                whole.failure = error.detail();
+            }
+        });
+        QVERIFY(!whole.printed.isEmpty() || object.value(QStringLiteral("data")).toArray().isEmpty());
+        QCOMPARE(fromBytes.printed, whole.printed);
+        QCOMPARE(fromBytes.failure, whole.failure);
+        QCOMPARE(fromBytes.kept.has_value(), whole.failure.isEmpty());
+        if (fromBytes.kept)
+            QCOMPARE(*fromBytes.kept, *whole.kept);
+    }
+
     // Lines gathered by a batch come out whole and in order when it ends; a kept batch hands them over.
     void diagnosticBatchesKeepTheLines()
     {
