@@ -8,7 +8,6 @@
 namespace finances {
 
 using shared::replyMessage;
-using shared::sessionChurch;
 using shared::TextAreaField;
 
 } // namespace finances

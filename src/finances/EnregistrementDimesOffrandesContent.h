@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -32,7 +34,7 @@ private:
     void _recupererNomEgliseDepuisPrefs();
     void _enregistrerDimesOffrandes();
 
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     std::optional<QDate> m_pickedDate;
     FinanceField* m_date = nullptr;
     FinanceField* m_dimes = nullptr;

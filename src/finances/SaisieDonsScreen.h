@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -35,7 +37,7 @@ private:
     void _recupererEgliseLocale();
     void _enregistrerDon();
 
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     QDate m_chosenDate;
     FinanceField* m_date = nullptr;
     FinanceField* m_valeur = nullptr;

@@ -1,10 +1,7 @@
 #include "shared/PageKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
-#include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/MultiLineField.h"
@@ -29,14 +26,6 @@ core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
         .cancelName = QStringLiteral("annulerButton"),
         .confirmName = QStringLiteral("supprimerButton"),
     });
-}
-
-std::optional<QString> sessionChurch()
-{
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    if (!church || !core::isUsableChurchName(*church))
-        return std::nullopt;
-    return church;
 }
 
 core::Outcome<std::optional<QString>> replyMessage(const core::Reply& reply, const QJsonObject& object)
