@@ -116,8 +116,8 @@ using core::ui::plainLabel;
 
 } // namespace
 
-TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* parent)
-    : QWidget(parent), m_nomEglise(nomEglise)
+TableauDeBordScreen::TableauDeBordScreen(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("TableauDeBordScreen"));
 
@@ -129,7 +129,7 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
     m_busyView->setObjectName(QStringLiteral("statsBusy"));
     m_errorView = m_views->failureView();
     m_errorLabel = m_views->failureLabel();
-    connect(m_views, &core::ui::LoadView::retryRequested, this, [this] { fetchDashboardData(m_nomEglise); });
+    connect(m_views, &core::ui::LoadView::retryRequested, this, [this] { fetchDashboardData(m_church); });
     m_dataView = static_cast<QScrollArea*>(buildDataView());
     m_views->setContent(m_dataView);
 
@@ -139,14 +139,15 @@ TableauDeBordScreen::TableauDeBordScreen(const QString& nomEglise, QWidget* pare
     connect(refreshKey, &QShortcut::activated, this, &TableauDeBordScreen::_refreshFromPage);
 
     refresh();
-    fetchDashboardData(m_nomEglise);
+    fetchDashboardData(m_church);
 }
 
 // --- loading ---
 
-void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
+void TableauDeBordScreen::fetchDashboardData(const core::SessionChurch& church)
 {
-    if (!core::isUsableChurchName(churchName)) {
+    const std::optional<QString> churchName = church.name();
+    if (!churchName) {
         // Figures of no church would be zeros that look real: nothing is asked, the page says why.
         m_latest.cancel();
         m_isLoading = false;
@@ -160,7 +161,7 @@ void TableauDeBordScreen::fetchDashboardData(const QString& churchName)
     refresh();
 
     api::fetchStatistics(
-        churchName, this, [this, generation] { return m_latest.isLatest(generation); },
+        *churchName, this, [this, generation] { return m_latest.isLatest(generation); },
         [this](const api::Statistics& statistics) { _handleReplies(statistics); });
 }
 
@@ -209,7 +210,7 @@ void TableauDeBordScreen::_refreshFromPage()
 {
     // While a load runs the page shows only its indicator: nothing to refresh from.
     if (!m_isLoading)
-        fetchDashboardData(m_nomEglise);
+        fetchDashboardData(m_church);
 }
 
 // --- drawing ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AccountsApi.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
 #include <QList>
@@ -40,14 +41,14 @@ public:
         qint64 enfants = 0;
     };
 
-    // `nomEglise`: the shell's church name, or its placeholder when the session has none.
-    explicit TableauDeBordScreen(const QString& nomEglise, QWidget* parent = nullptr);
+    // `church`: the session church the shell hands it.
+    explicit TableauDeBordScreen(const core::SessionChurch& church, QWidget* parent = nullptr);
 
     // Loads both replies and redraws; "Réessayer" and the refresh action call it with the
-    // constructor's name. Only the latest load is applied.
-    void fetchDashboardData(const QString& churchName);
+    // constructor's church. Only the latest load is applied.
+    void fetchDashboardData(const core::SessionChurch& church);
 
-    QString nomEglise() const { return m_nomEglise; }
+    QString nomEglise() const { return m_church.shownName(); }
     bool isBusy() const { return m_isLoading; }
     std::optional<QString> errorText() const { return m_errorMessage; }
     const Figures& figures() const { return m_figures; }
@@ -79,7 +80,7 @@ private:
     QWidget* buildDataView();
 
     // State.
-    const QString m_nomEglise;
+    const core::SessionChurch m_church;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     Figures m_figures;

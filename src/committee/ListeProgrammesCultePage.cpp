@@ -2,12 +2,10 @@
 
 #include "committee/NouveauProgrammeDeCulte.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -193,9 +191,9 @@ QWidget* ListeProgrammesCultePage::buildEmptyView()
 
 void ListeProgrammesCultePage::_loadNomEgliseAndProgrammes()
 {
-    m_nomEglise =
-        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
-    core::diag(QStringLiteral("Nom de l'église pour les programmes : ") + m_nomEglise.value_or(QString()));
+    m_nomEglise = core::SessionChurch::current();
+    core::diag(QStringLiteral("Nom de l'église pour les programmes : ") +
+               m_nomEglise.sessionText().value_or(QString()));
     refreshProgrammes();
 }
 
@@ -203,7 +201,7 @@ void ListeProgrammesCultePage::refreshProgrammes()
 {
     const quint64 ticket = m_load.start();
     // No church, no request: the page says why instead of waiting for ever or looking empty.
-    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+    if (!m_nomEglise.isNamed()) {
         m_load.finish(ticket);
         m_state = LoadState::NoChurch;
         m_programmes.clear();
@@ -212,7 +210,7 @@ void ListeProgrammesCultePage::refreshProgrammes()
     }
     m_state = LoadState::Loading;
     render();
-    programmes::fetchProgrammes(*m_nomEglise, this,
+    programmes::fetchProgrammes(*m_nomEglise.name(), this,
                                 [this, ticket](const core::Outcome<QList<ProgrammeCulte>>& outcome) {
                                     if (!m_load.finish(ticket))
                                         return;

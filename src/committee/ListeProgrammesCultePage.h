@@ -2,6 +2,7 @@
 
 #include "committee/ProgrammeCulteApi.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ public:
 
     enum class LoadState { ReadingChurch, Loading, Failed, Done, NoChurch };
     LoadState loadState() const { return m_state; }
-    std::optional<QString> nomEglise() const { return m_nomEglise; }
+    std::optional<QString> nomEglise() const { return m_nomEglise.sessionText(); }
     const QList<ProgrammeCulte>& programmes() const { return m_programmes; }
     QString failureText() const { return m_failureText; }
 
@@ -49,7 +50,7 @@ private:
     QWidget* buildEmptyView();
     void render();
 
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_nomEglise = core::SessionChurch::loading();
     LoadState m_state = LoadState::ReadingChurch;
     QList<ProgrammeCulte> m_programmes;
     QString m_failureText;

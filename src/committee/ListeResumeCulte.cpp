@@ -7,12 +7,10 @@
 #include "committee/ResumeCulteLook.h"
 #include "committee/ResumeCultePrintFlow.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -331,9 +329,9 @@ void ListeResumeCulte::paintEvent(QPaintEvent*)
 
 void ListeResumeCulte::_loadNomEgliseAndFetchData()
 {
-    m_nomEglise = core::app().session->value(core::SessionStore::kNomEglise);
+    m_nomEglise = core::SessionChurch::current();
     core::diag(QStringLiteral("Nom de l'église récupéré pour résumé culte : ") +
-               m_nomEglise.value_or(QStringLiteral("null")));
+               m_nomEglise.sessionText().value_or(QStringLiteral("null")));
     _fetchData();
 }
 
@@ -341,7 +339,7 @@ void ListeResumeCulte::_fetchData()
 {
     const quint64 ticket = m_load.start();
     m_errorMessage.clear();
-    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+    if (!m_nomEglise.isNamed()) {
         m_load.finish(ticket);
         core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les résumés."));
         core::ui::showFloatingSnackBar(this, kResumeMissingChurch, theme::kOrange);
@@ -353,7 +351,7 @@ void ListeResumeCulte::_fetchData()
         return;
     }
     render();
-    resumes::listResumes(*m_nomEglise, m_query.startDate, m_query.endDate, this,
+    resumes::listResumes(*m_nomEglise.name(), m_query.startDate, m_query.endDate, this,
                          [this, ticket](const core::Outcome<QList<ResumeCulte>>& outcome) {
                              // A newer load has started since: its reply is the one to show.
                              if (!m_load.finish(ticket))
@@ -512,7 +510,7 @@ void ListeResumeCulte::_generatePdfAndPrint()
                                        theme::kOrange);
         return;
     }
-    m_print->start(m_nomEglise, m_query.startDate, m_query.endDate, m_filteredResumes);
+    m_print->start(m_nomEglise.sessionText(), m_query.startDate, m_query.endDate, m_filteredResumes);
 }
 
 } // namespace committee

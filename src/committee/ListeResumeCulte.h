@@ -3,6 +3,7 @@
 #include "committee/ResumeCulte.h"
 #include "committee/ResumeCulteQuery.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/LatestRequest.h"
 
@@ -66,7 +67,7 @@ private:
     // State.
     QList<ResumeCulte> m_allResumes;
     QList<ResumeCulte> m_filteredResumes;
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_nomEglise = core::SessionChurch::loading();
     ResumeCulteQuery m_query;
     QString m_errorMessage;
     core::ui::LatestRequest m_load;

@@ -178,11 +178,11 @@ void NouveauProgrammeDeCulte::_recupererNomEglise()
         showMessage(QStringLiteral("Erreur lors du chargement des informations de l'église."));
         return;
     }
-    m_nomEglise = session->value(core::SessionStore::kNomEglise);
-    if (!m_nomEglise)
+    m_nomEglise = core::SessionChurch::current();
+    if (!m_nomEglise.sessionText())
         core::diag(QStringLiteral("Nom de l'église non trouvé localement."));
     else
-        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise);
+        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise.sessionText());
 }
 
 void NouveauProgrammeDeCulte::_enregistrerProgramme()
@@ -199,14 +199,14 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
     if (!valid)
         return;
     // An empty or placeholder church is never sent: the form asks for a login instead.
-    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+    if (!m_nomEglise.isNamed()) {
         showMessage(QStringLiteral("Veuillez vous connecter pour enregistrer un programme."));
         return;
     }
     setBusy(true);
     programmes::saveProgramme(
-        m_jourController->text(), m_libelleController->text(), m_heureController->text(), *m_nomEglise, this,
-        [this](const core::Outcome<QString>& outcome) {
+        m_jourController->text(), m_libelleController->text(), m_heureController->text(), *m_nomEglise.name(),
+        this, [this](const core::Outcome<QString>& outcome) {
             setBusy(false);
             if (outcome) {
                 showMessage(QStringLiteral("Programme enregistré avec succès ! 🎉"), true);

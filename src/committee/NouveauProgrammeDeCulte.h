@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QFrame>
 
 #include <optional>
@@ -22,7 +24,7 @@ public:
     explicit NouveauProgrammeDeCulte(QWidget* parent = nullptr);
 
     bool isBusy() const { return m_isLoading; }
-    std::optional<QString> nomEglise() const { return m_nomEglise; }
+    std::optional<QString> nomEglise() const { return m_nomEglise.sessionText(); }
     // As large as its dialog allows: at most 600 by 700.
     QSize sizeHint() const override { return {600, 700}; }
 
@@ -41,7 +43,7 @@ private:
     void closeWith(const std::optional<QVariant>& result);
     bool isClosed() const;
 
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_nomEglise = core::SessionChurch::loading();
     bool m_isLoading = false;
     QWidget* m_form = nullptr;
     core::ui::FilledTextField* m_jourController = nullptr;

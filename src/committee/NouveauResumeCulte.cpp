@@ -3,11 +3,9 @@
 #include "committee/ResumeCulteApi.h"
 #include "committee/ResumeField.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -104,7 +102,7 @@ NouveauResumeCulte::NouveauResumeCulte(QWidget* parent) : QFrame(parent)
 
 void NouveauResumeCulte::updateSaveButton()
 {
-    const bool hasChurch = m_nomEglise && core::isUsableChurchName(*m_nomEglise);
+    const bool hasChurch = m_nomEglise.isNamed();
     m_save->setBusy(m_busy);
     if (!m_busy) {
         const QString label = m_churchLoaded && !hasChurch ? QStringLiteral("Nom église manquant")
@@ -117,10 +115,10 @@ void NouveauResumeCulte::updateSaveButton()
 
 void NouveauResumeCulte::_recupererNomEglise()
 {
-    m_nomEglise = core::app().session->value(core::SessionStore::kNomEglise);
+    m_nomEglise = core::SessionChurch::current();
     m_churchLoaded = true;
-    if (m_nomEglise && core::isUsableChurchName(*m_nomEglise)) {
-        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise);
+    if (m_nomEglise.isNamed()) {
+        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_nomEglise.name());
     } else {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement ou est vide."));
         core::ui::showFloatingSnackBar(
@@ -149,7 +147,7 @@ void NouveauResumeCulte::_enregistrerResume()
 {
     if (m_busy)
         return;
-    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+    if (!m_nomEglise.isNamed()) {
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le résumé."),
             theme::kOrange);
@@ -181,7 +179,7 @@ void NouveauResumeCulte::_enregistrerResume()
         {QStringLiteral("passages_bibliques"), m_passageController->text()},
         {QStringLiteral("theme"), m_themeController->text()},
         {QStringLiteral("resume"), m_resumeController->text()},
-        {QStringLiteral("nom_eglise"), *m_nomEglise},
+        {QStringLiteral("nom_eglise"), *m_nomEglise.name()},
     };
     resumes::saveResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         m_busy = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QFrame>
 #include <QString>
@@ -33,7 +35,7 @@ private:
     void updateSaveButton();
 
     std::optional<QDate> m_selectedDate;
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_nomEglise = core::SessionChurch::loading();
     bool m_churchLoaded = false;
     bool m_busy = false;
 

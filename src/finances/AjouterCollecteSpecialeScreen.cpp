@@ -3,11 +3,9 @@
 #include "finances/CollectesSpecialesApi.h"
 #include "finances/FinanceKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
@@ -131,10 +129,10 @@ void AjouterCollecteSpecialeScreen::paintEvent(QPaintEvent*)
 
 void AjouterCollecteSpecialeScreen::_loadEgliseLocale()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_church = core::SessionChurch::current();
     m_loadingChurch = false;
     m_stack->setCurrentIndex(1);
-    if (!m_church || !core::isUsableChurchName(*m_church))
+    if (!m_church.isNamed())
         core::ui::showSnackbar(
             this, core::ui::failureSnackbar(QStringLiteral(
                       "Erreur: Nom d'église locale non trouvé. Veuillez vous connecter à nouveau.")));
@@ -159,7 +157,7 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
              {core::ui::required(QStringLiteral("Veuillez sélectionner une date."))});
     if (!rules.run())
         return;
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    if (!m_church.isNamed()) {
         core::ui::showSnackbar(
             this, core::ui::failureSnackbar(QStringLiteral(
                       "Impossible d'ajouter: Nom d'église locale manquant. Veuillez vous connecter.")));
@@ -174,8 +172,8 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
         return;
     }
     collectes::saveCollecte(
-        *m_church, *montant, m_dateField->day().value_or(QDate()), m_commentaire->text().trimmed(), this,
-        [this](const core::Outcome<shared::ActionReply>& outcome) {
+        *m_church.name(), *montant, m_dateField->day().value_or(QDate()), m_commentaire->text().trimmed(),
+        this, [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
             if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -37,7 +39,7 @@ private:
     void _loadEgliseLocale();
     void _ajouterCollecte();
 
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     bool m_loadingChurch = true;
     QStackedWidget* m_stack = nullptr;
     FinanceField* m_montant = nullptr;

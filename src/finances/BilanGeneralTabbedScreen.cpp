@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/LoadView.h"
@@ -285,7 +286,7 @@ void BilanGeneralTabbedScreen::render()
 
 void BilanGeneralTabbedScreen::_loadInitialData()
 {
-    m_nomEglise = sessionChurch();
+    m_nomEglise = core::SessionChurch::current().name();
     if (!m_nomEglise) {
         render();
         return;

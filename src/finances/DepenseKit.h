@@ -7,7 +7,6 @@
 
 namespace finances {
 
-using shared::sessionChurch;
 using shared::TextAreaField;
 
 } // namespace finances

@@ -3,11 +3,9 @@
 #include "finances/DimesOffrandesApi.h"
 #include "finances/FinanceKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -82,8 +80,9 @@ EnregistrementDimesOffrandesContent::EnregistrementDimesOffrandesContent(QWidget
 
 void EnregistrementDimesOffrandesContent::_recupererNomEgliseDepuisPrefs()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
-    core::diag(QStringLiteral("Église locale récupérée: ") + m_church.value_or(QStringLiteral("null")));
+    m_church = core::SessionChurch::current();
+    core::diag(QStringLiteral("Église locale récupérée: ") +
+               m_church.sessionText().value_or(QStringLiteral("null")));
 }
 
 void EnregistrementDimesOffrandesContent::setDate(const QDate& date)
@@ -110,20 +109,21 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
     if (!rules.run())
         return;
     // Never a save for no church or a shell's placeholder: the backend would file it under none.
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    if (!m_church.isNamed()) {
         core::ui::showSnackbar(this, core::ui::failureSnackbar(kDimesFormMissingChurch));
         return;
     }
     const core::format::Money dimes = *core::ui::AmountField::amountOf(m_dimes->edit());
     const core::format::Money offrandes = *core::ui::AmountField::amountOf(m_offrandes->edit());
-    core::diag(QStringLiteral("Église: ") + *m_church);
+    core::diag(QStringLiteral("Église: ") + *m_church.name());
     core::diag(QStringLiteral("Date: ") + m_date->text());
     core::diag(QStringLiteral("Dîmes: ") + dimes.decimalText() + QStringLiteral(", Offrandes: ") +
                offrandes.decimalText());
     m_save->setBusy(true);
     const QDate date = m_dateField->day().value_or(QDate());
     dimes::saveDimesOffrandes(
-        date, dimes, offrandes, *m_church, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
+        date, dimes, offrandes, *m_church.name(), this,
+        [this](const core::Outcome<shared::ActionReply>& outcome) {
             m_save->setBusy(false);
             if (outcome) {
                 // Saved: a message that is not a text does not make it a failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ private:
     void _recupererNomEgliseDepuisPrefs();
     void _enregistrerDimesOffrandes();
 
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     FinanceField* m_date = nullptr;
     core::ui::DateField* m_dateField = nullptr;
     FinanceField* m_dimes = nullptr;

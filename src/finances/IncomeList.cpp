@@ -1,8 +1,6 @@
 #include "finances/IncomeList.h"
 
-#include "core/AppContext.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/LoadView.h"
 
 #include <QPointer>
@@ -12,13 +10,13 @@ namespace finances {
 
 void IncomeLoad::readChurch()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_church = core::SessionChurch::current();
     m_churchRead = true;
 }
 
 bool IncomeLoad::hasUsableChurch() const
 {
-    return m_church && core::isUsableChurchName(*m_church);
+    return m_church.isNamed();
 }
 
 void IncomeLoad::show(core::ui::LoadView* view, bool loading, bool empty) const

@@ -5,6 +5,7 @@
 // the state they share and the wiring of their card list.
 
 #include "core/platform/Printer.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/RecyclingList.h"
@@ -32,7 +33,7 @@ public:
 
     // Reads the session's church again.
     void readChurch();
-    const std::optional<QString>& church() const { return m_church; }
+    const std::optional<QString>& church() const { return m_church.sessionText(); }
     // False until the first readChurch().
     bool churchRead() const { return m_churchRead; }
     // True when the church read names one a load can ask for.
@@ -59,7 +60,7 @@ public:
                                   std::function<void(const core::ui::CloseConfirmation& close)> erase);
 
 private:
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     bool m_churchRead = false;
     QString m_errorMessage;
     core::ui::LatestRequest m_request;

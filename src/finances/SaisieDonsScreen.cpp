@@ -3,11 +3,9 @@
 #include "finances/DonsApi.h"
 #include "finances/FinanceKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
@@ -143,9 +141,9 @@ void SaisieDonsScreen::paintEvent(QPaintEvent*)
 
 void SaisieDonsScreen::_recupererEgliseLocale()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_church = core::SessionChurch::current();
     core::diag(QStringLiteral("Église locale récupérée dans _recupererEgliseLocale: ") +
-               m_church.value_or(QStringLiteral("null")));
+               m_church.sessionText().value_or(QStringLiteral("null")));
 }
 
 void SaisieDonsScreen::setDate(const QDate& date)
@@ -169,7 +167,7 @@ void SaisieDonsScreen::_enregistrerDon()
              {core::ui::required(QStringLiteral("Veuillez entrer la nature du don"))});
     if (!rules.run())
         return;
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    if (!m_church.isNamed()) {
         core::ui::showSnackbar(
             this,
             core::ui::floatingSnackbar(
@@ -179,7 +177,7 @@ void SaisieDonsScreen::_enregistrerDon()
     dons::NouveauDon don;
     don.valeur = *core::ui::AmountField::amountOf(m_valeur->edit());
     don.nature = m_nature->text();
-    don.eglise_locale = *m_church;
+    don.eglise_locale = *m_church.name();
     don.commentaire = m_commentaire->text();
     don.donateur = m_donateur->text();
     don.dateDon = m_dateField->day().value_or(QDate());

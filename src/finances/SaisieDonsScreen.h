@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -36,7 +38,7 @@ private:
     void _recupererEgliseLocale();
     void _enregistrerDon();
 
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     FinanceField* m_date = nullptr;
     core::ui::DateField* m_dateField = nullptr;
     FinanceField* m_valeur = nullptr;

@@ -76,8 +76,8 @@ protected:
 
 } // namespace
 
-ListeCellulesDovuduzScreen::ListeCellulesDovuduzScreen(const QString& nomEglise, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(nomEglise)
+ListeCellulesDovuduzScreen::ListeCellulesDovuduzScreen(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("ListeCellulesDovuduzScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -156,7 +156,7 @@ QWidget* ListeCellulesDovuduzScreen::_buildSearchBar()
         if (!nav)
             return;
         QPointer<ListeCellulesDovuduzScreen> self(this);
-        nav->push(new SaisieDesCellulesPage(m_egliseLocale, [self] {
+        nav->push(new SaisieDesCellulesPage(m_church, [self] {
             if (self)
                 self->_filterCellules();
         }));
@@ -328,14 +328,15 @@ void ListeCellulesDovuduzScreen::_filterCellules()
     const quint64 generation = m_load.start();
     m_loadState = LoadState::Waiting;
     render();
-    if (!core::isUsableChurchName(m_egliseLocale)) {
+    const std::optional<QString> church = m_church.name();
+    if (!church) {
         m_load.finish(generation);
         m_loadState = LoadState::Failed;
         m_failureText = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
         render();
         return;
     }
-    ApiCellule::fetchCellules(m_egliseLocale, this,
+    ApiCellule::fetchCellules(*church, this,
                               [this, generation](const core::Outcome<QList<Cellule>>& outcome) {
                                   // Only the load started last is shown.
                                   if (!m_load.finish(generation))
@@ -396,7 +397,7 @@ void ListeCellulesDovuduzScreen::_deleteCellule(const QString& id, const QString
             if (!self)
                 return;
             ApiCellule::deleteCellule(
-                id, self->m_egliseLocale, self,
+                id, self->nomEglise(), self,
                 core::ui::closeAndReport<core::Accepted>(
                     close,
                     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
 #include "members/Cellule.h"
@@ -26,10 +27,10 @@ class CelluleDataSource;
 class ListeCellulesDovuduzScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ListeCellulesDovuduzScreen(const QString& nomEglise, QWidget* parent = nullptr);
+    explicit ListeCellulesDovuduzScreen(const core::SessionChurch& church, QWidget* parent = nullptr);
 
     enum class LoadState { Waiting, Failed, Done };
-    QString nomEglise() const { return m_egliseLocale; }
+    QString nomEglise() const { return m_church.shownName(); }
     LoadState loadState() const { return m_loadState; }
     QString failureText() const { return m_failureText; }
     const QList<Cellule>& cellules() const { return m_cellules; }
@@ -48,7 +49,7 @@ private:
     void render();
     QList<Cellule> filtered(const QList<Cellule>& cellules) const;
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     QString m_searchText;
     LoadState m_loadState = LoadState::Waiting;
     QString m_failureText;

@@ -154,12 +154,6 @@ private:
     QToolButton* m_delete = nullptr;
 };
 
-// A placeholder church is a display text of the shells, never a church to send.
-bool usableChurch(const std::optional<QString>& church)
-{
-    return church && core::isUsableChurchName(*church);
-}
-
 } // namespace
 
 ListeFidelesPage::ListeFidelesPage(QWidget* parent) : QWidget(parent)
@@ -489,17 +483,17 @@ void ListeFidelesPage::setAllFideles(QList<FideleData> fideles)
 void ListeFidelesPage::_loadNomEgliseAndFideles()
 {
     core::SessionStore* session = core::app().session;
-    m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_nomEglise = core::SessionChurch::current();
     m_typeAdmin = session ? session->value(core::SessionStore::kTypeAdmin) : std::nullopt;
     core::diag(QStringLiteral("Nom de l'église pour la liste des fidèles : ") +
-               m_nomEglise.value_or(QString()));
+               m_nomEglise.sessionText().value_or(QString()));
     core::diag(QStringLiteral("Type d'admin pour la liste des fidèles : ") + m_typeAdmin.value_or(QString()));
     // Photos that failed before are tried again with the new list.
     core::ui::NetworkImageCache::instance().forgetFailures();
     // Only the latest load is applied: a slower earlier reply never overwrites a newer one.
     const quint64 generation = m_load.start();
 
-    m_churchMissing = !usableChurch(m_nomEglise);
+    m_churchMissing = !m_nomEglise.isNamed();
     if (m_churchMissing) {
         m_load.finish(generation);
         m_loadState = LoadState::Done;
@@ -510,7 +504,7 @@ void ListeFidelesPage::_loadNomEgliseAndFideles()
     }
     m_loadState = LoadState::Pending;
     refresh();
-    fetchFideles(*m_nomEglise, m_typeAdmin, this, [this, generation](const FidelesLoad& load) {
+    fetchFideles(*m_nomEglise.name(), m_typeAdmin, this, [this, generation](const FidelesLoad& load) {
         if (!m_load.finish(generation))
             return;
         if (load.error) {
@@ -637,13 +631,13 @@ void ListeFidelesPage::_showSnackBar(const QString& message, const QColor& backg
 
 void ListeFidelesPage::_handleAddFidele()
 {
-    if (!usableChurch(m_nomEglise)) {
+    if (!m_nomEglise.isNamed()) {
         _showSnackBar(
             QStringLiteral("Impossible d'ouvrir le formulaire: Nom de l'église locale non disponible."),
             core::theme::kRedBright);
         return;
     }
-    auto* form = new SaisieFidelePage(*m_nomEglise);
+    auto* form = new SaisieFidelePage(m_nomEglise);
     form->setMinimumSize(400, 500);
     form->setMaximumWidth(700);
     QPointer<ListeFidelesPage> self(this);

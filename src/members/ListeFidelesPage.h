@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 #include "members/FideleData.h"
 #include "members/FidelesQuery.h"
@@ -89,7 +90,7 @@ private:
     bool m_churchMissing = false;  // no usable church in the session: nothing was asked for
     QString m_loadError;
     core::ui::LatestRequest m_load;
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_nomEglise = core::SessionChurch::loading();
     std::optional<QString> m_typeAdmin;
     FidelesQuery m_query;
     bool m_wide = true;

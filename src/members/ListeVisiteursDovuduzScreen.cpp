@@ -11,11 +11,9 @@
 #include "members/VisiteurDataSource.h"
 #include "members/VisiteurReport.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -452,14 +450,15 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
     m_errorMessage.clear();
     render();
 
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    const core::SessionChurch church = core::SessionChurch::current();
     core::diag(QStringLiteral("--- _fetchVisiteurs appelée ---"));
-    core::diag(QStringLiteral("Nom de l'église stocké: ") + church.value_or(QStringLiteral("null")));
+    core::diag(QStringLiteral("Nom de l'église stocké: ") +
+               church.sessionText().value_or(QStringLiteral("null")));
     core::diag(QStringLiteral("Paramètre nom: ") + nom.value_or(QStringLiteral("null")));
     core::diag(QStringLiteral("Paramètre dateDebut: ") + isoOrNull(dateDebut));
     core::diag(QStringLiteral("Paramètre dateFin: ") + isoOrNull(dateFin));
 
-    if (!church || !core::isUsableChurchName(*church)) {
+    if (!church.isNamed()) {
         m_load.finish(generation);
         m_errorMessage = kMissingChurch;
         render();
@@ -468,7 +467,7 @@ void ListeVisiteursDovuduzScreen::_fetchVisiteurs(const std::optional<QString>& 
 
     const QString loadedNom = nom.value_or(QString());
     api::listVisiteurs(
-        {.egliseLocale = *church, .nom = nom, .dateDebut = dateDebut, .dateFin = dateFin}, this,
+        {.egliseLocale = *church.name(), .nom = nom, .dateDebut = dateDebut, .dateFin = dateFin}, this,
         [this, generation, loadedNom, dateDebut, dateFin](const core::Outcome<QList<Visiteur>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
             if (!m_load.finish(generation))
@@ -566,7 +565,7 @@ void ListeVisiteursDovuduzScreen::_printList()
     if (m_printing)
         return;
     core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
+    const std::optional<QString> church = core::SessionChurch::current().sessionText();
     const VisiteurReportContent content =
         makeVisiteurReport(church.value_or(QString()), m_loadedNom, m_loadedDebut, m_loadedFin, m_visiteurs,
                            QDate::currentDate());

@@ -54,9 +54,9 @@ core::ui::ElevatedCard* shadowCard(qreal radius, qreal blur, int offset, QWidget
 
 } // namespace
 
-SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::function<void()> onAdded,
-                                             QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale), m_onAdded(std::move(onAdded))
+SaisieDesCellulesPage::SaisieDesCellulesPage(const core::SessionChurch& sessionChurch,
+                                             std::function<void()> onAdded, QWidget* parent)
+    : QWidget(parent), m_church(sessionChurch), m_onAdded(std::move(onAdded))
 {
     setObjectName(QStringLiteral("SaisieDesCellulesPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -113,7 +113,7 @@ SaisieDesCellulesPage::SaisieDesCellulesPage(const QString& egliseLocale, std::f
     churchIcon->setPixmap(
         theme::iconPixmap(QStringLiteral("church"), 40, theme::kGreenDark, devicePixelRatioF()));
     churchColumn->addWidget(churchIcon, 0, Qt::AlignHCenter);
-    auto* churchName = new QLabel(QStringLiteral("Église Locale: ") + m_egliseLocale, church);
+    auto* churchName = new QLabel(QStringLiteral("Église Locale: ") + m_church.shownName(), church);
     churchName->setObjectName(QStringLiteral("egliseLabel"));
     churchName->setTextFormat(Qt::PlainText);
     churchName->setWordWrap(true);
@@ -244,7 +244,7 @@ bool SaisieDesCellulesPage::validate()
              {core::ui::required(QStringLiteral("Veuillez entrer le jour de la cellule."))})
         .add(m_horaire, core::ui::trimmedTextOf(m_horaire),
              {core::ui::required(QStringLiteral("Veuillez entrer l'horaire."))})
-        .gate([this] { return core::isUsableChurchName(m_egliseLocale); },
+        .gate([this] { return m_church.isNamed(); },
               QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),
               [this](const QString& message) {
                   _showCustomSnackBar(core::theme::kRedBright, QStringLiteral("error_outline"), message);
@@ -276,7 +276,7 @@ void SaisieDesCellulesPage::_submitForm()
         .quartier = m_quartier->text().trimmed(),
         .jour = m_jour->text().trimmed(),
         .horaire = m_horaire->text().trimmed(),
-        .egliseLocale = m_egliseLocale,
+        .egliseLocale = *m_church.name(),
     };
     const core::ui::WriteSteps<std::optional<QString>> steps{
         .kind = core::ui::WriteKind::Save,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ChurchName.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,13 +15,13 @@ class FilledTextField;
 
 namespace members {
 
-// The form that records a new cell of `egliseLocale`: a page of its own, pushed by the cell list,
+// The form that records a new cell of `church`: a page of its own, pushed by the cell list,
 // whose content is a dialog card. After a successful save it calls `onAdded` and closes; after a
 // save that timed out, it calls `onAdded` when it goes.
 class SaisieDesCellulesPage : public QWidget {
     Q_OBJECT
 public:
-    SaisieDesCellulesPage(const QString& egliseLocale, std::function<void()> onAdded,
+    SaisieDesCellulesPage(const core::SessionChurch& church, std::function<void()> onAdded,
                           QWidget* parent = nullptr);
     ~SaisieDesCellulesPage() override;
 
@@ -38,7 +40,7 @@ private:
     void setBusy(bool busy);
     void close();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     std::function<void()> m_onAdded;
     bool m_isLoading = false;
     // A save timed out: the server may have stored it, so the list is read again when the form goes.

@@ -36,11 +36,6 @@ namespace {
 
 const QString kUnexpectedTitle = QStringLiteral("Erreur Inattendue");
 
-bool placeholderChurch(const QString& church)
-{
-    return !core::isUsableChurchName(church);
-}
-
 // The card of the outcome dialog, with its bands drawn in the outcome's colour.
 class ResultCard : public QWidget {
 public:
@@ -70,13 +65,13 @@ private:
 
 } // namespace
 
-SaisieFidelePage::SaisieFidelePage(const QString& egliseLocale, QWidget* parent)
-    : FideleForm(QStringLiteral("Saisie de Fidèle"), QStringLiteral("Enregistrer Fidèle"), egliseLocale,
-                 false, 12, parent),
-      m_egliseLocale(egliseLocale)
+SaisieFidelePage::SaisieFidelePage(const core::SessionChurch& church, QWidget* parent)
+    : FideleForm(QStringLiteral("Saisie de Fidèle"), QStringLiteral("Enregistrer Fidèle"),
+                 church.name().value_or(QString()), false, 12, parent),
+      m_church(church)
 {
     setObjectName(QStringLiteral("SaisieFidelePage"));
-    if (placeholderChurch(m_egliseLocale)) {
+    if (!m_church.isNamed()) {
         // Once the form is on screen, so that the message shows over it.
         QTimer::singleShot(0, this, [this] {
             core::ui::showSnackbar(
@@ -111,7 +106,7 @@ void SaisieFidelePage::_enregistrerFidele()
 {
     const bool valid =
         fieldRules()
-            .gate([this] { return !placeholderChurch(m_egliseLocale); },
+            .gate([this] { return m_church.isNamed(); },
                   QStringLiteral(
                       "Impossible de récupérer le nom de l'église locale. Veuillez vous reconnecter."),
                   [this](const QString& message) {
@@ -123,7 +118,7 @@ void SaisieFidelePage::_enregistrerFidele()
     setBusy(true);
 
     // Everything is read now: what the user changes while the request runs does not reach it.
-    const api::FideleEntry entry = memberEntry(m_egliseLocale);
+    const api::FideleEntry entry = memberEntry(*m_church.name());
     QList<core::FilePart> files;
     try {
         if (std::optional<core::FilePart> photo = photoPart())

@@ -2,17 +2,19 @@
 
 #include "members/FideleForm.h"
 
+#include "core/session/ChurchName.h"
+
 #include <functional>
 
 namespace members {
 
-// "Saisie de Fidèle": records a new member of the church `egliseLocale` through
+// "Saisie de Fidèle": records a new member of the church `church` through
 // enregistrerFidele.php. Runs in a dialog, which it closes with true once the success is
 // acknowledged, or with no result from its close button.
 class SaisieFidelePage : public FideleForm {
     Q_OBJECT
 public:
-    explicit SaisieFidelePage(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit SaisieFidelePage(const core::SessionChurch& church, QWidget* parent = nullptr);
 
     // The modal outcome dialog: a coloured band with the title (blue success, red failure), an icon,
     // the message and "OK", which closes it and then runs `onDismiss`.
@@ -28,7 +30,7 @@ private:
     void showResult(const QString& title, const QString& message, bool success,
                     std::function<void()> onDismiss = {});
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
 };
 
 } // namespace members

@@ -4,12 +4,10 @@
 #include "core/ui/Snackbars.h"
 #include "members/MembersApi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/FilledTextField.h"
@@ -303,8 +301,8 @@ void SaisieVisiteurDialog::_enregistrerVisiteur()
         return;
     setSaving(true);
 
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    if (!church || !core::isUsableChurchName(*church)) {
+    const std::optional<QString> church = core::SessionChurch::current().name();
+    if (!church) {
         setSaving(false);
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),

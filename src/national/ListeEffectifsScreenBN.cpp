@@ -1,11 +1,10 @@
 #include "national/ListeEffectifsScreenBN.h"
 
-#include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/format/PlainText.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FieldIcon.h"
@@ -32,12 +31,6 @@ namespace national {
 namespace theme = core::theme;
 
 namespace {
-
-std::optional<QString> attendanceSessionChurch()
-{
-    const core::SessionStore* session = core::app().session;
-    return session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
-}
 
 // Keeps the date field's clear button inside the field at its end.
 class AttendanceClearPlace : public QObject {
@@ -194,7 +187,8 @@ void ListeEffectifsScreenBN::_fetchEglisesLocales()
         if (names) {
             m_eglisesLocales = names.value();
             if (!m_eglisesLocales.isEmpty()) {
-                m_selectedEgliseLocale = pickChurch(m_eglisesLocales, attendanceSessionChurch());
+                m_selectedEgliseLocale =
+                    pickChurch(m_eglisesLocales, core::SessionChurch::current().sessionText());
                 m_picker->setChurches(m_eglisesLocales, m_selectedEgliseLocale);
                 _fetchEffectifs();
                 return;

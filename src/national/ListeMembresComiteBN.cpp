@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
@@ -71,9 +71,7 @@ void ListeMembresComiteBN::refreshAction()
 
 void ListeMembresComiteBN::_initializePageData()
 {
-    const core::SessionStore* session = core::app().session;
-    const std::optional<QString> sessionChurch =
-        session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    const std::optional<QString> sessionChurch = core::SessionChurch::current().sessionText();
     m_isLoadingEglises = true;
     m_errorMessage.reset();
     m_members.cancel();

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -156,7 +157,7 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
 
 void PersonListPage::_initializePageData()
 {
-    const std::optional<QString> session = personSession(core::SessionStore::kNomEglise);
+    const std::optional<QString> session = core::SessionChurch::current().sessionText();
     m_isLoadingEglises = true;
     m_errorMessage.reset();
     m_persons.cancel();

@@ -1,11 +1,10 @@
 #include "national/SaisieMembreBureau.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
@@ -159,8 +158,7 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
 
 void SaisieMembreBureau::_recupererNomEglise()
 {
-    const core::SessionStore* session = core::app().session;
-    m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_nomEglise = core::SessionChurch::current().sessionText();
     if (!m_nomEglise) {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement."));
         _showSnackBar(QStringLiteral("Nom de l'église non disponible. Veuillez vous connecter."),

@@ -1,9 +1,6 @@
 #include "shared/PageKit.h"
 
-#include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
-#include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/MultiLineField.h"
@@ -28,14 +25,6 @@ core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
         .cancelName = QStringLiteral("annulerButton"),
         .confirmName = QStringLiteral("supprimerButton"),
     });
-}
-
-std::optional<QString> sessionChurch()
-{
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    if (!church || !core::isUsableChurchName(*church))
-        return std::nullopt;
-    return church;
 }
 
 void TextAreaField::setLines(int lines)

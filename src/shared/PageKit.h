@@ -25,9 +25,6 @@ namespace shared {
 // fonts, "Supprimer" in red letters, the buttons named annulerButton and supprimerButton.
 core::ui::AlertSpec plainDeleteConfirmation(const QString& message);
 
-// The session church, none when it is missing, empty or a placeholder.
-std::optional<QString> sessionChurch();
-
 // Whether a page still waits for an answer (the one of its latest request): an answer it no longer
 // waits for is dropped before a line about it is printed. Empty: always waited for.
 using Wanted = std::function<bool()>;

@@ -25,7 +25,7 @@ constexpr auto kTreasury = ShellPage::Treasury;
 
 const ShellPage kPages[] = {
     {u"Tableau de Bord", u"dashboard", u"Tableau de Bord Principal",
-     churchNamePage<accounts::TableauDeBordScreen>},
+     churchPage<accounts::TableauDeBordScreen>},
     {u"Les Fidèles", u"people", u"Gestion des Fidèles", plainPage<members::ListeFidelesPage>},
     {u"Prog de Culte", u"date_range", u"Programmes de Culte", plainPage<committee::ListeProgrammesCultePage>},
     {u"Comité Dirigeant", u"group", u"Membres du Comité Dirigeant", plainPage<committee::ListeMembresComite>},
@@ -34,8 +34,7 @@ const ShellPage kPages[] = {
      plainPage<members::ListeVisiteursDovuduzScreen>},
     {u"Cas Sociaux", u"handshake", u"Gestion des Cas Sociaux",
      plainPage<finances::ListeCasSocialDovuduzScreen>},
-    {u"Cellules", u"location_city", u"Gestion des Cellules",
-     churchNamePage<members::ListeCellulesDovuduzScreen>},
+    {u"Cellules", u"location_city", u"Gestion des Cellules", churchPage<members::ListeCellulesDovuduzScreen>},
     {u"Publications", u"campaign", u"Gestion des Publications",
      plainPage<committee::ListePublicationsDovuduzScreen>},
     {u"Réunions", u"meeting_room", u"Gestion des Réunions", plainPage<committee::ListeReunionsDovuduzScreen>},

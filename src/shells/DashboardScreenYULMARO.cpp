@@ -126,13 +126,13 @@ void DashboardScreenYULMARO::treasuryEntryChosen(int index)
     // The balance has no page of its own: once its dialog is gone (or never opened), the page shown
     // before it comes back, never an empty content area.
     const int before = indexBeforeTreasury() == kBilanIndex ? 0 : indexBeforeTreasury();
-    if (!nomEglise() || !core::isUsableChurchName(*nomEglise())) {
+    if (!church().isNamed()) {
         core::ui::showSnackbar(this, core::ui::failureSnackbar(QStringLiteral(
                                          "Nom de l'église non disponible pour afficher le bilan.")));
         _onItemTapped(before);
         return;
     }
-    auto* balance = new youth::BilanGeneralScreen(*nomEglise());
+    auto* balance = new youth::BilanGeneralScreen(church());
     QPointer<DashboardScreenYULMARO> self(this);
     core::ui::OverlayDialog::show(this, balance, {}, [self, before](const std::optional<QVariant>&) {
         if (self && self->selectedIndex() == kBilanIndex)

@@ -2,7 +2,6 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
@@ -195,24 +194,21 @@ ShellFrame::ShellFrame(std::span<const ShellPage> pages, const ShellLook& look, 
 
 void ShellFrame::_loadEgliseLocale()
 {
-    // A store that cannot be read counts as a session without a church.
-    const core::SessionStore* session = core::app().session;
-    m_nomEglise = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_church = core::SessionChurch::current();
     if (!m_look.churchReadLine.isEmpty())
-        core::diag(m_look.churchReadLine + m_nomEglise.value_or(QStringLiteral("null")));
+        core::diag(m_look.churchReadLine + m_church.sessionText().value_or(QStringLiteral("null")));
     if (m_pages) {
         // Built already: the pages that take the church are told it.
         m_churchLabel->setText(churchHeading());
         // Read now: a session without a church is told so, never kept waiting for one.
-        const core::SessionChurch church = core::SessionChurch::fromSession(m_nomEglise);
         for (int index = 0; index < int(m_table.size()); ++index) {
             if (m_table[index].setChurch && m_table[index].make)
-                m_table[index].setChurch(m_pages->widget(index), church);
+                m_table[index].setChurch(m_pages->widget(index), m_church);
         }
         return;
     }
     m_churchLabel->setText(churchHeading());
-    buildPages(core::SessionChurch::fromSession(m_nomEglise));
+    buildPages(m_church);
     refresh();
 }
 
@@ -220,8 +216,9 @@ QString ShellFrame::churchHeading() const
 {
     // A session without a church, or with a blank one, keeps the header's own words rather than
     // leave it empty.
-    if (m_nomEglise && !m_nomEglise->trimmed().isEmpty())
-        return *m_nomEglise;
+    const std::optional<QString>& text = m_church.sessionText();
+    if (text && !text->trimmed().isEmpty())
+        return *text;
     return m_look.churchPlaceholder;
 }
 

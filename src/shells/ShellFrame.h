@@ -51,12 +51,6 @@ template <typename Page> QWidget* churchPage(const core::SessionChurch& church)
     return new Page(church);
 }
 
-// A page built once the church has been read that takes its name, "Non spécifié" for none.
-template <typename Page> QWidget* churchNamePage(const core::SessionChurch& church)
-{
-    return new Page(church.name().value_or(QStringLiteral("Non spécifié")));
-}
-
 // Hands a page built before the church was read the church (ShellPage::setChurch).
 template <typename Page> void tellChurch(QWidget* page, const core::SessionChurch& church)
 {
@@ -99,7 +93,8 @@ class ShellFrame : public QWidget {
     Q_OBJECT
 public:
     int selectedIndex() const { return m_selectedIndex; }
-    std::optional<QString> nomEglise() const { return m_nomEglise; }
+    // The session church: being read until the shell has read it.
+    const core::SessionChurch& church() const { return m_church; }
     // True once the church name has been read and the pages built.
     bool isReady() const { return m_ready; }
     // The page at `index`, once built.
@@ -151,7 +146,7 @@ private:
     // State.
     int m_selectedIndex = 0;
     int m_indexBeforeTreasury = 0;
-    std::optional<QString> m_nomEglise;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     bool m_ready = false;
 
     // Widgets.

@@ -2,9 +2,7 @@
 
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/ElevatedCard.h"
@@ -252,14 +250,6 @@ QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QSt
     shown->setObjectName(QStringLiteral("infoValue"));
     line->addWidget(shown, 1);
     return row;
-}
-
-std::optional<QString> usableSessionChurch()
-{
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
-    if (church && core::isUsableChurchName(*church))
-        return church;
-    return std::nullopt;
 }
 
 QWidget* activityLoadingView(QWidget* parent)

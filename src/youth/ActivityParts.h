@@ -68,10 +68,6 @@ QLabel* activityText(const QString& text, const QFont& font, const QColor& color
 QWidget* activityInfoRow(const QString& icon, const QColor& iconColor, const QString& label,
                          const QString& value, bool summary, QWidget* parent);
 
-// The session church when it is one a request may name: a placeholder or an empty name counts as
-// none, so that no request names a church that does not exist.
-std::optional<QString> usableSessionChurch();
-
 // A centred deep purple progress ring, alone in its view.
 QWidget* activityLoadingView(QWidget* parent);
 // The load view of the list pages: the deep purple ring while loading; a failure shows its text in

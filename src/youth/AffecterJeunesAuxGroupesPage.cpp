@@ -3,11 +3,9 @@
 #include "youth/GroupPageParts.h"
 #include "youth/YouthApi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AppBar.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -184,11 +182,9 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
 
 void AffecterJeunesAuxGroupesPage::_loadEgliseLocaleAndFetchData()
 {
-    const core::SessionStore* session = core::app().session;
-    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_egliseLocale = core::SessionChurch::current().name();
     // An empty church would ask the backend about no church at all: the page says so and sends nothing.
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
-        m_egliseLocale.reset();
+    if (!m_egliseLocale) {
         m_errorMessage = QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
         m_loading = false;
         refresh();

@@ -72,8 +72,8 @@ BilanCard bilanCard(QVBoxLayout* cards, QWidget* parent, const QColor& colour, c
 
 } // namespace
 
-BilanGeneralScreen::BilanGeneralScreen(const QString& egliseLocale, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale), m_selectedYear(QDate::currentDate().year())
+BilanGeneralScreen::BilanGeneralScreen(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church), m_selectedYear(QDate::currentDate().year())
 {
     setObjectName(QStringLiteral("BilanGeneralScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -208,7 +208,8 @@ void BilanGeneralScreen::selectMonth(const std::optional<QString>& month)
 void BilanGeneralScreen::_fetchBilanData()
 {
     const quint64 ticket = m_load.start();
-    if (!core::isUsableChurchName(m_egliseLocale)) {
+    const std::optional<QString> church = m_church.name();
+    if (!church) {
         // Asked for no church, the backend would only refuse: the balance says why instead.
         m_load.finish(ticket);
         m_errorMessage = kBilanNoChurch;
@@ -217,7 +218,7 @@ void BilanGeneralScreen::_fetchBilanData()
     }
     m_errorMessage.reset();
     render();
-    cotisations::bilanParPeriode(m_egliseLocale, m_selectedYear, m_selectedMonth, this,
+    cotisations::bilanParPeriode(*church, m_selectedYear, m_selectedMonth, this,
                                  [this, ticket](const core::Outcome<cotisations::Bilan>& outcome) {
                                      // The figures of the latest year and month are the ones shown.
                                      if (!m_load.finish(ticket))

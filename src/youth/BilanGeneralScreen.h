@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/format/Money.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
 #include <QColor>
@@ -24,9 +25,9 @@ namespace youth {
 class BilanGeneralScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BilanGeneralScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit BilanGeneralScreen(const core::SessionChurch& church, QWidget* parent = nullptr);
 
-    QString egliseLocale() const { return m_egliseLocale; }
+    QString egliseLocale() const { return m_church.name().value_or(QString()); }
 
     void _fetchBilanData();
     void selectYear(int year);
@@ -48,7 +49,7 @@ protected:
 private:
     void render();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     core::ui::LatestRequest m_load;
     std::optional<QString> m_errorMessage;
     core::format::Money m_totalCotisations;

@@ -175,7 +175,7 @@ QString FichePresenceScreen::countText() const
 
 void FichePresenceScreen::_loadEgliseLocaleAndFetchJeunes()
 {
-    m_church = usableSessionChurch();
+    m_church = core::SessionChurch::current().name();
     _fetchJeunes();
 }
 

@@ -2,7 +2,6 @@
 
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
 #include "core/backend/ReplyReader.h"
@@ -10,7 +9,7 @@
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
 #include "core/platform/PhotoFile.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
@@ -115,8 +114,7 @@ JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent)
 
 void JeuneForm::_loadEgliseLocale()
 {
-    const core::SessionStore* session = core::app().session;
-    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    m_egliseLocale = core::SessionChurch::current();
 }
 
 void JeuneForm::setBusy(bool busy)

@@ -3,6 +3,7 @@
 #include "youth/YouthApi.h"
 
 #include "core/backend/BackendClient.h"
+#include "core/session/ChurchName.h"
 
 #include <QImage>
 #include <QStringList>
@@ -31,7 +32,7 @@ class JeuneForm : public QWidget {
 public:
     bool isBusy() const { return m_busy; }
     std::optional<QString> pickedPhoto() const { return m_photoPath; }
-    std::optional<QString> egliseLocale() const { return m_egliseLocale; }
+    std::optional<QString> egliseLocale() const { return m_egliseLocale.name(); }
 
     // The two entries of the source sheet.
     enum class Source { Gallery, Camera };
@@ -68,7 +69,7 @@ protected:
 private:
     void openSourceSheet();
 
-    std::optional<QString> m_egliseLocale;
+    core::SessionChurch m_egliseLocale = core::SessionChurch::loading();
     std::optional<QString> m_photoPath;
     bool m_busy = false;
     core::ui::NetworkImage* m_photo = nullptr;

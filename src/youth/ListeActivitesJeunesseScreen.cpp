@@ -134,7 +134,7 @@ QString ListeActivitesJeunesseScreen::shownView() const
 
 void ListeActivitesJeunesseScreen::_loadEgliseLocaleAndFetchActivites()
 {
-    const std::optional<QString> church = usableSessionChurch();
+    const std::optional<QString> church = core::SessionChurch::current().name();
     if (!church) {
         m_error = kActivitiesNoChurch;
         render();

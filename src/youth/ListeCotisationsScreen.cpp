@@ -452,9 +452,9 @@ void ListeCotisationsScreen::_deleteCotisation(qint64 id)
 
 void ListeCotisationsScreen::_openEntry()
 {
-    const QString church = m_church.name().value_or(QString());
-    core::diag(QStringLiteral("Valeur de userEgliseLocale avant affichage du dialogue: ") + church);
-    auto* entry = new SaisieCotisationJeuneScreen(church);
+    core::diag(QStringLiteral("Valeur de userEgliseLocale avant affichage du dialogue: ") +
+               m_church.name().value_or(QString()));
+    auto* entry = new SaisieCotisationJeuneScreen(m_church);
     const QWidget* window = this->window();
     entry->setFixedSize(qMax(600, int(window->width() * 0.7)), qMax(500, int(window->height() * 0.8)));
     QPointer<ListeCotisationsScreen> self(this);

@@ -263,7 +263,7 @@ QString ListeFichesPresenceScreen::shownView() const
 
 void ListeFichesPresenceScreen::_loadEgliseLocaleAndFetchFiches()
 {
-    m_church = usableSessionChurch();
+    m_church = core::SessionChurch::current().name();
     _fetchFichesPresence();
 }
 

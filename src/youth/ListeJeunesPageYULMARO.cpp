@@ -7,11 +7,9 @@
 #include "youth/YouthApi.h"
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -345,10 +343,9 @@ QWidget* ListeJeunesPageYULMARO::_buildNoSearchResultsMessage()
 
 void ListeJeunesPageYULMARO::_loadEgliseLocaleAndFetchJeunes()
 {
-    const core::SessionStore* session = core::app().session;
-    m_egliseLocale = session ? session->value(core::SessionStore::kNomEglise) : std::nullopt;
-    m_churchLabel->setText(m_egliseLocale.value_or(QStringLiteral("Chargement...")));
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
+    m_egliseLocale = core::SessionChurch::current();
+    m_churchLabel->setText(m_egliseLocale.sessionText().value_or(QStringLiteral("Chargement...")));
+    if (!m_egliseLocale.isNamed()) {
         m_request.cancel();
         m_errorMessage = kRegisterNoChurch;
         refresh();
@@ -364,12 +361,12 @@ void ListeJeunesPageYULMARO::_fetchJeunes()
     m_query.restart();
     refresh();
     // No church to name: the reconnect message, and nothing is sent.
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
+    if (!m_egliseLocale.isNamed()) {
         m_request.finish(ticket);
         failLoad(kRegisterNoChurch);
         return;
     }
-    api::listeJeunes(*m_egliseLocale, this, [this, ticket](const core::Outcome<QList<Jeune>>& jeunes) {
+    api::listeJeunes(*m_egliseLocale.name(), this, [this, ticket](const core::Outcome<QList<Jeune>>& jeunes) {
         if (m_request.finish(ticket))
             _applyListeJeunes(jeunes);
     });
@@ -463,7 +460,8 @@ void ListeJeunesPageYULMARO::refresh()
         view = m_noResult;
     } else {
         m_emptyLabel->setText(QStringLiteral("Aucun jeune trouvé pour ") +
-                              m_egliseLocale.value_or(QStringLiteral("cette église")) + QStringLiteral("."));
+                              m_egliseLocale.sessionText().value_or(QStringLiteral("cette église")) +
+                              QStringLiteral("."));
     }
     if (view == skeleton && m_content->currentWidget() != skeleton)
         core::ui::fadeIn(skeleton, core::ui::interval(core::ui::Interval::SkeletonFade), core::ui::easeOut());
@@ -571,7 +569,7 @@ void ListeJeunesPageYULMARO::_printJeunesList()
     for (const Jeune* row : m_query.filteredRows())
         rows.append(*row);
     QPointer<ListeJeunesPageYULMARO> self(this);
-    JeunesReport::print(this, rows, m_query.filteredCount(), m_egliseLocale, [self] {
+    JeunesReport::print(this, rows, m_query.filteredCount(), m_egliseLocale.sessionText(), [self] {
         if (self)
             self->m_printing = false;
     });

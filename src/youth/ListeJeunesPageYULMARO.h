@@ -3,6 +3,7 @@
 #include "youth/JeunesQuery.h"
 
 #include "core/backend/Outcome.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadView.h"
 
@@ -59,7 +60,7 @@ private:
     QWidget* _buildEmptyListMessage();
     QWidget* _buildNoSearchResultsMessage();
 
-    std::optional<QString> m_egliseLocale;
+    core::SessionChurch m_egliseLocale = core::SessionChurch::loading();
     JeunesQuery m_query;
     core::ui::LatestRequest m_request;
     bool m_deleting = false;

@@ -165,7 +165,7 @@ QString ListeProgrammesPage::errorText() const
 
 void ListeProgrammesPage::_loadNomEgliseAndFetchPrograms()
 {
-    m_church = usableSessionChurch();
+    m_church = core::SessionChurch::current().name();
     if (m_church)
         _fetchProgrammes();
     else

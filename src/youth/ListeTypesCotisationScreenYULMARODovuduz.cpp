@@ -5,12 +5,10 @@
 #include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/Money.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -289,8 +287,8 @@ void ListeTypesCotisationScreenYULMARODovuduz::selectYear(const std::optional<in
 
 void ListeTypesCotisationScreenYULMARODovuduz::_loadEgliseLocaleAndFetchTypes()
 {
-    m_egliseLocale = core::app().session->value(core::SessionStore::kNomEglise);
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
+    m_egliseLocale = core::SessionChurch::current().name();
+    if (!m_egliseLocale) {
         m_load.cancel();
         m_message = QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter.");
         render();
@@ -304,7 +302,7 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
     const quint64 ticket = m_load.start();
     m_message.reset();
     m_types.clear();
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
+    if (!m_egliseLocale) {
         m_load.finish(ticket);
         m_message = QStringLiteral("Nom d'église locale manquant pour récupérer les types de cotisation.");
         render();

@@ -113,7 +113,7 @@ void ModifierJeuneFormContent::_modifierJeune()
     }
     // An empty church would file the youth under no church: the form says so and sends nothing.
     const std::optional<QString> church = egliseLocale();
-    if (!church || !core::isUsableChurchName(*church)) {
+    if (!church) {
         core::ui::showSnackbar(
             this, core::ui::plainSnackbar(
                       QStringLiteral("Nom de l'église locale non trouvé. Impossible d'enregistrer."),

@@ -4,12 +4,10 @@
 #include "youth/ActivityParts.h"
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/MultiLineField.h"
@@ -134,10 +132,9 @@ SaisieActiviteScreen::SaisieActiviteScreen(const QString& adminType, std::functi
 
 void SaisieActiviteScreen::_loadEgliseLocale()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
     // A placeholder or an empty church is never sent: the backend would file the record under no
     // church at all.
-    if (church && core::isUsableChurchName(*church)) {
+    if (const std::optional<QString> church = core::SessionChurch::current().name()) {
         m_church = church;
         return;
     }

@@ -221,8 +221,8 @@ void SelectionJeuneDialog::render()
     m_none->setVisible(m_shown.isEmpty());
 }
 
-SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLocale, QWidget* parent)
-    : QWidget(parent), m_egliseLocale(egliseLocale)
+SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const core::SessionChurch& church, QWidget* parent)
+    : QWidget(parent), m_church(church)
 {
     setObjectName(QStringLiteral("SaisieCotisationJeuneScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -261,7 +261,7 @@ SaisieCotisationJeuneScreen::SaisieCotisationJeuneScreen(const QString& egliseLo
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
-    stack->addWidget(entryHeaderCard(egliseLocale, inner));
+    stack->addWidget(entryHeaderCard(church.name().value_or(QString()), inner));
     auto* formCard = new core::ui::ElevatedCard(core::ui::CardLook{}, 0, inner);
     formCard->setObjectName(QStringLiteral("entryForm"));
     auto* flow = new core::ui::FlowLayout(350, 20, formCard);
@@ -384,7 +384,7 @@ void SaisieCotisationJeuneScreen::setBusy(bool busy)
 void SaisieCotisationJeuneScreen::_fetchInitialData()
 {
     QPointer<SaisieCotisationJeuneScreen> self(this);
-    if (!core::isUsableChurchName(m_egliseLocale)) {
+    if (!m_church.isNamed()) {
         // No church to ask the due types and youths of: nothing is sent, and the entry says why once
         // it is on screen.
         setBusy(false);
@@ -403,13 +403,14 @@ void SaisieCotisationJeuneScreen::_fetchInitialData()
         self->setBusy(false);
     };
     cotisations::getCotisationTypes(
-        m_egliseLocale, this, [self, failed](const core::Outcome<QList<cotisations::CotisationType>>& types) {
+        *m_church.name(), this,
+        [self, failed](const core::Outcome<QList<cotisations::CotisationType>>& types) {
             if (!types.ok()) {
                 failed();
                 return;
             }
             cotisations::getJeunes(
-                self->m_egliseLocale, self,
+                *self->m_church.name(), self,
                 [self, failed, types](const core::Outcome<QList<cotisations::Jeune>>& jeunes) {
                     if (!jeunes.ok()) {
                         failed();
@@ -489,7 +490,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
                           QStringLiteral("Veuillez remplir tous les champs requis."), theme::kOrange);
         return;
     }
-    if (!core::isUsableChurchName(m_egliseLocale)) {
+    if (!m_church.isNamed()) {
         _showResultDialog(QStringLiteral("Erreur"), kEntryNoChurch, theme::kRedBright);
         return;
     }
@@ -497,7 +498,7 @@ void SaisieCotisationJeuneScreen::_submitCotisation()
     cotisations::NewCotisation due;
     due.annee = m_annee->text().toInt();
     due.datePaiement = m_dateField->day().value_or(QDate());
-    due.church = m_egliseLocale;
+    due.church = *m_church.name();
     due.idJeune = m_selectedJeune->id;
     due.mois = *m_mois->value();
     due.montant = m_selectedType->montant;

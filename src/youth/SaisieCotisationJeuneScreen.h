@@ -2,6 +2,8 @@
 
 #include "youth/CotisationsApi.h"
 
+#include "core/session/ChurchName.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -59,7 +61,7 @@ private:
 class SaisieCotisationJeuneScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SaisieCotisationJeuneScreen(const QString& egliseLocale, QWidget* parent = nullptr);
+    explicit SaisieCotisationJeuneScreen(const core::SessionChurch& church, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     const QList<cotisations::CotisationType>& types() const { return m_types; }
@@ -81,7 +83,7 @@ private:
     void fillTypes();
     void resetForm();
 
-    QString m_egliseLocale;
+    core::SessionChurch m_church;
     QList<cotisations::CotisationType> m_types;
     QList<cotisations::Jeune> m_jeunes;
     std::optional<cotisations::CotisationType> m_selectedType;

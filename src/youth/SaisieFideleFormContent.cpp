@@ -65,7 +65,7 @@ void SaisieFideleFormContent::_enregistrerFidele()
         return;
     }
     const std::optional<QString> church = egliseLocale();
-    if (!church || !core::isUsableChurchName(*church)) {
+    if (!church) {
         core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
                                          "Nom de l'église locale non trouvé. Impossible d'enregistrer.")));
         return;

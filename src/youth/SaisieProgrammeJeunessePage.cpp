@@ -3,12 +3,10 @@
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/ElidedLabel.h"
@@ -185,10 +183,10 @@ qreal SaisieProgrammeJeunessePage::cardScale() const
 
 void SaisieProgrammeJeunessePage::_loadNomEglise()
 {
-    const std::optional<QString> church = core::app().session->value(core::SessionStore::kNomEglise);
     // A placeholder or an empty church is never sent: the backend would file the record under no
     // church at all.
-    if (!church || !core::isUsableChurchName(*church))
+    const std::optional<QString> church = core::SessionChurch::current().name();
+    if (!church)
         return;
     m_church = church;
     m_banner->setFullText(*church);

@@ -3,11 +3,9 @@
 #include "youth/CotisationsApi.h"
 #include "youth/YouthUi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -126,8 +124,8 @@ SaisieTypeCotisationScreenYULMARODovuduz::SaisieTypeCotisationScreenYULMARODovud
 
 void SaisieTypeCotisationScreenYULMARODovuduz::_loadEgliseLocale()
 {
-    m_egliseLocale = core::app().session->value(core::SessionStore::kNomEglise);
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale))
+    m_egliseLocale = core::SessionChurch::current().name();
+    if (!m_egliseLocale)
         m_errorMessage = QStringLiteral("Nom d'église locale non trouvé. Veuillez vous connecter.");
     showMessage();
 }
@@ -184,7 +182,7 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
                   QStringLiteral("Veuillez entrer une année valide (ex: 2024)"))});
     if (!rules.run())
         return;
-    if (!m_egliseLocale || !core::isUsableChurchName(*m_egliseLocale)) {
+    if (!m_egliseLocale) {
         core::ui::showSnackbar(
             this,
             core::ui::plainSnackbar(

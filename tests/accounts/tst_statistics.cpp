@@ -39,7 +39,9 @@ struct StatsScreen : PageDriver {
     TableauDeBordScreen* page;
 
     explicit StatsScreen(const QString& church = kBethel, int width = 950)
-        : PageDriver(std::make_unique<app::MainWindow>(new TableauDeBordScreen(church)), {width, 800}),
+        : PageDriver(
+              std::make_unique<app::MainWindow>(new TableauDeBordScreen(core::SessionChurch::named(church))),
+              {width, 800}),
           page(qobject_cast<TableauDeBordScreen*>(top()))
     {
     }
@@ -316,7 +318,7 @@ private slots:
         }
         server.scriptNext(kStats, ScriptedReply::respond(200, totals(9, 5, 4)));
         server.scriptNext(kSplit, ScriptedReply::respond(200, split(3, 4, 2)));
-        screen.page->fetchDashboardData(kBethel);
+        screen.page->fetchDashboardData(core::SessionChurch::named(kBethel));
         QVERIFY(screen.page->isBusy());
 
         if (olderFirst) {

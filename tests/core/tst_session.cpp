@@ -1,3 +1,4 @@
+#include "core/AppContext.h"
 #include "core/session/AppSettings.h"
 #include "core/session/ChurchName.h"
 #include "core/session/SessionStore.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(core::SessionChurch)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 using core::AppSettings;
 using core::SessionStore;
@@ -36,6 +38,9 @@ private slots:
     void sessionThatCannotBeWritten();
     void sessionChurch_data();
     void sessionChurch();
+    void sessionChurchReadFromTheStore_data();
+    void sessionChurchReadFromTheStore();
+    void sessionChurchWithoutAStore();
 
     void settingsDefaultsWithoutFile();
     void settingsFromFile_data();
@@ -159,6 +164,55 @@ void TestSession::sessionChurch()
     QCOMPARE(church.name().value_or(QString()), name);
     QVERIFY(church == church);
     QVERIFY(!(church == core::SessionChurch::named(QStringLiteral("Autre"))));
+}
+
+// What a page learns of the session's church: the store's text judged once, a real name handed on
+// exactly as stored (blanks around it included), and the stored text kept apart for what shows it.
+void TestSession::sessionChurchReadFromTheStore_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing stored") << std::optional<QString>() << false << QStringLiteral("Non spécifié");
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false << QStringLiteral("Non spécifié");
+    QTest::newRow("blanks") << std::optional<QString>(QStringLiteral("   ")) << false
+                            << QStringLiteral("Non spécifié");
+    QTest::newRow("placeholder") << std::optional<QString>(QStringLiteral("Nom d'église non disponible"))
+                                 << false << QStringLiteral("Non spécifié");
+    QTest::newRow("a name with blanks around it")
+        << std::optional<QString>(QStringLiteral(" Église de Béthel ")) << true
+        << QStringLiteral(" Église de Béthel ");
+}
+
+void TestSession::sessionChurchReadFromTheStore()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, named);
+    QFETCH(QString, shown);
+    core::SessionStore store;
+    if (stored)
+        QVERIFY(store.setValue(core::SessionStore::kNomEglise, *stored));
+    core::SessionStore* const before = core::app().session;
+    core::app().session = &store;
+    const core::SessionChurch church = core::SessionChurch::current();
+    core::app().session = before;
+    QCOMPARE(church.isNamed(), named);
+    QCOMPARE(church.isMissing(), !named);
+    QCOMPARE(church.name(), named ? stored : std::nullopt);
+    QCOMPARE(church.sessionText(), stored);
+    QCOMPARE(church.shownName(), shown);
+    QVERIFY(church == core::SessionChurch::fromSession(stored));
+}
+
+// A program without a session store has no church: nothing is read, nothing is sent.
+void TestSession::sessionChurchWithoutAStore()
+{
+    core::SessionStore* const before = core::app().session;
+    core::app().session = nullptr;
+    const core::SessionChurch church = core::SessionChurch::current();
+    core::app().session = before;
+    QVERIFY(church.isMissing());
+    QVERIFY(!church.sessionText());
 }
 
 void TestSession::settingsDefaultsWithoutFile()

@@ -122,7 +122,7 @@ QWidget* writingPage(const QString& page)
     if (page == QLatin1String("youth announcements"))
         return new youth::ListePublicationsDovuduzScreenYULMARO;
     if (page == QLatin1String("cells"))
-        return new members::ListeCellulesDovuduzScreen(kBethelChurch);
+        return new members::ListeCellulesDovuduzScreen(core::SessionChurch::named(kBethelChurch));
     return nullptr;
 }
 

@@ -53,7 +53,8 @@ struct CellulesScreen : PageDriver {
     members::ListeCellulesDovuduzScreen* page;
 
     explicit CellulesScreen(const QString& church = kBethel)
-        : PageDriver(std::make_unique<app::MainWindow>(new members::ListeCellulesDovuduzScreen(church))),
+        : PageDriver(std::make_unique<app::MainWindow>(
+              new members::ListeCellulesDovuduzScreen(core::SessionChurch::named(church)))),
           page(qobject_cast<members::ListeCellulesDovuduzScreen*>(top()))
     {
     }
@@ -650,8 +651,8 @@ private slots:
     void formWithPlaceholderChurchSendsNothing()
     {
         TestEnv env;
-        members::SaisieDesCellulesPage* form =
-            new members::SaisieDesCellulesPage(QStringLiteral("Chargement..."), [] {});
+        members::SaisieDesCellulesPage* form = new members::SaisieDesCellulesPage(
+            core::SessionChurch::named(QStringLiteral("Chargement...")), [] {});
         app::MainWindow window(form);
         window.resize(1200, 800);
         window.show();

@@ -157,7 +157,7 @@ private slots:
     void entryShowsEveryMissingField()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         QCOMPARE(screen.field(QStringLiteral("egliseField"))->text(), kChurch);
         QVERIFY(screen.field(QStringLiteral("egliseField"))->edit()->isReadOnly());
         QCOMPARE(screen.combo(QStringLiteral("civiliteField"))->placeholderText(),
@@ -182,7 +182,7 @@ private slots:
     void entrySendsTheNineFieldsAsTyped()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         screen.field(QStringLiteral("nomField"))->setText(QStringLiteral("  "));
         screen.field(QStringLiteral("prenomField"))->setText(QStringLiteral(" Aya "));
@@ -225,7 +225,7 @@ private slots:
         const QString path = writeFile(dir, QStringLiteral("portrait de Aya.png"), pngBytes(16));
         ScopedImagePicker picker;
         picker.nextPath = path;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         auto* circle = screen.form->findChild<members::PhotoCircle*>();
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);
@@ -253,7 +253,7 @@ private slots:
         standin::Options options;
         options.accessToken = QStringLiteral("le_bon_jeton");
         TestEnv env(options);
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Erreur Serveur"));
@@ -317,7 +317,7 @@ private slots:
         QFETCH(bool, cleared);
         TestEnv env;
         env.server().scriptNext(kSave, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTRY_COMPARE(screen.resultTitle(), title);
@@ -339,7 +339,7 @@ private slots:
     {
         TestEnv env;
         env.server().stop();
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Erreur de Connexion"));
@@ -348,7 +348,7 @@ private slots:
     void entryWithoutAChurch()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(QString()));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(QString())));
         QVERIFY(waitForSnackbar(
             screen.home, QStringLiteral("Erreur: Le nom de l'église locale est manquant. Veuillez vous "
                                         "reconnecter.")));
@@ -365,7 +365,7 @@ private slots:
     void entryIsBusyWhileSaving()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QVERIFY(!screen.save()->isEnabled());
@@ -384,7 +384,7 @@ private slots:
     void closeButtonEndsWithNoResult()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
         QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         QTest::mouseClick(screen.save(), Qt::LeftButton);
@@ -412,7 +412,7 @@ private slots:
         ScopedImagePicker picker;
         picker.nextPath =
             cancel ? std::nullopt : std::optional<QString>(QStringLiteral("/nulle/part/photo.png"));
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(picker.opened, 1);
@@ -445,7 +445,7 @@ private slots:
         TestEnv env;
         QWidget* form =
             change ? static_cast<QWidget*>(new members::ModificationDesFidelesPage(bethelMember(), [] {}))
-                   : new members::SaisieFidelePage(kChurch);
+                   : new members::SaisieFidelePage(core::SessionChurch::named(kChurch));
         FormScreen screen(form, !change);
         screen.window()->resize(width, 800);
         PageDriver::settle();
@@ -475,7 +475,7 @@ private slots:
     void choiceOutlineFollowsTheFocus()
     {
         TestEnv env;
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         QVERIFY(QTest::qWaitForWindowExposed(screen.window()));
         QWidget* field = screen.form->findChild<QWidget*>(QStringLiteral("civiliteField"));
         const QPoint edge = field->mapTo(screen.window(), QPoint(1, 20));
@@ -523,7 +523,7 @@ private slots:
         QTemporaryDir dir;
         ScopedImagePicker picker;
         picker.nextPath = writeFile(dir, QStringLiteral("photo.png"), content);
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Erreur de sélection d'image"));
@@ -549,7 +549,7 @@ private slots:
         QTemporaryDir dir;
         ScopedImagePicker picker;
         picker.nextPath = writeFile(dir, QStringLiteral("photo.jpg"), pngBytes(16));
-        FormScreen screen(new members::SaisieFidelePage(kChurch));
+        FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         auto* circle = screen.form->findChild<members::PhotoCircle*>();
         QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("cameraButton")),
                           Qt::LeftButton);

@@ -52,7 +52,7 @@ QWidget* makePage(ListPage page)
     case ListPage::Visitors:
         return new members::ListeVisiteursDovuduzScreen;
     case ListPage::Cells:
-        return new members::ListeCellulesDovuduzScreen(kChurch);
+        return new members::ListeCellulesDovuduzScreen(core::SessionChurch::named(kChurch));
     }
     return nullptr;
 }

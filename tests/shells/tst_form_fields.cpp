@@ -104,8 +104,10 @@ QWidget* makePage(const QString& name)
          [] { return new youth::SaisieProgrammeJeunessePage(QStringLiteral("YULMARO"), [] {}); }},
         {"attendance sheets", [] { return new youth::ListeFichesPresenceScreen; }},
         {"attendance", [] { return new youth::FichePresenceScreen; }},
-        {"dues entry", [] { return new youth::SaisieCotisationJeuneScreen(kFamilyChurch); }},
-        {"youth dues entry", [] { return new youth::SaisieCotisationJeuneScreen(kFamilyChurch); }},
+        {"dues entry",
+         [] { return new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kFamilyChurch)); }},
+        {"youth dues entry",
+         [] { return new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kFamilyChurch)); }},
         {"youth due type entry", [] { return new youth::SaisieTypeCotisationScreenYULMARODovuduz; }},
         {"service summary change", changedSummary},
     };

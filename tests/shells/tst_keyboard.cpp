@@ -184,7 +184,7 @@ private slots:
                     standin::ScriptedReply::respond(
                         200, QByteArrayLiteral(R"({"success":false,"message":"Refusé"})")));
             driver = std::make_unique<PageDriver>(new QWidget);
-            auto* form = new members::SaisieFidelePage(kBethel);
+            auto* form = new members::SaisieFidelePage(core::SessionChurch::named(kBethel));
             core::ui::OverlayDialog::show(driver->top(), form, {},
                                           [&formDone](const std::optional<QVariant>&) { formDone = true; });
             const auto choose = [form](const QString& name, const QString& text) {
@@ -279,7 +279,7 @@ private slots:
         env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
         QWidget* page = form.startsWith(QStringLiteral("youth"))
                             ? static_cast<QWidget*>(new youth::SaisieFideleFormContent)
-                            : new members::SaisieFidelePage(kBethel);
+                            : new members::SaisieFidelePage(core::SessionChurch::named(kBethel));
         PageDriver screen(page);
         QComboBox* combo = nullptr;
         for (auto* c : screen.findAll<QComboBox>())

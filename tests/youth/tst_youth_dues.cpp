@@ -499,7 +499,7 @@ private slots:
     {
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty() && !entry->jeunes().isEmpty());
         QCOMPARE(p.find<core::ui::OutlinedField>(QStringLiteral("anneeField"))->text(),
@@ -537,7 +537,7 @@ private slots:
         QFETCH(QSize, size);
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch), size);
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)), size);
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
         PageDriver::settle();
@@ -575,7 +575,8 @@ private slots:
         QFETCH(int, perLine);
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch), QSize(width, 800));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)),
+                     QSize(width, 800));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
         QApplication::processEvents();
@@ -609,7 +610,7 @@ private slots:
     {
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty());
         env.server().clearRequests();
@@ -628,7 +629,7 @@ private slots:
     {
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->jeunes().isEmpty());
         QTest::mouseClick(p.find<core::ui::OutlinedField>(QStringLiteral("jeuneField"))->edit(),
@@ -662,7 +663,7 @@ private slots:
     {
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->jeunes().isEmpty());
         QLineEdit* field = p.find<core::ui::OutlinedField>(QStringLiteral("jeuneField"))->edit();
@@ -750,7 +751,7 @@ private slots:
         QFETCH(QString, dialog);
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty() && !entry->jeunes().isEmpty());
         const youth::cotisations::Jeune jeune = entry->jeunes().at(1);
@@ -828,7 +829,7 @@ private slots:
         QFETCH(QString, dialog);
         TestEnv env;
         scriptEntryLists(env);
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(!entry->isBusy() && !entry->types().isEmpty() && !entry->jeunes().isEmpty());
         const youth::cotisations::Jeune jeune = entry->jeunes().at(2);
@@ -855,7 +856,7 @@ private slots:
     {
         TestEnv env;
         env.server().scriptNext(kJeunes, reply(500, "<html/>"));
-        PageDriver p(new youth::SaisieCotisationJeuneScreen(kChurch));
+        PageDriver p(new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kChurch)));
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QTRY_VERIFY(p.dialog());
         QTRY_COMPARE(dialogTexts(p),
@@ -1547,7 +1548,7 @@ private slots:
     {
         TestEnv env;
         const QString church = QStringLiteral("Saint Jean & Fils + Église");
-        PageDriver p(new youth::BilanGeneralScreen(church));
+        PageDriver p(new youth::BilanGeneralScreen(core::SessionChurch::named(church)));
         auto* balance = p.find<youth::BilanGeneralScreen>();
         QTRY_VERIFY(balance->shownView() != QStringLiteral("loading"));
         QCOMPARE(balance->years(),
@@ -1575,7 +1576,7 @@ private slots:
     {
         for (const QString& church : {QString(), QStringLiteral("  "), QStringLiteral("Chargement...")}) {
             TestEnv env;
-            PageDriver p(new youth::BilanGeneralScreen(church));
+            PageDriver p(new youth::BilanGeneralScreen(core::SessionChurch::named(church)));
             auto* balance = p.find<youth::BilanGeneralScreen>();
             QCOMPARE(env.requestsStarted(), 0);
             QCOMPARE(balance->shownView(), QStringLiteral("error"));
@@ -1660,7 +1661,7 @@ private slots:
         QFETCH(bool, negative);
         TestEnv env;
         env.server().scriptNext(kBilan, reply(status, body));
-        PageDriver p(new youth::BilanGeneralScreen(kChurch));
+        PageDriver p(new youth::BilanGeneralScreen(core::SessionChurch::named(kChurch)));
         auto* balance = p.find<youth::BilanGeneralScreen>();
         QTRY_VERIFY(balance->shownView() != QStringLiteral("loading"));
         if (shown.size() == 1) {

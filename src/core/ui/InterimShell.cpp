@@ -1,7 +1,7 @@
 #include "core/ui/InterimShell.h"
 
 #include "core/AppContext.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/LogoutDialog.h"
 #include "core/ui/Theme.h"
 
@@ -32,8 +32,7 @@ InterimShell::InterimShell(const QString& spaceTitle, QWidget* parent) : QWidget
     title->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(title);
 
-    const QString church =
-        app().session ? app().session->value(SessionStore::kNomEglise).value_or(QString()) : QString();
+    const QString church = SessionChurch::current().sessionText().value_or(QString());
     m_church = new QLabel(church.isEmpty() ? QStringLiteral("Non spécifié") : church, this);
     m_church->setObjectName(QStringLiteral("shellChurch"));
     m_church->setTextFormat(Qt::PlainText);

@@ -2,12 +2,10 @@
 
 #include "shared/announcements/AnnouncementApi.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
@@ -302,11 +300,8 @@ void AnnouncementDialog::showImages()
 
 void AnnouncementDialog::_recupererNomEglise()
 {
-    m_nomEglise =
-        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
     // An empty or placeholder church is no church: nothing is published for it.
-    if (m_nomEglise && !core::isUsableChurchName(*m_nomEglise))
-        m_nomEglise.reset();
+    m_nomEglise = core::SessionChurch::current().name();
     if (!m_nomEglise) {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement."));
         // Shown once the dialog is in its window.

@@ -2,13 +2,11 @@
 
 #include "shared/CardListView.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/AppSettings.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/CardGrid.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
@@ -157,12 +155,12 @@ core::ui::LoadView* AnnouncementListPage::buildLoadView()
 
 void AnnouncementListPage::_loadInitialData()
 {
-    const std::optional<QString> stored =
-        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    const core::SessionChurch stored = core::SessionChurch::current();
     // No church in the session: the church the settings name (none by default).
-    const QString name = stored ? *stored : core::AppSettings::defaultChurch();
-    core::diag(QStringLiteral("Nom Eglise chargé: ") + name);
-    m_nomEglise = name;
+    const core::SessionChurch church =
+        stored.sessionText() ? stored : core::SessionChurch::named(core::AppSettings::defaultChurch());
+    core::diag(QStringLiteral("Nom Eglise chargé: ") + church.sessionText().value_or(QString()));
+    m_nomEglise = church.name();
     _refreshPublications();
 }
 
@@ -170,7 +168,7 @@ void AnnouncementListPage::_refreshPublications()
 {
     const quint64 ticket = m_load.start();
     // An empty or placeholder church is never sent.
-    if (!m_nomEglise || !core::isUsableChurchName(*m_nomEglise)) {
+    if (!m_nomEglise) {
         m_load.finish(ticket);
         m_loadState = LoadState::Done;
         m_publications.clear();

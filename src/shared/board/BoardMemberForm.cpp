@@ -1,12 +1,10 @@
 #include "shared/board/BoardMemberForm.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormRules.h"
@@ -278,7 +276,7 @@ BoardMemberEntryForm::BoardMemberEntryForm(BoardEntrySetup setup, QWidget* paren
 
 void BoardMemberEntryForm::updateSaveButton()
 {
-    const bool known = m_church && core::isUsableChurchName(*m_church);
+    const bool known = m_church.isNamed();
     m_saveButton->setText(m_churchLoaded && !known ? QStringLiteral("Nom église manquant")
                                                    : QStringLiteral("Enregistrer le Membre"));
     m_saveButton->setEnabled(!isSaving() && m_churchLoaded && known);
@@ -286,10 +284,10 @@ void BoardMemberEntryForm::updateSaveButton()
 
 void BoardMemberEntryForm::_recupererNomEglise()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
+    m_church = core::SessionChurch::current();
     m_churchLoaded = true;
-    if (m_church && core::isUsableChurchName(*m_church)) {
-        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *m_church);
+    if (const std::optional<QString> church = m_church.name()) {
+        core::diag(QStringLiteral("Nom de l'église récupéré: ") + *church);
     } else {
         core::diag(QStringLiteral("Nom de l'église non trouvé localement ou est vide."));
         showMessage(
@@ -335,7 +333,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
 {
     if (isSaving())
         return;
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    if (!m_church.isNamed()) {
         showMessage(QStringLiteral("Le nom de l'église est manquant. Impossible d'enregistrer le membre."),
                     theme::kOrange);
         return;
@@ -349,7 +347,7 @@ void BoardMemberEntryForm::_enregistrerMembre()
     const core::Fields fields{
         {QStringLiteral("nom_prenom"), m_nomPrenomController->text()},
         {QStringLiteral("poste"), m_posteController->text()},
-        {QStringLiteral("eglise_locale"), *m_church},
+        {QStringLiteral("eglise_locale"), *m_church.name()},
     };
     core::diag(QStringLiteral("Valeur de nom_prenom envoyée: ") + fields.at(0).second);
     core::diag(QStringLiteral("Valeur de poste envoyée: ") + fields.at(1).second);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backend/Outcome.h"
+#include "core/session/ChurchName.h"
 #include "shared/Family.h"
 #include "shared/board/BoardMemberApi.h"
 
@@ -92,7 +93,7 @@ private:
     void updateSaveButton();
 
     BoardEntrySetup m_setup;
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     bool m_churchLoaded = false;
     std::optional<QString> m_photoPath;
     BoardPhotoCard* m_photoCard = nullptr;

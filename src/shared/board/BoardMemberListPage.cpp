@@ -1,10 +1,8 @@
 #include "shared/board/BoardMemberListPage.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/BusyOverlay.h"
 #include "core/ui/ConfirmAction.h"
@@ -413,8 +411,9 @@ void BoardMemberListPage::paintEvent(QPaintEvent*)
 
 void BoardMemberListPage::_loadNomEgliseAndFetchData()
 {
-    m_church = core::app().session->value(core::SessionStore::kNomEglise);
-    core::diag(QStringLiteral("Nom de l'église récupéré : ") + m_church.value_or(QStringLiteral("null")));
+    m_church = core::SessionChurch::current();
+    core::diag(QStringLiteral("Nom de l'église récupéré : ") +
+               m_church.sessionText().value_or(QStringLiteral("null")));
     _fetchData(true);
 }
 
@@ -425,7 +424,7 @@ void BoardMemberListPage::refreshMembres()
 
 void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> after)
 {
-    if (!m_church || !core::isUsableChurchName(*m_church)) {
+    if (!m_church.isNamed()) {
         // Nothing is asked of the backend without a church: the page says so and stays usable.
         m_load.cancel();
         core::diag(QStringLiteral("Nom de l'église non disponible. Impossible de charger les membres."));
@@ -440,7 +439,7 @@ void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> af
     m_placeholders = placeholders;
     render();
     listBoardMembers(
-        m_setup.routes, *m_church, this,
+        m_setup.routes, *m_church.name(), this,
         [this, ticket, after = std::move(after)](const core::Outcome<QList<BoardMember>>& outcome) {
             // A newer load has started since: its outcome is the one to show.
             if (!m_load.finish(ticket))
@@ -600,7 +599,7 @@ void BoardMemberListPage::_generatePdfAndPrint()
     m_printing = true;
     render();
     const QList<BoardMember> shown = m_filteredMembres;
-    const std::optional<QString> church = m_church;
+    const std::optional<QString> church = m_church.sessionText();
     QPointer<BoardMemberListPage> self(this);
     fetchBoardPhotos(shown, this, [self, shown, church](const QList<QImage>& photos) {
         if (!self)

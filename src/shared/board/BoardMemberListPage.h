@@ -3,6 +3,7 @@
 #include "shared/board/BoardMember.h"
 #include "shared/board/BoardMemberApi.h"
 
+#include "core/session/ChurchName.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/LatestRequest.h"
 
@@ -82,7 +83,7 @@ private:
     void render();
 
     BoardListSetup m_setup;
-    std::optional<QString> m_church;
+    core::SessionChurch m_church = core::SessionChurch::loading();
     QList<BoardMember> m_membres;
     QList<BoardMember> m_filteredMembres;
     QString m_errorMessage;

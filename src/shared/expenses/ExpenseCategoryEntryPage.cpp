@@ -7,6 +7,7 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FormRules.h"
@@ -198,7 +199,7 @@ void ExpenseCategoryEntryPage::buildLibelleField(bool wide)
 
 void ExpenseCategoryEntryPage::_recupererEgliseLocale()
 {
-    m_egliseLocale = sessionChurch();
+    m_egliseLocale = core::SessionChurch::current().name();
     if (!m_egliseLocale)
         _showSnackBar(m_setup.noChurchText, theme::kRed);
 }

@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -296,7 +297,7 @@ void ExpenseCategoryListPage::setDeleting(bool deleting)
 
 void ExpenseCategoryListPage::_recupererEgliseLocaleEtChargerTypesDepense()
 {
-    m_egliseLocale = sessionChurch();
+    m_egliseLocale = core::SessionChurch::current().name();
     if (m_egliseLocale) {
         _chargerTypesDepense();
         return;

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
@@ -165,7 +166,7 @@ void ExpenseEntryPage::_loadInitialData()
 
 bool ExpenseEntryPage::_loadEgliseLocale()
 {
-    m_egliseLocale = sessionChurch();
+    m_egliseLocale = core::SessionChurch::current().name();
     if (!m_egliseLocale)
         core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
                                          "Nom d'église locale non trouvé. Veuillez vous connecter.")));

@@ -10,6 +10,7 @@
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
 #include "core/platform/PrintNotice.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -455,7 +456,7 @@ void ExpenseListPage::render()
 
 void ExpenseListPage::_loadEgliseLocaleAndFetchDepenses()
 {
-    m_egliseLocale = sessionChurch();
+    m_egliseLocale = core::SessionChurch::current().name();
     if (!m_egliseLocale) {
         m_load.cancel();
         m_isLoading = false;

@@ -5,7 +5,6 @@
 #include "core/format/DateText.h"
 #include "core/platform/FilePicker.h"
 #include "core/session/ChurchName.h"
-#include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
@@ -227,8 +226,7 @@ QWidget* MeetingEntryPage::buildForm()
     m_save->setStyleSheet(m_save->styleSheet() +
                           QStringLiteral("QPushButton:disabled { background: %1; color: white; }")
                               .arg(theme::kDeepPurple300.name()));
-    connect(m_save, &QPushButton::clicked, this,
-            [this] { _enregistrerReunion(m_nomEglise.value_or(QString())); });
+    connect(m_save, &QPushButton::clicked, this, [this] { _enregistrerReunion(); });
     m_saveRing = new core::ui::CircularProgress(Qt::white, 2, 20, m_save);
     m_saveRing->setGeometry(18, 10, 20, 20);
     m_saveRing->hide();
@@ -249,13 +247,13 @@ void MeetingEntryPage::_recupererNomEglise()
             QStringLiteral("EnregistrerReunionPage - Erreur lors de la récupération du nom de l'église"));
         m_nomEglise.reset();
     } else {
-        m_nomEglise = core::app().session->value(core::SessionStore::kNomEglise);
+        const core::SessionChurch church = core::SessionChurch::current();
         core::diag(QStringLiteral("EnregistrerReunionPage - Nom de l'église récupéré: ") +
-                   m_nomEglise.value_or(QStringLiteral("null")));
+                   church.sessionText().value_or(QStringLiteral("null")));
+        m_nomEglise = church.name();
     }
     // A placeholder is no church: the form says it is missing and sends nothing.
-    m_churchState =
-        m_nomEglise && core::isUsableChurchName(*m_nomEglise) ? ChurchState::Ready : ChurchState::Missing;
+    m_churchState = m_nomEglise ? ChurchState::Ready : ChurchState::Missing;
     m_body->setCurrentIndex(int(m_churchState));
 }
 
@@ -279,14 +277,15 @@ void MeetingEntryPage::showFileName()
     m_fileName->setToolTip(text);
 }
 
-void MeetingEntryPage::_enregistrerReunion(const QString& nomEglise)
+void MeetingEntryPage::_enregistrerReunion()
 {
     if (m_busy)
         return;
-    if (!core::isUsableChurchName(nomEglise)) {
+    if (!m_nomEglise) {
         _showSnackbar(kReunionFormNoChurch, true);
         return;
     }
+    const QString nomEglise = *m_nomEglise;
     reunions::NouvelleReunion reunion{m_date->text(),         m_debut->text(),        m_fin->text(),
                                       m_ordre->toPlainText(), m_participants->text(), nomEglise};
     if (reunion.dateReunion.isEmpty() || reunion.heureDebut.isEmpty() || reunion.heureFin.isEmpty() ||

@@ -56,7 +56,7 @@ protected:
 private:
     void _recupererNomEglise();
     void _selectFile();
-    void _enregistrerReunion(const QString& nomEglise);
+    void _enregistrerReunion();
     void _clearForm();
     void _showSnackbar(const QString& message, bool isError);
     void quit();

@@ -293,13 +293,11 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
 
 void MeetingListPage::_loadNomEgliseAndReunions()
 {
-    m_nomEglise =
-        core::app().session ? core::app().session->value(core::SessionStore::kNomEglise) : std::nullopt;
+    const core::SessionChurch church = core::SessionChurch::current();
     core::diag(QStringLiteral("Nom de l'église pour la liste des réunions : ") +
-               m_nomEglise.value_or(QStringLiteral("null")));
+               church.sessionText().value_or(QStringLiteral("null")));
     // A placeholder is no church: it is never sent.
-    if (m_nomEglise && !core::isUsableChurchName(*m_nomEglise))
-        m_nomEglise.reset();
+    m_nomEglise = church.name();
     if (m_nomEglise) {
         _refreshReunions();
         return;

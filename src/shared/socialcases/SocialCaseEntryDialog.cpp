@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/format/DateText.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Controls.h"
@@ -121,7 +122,7 @@ SocialCaseEntryDialog::~SocialCaseEntryDialog() = default;
 
 void SocialCaseEntryDialog::_loadEgliseLocale()
 {
-    m_egliseLocale = sessionChurch();
+    m_egliseLocale = core::SessionChurch::current().name();
     if (!m_egliseLocale)
         core::ui::showFloatingSnackBar(
             this, QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter."),

@@ -4,14 +4,13 @@
 #include "shared/socialcases/SocialCaseApi.h"
 #include "shared/socialcases/SocialCaseReport.h"
 
-#include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
 #include "core/pdf/PrintReport.h"
 #include "core/platform/Printer.h"
-#include "core/session/SessionStore.h"
+#include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
@@ -377,7 +376,7 @@ void SocialCaseListPage::_fetchCasSociaux()
     const quint64 ticket = m_load.start();
     m_isLoading = true;
     m_errorMessage.clear();
-    const std::optional<QString> church = sessionChurch();
+    const std::optional<QString> church = core::SessionChurch::current().name();
     if (!church) {
         m_load.finish(ticket);
         m_isLoading = false;
@@ -556,7 +555,7 @@ void SocialCaseListPage::_printList()
     }
     core::ui::showFloatingSnackBar(this, QStringLiteral("Génération du PDF en cours..."), theme::kBlue);
     CasSocialReportFilters filters;
-    filters.church = core::app().session->value(core::SessionStore::kNomEglise);
+    filters.church = core::SessionChurch::current().sessionText();
     filters.search = m_searchController->text();
     filters.debut = m_startDate;
     filters.fin = m_endDate;
