@@ -497,12 +497,7 @@ struct LayoutKey {
         }
     }
 
-    bool operator==(const LayoutKey& other) const
-    {
-        return page == other.page && margins == other.margins && headerHeight == other.headerHeight &&
-               footerHeight == other.footerHeight && dpiX == other.dpiX && dpiY == other.dpiY &&
-               rows == other.rows;
-    }
+    bool operator==(const LayoutKey& other) const = default;
 };
 
 // A report's pages as laid out for one key, with the styles and texts measured on the way.
