@@ -21,12 +21,14 @@
 #include "core/ui/Theme.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -473,11 +475,14 @@ int main(int argc, char* argv[])
     printAgainstFloor("search keystroke (cards)", cards, "repaint alone", cardsRepaint);
 
     // 7. The PDF of the 10,000 members, no photos, written to a file; the floor is the report's
-    // layout alone (every row measured, nothing painted).
+    // layout alone (every row measured, nothing painted). A report is laid out once: counting its
+    // pages after its PDF was written, and printing it again, use the pages the PDF was painted from.
     const long peakBefore = peakMegabytes();
     QTemporaryDir out;
     Stats pdfWriting;
     Stats layoutOnly;
+    Stats countAfterPdf;
+    Stats printedAgain;
     int pages = 0;
     qsizetype pdfBytes = 0;
     for (int i = 0; i < 5; ++i) {
@@ -495,11 +500,33 @@ int main(int argc, char* argv[])
         pdfBytes = pdf->size();
         pdfTimer.restart();
         pages = report->pageCount();
+        countAfterPdf.add(elapsedMs(pdfTimer));
+        // The print dialog's printer, as the tests' printer is: a PDF kept in memory.
+        QBuffer printed;
+        if (!printed.open(QIODevice::WriteOnly))
+            return 1;
+        pdfTimer.restart();
+        {
+            QPdfWriter printer(&printed);
+            if (!report->paint(printer))
+                return 1;
+        }
+        printedAgain.add(elapsedMs(pdfTimer));
+        pdfTimer.restart();
+        if (members::PdfService::fidelesReport(page->filteredFideles(), {})->pageCount() != pages)
+            return 1;
         layoutOnly.add(elapsedMs(pdfTimer));
+        if (i == 0 && qEnvironmentVariableIsSet("TAVIRO_BENCH_PDF")) {
+            QFile keep(qEnvironmentVariable("TAVIRO_BENCH_PDF"));
+            if (!keep.open(QIODevice::WriteOnly) || keep.write(*pdf) != pdf->size())
+                return 1;
+        }
     }
     std::fprintf(g_out, "PDF of %d members: %d pages, %.1f MB; peak memory %ld MB (%ld MB before)\n",
                  kMembers, pages, pdfBytes / 1e6, peakMegabytes(), peakBefore);
     printAgainstFloor("  written to a file", pdfWriting, "layout alone", layoutOnly);
+    printAgainstFloor("  its pages counted after it was written", countAfterPdf, "layout alone", layoutOnly);
+    printAgainstFloor("  printed again", printedAgain, "layout alone", layoutOnly);
 
     core::app() = {};
     std::fflush(g_out);

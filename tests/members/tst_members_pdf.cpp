@@ -10,8 +10,10 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +73,22 @@ QList<int> rowNumbers(const QString& text)
     while (it.hasNext())
         numbers.append(it.next().captured(1).toInt());
     return numbers;
+}
+
+// A one-table report of `rows` rows that counts how often its rows are asked for.
+core::pdf::Report countedReport(int rows, int* asked)
+{
+    core::pdf::Report report;
+    core::pdf::Table table;
+    table.columns = core::pdf::flexColumns({{u"N°", 1}, {u"Nom", 3}});
+    table.rowCount = rows;
+    table.row = [asked](int row) {
+        ++*asked;
+        return QList<core::pdf::Cell>{core::pdf::Cell{QString::number(row + 1), {}, {}, {}},
+                                      core::pdf::Cell{QStringLiteral("Membre %1").arg(row + 1), {}, {}, {}}};
+    };
+    report.body.append(table);
+    return report;
 }
 
 int requestsTo(TestEnv& env, const QString& path)
@@ -312,6 +330,77 @@ private slots:
         QCOMPARE(colour.alpha(), 179);
         QCOMPARE(colour.red(), 0x21);
         QCOMPARE(colour.blue(), 0x21);
+    }
+
+    // Counting the pages, writing the PDF and printing lay the pages out once: after the count,
+    // each painting asks every row once, for its painting alone, and the pages stay the same.
+    void aReportIsLaidOutOnce()
+    {
+        int asked = 0;
+        const core::pdf::Report report = countedReport(90, &asked);
+        const int count = report.pageCount();
+        QCOMPARE(asked, 90);
+        QVERIFY(count >= 2);
+
+        asked = 0;
+        const std::optional<QByteArray> pdf = report.toPdf();
+        QVERIFY(pdf);
+        QCOMPARE(asked, 90);
+        QCOMPARE(pages(members::testing::pdfText(*pdf)).size(), count);
+
+        asked = 0;
+        QCOMPARE(report.pageCount(), count);
+        QCOMPARE(asked, 0);
+
+        asked = 0;
+        QBuffer printed;
+        QVERIFY(printed.open(QIODevice::WriteOnly));
+        {
+            QPdfWriter printer(&printed);
+            QVERIFY(report.paint(printer));
+        }
+        QCOMPARE(asked, 90);
+        QCOMPARE(members::testing::pdfText(printed.data()), members::testing::pdfText(*pdf));
+    }
+
+    // What the layout depends on, changed after a count, lays the pages out again: the count is
+    // that of a report made that way from the start.
+    void aChangedReportIsLaidOutAgain()
+    {
+        using Change = std::function<void(core::pdf::Report&)>;
+        const QList<std::pair<const char*, Change>> changes = {
+            {"orientation", [](core::pdf::Report& r) { r.orientation = QPageLayout::Landscape; }},
+            {"page size", [](core::pdf::Report& r) { r.pageSize = QPageSize(QPageSize::A5); }},
+            {"margins", [](core::pdf::Report& r) { r.margins = QMarginsF(200, 200, 200, 200); }},
+            {"footer", [](core::pdf::Report& r) { r.footer.height = 300; }},
+            {"rows", [](core::pdf::Report& r) { std::get<core::pdf::Table>(r.body[0]).rowCount = 200; }},
+            {"blocks",
+             [](core::pdf::Report& r) {
+                 r.body.prepend(core::pdf::Paragraph{QStringLiteral("ligne\n").repeated(30), {}});
+             }},
+        };
+        for (const auto& [name, change] : changes) {
+            int asked = 0;
+            core::pdf::Report report = countedReport(90, &asked);
+            const int before = report.pageCount();
+            change(report);
+            int freshAsked = 0;
+            core::pdf::Report fresh = countedReport(90, &freshAsked);
+            change(fresh);
+            QVERIFY2(report.pageCount() == fresh.pageCount(), name);
+            QVERIFY2(report.pageCount() != before, name);
+        }
+
+        // A copy is a report of its own: its rows may be other rows.
+        int asked = 0;
+        const core::pdf::Report report = countedReport(90, &asked);
+        const int before = report.pageCount();
+        core::pdf::Report copy = report;
+        std::get<core::pdf::Table>(copy.body[0]).row = [](int) {
+            return QList<core::pdf::Cell>{core::pdf::Cell{QStringLiteral("une\ndeux\ntrois"), {}, {}, {}}};
+        };
+        QVERIFY(copy.pageCount() > before);
+        QCOMPARE(report.pageCount(), before);
     }
 
     // The painter as other reports use it: landscape, no bands, paragraphs around a table whose

@@ -51,6 +51,10 @@ class StyleCache {
 public:
     explicit StyleCache(const QPaintDevice* device) : m_device(device) {}
 
+    // The device the styles not met yet are resolved on; one of the same resolution as before, so
+    // that the styles already resolved hold.
+    void setDevice(const QPaintDevice* device) { m_device = device; }
+
     const Resolved& get(const TextStyle& style)
     {
         const Key key{style.family, style.size, style.weight, style.color.rgba(), int(style.alignment)};
@@ -253,9 +257,10 @@ struct Layout {
 
 class Engine {
 public:
-    Engine(const Report& report, const QPaintDevice* device)
-        : m_report(report), m_device(device), m_styles(device), m_page(report.pagePoints())
+    Engine(const Report& report, const QPaintDevice* device, StyleCache& styles)
+        : m_report(report), m_device(device), m_styles(styles), m_page(report.pagePoints())
     {
+        m_styles.setDevice(device);
         m_left = report.margins.left();
         m_width = m_page.width() - report.margins.left() - report.margins.right();
         m_top = report.margins.top() + report.header.height;
@@ -462,13 +467,61 @@ private:
 
     const Report& m_report;
     const QPaintDevice* m_device;
-    StyleCache m_styles;
+    StyleCache& m_styles;
     QSizeF m_page;
     qreal m_left = 0;
     qreal m_width = 0;
     qreal m_top = 0;
     qreal m_bottom = 0;
 };
+
+// What decides a report's layout, besides its blocks' contents: the page, its margins and bands,
+// the device's resolution (the fonts are measured at it), and how many blocks and rows there are.
+struct LayoutKey {
+    QSizeF page;
+    QMarginsF margins;
+    qreal headerHeight = 0;
+    qreal footerHeight = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+    QList<int> rows; // per block, a table's row count or -1
+
+    LayoutKey(const Report& report, const QPaintDevice& device)
+        : page(report.pagePoints()), margins(report.margins), headerHeight(report.header.height),
+          footerHeight(report.footer.height), dpiX(device.logicalDpiX()), dpiY(device.logicalDpiY())
+    {
+        rows.reserve(report.body.size());
+        for (const Block& block : report.body) {
+            const auto* table = std::get_if<Table>(&block);
+            rows.append(table ? table->rowCount : -1);
+        }
+    }
+
+    bool operator==(const LayoutKey& other) const = default;
+};
+
+// A report's pages as laid out for one key, with the styles and texts measured on the way.
+struct LaidOut {
+    LaidOut(LayoutKey layoutKey, const QPaintDevice* device) : key(std::move(layoutKey)), styles(device) {}
+
+    LayoutKey key;
+    StyleCache styles;
+    Layout layout;
+};
+
+// The report's layout for `device`: the one kept when nothing it depends on changed, else made
+// now and kept. The caller holds the memo's lock while it uses it.
+LaidOut& laidOut(const Report& report, LayoutMemo& memo, const QPaintDevice& device)
+{
+    LayoutKey key(report, device);
+    auto* kept = static_cast<LaidOut*>(memo.laidOut.get());
+    if (kept && kept->key == key)
+        return *kept;
+    auto made = std::make_shared<LaidOut>(std::move(key), &device);
+    made->layout = Engine(report, &device, made->styles).layout();
+    memo.laidOut = made;
+    return *made;
+}
 
 QString paintFailure()
 {
@@ -550,8 +603,10 @@ bool Report::paint(QPagedPaintDevice& device, QString* error) const
     // The report keeps its own margins: the device's page is the whole sheet.
     device.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 
-    Engine engine(*this, &device);
-    const Layout layout = engine.layout();
+    const std::scoped_lock lock(m_layout.mutex);
+    LaidOut& laid = laidOut(*this, m_layout, device);
+    const Layout& layout = laid.layout;
+    Engine engine(*this, &device, laid.styles);
 
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -617,8 +672,8 @@ int Report::pageCount() const
     QBuffer sink;
     QPdfWriter writer(&sink);
     writer.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    Engine engine(*this, &writer);
-    return int(engine.layout().pages.size());
+    const std::scoped_lock lock(m_layout.mutex);
+    return int(laidOut(*this, m_layout, writer).layout.pages.size());
 }
 
 } // namespace core::pdf

@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -118,8 +120,28 @@ struct Band {
     std::function<void(QPainter& painter, const QRectF& band, const PageInfo& page)> paint;
 };
 
+// What a report keeps of its last layout, so that counting its pages, writing its PDF and printing
+// it lay the pages out once. A copy of a report starts without it: the copy may be changed.
+class LayoutMemo {
+public:
+    LayoutMemo() = default;
+    LayoutMemo(const LayoutMemo&) noexcept {}
+    LayoutMemo& operator=(const LayoutMemo&) noexcept
+    {
+        laidOut.reset();
+        return *this;
+    }
+    ~LayoutMemo() = default;
+
+    std::mutex mutex;
+    std::shared_ptr<void> laidOut; // of the layout engine's own type
+};
+
 // A document laid out in pages: page format, header and footer bands, and a flowing body of
-// paragraphs, spaces and tables.
+// paragraphs, spaces and tables. Its pages are laid out once for a page format and a device
+// resolution, and that layout serves every later page count, PDF and print: the body is not
+// changed once the report has been painted or counted (a change of page format, margins, bands or
+// of the number of blocks or rows lays it out again).
 class Report {
 public:
     QPageSize pageSize{QPageSize::A4};
@@ -143,6 +165,9 @@ public:
 
     // The page size in points, turned as the orientation says.
     QSizeF pagePoints() const;
+
+private:
+    mutable LayoutMemo m_layout;
 };
 
 // The largest size, from the style's own down to `smallest` in half-point steps, at which no word
