@@ -510,17 +510,16 @@ struct LaidOut {
 };
 
 // The report's layout for `device`: the one kept when nothing it depends on changed, else made
-// now and kept. The caller holds the memo's lock while it uses it.
-LaidOut& laidOut(const Report& report, LayoutMemo& memo, const QPaintDevice& device)
+// now and kept. A report is laid out and painted on the interface thread.
+std::shared_ptr<LaidOut> laidOut(const Report& report, LayoutMemo& memo, const QPaintDevice& device)
 {
     LayoutKey key(report, device);
-    auto* kept = static_cast<LaidOut*>(memo.laidOut.get());
-    if (kept && kept->key == key)
-        return *kept;
+    if (auto kept = std::static_pointer_cast<LaidOut>(memo.laidOut); kept && kept->key == key)
+        return kept;
     auto made = std::make_shared<LaidOut>(std::move(key), &device);
     made->layout = Engine(report, &device, made->styles).layout();
     memo.laidOut = made;
-    return *made;
+    return made;
 }
 
 QString paintFailure()
@@ -603,8 +602,10 @@ bool Report::paint(QPagedPaintDevice& device, QString* error) const
     // The report keeps its own margins: the device's page is the whole sheet.
     device.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 
-    const std::scoped_lock lock(m_layout.mutex);
-    LaidOut& laid = laidOut(*this, m_layout, device);
+    // Held for the whole painting: a band that lays the report out for another device leaves this
+    // layout alive until the last page is drawn.
+    const std::shared_ptr<LaidOut> kept = laidOut(*this, m_layout, device);
+    LaidOut& laid = *kept;
     const Layout& layout = laid.layout;
     Engine engine(*this, &device, laid.styles);
 
@@ -672,8 +673,7 @@ int Report::pageCount() const
     QBuffer sink;
     QPdfWriter writer(&sink);
     writer.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    const std::scoped_lock lock(m_layout.mutex);
-    return int(laidOut(*this, m_layout, writer).layout.pages.size());
+    return int(laidOut(*this, m_layout, writer)->layout.pages.size());
 }
 
 } // namespace core::pdf

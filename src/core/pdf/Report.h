@@ -17,7 +17,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -133,7 +132,6 @@ public:
     }
     ~LayoutMemo() = default;
 
-    std::mutex mutex;
     std::shared_ptr<void> laidOut; // of the layout engine's own type
 };
 
