@@ -204,7 +204,7 @@ int main(int argc, char* argv[])
               window, collectes, [&] { return collectes->collectes().size(); }, "special collections") >= 0;
 
     // One keystroke: a digit typed in the middle of a long grouped amount, regrouped with the caret kept.
-    core::ui::AmountField field(core::ui::AmountDecimals::UpToTwo);
+    core::ui::AmountField field(core::ui::AmountTerms{});
     layout->addWidget(&field);
     field.setText(QStringLiteral("1234567890123,45"));
     QList<double> keys;
