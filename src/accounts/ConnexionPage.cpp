@@ -17,6 +17,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QBoxLayout>

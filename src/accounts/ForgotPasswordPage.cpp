@@ -13,6 +13,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 #include <QLineEdit>

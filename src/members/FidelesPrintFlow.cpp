@@ -7,6 +7,7 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/BusyOverlay.h"
 #include "core/ui/Controls.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 

@@ -9,6 +9,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"

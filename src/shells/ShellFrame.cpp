@@ -11,6 +11,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WindowLayers.h"
 #include "shells/DashboardMenuEntry.h"
 
 #include <QEvent>
@@ -54,7 +55,7 @@ QString text(const char16_t* utf16)
 std::function<void()> inReach(const QWidget* entry, std::function<void()> act)
 {
     return [entry, act = std::move(act)] {
-        if (entry->isVisible() && !core::ui::OverlayDialog::isOutOfReach(entry))
+        if (entry->isVisible() && !core::ui::layers::isOutOfReach(entry))
             act();
     };
 }

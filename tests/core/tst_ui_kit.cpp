@@ -28,6 +28,7 @@
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
+#include "core/ui/WindowLayers.h"
 #include "core/ui/WrappingText.h"
 #include "core/ui/YearPicker.h"
 
@@ -1961,19 +1962,79 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(menu));
+        QVERIFY(!core::ui::layers::isOutOfReach(menu));
         auto* first = new QPushButton(QStringLiteral("Fermer"));
         core::ui::OverlayDialog* lower = core::ui::OverlayDialog::show(&window, first);
-        QVERIFY(core::ui::OverlayDialog::isOutOfReach(menu));
-        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(first));
+        QVERIFY(core::ui::layers::isOutOfReach(menu));
+        QVERIFY(!core::ui::layers::isOutOfReach(first));
         auto* second = new QPushButton(QStringLiteral("OK"));
         core::ui::OverlayDialog* upper = core::ui::OverlayDialog::show(&window, second);
-        QVERIFY(core::ui::OverlayDialog::isOutOfReach(first));
-        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(second));
+        QVERIFY(core::ui::layers::isOutOfReach(first));
+        QVERIFY(!core::ui::layers::isOutOfReach(second));
         upper->finish();
-        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(first));
+        QVERIFY(!core::ui::layers::isOutOfReach(first));
         lower->finish();
-        QVERIFY(!core::ui::OverlayDialog::isOutOfReach(menu));
+        QVERIFY(!core::ui::layers::isOutOfReach(menu));
+    }
+
+    // The window's layers as the focus rules and the snackbars ask them: the page the route stack
+    // shows, then the dialogs over it, topmost last; and what the navigator and the dialogs tell
+    // them, each at once, to whoever listens while its context lives.
+    void windowLayersFollowThePagesAndTheDialogs()
+    {
+        using core::ui::layers::Change;
+        QWidget window;
+        window.resize(600, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        auto* first = new QPushButton(QStringLiteral("Les Fidèles"));
+        navigator->push(first);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(core::ui::layers::isRouteStack(navigator));
+        QCOMPARE(core::ui::layers::shownPage(&window), first);
+
+        QList<Change> told;
+        auto listening = std::make_unique<QObject>();
+        core::ui::layers::listen(listening.get(), [&told, &window](const QWidget* where, Change change) {
+            if (where->window() == &window)
+                told.append(change);
+        });
+        auto* pushed = new QPushButton(QStringLiteral("Enregistrer"));
+        navigator->push(pushed);
+        QCOMPARE(told, QList<Change>{Change::ViewChanged});
+        QCOMPARE(core::ui::layers::shownPage(first), pushed);
+        QVERIFY(core::ui::layers::isLayerShown(pushed));
+        QVERIFY(!core::ui::layers::isLayerShown(first));
+
+        core::ui::OverlayDialog* lower =
+            core::ui::OverlayDialog::show(&window, new QPushButton(QStringLiteral("Fermer")));
+        core::ui::OverlayDialog* upper =
+            core::ui::OverlayDialog::show(&window, new QPushButton(QStringLiteral("OK")));
+        QCOMPARE(told, (QList<Change>{Change::ViewChanged, Change::DialogOpened, Change::DialogOpened}));
+        QCOMPARE(core::ui::layers::openDialogs(pushed), (QList<core::ui::DialogLayer*>{lower, upper}));
+        QCOMPARE(core::ui::layers::topDialog(pushed), upper);
+        QCOMPARE(core::ui::layers::dialogOf(upper->content()), upper);
+        QVERIFY(core::ui::layers::dialogOf(pushed) == nullptr);
+        QVERIFY(core::ui::layers::isLayerShown(lower->content()));
+        upper->finish();
+        QCOMPARE(told.size(), 4);
+        QCOMPARE(told.last(), Change::ViewChanged);
+        QVERIFY(!core::ui::layers::isLayerShown(upper->content()));
+        QCOMPARE(core::ui::layers::topDialog(pushed), lower);
+        lower->finish();
+        navigator->pop();
+        QCOMPARE(told.size(), 6);
+        QCOMPARE(core::ui::layers::shownPage(&window), first);
+        QVERIFY(core::ui::layers::openDialogs(&window).isEmpty());
+
+        // Its context gone, the listener hears no more.
+        listening.reset();
+        navigator->push(new QPushButton(QStringLiteral("Retour")));
+        QCOMPARE(told.size(), 6);
+        navigator->hide();
+        QVERIFY(core::ui::layers::shownPage(&window) == nullptr);
     }
 
     // The success box opens on its "OK", and Return or Escape close it as "OK" does; a click

@@ -1,6 +1,5 @@
 #include "core/ui/AlertCard.h"
 
-#include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
 
@@ -115,19 +114,47 @@ void AlertCard::paintEvent(QPaintEvent*)
     painter.fillPath(path, Qt::white);
 }
 
-OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
-                         OverlayDialog::CloseCallback onClose)
+AlertSpec deleteConfirmation(const DeleteConfirmation& confirmation)
 {
-    auto* card = new AlertCard(alert);
-    DialogOptions options;
-    options.barrierDismissible = alert.barrierDismissible;
-    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options, std::move(onClose));
-    // An alert that only tells a result has one answer, which Escape gives as well.
-    if (!alert.barrierDismissible && card->buttons().size() == 1)
-        answerKeys(card, card->buttons().first());
-    QObject::connect(card, &AlertCard::actionChosen, dialog,
-                     [dialog](const QVariant& result) { dialog->finish(result); });
-    return dialog;
+    AlertSpec alert;
+    alert.title = confirmation.title;
+    alert.titleFont = confirmation.titleFont;
+    alert.titleColor = confirmation.titleColor;
+    if (confirmation.warningColor.isValid()) {
+        alert.titleIcon = QStringLiteral("warning");
+        alert.titleIconColor = confirmation.warningColor;
+    }
+    alert.message = confirmation.message;
+    alert.messageFont = confirmation.messageFont;
+    alert.messageColor = confirmation.messageColor;
+    alert.lines = confirmation.lines;
+    alert.radius = confirmation.radius;
+    alert.width = confirmation.width;
+    alert.barrierDismissible = confirmation.barrierDismissible;
+    AlertAction annuler;
+    annuler.label = QStringLiteral("Annuler");
+    annuler.result = false;
+    annuler.font = confirmation.actionFont;
+    annuler.color = confirmation.cancelColor;
+    annuler.objectName = confirmation.cancelName;
+    AlertAction supprimer;
+    supprimer.label = confirmation.confirmLabel;
+    supprimer.result = true;
+    supprimer.font = confirmation.actionFont;
+    if (confirmation.filled) {
+        supprimer.color = Qt::white;
+        supprimer.filled = true;
+        supprimer.fill = confirmation.deleteFill;
+        supprimer.radius = confirmation.deleteRadius;
+        supprimer.padding = confirmation.deletePadding;
+        supprimer.hoverFill = confirmation.deleteHoverFill;
+        supprimer.greyWhenDisabled = confirmation.deleteGreyWhenDisabled;
+    } else {
+        supprimer.color = confirmation.deleteFill;
+    }
+    supprimer.objectName = confirmation.confirmName;
+    alert.actions = {annuler, supprimer};
+    return alert;
 }
 
 } // namespace core::ui

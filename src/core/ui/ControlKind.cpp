@@ -13,7 +13,23 @@ namespace core::ui {
 
 namespace {
 const char* const kMarkedControl = "_taviroControl";
+const char* const kFieldPicker = "_taviroFieldPicker";
 } // namespace
+
+void markAsFieldPicker(QObject* picker)
+{
+    picker->setProperty(kFieldPicker, true);
+}
+
+bool isFilledByPicker(const QWidget* widget)
+{
+    if (!qobject_cast<const QLineEdit*>(widget))
+        return false;
+    for (const QObject* child : widget->children())
+        if (child->property(kFieldPicker).toBool())
+            return true;
+    return false;
+}
 
 void markAsControl(QWidget* field)
 {

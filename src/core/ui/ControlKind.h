@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace core::ui {
@@ -20,6 +21,12 @@ bool isControl(const QWidget* widget);
 void markAsControl(QWidget* field);
 // Whether `widget` was marked by markAsControl().
 bool isMarkedControl(const QWidget* widget);
+
+// Marks `picker`, a child of a line edit that fills it from a picker, as what it is: the line edit,
+// read-only, is a field all the same (Return opens its picker).
+void markAsFieldPicker(QObject* picker);
+// Whether `widget` is a line edit filled by its picker (a child marked by markAsFieldPicker).
+bool isFilledByPicker(const QWidget* widget);
 
 // A field a person types text into: a line edit or a multi-line text, neither read-only.
 bool isTextField(const QWidget* widget);

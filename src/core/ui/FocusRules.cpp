@@ -1,9 +1,7 @@
 #include "core/ui/FocusRules.h"
 
 #include "core/ui/ControlKind.h"
-#include "core/ui/Navigator.h"
-#include "core/ui/OverlayDialog.h"
-#include "core/ui/PickerField.h"
+#include "core/ui/WindowLayers.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -12,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -46,8 +43,8 @@ bool isField(const QWidget* widget)
     if (isTextField(widget))
         return true;
     // A field filled by its picker is read-only and a field all the same: Return opens its picker.
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return edit->findChild<PickerField*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    if (isFilledByPicker(widget))
+        return true;
     return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
 }
 
@@ -341,15 +338,7 @@ private:
 
     // The dialog or the page that holds `widget` is still shown: the control went out of use for
     // a while (its form waits on a request), not with its form.
-    static bool formStillShown(const QWidget* widget)
-    {
-        if (const OverlayDialog* dialog = OverlayDialog::of(widget))
-            return dialog->isVisible() && !dialog->isFinished();
-        for (const QWidget* up = widget; up; up = up->parentWidget())
-            if (const auto* navigator = qobject_cast<const Navigator*>(up->parentWidget()))
-                return navigator->currentWidget() == up && navigator->isVisible();
-        return widget->window()->isVisible();
-    }
+    static bool formStillShown(const QWidget* widget) { return layers::isLayerShown(widget); }
 
     void changed(QWidget* old, QWidget* now)
     {

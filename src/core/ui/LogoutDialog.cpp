@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/session/SessionStore.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
 namespace core::ui {

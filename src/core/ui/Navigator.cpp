@@ -1,7 +1,7 @@
 #include "core/ui/Navigator.h"
 
 #include "core/ui/FocusRules.h"
-#include "core/ui/SnackbarHost.h"
+#include "core/ui/WindowLayers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +18,7 @@ struct CallbackHolder {
 Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    layers::addRouteStack(this);
     keepFocusThroughBusy();
 }
 
@@ -43,7 +44,7 @@ void Navigator::push(QWidget* page, PopCallback onPopped)
     setCurrentWidget(page);
     if (!focusFirstField(page, false))
         page->setFocus();
-    SnackbarHost::placeAgain(this);
+    layers::tell(this, layers::Change::ViewChanged);
     emit topChanged(page);
 }
 
@@ -86,7 +87,7 @@ void Navigator::removeTop(bool runCallback, const QVariant& result)
     page->deleteLater();
     if (QWidget* now = top()) {
         setCurrentWidget(now);
-        SnackbarHost::placeAgain(this);
+        layers::tell(this, layers::Change::ViewChanged);
         emit topChanged(now);
     }
     if (callback)
@@ -111,7 +112,7 @@ void Navigator::replace(QWidget* page)
         old->deleteLater();
     }
     page->setFocus();
-    SnackbarHost::placeAgain(this);
+    layers::tell(this, layers::Change::ViewChanged);
     emit topChanged(page);
 }
 
@@ -126,7 +127,7 @@ void Navigator::resetTo(QWidget* page)
         w->deleteLater();
     }
     page->setFocus();
-    SnackbarHost::placeAgain(this);
+    layers::tell(this, layers::Change::ViewChanged);
     emit topChanged(page);
 }
 

@@ -1,12 +1,11 @@
 #include "core/ui/OverlayDialog.h"
 
 #include "core/backend/Outcome.h"
-#include "core/ui/ConfirmAction.h"
+#include "core/ui/AlertCard.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
-#include "core/ui/SnackbarHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTextEdit>
@@ -26,7 +26,7 @@ namespace core::ui {
 
 OverlayDialog::OverlayDialog(QWidget* anyWidgetOfWindow, QWidget* content, const DialogOptions& options,
                              CloseCallback onClose)
-    : WindowOverlay(anyWidgetOfWindow), m_content(content), m_options(options), m_onClose(std::move(onClose))
+    : DialogLayer(anyWidgetOfWindow, content), m_options(options), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("overlayDialog"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -45,10 +45,8 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     dialog->centreContent();
     dialog->QWidget::show();
     dialog->raise();
-    // Snackbars stay readable above any barrier.
-    if (auto* host = SnackbarHost::of(anyWidgetOfWindow))
-        host->raise();
-    SnackbarHost::placeAgain(anyWidgetOfWindow);
+    // What stays above every dialog (the snackbars) rises over this one.
+    layers::tell(anyWidgetOfWindow, layers::Change::DialogOpened);
     dialog->watchFields();
     keepFocusThroughBusy();
     if (!focusFirstField(content, true))
@@ -58,19 +56,14 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
 
 OverlayDialog* OverlayDialog::of(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* dialog = qobject_cast<OverlayDialog*>(const_cast<QWidget*>(w)))
-            return dialog;
-    }
-    return nullptr;
+    return qobject_cast<OverlayDialog*>(layers::dialogOf(widget));
 }
 
 QList<OverlayDialog*> OverlayDialog::openDialogs(const QWidget* anyWidgetOfWindow)
 {
     QList<OverlayDialog*> result;
-    for (auto* dialog :
-         anyWidgetOfWindow->window()->findChildren<OverlayDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (!dialog->m_finished)
+    for (DialogLayer* layer : layers::openDialogs(anyWidgetOfWindow)) {
+        if (auto* dialog = qobject_cast<OverlayDialog*>(layer))
             result.append(dialog);
     }
     return result;
@@ -78,9 +71,8 @@ QList<OverlayDialog*> OverlayDialog::openDialogs(const QWidget* anyWidgetOfWindo
 
 void OverlayDialog::finish(const std::optional<QVariant>& result)
 {
-    if (m_finished)
+    if (!markFinished())
         return;
-    m_finished = true;
     // Hiding the widget that has the focus would pass it on as if by Tab, and the next button of the
     // page would wear the keyboard's focus ring after a mouse click.
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
@@ -91,7 +83,7 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     }
     hide();
     deleteLater();
-    SnackbarHost::placeAgain(this);
+    layers::tell(this, layers::Change::ViewChanged);
     const bool changed = result && result->typeId() == QMetaType::Bool && result->toBool();
     std::function<void()> reload;
     if (m_uncertainWrite && !changed)
@@ -120,7 +112,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
 
 bool OverlayDialog::onBarrier(const QMouseEvent* event) const
 {
-    return !(m_content && m_content->geometry().contains(event->position().toPoint()));
+    return !(content() && content()->geometry().contains(event->position().toPoint()));
 }
 
 // A click dismisses when it both starts and ends on the barrier. The second click of a double
@@ -173,12 +165,12 @@ void OverlayDialog::dismiss()
 
 bool OverlayDialog::hasWayOut() const
 {
-    if (!m_content)
+    if (!content())
         return false;
     static const QRegularExpression leaves(
         QStringLiteral("^(annuler|fermer|quitter|retour|back|close|cancel)"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* button : content()->findChildren<QAbstractButton*>()) {
         if (!button->isVisible())
             continue;
         for (const QString& name :
@@ -187,14 +179,6 @@ bool OverlayDialog::hasWayOut() const
                 return true;
     }
     return false;
-}
-
-bool OverlayDialog::isOutOfReach(const QWidget* widget)
-{
-    if (!widget)
-        return false;
-    const QList<OverlayDialog*> open = openDialogs(widget);
-    return !open.isEmpty() && !open.last()->isAncestorOf(widget);
 }
 
 namespace {
@@ -217,14 +201,14 @@ bool holdsOwnText(const QWidget* field)
 
 void OverlayDialog::watchFields()
 {
-    if (!m_content)
+    if (!content())
         return;
     const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
     const auto firstSight = [](QWidget* field) {
         field->setProperty(kWatched, true);
         field->setProperty(kFirstText, fieldText(field));
     };
-    for (QLineEdit* edit : m_content->findChildren<QLineEdit*>()) {
+    for (QLineEdit* edit : content()->findChildren<QLineEdit*>()) {
         if (edit->property(kWatched).toBool())
             continue;
         firstSight(edit);
@@ -240,17 +224,17 @@ void OverlayDialog::watchFields()
                 mark(edit);
         });
     };
-    for (QTextEdit* edit : m_content->findChildren<QTextEdit*>())
+    for (QTextEdit* edit : content()->findChildren<QTextEdit*>())
         watchText(edit);
-    for (QPlainTextEdit* edit : m_content->findChildren<QPlainTextEdit*>())
+    for (QPlainTextEdit* edit : content()->findChildren<QPlainTextEdit*>())
         watchText(edit);
 }
 
 bool OverlayDialog::holdsTypedInput() const
 {
-    if (!m_content)
+    if (!content())
         return false;
-    for (const QWidget* field : m_content->findChildren<QWidget*>()) {
+    for (const QWidget* field : content()->findChildren<QWidget*>()) {
         if (field->property(kTypedInto).toBool() && !fieldText(field).trimmed().isEmpty())
             return true;
         if (field->property(kWatched).toBool() && holdsOwnText(field))
@@ -261,23 +245,22 @@ bool OverlayDialog::holdsTypedInput() const
 
 bool OverlayDialog::isTopmost() const
 {
-    const QList<OverlayDialog*> open = openDialogs(this);
-    return !open.isEmpty() && open.last() == this;
+    return layers::topDialog(this) == this;
 }
 
 bool OverlayDialog::contentHasShortcut(const QKeySequence& keys) const
 {
-    if (!m_content)
+    if (!content())
         return false;
-    for (const QShortcut* shortcut : m_content->findChildren<QShortcut*>()) {
+    for (const QShortcut* shortcut : content()->findChildren<QShortcut*>()) {
         if (shortcut->isEnabled() && shortcut->keys().contains(keys))
             return true;
     }
-    for (const QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* button : content()->findChildren<QAbstractButton*>()) {
         if (button->isVisible() && button->shortcut() == keys)
             return true;
     }
-    for (const QWidget* widget : m_content->findChildren<QWidget*>()) {
+    for (const QWidget* widget : content()->findChildren<QWidget*>()) {
         for (const QAction* action : widget->actions()) {
             if (action->isEnabled() && action->shortcuts().contains(keys))
                 return true;
@@ -294,13 +277,13 @@ void OverlayDialog::keyPressEvent(QKeyEvent* event)
     }
     if (pressFocusedButton(event, this))
         return;
-    WindowOverlay::keyPressEvent(event);
+    DialogLayer::keyPressEvent(event);
 }
 
 // Tab and Shift+Tab go round the dialog's own controls: the page behind is out of reach.
 bool OverlayDialog::focusNextPrevChild(bool next)
 {
-    const QList<QWidget*> order = tabOrder(m_content);
+    const QList<QWidget*> order = tabOrder(content());
     if (order.isEmpty()) {
         setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
@@ -322,25 +305,25 @@ bool OverlayDialog::event(QEvent* event)
     }
     // A key meant for a shortcut of the page behind stays with the dialog; the dialog's own
     // shortcuts still act.
-    if (event->type() == QEvent::ShortcutOverride && !m_finished && isTopmost()) {
+    if (event->type() == QEvent::ShortcutOverride && !isFinished() && isTopmost()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!contentHasShortcut(QKeySequence(key->keyCombination()))) {
             event->accept();
             return true;
         }
     }
-    return WindowOverlay::event(event);
+    return DialogLayer::event(event);
 }
 
 void OverlayDialog::resizeEvent(QResizeEvent* event)
 {
-    WindowOverlay::resizeEvent(event);
+    DialogLayer::resizeEvent(event);
     centreContent();
 }
 
 void OverlayDialog::centreContent()
 {
-    if (!m_content)
+    if (!content())
         return;
     // Within the margins: the room a snackbar leaves at the foot.
     const QRect room = contentsRect();
@@ -350,18 +333,18 @@ void OverlayDialog::centreContent()
     fitLeastSize(QSize(width(), room.height()));
     if (m_options.bottomSheet) {
         const int h =
-            qMin(m_content->sizeHint().expandedTo(m_content->minimumSize()).height(), room.height());
-        m_content->setGeometry(QRect(0, room.bottom() + 1 - h, width(), h));
+            qMin(content()->sizeHint().expandedTo(content()->minimumSize()).height(), room.height());
+        content()->setGeometry(QRect(0, room.bottom() + 1 - h, width(), h));
         return;
     }
     QSize hint =
-        m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
-    if (m_content->hasHeightForWidth())
-        hint.setHeight(m_content->heightForWidth(qMin(hint.width(), available.width())));
-    const QSize s = hint.boundedTo(available.expandedTo(m_content->minimumSize()));
+        content()->sizeHint().expandedTo(content()->minimumSize()).boundedTo(content()->maximumSize());
+    if (content()->hasHeightForWidth())
+        hint.setHeight(content()->heightForWidth(qMin(hint.width(), available.width())));
+    const QSize s = hint.boundedTo(available.expandedTo(content()->minimumSize()));
     // A content that cannot leave the room rises no higher than the window's top.
     const int top = qMax(room.top() + (room.height() - s.height()) / 2, qMin(0, (height() - s.height()) / 2));
-    m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
+    content()->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
 }
 
 // A content sized for the window when it opened (a form of a fixed size) would keep that size when
@@ -376,22 +359,95 @@ void OverlayDialog::fitLeastSize(QSize room)
         return least < own ? least : (lowered >= 0 ? own : -1);
     };
     // A least size the content set itself since, or its first one, is its own.
-    if (m_content->minimumWidth() != m_loweredLeastWidth) {
-        m_ownLeastWidth = m_content->minimumWidth();
+    if (content()->minimumWidth() != m_loweredLeastWidth) {
+        m_ownLeastWidth = content()->minimumWidth();
         m_loweredLeastWidth = -1;
     }
-    if (m_content->minimumHeight() != m_loweredLeastHeight) {
-        m_ownLeastHeight = m_content->minimumHeight();
+    if (content()->minimumHeight() != m_loweredLeastHeight) {
+        m_ownLeastHeight = content()->minimumHeight();
         m_loweredLeastHeight = -1;
     }
     const int width = fit(m_ownLeastWidth, m_loweredLeastWidth, room.width());
     const int height = fit(m_ownLeastHeight, m_loweredLeastHeight, room.height());
     m_loweredLeastWidth = width >= 0 && width < m_ownLeastWidth ? width : -1;
     m_loweredLeastHeight = height >= 0 && height < m_ownLeastHeight ? height : -1;
-    if (width >= 0 && m_content->minimumWidth() != width)
-        m_content->setMinimumWidth(width);
-    if (height >= 0 && m_content->minimumHeight() != height)
-        m_content->setMinimumHeight(height);
+    if (width >= 0 && content()->minimumWidth() != width)
+        content()->setMinimumWidth(width);
+    if (height >= 0 && content()->minimumHeight() != height)
+        content()->setMinimumHeight(height);
+}
+
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
+                         OverlayDialog::CloseCallback onClose)
+{
+    auto* card = new AlertCard(alert);
+    DialogOptions options;
+    options.barrierDismissible = alert.barrierDismissible;
+    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options, std::move(onClose));
+    // An alert that only tells a result has one answer, which Escape gives as well.
+    if (!alert.barrierDismissible && card->buttons().size() == 1)
+        answerKeys(card, card->buttons().first());
+    QObject::connect(card, &AlertCard::actionChosen, dialog,
+                     [dialog](const QVariant& result) { dialog->finish(result); });
+    return dialog;
+}
+
+OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
+                              std::function<void(const CloseConfirmation& close)> run,
+                              std::function<void()> onCancel)
+{
+    auto* card = new AlertCard(alert);
+    DialogOptions options;
+    options.barrierDismissible = alert.barrierDismissible;
+    OverlayDialog* dialog = OverlayDialog::show(anyWidgetOfWindow, card, options);
+    QPointer<OverlayDialog> guard(dialog);
+    QObject::connect(
+        card, &AlertCard::actionChosen, dialog,
+        [guard, card, run = std::move(run), onCancel = std::move(onCancel)](const QVariant& result) {
+            if (!result.toBool()) {
+                guard->finish(false);
+                if (onCancel)
+                    onCancel();
+                return;
+            }
+            for (QPushButton* button : card->buttons())
+                button->setEnabled(false);
+            run([guard](bool succeeded) {
+                if (guard && !guard->isFinished())
+                    guard->finish(succeeded);
+            });
+        });
+    return dialog;
+}
+
+void answerKeys(QWidget* box, QAbstractButton* answer)
+{
+    // Keys the box's controls leave go on to the box itself, where this takes them.
+    class AnswerKeys : public QObject {
+    public:
+        AnswerKeys(QWidget* box, QAbstractButton* answer) : QObject(box), m_answer(answer)
+        {
+            box->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress)
+                return QObject::eventFilter(watched, event);
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool closing =
+                key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (!closing || (key->modifiers() & ~Qt::KeypadModifier) || !m_answer || !m_answer->isEnabled())
+                return QObject::eventFilter(watched, event);
+            m_answer->click();
+            return true;
+        }
+
+    private:
+        QPointer<QAbstractButton> m_answer;
+    };
+    new AnswerKeys(box, answer);
 }
 
 QToolButton* dialogBackButton(QWidget* form, QWidget* bar)

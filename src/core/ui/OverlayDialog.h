@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/Theme.h"
-#include "core/ui/WindowOverlay.h"
+#include "core/ui/WindowLayers.h"
 
 #include <QColor>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QToolButton;
 
 namespace core {
@@ -17,6 +18,8 @@ struct Problem;
 }
 
 namespace core::ui {
+
+struct AlertSpec;
 
 struct DialogOptions {
     bool barrierDismissible = true;
@@ -36,7 +39,8 @@ struct DialogOptions {
 // content with no button to leave by ("Annuler", "Fermer", "Retour"...) asks first instead.
 // It holds the keyboard while open: it opens on its first field (or its default button), Tab
 // cycles within it, Return presses the focused button, and no shortcut of what lies behind acts.
-class OverlayDialog : public WindowOverlay {
+// It takes its place among the window's layers (WindowLayers.h) while open.
+class OverlayDialog : public DialogLayer {
     Q_OBJECT
 public:
     using CloseCallback = std::function<void(const std::optional<QVariant>& result)>;
@@ -48,18 +52,13 @@ public:
     // Every dialog open in the window of `widget`, topmost last.
     static QList<OverlayDialog*> openDialogs(const QWidget* anyWidgetOfWindow);
 
-    QWidget* content() const { return m_content; }
     void finish(const std::optional<QVariant>& result = std::nullopt);
-    bool isFinished() const { return m_finished; }
     // True while a field of the content holds text the user typed there.
     bool holdsTypedInput() const;
     // A save or delete made from `form` failed with `problem`. When it may have been stored all the
     // same (its request timed out), the dialog that holds the form reads the list behind again once
     // it closes, however it closes (DialogOptions::reloadAfterUncertainWrite).
     static void noteWriteFailure(const QWidget* form, const core::Problem& problem);
-    // True when `widget` lies under the topmost dialog open in its window: out of the user's reach
-    // until the dialog closes, whatever presses it (a screen reader included).
-    static bool isOutOfReach(const QWidget* widget);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,12 +87,10 @@ private:
     bool hasWayOut() const;
     bool contentHasShortcut(const QKeySequence& keys) const;
 
-    QPointer<QWidget> m_content;
     // Where the focus was when the dialog opened: it goes back there when the dialog closes.
     QPointer<QWidget> m_previousFocus;
     DialogOptions m_options;
     CloseCallback m_onClose;
-    bool m_finished = false;
     bool m_barrierPressed = false;
     bool m_uncertainWrite = false;
     // The least size the content asked for, and the lower one it was given while the room was
@@ -125,6 +122,27 @@ OverlayDialog* showPickerDialog(QWidget* anyWidgetOfWindow, Picker* picker, cons
     QObject::connect(picker, &Picker::cancelled, dialog, [dialog] { dialog->finish(QVariant()); });
     return dialog;
 }
+
+// The ways to ask with an alert card (AlertCard.h) in a dialog live beside the dialog, which asks
+// with one of them itself.
+
+// Shows an alert; an action closes it with its result, a click on the barrier with none.
+OverlayDialog* showAlert(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
+                         OverlayDialog::CloseCallback onClose = {});
+
+// Asks `alert`; an action whose result is true runs `run` while the dialog stays open with every
+// button disabled, so that a second click cannot start the action again. `run` calls the `close`
+// it is given once the action has ended (true when it succeeded). Any other action closes the
+// dialog at once and calls `onCancel`. The dialog itself asks this way before it drops what the
+// user typed.
+using CloseConfirmation = std::function<void(bool succeeded)>;
+OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
+                              std::function<void(const CloseConfirmation& close)> run,
+                              std::function<void()> onCancel = {});
+
+// The keys of a box that only tells a result: Return and Escape, wherever the focus is in `box`,
+// press `answer`.
+void answerKeys(QWidget* box, QAbstractButton* answer);
 
 // The white back arrow before the title of a form shown in a dialog: it closes the dialog that holds
 // `form` with no result, so that nothing is saved.

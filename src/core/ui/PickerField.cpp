@@ -1,6 +1,7 @@
 #include "core/ui/PickerField.h"
 
 #include "core/format/DateText.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/FocusRules.h"
 
@@ -23,6 +24,7 @@ bool opensPicker(const QKeyEvent* event)
 
 PickerField::PickerField(QLineEdit* edit, QWidget* face) : QObject(edit), m_edit(edit), m_face(face)
 {
+    markAsFieldPicker(this);
     edit->setReadOnly(true);
     edit->setCursor(Qt::PointingHandCursor);
     edit->installEventFilter(this);

@@ -1,9 +1,8 @@
 #include "core/ui/SnackbarHost.h"
 
 #include "core/ui/ControlKind.h"
-#include "core/ui/Navigator.h"
-#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WindowLayers.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -147,6 +146,18 @@ SnackbarHost* SnackbarHost::inside(QWidget* area)
 
 void SnackbarHost::build()
 {
+    // Once for the program: the snackbars of a window find their place again whenever what it
+    // shows changes, and stay readable above a dialog that opens.
+    [[maybe_unused]] static const bool listening = [] {
+        layers::listen(nullptr, [](const QWidget* anyWidgetOfWindow, layers::Change change) {
+            if (change == layers::Change::DialogOpened) {
+                if (SnackbarHost* host = of(anyWidgetOfWindow))
+                    host->raise();
+            }
+            placeAgain(anyWidgetOfWindow);
+        });
+        return true;
+    }();
     setObjectName(QStringLiteral("snackbarHost"));
     setAttribute(Qt::WA_TranslucentBackground);
     setPlacement([this](const QRect& area, const QWidget*) { return placementFor(area); });
@@ -314,9 +325,8 @@ QList<QRect> SnackbarHost::controlsInView() const
     // While a dialog is open, only its own controls can be reached.
     QWidget* reachable = top;
     if (!m_overArea) {
-        const QList<OverlayDialog*> dialogs = OverlayDialog::openDialogs(top);
-        if (!dialogs.isEmpty() && dialogs.last()->content())
-            reachable = dialogs.last()->content();
+        if (const DialogLayer* dialog = layers::topDialog(top); dialog && dialog->content())
+            reachable = dialog->content();
     }
     for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget == this || isAncestorOf(widget) ||
@@ -342,16 +352,13 @@ QWidget* SnackbarHost::roomGiver() const
     QWidget* top = parentWidget();
     if (m_overArea)
         return top;
-    const QList<OverlayDialog*> dialogs = OverlayDialog::openDialogs(top);
-    if (!dialogs.isEmpty())
-        return dialogs.last();
+    if (DialogLayer* dialog = layers::topDialog(top))
+        return dialog;
     if (QWidget* area = markedArea(top)) {
         auto* pages = qobject_cast<QStackedWidget*>(area);
         return pages ? pages->currentWidget() : area;
     }
-    if (Navigator* navigator = top->findChild<Navigator*>(); navigator && navigator->isVisible())
-        return navigator->top();
-    return nullptr;
+    return layers::shownPage(top);
 }
 
 void SnackbarHost::place()

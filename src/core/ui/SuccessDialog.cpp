@@ -3,11 +3,9 @@
 #include "core/ui/AlertCard.h"
 #include "core/ui/Theme.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,36 +96,6 @@ OverlayDialog* showResultBox(QWidget* anyWidgetOfWindow, QWidget* box, QAbstract
     answerKeys(box, ok);
     QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog] { dialog->finish(QVariant(true)); });
     return dialog;
-}
-
-void answerKeys(QWidget* box, QAbstractButton* answer)
-{
-    // Keys the box's controls leave go on to the box itself, where this takes them.
-    class AnswerKeys : public QObject {
-    public:
-        AnswerKeys(QWidget* box, QAbstractButton* answer) : QObject(box), m_answer(answer)
-        {
-            box->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() != QEvent::KeyPress)
-                return QObject::eventFilter(watched, event);
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool closing =
-                key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (!closing || (key->modifiers() & ~Qt::KeypadModifier) || !m_answer || !m_answer->isEnabled())
-                return QObject::eventFilter(watched, event);
-            m_answer->click();
-            return true;
-        }
-
-    private:
-        QPointer<QAbstractButton> m_answer;
-    };
-    new AnswerKeys(box, answer);
 }
 
 } // namespace core::ui

@@ -51,7 +51,5 @@ OverlayDialog* showSuccessDialog(QWidget* anyWidgetOfWindow, const SuccessDialog
 // click beside it leaves it open; `ok`, Return and Escape close it, handing `onClose` the result true.
 OverlayDialog* showResultBox(QWidget* anyWidgetOfWindow, QWidget* box, QAbstractButton* ok,
                              OverlayDialog::CloseCallback onClose = {});
-// The keys of a result box: Return and Escape, wherever the focus is in `box`, press `answer`.
-void answerKeys(QWidget* box, QAbstractButton* answer);
 
 } // namespace core::ui
