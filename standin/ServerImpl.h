@@ -234,7 +234,9 @@ bool isPdfDocument(const QByteArray& content);
 // anywhere in its bytes (strings, comments and stream data too) or in its object streams (a stream
 // it cannot inflate is not inert), nothing run on opening or on another event that leaves the
 // document, and every object and table the cross-reference gives found where this check read one,
-// not inside a string, a comment or another stream's data (PdfContent.cpp).
+// not inside a string, a comment or another stream's data. The objects a reader finds when it
+// rebuilds the cross-reference (every "N G obj", in a stream's data or a string too) are read and
+// checked as well (PdfContent.cpp).
 bool pdfIsInert(QByteArrayView pdf);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never

@@ -1658,6 +1658,61 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // A reader with no cross-reference to follow (none, or a table without "startxref") rebuilds one
+    // from every object header it finds, in a stream's data or a string too, the last definition of a
+    // number winning: what is defined there is checked as any other object.
+    const QByteArray pagesObject = "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    const auto streamHolding = [](const QByteArray& data) {
+        return "3 0 obj << /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+               "\nendstream\nendobj\n";
+    };
+    const auto openingOn = [](const QByteArray& action) {
+        return "\n1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction " + action + " >> endobj\n";
+    };
+    QList<std::pair<const char*, QByteArray>> rebuilt;
+    for (const auto& [name, action] : QList<std::pair<const char*, QByteArray>>{
+             {"its catalogue again in a stream's data, opening on a web address",
+              "<< /S /URI /URI (http://x.org) >>"},
+             {"its catalogue again in a stream's data, opening on a form sent away",
+              "<< /S /SubmitForm /F (http://x.org/f) >>"},
+             {"its catalogue again in a stream's data, opening on another file",
+              "<< /S /GoToR /F (autre.pdf) /D [0 /Fit] >>"}})
+        rebuilt.append({name, pdfWith(plainCatalog + pagesObject + streamHolding(openingOn(action)))});
+    const QByteArray tabledHiding = tabledPdf("@1" + plainCatalog + pages + "@3" + streamHolding(webOpening));
+    rebuilt.append({"a table but no startxref, its catalogue again in a stream's data",
+                    tabledHiding.left(tabledHiding.lastIndexOf("startxref")) + "%%EOF\n"});
+    rebuilt.append({"its go-to on opening again in a stream's data, as a web address",
+                    pdfWith("1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction 5 0 R >> endobj\n" +
+                            pagesObject + "5 0 obj << /S /GoTo /D [0 /Fit] >> endobj\n" +
+                            streamHolding("5 0 obj << /S /URI /URI (http://x.org) >> endobj"))});
+    rebuilt.append({"its catalogue again in a string over several lines",
+                    pdfWith(plainCatalog + pagesObject + "3 0 obj (" + openingOn("<< /S /URI /URI (x) >>") +
+                            ") endobj")});
+    const QByteArray packedOpening =
+        "1 0 << /Type /Catalog /OpenAction << /S /URI /URI (http://x.org) >> >>\n";
+    const QByteArray packedData = qCompress(packedOpening).mid(4);
+    rebuilt.append(
+        {"its catalogue again in an object stream inside a stream's data",
+         pdfWith(plainCatalog + pagesObject +
+                 streamHolding("7 0 obj << /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length " +
+                               QByteArray::number(packedData.size()) + " >>\nstream\n" + packedData))});
+    rebuilt.append({"an object in a stream's data that cannot be read",
+                    pdfWith(plainCatalog + pagesObject + streamHolding("6 0 obj\n] /OpenAction"))});
+    rebuilt.append({"objects defined inside one another over and over",
+                    pdfWith(plainCatalog + pagesObject + "3 0 obj " + QByteArray("(4 0 obj ").repeated(4000) +
+                            QByteArray(")").repeated(4000) + " endobj")});
+    for (const auto& [name, pdf] : rebuilt)
+        QTest::addRow("meeting, PDF a reader rebuilds, with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF a reader rebuilds, with a go-to again in a stream's data")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3",
+                   pdfWith(openingOn("5 0 R") + pagesObject + "5 0 obj << /S /GoTo /D [0 /Fit] >> endobj\n" +
+                           streamHolding("5 0 obj << /S /GoTo /D [2 0 R /Fit] >> endobj")))
+        << "reunion" << QString();
+
     // What writers make: objects where the table says, a table updated by a later one, a
     // cross-reference stream.
     const QByteArray wellPlaced = "@1" + plainCatalog + pages + "@3 3 0 obj (4 0 obj is text) endobj";
