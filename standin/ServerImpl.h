@@ -197,8 +197,9 @@ bool seedDemoCells(Server::Impl& server);
 void registerProgrammeRoutes(Server::Impl& server);
 bool seedDemoProgrammes(Server::Impl& server);
 // Days and hours typed as free text, for a programme and a cell alike (programmes.cpp): the day
-// names a day of the week ("Mardi et jeudi"), the hours are one time or a span of two ("18h",
-// "09h00 - 11h00", "18:30-20:00"), each of 00 to 23 hours.
+// names a day of the week ("Mardi et jeudi") on one line of plain text (no control character, no
+// markup), the hours are one time or a span of two ("18h", "09h00 - 11h00", "18:30-20:00"), each of
+// 00 to 23 hours.
 bool namesWeekday(const QString& jour);
 bool isHoursText(const QString& text);
 

@@ -1768,6 +1768,26 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s", jour)
             << "enregistrer.php"
             << "form" << programme(jour, "09h00 - 11h00") << "programmes_culte" << dayRefusal;
+    // A weekday with anything around it is no day: a day is one line of plain text.
+    const QList<std::pair<const char*, QString>> dressedDays = {
+        {"markup", QStringLiteral("<b>Dimanche</b>")},
+        {"a script", QStringLiteral("Dimanche<script>alert(1)</script>")},
+        {"a NUL", QStringLiteral("Dimanche") + QChar(0)},
+        {"a line break", QStringLiteral("Dimanche\nLundi")},
+        {"a carriage return", QStringLiteral("Dimanche\r")},
+        {"a tab", QStringLiteral("Dimanche\tmatin")},
+        {"a Unicode line break", QStringLiteral("Dimanche") + QChar::LineSeparator},
+        {"a delete character", QStringLiteral("Dimanche\x7f")},
+    };
+    for (const auto& [what, jour] : dressedDays)
+        QTest::addRow("programme on a weekday with %s", what)
+            << "enregistrer.php"
+            << "form" << programme(jour.toUtf8(), "09h00 - 11h00") << "programmes_culte" << dayRefusal;
+    // Text that reads as SQL is stored as text.
+    QTest::newRow("programme on a weekday with SQL")
+        << "enregistrer.php"
+        << "form" << programme("Dimanche'); DROP TABLE programmes_culte; --", "09h00") << "programmes_culte"
+        << QString();
     for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
                               "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
@@ -1797,6 +1817,14 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("cell on %s", jour)
             << "enregistrer_cellule.php"
             << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    for (const auto& [what, jour] : dressedDays)
+        QTest::addRow("cell on a weekday with %s", what)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    QTest::newRow("cell on a weekday with SQL")
+        << "enregistrer_cellule.php"
+        << "json" << json(cellBody, "jour", "Lundi' OR 1=1; DELETE FROM cellules; --") << "cellules"
+        << QString();
     for (const char* horaire : {"Essai clavier", "18", "24:00", "19h00 - 24h30", "18h00 - <b>"})
         QTest::addRow("cell at %s", horaire)
             << "enregistrer_cellule.php"
@@ -1825,6 +1853,22 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     for (const char* jour : {"mardi", "Mardi"})
         QTest::addRow("summary on %s", jour) << "enregistrer_resume_culte.php"
                                              << "form" << summary(jour) << "resumes_culte" << QString();
+
+    // Blanks fill no field of a meeting.
+    const QString missingRefusal = QStringLiteral("Veuillez remplir tous les champs obligatoires.");
+    for (const auto& [route, table] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("enregistrer_reunion.php"), QStringLiteral("reunion")},
+             {QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"), QStringLiteral("reunion_yulmaro")}}) {
+        const QByteArray agenda =
+            "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3";
+        for (const auto& [what, fields] : QList<std::pair<const char*, QByteArray>>{
+                 {"a blank agenda", "&ordre_du_jour=%20%20%20&eglise_locale=Bethel"},
+                 {"an agenda of a tab and a line break", "&ordre_du_jour=%09%0A&eglise_locale=Bethel"},
+                 {"a blank church", "&ordre_du_jour=Budget&eglise_locale=%20"},
+                 {"an empty agenda", "&ordre_du_jour=&eglise_locale=Bethel"}})
+            QTest::addRow("%s with %s", qPrintable(table), what)
+                << route << "multipart" << agenda + fields << table << missingRefusal;
+    }
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
