@@ -23,6 +23,11 @@ constexpr int kMaxKeptValues = 100000;
 constexpr qint64 kMaxPredictorColumns = 4096;
 // Object numbers a cross-reference may give: far past any real file's, short of any overflow.
 constexpr qint64 kMaxObjectNumber = std::numeric_limits<qint32>::max();
+// How many times over the bytes of the file and its object streams may be lexed in all. A file read
+// front to back takes about twice; values found again at many places (objects defined inside one
+// another, an object stream pointing many times into one long value) would otherwise cost the square
+// of the file's size.
+constexpr qsizetype kMaxLexedRounds = 16;
 
 bool isWhite(char c)
 {
@@ -59,16 +64,39 @@ struct Token {
     qsizetype dataEnd = 0;
 };
 
+// Where each "endstream" of some bytes starts, in order.
+QList<qsizetype> streamEndsOf(QByteArrayView bytes)
+{
+    QList<qsizetype> ends;
+    for (qsizetype at = bytes.indexOf("endstream"); at >= 0; at = bytes.indexOf("endstream", at + 9))
+        ends.append(at);
+    return ends;
+}
+
 // The tokens of PDF objects. Strings, comments and stream data are stepped over as wholes: they hold
-// text, page content or compressed bytes, where any letters may occur by chance.
+// text, page content or compressed bytes, where any letters may occur by chance. A stream's end is
+// looked up in `streamEnds` (streamEndsOf the bytes), never searched for again; every byte a token
+// spans is added to `*work`.
 class Lexer {
 public:
-    Lexer(QByteArrayView bytes, qsizetype pos) : m_bytes(bytes), m_pos(pos) {}
+    Lexer(QByteArrayView bytes, qsizetype pos, QList<qsizetype> streamEnds, qsizetype* work)
+        : m_bytes(bytes), m_pos(pos), m_streamEnds(std::move(streamEnds)), m_work(work)
+    {
+    }
 
     qsizetype pos() const { return m_pos; }
     void seek(qsizetype pos) { m_pos = pos; }
 
     Token next()
+    {
+        const qsizetype from = m_pos;
+        Token token = lex();
+        *m_work += std::max<qsizetype>(0, m_pos - from);
+        return token;
+    }
+
+private:
+    Token lex()
     {
         const QByteArrayView b = m_bytes;
         const qsizetype size = b.size();
@@ -139,7 +167,6 @@ public:
         return token;
     }
 
-private:
     static void classifyRegular(Token& token)
     {
         bool ok = false;
@@ -159,17 +186,19 @@ private:
             ++m_pos;
         token.dataStart = ++m_pos;
         // Without its end keyword, the rest is read as objects.
-        const qsizetype end = m_bytes.indexOf("endstream", m_pos);
-        if (end < 0) {
+        const auto end = std::lower_bound(m_streamEnds.cbegin(), m_streamEnds.cend(), m_pos);
+        if (end == m_streamEnds.cend()) {
             token.dataEnd = token.dataStart;
             return;
         }
-        token.dataEnd = end;
-        m_pos = end + 9;
+        token.dataEnd = *end;
+        m_pos = *end + 9;
     }
 
     QByteArrayView m_bytes;
     qsizetype m_pos;
+    QList<qsizetype> m_streamEnds;
+    qsizetype* m_work;
 };
 
 // Whether the bytes name a script or a launch anywhere: in an object, but also in a string, a
@@ -222,13 +251,15 @@ struct Location {
 
 class PdfScan {
 public:
-    explicit PdfScan(QByteArrayView file) { m_buffers.append(file.toByteArray()); }
+    explicit PdfScan(QByteArrayView file) { addBuffer(file.toByteArray()); }
 
     // True when a reader could run something or leave the document on its own, or could take its
     // objects from elsewhere than where this scan read them.
     bool refused()
     {
         scanFile();
+        if (!m_refused)
+            scanRebuiltObjects();
         if (!m_refused)
             checkCrossReferences();
         if (!m_refused && m_automaticNames != m_automatic.size())
@@ -252,6 +283,21 @@ private:
     };
     enum class Keep { Nothing, StreamKeys, All };
 
+    int addBuffer(QByteArray bytes)
+    {
+        m_streamEnds.append(streamEndsOf(bytes));
+        m_bufferBytes += bytes.size();
+        m_buffers.append(std::move(bytes));
+        return int(m_buffers.size() - 1);
+    }
+
+    Lexer lexerAt(int buffer, qsizetype pos) const
+    {
+        return Lexer(m_buffers.at(buffer), pos, m_streamEnds.at(buffer), &m_lexedBytes);
+    }
+
+    bool overBudget() const { return m_lexedBytes > kMaxLexedRounds * m_bufferBytes; }
+
     // Every name of the bytes: a script or a launch is refused wherever it is named, and every
     // /OpenAction and /AA is counted, so that each must be found again inside an object read whole.
     void scanNames(int buffer)
@@ -260,7 +306,7 @@ private:
             m_refused = true;
             return;
         }
-        Lexer lexer(m_buffers.at(buffer), 0);
+        Lexer lexer = lexerAt(buffer, 0);
         for (Token token = lexer.next(); token.kind != Token::Kind::End; token = lexer.next()) {
             if (token.kind == Token::Kind::Name && (token.text == "OpenAction" || token.text == "AA"))
                 ++m_automaticNames;
@@ -274,7 +320,7 @@ private:
         scanNames(0);
         if (m_refused)
             return;
-        Lexer lexer(m_buffers.at(0), 0);
+        Lexer lexer = lexerAt(0, 0);
         Token older; // the two tokens before the current one: a number and a generation before "obj"
         Token previous;
         for (Token token = lexer.next(); token.kind != Token::Kind::End && !m_refused; token = lexer.next()) {
@@ -286,33 +332,102 @@ private:
             }
             if (token.kind == Token::Kind::Keyword && token.text == "obj" &&
                 older.kind == Token::Kind::Integer && previous.kind == Token::Kind::Integer) {
-                const qint64 number = older.number;
-                const qsizetype headerStart = older.start;
-                m_headers.insert(headerStart, {number, previous.number});
+                m_headers.insert(older.start, {older.number, previous.number});
+                m_objects[older.number].append({0, lexer.pos()});
+                // One that cannot be read is left to the name scan and the action count.
+                readObject(lexer, older.number, older.start, false);
                 older = previous = Token();
-                m_objects[number].append({0, lexer.pos()});
-                std::optional<Value> value = parse(lexer, 0, Keep::StreamKeys);
-                if (!value)
-                    continue; // left to the name scan and the action count
-                const qsizetype afterValue = lexer.pos();
-                const Token following = lexer.next();
-                if (following.kind != Token::Kind::Stream) {
-                    lexer.seek(afterValue);
-                    continue;
-                }
-                const QByteArrayView data =
-                    QByteArrayView(m_buffers.at(0))
-                        .sliced(following.dataStart, following.dataEnd - following.dataStart);
-                if (isNamed(*value, "Type", "XRef")) {
-                    readXrefStream(*value, data);
-                    m_xrefStreamStarts.insert(headerStart);
-                } else {
-                    scanStream(number, *value, data);
-                }
                 continue;
             }
             older = previous;
             previous = token;
+        }
+    }
+
+    // An object's value from where `lexer` stands, and its data when a stream follows: a
+    // cross-reference stream or maybe an object stream. `hidden`: an object only a reader that rebuilds
+    // the cross-reference finds (inside a stream's data or a string), whose cross-reference stream no
+    // pointer may name. False when no value can be read there; `lexer` then stands where that was
+    // found.
+    bool readObject(Lexer& lexer, qint64 number, qsizetype headerStart, bool hidden)
+    {
+        const qsizetype triggersBefore = m_automatic.size();
+        const std::optional<Value> value = parse(lexer, 0, Keep::StreamKeys);
+        // The name scan never sees inside a stream's data or a string: the actions of an object found
+        // there are counted by reading it.
+        if (hidden)
+            m_automaticNames += m_automatic.size() - triggersBefore;
+        if (!value)
+            return false;
+        const qsizetype afterValue = lexer.pos();
+        const Token following = lexer.next();
+        if (following.kind != Token::Kind::Stream) {
+            lexer.seek(afterValue);
+            return true;
+        }
+        const QByteArrayView data = QByteArrayView(m_buffers.at(0))
+                                        .sliced(following.dataStart, following.dataEnd - following.dataStart);
+        if (isNamed(*value, "Type", "XRef")) {
+            readXrefStream(*value, data);
+            if (!hidden)
+                m_xrefStreamStarts.insert(headerStart);
+        } else {
+            scanStream(number, *value, data);
+        }
+        return true;
+    }
+
+    // An object's header as the bytes before its "obj" keyword make it.
+    struct Header {
+        qsizetype start; // where its number starts
+        qint64 number;   // -1 for more digits than any object has
+    };
+
+    // The "N G obj" whose keyword starts at `keyword`; none when the bytes before the keyword are not
+    // two numbers, each followed by blanks.
+    static std::optional<Header> headerBefore(QByteArrayView bytes, qsizetype keyword)
+    {
+        qsizetype at = keyword;
+        const auto numberBefore = [&]() -> std::optional<Header> {
+            const qsizetype end = at;
+            while (at > 0 && isWhite(bytes[at - 1]))
+                --at;
+            if (at == end)
+                return std::nullopt;
+            const qsizetype digitsEnd = at;
+            while (at > 0 && bytes[at - 1] >= '0' && bytes[at - 1] <= '9')
+                --at;
+            if (at == digitsEnd)
+                return std::nullopt;
+            bool ok = false;
+            const qint64 value = bytes.sliced(at, digitsEnd - at).toLongLong(&ok);
+            return Header{at, ok ? value : -1};
+        };
+        if (!numberBefore()) // the generation
+            return std::nullopt;
+        return numberBefore();
+    }
+
+    // A reader that finds no cross-reference it can use (the file has none, or no "startxref", or a
+    // table it cannot follow) rebuilds one from the objects it sees: every "N G obj", mostly at the
+    // start of a line, inside a stream's data or a string as well, the last definition of a number
+    // winning. Each such header the scan above did not read as an object is read here, so that its
+    // actions are checked as every other definition's are (whichever wins, all are checked), its
+    // object stream or cross-reference stream read, and the references to its number followed to it
+    // too. One whose value cannot be read is refused: a reader may make something of it.
+    void scanRebuiltObjects()
+    {
+        const QByteArrayView file = m_buffers.at(0);
+        for (qsizetype keyword = file.indexOf("obj"); keyword >= 0 && !m_refused;
+             keyword = file.indexOf("obj", keyword + 3)) {
+            const std::optional<Header> header = headerBefore(file, keyword);
+            if (!header || m_headers.contains(header->start))
+                continue;
+            if (header->number >= 0 && header->number <= kMaxObjectNumber)
+                m_objects[header->number].append({0, keyword + 3});
+            Lexer lexer = lexerAt(0, keyword + 3);
+            if (!readObject(lexer, header->number, header->start, true))
+                m_refused = true;
         }
     }
 
@@ -451,9 +566,9 @@ private:
     std::optional<qsizetype> tokenAt(qint64 offset) const
     {
         const QByteArrayView file = m_buffers.at(0);
-        if (offset < 0 || offset >= file.size())
+        if (offset < 0 || offset >= file.size() || overBudget())
             return std::nullopt;
-        Lexer lexer(file, offset);
+        Lexer lexer = lexerAt(0, offset);
         const Token token = lexer.next();
         return token.kind == Token::Kind::End ? std::nullopt : std::optional<qsizetype>(token.start);
     }
@@ -467,7 +582,7 @@ private:
         // A reader starts from the last "startxref" of the file, wherever it stands.
         const qsizetype last = file.lastIndexOf("startxref");
         if (last >= 0) {
-            Lexer lexer(file, last + 9);
+            Lexer lexer = lexerAt(0, last + 9);
             const Token offset = lexer.next();
             if (offset.kind != Token::Kind::Integer) {
                 m_refused = true;
@@ -530,13 +645,12 @@ private:
             m_refused = true;
             return;
         }
-        const int buffer = int(m_buffers.size());
-        m_buffers.append(*content);
+        const int buffer = addBuffer(*content);
         scanNames(buffer);
         if (m_refused)
             return;
         // The header: pairs of an object's number and where it starts, counted from /First.
-        Lexer header(m_buffers.at(buffer), 0);
+        Lexer header = lexerAt(buffer, 0);
         QList<Location> starts;
         QList<qint64>& numbers = m_streamContents[streamNumber].emplace_back();
         for (qint64 i = 0; i < count->number; ++i) {
@@ -552,7 +666,7 @@ private:
             starts.append({buffer, qsizetype(first->number + offset.number)});
         }
         for (const Location& start : std::as_const(starts)) {
-            Lexer lexer(m_buffers.at(buffer), start.pos);
+            Lexer lexer = lexerAt(buffer, start.pos);
             if (!parse(lexer, 0, Keep::Nothing))
                 m_refused = true; // an object a reader would look for and we could not read
             if (m_refused)
@@ -702,7 +816,7 @@ private:
     // value.
     std::optional<Value> parse(Lexer& lexer, int depth, Keep keep)
     {
-        if (depth > kMaxDepth) {
+        if (depth > kMaxDepth || overBudget()) {
             m_refused = true;
             return std::nullopt;
         }
@@ -810,7 +924,7 @@ private:
             return;
         }
         for (const Location& location : definitions) {
-            Lexer lexer(m_buffers.at(location.buffer), location.pos);
+            Lexer lexer = lexerAt(location.buffer, location.pos);
             const std::optional<Value> value = parse(lexer, 0, Keep::All);
             if (!value) {
                 m_refused = true;
@@ -883,7 +997,10 @@ private:
         qint64 which;
     };
 
-    QList<QByteArray> m_buffers; // the file, then each inflated object stream
+    QList<QByteArray> m_buffers;          // the file, then each inflated object stream
+    QList<QList<qsizetype>> m_streamEnds; // streamEndsOf each buffer
+    qsizetype m_bufferBytes = 0;          // of all buffers
+    mutable qsizetype m_lexedBytes = 0;   // spanned by the tokens of every lexer
     QHash<qint64, QList<Location>> m_objects;
     QHash<qsizetype, std::pair<qint64, qint64>> m_headers; // "N G obj" of the file by where N starts
     QHash<qint64, QList<QList<qint64>>> m_streamContents;  // each object stream's objects, in order

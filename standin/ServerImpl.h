@@ -197,8 +197,9 @@ bool seedDemoCells(Server::Impl& server);
 void registerProgrammeRoutes(Server::Impl& server);
 bool seedDemoProgrammes(Server::Impl& server);
 // Days and hours typed as free text, for a programme and a cell alike (programmes.cpp): the day
-// names a day of the week ("Mardi et jeudi"), the hours are one time or a span of two ("18h",
-// "09h00 - 11h00", "18:30-20:00"), each of 00 to 23 hours.
+// names a day of the week ("Mardi et jeudi") on one line of plain text (no control character, no
+// markup), the hours are one time or a span of two ("18h", "09h00 - 11h00", "18:30-20:00"), each of
+// 00 to 23 hours.
 bool namesWeekday(const QString& jour);
 bool isHoursText(const QString& text);
 
@@ -234,7 +235,9 @@ bool isPdfDocument(const QByteArray& content);
 // anywhere in its bytes (strings, comments and stream data too) or in its object streams (a stream
 // it cannot inflate is not inert), nothing run on opening or on another event that leaves the
 // document, and every object and table the cross-reference gives found where this check read one,
-// not inside a string, a comment or another stream's data (PdfContent.cpp).
+// not inside a string, a comment or another stream's data. The objects a reader finds when it
+// rebuilds the cross-reference (every "N G obj", in a stream's data or a string too) are read and
+// checked as well (PdfContent.cpp).
 bool pdfIsInert(QByteArrayView pdf);
 // A fresh path below /taviro/ for an upload to media/<folder>/ ("fidele/5f0c...e1.jpg"): a random
 // name with the extension of the content's detected type, so that the client's file name never

@@ -186,8 +186,9 @@ void enregistrerReunion(const MeetingFlavour& flavour, Exchange& exchange)
     if (!exchange.requireMultipart() || !exchange.requireFields(names))
         return;
     const RecordedRequest& r = exchange.request;
+    // Blanks alone fill no field: an agenda or a church of spaces is as missing as an empty one.
     for (const QString& name : names) {
-        if (r.field(name).isEmpty()) {
+        if (r.field(name).trimmed().isEmpty()) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs obligatoires.")));
             return;

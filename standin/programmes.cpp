@@ -104,9 +104,15 @@ void enregistrerProgramme(Exchange& exchange)
 } // namespace
 
 // The day is typed freely, but names a day of the week: "Dimanche", "Mardi et jeudi",
-// "Dimanche 4 janvier", "Tous les dimanches".
+// "Dimanche 4 janvier", "Tous les dimanches". It is one line of plain text, shown as it is stored: a
+// control character (a NUL, a line break) or markup around the weekday is refused.
 bool namesWeekday(const QString& jour)
 {
+    for (const QChar c : jour) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.category() == QChar::Other_Control ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
     static const QRegularExpression weekday(
         QStringLiteral("\\b(lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)s?\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);

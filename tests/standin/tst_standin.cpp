@@ -1658,6 +1658,61 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // A reader with no cross-reference to follow (none, or a table without "startxref") rebuilds one
+    // from every object header it finds, in a stream's data or a string too, the last definition of a
+    // number winning: what is defined there is checked as any other object.
+    const QByteArray pagesObject = "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    const auto streamHolding = [](const QByteArray& data) {
+        return "3 0 obj << /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+               "\nendstream\nendobj\n";
+    };
+    const auto openingOn = [](const QByteArray& action) {
+        return "\n1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction " + action + " >> endobj\n";
+    };
+    QList<std::pair<const char*, QByteArray>> rebuilt;
+    for (const auto& [name, action] : QList<std::pair<const char*, QByteArray>>{
+             {"its catalogue again in a stream's data, opening on a web address",
+              "<< /S /URI /URI (http://x.org) >>"},
+             {"its catalogue again in a stream's data, opening on a form sent away",
+              "<< /S /SubmitForm /F (http://x.org/f) >>"},
+             {"its catalogue again in a stream's data, opening on another file",
+              "<< /S /GoToR /F (autre.pdf) /D [0 /Fit] >>"}})
+        rebuilt.append({name, pdfWith(plainCatalog + pagesObject + streamHolding(openingOn(action)))});
+    const QByteArray tabledHiding = tabledPdf("@1" + plainCatalog + pages + "@3" + streamHolding(webOpening));
+    rebuilt.append({"a table but no startxref, its catalogue again in a stream's data",
+                    tabledHiding.left(tabledHiding.lastIndexOf("startxref")) + "%%EOF\n"});
+    rebuilt.append({"its go-to on opening again in a stream's data, as a web address",
+                    pdfWith("1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction 5 0 R >> endobj\n" +
+                            pagesObject + "5 0 obj << /S /GoTo /D [0 /Fit] >> endobj\n" +
+                            streamHolding("5 0 obj << /S /URI /URI (http://x.org) >> endobj"))});
+    rebuilt.append({"its catalogue again in a string over several lines",
+                    pdfWith(plainCatalog + pagesObject + "3 0 obj (" + openingOn("<< /S /URI /URI (x) >>") +
+                            ") endobj")});
+    const QByteArray packedOpening =
+        "1 0 << /Type /Catalog /OpenAction << /S /URI /URI (http://x.org) >> >>\n";
+    const QByteArray packedData = qCompress(packedOpening).mid(4);
+    rebuilt.append(
+        {"its catalogue again in an object stream inside a stream's data",
+         pdfWith(plainCatalog + pagesObject +
+                 streamHolding("7 0 obj << /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length " +
+                               QByteArray::number(packedData.size()) + " >>\nstream\n" + packedData))});
+    rebuilt.append({"an object in a stream's data that cannot be read",
+                    pdfWith(plainCatalog + pagesObject + streamHolding("6 0 obj\n] /OpenAction"))});
+    rebuilt.append({"objects defined inside one another over and over",
+                    pdfWith(plainCatalog + pagesObject + "3 0 obj " + QByteArray("(4 0 obj ").repeated(4000) +
+                            QByteArray(")").repeated(4000) + " endobj")});
+    for (const auto& [name, pdf] : rebuilt)
+        QTest::addRow("meeting, PDF a reader rebuilds, with %s", name)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    QTest::newRow("meeting, PDF a reader rebuilds, with a go-to again in a stream's data")
+        << "enregistrer_reunion.php"
+        << "multipart"
+        << meeting("3",
+                   pdfWith(openingOn("5 0 R") + pagesObject + "5 0 obj << /S /GoTo /D [0 /Fit] >> endobj\n" +
+                           streamHolding("5 0 obj << /S /GoTo /D [2 0 R /Fit] >> endobj")))
+        << "reunion" << QString();
+
     // What writers make: objects where the table says, a table updated by a later one, a
     // cross-reference stream.
     const QByteArray wellPlaced = "@1" + plainCatalog + pages + "@3 3 0 obj (4 0 obj is text) endobj";
@@ -1713,6 +1768,26 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("programme on %s", jour)
             << "enregistrer.php"
             << "form" << programme(jour, "09h00 - 11h00") << "programmes_culte" << dayRefusal;
+    // A weekday with anything around it is no day: a day is one line of plain text.
+    const QList<std::pair<const char*, QString>> dressedDays = {
+        {"markup", QStringLiteral("<b>Dimanche</b>")},
+        {"a script", QStringLiteral("Dimanche<script>alert(1)</script>")},
+        {"a NUL", QStringLiteral("Dimanche") + QChar(0)},
+        {"a line break", QStringLiteral("Dimanche\nLundi")},
+        {"a carriage return", QStringLiteral("Dimanche\r")},
+        {"a tab", QStringLiteral("Dimanche\tmatin")},
+        {"a Unicode line break", QStringLiteral("Dimanche") + QChar::LineSeparator},
+        {"a delete character", QStringLiteral("Dimanche\x7f")},
+    };
+    for (const auto& [what, jour] : dressedDays)
+        QTest::addRow("programme on a weekday with %s", what)
+            << "enregistrer.php"
+            << "form" << programme(jour.toUtf8(), "09h00 - 11h00") << "programmes_culte" << dayRefusal;
+    // Text that reads as SQL is stored as text.
+    QTest::newRow("programme on a weekday with SQL")
+        << "enregistrer.php"
+        << "form" << programme("Dimanche'); DROP TABLE programmes_culte; --", "09h00") << "programmes_culte"
+        << QString();
     for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
                               "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
@@ -1742,6 +1817,14 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("cell on %s", jour)
             << "enregistrer_cellule.php"
             << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    for (const auto& [what, jour] : dressedDays)
+        QTest::addRow("cell on a weekday with %s", what)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "jour", jour) << "cellules" << cellDayRefusal;
+    QTest::newRow("cell on a weekday with SQL")
+        << "enregistrer_cellule.php"
+        << "json" << json(cellBody, "jour", "Lundi' OR 1=1; DELETE FROM cellules; --") << "cellules"
+        << QString();
     for (const char* horaire : {"Essai clavier", "18", "24:00", "19h00 - 24h30", "18h00 - <b>"})
         QTest::addRow("cell at %s", horaire)
             << "enregistrer_cellule.php"
@@ -1770,6 +1853,22 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     for (const char* jour : {"mardi", "Mardi"})
         QTest::addRow("summary on %s", jour) << "enregistrer_resume_culte.php"
                                              << "form" << summary(jour) << "resumes_culte" << QString();
+
+    // Blanks fill no field of a meeting.
+    const QString missingRefusal = QStringLiteral("Veuillez remplir tous les champs obligatoires.");
+    for (const auto& [route, table] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("enregistrer_reunion.php"), QStringLiteral("reunion")},
+             {QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"), QStringLiteral("reunion_yulmaro")}}) {
+        const QByteArray agenda =
+            "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3";
+        for (const auto& [what, fields] : QList<std::pair<const char*, QByteArray>>{
+                 {"a blank agenda", "&ordre_du_jour=%20%20%20&eglise_locale=Bethel"},
+                 {"an agenda of a tab and a line break", "&ordre_du_jour=%09%0A&eglise_locale=Bethel"},
+                 {"a blank church", "&ordre_du_jour=Budget&eglise_locale=%20"},
+                 {"an empty agenda", "&ordre_du_jour=&eglise_locale=Bethel"}})
+            QTest::addRow("%s with %s", qPrintable(table), what)
+                << route << "multipart" << agenda + fields << table << missingRefusal;
+    }
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
