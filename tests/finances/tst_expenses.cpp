@@ -499,8 +499,11 @@ private slots:
         QTest::newRow("text true") << 200 << QByteArray(R"({"success":"true"})")
                                    << "Échec de l'ajout de la dépense.";
         QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
+        // The reader's words follow the page's lead: it never stops at its colon.
         QTest::newRow("message not text") << 200 << QByteArray(R"({"success":true,"message":5})")
-                                          << "Erreur lors de la communication avec l'API:";
+                                          << "Erreur lors de la communication avec l'API: Réponse du serveur "
+                                             "invalide : la clé « message » n'est "
+                                             "pas un texte.";
     }
 
     void expenseEntryRefusals()
