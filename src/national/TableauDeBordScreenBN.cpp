@@ -194,6 +194,7 @@ void TableauDeBordScreenBN::_fetchData()
                 m_view->showContent();
                 return;
             }
+            core::diag(QStringLiteral("Catch Error: ") + core::problemCause(totals.problem()));
             const QString text = statsFailureText(totals.problem());
             core::diag(QStringLiteral("Dashboard data error: ") + text);
             m_view->showFailure(text);

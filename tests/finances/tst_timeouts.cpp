@@ -680,10 +680,9 @@ private slots:
         row("youth expenses", "YULMARO", "YULMARO/lister_depensesYULMARO.php", true);
         row("local expense types", "ULMARO", "lister_type_depense.php", true);
         row("youth expense types", "YULMARO", "YULMARO/lister_type_depenseYULMARO.php", true);
-        // The activity pages reload from their bar's refresh button.
-        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php", false);
+        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php", true);
         row("attendance sheets", "YULMARO", "YULMARO/lister_fiches_presence.php", true);
-        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", false);
+        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", true);
         row("cells", "ULMARO", "lister_cellules.php", true);
         // A list whose answer is a bare list tells a refusal in its place all the same.
         row("members", "ULMARO", "listeFideles.php", true);
