@@ -503,8 +503,8 @@ private slots:
                                   << QStringLiteral("Erreur de format des données: ");
         QTest::newRow("status 500") << 500 << QByteArray(R"({"message":"ok"})") << false << false
                                     << QStringLiteral("Impossible de se connecter au serveur. Code: 500");
-        QTest::newRow("lost connection")
-            << 0 << QByteArray() << true << false << QStringLiteral("Une erreur est survenue: ");
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("lost connection") << 0 << QByteArray() << true << false << core::droppedWriteText();
     }
 
     void saveReplyRule()

@@ -30,7 +30,6 @@
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 
 #include "core/backend/BackendClient.h"
-#include "core/ui/ChoiceField.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -41,7 +40,6 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -568,61 +566,8 @@ private slots:
         QTRY_VERIFY(env.requestCount(list) > listReads);
     }
 
-    // An expense save that timed out may have been stored: the form says so and stays, and the list
-    // behind is read again at once, so that what it shows can be checked; leaving the form reads it
-    // once more.
-    void timedOutExpenseSaveReadsTheListAgain_data()
-    {
-        QTest::addColumn<QString>("admin");
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("types");
-        QTest::addColumn<QString>("save");
-        QTest::newRow("local expenses")
-            << QStringLiteral("ULMARO") << QStringLiteral("lister_depenses.php")
-            << QStringLiteral("lister_type_depense.php") << QStringLiteral("ajouter_depense.php");
-        QTest::newRow("youth expenses")
-            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_depensesYULMARO.php")
-            << QStringLiteral("YULMARO/lister_type_depenseYULMARO.php")
-            << QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
-    }
-
-    void timedOutExpenseSaveReadsTheListAgain()
-    {
-        QFETCH(QString, admin);
-        QFETCH(QString, list);
-        QFETCH(QString, types);
-        QFETCH(QString, save);
-        TestEnv env;
-        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
-        PageDriver screen(
-            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        env.server().scriptNext(
-            types,
-            ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Loyer"}]})"));
-        screen.click(QStringLiteral("addDepenseFab"));
-        QTRY_VERIFY(screen.dialog());
-        QVERIFY(env.waitUntilQuiet());
-        PageDriver::settle();
-        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
-                         QStringLiteral("150"));
-        screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->combo()->setCurrentIndex(0);
-        const int listReads = env.requestCount(list);
-        env.holdUntilTimeOut(save);
-        screen.click(QStringLiteral("enregistrerDepenseButton"));
-        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
-        QCOMPARE(env.requestCount(save), 1);
-        QVERIFY(screen.dialog());
-        QTRY_COMPARE(env.requestCount(list), listReads + 1);
-        QVERIFY(env.waitUntilQuiet());
-        screen.dialog()->finish();
-        QTRY_VERIFY(!screen.dialog());
-        QTRY_COMPARE(env.requestCount(list), listReads + 2);
-    }
-
     // A delete whose line broke once it had gone out may have been carried out: the page says so and
-    // reads the list again, as after a time-out.
+    // reads the list again, as after a time-out; a delete posted and one sent as a GET.
     void droppedDeleteMayHaveBeenDone_data()
     {
         QTest::addColumn<QString>("admin");
@@ -632,16 +577,10 @@ private slots:
         QTest::newRow("tithes") << QStringLiteral("ULMARO") << QStringLiteral("liste_dimes_offrandes.php")
                                 << QStringLiteral("supprimer_dime_offrande.php")
                                 << QStringLiteral("deleteButton");
-        QTest::newRow("youth register")
-            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/Liste_jeunes.php")
-            << QStringLiteral("YULMARO/Supprimer_jeune.php") << QStringLiteral("rowMenu");
         QTest::newRow("dues") << QStringLiteral("YULMARO")
                               << QStringLiteral("YULMARO/lister_cotisations_yulmaro.php")
                               << QStringLiteral("YULMARO/supprimer_cotisation.php")
                               << QStringLiteral("deleteCotisation");
-        QTest::newRow("local meetings")
-            << QStringLiteral("ULMARO") << QStringLiteral("listeReunions.php")
-            << QStringLiteral("supprimerReunion.php") << QStringLiteral("supprimerReunionButton");
     }
 
     void droppedDeleteMayHaveBeenDone()

@@ -269,8 +269,7 @@ private slots:
                                             << QStringLiteral("Erreur de décodage JSON: ");
         QTest::newRow("bad record") << 200 << QByteArray(R"({"success":true,"data":[{"sexe":true}]})")
                                     << false << QStringLiteral("Erreur de décodage JSON: ");
-        // The line broke once the save had gone out: it may have been stored.
-        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedWriteText();
+        QTest::newRow("dropped") << 0 << QByteArray() << true << QStringLiteral("Erreur de connexion: ");
     }
 
     void loadFailures()

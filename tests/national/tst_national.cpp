@@ -280,26 +280,6 @@ private slots:
         QCOMPARE(s.page->errorMessage(), QString());
     }
 
-    // A server slow to answer was reached: the national pages say the read timed out, never that the
-    // server could not be reached.
-    void timedOutReadsSaySo()
-    {
-        {
-            TestEnv env;
-            env.holdUntilTimeOut(QStringLiteral("get_dashboard_data_YULMARO.php"));
-            Screen<national::TableauDeBord> s(core::SessionChurch::named(QStringLiteral("Bureau")));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.page->isLoading(), 10000);
-            QCOMPARE(s.page->errorMessage(), core::timedOutText());
-        }
-        {
-            TestEnv env(true);
-            env.holdUntilTimeOut(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"));
-            Screen<national::EgliseListScreenJeunes> s;
-            QTRY_COMPARE_WITH_TIMEOUT(s.page->shownState(), QStringLiteral("error"), 10000);
-            QCOMPARE(s.page->errorText(), core::timedOutText());
-        }
-    }
-
     // --- head counts per church ---
 
     void memberCountsPerChurch()
@@ -1346,6 +1326,20 @@ private slots:
             s.click(QStringLiteral("searchButton"));
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 10000);
             QCOMPARE(page->errorMessage(), core::timedOutText());
+        }
+        {
+            TestEnv env;
+            env.holdUntilTimeOut(QStringLiteral("get_dashboard_data_YULMARO.php"));
+            Screen<national::TableauDeBord> s(core::SessionChurch::named(QStringLiteral("Bureau")));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.page->isLoading(), 10000);
+            QCOMPARE(s.page->errorMessage(), core::timedOutText());
+        }
+        {
+            TestEnv env(true);
+            env.holdUntilTimeOut(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"));
+            Screen<national::EgliseListScreenJeunes> s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.page->shownState(), QStringLiteral("error"), 10000);
+            QCOMPARE(s.page->errorText(), core::timedOutText());
         }
     }
 
