@@ -65,11 +65,9 @@ QString programmesLoadFailureText(const core::Problem& problem)
             [](const core::Problem&) {
                 return QStringLiteral("Données reçues invalides. Veuillez réessayer.");
             },
-        // A refusal in place of the list is told in its own words; one that says nothing is no list.
-        .refused =
-            [](const core::Problem& p) {
-                return core::refusalWords(p, kProgrammesUnexpected + p.description);
-            },
+        // A refusal in place of the list is told in its own words, or as one that gave none or
+        // words that cannot be read.
+        .refused = [](const core::Problem& p) { return core::failureWords(p); },
         .otherwise = [](const core::Problem& p) { return kProgrammesUnexpected + p.description; },
     };
     return texts.text(problem);

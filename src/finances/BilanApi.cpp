@@ -52,6 +52,7 @@ void bilanTotal(const QString& action, const QString& church, const std::optiona
         body.add(QStringLiteral("date_fin"), core::format::wireDate(*end));
     core::RequestOptions options;
     options.timeoutMs = timeoutMs;
+    options.readOnly = true;
     core::app().backend->postJson(
         QStringLiteral("bilan_api.php"), body.toJson(), context,
         [done = std::move(done)](const core::Reply& reply) { done(readBilanTotal(reply)); }, options);

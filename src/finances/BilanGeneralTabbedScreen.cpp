@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -284,8 +285,22 @@ void BilanGeneralTabbedScreen::render()
     }
 }
 
+void BilanGeneralTabbedScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opening the page again (not the window coming back): the period the page opened on runs to
+    // this moment, one the user chose stays.
+    if (event->spontaneous() || !m_started)
+        return;
+    if (m_defaultPeriod)
+        _loadInitialData();
+    else
+        _fetchCombinedBilanData();
+}
+
 void BilanGeneralTabbedScreen::_loadInitialData()
 {
+    m_started = true;
     m_nomEglise = core::SessionChurch::current().name();
     if (!m_nomEglise) {
         render();
@@ -294,6 +309,7 @@ void BilanGeneralTabbedScreen::_loadInitialData()
     const QDate today = QDate::currentDate();
     m_startDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
     m_endDate = QDateTime::currentDateTime();
+    m_defaultPeriod = true;
     _fetchCombinedBilanData();
 }
 
@@ -302,6 +318,7 @@ void BilanGeneralTabbedScreen::setPeriod(const std::optional<QDateTime>& start,
 {
     m_startDate = start;
     m_endDate = end;
+    m_defaultPeriod = false;
     _fetchCombinedBilanData();
 }
 
@@ -408,6 +425,7 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
 void BilanGeneralTabbedScreen::pickDate(bool isStart, const QDate& day)
 {
     const QDateTime chosen(day, QTime(0, 0));
+    m_defaultPeriod = false;
     if (isStart) {
         m_startDate = chosen;
         if (m_endDate && chosen > *m_endDate)
@@ -424,6 +442,7 @@ void BilanGeneralTabbedScreen::_clearDateFilters()
 {
     m_startDate.reset();
     m_endDate.reset();
+    m_defaultPeriod = false;
     _fetchCombinedBilanData();
 }
 

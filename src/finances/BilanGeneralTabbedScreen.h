@@ -47,6 +47,10 @@ public:
     std::optional<QDateTime> endDate() const { return m_endDate; }
     void setPeriod(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
 
+protected:
+    // Each time the page is opened its figures are read again: records entered meanwhile count.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void _loadInitialData();
     void _fetchCombinedBilanData();
@@ -62,7 +66,8 @@ private:
     std::optional<CombinedTotals> m_totals;
     QString m_error;
     bool m_pending = false;
-    bool m_started = false;
+    bool m_started = false;       // the first load has been started
+    bool m_defaultPeriod = false; // the period is the one the page opened on, not one the user chose
     quint64 m_generation = 0;
 
     core::ui::OutlinedField* m_startField = nullptr;

@@ -13,10 +13,12 @@ namespace finances::collectes {
 
 namespace {
 
-core::RequestOptions collecteJsonHeaders()
+// `readOnly`: the call only reads (the list), so a failure of it changed nothing.
+core::RequestOptions collecteJsonHeaders(bool readOnly = false)
 {
     core::RequestOptions options;
     options.headers = {{"Content-Type", "application/json"}};
+    options.readOnly = readOnly;
     return options;
 }
 
@@ -43,7 +45,7 @@ void listCollectes(const QString& church, const std::optional<QDate>& debut, con
                         reply, list.toArray(), QStringLiteral("une collecte n'est pas un objet JSON"));
                 })));
         },
-        collecteJsonHeaders());
+        collecteJsonHeaders(true));
 }
 
 void deleteCollecte(const QString& id, QObject* context, Done<shared::ActionReply> done)

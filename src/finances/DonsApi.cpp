@@ -54,7 +54,8 @@ void listDons(const QString& church, const std::optional<QDate>& debut, const st
                     page.total += *page.dons.last().valeur;
             }
             done(page);
-        });
+        },
+        core::readOnlyRequest());
 }
 
 void deleteDon(const QString& id, QObject* context, Done<shared::ActionReply> done)

@@ -19,10 +19,12 @@ namespace {
 
 const QString kDebug = QStringLiteral("--- DÉBOGAGE API --- ");
 
-core::RequestOptions noCacheHeaders()
+// `readOnly`: the call only reads (the list), so a failure of it changed nothing.
+core::RequestOptions noCacheHeaders(bool readOnly = false)
 {
     // Keeps any cache between here and the backend from answering with an old list.
     core::RequestOptions options;
+    options.readOnly = readOnly;
     options.headers = {
         {"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
     return options;
@@ -183,7 +185,7 @@ void listVisiteurs(const VisiteurFilter& filter, QObject* context, Done<QList<Vi
                                                    QStringLiteral("un visiteur n'est pas un objet JSON"));
             }));
         },
-        noCacheHeaders());
+        noCacheHeaders(true));
 }
 
 void deleteVisiteur(qint64 id, QObject* context, Done<core::Accepted> done)

@@ -82,19 +82,17 @@ void EgliseListScreenJeunes::_refreshEglises()
                 switch (problem.kind) {
                 case core::ProblemKind::Transport:
                     showFailure(problem.failure == core::Failure::Protocol ? FailureKind::Server
-                                                                           : FailureKind::Connection);
+                                                                           : FailureKind::Connection,
+                                problem);
                     break;
                 case core::ProblemKind::Status:
-                    showFailure(FailureKind::Server);
+                    showFailure(FailureKind::Server, problem);
                     break;
                 case core::ProblemKind::NotJson:
-                    showFailure(FailureKind::Format);
-                    break;
-                case core::ProblemKind::Refused:
-                    showFailure(FailureKind::General, &problem);
+                    showFailure(FailureKind::Format, problem);
                     break;
                 default:
-                    showFailure(FailureKind::General);
+                    showFailure(FailureKind::General, problem);
                     break;
                 }
                 return;
@@ -113,13 +111,16 @@ void EgliseListScreenJeunes::_refreshEglises()
         });
 }
 
-void EgliseListScreenJeunes::showFailure(FailureKind kind, const core::Problem* refusal)
+void EgliseListScreenJeunes::showFailure(FailureKind kind, const core::Problem& problem)
 {
     QString text;
     switch (kind) {
     case FailureKind::Connection:
         m_errorIconName = QStringLiteral("wifi_off");
-        text = QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+        // A server slow to answer was reached: the line is not at fault.
+        text = core::readFailureText(
+            problem,
+            QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet."));
         break;
     case FailureKind::Server:
         m_errorIconName = QStringLiteral("cloud_off");
@@ -136,7 +137,8 @@ void EgliseListScreenJeunes::showFailure(FailureKind kind, const core::Problem* 
                    QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
         break;
     }
-    showListFailure(m_body, m_errorIconName, refusal ? core::refusalWords(*refusal, text) : text);
+    const bool refused = problem.kind == core::ProblemKind::Refused;
+    showListFailure(m_body, m_errorIconName, refused ? core::refusalWords(problem, text) : text);
 }
 
 QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)

@@ -35,7 +35,7 @@ public:
 
 private:
     // The failure's view; a refusal shows its own words (core::refusalWords) in place of the kind's text.
-    void showFailure(FailureKind kind, const core::Problem* refusal = nullptr);
+    void showFailure(FailureKind kind, const core::Problem& problem);
     QWidget* _buildEgliseCard(const EgliseJeunes& eglise);
 
     core::ui::LatestRequest m_request;

@@ -129,7 +129,7 @@ void ListeMembresComiteBN::_fetchData(const QString& nomEglise)
                 m_allMembres = membres.value();
             } else {
                 error = memberLoadError(
-                    membres.problem(), transportText(membres.problem()),
+                    membres.problem(),
                     QStringLiteral("Erreur lors du décodage des données des membres du comité du serveur."));
             }
             if (!error.isEmpty()) {

@@ -109,7 +109,7 @@ void ListeMembresDuBureau::_fetchData(std::function<void()> then)
             if (membres) {
                 m_membres = membres.value();
             } else {
-                error = memberLoadError(membres.problem(), membres.problem().errorText,
+                error = memberLoadError(membres.problem(),
                                         QStringLiteral("Erreur lors du décodage des données du serveur."));
             }
             const bool first = !m_firstLoadDone;

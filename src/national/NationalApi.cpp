@@ -592,7 +592,7 @@ void effectifsCulte(const QString& egliseLocale, const QString& day, QObject* co
     if (!day.isEmpty())
         fields += {{QStringLiteral("startDate"), day}, {QStringLiteral("endDate"), day}};
     backend().postForm(QStringLiteral("BN/liste_effectifs_culteBN.php"), fields, context,
-                       answer(std::move(wanted), &readAttendance, std::move(done)));
+                       answer(std::move(wanted), &readAttendance, std::move(done)), core::readOnlyRequest());
 }
 
 void listePasteurs(QObject* context, Wanted wanted, Done<QList<Membre>> done)

@@ -40,15 +40,23 @@ QString transportText(const core::Problem& problem)
     return problem.errorText.isEmpty() ? core::replyFault::noExchange() : problem.errorText;
 }
 
-QString memberLoadError(const core::Problem& problem, const QString& transport, const QString& unreadable)
+QString memberLoadError(const core::Problem& problem, const QString& unreadable)
 {
-    if (problem.kind == core::ProblemKind::Transport)
-        return transport;
-    if (problem.kind == core::ProblemKind::Status)
-        return exceptionText(
-            QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
-            problem.statusText());
-    return exceptionText(unreadable);
+    // The answer's own faults read as the page's decoding failure; the line's, and a refusal's words,
+    // are the client's and the reply reader's.
+    const auto decoding = [unreadable](const core::Problem&) { return exceptionText(unreadable); };
+    const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& p) {
+                return exceptionText(
+                    QStringLiteral("Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
+                    p.statusText());
+            },
+        .notJson = decoding,
+        .shape = decoding,
+        .refused = [](const core::Problem& p) { return exceptionText(core::failureWords(p)); },
+    };
+    return texts.text(problem);
 }
 
 PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)

@@ -37,10 +37,10 @@ QString withoutFirstException(QString text);
 // What the transport said, as the text form of the failure it raised.
 QString transportText(const core::Problem& problem);
 
-// How a failed load of a member list (a local committee, a bureau) reads, nested: `transport` for
-// a failed exchange, the status the backend answered, or `unreadable` for an answer it could not
-// read.
-QString memberLoadError(const core::Problem& problem, const QString& transport, const QString& unreadable);
+// How a failed load of a member list (a local committee, a bureau) reads, nested: the client's
+// words for a failed exchange, the status the backend answered, a refusal's words, or `unreadable`
+// for an answer it could not read.
+QString memberLoadError(const core::Problem& problem, const QString& unreadable);
 
 // A page's own title band under the shell's app bar: a coloured bar with the title (centred or at
 // the start), room for actions at its end and, under it, an optional row (a field, a picker).

@@ -208,36 +208,21 @@ void PersonListPage::_loadFidelesForSelectedEglise(const QString& nomEglise)
             return;
         }
         const core::Problem& problem = persons.problem();
-        const QString unexpected =
-            QStringLiteral("Une erreur inattendue est survenue lors de la récupération des fidèles: ");
-        QString error;
-        switch (problem.kind) {
-        case core::ProblemKind::Transport:
-            if (problem.failure == core::Failure::Connection)
-                error =
-                    QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre accès internet.");
-            else if (problem.failure == core::Failure::Protocol)
-                error = QStringLiteral(
-                    "Impossible de contacter le serveur. Vérifiez l'URL de l'API des fidèles.");
-            else
-                error = unexpected + transportText(problem);
-            break;
-        case core::ProblemKind::Status:
-            error = unexpected + exceptionText(QStringLiteral("Erreur du serveur (") + problem.statusText() +
-                                               QStringLiteral("): ") + problem.body);
-            break;
-        case core::ProblemKind::NotJson:
-            error = QStringLiteral("Réponse du serveur invalide. Format JSON incorrect.");
-            break;
-        case core::ProblemKind::Shape:
-        case core::ProblemKind::Refused:
-            error = unexpected + problem.description;
-            break;
-        }
+        static const core::FailureTexts texts{
+            .leadIn =
+                QStringLiteral("Une erreur inattendue est survenue lors de la récupération des fidèles: "),
+            .status =
+                [](const core::Problem& p) {
+                    return exceptionText(QStringLiteral("Erreur du serveur (") + p.statusText() +
+                                         QStringLiteral("): ") + p.body);
+                },
+        };
+        const QString error = texts.text(problem);
         core::diag(QStringLiteral("Erreur lors du chargement des fidèles pour ") + nomEglise +
                    QStringLiteral(": ") + error);
         // A failed load says so; the persons of another church are not left on screen.
         m_personError = error;
+        m_personErrorOnLine = problem.kind == core::ProblemKind::Transport;
         m_allFideles.clear();
         m_filteredFideles.clear();
         showList();
@@ -294,8 +279,7 @@ void PersonListPage::showList()
         return;
     }
     if (m_personError) {
-        showError(QStringLiteral("Erreur: ") + *m_personError,
-                  m_personError->contains(QStringLiteral("connexion est inactive")));
+        showError(QStringLiteral("Erreur: ") + *m_personError, m_personErrorOnLine);
         return;
     }
     if (m_allFideles.isEmpty()) {

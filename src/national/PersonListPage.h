@@ -58,6 +58,7 @@ private:
     bool m_isLoadingEglises = true;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_personError; // the failure of the last person load
+    bool m_personErrorOnLine = false;     // it failed on the line (its icon says so), not in the answer
     bool m_isSearching = false;
     core::ui::LatestRequest m_churches;
     core::ui::LatestRequest m_persons;

@@ -237,6 +237,8 @@ void TableauDeBord::_fetchDashboardData()
             switch (problem.kind) {
             case core::ProblemKind::Transport:
                 unreachable(transportText(problem));
+                // A server slow to answer was reached: the line is not at fault.
+                m_errorMessage = core::readFailureText(problem, m_errorMessage);
                 break;
             case core::ProblemKind::Status:
                 m_errorMessage = QStringLiteral("Erreur serveur: ") + problem.statusText() +

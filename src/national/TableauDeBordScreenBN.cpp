@@ -6,12 +6,15 @@
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
 #include "core/session/SessionStore.h"
+#include "core/ui/Controls.h"
+#include "core/ui/LoadView.h"
 #include "core/ui/StatCard.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +43,23 @@ const StatsCardLook kStatsCards[] = {
     {u"Total Non-Baptisés", u"not_interested", theme::kBlueGrey400, theme::kBlueGrey800},
 };
 
+const QString kStatsNoChurch = QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter.");
+
+// What a failed load of the totals says, under the cards' place.
+QString statsFailureText(const core::Problem& problem)
+{
+    static const core::FailureTexts texts{
+        .leadIn = QStringLiteral("Erreur de chargement des données: "),
+        .general = QStringLiteral("Erreur inconnue lors de la récupération des données du tableau de bord."),
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Échec du chargement des données du tableau de bord: ") +
+                       p.statusText() + QStringLiteral(". Corps: ") + p.body;
+            },
+    };
+    return texts.text(problem);
+}
+
 } // namespace
 
 TableauDeBordScreenBN::TableauDeBordScreenBN(const core::SessionChurch& church, QWidget* parent)
@@ -63,10 +83,24 @@ TableauDeBordScreenBN::TableauDeBordScreenBN(const core::SessionChurch& church, 
         ++index;
     }
     grid->setRowStretch(4, 1);
+    // A failure, or no church to count for, shows in words with "Réessayer" in place of the cards: a
+    // card of 0 would read as a count that was made.
+    core::ui::LoadViewLook look;
+    look.ringColor = theme::kIndigo;
+    look.failureFont = theme::font(theme::kPoppins, 16);
+    look.failureStyle = core::ui::textColourStyle(theme::kFailure);
+    look.failureIconColor = theme::kFailure;
+    look.failureMargins = QMargins(16, 16, 16, 16);
+    look.retryButton = core::ui::retryIconButton({.background = theme::kIndigo, .minimumHeight = 40});
+    m_view = new core::ui::LoadView(look, this);
+    m_view->setObjectName(QStringLiteral("statsView"));
+    connect(m_view, &core::ui::LoadView::retryRequested, this, &TableauDeBordScreenBN::_fetchData);
+    m_view->setContent(scroll);
     scroll->setWidget(body);
-    outer->addWidget(scroll);
-    // Before the first fetch has decided, every card reads 0.
-    show(QStringLiteral("0"));
+    outer->addWidget(m_view);
+    // Before the first fetch has decided, every card waits.
+    show(QStringLiteral("..."));
+    m_view->showContentWhileLoading();
     QTimer::singleShot(0, this, &TableauDeBordScreenBN::_fetchData);
 }
 
@@ -94,6 +128,18 @@ void TableauDeBordScreenBN::setChurch(const core::SessionChurch& church)
         return;
     m_church = church;
     _fetchData();
+}
+
+std::optional<QString> TableauDeBordScreenBN::failureText() const
+{
+    if (m_view->currentWidget() != m_view->failureView())
+        return std::nullopt;
+    return m_view->failureLabel()->text();
+}
+
+bool TableauDeBordScreenBN::totalsShown() const
+{
+    return m_view->showsLoadedList();
 }
 
 QStringList TableauDeBordScreenBN::shownValues() const
@@ -129,33 +175,29 @@ void TableauDeBordScreenBN::_fetchData()
         core::diag(QStringLiteral("DEBUG: churchName ou typeAdmin est vide ou en chargement. Utilisation des "
                                   "valeurs par défaut."));
         m_request.finish(ticket);
-        show(BasicDashboardData());
+        if (m_church.isLoading()) {
+            // The church is still being read: the cards wait for it.
+            show(QStringLiteral("..."));
+            m_view->showContentWhileLoading();
+        } else {
+            m_view->showMissingChurch(kStatsNoChurch);
+        }
         return;
     }
     show(QStringLiteral("..."));
+    m_view->showContentWhileLoading();
     api::tableauDeBordBn(
         *churchName, *typeAdmin, this, [this, ticket] { return m_request.finish(ticket); },
         [this](const core::Outcome<BasicDashboardData>& totals) {
             if (totals) {
                 show(totals.value());
+                m_view->showContent();
                 return;
             }
-            const core::Problem& problem = totals.problem();
-            QString error = problem.description;
-            if (problem.kind == core::ProblemKind::Transport)
-                error = transportText(problem);
-            else if (problem.kind == core::ProblemKind::Status)
-                error = exceptionText(QStringLiteral("Échec du chargement des données du tableau de bord: ") +
-                                      problem.statusText() + QStringLiteral(". Corps: ") + problem.body);
-            else if (problem.kind == core::ProblemKind::Refused)
-                error = exceptionText(core::refusalWords(
-                    problem, QStringLiteral(
-                                 "Erreur inconnue lors de la récupération des données du tableau de bord.")));
-            core::diag(QStringLiteral("Catch Error: ") + error);
-            const QString text =
-                QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ") + error;
-            core::diag(QStringLiteral("Dashboard data error: ") + exceptionText(text));
-            show(QStringLiteral("Err!"));
+            core::diag(QStringLiteral("Catch Error: ") + core::problemCause(totals.problem()));
+            const QString text = statsFailureText(totals.problem());
+            core::diag(QStringLiteral("Dashboard data error: ") + text);
+            m_view->showFailure(text);
         });
 }
 

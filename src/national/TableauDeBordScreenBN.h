@@ -12,8 +12,9 @@
 #include <optional>
 
 namespace core::ui {
+class LoadView;
 class StatCard;
-}
+} // namespace core::ui
 
 namespace national {
 
@@ -25,8 +26,12 @@ public:
     const core::SessionChurch& church() const { return m_church; }
     // A church that differs from the one held loads the totals again.
     void setChurch(const core::SessionChurch& church);
-    // The eight values shown, in card order.
+    // The eight values of the cards, in card order.
     QStringList shownValues() const;
+    // The cards show totals that loaded.
+    bool totalsShown() const;
+    // The words shown in place of the cards (a failure, no church), when they are.
+    std::optional<QString> failureText() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -40,6 +45,7 @@ private:
 
     core::SessionChurch m_church;
     core::ui::LatestRequest m_request;
+    core::ui::LoadView* m_view = nullptr;
     QList<core::ui::StatCard*> m_cards;
 };
 

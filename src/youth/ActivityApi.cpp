@@ -81,11 +81,13 @@ core::BackendClient& activityBackend()
 }
 
 // The scripts of the activity and attendance pages name the charset themselves.
+// `readOnly`: the script only reads (a list), so a failure of it changed nothing.
 void postUtf8Json(const QString& path, const QByteArray& body, QObject* context,
-                  core::BackendClient::Callback done)
+                  core::BackendClient::Callback done, bool readOnly = false)
 {
     core::RequestOptions options;
     options.headers = {{"Content-Type", "application/json; charset=UTF-8"}};
+    options.readOnly = readOnly;
     activityBackend().postJson(path, body, context, std::move(done), options);
 }
 
@@ -200,20 +202,22 @@ void listActivities(const QString& church, const QString& dateDebut, const QStri
         body.add(QStringLiteral("date_debut"), dateDebut);
     if (!dateFin.isEmpty())
         body.add(QStringLiteral("date_fin"), dateFin);
-    postUtf8Json(QStringLiteral("YULMARO/lister_activites_jeunesse.php"), body.toJson(), context,
-                 [done = std::move(done)](const core::Reply& reply) {
-                     done(readListAnswer(reply, QStringLiteral("success"))
-                              .then([&](const QJsonObject& answer) {
-                                  return readListUnder(reply, answer, QStringLiteral("activites"), true);
-                              })
-                              .then([](const QJsonArray& list) -> core::Outcome<QList<Activity>> {
-                                  // An element that is no object reads as an activity of no values.
-                                  QList<Activity> activities;
-                                  for (const QJsonValue& item : list)
-                                      activities.append(Activity::fromJson(item.toObject()));
-                                  return activities;
-                              }));
-                 });
+    postUtf8Json(
+        QStringLiteral("YULMARO/lister_activites_jeunesse.php"), body.toJson(), context,
+        [done = std::move(done)](const core::Reply& reply) {
+            done(readListAnswer(reply, QStringLiteral("success"))
+                     .then([&](const QJsonObject& answer) {
+                         return readListUnder(reply, answer, QStringLiteral("activites"), true);
+                     })
+                     .then([](const QJsonArray& list) -> core::Outcome<QList<Activity>> {
+                         // An element that is no object reads as an activity of no values.
+                         QList<Activity> activities;
+                         for (const QJsonValue& item : list)
+                             activities.append(Activity::fromJson(item.toObject()));
+                         return activities;
+                     }));
+        },
+        true);
 }
 
 void deleteActivity(const QString& id, QObject* context, Done<Verdict> done)
@@ -235,29 +239,31 @@ void saveActivity(const QByteArray& body, QObject* context, Done<Verdict> done)
 
 void listAttendanceYouths(const QString& church, QObject* context, Done<QStringList> done)
 {
-    postUtf8Json(QStringLiteral("YULMARO/lister_jeunes_yulmaro.php"),
-                 core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), church).toJson(), context,
-                 [done = std::move(done)](const core::Reply& reply) {
-                     printAttendanceReply(QStringLiteral("lister_jeunes"), reply);
-                     done(readListAnswer(reply, QStringLiteral("success"))
-                              .then([&](const QJsonObject& answer) {
-                                  return readListUnder(reply, answer, QStringLiteral("jeunes"), false);
-                              })
-                              .then([](const QJsonArray& list) -> core::Outcome<QStringList> {
-                                  QStringList names;
-                                  for (const QJsonValue& item : list) {
-                                      const QJsonObject jeune = item.toObject();
-                                      const QString name = attendanceName(jeune);
-                                      if (name.isEmpty()) {
-                                          core::diag(QStringLiteral("Jeune ignoré (nom et prénom vides): "),
-                                                     QJsonDocument(jeune).toJson(QJsonDocument::Compact));
-                                          continue;
-                                      }
-                                      names.append(name);
-                                  }
-                                  return names;
-                              }));
-                 });
+    postUtf8Json(
+        QStringLiteral("YULMARO/lister_jeunes_yulmaro.php"),
+        core::JsonObjectWriter().add(QStringLiteral("eglise_locale"), church).toJson(), context,
+        [done = std::move(done)](const core::Reply& reply) {
+            printAttendanceReply(QStringLiteral("lister_jeunes"), reply);
+            done(readListAnswer(reply, QStringLiteral("success"))
+                     .then([&](const QJsonObject& answer) {
+                         return readListUnder(reply, answer, QStringLiteral("jeunes"), false);
+                     })
+                     .then([](const QJsonArray& list) -> core::Outcome<QStringList> {
+                         QStringList names;
+                         for (const QJsonValue& item : list) {
+                             const QJsonObject jeune = item.toObject();
+                             const QString name = attendanceName(jeune);
+                             if (name.isEmpty()) {
+                                 core::diag(QStringLiteral("Jeune ignoré (nom et prénom vides): "),
+                                            QJsonDocument(jeune).toJson(QJsonDocument::Compact));
+                                 continue;
+                             }
+                             names.append(name);
+                         }
+                         return names;
+                     }));
+        },
+        true);
 }
 
 void saveAttendance(const QString& date, const QString& type, const QString& church,
@@ -285,18 +291,19 @@ void listAttendanceRows(const QString& church, const QString& startDate, const Q
                                 .add(QStringLiteral("start_date"), startDate)
                                 .add(QStringLiteral("end_date"), endDate)
                                 .toJson();
-    postUtf8Json(QStringLiteral("YULMARO/lister_fiches_presence.php"), body, context,
-                 [body, done = std::move(done)](const core::Reply& reply) {
-                     printSheetExchange(QStringLiteral("lister_fiches_presence"), body, reply);
-                     const QString key = QStringLiteral("fiches_presence");
-                     done(readListAnswer(reply, QStringLiteral("success"))
-                              .then([&](const QJsonObject& answer) {
-                                  return readListUnder(reply, answer, key, false);
-                              })
-                              .then([&](const QJsonArray& list) {
-                                  return core::readRecords<AttendanceRow>(reply, list, key);
-                              }));
-                 });
+    postUtf8Json(
+        QStringLiteral("YULMARO/lister_fiches_presence.php"), body, context,
+        [body, done = std::move(done)](const core::Reply& reply) {
+            printSheetExchange(QStringLiteral("lister_fiches_presence"), body, reply);
+            const QString key = QStringLiteral("fiches_presence");
+            done(
+                readListAnswer(reply, QStringLiteral("success"))
+                    .then([&](const QJsonObject& answer) { return readListUnder(reply, answer, key, false); })
+                    .then([&](const QJsonArray& list) {
+                        return core::readRecords<AttendanceRow>(reply, list, key);
+                    }));
+        },
+        true);
 }
 
 void deleteAttendanceSheet(const QString& date, const QString& type, const QString& church, QObject* context,

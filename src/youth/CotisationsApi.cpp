@@ -74,6 +74,7 @@ core::Problem duesProblem(const core::Reply& reply, core::ProblemKind kind, cons
     problem.errorText = reply.errorText;
     problem.timedOut = reply.timedOut;
     problem.redirectRefused = reply.redirectRefused;
+    problem.droppedAfterSending = reply.droppedAfterSending;
     problem.status = reply.status;
     if (reply.answered())
         problem.body = reply.text();
@@ -152,10 +153,12 @@ QByteArray duesQuery(const QList<QPair<QString, QString>>& pairs)
     return query;
 }
 
-core::RequestOptions duesJsonHeaders()
+// `readOnly`: the call only reads (a list, a check), so a failure of it changed nothing.
+core::RequestOptions duesJsonHeaders(bool readOnly = false)
 {
     core::RequestOptions options;
     options.headers = {{"Content-Type", "application/json"}};
+    options.readOnly = readOnly;
     return options;
 }
 
@@ -212,10 +215,11 @@ void duesList(const DuesListCall& call, const QUrl& url, QObject* context, Done<
 }
 
 // A POST of the dues entry: the value `accept` reads from the reply object, else the failure.
+// `readOnly`: the call only checks, so a failure of it changed nothing.
 template <typename T>
 void duesPost(const QString& name, const QString& path, const QByteArray& body, const QString& prefix,
               std::function<core::Outcome<T>(const core::Reply&, const QJsonObject&)> accept,
-              QObject* context, Done<T> done)
+              QObject* context, Done<T> done, bool readOnly = false)
 {
     core::diag(QStringLiteral("Requête POST ") + name + QStringLiteral(" à : ") +
                    duesBackend().url(path).toString(QUrl::FullyEncoded) +
@@ -232,7 +236,7 @@ void duesPost(const QString& name, const QString& path, const QByteArray& body, 
                 return accept(reply, object);
             })));
         },
-        duesJsonHeaders());
+        duesJsonHeaders(readOnly));
 }
 
 // A due type's save or delete: the reply object read at the statuses `check` lets through, its
@@ -510,7 +514,7 @@ void checkCotisationExists(int annee, qint64 idJeune, qint64 idType, const QStri
                 existence.message = message.toString();
             return existence;
         },
-        context, std::move(done));
+        context, std::move(done), true);
 }
 
 void listTypesCotisation(const QString& church, const std::optional<int>& annee, QObject* context,
@@ -532,7 +536,7 @@ void listTypesCotisation(const QString& church, const std::optional<int>& annee,
                         reply, list.toArray(), QStringLiteral("un type de cotisation n'est pas un objet"));
                 }));
         },
-        duesJsonHeaders());
+        duesJsonHeaders(true));
 }
 
 void deleteTypeCotisation(qint64 id, QObject* context, Done<Verdict> done)

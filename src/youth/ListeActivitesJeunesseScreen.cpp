@@ -7,6 +7,7 @@
 #include "youth/YouthUi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/Errors.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
@@ -86,8 +87,10 @@ ListeActivitesJeunesseScreen::ListeActivitesJeunesseScreen(const QString& role, 
     core::ui::LoadViewLook bodyLook =
         activityLoadLook(theme::font(theme::kPoppins, 16, QFont::Bold), theme::kRed);
     bodyLook.failureIconShown = false;
-    bodyLook.retryShown = false;
+    bodyLook.retryButton = core::ui::retryIconButton({.background = theme::kDeepPurple, .minimumHeight = 40});
     m_body = new core::ui::LoadView(bodyLook, this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this,
+            &ListeActivitesJeunesseScreen::_loadEgliseLocaleAndFetchActivites);
     m_emptyView = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
     emptyColumn->addStretch(1);
@@ -166,20 +169,18 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
             if (outcome) {
                 m_activities = outcome.value();
             } else {
-                const core::FailureTexts texts{
+                // The line's faults and an answer that cannot be read are told in the client's words.
+                static const core::FailureTexts texts{
                     .status =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
                         },
+                    // The reader names only the key at fault: the page says that the answer was wrong.
+                    .shape = [](const core::Problem&) { return core::replyFault::unreadable(QString()); },
                     .refused =
                         [](const core::Problem& problem) {
                             return core::refusalWords(problem, QStringLiteral("Erreur inconnue du serveur."),
                                                       core::MessageForm::AnyValue);
-                        },
-                    .otherwise =
-                        [](const core::Problem& problem) {
-                            return core::readFailureText(
-                                problem, QStringLiteral("Impossible de se connecter au serveur."));
                         },
                 };
                 m_error = texts.text(outcome.problem());

@@ -4,6 +4,8 @@
 #include "youth/YouthUi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/Errors.h"
+#include "core/backend/Outcome.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
@@ -314,6 +316,22 @@ void ListeCotisationsScreen::selectMonth(const QString& month)
     _fetchCotisations();
 }
 
+namespace {
+
+// The page's words for a failed load, then what failed: the line, the answer, or the refusal's words.
+QString duesLoadFailureText(const core::Problem& problem)
+{
+    static const core::FailureTexts texts{
+        .leadIn = QStringLiteral("Erreur de chargement des cotisations. "),
+        .general = QStringLiteral("Échec de la récupération des cotisations."),
+        // What was wrong in the answer goes to the diagnostic lines; the page says that it was.
+        .shape = [](const core::Problem&) { return core::replyFault::unreadable(QString()); },
+    };
+    return texts.text(problem);
+}
+
+} // namespace
+
 void ListeCotisationsScreen::_fetchCotisations()
 {
     // A placeholder or an empty church is never sent: the backend would file the record under no
@@ -339,7 +357,7 @@ void ListeCotisationsScreen::_fetchCotisations()
                                         // these.
                                         m_cotisations.clear();
                                         _calculateTotalMontant();
-                                        m_error = QStringLiteral("Erreur de chargement des cotisations.");
+                                        m_error = duesLoadFailureText(result.problem());
                                     }
                                     render();
                                 });

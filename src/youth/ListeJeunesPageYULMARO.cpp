@@ -396,7 +396,8 @@ void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>
             return;
         default:
             core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
-            failLoad(kRegisterConnection);
+            // A server slow to answer was reached: the line is not at fault.
+            failLoad(core::readFailureText(problem, kRegisterConnection));
             return;
         }
     }

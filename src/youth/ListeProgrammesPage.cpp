@@ -100,8 +100,10 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     const QFont messageFont = theme::font(theme::kPoppins, 16, QFont::Medium);
     core::ui::LoadViewLook bodyLook = activityLoadLook(messageFont, theme::kRed);
     bodyLook.failureIconShown = false;
-    bodyLook.retryShown = false;
+    bodyLook.retryButton = core::ui::retryIconButton({.background = theme::kDeepPurple, .minimumHeight = 40});
     m_body = new core::ui::LoadView(bodyLook, this);
+    connect(m_body, &core::ui::LoadView::retryRequested, this,
+            &ListeProgrammesPage::_loadNomEgliseAndFetchPrograms);
     m_body->setMaximumWidth(900);
     // Without a church nothing loads: a state of its own, beside the load view's.
     m_noChurchView = new QWidget(m_body);
@@ -206,24 +208,22 @@ void ListeProgrammesPage::_fetchProgrammes()
                 render();
                 return;
             }
-            const core::FailureTexts inner{
+            static const core::FailureTexts texts{
+                .leadIn = QStringLiteral("Erreur: "),
                 .status =
                     [](const core::Problem& problem) {
-                        return QStringLiteral("Exception: Erreur serveur: Code ") + problem.statusText() +
+                        return QStringLiteral("Erreur serveur: Code ") + problem.statusText() +
                                QStringLiteral(". Réessayez plus tard.");
                     },
+                // The script's `message` is shown whatever its kind, as its text.
                 .refused =
                     [](const core::Problem& problem) {
-                        return QStringLiteral("Exception: ") +
-                               core::refusalWords(problem,
+                        return core::refusalWords(problem,
                                                   QStringLiteral("Échec du chargement des programmes."),
                                                   core::MessageForm::AnyValue);
                     },
-                .otherwise = [](const core::Problem& problem) { return core::problemCause(problem); },
             };
-            m_error =
-                QStringLiteral("Erreur: Exception: Erreur de connexion: Impossible de joindre le serveur. ") +
-                inner.text(outcome.problem());
+            m_error = texts.text(outcome.problem());
             render();
         });
 }

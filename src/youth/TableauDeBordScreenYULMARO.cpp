@@ -31,8 +31,20 @@ struct StatsCardLook {
 
 namespace {
 
-const QString kStatsConnect =
-    QStringLiteral("Impossible de se connecter au serveur ou de charger les données: ");
+// What a failed load of the counts says in place of the cards.
+QString statsFailureText(const core::Problem& problem)
+{
+    static const core::FailureTexts texts{
+        .leadIn = QStringLiteral("Erreur de chargement des données: "),
+        .general = QStringLiteral("Erreur inconnue lors de la récupération des données du tableau de bord."),
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Échec du chargement des données du tableau de bord: ") +
+                       p.statusText() + QStringLiteral(". Corps: ") + p.body;
+            },
+    };
+    return texts.text(problem);
+}
 constexpr int kStatsGap = 30;
 const QString kStatsNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
@@ -52,28 +64,15 @@ const StatsCardLook kStatsCards[] = {
 void ApiService::fetchBasicDashboardData(const QString& churchName, QObject* context,
                                          std::function<void(const Result&)> done)
 {
-    api::dashboardData(
-        churchName, context, [done = std::move(done)](const core::Outcome<BasicDashboardData>& data) {
-            if (data) {
-                done(data.value());
-                return;
-            }
-            const core::Problem& problem = data.problem();
-            QString message;
-            if (problem.kind == core::ProblemKind::Status)
-                message = QStringLiteral("Échec du chargement des données du tableau de bord: ") +
-                          problem.statusText() + QStringLiteral(". Corps: ") + problem.body;
-            else if (problem.kind == core::ProblemKind::Refused)
-                message = core::refusalWords(
-                    problem, QStringLiteral(
-                                 "Erreur inconnue lors de la récupération des données du tableau de bord."));
-            else
-                message = core::problemCause(problem);
-            // Every failure is one message, wrapped once more by the catch around the whole call.
-            const QString description = QStringLiteral("Exception: ") + message;
-            core::diag(QStringLiteral("Catch Error: ") + description);
-            done(QStringLiteral("Exception: ") + kStatsConnect + description);
-        });
+    api::dashboardData(churchName, context,
+                       [done = std::move(done)](const core::Outcome<BasicDashboardData>& data) {
+                           if (data) {
+                               done(data.value());
+                               return;
+                           }
+                           core::diag(QStringLiteral("Catch Error: ") + core::problemCause(data.problem()));
+                           done(data.problem());
+                       });
 }
 
 TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch& church, QWidget* parent)
@@ -90,10 +89,11 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch
     look.failureFont = theme::font(theme::kPoppins, 16);
     look.failureStyle = core::ui::textColourStyle(theme::kFailure);
     look.failureIconShown = false;
-    look.retryShown = false;
+    look.retryButton = core::ui::retryIconButton({.background = theme::kBlue800, .minimumHeight = 40});
     look.failureStretched = false;
     look.heightOfShownView = true;
     m_view = new core::ui::LoadView(look, body);
+    connect(m_view, &core::ui::LoadView::retryRequested, this, &TableauDeBordScreenYULMARO::_fetchData);
     m_grid = new QWidget(m_view);
     m_grid->setObjectName(QStringLiteral("statGrid"));
     for (const StatsCardLook& card : kStatsCards)
@@ -142,11 +142,10 @@ void TableauDeBordScreenYULMARO::_fetchData()
 
 void TableauDeBordScreenYULMARO::show(const ApiService::Result& result)
 {
-    if (const auto* description = std::get_if<QString>(&result)) {
-        core::diag(QStringLiteral("Dashboard data error: ") + *description);
-        // The part of the description between its first and second colon.
-        m_view->showFailure(QStringLiteral("Erreur de chargement des données: ") +
-                            description->section(QLatin1Char(':'), 1, 1));
+    if (const auto* problem = std::get_if<core::Problem>(&result)) {
+        const QString text = statsFailureText(*problem);
+        core::diag(QStringLiteral("Dashboard data error: ") + text);
+        m_view->showFailure(text);
         return;
     }
     const BasicDashboardData& data = std::get<BasicDashboardData>(result);

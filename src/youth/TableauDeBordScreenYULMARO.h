@@ -2,6 +2,7 @@
 
 #include "youth/BasicDashboardData.h"
 
+#include "core/backend/Outcome.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/LatestRequest.h"
 
@@ -20,11 +21,10 @@ class StatCard;
 
 namespace youth {
 
-// The statistics page's own service: the counts of one church, or the description of why there are
-// none ("Exception: Impossible de se connecter au serveur ou de charger les données: Exception: …").
+// The statistics page's own service: the counts of one church, or the problem that kept them away.
 class ApiService {
 public:
-    using Result = std::variant<BasicDashboardData, QString>;
+    using Result = std::variant<BasicDashboardData, core::Problem>;
     static void fetchBasicDashboardData(const QString& churchName, QObject* context,
                                         std::function<void(const Result&)> done);
 };

@@ -189,7 +189,8 @@ void listeJeunes(const QString& church, QObject* context, Done<QList<Jeune>> don
                 core::diag(QStringLiteral("Réponse brute: "), reply.body);
             }
             done(jeunes);
-        });
+        },
+        core::readOnlyRequest());
 }
 
 core::Outcome<Saved> readJeuneSave(const core::Reply& reply)

@@ -335,7 +335,8 @@ private slots:
         QTest::newRow("not json") << 200 << QByteArray("<html>") << false << connection << false;
         QTest::newRow("message not a text")
             << 200 << QByteArray(R"({"success":false,"message":5})") << false << connection << false;
-        QTest::newRow("dropped") << 0 << QByteArray() << true << connection << false;
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedWriteText() << false;
     }
 
     void saveOutcomes()

@@ -233,6 +233,15 @@ private slots:
                                          << QStringLiteral("Une erreur inattendue est survenue: ");
         QTest::newRow("lost connection")
             << 0 << QByteArray() << true << QStringLiteral("Votre connexion est inactive");
+        // A refusal in place of the list says its words, or that it gave none, or that its words
+        // could not be read: never a lead that stops at its colon.
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
+                                 << false << QStringLiteral("Église inconnue");
+        QTest::newRow("refused without words") << 200 << QByteArray(R"({"success":false})") << false
+                                               << QStringLiteral("Une erreur inconnue est survenue.");
+        QTest::newRow("refused in unreadable words")
+            << 200 << QByteArray(R"({"success":false,"message":12})") << false
+            << QStringLiteral("Réponse du serveur invalide : ");
     }
 
     void loadFailures()
@@ -346,8 +355,8 @@ private slots:
                                   << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
         QTest::newRow("a list") << 200 << QByteArray("[]") << false
                                 << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
-        QTest::newRow("lost connection")
-            << 0 << QByteArray() << true << QStringLiteral("Votre connexion est inactive");
+        // The line broke once the delete had gone out: it may have been done.
+        QTest::newRow("lost connection") << 0 << QByteArray() << true << core::droppedDeleteText();
     }
 
     void deleteFailures()
@@ -367,7 +376,12 @@ private slots:
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         screen.click(QStringLiteral("confirmerSuppression"));
         QVERIFY2(screen.waitForSnackbar(shown), qPrintable(screen.snackbar()));
-        // The list stays as it was, and is not asked again.
+        // A delete that may have been done has the list read again; otherwise the list stays as it
+        // was, and is not asked again.
+        if (drop) {
+            QTRY_COMPARE(env.requestCount(kListe), 2);
+            return;
+        }
         QCOMPARE(screen.view(), QStringLiteral("programmesList"));
         QCOMPARE(screen.cards().size(), 1);
         QCOMPARE(env.requestCount(kListe), 1);
@@ -489,8 +503,8 @@ private slots:
                                   << QStringLiteral("Erreur de format des données: ");
         QTest::newRow("status 500") << 500 << QByteArray(R"({"message":"ok"})") << false << false
                                     << QStringLiteral("Impossible de se connecter au serveur. Code: 500");
-        QTest::newRow("lost connection")
-            << 0 << QByteArray() << true << false << QStringLiteral("Une erreur est survenue: ");
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("lost connection") << 0 << QByteArray() << true << false << core::droppedWriteText();
     }
 
     void saveReplyRule()

@@ -192,6 +192,7 @@ private slots:
     void redirects();
     void writesAreNeverRedirected_data();
     void writesAreNeverRedirected();
+    void postedReadsAreGuardedButNoWrites();
 
     void destroyedContextRunsNoCallback();
     void destroyedContextHearsNoMoreProgress();
@@ -998,6 +999,9 @@ void TestBackendClient::droppedPostIsSentOnce()
     // A second attempt would have met the scripted answer and come back answered; the server has
     // seen the one request by the time its drop reached the client.
     QVERIFY(!dropped.reply->answered());
+    // The server had the request: it may have acted on it before the line broke.
+    QVERIFY(dropped.reply->droppedAfterSending);
+    QVERIFY(core::mayHaveBeenWritten(core::readBody(*dropped.reply).problem()));
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests().first().method, QByteArray("POST"));
     if (!body.isNull())
@@ -1253,6 +1257,7 @@ void TestBackendClient::writeIsSentOnceWhenTheConnectionDrops()
     if (once) {
         QCOMPARE(outcome.reply->failure, Failure::Connection);
         QVERIFY(!outcome.reply->answered());
+        QVERIFY(outcome.reply->droppedAfterSending);
     } else {
         QVERIFY(outcome.reply->answered());
     }
@@ -1389,6 +1394,44 @@ void TestBackendClient::writesAreNeverRedirected()
         runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
     QVERIFY(read.reply && read.reply->answered());
     QCOMPARE(read.reply->body, QByteArray("suivi"));
+}
+
+// A list asked by POST (its criteria in the body) goes out once and is never redirected, as a write;
+// but it changed nothing: a refused redirect is worded as a read's, and a broken line says nothing
+// may have been stored.
+void TestBackendClient::postedReadsAreGuardedButNoWrites()
+{
+    const auto read = [this](QObject* c, auto done) {
+        m_client->postJson(QStringLiteral("liste.php"), R"({"eglise_locale":"Béthel"})", c, done,
+                           core::readOnlyRequest());
+    };
+    const QByteArray sameServer =
+        QStringLiteral("http://127.0.0.1:%1/taviro/ailleurs.php").arg(m_server->port()).toUtf8();
+    for (const int status : {302, 307}) {
+        m_server->clearScripts();
+        FakeHttpServer::Script redirect = FakeHttpServer::Script::redirect(sameServer);
+        redirect.status = status;
+        m_server->scriptNext(redirect);
+        m_server->scriptNext(FakeHttpServer::Script::respond(200, R"({"success":true})"));
+        const int before = int(m_server->requests().size());
+        const Outcome redirected = runRequest(read);
+        QVERIFY(redirected.reply);
+        QCOMPARE(redirected.reply->failure, Failure::Protocol);
+        QCOMPARE(redirected.reply->errorText, core::refusedPostedReadRedirectText());
+        QVERIFY(redirected.reply->errorText != kWriteRedirectRefusedText);
+        QCOMPARE(int(m_server->requests().size()), before + 1);
+        const core::Problem problem = core::readObject(*redirected.reply).problem();
+        QCOMPARE(core::failureWords(problem), core::refusedPostedReadRedirectText());
+    }
+
+    m_server->clearScripts();
+    m_server->scriptNext(FakeHttpServer::Script::of(FakeHttpServer::Script::Kind::Drop));
+    m_server->scriptNext(FakeHttpServer::Script::respond(200, R"({"success":true})"));
+    const Outcome dropped = runRequest(read);
+    QVERIFY(dropped.reply);
+    QCOMPARE(dropped.reply->failure, Failure::Connection);
+    QVERIFY(!dropped.reply->droppedAfterSending);
+    QVERIFY(!core::mayHaveBeenWritten(core::readBody(*dropped.reply).problem()));
 }
 
 void TestBackendClient::destroyedContextRunsNoCallback()

@@ -90,6 +90,8 @@ private slots:
     void records();
     void readText();
     void failureTexts();
+    void failureWords_data();
+    void failureWords();
     void errorsShareOneBase();
     void envelopeVerdict_data();
     void envelopeVerdict();
@@ -228,15 +230,19 @@ void TestReplyReader::failureWording_data()
 {
     QTest::addColumn<bool>("timedOut");
     QTest::addColumn<bool>("redirectRefused");
+    QTest::addColumn<bool>("dropped");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("deletion");
     QTest::addColumn<QString>("read");
     const QString page = QStringLiteral("Texte de la page");
-    QTest::newRow("lost connection") << false << false << page << page << page;
-    QTest::newRow("timed out") << true << false << core::timedOutWriteText() << core::timedOutDeleteText()
-                               << core::timedOutText();
-    QTest::newRow("redirect refused")
-        << false << true << core::refusedWriteRedirectText() << core::refusedWriteRedirectText() << page;
+    QTest::newRow("lost connection") << false << false << false << page << page << page;
+    QTest::newRow("timed out") << true << false << false << core::timedOutWriteText()
+                               << core::timedOutDeleteText() << core::timedOutText();
+    QTest::newRow("redirect refused") << false << true << false << core::refusedWriteRedirectText()
+                                      << core::refusedWriteRedirectText() << page;
+    // A write whose line broke once it had gone out may have been carried out.
+    QTest::newRow("dropped once sent")
+        << false << false << true << core::droppedWriteText() << core::droppedDeleteText() << page;
 }
 
 // Each failure is told as what happened: a time-out, a deletion that may have been done, a redirect
@@ -245,6 +251,7 @@ void TestReplyReader::failureWording()
 {
     QFETCH(bool, timedOut);
     QFETCH(bool, redirectRefused);
+    QFETCH(bool, dropped);
     QFETCH(QString, save);
     QFETCH(QString, deletion);
     QFETCH(QString, read);
@@ -252,6 +259,8 @@ void TestReplyReader::failureWording()
     problem.failure = core::Failure::Connection;
     problem.timedOut = timedOut;
     problem.redirectRefused = redirectRefused;
+    problem.droppedAfterSending = dropped;
+    QCOMPARE(core::mayHaveBeenWritten(problem), timedOut || dropped);
     const QString page = QStringLiteral("Texte de la page");
     QCOMPARE(core::writeFailureText(problem, page), save);
     QCOMPARE(core::deleteFailureText(problem, page), deletion);
@@ -420,6 +429,52 @@ void TestReplyReader::failureTexts()
     QCOMPARE(texts.text(core::readEnvelope(answer(200, "x")).problem()), QStringLiteral("Autre"));
     QCOMPARE(texts.text(core::readEnvelope(noAnswer(core::Failure::Other, "e")).problem()),
              QStringLiteral("Autre"));
+}
+
+void TestReplyReader::failureWords_data()
+{
+    QTest::addColumn<core::Reply>("reply");
+    QTest::addColumn<QString>("words");
+    const QString general = QStringLiteral("Texte général");
+    core::Reply timedOut = noAnswer(core::Failure::Connection, core::timedOutText());
+    timedOut.timedOut = true;
+    QTest::newRow("time-out") << timedOut << core::timedOutText();
+    QTest::newRow("lost connection") << noAnswer(core::Failure::Connection, core::lostConnectionText())
+                                     << core::lostConnectionText();
+    QTest::newRow("no words from the line")
+        << noAnswer(core::Failure::Other, QString()) << core::replyFault::noExchange();
+    QTest::newRow("status") << answer(503, "") << QStringLiteral("Erreur du serveur (statut 503).");
+    QTest::newRow("not json") << answer(200, "<html>") << core::replyFault::notJson();
+    QTest::newRow("not an object") << answer(200, "[]")
+                                   << QStringLiteral(
+                                          "Réponse du serveur invalide : un objet JSON était attendu, "
+                                          "reçu une liste.");
+    QTest::newRow("refused in words")
+        << answer(200, R"({"success":false,"error":"Exercice clos"})") << QStringLiteral("Exercice clos");
+    QTest::newRow("refused without words") << answer(200, R"({"success":false})") << general;
+    QTest::newRow("refused in unreadable words")
+        << answer(200, R"({"success":false,"message":12})")
+        << QStringLiteral(
+               "Réponse du serveur invalide : « message » : un texte était attendu, reçu un nombre.");
+}
+
+// A page gives its lead-in; the words of each kind are the client's and the reader's.
+void TestReplyReader::failureWords()
+{
+    QFETCH(core::Reply, reply);
+    QFETCH(QString, words);
+    const QString general = QStringLiteral("Texte général");
+    const core::Problem problem = core::readEnvelope(reply).problem();
+    QCOMPARE(core::failureWords(problem, general), words);
+    const core::FailureTexts led{.leadIn = QStringLiteral("Erreur: "), .general = general};
+    QCOMPARE(led.text(problem), QStringLiteral("Erreur: ") + words);
+    // A page's own entry wins over the words, still after its lead-in.
+    const core::FailureTexts own{
+        .leadIn = QStringLiteral("Erreur: "), .general = general, .status = [](const core::Problem& p) {
+            return QStringLiteral("Code ") + p.statusText();
+        }};
+    if (problem.kind == ProblemKind::Status)
+        QCOMPARE(own.text(problem), QStringLiteral("Erreur: Code 503"));
 }
 
 void TestReplyReader::errorsShareOneBase()

@@ -123,6 +123,42 @@ private slots:
         QVERIFY(screen.find<QPushButton>(QStringLiteral("effacerButton"))->isHidden());
     }
 
+    // The balance is read again each time it is opened: records entered meanwhile count. The period it
+    // opened on runs to the moment it is opened again; one the user chose stays as chosen.
+    void readAgainEachTimeItIsOpened()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        BilanScreen screen;
+        QTRY_VERIFY(screen.page->totals().has_value());
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(screen.page->totals()->totalDepenses.amount, core::format::Money());
+        const int reads = env.requestCount(kBilan);
+        QCOMPARE(reads, 4);
+        seedDepense(env, QStringLiteral("700"), QDate::currentDate().toString(Qt::ISODate));
+        screen.page->hide();
+        PageDriver::settle();
+        QCOMPARE(env.requestCount(kBilan), reads);
+        screen.page->show();
+        QTRY_VERIFY(!screen.page->isLoading() && env.requestCount(kBilan) == reads + 4);
+        QTRY_COMPARE(screen.page->totals()->totalDepenses.amount, core::format::Money::fromUnits(700));
+        QCOMPARE(screen.page->startDate()->date(),
+                 QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+
+        const QDateTime march(QDate(2024, 3, 1), QTime(0, 0));
+        screen.page->setPeriod(march, march.addDays(30));
+        QTRY_VERIFY(!screen.page->isLoading());
+        QVERIFY(env.waitUntilQuiet());
+        env.server().clearRequests();
+        screen.page->hide();
+        screen.page->show();
+        QTRY_VERIFY(!screen.page->isLoading() && env.requestCount(kBilan) == 4);
+        for (const auto& request : env.server().requests())
+            QVERIFY2(request.body.contains(R"("date_debut":"2024-03-01","date_fin":"2024-03-31")"),
+                     request.body.constData());
+        QCOMPARE(screen.page->startDate(), march);
+    }
+
     void computedFromStoredExpenses()
     {
         TestEnv env;

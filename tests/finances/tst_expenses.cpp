@@ -4,7 +4,9 @@
 #include "finances/ListeTypeDepenseScreen.h"
 #include "finances/SaisieDepenseScreen.h"
 #include "finances/SaisieTypeDepenseScreen.h"
+#include "youth/ListeDepensesScreenYULMARO.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/format/DateText.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
@@ -499,8 +501,11 @@ private slots:
         QTest::newRow("text true") << 200 << QByteArray(R"({"success":"true"})")
                                    << "Échec de l'ajout de la dépense.";
         QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
+        // The reader's words follow the page's lead: it never stops at its colon.
         QTest::newRow("message not text") << 200 << QByteArray(R"({"success":true,"message":5})")
-                                          << "Erreur lors de la communication avec l'API:";
+                                          << "Erreur lors de la communication avec l'API: Réponse du serveur "
+                                             "invalide : la clé « message » n'est "
+                                             "pas un texte.";
     }
 
     void expenseEntryRefusals()
@@ -528,6 +533,60 @@ private slots:
         QCOMPARE(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->text(),
                  QStringLiteral("150"));
         QVERIFY(screen.find<finances::SaisieDepenseScreen>());
+    }
+
+    // An expense save that timed out may have been stored: the form says so and stays, and the list
+    // behind is read again at once, so that what it shows can be checked; leaving the form reads it
+    // once more.
+    void timedOutExpenseSaveReadsTheListAgain_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("local expenses")
+            << QStringLiteral("ULMARO") << QStringLiteral("lister_depenses.php")
+            << QStringLiteral("lister_type_depense.php") << QStringLiteral("ajouter_depense.php");
+        QTest::newRow("youth expenses")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_depensesYULMARO.php")
+            << QStringLiteral("YULMARO/lister_type_depenseYULMARO.php")
+            << QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
+    }
+
+    void timedOutExpenseSaveReadsTheListAgain()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, types);
+        QFETCH(QString, save);
+        TestEnv env;
+        env.signIn(kBethel, admin, QStringLiteral("1"));
+        PageDriver screen(std::make_unique<app::MainWindow>(
+            admin == QLatin1String("ULMARO") ? static_cast<QWidget*>(new finances::ListeDepensesScreen)
+                                             : new youth::ListeDepensesScreenYULMARO));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        env.server().scriptNext(
+            types,
+            ScriptedReply::respond(200, R"({"success":true,"types_depense":[{"id":1,"libelle":"Loyer"}]})"));
+        screen.click(QStringLiteral("addDepenseFab"));
+        QTRY_VERIFY(screen.dialog());
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QTest::keyClicks(screen.find<core::ui::OutlinedField>(QStringLiteral("montantField"))->edit(),
+                         QStringLiteral("150"));
+        screen.find<core::ui::ChoiceField>(QStringLiteral("typeDepenseField"))->combo()->setCurrentIndex(0);
+        const int listReads = env.requestCount(list);
+        env.holdUntilTimeOut(save);
+        screen.click(QStringLiteral("enregistrerDepenseButton"));
+        QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
+        QCOMPARE(env.requestCount(save), 1);
+        QVERIFY(screen.dialog());
+        QTRY_COMPARE(env.requestCount(list), listReads + 1);
+        QVERIFY(env.waitUntilQuiet());
+        screen.dialog()->finish();
+        QTRY_VERIFY(!screen.dialog());
+        QTRY_COMPARE(env.requestCount(list), listReads + 2);
     }
 
     // --- the expense list ---

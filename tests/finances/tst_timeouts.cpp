@@ -504,6 +504,8 @@ private slots:
             << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_activites_jeunesse.php");
         QTest::newRow("attendance sheets")
             << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/lister_fiches_presence.php");
+        QTest::newRow("youth register")
+            << QStringLiteral("YULMARO") << QStringLiteral("YULMARO/Liste_jeunes.php");
     }
 
     void timedOutListReadSaysSo()
@@ -564,6 +566,45 @@ private slots:
         QTRY_VERIFY(env.requestCount(list) > listReads);
     }
 
+    // A delete whose line broke once it had gone out may have been carried out: the page says so and
+    // reads the list again, as after a time-out; a delete posted and one sent as a GET.
+    void droppedDeleteMayHaveBeenDone_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QString>("bin");
+        QTest::newRow("tithes") << QStringLiteral("ULMARO") << QStringLiteral("liste_dimes_offrandes.php")
+                                << QStringLiteral("supprimer_dime_offrande.php")
+                                << QStringLiteral("deleteButton");
+        QTest::newRow("dues") << QStringLiteral("YULMARO")
+                              << QStringLiteral("YULMARO/lister_cotisations_yulmaro.php")
+                              << QStringLiteral("YULMARO/supprimer_cotisation.php")
+                              << QStringLiteral("deleteCotisation");
+    }
+
+    void droppedDeleteMayHaveBeenDone()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, list);
+        QFETCH(QString, remove);
+        QFETCH(QString, bin);
+        TestEnv env(true);
+        env.signIn(kBethelChurch, admin, QStringLiteral("1"));
+        PageDriver screen(
+            std::make_unique<app::MainWindow>(writingPage(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        QTRY_VERIFY(openFirstDelete(screen, bin));
+        QTRY_VERIFY(confirmingButton(screen));
+        const int listReads = env.requestCount(list);
+        env.server().scriptNext(remove, ScriptedReply::drop());
+        confirmingButton(screen)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(screen, core::droppedDeleteText()), 10000);
+        QCOMPARE(env.requestCount(remove), 1);
+        QTRY_VERIFY(env.requestCount(list) > listReads);
+    }
+
     // A list read refused by an `error` alone shows its words in its failure view, never the page's
     // general text nor a lost connection.
     void refusedListReadShowsItsWords_data()
@@ -578,10 +619,9 @@ private slots:
         row("youth expenses", "YULMARO", "YULMARO/lister_depensesYULMARO.php", true);
         row("local expense types", "ULMARO", "lister_type_depense.php", true);
         row("youth expense types", "YULMARO", "YULMARO/lister_type_depenseYULMARO.php", true);
-        // The activity pages reload from their bar's refresh button.
-        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php", false);
+        row("youth activities", "YULMARO", "YULMARO/lister_activites_jeunesse.php", true);
         row("attendance sheets", "YULMARO", "YULMARO/lister_fiches_presence.php", true);
-        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", false);
+        row("youth programmes", "YULMARO", "YULMARO/lister_programmes.php", true);
         row("cells", "ULMARO", "lister_cellules.php", true);
         // A list whose answer is a bare list tells a refusal in its place all the same.
         row("members", "ULMARO", "listeFideles.php", true);

@@ -374,7 +374,9 @@ private slots:
             << base + QStringLiteral("Exception: Erreur lors de la suppression de la "
                                      "cellule: 201 - OK");
         QTest::newRow("not JSON at 200") << 200 << QByteArray("") << false << base;
-        QTest::newRow("dropped") << 0 << QByteArray() << true << base;
+        // The line broke once the delete had gone out: it may have been done, and the list is read
+        // again.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedDeleteText();
     }
 
     void deleteFailures()
@@ -401,6 +403,10 @@ private slots:
             QCOMPARE(screen.snackbar(), shown);
         QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFF44336));
         QVERIFY(core::ui::OverlayDialog::openDialogs(screen.window()).isEmpty());
+        if (drop) {
+            QTRY_COMPARE(env.requestCount(kLister), 1);
+            return;
+        }
         QCOMPARE(screen.names().size(), 3);
         QCOMPARE(env.requestCount(kLister), 0);
     }
@@ -587,7 +593,9 @@ private slots:
             << QStringLiteral("error_outline");
         QTest::newRow("message not a text") << 200 << QByteArray(R"({"success":false,"message":12})") << false
                                             << connection << QStringLiteral("wifi_off");
-        QTest::newRow("dropped") << 0 << QByteArray() << true << connection << QStringLiteral("wifi_off");
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedWriteText()
+                                 << QStringLiteral("wifi_off");
     }
 
     void entryFailures()

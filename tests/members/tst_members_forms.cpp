@@ -301,10 +301,9 @@ private slots:
         QTest::newRow("refused without message")
             << 200 << QByteArray(R"({"success":false,"message":7})") << false << "Erreur Inattendue"
             << "Une erreur inattendue est survenue: la réponse n'a pas de message." << false;
-        QTest::newRow("dropped connection") << 0 << QByteArray() << true << "Erreur de Connexion"
-                                            << "Impossible de se connecter au serveur. Vérifiez votre "
-                                               "connexion internet ou l'adresse du serveur."
-                                            << false;
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("dropped connection")
+            << 0 << QByteArray() << true << "Erreur de Connexion" << core::droppedWriteText() << false;
     }
 
     void entryOutcomes()
@@ -674,9 +673,8 @@ private slots:
         // A refusal that says nothing is still a refusal, told in the general words.
         QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":false})") << false
                                                  << "Erreur: Une erreur inconnue est survenue.";
-        QTest::newRow("dropped connection") << 0 << QByteArray() << true
-                                            << "Impossible de se connecter au serveur. Vérifiez votre "
-                                               "connexion internet ou l'adresse du serveur.";
+        // The line broke once the change had gone out: it may have been stored.
+        QTest::newRow("dropped connection") << 0 << QByteArray() << true << core::droppedWriteText();
     }
 
     void changeFailures()

@@ -389,8 +389,8 @@ private slots:
                                   << QStringLiteral("Réponse invalide du serveur pour la suppression.");
         QTest::newRow("status 500 with success")
             << 500 << QByteArray(R"({"success":true})") << false << generic;
-        QTest::newRow("dropped") << 0 << QByteArray() << true
-                                 << QStringLiteral("Votre connexion est inactive");
+        // The line broke once the delete had gone out: it may have been done.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedDeleteText();
     }
 
     void deleteReplies()

@@ -601,8 +601,9 @@ private slots:
             << QStringLiteral("Erreur lors de la suppression: Une erreur est survenue.");
         QTest::newRow("not JSON") << 200 << QByteArray("OK") << false
                                   << QStringLiteral("Erreur lors de la suppression: ");
-        QTest::newRow("dropped") << 0 << QByteArray() << true
-                                 << QStringLiteral("Erreur lors de la suppression: ");
+        // The line broke once the delete had gone out: it may have been done, and the list is read
+        // again.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedDeleteText();
     }
 
     void deleteFailures()
@@ -632,6 +633,10 @@ private slots:
         QCOMPARE(screen.snackbars()->currentBackground(), QColor(0xFFD32F2F));
         QCOMPARE(env.server().lastRequest(kSupprimer)->field(QStringLiteral("id_visiteur")),
                  QStringLiteral("2"));
+        if (drop) {
+            QTRY_COMPARE(env.requestCount(kListe), 1);
+            return;
+        }
         QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(env.requestCount(kListe), 0);
         QCOMPARE(screen.page->visiteurs().size(), 2);
@@ -1019,7 +1024,8 @@ private slots:
                                   << QStringLiteral("Erreur de connexion: ");
         QTest::newRow("not an object")
             << 200 << QByteArray("[1]") << false << QStringLiteral("Erreur de connexion: ");
-        QTest::newRow("dropped") << 0 << QByteArray() << true << QStringLiteral("Erreur de connexion: ");
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("dropped") << 0 << QByteArray() << true << core::droppedWriteText();
     }
 
     void entryFailures()

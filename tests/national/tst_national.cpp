@@ -129,10 +129,13 @@ private slots:
                    QStringLiteral("3"));
         Screen<national::TableauDeBordScreenBN> s(core::SessionChurch::loading());
         PageDriver::settle();
-        QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
+        // While the church is read the cards wait; no count shows as made.
+        QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("...")));
+        QVERIFY(!s.page->totalsShown());
         QCOMPARE(env.requestCount(QStringLiteral("BN/tableau_de_bord_bn.php")), 0);
         s.page->setChurch(core::SessionChurch::named(QStringLiteral("Bureau National Ulmaro")));
         QTRY_COMPARE(s.page->shownValues().first(), QStringLiteral("6"));
+        QVERIFY(s.page->totalsShown());
         const auto request = env.server().lastRequest(QStringLiteral("BN/tableau_de_bord_bn.php"));
         QCOMPARE(request->rawQuery, QByteArray("church_name=Bureau+National+Ulmaro&typeAdmin=BN-ULMARO"));
         // Counted from the stand-in's members: every card holds a number.
@@ -141,11 +144,17 @@ private slots:
         const int before = env.requestsStarted();
         s.page->setChurch(core::SessionChurch::named(QStringLiteral("Bureau National Ulmaro")));
         QCOMPARE(env.requestsStarted(), before);
-        // Blanks or a placeholder are no church: nothing is asked, the zeros show.
-        for (const QString& church : {QStringLiteral("   "), QStringLiteral("Non spécifié")}) {
-            s.page->setChurch(core::SessionChurch::named(church));
+        // No church, blanks or a placeholder are no church: nothing is asked, and the page says that
+        // the church is missing in place of totals of 0.
+        for (const core::SessionChurch& none :
+             {core::SessionChurch::named(QStringLiteral("   ")),
+              core::SessionChurch::named(QStringLiteral("Non spécifié")), core::SessionChurch::missing()}) {
+            s.page->setChurch(core::SessionChurch::loading());
+            s.page->setChurch(none);
             QCOMPARE(env.requestsStarted(), before);
-            QCOMPARE(s.page->shownValues(), QStringList(8, QStringLiteral("0")));
+            QVERIFY(!s.page->totalsShown());
+            QCOMPARE(s.page->failureText(),
+                     QStringLiteral("Nom de l'église non trouvé. Veuillez vous reconnecter."));
         }
     }
 
@@ -154,17 +163,26 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("failure"); // empty: the totals show
         const QStringList zerosBut12{"12", "0", "0", "0", "0", "0", "0", "0"};
+        const QString lead = QStringLiteral("Erreur de chargement des données: ");
         QTest::newRow("one total") << 200 << QByteArray(R"({"success":true,"data":{"total_eglises":12}})")
-                                   << zerosBut12;
+                                   << zerosBut12 << QString();
         QTest::newRow("null data") << 200 << QByteArray(R"({"success":true,"data":null})")
-                                   << QStringList(8, QStringLiteral("0"));
+                                   << QStringList(8, QStringLiteral("0")) << QString();
         QTest::newRow("quoted number")
-            << 200 << QByteArray(R"({"success":true,"data":{"total_fideles":"340"}})")
-            << QStringList(8, QStringLiteral("Err!"));
-        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"non"})")
-                                 << QStringList(8, QStringLiteral("Err!"));
-        QTest::newRow("status 500") << 500 << QByteArray("{}") << QStringList(8, QStringLiteral("Err!"));
+            << 200 << QByteArray(R"({"success":true,"data":{"total_fideles":"340"}})") << QStringList()
+            << lead + QStringLiteral("Réponse du serveur invalide : « total_fideles » n'est pas un entier.");
+        // A refusal says its own words, or the page's general text: never "Err!" alone.
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"non"})") << QStringList()
+                                 << lead + QStringLiteral("non");
+        QTest::newRow("refused without words")
+            << 200 << QByteArray(R"({"success":false})") << QStringList()
+            << lead +
+                   QStringLiteral("Erreur inconnue lors de la récupération des données du tableau de bord.");
+        QTest::newRow("status 500")
+            << 500 << QByteArray("{}") << QStringList()
+            << lead + QStringLiteral("Échec du chargement des données du tableau de bord: 500. Corps: {}");
     }
 
     void statisticsReplies()
@@ -172,12 +190,24 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
+        QFETCH(QString, failure);
         TestEnv env;
         env.signIn(QStringLiteral("BN"), QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
         env.server().scriptNext(QStringLiteral("BN/tableau_de_bord_bn.php"),
                                 ScriptedReply::respond(status, body));
         Screen<national::TableauDeBordScreenBN> s(core::SessionChurch::named(QStringLiteral("BN")));
-        QTRY_COMPARE(s.page->shownValues(), shown);
+        if (failure.isEmpty()) {
+            QTRY_COMPARE(s.page->shownValues(), shown);
+            QVERIFY(s.page->totalsShown());
+            return;
+        }
+        QTRY_VERIFY(s.page->failureText());
+        QCOMPARE(*s.page->failureText(), failure);
+        QVERIFY(!s.page->totalsShown());
+        // "Réessayer" reads the totals again.
+        s.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(s.page->totalsShown());
+        QCOMPARE(env.requestCount(QStringLiteral("BN/tableau_de_bord_bn.php")), 2);
     }
 
     void youthStatistics_data()
@@ -541,7 +571,22 @@ private slots:
                    "Exception: Erreur du serveur (500): boom");
         QTest::newRow("persons empty body")
             << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray() << QStringLiteral("error")
-            << QStringLiteral("Erreur: Réponse du serveur invalide. Format JSON incorrect.");
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Réponse du serveur invalide : ce n'est pas du JSON.");
+        // A refusal in place of the persons says its words, or that it gave none.
+        QTest::newRow("persons refused")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200
+            << QByteArray(R"({"success":false,"error":"Église fermée"})") << QStringLiteral("error")
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Église fermée");
+        QTest::newRow("persons refused without words")
+            << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("error")
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Une erreur inconnue est survenue.");
         QTest::newRow("persons bad record")
             << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray(R"( [{"nom":5}])")
             << QStringLiteral("error") << QString();
@@ -555,7 +600,9 @@ private slots:
         QTest::newRow("persons page")
             << QStringLiteral("BN/listeFidelesBN.php") << 200 << QByteArray("<html>oups</html>")
             << QStringLiteral("error")
-            << QStringLiteral("Erreur: Réponse du serveur invalide. Format JSON incorrect.");
+            << QStringLiteral(
+                   "Erreur: Une erreur inattendue est survenue lors de la récupération des fidèles: "
+                   "Réponse du serveur invalide : ce n'est pas du JSON.");
     }
 
     void memberListFailures()
@@ -685,6 +732,36 @@ private slots:
         QVERIFY(s.waitForSnackbar(text));
         QCOMPARE(s.page->body()->state(), QStringLiteral("failure"));
         QCOMPARE(s.page->body()->failureText(), text);
+    }
+
+    // A committee the backend refuses to give is told in the refusal's words, or as a refusal that
+    // gave none: never as a reply that could not be decoded.
+    void committeeRefusalsSayTheirWords_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("words") << QByteArray(R"({"success":false,"message":"Comité en révision"})")
+                               << QStringLiteral("Comité en révision");
+        QTest::newRow("error alone") << QByteArray(R"({"error":"Comité en révision"})")
+                                     << QStringLiteral("Comité en révision");
+        QTest::newRow("no words") << QByteArray(R"({"success":false})")
+                                  << QStringLiteral("Une erreur inconnue est survenue.");
+    }
+
+    void committeeRefusalsSayTheirWords()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, words);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(QStringLiteral("liste_des_membre_comite.php"),
+                                ScriptedReply::respond(200, answer));
+        Screen<national::ListeMembresComiteBN> s;
+        const QString text = QStringLiteral("Erreur lors du chargement des membres pour ") + kSion +
+                             QStringLiteral(": ") + words;
+        QVERIFY(s.waitForSnackbar(text));
+        QCOMPARE(s.page->body()->failureText(), text);
+        QVERIFY(!text.contains(QStringLiteral("décodage")));
     }
 
     // --- worship head counts ---
@@ -1250,6 +1327,20 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 10000);
             QCOMPARE(page->errorMessage(), core::timedOutText());
         }
+        {
+            TestEnv env;
+            env.holdUntilTimeOut(QStringLiteral("get_dashboard_data_YULMARO.php"));
+            Screen<national::TableauDeBord> s(core::SessionChurch::named(QStringLiteral("Bureau")));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.page->isLoading(), 10000);
+            QCOMPARE(s.page->errorMessage(), core::timedOutText());
+        }
+        {
+            TestEnv env(true);
+            env.holdUntilTimeOut(QStringLiteral("BN_YULMARO/efectif_des_jeunes_par_eglise.php"));
+            Screen<national::EgliseListScreenJeunes> s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.page->shownState(), QStringLiteral("error"), 10000);
+            QCOMPARE(s.page->errorText(), core::timedOutText());
+        }
     }
 
     void searchFindsAndFails_data()
@@ -1461,8 +1552,8 @@ private slots:
                                   << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
         QTest::newRow("status") << false << 500 << QByteArray("{}")
                                 << QStringLiteral("Erreur de communication avec le serveur.");
-        QTest::newRow("connection") << true << 0 << QByteArray()
-                                    << QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+        // The line broke once the delete had gone out: it may have been done.
+        QTest::newRow("connection") << true << 0 << QByteArray() << core::droppedDeleteText();
     }
 
     void bureauDeletionFailures()
@@ -1488,8 +1579,16 @@ private slots:
             s.waitForSnackbar(QStringLiteral("Impossible de supprimer ce membre car son ID est inconnu.")));
         env.server().scriptNext(QStringLiteral("BN_YULMARO/supprimeMembreBureauBN_YULMARO.php"),
                                 drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        const int listReads =
+            env.requestCount(QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php"));
         s.page->supprimerMembre(9);
         QVERIFY(s.waitForSnackbar(text));
+        // A delete that may have been done has the list read again; any other leaves it as it was.
+        if (drop) {
+            QTRY_COMPARE(env.requestCount(QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php")),
+                         listReads + 1);
+            return;
+        }
         QCOMPARE(s.page->filtered().size(), 2);
     }
 
@@ -1707,8 +1806,8 @@ private slots:
             {"500 html", false, 500, "<html>", invalid, false},
             {"204", false, 204, QByteArray(), invalid, false},
             {"500 object", false, 500, "{}", unknown, false},
-            {"connection", true, 0, QByteArray(),
-             QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet."), false},
+            // The line broke once the save had gone out: it may have been stored.
+            {"connection", true, 0, QByteArray(), core::droppedWriteText(), false},
         };
         for (const bool youth : {false, true}) {
             for (const Row& row : rows) {

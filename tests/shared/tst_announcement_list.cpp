@@ -449,9 +449,8 @@ private slots:
             familyRow(family, "server error")
                 << 500 << QByteArray(R"({"status":"success"})") << false
                 << QStringLiteral("Erreur serveur: Impossible de publier l'annonce.");
-            familyRow(family, "dropped")
-                << 0 << QByteArray() << true
-                << QStringLiteral("Une erreur de connexion est survenue. Veuillez réessayer.");
+            // The line broke once the publication had gone out: it may have been stored.
+            familyRow(family, "dropped") << 0 << QByteArray() << true << core::droppedWriteText();
         }
     }
     void aFailedPublicationKeepsTheDialog()

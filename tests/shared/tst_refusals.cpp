@@ -6,6 +6,7 @@
 #include "finances/CollectesSpecialesApi.h"
 #include "finances/DimesOffrandesApi.h"
 #include "finances/DonsApi.h"
+#include "members/ApiCellule.h"
 #include "members/FidelesApi.h"
 #include "members/MembersApi.h"
 #include "national/NationalApi.h"
@@ -15,6 +16,7 @@
 #include "shared/socialcases/SocialCaseApi.h"
 #include "youth/ActivityApi.h"
 #include "youth/CotisationsApi.h"
+#include "youth/TableauDeBordScreenYULMARO.h"
 #include "youth/YouthApi.h"
 
 #include "committee/ComiteApi.h"
@@ -159,6 +161,24 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("cells"),
          {QStringLiteral("lister_cellules.php"),
           [](QObject* c, Ended e) { members::api::listCellules(kChurch, c, endedBy(e)); }}},
+        // The cell list page's own service, which words and prints what the cell calls give it.
+        {QStringLiteral("cell list page service"),
+         {QStringLiteral("lister_cellules.php"),
+          [](QObject* c, Ended e) { members::ApiCellule::fetchCellules(kChurch, c, endedBy(e)); }}},
+        {QStringLiteral("cell delete page service"),
+         {QStringLiteral("supprimer_cellule.php"),
+          [](QObject* c, Ended e) {
+              members::ApiCellule::deleteCellule(QStringLiteral("5"), kChurch, c, endedBy(e));
+          }}},
+        // The youth statistics page's own service.
+        {QStringLiteral("youth statistics page service"),
+         {QStringLiteral("YULMARO/get_yulmaro_dashboard_data.php"),
+          [](QObject* c, Ended e) {
+              youth::ApiService::fetchBasicDashboardData(kChurch, c, [e](const youth::ApiService::Result& result) {
+                  const auto* problem = std::get_if<core::Problem>(&result);
+                  e(problem ? std::optional<core::Problem>(*problem) : std::nullopt);
+              });
+          }}},
         {QStringLiteral("social case delete"),
          {QStringLiteral("supprimeCasSociaux.php"),
           [](QObject* c, Ended e) {

@@ -163,12 +163,13 @@ private slots:
             << 200 << QByteArray(R"({"success":false})") << QStringLiteral("Erreur inconnue du serveur.");
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})")
                                  << QStringLiteral("Église inconnue");
+        // An answer that cannot be read is no failure of the line.
         QTest::newRow("not json") << 200 << QByteArray("<html>")
-                                  << QStringLiteral("Impossible de se connecter au serveur.");
+                                  << QStringLiteral("Réponse du serveur invalide : ce n'est pas du JSON.");
         QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","activites":[]})")
-                                         << QStringLiteral("Impossible de se connecter au serveur.");
+                                         << QStringLiteral("Réponse du serveur invalide.");
         QTest::newRow("activites not a list") << 200 << QByteArray(R"({"success":true,"activites":{}})")
-                                              << QStringLiteral("Impossible de se connecter au serveur.");
+                                              << QStringLiteral("Réponse du serveur invalide.");
     }
 
     void activityListFailures()
@@ -183,6 +184,11 @@ private slots:
         auto* page = p.find<youth::ListeActivitesJeunesseScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
         QCOMPARE(p.error(), text);
+        // "Réessayer" reads the list again, with the stand-in's own answer this time.
+        p.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(page->shownView() != QStringLiteral("error") &&
+                    page->shownView() != QStringLiteral("loading"));
+        QCOMPARE(env.requestCount(kActivities), 2);
     }
 
     void activityListWithoutChurchOrActivities()
@@ -639,25 +645,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        const QString lead =
-            QStringLiteral("Erreur: Exception: Erreur de connexion: Impossible de joindre le serveur. ");
+        // The page's own lead, then what failed: never a server out of reach for an answer it gave.
+        const QString lead = QStringLiteral("Erreur: ");
         QTest::newRow("500") << 500 << QByteArray("x")
-                             << lead + QStringLiteral(
-                                           "Exception: Erreur serveur: Code 500. Réessayez plus tard.");
+                             << lead + QStringLiteral("Erreur serveur: Code 500. Réessayez plus tard.");
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Année close"})")
-                                 << lead + QStringLiteral("Exception: Année close");
-        QTest::newRow("refused, no message")
-            << 200 << QByteArray(R"({"success":false})")
-            << lead + QStringLiteral("Exception: Échec du chargement des programmes.");
+                                 << lead + QStringLiteral("Année close");
+        QTest::newRow("refused, no message") << 200 << QByteArray(R"({"success":false})")
+                                             << lead + QStringLiteral("Échec du chargement des programmes.");
         QTest::newRow("lieu null")
             << 200
             << QByteArray(
                    R"({"success":true,"data":[{"ID_PROG_JEUNESSE":1,"date":"2024-01-15","lieu":null,"dirigeant":"A",)"
                    "\"orateur\":\"B\",\"type_activite\":\"Culte\",\"annee\":2024,\"heureDebut\":\"x\","
                    "\"heureFin\":\"y\",\"eglise_locale\":\"E\"}]}")
-            << lead + QStringLiteral("Le champ lieu n'est pas un texte.");
-        QTest::newRow("data not a list") << 200 << QByteArray(R"({"success":true,"data":{}})")
-                                         << lead + QStringLiteral("Le champ data n'est pas une liste.");
+            << lead + QStringLiteral("Réponse du serveur invalide : Le champ lieu n'est pas un texte.");
+        QTest::newRow("data not a list")
+            << 200 << QByteArray(R"({"success":true,"data":{}})")
+            << lead + QStringLiteral("Réponse du serveur invalide : Le champ data n'est pas une liste.");
     }
 
     void programmeListFailures()
@@ -672,6 +677,11 @@ private slots:
         auto* page = p.find<youth::ListeProgrammesPage>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
         QCOMPARE(page->errorText(), text);
+        // "Réessayer" reads the list again, with the stand-in's own answer this time.
+        p.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(page->shownView() != QStringLiteral("error") &&
+                    page->shownView() != QStringLiteral("loading"));
+        QCOMPARE(env.requestCount(kProgrammes), 2);
     }
 
     void programmeListChurchNames()

@@ -819,7 +819,10 @@ private slots:
         QTest::newRow("201 is no success: the script answers 200")
             << 201 << QByteArray(R"({"success":true})")
             << error + QStringLiteral(R"(Réponse de l'API invalide - Statut: 201, Corps: {"success":true})");
-        QTest::newRow("dropped") << 0 << QByteArray() << QString();
+        // The line broke once the save had gone out: it may have been stored.
+        QTest::newRow("dropped") << 0 << QByteArray()
+                                 << QStringLiteral("Erreur|Erreur lors de l'enregistrement: ") +
+                                        core::droppedWriteText();
     }
 
     void entryAddsOnlyOnTwoHundredWithSuccess()
@@ -839,12 +842,7 @@ private slots:
         env.server().scriptNext(kAddDue, status ? reply(status, body) : standin::ScriptedReply::drop());
         p.click(QStringLiteral("submitButton"));
         QTRY_VERIFY(!entry->isBusy() && p.dialog());
-        if (status == 0) {
-            QTRY_VERIFY(dialogTexts(p).startsWith(
-                QStringLiteral("Erreur|Erreur lors de l'enregistrement: Erreur lors de l'enregistrement: ")));
-        } else {
-            QTRY_COMPARE(dialogTexts(p), dialog);
-        }
+        QTRY_COMPARE(dialogTexts(p), dialog);
         const bool recorded = dialog.startsWith(QStringLiteral("Succès"));
         QCOMPARE(entry->selectedJeune().has_value(), !recorded);
         if (!recorded)
@@ -940,7 +938,9 @@ private slots:
         env.server().scriptNext(kDues, reply(500, "<html>panne</html>"));
         page->selectMonth(QStringLiteral("Février"));
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
-        QCOMPARE(p.error(), QStringLiteral("Erreur de chargement des cotisations."));
+        QCOMPARE(p.error(),
+                 QStringLiteral("Erreur de chargement des cotisations. Réponse du serveur invalide : "
+                                "ce n'est pas du JSON."));
         // No total of 0 beside the failure.
         QVERIFY(p.find<QWidget>(QStringLiteral("totalCard"))->isHidden());
         QVERIFY(page->cotisationsShown().isEmpty());
@@ -961,6 +961,33 @@ private slots:
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         QCOMPARE(p.empty(), QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."));
+    }
+
+    // A failed load says what failed after the page's own words: the refusal's words, or that it
+    // gave none.
+    void duesListFailuresSayWhatFailed_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Exercice clos"})")
+                                 << QStringLiteral("Exercice clos");
+        QTest::newRow("error alone") << QByteArray(R"({"error":"Exercice clos"})")
+                                     << QStringLiteral("Exercice clos");
+        QTest::newRow("no words") << QByteArray(R"({"success":false})")
+                                  << QStringLiteral("Échec de la récupération des cotisations.");
+    }
+
+    void duesListFailuresSayWhatFailed()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, words);
+        TestEnv env;
+        env.server().scriptNext(kDues, reply(200, answer));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
+        auto* page = p.find<youth::ListeCotisationsScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
+        QCOMPARE(p.error(), QStringLiteral("Erreur de chargement des cotisations. ") + words);
+        QVERIFY(p.find<QWidget>(QStringLiteral("retryButton"))->isVisible());
     }
 
     // In the room the youth shell leaves beside its 280-px side menu: the filters and the total show

@@ -363,7 +363,11 @@ private slots:
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Montant refusé"})")
                                  << "Montant refusé";
         QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
-        QTest::newRow("not json") << 200 << QByteArray("x") << "Erreur lors de la communication avec l'API:";
+        // The reader's words follow the page's lead: it never stops at its colon.
+        QTest::newRow("not json")
+            << 200 << QByteArray("x")
+            << "Erreur lors de la communication avec l'API: Réponse du serveur invalide : ce "
+               "n'est pas du JSON.";
     }
 
     void expenseEntryFailures()

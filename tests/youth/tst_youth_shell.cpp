@@ -37,9 +37,7 @@ namespace {
 
 const QString kBethel = QStringLiteral("Église Locale de Bethel");
 const QString kStats = QStringLiteral("YULMARO/get_yulmaro_dashboard_data.php");
-const QString kStatsError =
-    QStringLiteral("Erreur de chargement des données:  Impossible de se connecter au serveur "
-                   "ou de charger les données");
+const QString kStatsLead = QStringLiteral("Erreur de chargement des données: ");
 
 struct YouthShell : PageDriver {
     DashboardScreenYULMARO* shell;
@@ -398,17 +396,31 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("values");
-        const QStringList failed;
+        QTest::addColumn<QString>("failure"); // after the page's lead; empty: the counts show
         QTest::newRow("counts") << 200
                                 << QByteArray(
                                        R"({"success":true,"data":{"total_jeunes":12,"total_femmes":4}})")
-                                << QStringList{"12", "0", "4", "0", "0", "0"};
-        QTest::newRow("text count") << 200 << QByteArray(R"({"success":true,"data":{"total_hommes":"5"}})")
-                                    << failed;
-        QTest::newRow("no success") << 200 << QByteArray(R"({"data":{}})") << failed;
-        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false})") << failed;
-        QTest::newRow("201") << 201 << QByteArray(R"({"success":true,"data":{}})") << failed;
-        QTest::newRow("not json") << 200 << QByteArray("oops") << failed;
+                                << QStringList{"12", "0", "4", "0", "0", "0"} << QString();
+        QTest::newRow("text count")
+            << 200 << QByteArray(R"({"success":true,"data":{"total_hommes":"5"}})") << QStringList()
+            << QStringLiteral("Réponse du serveur invalide : la valeur de total_hommes n'est pas un "
+                              "entier.");
+        QTest::newRow("no success") << 200 << QByteArray(R"({"data":{}})") << QStringList()
+                                    << QStringLiteral("Réponse du serveur invalide : la réponse n'a pas de "
+                                                      "champ success booléen.");
+        // A refusal is told in its words, or as one that gave none: never as a lost connection.
+        QTest::newRow("refused")
+            << 200 << QByteArray(R"({"success":false})") << QStringList()
+            << QStringLiteral("Erreur inconnue lors de la récupération des données du tableau de bord.");
+        QTest::newRow("refused in words")
+            << 200 << QByteArray(R"({"success":false,"message":"Église fermée"})") << QStringList()
+            << QStringLiteral("Église fermée");
+        QTest::newRow("201")
+            << 201 << QByteArray(R"({"success":true,"data":{}})") << QStringList()
+            << QStringLiteral(
+                   R"(Échec du chargement des données du tableau de bord: 201. Corps: {"success":true,"data":{}})");
+        QTest::newRow("not json") << 200 << QByteArray("oops") << QStringList()
+                                  << QStringLiteral("Réponse du serveur invalide : ce n'est pas du JSON.");
     }
 
     void statisticsReplies()
@@ -416,16 +428,23 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, values);
+        QFETCH(QString, failure);
         TestEnv env;
         env.server().scriptNext(kStats, reply(status, body));
         StatsPage p(core::SessionChurch::named(kBethel));
         QTRY_VERIFY(!p.page->isPending());
-        if (values.isEmpty()) {
-            QCOMPARE(p.page->errorText(), kStatsError);
-        } else {
+        if (failure.isEmpty()) {
             QCOMPARE(p.page->errorText(), std::nullopt);
             QCOMPARE(p.page->values(), values);
+            return;
         }
+        QCOMPARE(p.page->errorText(), kStatsLead + failure);
+        // The counts can be read again without leaving the shell.
+        p.click(QStringLiteral("retryButton"));
+        QTRY_VERIFY(p.page->countsShown());
+        QTRY_VERIFY(!p.page->isPending());
+        QCOMPARE(p.page->errorText(), std::nullopt);
+        QCOMPARE(env.requestCount(kStats), 2);
     }
 
     // While the church is read the cards wait and nothing is asked; with no church the missing-church

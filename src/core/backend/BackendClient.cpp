@@ -24,6 +24,7 @@ const char kRedirectRefused[] = "taviro_redirectRefused";
 const char kTimedOut[] = "taviro_timedOut";
 const char kTooLarge[] = "taviro_tooLarge";
 const char kWrite[] = "taviro_write";
+const char kReadOnly[] = "taviro_readOnly";
 const char kSizeCap[] = "taviro_sizeCap";
 
 // Ends a request still out as its time-out does.
@@ -226,6 +227,19 @@ QString timedOutDeleteText()
                           "Vérifiez la liste avant de réessayer.");
 }
 
+QString droppedWriteText()
+{
+    return QStringLiteral(
+        "La connexion au serveur a été interrompue : l'enregistrement a peut-être été fait. "
+        "Vérifiez la liste avant de réessayer.");
+}
+
+QString droppedDeleteText()
+{
+    return QStringLiteral("La connexion au serveur a été interrompue : la suppression a peut-être été faite. "
+                          "Vérifiez la liste avant de réessayer.");
+}
+
 QString replyTooLargeText(qint64 capBytes)
 {
     return QStringLiteral("Réponse du serveur trop volumineuse : plus de %1 Mo.").arg(megabytes(capBytes));
@@ -249,6 +263,12 @@ QString refusedRedirectText()
 QString refusedWriteRedirectText()
 {
     return QStringLiteral("Redirection refusée : un enregistrement n'est jamais redirigé.");
+}
+
+QString refusedPostedReadRedirectText()
+{
+    return QStringLiteral(
+        "Redirection refusée : une lecture qui envoie ses critères n'est jamais redirigée.");
 }
 
 int requestTimeoutMs()
@@ -308,7 +328,10 @@ std::optional<Reply> failureOf(QNetworkReply* reply)
 {
     Reply result;
     result.url = reply->url();
-    const bool write = reply->property(kWrite).toBool();
+    // Sent once and never redirected; a POST that only reads is guarded so too, but it changes nothing.
+    const bool guarded = reply->property(kWrite).toBool();
+    const bool readOnly = reply->property(kReadOnly).toBool();
+    const bool write = guarded && !readOnly;
     if (reply->property(kTimedOut).toBool()) {
         result.failure = Failure::Connection;
         result.timedOut = true;
@@ -331,10 +354,12 @@ std::optional<Reply> failureOf(QNetworkReply* reply)
     const bool redirect = answerStatus >= 300 && answerStatus < 400 && reply->hasRawHeader("Location");
     const bool refusedByQt =
         reply->error() == QNetworkReply::ProtocolUnknownError && answerStatus >= 300 && answerStatus < 400;
-    if (reply->property(kRedirectRefused).toBool() || refusedByQt || (write && redirect)) {
+    if (reply->property(kRedirectRefused).toBool() || refusedByQt || (guarded && redirect)) {
         result.failure = Failure::Protocol;
         result.redirectRefused = true;
-        result.errorText = write ? refusedWriteRedirectText() : refusedRedirectText();
+        result.errorText = write     ? refusedWriteRedirectText()
+                           : guarded ? refusedPostedReadRedirectText()
+                                     : refusedRedirectText();
         return result;
     }
     const QNetworkReply::NetworkError error = reply->error();
@@ -345,6 +370,8 @@ std::optional<Reply> failureOf(QNetworkReply* reply)
     if (isConnectionError(error)) {
         result.failure = Failure::Connection;
         result.errorText = isUnreachable(error) ? unreachableServerText() : lostConnectionText();
+        // A server that was reached may have acted on a write before the line broke.
+        result.droppedAfterSending = write && !isUnreachable(error);
         return result;
     }
     if (isProtocolError(error) && !badRequestAnswer) {
@@ -360,12 +387,14 @@ std::optional<Reply> failureOf(QNetworkReply* reply)
     return std::nullopt;
 }
 
+// An answer that broke off: the server had the whole request, and acted on a write before it answered.
 Reply lostConnection(QNetworkReply* reply)
 {
     Reply result;
     result.url = reply->url();
     result.failure = Failure::Connection;
     result.errorText = lostConnectionText();
+    result.droppedAfterSending = reply->property(kWrite).toBool() && !reply->property(kReadOnly).toBool();
     return result;
 }
 
@@ -637,6 +666,7 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
 {
     ++m_requestsStarted;
     reply->setProperty(kWrite, write);
+    reply->setProperty(kReadOnly, options.readOnly);
     const auto endOnTime = [reply] { endOnTimeOut(reply); };
     // The limits are timers the reply owns, so they go with it: a free-standing single shot would
     // outlive the reply, registered and held until its limit fell due (a quarter of an hour for the

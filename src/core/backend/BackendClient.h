@@ -40,6 +40,10 @@ QString timedOutText();
 QString timedOutWriteText();
 // A deletion that ended on its time-out: the server may have deleted it all the same.
 QString timedOutDeleteText();
+// A save whose connection broke once it had gone out: the server may have stored it all the same.
+QString droppedWriteText();
+// A deletion whose connection broke once it had gone out: the server may have deleted it all the same.
+QString droppedDeleteText();
 // A reply larger than the cap of its request.
 QString replyTooLargeText(qint64 capBytes);
 // A compressed reply whose stream cannot be inflated.
@@ -50,6 +54,9 @@ QString refusedRootText();
 QString refusedRedirectText();
 // A save or delete redirected anywhere, its own server included: a write is never redirected.
 QString refusedWriteRedirectText();
+// A read that sends its criteria in its body, redirected anywhere: Qt would send it again without
+// them, or not at all, so it is never redirected either.
+QString refusedPostedReadRedirectText();
 
 struct Reply {
     std::optional<int> status; // set when the server answered
@@ -61,6 +68,9 @@ struct Reply {
     bool timedOut = false;        // the request's time-out ended it (a Connection failure)
     bool tooLarge = false;        // the reply grew past its cap and was abandoned (an Other failure)
     bool redirectRefused = false; // a redirect was not followed (a Protocol failure)
+    // A write whose connection broke once the request had gone out (a Connection failure): the
+    // server may have acted on it before the answer was lost.
+    bool droppedAfterSending = false;
 
     bool answered() const { return failure == Failure::None && status.has_value(); }
     QString text() const { return QString::fromUtf8(body); }
@@ -80,10 +90,21 @@ struct RequestOptions {
     std::optional<int> timeoutMs;
     // The most bytes of answer read; none: replySizeCapBytes(). Past it the request fails.
     std::optional<qint64> maxReplyBytes;
+    // A POST that only reads (a list asked with its criteria in the body): it is sent and guarded as a
+    // write is (never sent twice, never redirected), but a failure of it changed nothing on the server.
+    bool readOnly = false;
     // Bytes of the answer received so far and its announced size (-1 when not announced), as they
     // arrive; runs only while the request's context lives.
     std::function<void(qint64 received, qint64 total)> downloadProgress;
 };
+
+// The options of a POST that only reads (RequestOptions::readOnly), with no other option set.
+inline RequestOptions readOnlyRequest()
+{
+    RequestOptions options;
+    options.readOnly = true;
+    return options;
+}
 
 // How long a request may go without a byte sent or received, when its caller sets no time-out of
 // its own: a server that never answers ends as a lost connection, while a long reply that keeps

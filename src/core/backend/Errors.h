@@ -61,6 +61,23 @@ inline QString notAList()
 {
     return QStringLiteral("Réponse du serveur invalide : une liste était attendue.");
 }
+// A reply that the server answered with a status the call does not accept.
+inline QString status(const QString& code)
+{
+    return QStringLiteral("Erreur du serveur (statut %1).").arg(code);
+}
+// A reply that could not be read, with what was wrong in it (`description`, a fragment or one of
+// the sentences above, which is kept as it is).
+inline QString unreadable(const QString& description)
+{
+    const QString lead = QStringLiteral("Réponse du serveur invalide");
+    if (description.trimmed().isEmpty())
+        return lead + u'.';
+    if (description.startsWith(QStringLiteral("Réponse du serveur")))
+        return description;
+    const bool ended = description.endsWith(u'.') || description.endsWith(u'!') || description.endsWith(u'?');
+    return lead + QStringLiteral(" : ") + description + (ended ? QString() : QStringLiteral("."));
+}
 // A failed exchange whose transport gave no words of its own.
 inline QString noExchange()
 {

@@ -34,9 +34,10 @@ enum class ShapeFault {
 struct Problem {
     ProblemKind kind = ProblemKind::Transport;
     Failure failure = Failure::None;
-    QString errorText;            // the transport's description of the failure
-    bool timedOut = false;        // Transport: the request's time-out ended it
-    bool redirectRefused = false; // Transport: the client would not follow the answer's redirect
+    QString errorText;                // the transport's description of the failure
+    bool timedOut = false;            // Transport: the request's time-out ended it
+    bool redirectRefused = false;     // Transport: the client would not follow the answer's redirect
+    bool droppedAfterSending = false; // Transport: a write's line broke once it had gone out
     std::optional<int> status;
     QString body;
     QString description;                       // what the parser or the decoder said (NotJson, Shape)
@@ -89,10 +90,16 @@ template <typename T> Outcome<Accepted> accepted(const Outcome<T>& outcome)
 }
 
 // The texts one page or service shows for each kind of problem: the wording differs from page to
-// page, the dispatch does not. Filled by name, e.g. {.status = ..., .otherwise = ...}; an entry left
-// empty falls back to `otherwise`.
+// page, the dispatch does not. Filled by name, e.g. {.leadIn = ..., .status = ...}; an entry left
+// empty falls back to `otherwise`, and without it to the client's and the reply reader's own words
+// for that kind (failureWords): a page gives its lead-in, and its own text only where its kind
+// says more than those words (a status with its code, say).
 struct FailureTexts {
     using Text = std::function<QString(const Problem&)>;
+    // Put before the text of every kind, as the page leads into its failures ("Erreur: ").
+    QString leadIn = {};
+    // What a refusal without words of its own says in failureWords: the page's general text.
+    QString general = {};
     Text transport = {};
     Text status = {};
     Text notJson = {};
@@ -107,20 +114,27 @@ struct FailureTexts {
     QString text(const Problem& problem) const;
 };
 
-// Whether a failed save or delete may have been carried out all the same: its request timed out,
-// and the server may have stored it before the answer was lost.
+// What a failure says in the words of the client and of the reply reader, after a page's lead-in:
+// the transport's words (a time-out, a lost connection, a server out of reach, a refused redirect),
+// the status the server answered, what made the reply unreadable, or a refusal's words (`general`
+// when it said none, else unexplainedRefusalText()).
+QString failureWords(const Problem& problem, const QString& general = QString());
+
+// Whether a failed save or delete may have been carried out all the same: its request timed out, or
+// its line broke once it had gone out, and the server may have stored it before the answer was lost.
 inline bool mayHaveBeenWritten(const Problem& problem)
 {
-    return problem.kind == ProblemKind::Transport && problem.timedOut;
+    return problem.kind == ProblemKind::Transport && (problem.timedOut || problem.droppedAfterSending);
 }
 
-// The text a failed save shows: the page's own, except when the request timed out, as the server
-// may have stored it all the same (the user is told to check the list first), or when the client
+// The text a failed save shows: the page's own, except when the request timed out or its line broke
+// once it had gone out, as the server may have stored it all the same (the user is told to check the
+// list first), or when the client
 // refused to follow a redirect of it (a write never is: it says so).
 inline QString writeFailureText(const Problem& problem, const QString& pageText)
 {
     if (mayHaveBeenWritten(problem))
-        return timedOutWriteText();
+        return problem.timedOut ? timedOutWriteText() : droppedWriteText();
     if (problem.kind == ProblemKind::Transport && problem.redirectRefused)
         return refusedWriteRedirectText();
     return pageText;
@@ -129,7 +143,9 @@ inline QString writeFailureText(const Problem& problem, const QString& pageText)
 // The text a failed deletion shows: as writeFailureText, in the words of a deletion.
 inline QString deleteFailureText(const Problem& problem, const QString& pageText)
 {
-    return mayHaveBeenWritten(problem) ? timedOutDeleteText() : writeFailureText(problem, pageText);
+    if (mayHaveBeenWritten(problem))
+        return problem.timedOut ? timedOutDeleteText() : droppedDeleteText();
+    return writeFailureText(problem, pageText);
 }
 
 // The text a failed read shows when its page words a lost connection as a line at fault: a read

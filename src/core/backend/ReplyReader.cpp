@@ -1,6 +1,7 @@
 #include "core/backend/ReplyReader.h"
 
 #include "core/backend/Json.h"
+#include "core/format/PlainText.h"
 
 namespace core {
 
@@ -37,10 +38,35 @@ QString FailureTexts::text(const Problem& problem) const
         entry = &refused;
         break;
     }
-    const QString text = entry && *entry ? (*entry)(problem) : otherwise ? otherwise(problem) : QString();
+    const QString words = entry && *entry ? (*entry)(problem)
+                          : otherwise     ? otherwise(problem)
+                                          : failureWords(problem, general);
+    const QString text = leadIn.isEmpty() ? words : format::joined({leadIn, words});
     if (deletion)
         return deleteFailureText(problem, text);
     return write ? writeFailureText(problem, text) : text;
+}
+
+QString failureWords(const Problem& problem, const QString& general)
+{
+    switch (problem.kind) {
+    case ProblemKind::Transport:
+        return problem.errorText.isEmpty() ? replyFault::noExchange() : problem.errorText;
+    case ProblemKind::Status:
+        return replyFault::status(problem.statusText());
+    case ProblemKind::NotJson:
+        return replyFault::notJson();
+    case ProblemKind::Shape:
+        return replyFault::unreadable(problem.description);
+    case ProblemKind::Refused:
+        break;
+    }
+    // A refusal whose `message` breaks the reply's contract is a reply that could not be read.
+    if (problem.wordsUnreadable)
+        return replyFault::unreadable(problem.description);
+    const Outcome<QString> words =
+        textRefusalWords(problem, general.isEmpty() ? unexplainedRefusalText() : general);
+    return words ? words.value() : replyFault::unreadable(words.problem().description);
 }
 
 QString statusText(const Reply& reply)
@@ -192,6 +218,7 @@ std::optional<Problem> answerProblem(const Reply& reply, StatusCheck check)
         problem.errorText = reply.errorText;
         problem.timedOut = reply.timedOut;
         problem.redirectRefused = reply.redirectRefused;
+        problem.droppedAfterSending = reply.droppedAfterSending;
         return problem;
     }
     if (check == StatusCheck::Before && *reply.status != 200)

@@ -110,7 +110,8 @@ void listCategories(const QString& path, const QString& church, QObject* context
 {
     core::app().backend->postJson(
         path, expenseChurchBody(church), context,
-        [done = std::move(done)](const core::Reply& reply) { done(readCategoryList(reply)); });
+        [done = std::move(done)](const core::Reply& reply) { done(readCategoryList(reply)); },
+        core::readOnlyRequest());
 }
 
 void listCategoryChoices(const QString& path, const QString& church, QObject* context,
@@ -118,7 +119,8 @@ void listCategoryChoices(const QString& path, const QString& church, QObject* co
 {
     core::app().backend->postJson(
         path, expenseChurchBody(church), context,
-        [done = std::move(done)](const core::Reply& reply) { done(readCategoryChoices(reply)); });
+        [done = std::move(done)](const core::Reply& reply) { done(readCategoryChoices(reply)); },
+        core::readOnlyRequest());
 }
 
 void deleteCategory(const QString& path, const QString& id, const std::optional<QString>& church,
@@ -153,7 +155,8 @@ void listExpenses(const QString& path, const QString& idKey, const QString& chur
         body.add(QStringLiteral("date_fin"), core::format::wireDate(*end));
     core::app().backend->postJson(
         path, body.toJson(), context,
-        [idKey, done = std::move(done)](const core::Reply& reply) { done(readExpenseList(reply, idKey)); });
+        [idKey, done = std::move(done)](const core::Reply& reply) { done(readExpenseList(reply, idKey)); },
+        core::readOnlyRequest());
 }
 
 void deleteExpense(const QString& path, const QString& id, QObject* context, Done<ActionReply> done)

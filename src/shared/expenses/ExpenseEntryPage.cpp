@@ -6,9 +6,11 @@
 #include "core/AppContext.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
+#include "core/format/PlainText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/OutlinedField.h"
@@ -234,36 +236,47 @@ void ExpenseEntryPage::_ajouterDepense()
     expense.commentaire = m_commentaireController->text();
     expense.type = *m_typeField->value();
     QPointer<ExpenseEntryPage> self(this);
-    expenses::saveExpense(m_setup.savePath, expense, this, [self](const auto& read) {
+    static const core::FailureTexts texts{
+        .status = [](const core::Problem&) { return QStringLiteral("Erreur serveur"); },
+        .refused =
+            [](const core::Problem& p) {
+                return core::refusalWords(p, QStringLiteral("Échec de l'ajout de la dépense."));
+            },
+        .otherwise =
+            [](const core::Problem& p) {
+                return core::format::joined(
+                    {QStringLiteral("Erreur lors de la communication avec l'API: "), core::failureWords(p)});
+            },
+    };
+    const core::ui::WriteSteps<ActionReply> steps{
+        .kind = core::ui::WriteKind::Save,
+        .succeeded =
+            [self](const ActionReply& reply) {
+                core::ui::showSnackbar(self, core::ui::plainSnackbar(reply.message.value_or(
+                                                 QStringLiteral("Dépense ajoutée avec succès."))));
+                self->m_montantController->setText(QString());
+                self->m_commentaireController->setText(QString());
+                self->m_selectedDate = QDate::currentDate();
+                self->showDate();
+                self->m_typeField->setValue(std::nullopt);
+                if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
+                    dialog->finish(QVariant(true));
+            },
+        .failureText = [](const core::Problem& problem) { return texts.text(problem); },
+        .sayFailure =
+            [self](const QString& text, const core::Problem& problem) {
+                core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                // Closed whichever way, the form has the list read again.
+                core::ui::OverlayDialog::noteWriteFailure(self, problem);
+            },
+        // The snackbar asks to check the list: the list behind is read again at once.
+        .reload = [self] { emit self->mayHaveBeenSaved(); },
+    };
+    expenses::saveExpense(m_setup.savePath, expense, this, [self, steps](const auto& read) {
         if (!self)
             return;
         self->setBusy(false);
-        if (!read && read.problem().kind == core::ProblemKind::Status) {
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral("Erreur serveur")));
-            return;
-        }
-        if (!read && read.problem().kind == core::ProblemKind::Refused) {
-            core::ui::showSnackbar(self,
-                                   core::ui::plainSnackbar(core::refusalWords(
-                                       read.problem(), QStringLiteral("Échec de l'ajout de la dépense."))));
-            return;
-        }
-        if (!read) {
-            core::ui::showSnackbar(
-                self, core::ui::plainSnackbar(core::writeFailureText(
-                          read.problem(), QStringLiteral("Erreur lors de la communication avec l'API:"))));
-            core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
-            return;
-        }
-        core::ui::showSnackbar(self, core::ui::plainSnackbar(read.value().message.value_or(
-                                         QStringLiteral("Dépense ajoutée avec succès."))));
-        self->m_montantController->setText(QString());
-        self->m_commentaireController->setText(QString());
-        self->m_selectedDate = QDate::currentDate();
-        self->showDate();
-        self->m_typeField->setValue(std::nullopt);
-        if (core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::of(self))
-            dialog->finish(QVariant(true));
+        core::ui::reportWrite(read, steps);
     });
 }
 

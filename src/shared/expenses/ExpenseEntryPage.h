@@ -45,6 +45,10 @@ public:
     bool isBusy() const { return m_isLoading; }
     QList<expenses::ExpenseCategory> typesDepense() const { return m_typesDepense; }
 
+signals:
+    // A save failed in a way that may have stored it all the same: what the list shows may be old.
+    void mayHaveBeenSaved();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

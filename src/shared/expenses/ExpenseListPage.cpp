@@ -1,5 +1,7 @@
 #include "shared/expenses/ExpenseListPage.h"
 
+#include "shared/expenses/ExpenseEntryPage.h"
+
 #include "shared/PageKit.h"
 #include "shared/expenses/ExpenseApi.h"
 #include "shared/expenses/ExpenseReport.h"
@@ -393,6 +395,9 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
             if (self)
                 self->_fetchDepenses();
         };
+        // A save that may have been stored all the same: the list behind is read again at once.
+        if (auto* entry = qobject_cast<ExpenseEntryPage*>(form))
+            connect(entry, &ExpenseEntryPage::mayHaveBeenSaved, this, &ExpenseListPage::_fetchDepenses);
         core::ui::OverlayDialog::show(this, form, {.reloadAfterUncertainWrite = reload},
                                       [reload](const std::optional<QVariant>& result) {
                                           if (result && result->toBool())
