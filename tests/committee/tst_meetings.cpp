@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(form->pickedFilePath(), std::optional<QString>(minutes));
         QCOMPARE(picker.offered, QStringList{QStringLiteral("pdf")});
 
-        // An agenda of blanks counts as filled, and is sent as typed.
+        // An agenda of blanks counts as filled for the form, and is sent as typed.
         ReunionsScreen::fill(form, {QStringLiteral("2024-03-05"), QStringLiteral("18:30"),
                                     QStringLiteral("09:05"), QStringLiteral("  "), QStringLiteral("12")});
         ReunionsScreen::save(form);
@@ -296,6 +296,17 @@ private slots:
         }
         QCOMPARE(request->parts.at(6).fileName, QStringLiteral("pv mars.pdf"));
         QCOMPARE(request->parts.at(6).contentType, QStringLiteral("application/pdf"));
+        // The server stores no agenda of blanks: its refusal keeps the form, and an agenda sends again.
+        QTRY_COMPARE(ReunionsScreen::formSnackbar(form),
+                     QStringLiteral("Veuillez remplir tous les champs obligatoires."));
+        QVERIFY(screen.dialog());
+        form->findChild<QPlainTextEdit*>(QStringLiteral("ordreDuJourField"))
+            ->setPlainText(QStringLiteral("  Bilan  "));
+        env.server().clearRequests();
+        ReunionsScreen::save(form);
+        const auto again = env.waitForRequest(kEnregistrer);
+        QVERIFY(again);
+        QCOMPARE(again->parts.at(3).content, QByteArray("  Bilan  "));
 
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Nouvelle réunion enregistrée avec succès!")));
         QVERIFY(!screen.dialog());
@@ -303,7 +314,7 @@ private slots:
         // The stand-in stored the PDF under a name of its own and serves it below the meeting folder.
         std::optional<Reunion> saved;
         for (const Reunion& reunion : screen.page->reunions())
-            if (reunion.ordreDuJour == QStringLiteral("  "))
+            if (reunion.ordreDuJour == QStringLiteral("  Bilan  "))
                 saved = reunion;
         QVERIFY(saved && saved->fichierJoint);
         QVERIFY(saved->fichierJoint->endsWith(QStringLiteral(".pdf")));
