@@ -21,9 +21,6 @@ namespace {
 const QString kRoot = QStringLiteral("/taviro/");
 const char* const kAnyPath = R"([\s\S]*)"; // "." would stop at a %0A decoded into the path
 
-// How long a client may take to start its request, and to send each further part of it.
-constexpr time_t kSlowClientSeconds = 30;
-
 // How many connections may wait to be accepted. httplib's compiled-in backlog of 5 overflows as soon as
 // a few dozen clients connect at once, and the kernel then drops or resets the ones it turns away;
 // the kernel caps this at net.core.somaxconn.
@@ -297,16 +294,8 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
         httplib::default_socket_options(sock);
         listenSocket = sock;
     });
-    // One request per connection. httplib 0.11 keeps an idle kept-alive connection for the whole
-    // keep-alive timeout and its stop() waits for it, so a test that still holds a
-    // QNetworkAccessManager would wait in every stop(). Closing is announced in each reply
-    // ("Connection: close"), so clients simply reconnect.
-    http.set_keep_alive_max_count(1);
-    // The keep-alive timeout is also how long a new connection may stay silent before its first
-    // byte: a client slowed down by a loaded machine is still answered. Only a client that connects
-    // and never sends can make stop() wait that long.
-    http.set_keep_alive_timeout(kSlowClientSeconds);
-    http.set_read_timeout(kSlowClientSeconds);
+    // One request per connection (see Listener), each within its time.
+    http.setRequestTimeout(std::chrono::milliseconds(options.requestTimeoutMs));
     const httplib::Server::Handler withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
         dispatch(req, res, nullptr);
     };

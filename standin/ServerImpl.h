@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "JsonReply.h"
+#include "Listener.h"
 #include "StandinServer.h"
 #include "Wire.h"
 
@@ -137,7 +138,7 @@ struct Server::Impl {
                                               const QByteArray& body);
     void logLine(const httplib::Request& req, const httplib::Response& res);
 
-    httplib::Server http;
+    Listener http;
     socket_t listenSocket = -1; // the socket httplib bound, once bound
     std::thread thread;
     int port = 0;

@@ -81,6 +81,10 @@ struct Options {
     bool fastPasswordHashing = false;
     // How long a password reset code stays valid.
     int resetCodeLifetimeSeconds = 15 * 60;
+    // How long a client may take to send its whole request, from the moment it connects: a slower
+    // one is cut off, however steadily its bytes come. A client slowed down by a loaded machine is
+    // still answered.
+    int requestTimeoutMs = 30 * 1000;
 };
 
 class Server {

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
@@ -508,6 +509,9 @@ private slots:
 
     void stopDoesNotWaitForAnIdleClient();
     void slowClientIsAnswered();
+    void silentConnectionsHoldUpNoClient();
+    void slowRequestIsCutOff_data();
+    void slowRequestIsCutOff();
 
     void servesMediaWithContentType_data();
     void servesMediaWithContentType();
@@ -1056,6 +1060,15 @@ void StandinTest::stopDoesNotWaitForAnIdleClient()
     QVERIFY(finished.wait(10000));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     reply->deleteLater();
+    // Nor for a client that connected and sent nothing, or only part of its request.
+    QTcpSocket silent;
+    silent.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    QVERIFY(silent.waitForConnected(5000));
+    QTcpSocket started;
+    started.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    QVERIFY(started.waitForConnected(5000));
+    started.write("GET /taviro/x.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QVERIFY(started.waitForBytesWritten(5000));
 
     QElapsedTimer timer;
     timer.start();
@@ -1186,6 +1199,60 @@ void StandinTest::slowClientIsAnswered()
     reply += socket.readAll();
     QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
     QVERIFY2(reply.contains(R"("success":true)"), reply.constData());
+}
+
+// Connections that send nothing, or the head of their request and no more, hold no worker: a client
+// that speaks is answered at once, however many more of them there are than workers.
+void StandinTest::silentConnectionsHoldUpNoClient()
+{
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < 64; ++i) {
+        auto& socket = waiting.emplace_back(std::make_unique<QTcpSocket>());
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(m_server->port()));
+        QVERIFY(socket->waitForConnected(5000));
+        if (i % 2 == 0)
+            continue;
+        socket->write("POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        QVERIFY(socket->waitForBytesWritten(5000));
+    }
+    // Far within the time-out that would free workers held by them.
+    httplib::Client speaking = client();
+    speaking.set_read_timeout(20, 0);
+    const Answer answer = answerOf(speaking.Post(
+        "/taviro/connexion.php", form(QStringLiteral("bn"), QStringLiteral("bn2024")).toStdString(),
+        "application/x-www-form-urlencoded"));
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(true));
+}
+
+void StandinTest::slowRequestIsCutOff_data()
+{
+    QTest::addColumn<QByteArray>("start");
+
+    QTest::newRow("its head a byte at a time") << QByteArray("GET /taviro/x.php HTTP/1.1\r\nX-Goutte: ");
+    QTest::newRow("its body a byte at a time") << QByteArray(
+        "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nlogin=");
+}
+
+// A request must come whole within its time-out, counted from its connection: a client that keeps
+// sending a byte now and then is cut off all the same.
+void StandinTest::slowRequestIsCutOff()
+{
+    QFETCH(QByteArray, start);
+    Options options;
+    options.fastPasswordHashing = true;
+    options.requestTimeoutMs = 300;
+    Server server(options);
+    QVERIFY(server.start());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(start);
+    // A byte far more often than the time-out: no wait between two bytes is ever that long.
+    QTimer drip;
+    connect(&drip, &QTimer::timeout, &socket, [&socket] { socket.write("a"); });
+    drip.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 30000);
 }
 
 void StandinTest::photoMustDecodeAsItsType_data()
