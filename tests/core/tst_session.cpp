@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(core::SessionChurch)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -21,6 +23,13 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The permission bits of a file or folder (0644, 0755...); -1 when there is none.
+int modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -36,6 +45,8 @@ private slots:
     void valuesSurviveTheFile();
     void clearRemovesEveryKey();
     void sessionThatCannotBeWritten();
+    void sessionIsTheUsersAlone_data();
+    void sessionIsTheUsersAlone();
     void sessionChurch_data();
     void sessionChurch();
     void sessionChurchReadFromTheStore_data();
@@ -127,6 +138,52 @@ void TestSession::sessionThatCannotBeWritten()
     QVERIFY(!store.setValue(SessionStore::kTypeAdmin, QStringLiteral("ULMARO")));
     QCOMPARE(store.value(SessionStore::kTypeAdmin), std::nullopt);
     QVERIFY(SessionStore::notWritableText().contains(m_sandbox->sessionFile()));
+}
+
+void TestSession::sessionIsTheUsersAlone_data()
+{
+    QTest::addColumn<int>("folderBefore");  // -1: no folder yet
+    QTest::addColumn<int>("sessionBefore"); // -1: no session file yet
+
+    QTest::newRow("nothing yet") << -1 << -1;
+    QTest::newRow("a folder open to all") << 0755 << -1;
+    QTest::newRow("a folder and a session open to all") << 0755 << 0666;
+    QTest::newRow("a session that others may read") << 0700 << 0644;
+}
+
+// The session names who is logged in, and the folder it shares with the settings file holds the
+// access token: whenever the session is written, both the file and its folder are the user's alone.
+// The settings file itself, the user's own, is left as it is, closed to others by its folder.
+void TestSession::sessionIsTheUsersAlone()
+{
+    QFETCH(int, folderBefore);
+    QFETCH(int, sessionBefore);
+    const QString folder = QFileInfo(m_sandbox->sessionFile()).absolutePath();
+    if (folderBefore >= 0) {
+        m_sandbox->writeSettingsText("[backend]\naccessToken=secret\n");
+        QCOMPARE(::chmod(QFile::encodeName(m_sandbox->settingsFile()).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
+    }
+    if (sessionBefore >= 0) {
+        QFile file(m_sandbox->sessionFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nid_admin=1\n");
+        file.close();
+        QCOMPARE(::chmod(QFile::encodeName(m_sandbox->sessionFile()).constData(), mode_t(sessionBefore)), 0);
+    }
+
+    SessionStore store;
+    QVERIFY(store.setValue(SessionStore::kNomEglise, QStringLiteral("Bethel")));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(m_sandbox->sessionFile()), 0600);
+    QCOMPARE(store.value(SessionStore::kNomEglise), std::optional<QString>(QStringLiteral("Bethel")));
+    store.clear();
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(m_sandbox->sessionFile()), 0600);
+    if (folderBefore >= 0) {
+        QCOMPARE(modeOf(m_sandbox->settingsFile()), 0644);
+        QCOMPARE(AppSettings::accessToken(), QStringLiteral("secret"));
+    }
 }
 
 // The church a shell hands its pages: named only for a real name; nothing, blanks or a shell's

@@ -2,10 +2,39 @@
 
 #include "core/session/AppSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace core {
+
+namespace {
+
+// The session file, and the folder it shares with the settings file, are the user's alone: the
+// session names who is logged in, and the settings file may hold the access token. Before a byte of
+// the session is written, its folder is made so (created so, or closed to others), and the file too
+// (created empty so, or closed to others); a write keeps the file's permissions. False when that
+// cannot be done: the session is then not written.
+bool keepPrivate(const QString& sessionFile)
+{
+    const QString folder = QFileInfo(sessionFile).absolutePath();
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFileInfo::exists(folder)) {
+        // Its parents as any other folder, the folder itself the user's alone.
+        if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
+            !QDir().mkdir(folder, ownerOnly | QFile::ExeOwner))
+            return false;
+    } else if (!QFile::setPermissions(folder, ownerOnly | QFile::ExeOwner)) {
+        return false;
+    }
+    if (QFileInfo::exists(sessionFile))
+        return QFile::setPermissions(sessionFile, ownerOnly);
+    QFile file(sessionFile);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+}
+
+} // namespace
 
 std::optional<QString> SessionStore::value(const QString& key) const
 {
@@ -20,7 +49,7 @@ bool SessionStore::setValue(const QString& key, const QString& value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
                        QStringLiteral("taviro-session"));
-    if (!settings.isWritable())
+    if (!settings.isWritable() || !keepPrivate(settings.fileName()))
         return false;
     settings.setValue(key, value);
     settings.sync();
@@ -53,6 +82,9 @@ void SessionStore::clear()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
                        QStringLiteral("taviro-session"));
+    // The emptied session is written where the last one was, kept as private; with none, nothing is.
+    if (QFileInfo::exists(settings.fileName()))
+        keepPrivate(settings.fileName());
     settings.clear();
     settings.sync();
 }

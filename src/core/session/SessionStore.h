@@ -6,8 +6,9 @@
 
 namespace core {
 
-// The login session: the only state the program keeps of its own. Written by the login,
-// cleared by logout, read by the pages. Absent and empty are different answers.
+// The login session: the only state the program keeps of its own, in a file that only its user can
+// read, in a folder only its user can enter. Written by the login, cleared by logout, read by the
+// pages. Absent and empty are different answers.
 class SessionStore {
 public:
     static inline const QString kNomEglise = QStringLiteral("nom_eglise");
