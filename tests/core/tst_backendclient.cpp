@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -18,7 +20,9 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 using core::BackendClient;
 using core::Failure;
@@ -172,6 +176,7 @@ private slots:
     void compressedReplyPastItsCapEndsAsItArrives();
     void compressedReplyGoingAwayMidInflation_data();
     void compressedReplyGoingAwayMidInflation();
+    void pageGoingAwayEndsItsInflation();
     void requestEndsOnceItsAnswerIsTold_data();
     void requestEndsOnceItsAnswerIsTold();
     void droppedPostIsSentOnce_data();
@@ -928,6 +933,62 @@ void TestBackendClient::compressedReplyGoingAwayMidInflation()
     const Outcome outcome =
         runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
     QVERIFY(outcome.reply && outcome.reply->answered());
+}
+
+// A page that goes while its answer, come whole, is still being inflated takes the inflation with
+// it: the request ends there and then, without waiting for the worker, and nothing is called back.
+void TestBackendClient::pageGoingAwayEndsItsInflation()
+{
+    const auto gzipped = [](const QByteArray& body) {
+        FakeHttpServer::Script script = FakeHttpServer::Script::respond(200, compressed(body, true));
+        script.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        return script;
+    };
+    // The worker exists once a compressed answer has come; it is then held, so that the next answer
+    // waits for it whole.
+    m_server->scriptNext(gzipped("[]"));
+    const Outcome first =
+        runRequest([&](QObject* c, auto done) { m_client->get(QStringLiteral("a.php"), {}, c, done); });
+    QVERIFY(first.reply && first.reply->answered());
+    QThread* worker = m_client->findChild<QThread*>(QStringLiteral("taviro-inflation"));
+    QVERIFY(worker);
+    auto* onWorker = new QObject;
+    onWorker->moveToThread(worker);
+    QSemaphore gate;
+    QMetaObject::invokeMethod(
+        onWorker, [&gate] { gate.acquire(); }, Qt::QueuedConnection);
+    // Let go whatever a check finds: the client waits for its worker when it goes.
+    bool held = true;
+    const auto letGo = [&gate, &held] {
+        if (std::exchange(held, false))
+            gate.release();
+    };
+    const auto letGoAtLast = qScopeGuard(letGo);
+
+    // Megabytes once inflated.
+    m_server->scriptNext(gzipped(QByteArray(8 << 20, '\0')));
+    int ended = 0;
+    connect(m_client.get(), &BackendClient::requestEnded, this, [&ended] { ++ended; });
+    bool finished = false;
+    connect(m_client->network(), &QNetworkAccessManager::finished, this, [&finished] { finished = true; });
+    auto* context = new QObject;
+    bool called = false;
+    m_client->get(QStringLiteral("a.php"), {}, context, [&called](const Reply&) { called = true; });
+    QTRY_VERIFY(finished);
+    QCOMPARE(ended, 0); // the answer waits for the worker
+    delete context;
+    QCOMPARE(ended, 1);
+
+    letGo();
+    std::atomic<bool> reached{false};
+    QMetaObject::invokeMethod(
+        onWorker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(reached.load());
+    onWorker->deleteLater();
+    PageDriver::settle();
+    QVERIFY(!called);
+    QCOMPARE(ended, 1);
+    QVERIFY(m_client->network()->findChildren<QNetworkReply*>().isEmpty());
 }
 
 void TestBackendClient::requestEndsOnceItsAnswerIsTold_data()

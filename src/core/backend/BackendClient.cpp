@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace core {
 
@@ -723,7 +724,15 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
     // plain body stays with Qt until the end.
     struct Arrival {
         ReplyInflater* inflater = nullptr;
-        qint64 received = 0; // bytes of the body as they came
+        qint64 received = 0;    // bytes of the body as they came
+        bool delivered = false; // the request's end is told once
+
+        // What the worker still has of the body is dropped, and the inflater with it.
+        void dropInflater()
+        {
+            if (inflater)
+                std::exchange(inflater, nullptr)->abandon();
+        }
     };
     auto arrival = std::make_shared<Arrival>();
     const auto takeArrived = [this, reply, cap, arrival, endTooLarge] {
@@ -739,7 +748,7 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
             arrival->inflater = inflater;
             connect(inflater, &ReplyInflater::overCap, reply, endTooLarge, Qt::QueuedConnection);
             // The worker may still hold bytes of a reply that goes away: it drops them and the inflater.
-            connect(reply, &QObject::destroyed, [inflater] { inflater->abandon(); });
+            connect(reply, &QObject::destroyed, [arrival] { arrival->dropInflater(); });
         }
         const QByteArray bytes = reply->readAll();
         arrival->received += bytes.size();
@@ -775,8 +784,10 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                 QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             });
 
-    auto deliver = [self = QPointer<BackendClient>(this), reply, guard, contextAlive,
+    auto deliver = [self = QPointer<BackendClient>(this), reply, guard, contextAlive, arrival,
                     done = std::move(done)](const Reply& result) {
+        if (std::exchange(arrival->delivered, true))
+            return;
         reply->deleteLater();
         if (guard && *contextAlive)
             done(result);
@@ -784,6 +795,18 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
         if (self)
             emit self->requestEnded();
     };
+    // A page that goes away takes its requests with it, without a callback: the reply is aborted, and
+    // an answer still being inflated is dropped at once, not inflated to its end for nobody.
+    if (context)
+        connect(context, &QObject::destroyed, reply, [reply, contextAlive, arrival, deliver] {
+            *contextAlive = false;
+            arrival->dropInflater();
+            if (reply->isFinished())
+                deliver(lostConnection(reply));
+            else
+                reply->abort();
+        });
+
     connect(reply, &QNetworkReply::finished, this,
             [reply, arrival, takeArrived, deliver = std::move(deliver)]() mutable {
                 takeArrived();
@@ -803,13 +826,6 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                     Qt::QueuedConnection);
                 arrival->inflater->postEnd();
             });
-
-    // A page that goes away takes its requests with it, without a callback.
-    if (context)
-        connect(context, &QObject::destroyed, reply, [reply, contextAlive] {
-            *contextAlive = false;
-            reply->abort();
-        });
 }
 
 void BackendClient::refuse(const QUrl& url, QObject* context, Callback done)
