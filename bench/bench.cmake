@@ -7,4 +7,4 @@ target_link_libraries(bench_window_floor PRIVATE Qt6::Widgets taviro_settings)
 add_dependencies(bench_startup bench_window_floor)
 
 add_executable(bench_login ${CMAKE_CURRENT_LIST_DIR}/bench_login.cpp)
-target_link_libraries(bench_login PRIVATE taviro_app taviro_standin Qt6::Test taviro_settings)
+target_link_libraries(bench_login PRIVATE taviro_app taviro_standin Qt6::Test taviro_settings PkgConfig::SQLITE3)

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -270,7 +271,7 @@ int main(int argc, char* argv[])
     };
 
     // 0. Resident memory: the page with a demo-sized list (its own first load), then with 10,000
-    // members, then after each of ten reloads of them. Beside it the heap's live bytes, which grow
+    // members, then after each of thirty reloads of them. Beside it the heap's live bytes, which grow
     // only if something is held on to, and the freed bytes the C library keeps for reuse: resident
     // memory that grows while the live bytes stay level is the allocator's keeping, not a leak.
     loadPage(false);
@@ -282,22 +283,29 @@ int main(int argc, char* argv[])
     const double firstRss = residentMegabytes();
     const Heap firstHeap = heapMegabytes();
     QByteArray residents, lives, kept;
-    for (int i = 0; i < 10; ++i) {
+    double reloadedRss = 0;
+    Heap reloadedHeap;
+    for (int i = 0; i < 30; ++i) {
         loadPage(true);
         const Heap heap = heapMegabytes();
         residents += ' ' + QByteArray::number(residentMegabytes(), 'f', 1);
         lives += ' ' + QByteArray::number(heap.live, 'f', 1);
         kept += ' ' + QByteArray::number(heap.keptFree, 'f', 1);
+        if (i == 9) {
+            reloadedRss = residentMegabytes();
+            reloadedHeap = heap;
+        }
     }
     if (page->allFideles().size() != kMembers)
         return 1;
-    const double reloadedRss = residentMegabytes();
-    const Heap reloadedHeap = heapMegabytes();
+    const double thirtyRss = residentMegabytes();
     std::fprintf(g_out,
                  "resident memory with %d members: %.1f MB after the first load, %.1f MB after ten reloads "
                  "(%+.1f MB); floor (%d members) %.1f MB; over the floor %.1f MB / %.1f MB, ratio %.2fx\n",
                  kMembers, firstRss, reloadedRss, reloadedRss - firstRss, kDemoMembers, floorRss,
                  firstRss - floorRss, reloadedRss - floorRss, floorRss > 0 ? reloadedRss / floorRss : 0.0);
+    std::fprintf(g_out, "  after thirty reloads: %.1f MB (%+.1f MB over ten)\n", thirtyRss,
+                 thirtyRss - reloadedRss);
     std::fprintf(g_out,
                  "  live heap: %.1f MB after the first load, %.1f MB after ten reloads (%+.2f MB); floor "
                  "%.1f MB; freed and kept by the allocator: %.1f MB, then %.1f MB\n",
@@ -339,18 +347,29 @@ int main(int argc, char* argv[])
             return 1;
     }
 
-    // 3. The page: load started to the first page painted, and the part after the reply arrived.
+    // 3. The page: load started to the first page painted, and the part after the reply arrived:
+    // the load less the transfer's median, and timed from the reply's own arrival (the network
+    // manager's "finished", before the client reads it).
     Stats load;
     Stats afterReply;
+    Stats fromArrival;
     for (int i = 0; i < kRepeats; ++i) {
         QElapsedTimer timer;
         timer.start();
+        qint64 arrivedNs = -1;
+        const QMetaObject::Connection arrival = QObject::connect(
+            backend.network(), &QNetworkAccessManager::finished, [&] { arrivedNs = timer.nsecsElapsed(); });
         page->_loadNomEgliseAndFideles();
         while (page->loadState() == members::ListeFidelesPage::LoadState::Pending)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         window.repaint();
-        load.add(elapsedMs(timer));
-        afterReply.add(elapsedMs(timer) - transfer.median());
+        const qint64 paintedNs = timer.nsecsElapsed();
+        load.add(double(paintedNs) / 1e6);
+        afterReply.add(double(paintedNs) / 1e6 - transfer.median());
+        QObject::disconnect(arrival);
+        if (arrivedNs < 0)
+            return 1;
+        fromArrival.add(double(paintedNs - arrivedNs) / 1e6);
         QCoreApplication::processEvents(); // the search keys, made after the first page
         if (page->allFideles().size() != kMembers || !page->showsTable())
             return 1;
@@ -362,6 +381,8 @@ int main(int argc, char* argv[])
     printAgainstFloor("decode of the reply", decoding, "bare QJsonDocument parse", bareParse);
     printAgainstFloor("load, started to first page painted", load, "transfer alone", transfer);
     printAgainstFloor("  reply arrived to first page painted (load minus transfer)", afterReply,
+                      "bare QJsonDocument parse", bareParse);
+    printAgainstFloor("  reply arrived to first page painted (timed from its arrival)", fromArrival,
                       "bare QJsonDocument parse", bareParse);
     // The diagnostic line that prints the whole body, on its own (standard output is /dev/null here).
     Stats diagLine;

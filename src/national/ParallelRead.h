@@ -51,13 +51,12 @@ template <typename T> struct Part {
     bool parsed = true;
 };
 
-// Reads `array[begin, end)` with `read` into `part`, its diagnostic lines kept, stopping at the
-// first element whose `read` throws.
+// Reads `array[begin, end)` with `read` into `part`, stopping at the first element whose `read`
+// throws; its diagnostic lines go where the thread's lines go.
 template <typename T>
-void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
-              const std::function<std::optional<T>(const QJsonValue&)>& read)
+void readElements(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
+                  const std::function<std::optional<T>(const QJsonValue&)>& read)
 {
-    core::DiagBatch lines(core::DiagBatch::Mode::Keep);
     try {
         for (qsizetype i = begin; i < end; ++i) {
             if (std::optional<T> value = read(array.at(i)))
@@ -66,8 +65,22 @@ void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype
     } catch (...) {
         part.failure = std::current_exception();
     }
+}
+
+// readElements with the part's diagnostic lines kept.
+template <typename T>
+void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
+              const std::function<std::optional<T>(const QJsonValue&)>& read)
+{
+    core::DiagBatch lines(core::DiagBatch::Mode::Keep);
+    readElements(part, array, begin, end, read);
     part.lines = lines.take();
 }
+
+// How many bytes of its elements a part parses at a time, as one document: the copy it parses and
+// what the parser makes of it stay this small however long the list, and neither the list's bytes
+// nor its whole document are ever held twice.
+inline constexpr qsizetype kSliceBytes = 1024 * 1024;
 
 // The parts' lines printed in order and their elements joined, up to the first part that failed,
 // whose exception is thrown here.
@@ -106,8 +119,9 @@ QList<T> readInParallel(const QJsonArray& array,
 }
 
 // The same reading of the list a reply's JSON object holds under `key`, straight from the reply's
-// bytes: each part parses its own elements, so that the parsing of a list of the whole country is
-// shared by the cores as its reading is. `accepts` judges the object with the list left empty. The
+// bytes: each part parses its own elements, a slice of kSliceBytes at a time, so that the parsing
+// of a list of the whole country is shared by the cores as its reading is, and costs little more
+// memory than the reply itself. `accepts` judges the object with the list left empty. The
 // result is that of parsing the body whole, taking the list from it and reading it with
 // readInParallel; nullopt when the body cannot be read so (no such object, a body that is no JSON,
 // an object `accepts` refuses), with nothing printed: the caller then reads the body whole.
@@ -132,24 +146,34 @@ readListMemberInParallel(const QByteArray& body, QByteArrayView key,
         parallel::Part<T>& part = parts[static_cast<std::size_t>(index)];
         const qsizetype begin = size * index / count;
         const qsizetype end = size * (index + 1) / count;
-        if (begin == end)
-            return;
-        // The elements with what lies between them, as deep inside two arrays as they lie inside
-        // the object and its list, so that the parser's limit on depth is the same.
-        const qsizetype from = spans->begins.at(begin);
-        const qsizetype to = spans->ends.at(end - 1);
+        core::DiagBatch lines(core::DiagBatch::Mode::Keep);
         QByteArray bytes;
-        bytes.reserve(to - from + 4);
-        bytes.append("[[").append(QByteArrayView(body).sliced(from, to - from)).append("]]");
-        QJsonParseError partError;
-        const QJsonArray outer = QJsonDocument::fromJson(bytes, &partError).array();
-        const QJsonArray elements = outer.size() == 1 ? outer.at(0).toArray() : QJsonArray();
-        if (partError.error != QJsonParseError::NoError || outer.size() != 1 ||
-            elements.size() != end - begin) {
-            part.parsed = false;
-            return;
+        // The part slice by slice, each of whole elements, at least one. Every slice is parsed, so
+        // that the part is refused for bytes that are no JSON wherever they lie, as a whole parse
+        // refuses them; reading stops at the first element whose `read` throws.
+        for (qsizetype first = begin; first < end;) {
+            const qsizetype from = spans->begins.at(first);
+            qsizetype last = first + 1;
+            while (last < end && spans->ends.at(last) - from <= parallel::kSliceBytes)
+                ++last;
+            const qsizetype to = spans->ends.at(last - 1);
+            // The elements with what lies between them, as deep inside two arrays as they lie
+            // inside the object and its list, so that the parser's limit on depth is the same.
+            bytes.resize(0);
+            bytes.append("[[").append(QByteArrayView(body).sliced(from, to - from)).append("]]");
+            QJsonParseError partError;
+            const QJsonArray outer = QJsonDocument::fromJson(bytes, &partError).array();
+            const QJsonArray elements = outer.size() == 1 ? outer.at(0).toArray() : QJsonArray();
+            if (partError.error != QJsonParseError::NoError || outer.size() != 1 ||
+                elements.size() != last - first) {
+                part.parsed = false;
+                return;
+            }
+            if (!part.failure)
+                parallel::readElements(part, elements, 0, elements.size(), read);
+            first = last;
         }
-        parallel::readPart(part, elements, 0, elements.size(), read);
+        part.lines = lines.take();
     });
     for (const parallel::Part<T>& part : parts) {
         if (!part.parsed)

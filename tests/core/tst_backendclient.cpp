@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QPointer>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -177,6 +178,7 @@ private slots:
     void compressedReplyGoingAwayMidInflation_data();
     void compressedReplyGoingAwayMidInflation();
     void pageGoingAwayEndsItsInflation();
+    void inflatedAnswerIsTakenOnceEveryByteIsInflated();
     void requestEndsOnceItsAnswerIsTold_data();
     void requestEndsOnceItsAnswerIsTold();
     void droppedPostIsSentOnce_data();
@@ -989,6 +991,54 @@ void TestBackendClient::pageGoingAwayEndsItsInflation()
     QVERIFY(!called);
     QCOMPARE(ended, 1);
     QVERIFY(m_client->network()->findChildren<QNetworkReply*>().isEmpty());
+}
+
+// Once every byte has come, the answer is taken at once when the worker has inflated them all, and
+// only then: while bytes still wait in the worker's queue it comes through ended(), after them. The
+// inflaters are left on this thread, whose events run their work when the test says.
+void TestBackendClient::inflatedAnswerIsTakenOnceEveryByteIsInflated()
+{
+    using core::Inflation;
+    using core::ReplyInflater;
+    const QByteArray list = memberList(300);
+    const QByteArray gzip = compressed(list, true);
+    QList<std::pair<Inflation, QByteArray>> told;
+    const auto listen = [&told](ReplyInflater* inflater) {
+        connect(inflater, &ReplyInflater::ended, [&told](Inflation outcome, const QByteArray& body) {
+            told.append({outcome, body});
+        });
+    };
+
+    QPointer<ReplyInflater> atOnce = new ReplyInflater("gzip", 1 << 20);
+    listen(atOnce);
+    atOnce->post(gzip.left(100));
+    QVERIFY(!atOnce->endNow());
+    QCoreApplication::processEvents();
+    atOnce->post(gzip.sliced(100));
+    atOnce->post(QByteArray()); // nothing to inflate, nothing to wait for
+    QVERIFY(!atOnce->endNow());
+    QCoreApplication::processEvents();
+    const std::optional<std::pair<Inflation, QByteArray>> taken = atOnce->endNow();
+    QVERIFY(taken);
+    QCOMPARE(taken->first, Inflation::Whole);
+    QCOMPARE(taken->second, list);
+    // Nothing comes after the answer taken, a late end included.
+    atOnce->postEnd();
+    QCoreApplication::processEvents();
+    QVERIFY(told.isEmpty());
+
+    QPointer<ReplyInflater> queued = new ReplyInflater("gzip", 1 << 20);
+    listen(queued);
+    queued->post(gzip);
+    queued->postEnd();
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().first, Inflation::Whole);
+    QCOMPARE(told.first().second, list);
+
+    atOnce->abandon();
+    queued->abandon();
+    QTRY_VERIFY(!atOnce && !queued);
 }
 
 void TestBackendClient::requestEndsOnceItsAnswerIsTold_data()

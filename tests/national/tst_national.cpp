@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1018,6 +1019,17 @@ private slots:
             }
             return list;
         };
+        // Persons of some 600 bytes each: a part of a list of 5,000 is parsed in more than one slice.
+        const auto heavyPersons = [](const QHash<int, QByteArray>& odd) {
+            const QByteArray padding(600, 'x');
+            QByteArray list;
+            for (int i = 0; i < 5000; ++i) {
+                if (i)
+                    list += ',';
+                list += odd.value(i, "{\"n\":" + QByteArray::number(i) + ",\"p\":\"" + padding + "\"}");
+            }
+            return "{\"success\":true,\"data\":[" + list + "]}";
+        };
         QTest::newRow("short") << "{\"success\":true,\"data\":[" + persons(7) + "]}" << true;
         QTest::newRow("empty list") << QByteArray(" {\"success\" : true , \"data\" : [ ] } ") << true;
         // What ends a string, a value or a list inside a string, escapes and nesting inside elements;
@@ -1030,7 +1042,14 @@ private slots:
         QTest::newRow("long") << "{\"success\":true,\"data\":[" + persons(20011) + "]}" << true;
         QTest::newRow("long, a person not an object")
             << "{\"success\":true,\"data\":[" + persons(20011, 13337, "\"pas un objet\"") + "]}" << true;
+        QTest::newRow("heavy persons") << heavyPersons({}) << true;
+        QTest::newRow("heavy persons, one not an object in a later slice")
+            << heavyPersons({{4900, "\"pas un objet\""}}) << true;
         // Cases the whole reading takes.
+        QTest::newRow("heavy persons, no JSON in a later slice")
+            << heavyPersons({{4900, "{\"n\":}"}}) << false;
+        QTest::newRow("heavy persons, no JSON in a slice after one not an object")
+            << heavyPersons({{100, "[]"}, {2300, "{\"n\":}"}}) << false;
         QTest::newRow("long, no JSON far inside")
             << "{\"success\":true,\"data\":[" + persons(20011, 19000, "{\"n\":}") + "]}" << false;
         QTest::newRow("long, no JSON after the list")

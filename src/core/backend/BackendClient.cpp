@@ -816,7 +816,11 @@ void BackendClient::track(QNetworkReply* reply, QObject* context, Callback done,
                     return deliver(*failed);
                 if (shorterThanAnnounced(reply, arrival->received))
                     return deliver(lostConnection(reply));
-                // The answer is told once the worker has inflated the last bytes; a reply that goes
+                // The worker has usually inflated every byte by the time the reply finishes: the
+                // answer is told now, not after a trip through the worker's queue.
+                if (auto inflated = arrival->inflater->endNow())
+                    return deliver(answerOf(reply, inflated->first, inflated->second));
+                // Else it is told once the worker has inflated the last bytes; a reply that goes
                 // away before then takes its callback with it.
                 connect(
                     arrival->inflater, &ReplyInflater::ended, reply,

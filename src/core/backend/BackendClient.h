@@ -204,8 +204,8 @@ public:
 
 signals:
     // A request counted by requestsStarted() has ended and its caller has been told (unless its
-    // context went first). A compressed answer is told a moment after its reply has finished, once
-    // the worker has inflated its last bytes: a test waits for this, not for the network.
+    // context went first). A compressed answer may be told a moment after its reply has finished,
+    // once the worker has inflated its last bytes: a test waits for this, not for the network.
     void requestEnded();
 
 private:

@@ -150,18 +150,34 @@ ReplyInflater::~ReplyInflater() = default;
 
 void ReplyInflater::post(const QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return;
+    m_pending.fetch_add(1);
     QMetaObject::invokeMethod(
         this,
         [this, bytes] {
-            if (m_abandoned.load())
-                return;
-            m_stream.feed(bytes, &m_abandoned);
-            if (!m_toldOverCap && m_stream.refused() && m_stream.finish() == Inflation::TooLarge) {
-                m_toldOverCap = true;
-                emit overCap();
+            const QMutexLocker locker(&m_lock);
+            if (!m_abandoned.load() && !m_ended) {
+                m_stream.feed(bytes, &m_abandoned);
+                if (!m_toldOverCap && m_stream.refused() && m_stream.finish() == Inflation::TooLarge) {
+                    m_toldOverCap = true;
+                    emit overCap();
+                }
             }
+            // Still under the lock: endNow() never sees these bytes done before they are.
+            m_pending.fetch_sub(1);
         },
         Qt::QueuedConnection);
+}
+
+std::optional<std::pair<Inflation, QByteArray>> ReplyInflater::endNow()
+{
+    if (m_pending.load() > 0)
+        return std::nullopt;
+    const QMutexLocker locker(&m_lock);
+    m_ended = true;
+    const Inflation outcome = m_stream.finish();
+    return std::pair(outcome, outcome == Inflation::Whole ? m_stream.takeBody() : QByteArray());
 }
 
 void ReplyInflater::postEnd()
@@ -169,8 +185,10 @@ void ReplyInflater::postEnd()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_abandoned.load())
+            const QMutexLocker locker(&m_lock);
+            if (m_abandoned.load() || m_ended)
                 return;
+            m_ended = true;
             const Inflation outcome = m_stream.finish();
             emit ended(outcome, outcome == Inflation::Whole ? m_stream.takeBody() : QByteArray());
         },

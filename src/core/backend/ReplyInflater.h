@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QMutex>
 #include <QObject>
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace core {
 
@@ -59,10 +62,11 @@ private:
 };
 
 // A StreamInflater on a worker thread: a large reply is inflated while it arrives, and the interface's
-// thread never waits for it. Bytes are handed over with post() in the order they came; once
-// postEnd() is called, ended() tells the outcome and carries the body. Made on the interface's thread
-// and moved to the worker's; its owner calls abandon() when the reply goes away and never touches
-// it again.
+// thread never waits for it. Bytes are handed over with post() in the order they came. Once every
+// byte has come, endNow() tells the outcome at once when the worker has inflated them all; else
+// postEnd() has ended() tell it, with the body, when the worker is done. Made on the interface's
+// thread and moved to the worker's; its owner calls abandon() when the reply goes away and never
+// touches it again.
 class ReplyInflater : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +75,10 @@ public:
 
     // From the owner's thread.
     void post(const QByteArray& bytes);
+    // The outcome and the body (when whole), taken on the owner's thread without a round trip
+    // through the worker's queue, which a busy machine may be slow to run; none while bytes posted
+    // are still to inflate. Neither ended() nor anything else comes after it.
+    std::optional<std::pair<Inflation, QByteArray>> endNow();
     void postEnd();
     // What is still to inflate is dropped, and the inflater deletes itself on its own thread.
     void abandon();
@@ -81,8 +89,13 @@ signals:
     void ended(core::Inflation outcome, const QByteArray& body);
 
 private:
+    // Guards the stream and m_ended between the worker and the owner's endNow().
+    QMutex m_lock;
     StreamInflater m_stream;
     std::atomic<bool> m_abandoned{false};
+    // Bytes posted and not yet inflated (a count of post() calls): endNow() waits for none of them.
+    std::atomic<int> m_pending{0};
+    bool m_ended = false;
     bool m_toldOverCap = false;
 };
 

@@ -16,6 +16,19 @@ Problem answeredProblem(const Reply& reply, ProblemKind kind)
     return problem;
 }
 
+// Whether a body starts as a JSON array, after the blanks (and a byte-order mark) a parser skips: such
+// a body is never an object, whatever follows.
+bool startsAsArray(QByteArrayView body)
+{
+    if (body.startsWith("\xef\xbb\xbf"))
+        body = body.sliced(3);
+    for (const char c : body) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return c == '[';
+    }
+    return false;
+}
+
 } // namespace
 
 QString FailureTexts::text(const Problem& problem) const
@@ -102,6 +115,10 @@ bool saysRefused(const QJsonObject& answer)
 std::optional<Problem> refusedRead(const Reply& reply)
 {
     if (!reply.answered() || *reply.status != 200)
+        return std::nullopt;
+    // A list, the usual answer, is told at its first byte: a list of ten thousand members is not
+    // parsed a second time only to learn that it is no object.
+    if (startsAsArray(reply.body))
         return std::nullopt;
     QJsonValue value;
     try {
