@@ -1,7 +1,8 @@
 // The expense list, the social cases and the general balance with 5,000 expenses and 5,000 social
-// cases served by the in-process stand-in: each list shown after its reply, one search keystroke
-// and the filter it leads to, the balance's four replies joined and shown after the last one
-// arrives, and each report of 5,000 rows laid out and written as PDF. Figures are medians.
+// cases served by the in-process stand-in: each list shown after its reply (and the expense list
+// resized once shown), one search keystroke and the filter it leads to, the balance's four replies
+// joined and shown after the last one arrives, and each report of 5,000 rows laid out and written
+// as PDF. Figures are medians.
 #include "finances/BilanGeneralTabbedScreen.h"
 #include "finances/CasSocialReport.h"
 #include "finances/DepenseReport.h"
@@ -168,8 +169,9 @@ int main(int argc, char** argv)
     std::fprintf(g_out, "replies: %d expenses (%.1f MB), %d social cases (%.1f MB)\n", kRows,
                  expenses.size() / 1e6, kRows, social.size() / 1e6);
 
-    // 1. The expense list, from the moment its held reply is let go to the list painted.
-    QList<double> expenseShown;
+    // 1. The expense list, from the moment its held reply is let go to the list painted; then the
+    // window made narrower, from the resize to the list painted at its new width.
+    QList<double> expenseShown, expenseResized;
     for (int r = 0; r < kRepeats; ++r) {
         server.scriptNext(QStringLiteral("lister_depenses.php"),
                           standin::ScriptedReply::respond(200, expenses));
@@ -185,10 +187,17 @@ int main(int argc, char** argv)
         expenseShown.append(clock.nsecsElapsed() / 1e6);
         if (page->depenses().size() != kRows)
             return 1;
+        clock.restart();
+        window.resize(1000, 800);
+        QCoreApplication::processEvents();
+        window.repaint();
+        expenseResized.append(clock.nsecsElapsed() / 1e6);
+        window.resize(1200, 800);
         navigator->pop();
         QCoreApplication::processEvents();
     }
     std::fprintf(g_out, "expense list shown after the reply: %.1f ms (limit 150)\n", median(expenseShown));
+    std::fprintf(g_out, "expense list's first resize after it is shown: %.1f ms\n", median(expenseResized));
 
     // 2. The social cases: shown after the reply, one keystroke, and the filter the debounce runs.
     QList<double> socialShown, keystroke, pause, filtered;

@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -66,6 +67,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -2198,10 +2200,14 @@ private slots:
         auto* above = new QLabel(QStringLiteral("Totaux"));
         above->setFixedHeight(250);
         column->addWidget(above);
+        int measured = 0;
         auto* list = new core::ui::RecyclingList(
             [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
             [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
-            [](int, int) { return 40; });
+            [&measured](int, int) {
+                ++measured;
+                return 40;
+            });
         list->setMargins(0, 0);
         list->setTrailingSpace(100);
         column->addWidget(list);
@@ -2222,6 +2228,8 @@ private slots:
         };
         // 150 px of the view are left under what stands above the list: rows 0 to 3.
         QCOMPARE(shownRows(), (QList<int>{0, 1, 2, 3}));
+        // The rows in sight, once for each width the list had while the page came up.
+        QVERIFY(measured < 30);
 
         QScrollBar* down = page.verticalScrollBar();
         down->setValue(250 + 40 * 1000 + 20);
@@ -2238,12 +2246,235 @@ private slots:
 
         down->setValue(down->maximum());
         QCOMPARE(shownRows().last(), 4999);
+        QVERIFY(measured < 100);
         QCOMPARE(static_cast<QPushButton*>(list->visibleItems().last())->text(), QStringLiteral("4999"));
 
         down->setValue(250 + 40 * 100);
         turnWheel(list->visibleItems().at(1), -1);
         QVERIFY(down->value() > 250 + 40 * 100);
         QVERIFY(shownRows().first() > 100);
+    }
+
+    // A list measures a row when it first comes into sight and keeps its height: showing 5,000 rows
+    // measures only those on screen, scrolling back measures nothing again. Scrolled to its end, it
+    // shows the last row whole at the foot; scrolled up from there, the rows in sight move by the step
+    // alone while the rows coming in are measured. A new width measures the rows in sight afresh.
+    void aListMeasuresOnlyTheRowsThatComeIntoSight()
+    {
+        QList<int> measured; // rows, in the order measured
+        int lastWidth = 0;
+        const auto height = [&measured, &lastWidth](int row, int width) {
+            measured.append(row);
+            lastWidth = width;
+            return 24 + (row % 5) * 12 + (width < 250 ? 30 : 0);
+        };
+        core::ui::RecyclingList list(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            height);
+        list.setMargins(8, 8);
+        list.setTrailingSpace(40);
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCount(5000);
+        PageDriver::settle();
+        const auto rowsShown = [&list] {
+            QList<int> rows;
+            for (QWidget* item : list.visibleItems())
+                rows.append(list.rowOf(item));
+            return rows;
+        };
+        const QList<int> first = rowsShown();
+        QCOMPARE(first.first(), 0);
+        QVERIFY2(*std::max_element(measured.cbegin(), measured.cend()) <= first.last(),
+                 qPrintable(QString::number(measured.size())));
+        // The rows shown stand where their measured heights put them.
+        int y = 8;
+        for (QWidget* item : list.visibleItems()) {
+            QCOMPARE(item->y(), y);
+            QCOMPARE(item->height(), 24 + (list.rowOf(item) % 5) * 12);
+            y += item->height() + 8;
+        }
+
+        QScrollBar* bar = list.verticalScrollBar();
+        bar->setValue(600);
+        bar->setValue(0);
+        const qsizetype afterScroll = measured.size();
+        bar->setValue(600);
+        bar->setValue(0);
+        QCOMPARE(measured.size(), afterScroll);
+        QCOMPARE(rowsShown(), first);
+
+        bar->setValue(bar->maximum());
+        QCOMPARE(bar->value(), bar->maximum());
+        QWidget* last = list.visibleItems().last();
+        QCOMPARE(list.rowOf(last), 4999);
+        // Under the last row: the spacing, the margin and the room asked for.
+        QCOMPARE(last->geometry().bottom() + 1 + 8 + 8 + 40, list.viewport()->height());
+        QVERIFY(measured.size() < 100);
+
+        QHash<int, int> tops; // row, its top on screen
+        for (QWidget* item : list.visibleItems())
+            tops.insert(list.rowOf(item), item->y());
+        const qsizetype measuredBefore = measured.size();
+        for (int step = 1; step <= 8; ++step) {
+            bar->setValue(bar->value() - 24);
+            for (QWidget* item : list.visibleItems())
+                if (tops.contains(list.rowOf(item)))
+                    QCOMPARE(item->y(), tops.value(list.rowOf(item)) + 24 * step);
+        }
+        QVERIFY(measured.size() > measuredBefore);
+
+        bar->setValue(0);
+        measured.clear();
+        list.resize(200, 400);
+        PageDriver::settle();
+        QCOMPARE(lastWidth, list.viewport()->width() - 2 * 8);
+        QCOMPARE(rowsShown().first(), 0);
+        for (const int row : rowsShown())
+            QVERIFY(measured.contains(row));
+        QVERIFY(*std::max_element(measured.cbegin(), measured.cend()) <= rowsShown().last());
+        QCOMPARE(list.visibleItems().first()->height(), 24 + 30);
+    }
+
+    // Scrolled by its page, a list of rows of many heights keeps the rows in sight in place as the
+    // rows coming into sight above them are measured, from its end as from its middle; at the end of
+    // the page its last row stands whole above the room left under it.
+    void aListScrolledByItsPageKeepsTheRowsInSightInPlace()
+    {
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.resize(300, 400);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* above = new QLabel(QStringLiteral("Totaux"));
+        above->setFixedHeight(250);
+        column->addWidget(above);
+        auto* list = new core::ui::RecyclingList(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            [](int row, int) { return 24 + (row % 5) * 12; });
+        list->setMargins(0, 0);
+        list->setTrailingSpace(100);
+        column->addWidget(list);
+        page.setWidget(content);
+        list->scrollWithPage(&page);
+        list->setCount(5000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PageDriver::settle();
+
+        QScrollBar* down = page.verticalScrollBar();
+        const auto topOf = [&page](QWidget* item) { return item->mapTo(page.viewport(), QPoint(0, 0)).y(); };
+        down->setValue(down->maximum());
+        PageDriver::settle();
+        QCOMPARE(down->value(), down->maximum());
+        QWidget* last = list->visibleItems().last();
+        QCOMPARE(list->rowOf(last), 4999);
+        QCOMPARE(topOf(last) + last->height() + 100, page.viewport()->height());
+
+        for (const bool fromMiddle : {false, true}) {
+            if (fromMiddle) {
+                down->setValue(down->maximum() / 2);
+                PageDriver::settle();
+            }
+            QHash<int, int> tops; // row, its top in the page's view
+            for (QWidget* item : list->visibleItems())
+                tops.insert(list->rowOf(item), topOf(item));
+            for (int step = 1; step <= 10; ++step) {
+                down->setValue(down->value() - 24);
+                for (QWidget* item : list->visibleItems())
+                    if (tops.contains(list->rowOf(item)))
+                        QCOMPARE(topOf(item), tops.value(list->rowOf(item)) + 24 * step);
+            }
+        }
+    }
+
+    // From the keyboard, a list of rows of many heights goes down a step and a page at a time to its
+    // last row, which stands whole at the foot; each row shown lies right under the one before, as high
+    // as measured, and no row is measured twice on the way. Back up a step, the rows move by the step.
+    void aListWalkedByKeyboardReachesItsLastRow()
+    {
+        QList<int> measured;
+        const auto heightOf = [](int row) { return 24 + (row * 7 % 5) * 12; };
+        core::ui::RecyclingList list(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            [&measured, &heightOf](int row, int) {
+                measured.append(row);
+                return heightOf(row);
+            });
+        list.setMargins(8, 8);
+        list.setTrailingSpace(40);
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCount(2000);
+        list.setFocus();
+        PageDriver::settle();
+        // The rows first in sight, measured again once the scroll bar came and narrowed them.
+        QList<int> rows;
+        for (QWidget* item : list.visibleItems())
+            rows.append(list.rowOf(item));
+        measured.clear();
+        QScrollBar* bar = list.verticalScrollBar();
+        const auto checkRowsShown = [&] {
+            const QList<QWidget*> items = list.visibleItems();
+            QVERIFY(!items.isEmpty());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const int row = list.rowOf(items.at(i));
+                QCOMPARE(items.at(i)->height(), heightOf(row));
+                if (i > 0) {
+                    QCOMPARE(row, list.rowOf(items.at(i - 1)) + 1);
+                    QCOMPARE(items.at(i)->y(), items.at(i - 1)->geometry().bottom() + 1 + 8);
+                }
+            }
+            QVERIFY(items.first()->y() <= 8);
+            QVERIFY(items.last()->geometry().bottom() >= list.viewport()->height() - 1 - 8 - 8 - 40);
+        };
+        const auto topsShown = [&list] {
+            QHash<int, int> tops; // row, its top on screen
+            for (QWidget* item : list.visibleItems())
+                tops.insert(list.rowOf(item), item->y());
+            return tops;
+        };
+        const auto checkMovedBy = [&list](const QHash<int, int>& tops, int by) {
+            for (QWidget* item : list.visibleItems())
+                if (tops.contains(list.rowOf(item)))
+                    QCOMPARE(item->y(), tops.value(list.rowOf(item)) + by);
+        };
+        for (int step = 0; step < 10; ++step) {
+            const int before = bar->value();
+            const QHash<int, int> tops = topsShown();
+            QTest::keyClick(&list, Qt::Key_Down);
+            QCOMPARE(bar->value(), before + 24);
+            checkMovedBy(tops, -24);
+            checkRowsShown();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (int press = 0; press < 2000 && bar->value() < bar->maximum(); ++press) {
+            QTest::keyClick(&list, Qt::Key_PageDown);
+            checkRowsShown();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QWidget* last = list.visibleItems().last();
+        QCOMPARE(list.rowOf(last), 1999);
+        QCOMPARE(last->geometry().bottom() + 1 + 8 + 8 + 40, list.viewport()->height());
+        rows += measured;
+        std::sort(rows.begin(), rows.end());
+        QCOMPARE(rows.size(), 2000);
+        QVERIFY(std::adjacent_find(rows.cbegin(), rows.cend()) == rows.cend());
+
+        const QHash<int, int> tops = topsShown();
+        QTest::keyClick(&list, Qt::Key_Up);
+        checkMovedBy(tops, 24);
+        checkRowsShown();
     }
 
     // Row widgets are bound to other rows by searches, page turns and reloads; what a bind connects to
@@ -2406,6 +2637,34 @@ private slots:
             for (int x = room.right() + 2; x < image.width(); ++x)
                 QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
+    // A value sure to take one line is measured without being laid out, and is as high as laid out;
+    // one with a line break, a character its font lacks, another script or too little room is laid out.
+    void cardValuesOnOneLineMeasureAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QFontMetrics metrics(core::theme::font(core::theme::kPoppins, 14));
+        const QString month = QStringLiteral("Facture du mois de mars");
+        QTest::newRow("a word") << QStringLiteral("Électricité") << 400;
+        QTest::newRow("a date") << QStringLiteral("05 janvier 2024") << 400;
+        QTest::newRow("a single letter on a narrow line") << QStringLiteral("x") << 30;
+        QTest::newRow("as wide as its line") << month << metrics.horizontalAdvance(month);
+        QTest::newRow("a pixel wider than its line") << month << metrics.horizontalAdvance(month) - 1;
+        QTest::newRow("a line break") << QStringLiteral("Facture\nmars") << 400;
+        QTest::newRow("a tab") << QStringLiteral("Facture\tmars") << 400;
+        QTest::newRow("symbols the font lacks") << QStringLiteral("Reçu \u2713 \u260E \u2603") << 400;
+        QTest::newRow("an emoji") << QStringLiteral("Merci \U0001F64F") << 400;
+        QTest::newRow("another script") << QStringLiteral("Ευχαριστώ") << 400;
+    }
+    void cardValuesOnOneLineMeasureAsLaidOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFont font = core::theme::font(core::theme::kPoppins, 14);
+        QCOMPARE(core::ui::wrappedTextHeight(font, text, width),
+                 QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height());
     }
 
     // Justified, a card value spreads a line at its blanks only: a word alone on its line before a

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "finances/Depense.h"
 #include "finances/ListeDepensesScreen.h"
 #include "finances/ListeTypeDepenseScreen.h"
 #include "finances/SaisieDepenseScreen.h"
@@ -25,6 +26,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -120,6 +122,28 @@ class ExpensesTest : public QObject {
 
 private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // A card shows an expense's day, whether the date comes alone or with a time; a date that names
+    // no day, or none, shows "N/A".
+    void expenseDayOnTheCard_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a date alone") << QByteArray(R"({"dateDepense":"2024-03-05"})") << "05 mars 2024";
+        QTest::newRow("a date and a time")
+            << QByteArray(R"({"dateDepense":"2024-03-05 18:30:00"})") << "05 mars 2024";
+        QTest::newRow("no such day") << QByteArray(R"({"dateDepense":"2024-02-30"})") << "N/A";
+        QTest::newRow("not a date") << QByteArray(R"({"dateDepense":"hier"})") << "N/A";
+        QTest::newRow("no date") << QByteArray("{}") << "N/A";
+    }
+    void expenseDayOnTheCard()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, day);
+        QCOMPARE(
+            finances::depenseCardDate(finances::Depense::fromJson(QJsonDocument::fromJson(json).object())),
+            day);
+    }
 
     // --- expense categories ---
 

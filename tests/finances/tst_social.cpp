@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(cas.personne_assistee, person);
         QCOMPARE(cas.resume_assistance, summary);
         // A missing or unreadable day stays unknown, never "now".
-        QCOMPARE(cas.dateCas ? core::format::frenchDate(cas.dateCas->date()) : QString(), day);
+        QCOMPARE(cas.dateCas ? core::format::frenchDate(*cas.dateCas) : QString(), day);
     }
 
     void recordIdFailures()

@@ -2,7 +2,9 @@
 
 #include "core/ui/RowScope.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -47,14 +49,14 @@ void RecyclingList::setMargins(int outer, int spacing)
 {
     m_outer = outer;
     m_spacing = spacing;
-    relayout();
+    remeasure();
     placeItems();
 }
 
 void RecyclingList::setTrailingSpace(int space)
 {
     m_trailing = space;
-    relayout();
+    fitRange();
     placeItems();
 }
 
@@ -69,7 +71,7 @@ void RecyclingList::scrollWithPage(QAbstractScrollArea* page)
         if (at == page->viewport())
             break;
     }
-    relayout();
+    fitRange();
     placeItems();
 }
 
@@ -78,7 +80,13 @@ void RecyclingList::setCount(int count)
     m_count = count;
     // Every pooled item is bound again: the rows behind the same indexes may have changed.
     std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
-    relayout();
+    m_heights.fill(-1, m_count);
+    m_measuredTotal = 0;
+    m_measuredRows = 0;
+    m_estimateSet = false;
+    m_laidOutWidth = viewport()->width();
+    placeTops();
+    fitRange();
     verticalScrollBar()->setValue(0);
     placeItems();
 }
@@ -100,18 +108,41 @@ int RecyclingList::rowOf(const QWidget* item) const
     return at < 0 ? -1 : m_poolRows.at(at);
 }
 
-void RecyclingList::relayout()
+int RecyclingList::itemWidth() const
 {
-    const int width = std::max(0, viewport()->width() - 2 * m_outer);
+    return std::max(0, viewport()->width() - 2 * m_outer);
+}
+
+void RecyclingList::remeasure()
+{
+    // Items fit their texts to their width when bound: a new width binds them again.
+    std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
+    const int from = window().first;
+    const bool toEnd = scrolledToEnd();
+    const int anchor = rowAt(from);
+    const int offset = m_count > 0 ? m_tops.at(anchor) - from : 0;
+    m_heights.fill(-1, m_count);
+    m_measuredTotal = 0;
+    m_measuredRows = 0;
+    m_estimateSet = false;
     m_laidOutWidth = viewport()->width();
+    // Until rows are measured at the new width, the others count as high as they did at the old one.
+    placeTops();
+    fitRange();
+    if (m_count > 0)
+        scrollSightTo(m_tops.at(anchor) - offset, toEnd);
+}
+
+void RecyclingList::placeTops()
+{
     m_tops.resize(m_count + 1);
     int y = m_outer;
     for (int row = 0; row < m_count; ++row) {
         m_tops[row] = y;
-        y += m_height(row, width) + m_spacing;
+        const int height = m_heights.at(row);
+        y += (height >= 0 ? height : m_estimate) + m_spacing;
     }
     m_tops[m_count] = y;
-    fitRange();
 }
 
 void RecyclingList::fitRange()
@@ -141,16 +172,105 @@ std::pair<int, int> RecyclingList::window() const
     return {from, std::max(0, top + view->height() - from)};
 }
 
+int RecyclingList::rowAt(int y) const
+{
+    if (m_count == 0)
+        return 0;
+    const auto below = std::upper_bound(m_tops.cbegin(), m_tops.cend() - 1, y);
+    return int(std::max<qsizetype>(0, (below - m_tops.cbegin()) - 1));
+}
+
+bool RecyclingList::scrolledToEnd() const
+{
+    const QScrollBar* bar = m_page ? m_page->verticalScrollBar() : verticalScrollBar();
+    return bar->value() > 0 && bar->value() == bar->maximum();
+}
+
+void RecyclingList::scrollSightTo(int top, bool toEnd)
+{
+    const int from = window().first;
+    if (!toEnd && top == from)
+        return;
+    if (!m_page) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(toEnd ? bar->maximum() : top);
+        return;
+    }
+    // The page takes the list's new height before it scrolls: its range may have to grow for it.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_page, &request);
+    QScrollBar* bar = m_page->verticalScrollBar();
+    bar->setValue(toEnd ? bar->maximum() : bar->value() + top - from);
+}
+
+void RecyclingList::measureInSight()
+{
+    if (m_count == 0)
+        return;
+    // Scrolling here places no items: the caller places them once the rows in sight are measured.
+    const QScopedValueRollback<bool> measuring(m_measuring, true);
+    // The width is read for each row: a scroll of the page may show its scroll bar and narrow the list,
+    // which forgets the heights measured so far.
+    const auto measure = [this](int row) {
+        const int height = std::max(0, m_height(row, itemWidth()));
+        m_heights[row] = height;
+        m_measuredTotal += height;
+        ++m_measuredRows;
+    };
+    if (m_measuredRows == 0 && m_estimate == 0) {
+        // Nothing was ever measured: the first row places the others until the rows in sight are.
+        measure(0);
+        m_estimate = m_heights.at(0);
+        placeTops();
+        fitRange();
+    }
+    for (;;) {
+        const auto [from, sight] = window();
+        const int first = rowAt(from);
+        // What stays where it is on screen: the first row in sight measured before, else the first
+        // row in sight; so rows measured above it, when the list scrolls up, do not push it down.
+        int anchor = first;
+        for (int row = first; row < m_count && m_tops.at(row) < from + sight; ++row) {
+            if (m_heights.at(row) >= 0) {
+                anchor = row;
+                break;
+            }
+        }
+        const int offset = m_tops.at(anchor) - from;
+        const bool toEnd = scrolledToEnd();
+        bool measured = false;
+        int y = m_tops.at(first);
+        for (int row = first; row < m_count && y < from + sight; ++row) {
+            if (m_heights.at(row) < 0) {
+                measure(row);
+                measured = true;
+            }
+            y += m_heights.at(row) + m_spacing;
+        }
+        if (!measured)
+            return;
+        // The rows first measured after the rows or their width changed set what the others count
+        // for, once: an estimate that moved with every row measured would shift the rows out of
+        // sight, and the scroll bar with them, at every step.
+        if (!m_estimateSet) {
+            m_estimate = int((m_measuredTotal + m_measuredRows / 2) / m_measuredRows);
+            m_estimateSet = true;
+        }
+        placeTops();
+        fitRange();
+        scrollSightTo(m_tops.at(anchor) - offset, toEnd);
+    }
+}
+
 void RecyclingList::placeItems()
 {
+    if (m_measuring)
+        return;
+    measureInSight();
     const auto [scroll, viewHeight] = window();
     const int offset = verticalScrollBar()->value();
-    const int width = std::max(0, viewport()->width() - 2 * m_outer);
-    int row = 0;
-    if (m_count > 0) {
-        const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend() - 1, scroll);
-        row = int(std::max<qsizetype>(0, (first - m_tops.cbegin()) - 1));
-    }
+    const int width = itemWidth();
+    int row = rowAt(scroll);
     int used = 0;
     for (; row < m_count && m_tops.at(row) < scroll + viewHeight; ++row, ++used) {
         if (used == m_pool.size()) {
@@ -190,13 +310,10 @@ void RecyclingList::placeItems()
 void RecyclingList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_laidOutWidth) {
-        // Items fit their texts to their width when bound: a new width binds them again.
-        std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
-        relayout();
-    } else {
+    if (viewport()->width() != m_laidOutWidth)
+        remeasure();
+    else
         fitRange();
-    }
     placeItems();
 }
 

@@ -13,6 +13,10 @@ namespace core::ui {
 // to other rows as the list scrolls, so a list of thousands shows and scrolls as lightly as ten.
 // Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's;
 // Tab goes from the list through the items' controls top first.
+// A row is measured only when it first comes into sight, and its height is kept until the rows or the
+// item width change; the rows not measured yet count as high as the first rows measured on average,
+// which the scroll bar shows. As rows come into sight and are measured, the rows in sight stay where they
+// are on screen, and a list scrolled to its end stays at its end.
 // What `bind` connects for its row takes rowScope(item) as context (core/ui/RowScope.h): the scope is
 // renewed before every bind, so no action of an earlier row stays connected.
 class RecyclingList : public QAbstractScrollArea {
@@ -20,8 +24,8 @@ class RecyclingList : public QAbstractScrollArea {
 public:
     using Create = std::function<QWidget*(QWidget* parent)>;
     using Bind = std::function<void(QWidget* item, int row)>;
-    // The height of a row's item at a given width; asked for every row whenever the rows or the width
-    // change, so it should be cheap.
+    // The height of a row's item at a given width; asked once for each row that comes into sight,
+    // and again after the rows or the width change.
     using Height = std::function<int(int row, int width)>;
 
     RecyclingList(Create create, Bind bind, Height height, QWidget* parent = nullptr);
@@ -52,12 +56,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void relayout();
+    // Forgets every row's height (the rows or their width changed), keeping the row at the top of the
+    // sight where it is on screen.
+    void remeasure();
+    // The top of each row from the heights measured and the estimate for the others.
+    void placeTops();
     // The scroll bar's range for the rows laid out, or the list's height when its page scrolls it.
     void fitRange();
+    // Measures the rows in sight not measured yet, until every row in sight is.
+    void measureInSight();
     void placeItems();
     // The part of the rows in sight, in the rows' coordinates: its top and its height.
     std::pair<int, int> window() const;
+    // The row at `y` in the rows' coordinates (the last row below them all).
+    int rowAt(int y) const;
+    // Whatever scrolls the list (its own bar, or its page's) is at its end, past its start.
+    bool scrolledToEnd() const;
+    // Scrolls so that the sight begins at `top` in the rows' coordinates; to the end when `toEnd`.
+    void scrollSightTo(int top, bool toEnd);
+    int itemWidth() const;
 
     Create m_create;
     Bind m_bind;
@@ -67,6 +84,12 @@ private:
     int m_spacing = 8;
     int m_trailing = 0;
     int m_laidOutWidth = -1;
+    QList<int> m_heights; // each row's measured height, -1 while it is not measured
+    qint64 m_measuredTotal = 0;
+    int m_measuredRows = 0;
+    int m_estimate = 0;         // the height a row not measured yet counts for
+    bool m_estimateSet = false; // set from the rows measured at the present width
+    bool m_measuring = false;
     QList<int> m_tops; // top of each row, then the bottom of the last one
     QList<QWidget*> m_pool;
     QList<int> m_poolRows; // the row each pooled item shows, -1 when hidden

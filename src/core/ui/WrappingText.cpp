@@ -4,11 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace core::ui {
 
@@ -22,6 +24,32 @@ QString wrappedLines(const QString& text)
     return lines;
 }
 
+// The height of `text` when it is sure to take one line: it holds no line break, nothing the font
+// lacks (another font could make the line taller) and no script that shaping rearranges, and even with
+// each character as wide as the font's widest (and a pixel more, for rounding and kerning) it fits
+// `width`. Its line is then as high as the font, as the layout below would find, without shaping it.
+std::optional<int> oneLineHeight(const QFont& font, const QString& text, int width)
+{
+    if (text.isEmpty() || font.letterSpacing() != 0 || font.wordSpacing() != 0)
+        return std::nullopt;
+    const QFontMetricsF metrics(font);
+    if (qreal(text.size()) * (metrics.maxWidth() + 1) > qMax(1, width))
+        return std::nullopt;
+    const QRawFont face = QRawFont::fromFont(font);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.category() == QChar::Other_Control || c.isSurrogate() ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return std::nullopt;
+        const QChar::Script script = c.script();
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited &&
+            script != QChar::Script_Latin)
+            return std::nullopt;
+        if (!face.supportsCharacter(c))
+            return std::nullopt;
+    }
+    return int(std::ceil(metrics.ascent() + metrics.descent()));
+}
+
 } // namespace
 
 QTextOption cardValueWrap(Qt::Alignment alignment)
@@ -33,6 +61,8 @@ QTextOption cardValueWrap(Qt::Alignment alignment)
 
 int wrappedTextHeight(const QFont& font, const QString& text, int width)
 {
+    if (const std::optional<int> line = oneLineHeight(font, text, width))
+        return *line;
     // Laid out as the painter lays out text in a rectangle, so that the height measured is the
     // height drawn: each line starts on a whole pixel, one leading apart.
     QTextLayout layout(wrappedLines(text), font);

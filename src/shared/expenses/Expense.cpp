@@ -19,7 +19,7 @@ Depense Depense::fromJson(const QJsonObject& json, const QString& idKey)
     }
     const QJsonValue date = json.value(QStringLiteral("dateDepense"));
     if (const std::optional<QString> text = core::textForm(date))
-        depense.dateDepense = core::format::parseIsoDateTime(*text);
+        depense.dateDepense = core::format::parseIsoDay(*text);
     depense.typeDepense = core::optText(json, QStringLiteral("typeDepense")).value_or(QStringLiteral("N/A"));
     depense.commentaire = core::optText(json, QStringLiteral("commentaire")).value_or(QString());
     core::optText(json, QStringLiteral("eglise_locale"));
@@ -28,8 +28,7 @@ Depense Depense::fromJson(const QJsonObject& json, const QString& idKey)
 
 QString depenseCardDate(const Depense& depense)
 {
-    return depense.dateDepense ? core::format::frenchLongDate(depense.dateDepense->date())
-                               : QStringLiteral("N/A");
+    return depense.dateDepense ? core::format::frenchLongDate(*depense.dateDepense) : QStringLiteral("N/A");
 }
 
 } // namespace shared

@@ -2,7 +2,7 @@
 
 #include "core/format/Money.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 
@@ -15,7 +15,7 @@ namespace shared {
 struct Depense {
     QString ID_DEPENSE;
     core::format::Money montant;
-    std::optional<QDateTime> dateDepense;
+    std::optional<QDate> dateDepense; // the day
     QString typeDepense;
     QString commentaire;
 

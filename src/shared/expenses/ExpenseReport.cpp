@@ -78,7 +78,7 @@ core::pdf::Report buildDepenseReport(const QList<Depense>& depenses, const std::
         QList<Cell> cells;
         for (const QString& text :
              {d.typeDepense, core::format::currencyAmount(d.montant, QStringLiteral("FCFA")),
-              d.dateDepense ? core::format::frenchDate(d.dateDepense->date()) : QStringLiteral("N/A"),
+              d.dateDepense ? core::format::frenchDate(*d.dateDepense) : QStringLiteral("N/A"),
               d.commentaire.isEmpty() ? QStringLiteral("-") : d.commentaire})
             cells.append(Cell{text, std::nullopt, std::nullopt, QColor()});
         return cells;

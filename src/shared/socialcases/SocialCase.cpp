@@ -21,7 +21,7 @@ CasSocial CasSocial::fromJson(const QJsonObject& json, const QString& idKey)
     cas.personne_assistee =
         core::textForm(json.value(QStringLiteral("personne_assistee"))).value_or(QStringLiteral("Inconnu"));
     if (const std::optional<QString> date = core::textForm(json.value(QStringLiteral("dateCas"))))
-        cas.dateCas = core::format::parseIsoDateTime(*date);
+        cas.dateCas = core::format::parseIsoDay(*date);
     cas.valeur_assistance = core::format::amountByValue(json.value(QStringLiteral("valeur_assistance")))
                                 .value_or(core::format::Money());
     const std::optional<QString> resume = core::textForm(json.value(QStringLiteral("resume_assistance")));
@@ -41,8 +41,7 @@ QList<CasSocial> filterCasSociaux(const QList<CasSocial>& cases, const QString& 
         if (debut || fin) {
             if (!cas.dateCas)
                 continue;
-            const QDate day = cas.dateCas->date();
-            if ((debut && day < *debut) || (fin && day > *fin))
+            if ((debut && *cas.dateCas < *debut) || (fin && *cas.dateCas > *fin))
                 continue;
         }
         passing.append(cas);

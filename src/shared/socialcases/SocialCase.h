@@ -3,7 +3,6 @@
 #include "core/format/Money.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,7 +15,7 @@ namespace shared {
 struct CasSocial {
     qint64 ID_CAS_SOCIAUX = 0;
     QString personne_assistee;
-    std::optional<QDateTime> dateCas; // unknown when missing or unreadable
+    std::optional<QDate> dateCas; // the day; unknown when missing or unreadable
     core::format::Money valeur_assistance;
     QString resume_assistance;
 

@@ -91,7 +91,7 @@ QVariant CasSocialDataSource::data(const QModelIndex& index, int role) const
         case 0:
             return cas.personne_assistee;
         case 1:
-            return cas.dateCas ? core::format::frenchDate(cas.dateCas->date()) : QString();
+            return cas.dateCas ? core::format::frenchDate(*cas.dateCas) : QString();
         case 2:
             return SocialCaseListPage::_formatMontant(cas.valeur_assistance);
         case kCasSummaryColumn:

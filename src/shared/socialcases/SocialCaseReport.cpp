@@ -68,7 +68,7 @@ core::pdf::Report buildCasSocialReport(const QList<CasSocial>& cases, const CasS
         const CasSocial& cas = cases.at(row);
         QList<Cell> cells;
         for (const QString& text :
-             {cas.personne_assistee, cas.dateCas ? core::format::frenchDate(cas.dateCas->date()) : QString(),
+             {cas.personne_assistee, cas.dateCas ? core::format::frenchDate(*cas.dateCas) : QString(),
               core::format::groupedAmount(cas.valeur_assistance), cas.resume_assistance})
             cells.append(Cell{text, std::nullopt, std::nullopt, QColor()});
         return cells;
