@@ -44,6 +44,9 @@ private slots:
     void compactJsonAsQtWritesIt_data();
     void compactJsonAsQtWritesIt();
     void compactJsonTextsOfEveryCodeUnit();
+    void compactJsonFromTheReplyBytes_data();
+    void compactJsonFromTheReplyBytes();
+    void replyBytesOfEveryCodeUnit();
     void flatRecords_data();
     void flatRecords();
     void flatReaderReadsAsThePlainReader_data();
@@ -548,6 +551,115 @@ void TestJson::compactJsonTextsOfEveryCodeUnit()
                 QStringLiteral("U+%1: %2 instead of %3")
                     .arg(unit, 4, 16, QLatin1Char('0'))
                     .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(expected.toHex()))));
+    }
+}
+
+// An object written from the reply bytes it was read from comes out as QJsonDocument writes it, byte
+// for byte; the bytes are copied as they are (`copied`) only where they already read so.
+void TestJson::compactJsonFromTheReplyBytes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("empty") << QByteArray("{}") << true;
+    QTest::newRow("a person as the stand-in sends it")
+        << QByteArray(R"({"civilite":"Femme","domicile":"Cocody","id_fidele":7,"nom":"Koné","photo":null,)"
+                      R"("prenom":"Aïcha","profession":"Pasteur"})")
+        << true;
+    QTest::newRow("keys out of order") << QByteArray(R"({"nom":"Koné","id_fidele":7})") << false;
+    QTest::newRow("a key twice") << QByteArray(R"({"a":1,"a":2})") << false;
+    QTest::newRow("keys by code unit") << QByteArray(R"({"":0,"B":1,"a":2,"ab":3,"b":4})") << true;
+    QTest::newRow("a key before its prefix") << QByteArray(R"({"ab":1,"a":2})") << false;
+    QTest::newRow("a key not ASCII") << QByteArray(R"({"é":1})") << false;
+    QTest::newRow("a key with an escape") << QByteArray(R"({"a\"b":1})") << false;
+    QTest::newRow("blank after a colon") << QByteArray(R"({"a": 1})") << false;
+    QTest::newRow("blank before a comma") << QByteArray(R"({"a":1 ,"b":2})") << false;
+    QTest::newRow("blank before the end") << QByteArray("{\"a\":[1,2]\n}") << false;
+    QTest::newRow("blank in a list") << QByteArray(R"({"a":[1, 2]})") << false;
+    QTest::newRow("blanks inside texts") << QByteArray(R"({"a":" x  y ","b":"\t"})") << true;
+    QTest::newRow("integers") << QByteArray(
+                                     R"({"a":0,"b":-12,"c":123456789012345678,"d":-123456789012345678})")
+                              << true;
+    QTest::newRow("19 digits") << QByteArray(R"({"a":1234567890123456789})") << false;
+    QTest::newRow("beyond 64 bits") << QByteArray(R"({"a":12345678901234567890})") << false;
+    QTest::newRow("1.0") << QByteArray(R"({"a":1.0})") << false;
+    QTest::newRow("1e5") << QByteArray(R"({"a":1e5})") << false;
+    QTest::newRow("1E5") << QByteArray(R"({"a":1E5})") << false;
+    QTest::newRow("-0") << QByteArray(R"({"a":-0})") << false;
+    QTest::newRow("-0.0") << QByteArray(R"({"a":-0.0})") << false;
+    QTest::newRow("fractions") << QByteArray(R"({"a":1.5,"b":0.1,"c":1.5e-7,"d":1e300})") << false;
+    QTest::newRow("literals") << QByteArray(R"({"a":true,"b":false,"c":null})") << true;
+    QTest::newRow("short escapes") << QByteArray(R"({"a":"q\" b\\ \b\f\n\r\t"})") << true;
+    QTest::newRow("escaped solidus") << QByteArray(R"({"a":"a\/b"})") << false;
+    QTest::newRow("control character escaped") << QByteArray(R"({"a":"\u0001\u001f\u0000"})") << true;
+    QTest::newRow("control character in capitals") << QByteArray(R"({"a":"\u001F"})") << false;
+    QTest::newRow("newline as \\u000a") << QByteArray(R"({"a":"\u000a"})") << false;
+    QTest::newRow("\\u escape of a letter") << QByteArray(R"({"a":"\u0041\u00e9"})") << false;
+    QTest::newRow("C1 control escaped") << QByteArray(R"({"a":"\u0085"})") << false;
+    QTest::newRow("C1 control and DEL as they are") << QByteArray("{\"a\":\"\xC2\x85\x7F\"}") << true;
+    QTest::newRow("unicode as UTF-8") << QByteArray("{\"a\":\"é€😀\xE2\x80\xA8\"}") << true;
+    // The reader drops a byte-order mark that opens a text.
+    QTest::newRow("byte-order marks")
+        << QByteArray("{\"a\":\"\xEF\xBB\xBFx\",\"b\":\"x\xEF\xBB\xBF\"}") << false;
+    QTest::newRow("noncharacters and the last code point")
+        << QByteArray("{\"a\":\"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF4\x8F\xBF\xBF\"}") << true;
+    QTest::newRow("a pair escaped") << QByteArray(R"({"a":"\ud83d\ude00"})") << false;
+    QTest::newRow("a lone surrogate") << QByteArray(R"({"a":"x\ud800"})") << false;
+    QTest::newRow("nested") << QByteArray(R"({"a":{"b":[1,{"c":null,"d":[]}],"e":{}},"f":[[["x"]]]})")
+                            << true;
+    QTest::newRow("nested keys out of order") << QByteArray(R"({"a":{"c":1,"b":2}})") << false;
+    QTest::newRow("nested fraction") << QByteArray(R"({"a":[1,2.50]})") << false;
+    QTest::newRow("nested blank") << QByteArray(R"({"a":{"b": 1}})") << false;
+    QByteArray deep = "{\"a\":";
+    for (int i = 0; i < 100; ++i)
+        deep += '[';
+    deep += '1';
+    for (int i = 0; i < 100; ++i)
+        deep += ']';
+    QTest::newRow("deep") << deep + '}' << false;
+}
+
+void TestJson::compactJsonFromTheReplyBytes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, copied);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QByteArray written("head: ");
+    core::appendCompactJson(written, object, json);
+    QCOMPARE(written, "head: " + expected);
+    QCOMPARE(core::isCompactJsonObject(json), copied);
+    if (copied)
+        QCOMPARE(json, expected);
+}
+
+// Each UTF-16 code unit in a text as QJsonDocument writes it, and as a \u escape in small and in capital
+// letters: bytes are never taken as they are unless they are what QJsonDocument writes, and what it
+// writes is always taken so, but for a lone surrogate and a byte-order mark.
+void TestJson::replyBytesOfEveryCodeUnit()
+{
+    const auto check = [](const QByteArray& json, int unit) {
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray written;
+        core::appendCompactJson(written, object, json);
+        if (written != expected || (core::isCompactJsonObject(json) && json != expected))
+            QFAIL(
+                qPrintable(QStringLiteral("U+%1: %2 read as %3, written %4")
+                               .arg(unit, 4, 16, QLatin1Char('0'))
+                               .arg(QString::fromLatin1(json.toHex()), QString::fromLatin1(expected.toHex()),
+                                    QString::fromLatin1(written.toHex()))));
+    };
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        const QJsonObject object{{QStringLiteral("k"), QString(QChar(unit)) + QStringLiteral("x")}};
+        const QByteArray written = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QCOMPARE(core::isCompactJsonObject(written), !QChar::isSurrogate(char32_t(unit)) && unit != 0xFEFF);
+        check(written, unit);
+        const QByteArray hex = QByteArray::number(unit, 16).rightJustified(4, '0');
+        check("{\"k\":\"\\u" + hex + "x\"}", unit);
+        check("{\"k\":\"\\u" + hex.toUpper() + "x\"}", unit);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/backend/Json.h"
 
+#include "core/backend/Encoding.h"
 #include "core/format/Money.h"
 
 #include <QCborValue>
@@ -162,6 +163,209 @@ void appendJsonValue(QByteArray& out, const QJsonValue& value)
 // Beyond 2^63 a double has no exact qint64 and is written through its decimal expansion instead.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
+// One pass over a JSON value's bytes that accepts only what the compact writer itself would write for
+// the value read from them (see isCompactJsonObject); it stops at the first byte that could be
+// written otherwise.
+class CompactFormCheck {
+public:
+    explicit CompactFormCheck(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool wholeObject() { return peek('{') && object(0) && m_at == m_bytes.size(); }
+
+private:
+    // Deeper than this, the object is written instead: the check recurses once per level.
+    static constexpr int kDeepest = 64;
+
+    bool peek(char c) const { return m_at < m_bytes.size() && m_bytes[m_at] == c; }
+    bool take(char c)
+    {
+        if (!peek(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool value(int depth)
+    {
+        if (m_at >= m_bytes.size())
+            return false;
+        switch (m_bytes[m_at]) {
+        case '{':
+            return object(depth + 1);
+        case '[':
+            return array(depth + 1);
+        case '"':
+            return text();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return integer();
+        }
+    }
+
+    // The reader keeps an object's keys sorted, one of each (the last one read), and the writer writes
+    // them so: the keys must come in ascending order already. Plain ASCII keys without escapes sort as
+    // their bytes do.
+    bool object(int depth)
+    {
+        if (depth > kDeepest)
+            return false;
+        ++m_at; // '{'
+        if (take('}'))
+            return true;
+        QByteArrayView previous;
+        for (bool first = true;; first = false) {
+            const qsizetype start = m_at;
+            if (!plainKey())
+                return false;
+            const QByteArrayView key = m_bytes.sliced(start + 1, m_at - start - 2);
+            if (!first && !(previous.compare(key) < 0))
+                return false;
+            previous = key;
+            if (!take(':') || !value(depth))
+                return false;
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    bool array(int depth)
+    {
+        if (depth > kDeepest)
+            return false;
+        ++m_at; // '['
+        if (take(']'))
+            return true;
+        while (true) {
+            if (!value(depth))
+                return false;
+            if (take(']'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    bool word(QByteArrayView literal)
+    {
+        if (!m_bytes.sliced(m_at).startsWith(literal))
+            return false;
+        m_at += literal.size();
+        return true;
+    }
+
+    // An integer as the writer writes the qint64 the reader makes of it: "-0", a fraction or an
+    // exponent would be written otherwise (0, 1.0 as 1, 1e5 as 100000); 18 digits always fit.
+    bool integer()
+    {
+        const qsizetype start = m_at;
+        const bool negative = take('-');
+        const auto digit = [this] {
+            return m_at < m_bytes.size() && m_bytes[m_at] >= '0' && m_bytes[m_at] <= '9';
+        };
+        if (take('0')) {
+            if (negative || digit())
+                return false;
+        } else {
+            if (!digit())
+                return false;
+            while (digit())
+                ++m_at;
+        }
+        if (m_at - start - (negative ? 1 : 0) > 18)
+            return false;
+        return !(peek('.') || peek('e') || peek('E'));
+    }
+
+    bool plainKey()
+    {
+        if (!take('"'))
+            return false;
+        while (m_at < m_bytes.size()) {
+            const auto byte = static_cast<unsigned char>(m_bytes[m_at++]);
+            if (byte == '"')
+                return true;
+            if (byte < 0x20 || byte >= 0x80 || byte == '\\')
+                return false;
+        }
+        return false;
+    }
+
+    static int lowerHexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    }
+
+    // A text as appendJsonString writes it.
+    bool text()
+    {
+        ++m_at; // '"'
+        const qsizetype size = m_bytes.size();
+        while (m_at < size) {
+            const auto byte = static_cast<unsigned char>(m_bytes[m_at]);
+            if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+                ++m_at;
+                continue;
+            }
+            if (byte == '"') {
+                ++m_at;
+                return true;
+            }
+            if (byte == '\\') {
+                if (m_at + 1 >= size)
+                    return false;
+                switch (m_bytes[m_at + 1]) {
+                case '"':
+                case '\\':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
+                    m_at += 2;
+                    continue;
+                case 'u': {
+                    // Only a control character without a short escape is written as \u00xx, in lower case.
+                    if (m_at + 6 > size || m_bytes[m_at + 2] != '0' || m_bytes[m_at + 3] != '0')
+                        return false;
+                    const int high = lowerHexDigit(m_bytes[m_at + 4]);
+                    const int low = lowerHexDigit(m_bytes[m_at + 5]);
+                    const int unit = high * 16 + low;
+                    if (high < 0 || high > 1 || low < 0 || unit == '\b' || unit == '\f' || unit == '\n' ||
+                        unit == '\r' || unit == '\t')
+                        return false;
+                    m_at += 6;
+                    continue;
+                }
+                default:
+                    return false;
+                }
+            }
+            if (byte < 0x20)
+                return false;
+            // The reader drops a byte-order mark that opens a text: one in a text is written again.
+            const qsizetype length = utf8SequenceLength(m_bytes, m_at);
+            if (length == 0 || m_bytes.sliced(m_at, length) == QByteArrayView("\xEF\xBB\xBF"))
+                return false;
+            m_at += length;
+        }
+        return false;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 void appendCompactJson(QByteArray& out, const QJsonObject& object)
@@ -175,6 +379,19 @@ void appendCompactJson(QByteArray& out, const QJsonObject& object)
         appendJsonValue(out, it.value());
     }
     out.append('}');
+}
+
+void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayView readFrom)
+{
+    if (!readFrom.isEmpty() && isCompactJsonObject(readFrom))
+        out.append(readFrom);
+    else
+        appendCompactJson(out, object);
+}
+
+bool isCompactJsonObject(QByteArrayView bytes)
+{
+    return CompactFormCheck(bytes).wholeObject();
 }
 
 JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& value)

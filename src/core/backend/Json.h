@@ -4,6 +4,7 @@
 #include "core/format/NumberText.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -37,6 +38,19 @@ private:
 // Appends `object` to `out` as QJsonDocument writes it compact, byte for byte, with no copy of its
 // own: a diagnostic line prints each person of a national list this way.
 void appendCompactJson(QByteArray& out, const QJsonObject& object);
+
+// The same, given the bytes of the reply `object` was read from: where they already read as the
+// compact form (isCompactJsonObject), they are copied as they are, which costs far less than writing
+// the object again. Empty bytes: the object is written.
+void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayView readFrom);
+
+// Whether `bytes`, one JSON object, are byte for byte what appendCompactJson writes for the object
+// read from them: no blank outside a text, its keys plain ASCII without escapes, each once and in the
+// order the object keeps them (ascending), every number an integer of at most 18 digits written as
+// such (no "-0", no fraction or exponent), every text as the writer escapes it (only \" \\ \b \f \n
+// \r \t and \u00xx for other control characters, the rest as well-formed UTF-8), nested values
+// alike. One scan; false for anything else, which is then written from the object.
+bool isCompactJsonObject(QByteArrayView bytes);
 
 // Only the JSON value true counts: not the text "true", not 1.
 bool isJsonTrue(const QJsonValue& value);
