@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -580,7 +581,7 @@ private slots:
         QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
         QTRY_COMPARE(page->shownRows().size(), 2);
         QCheckBox* second = page->shownRows().at(1);
-        QCOMPARE(second->text(), QStringLiteral("Konan Ruth"));
+        QCOMPARE(second->accessibleName(), QStringLiteral("Konan Ruth"));
         // What a screen reader is told: a tick box named after the youth, not ticked.
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(second);
         QVERIFY(reader);
@@ -614,8 +615,53 @@ private slots:
         QVERIFY(page->shownRows().at(0)->isChecked());
         page->setSearchText(QStringLiteral("yao"));
         QTRY_COMPARE(page->shownRows().size(), 1);
-        QCOMPARE(page->shownRows().at(0)->text(), QStringLiteral("Yao Élodie"));
+        QCOMPARE(page->shownRows().at(0)->accessibleName(), QStringLiteral("Yao Élodie"));
         QVERIFY(!page->shownRows().at(0)->isChecked());
+    }
+
+    // A search that changes only the names in view paints only the names again, chosen rows and the
+    // focused one included: the window then shows what a whole painting of it shows.
+    void assignmentSearchPaintsAsAWholePainting()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll,
+            reply(
+                200,
+                R"({"success":true,"youth":[{"ID_JEUNE":1,"nom":"Yao","prenom":"Élodie"},)"
+                R"({"ID_JEUNE":2,"nom":"Yao","prenom":"Jean-Marc"},{"ID_JEUNE":3,"nom":"Konan","prenom":"Ruth"},)"
+                R"({"ID_JEUNE":4,"nom":"Konan","prenom":"Grâce Marie-Josèphe Adjoua Akissi Bénédicte"}]})"));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownRows().size(), 4);
+        page->toggle(QStringLiteral("1"));
+        page->toggle(QStringLiteral("3"));
+        page->shownRows().at(0)->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        const auto onScreen = [&] {
+            QWidget* window = p.window();
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto wholePainting = [&] {
+            return p.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(onScreen(), wholePainting());
+        // The first two rows show the other two youths, as chosen and as not: only their names change.
+        page->setSearchText(QStringLiteral("konan"));
+        PageDriver::settle();
+        QCOMPARE(page->shownRows().size(), 2);
+        QCOMPARE(page->shownRows().at(0)->accessibleName(), QStringLiteral("Konan Ruth"));
+        QVERIFY(page->shownRows().at(0)->hasFocus());
+        QCOMPARE(onScreen(), wholePainting());
+        page->setSearchText(QString());
+        PageDriver::settle();
+        QCOMPARE(onScreen(), wholePainting());
     }
 
     // A youth without an id cannot be chosen.
