@@ -5,9 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using core::JsonObjectWriter;
@@ -47,6 +50,7 @@ private slots:
     void compactJsonFromTheReplyBytes_data();
     void compactJsonFromTheReplyBytes();
     void replyBytesOfEveryCodeUnit();
+    void replyObjectsOfManyForms();
     void flatRecords_data();
     void flatRecords();
     void flatReaderReadsAsThePlainReader_data();
@@ -555,7 +559,8 @@ void TestJson::compactJsonTextsOfEveryCodeUnit()
 }
 
 // An object written from the reply bytes it was read from comes out as QJsonDocument writes it, byte
-// for byte; the bytes are copied as they are (`copied`) only where they already read so.
+// for byte; it is taken from the bytes (`copied`), its members put in the writer's order, only where
+// they already read so.
 void TestJson::compactJsonFromTheReplyBytes_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -563,13 +568,14 @@ void TestJson::compactJsonFromTheReplyBytes_data()
 
     QTest::newRow("empty") << QByteArray("{}") << true;
     QTest::newRow("a person as the stand-in sends it")
-        << QByteArray(R"({"civilite":"Femme","domicile":"Cocody","id_fidele":7,"nom":"Koné","photo":null,)"
-                      R"("prenom":"Aïcha","profession":"Pasteur"})")
+        << QByteArray(R"({"id_fidele":7,"nom":"Koné","prenom":"Aïcha","profession":"Pasteur",)"
+                      R"("telephone":"+225 07 00","domicile":"Cocody","photo":null})")
         << true;
-    QTest::newRow("keys out of order") << QByteArray(R"({"nom":"Koné","id_fidele":7})") << false;
+    QTest::newRow("keys in order") << QByteArray(R"({"id_fidele":7,"nom":"Koné"})") << true;
     QTest::newRow("a key twice") << QByteArray(R"({"a":1,"a":2})") << false;
-    QTest::newRow("keys by code unit") << QByteArray(R"({"":0,"B":1,"a":2,"ab":3,"b":4})") << true;
-    QTest::newRow("a key before its prefix") << QByteArray(R"({"ab":1,"a":2})") << false;
+    QTest::newRow("a key twice, apart") << QByteArray(R"({"b":1,"a":2,"b":3})") << false;
+    QTest::newRow("keys by code unit") << QByteArray(R"({"b":4,"ab":3,"":0,"a":2,"B":1})") << true;
+    QTest::newRow("a key before its prefix") << QByteArray(R"({"ab":1,"a":2})") << true;
     QTest::newRow("a key not ASCII") << QByteArray(R"({"é":1})") << false;
     QTest::newRow("a key with an escape") << QByteArray(R"({"a\"b":1})") << false;
     QTest::newRow("blank after a colon") << QByteArray(R"({"a": 1})") << false;
@@ -605,7 +611,7 @@ void TestJson::compactJsonFromTheReplyBytes_data()
         << QByteArray("{\"a\":\"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF4\x8F\xBF\xBF\"}") << true;
     QTest::newRow("a pair escaped") << QByteArray(R"({"a":"\ud83d\ude00"})") << false;
     QTest::newRow("a lone surrogate") << QByteArray(R"({"a":"x\ud800"})") << false;
-    QTest::newRow("nested") << QByteArray(R"({"a":{"b":[1,{"c":null,"d":[]}],"e":{}},"f":[[["x"]]]})")
+    QTest::newRow("nested") << QByteArray(R"({"f":[[["x"]]],"a":{"b":[1,{"c":null,"d":[]}],"e":{}}})")
                             << true;
     QTest::newRow("nested keys out of order") << QByteArray(R"({"a":{"c":1,"b":2}})") << false;
     QTest::newRow("nested fraction") << QByteArray(R"({"a":[1,2.50]})") << false;
@@ -630,14 +636,14 @@ void TestJson::compactJsonFromTheReplyBytes()
     QByteArray written("head: ");
     core::appendCompactJson(written, object, json);
     QCOMPARE(written, "head: " + expected);
-    QCOMPARE(core::isCompactJsonObject(json), copied);
-    if (copied)
-        QCOMPARE(json, expected);
+    QByteArray taken("head: ");
+    QCOMPARE(core::appendCompactJsonFromBytes(taken, json), copied);
+    QCOMPARE(taken, copied ? "head: " + expected : QByteArray("head: "));
 }
 
 // Each UTF-16 code unit in a text as QJsonDocument writes it, and as a \u escape in small and in capital
-// letters: bytes are never taken as they are unless they are what QJsonDocument writes, and what it
-// writes is always taken so, but for a lone surrogate and a byte-order mark.
+// letters: what is taken from the bytes is always what QJsonDocument writes, and what it writes is
+// always taken so, but for a lone surrogate and a byte-order mark.
 void TestJson::replyBytesOfEveryCodeUnit()
 {
     const auto check = [](const QByteArray& json, int unit) {
@@ -645,7 +651,8 @@ void TestJson::replyBytesOfEveryCodeUnit()
         const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
         QByteArray written;
         core::appendCompactJson(written, object, json);
-        if (written != expected || (core::isCompactJsonObject(json) && json != expected))
+        QByteArray taken;
+        if (written != expected || (core::appendCompactJsonFromBytes(taken, json) && taken != expected))
             QFAIL(
                 qPrintable(QStringLiteral("U+%1: %2 read as %3, written %4")
                                .arg(unit, 4, 16, QLatin1Char('0'))
@@ -655,12 +662,108 @@ void TestJson::replyBytesOfEveryCodeUnit()
     for (int unit = 0; unit <= 0xFFFF; ++unit) {
         const QJsonObject object{{QStringLiteral("k"), QString(QChar(unit)) + QStringLiteral("x")}};
         const QByteArray written = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        QCOMPARE(core::isCompactJsonObject(written), !QChar::isSurrogate(char32_t(unit)) && unit != 0xFEFF);
+        QByteArray taken;
+        QCOMPARE(core::appendCompactJsonFromBytes(taken, written),
+                 !QChar::isSurrogate(char32_t(unit)) && unit != 0xFEFF);
         check(written, unit);
         const QByteArray hex = QByteArray::number(unit, 16).rightJustified(4, '0');
         check("{\"k\":\"\\u" + hex + "x\"}", unit);
         check("{\"k\":\"\\u" + hex.toUpper() + "x\"}", unit);
     }
+}
+
+// Objects as a reply may give them, made from pieces of every kind: keys in any order (prefixes,
+// capitals, the empty key, now and then one given twice), texts with escapes and characters of every
+// width, numbers written every way, nested lists and objects, blanks between any two tokens. Each one
+// is written as QJsonDocument writes it, byte for byte, and is taken from its bytes only where they
+// already say exactly that; a good share of them are.
+void TestJson::replyObjectsOfManyForms()
+{
+    QRandomGenerator random(20240305);
+    const QList<QByteArray> keys = {"",  "a",  "ab", "abc", "B",     "b",   "nom", "prenom", "id_fidele",
+                                    "z", "Z0", "_",  "a b", "photo", "tel", "~",   "0"};
+    const QList<QByteArray> scalars = {"0",
+                                       "7",
+                                       "-12",
+                                       "123456789012345678",
+                                       "-123456789012345678",
+                                       "1234567890123456789",
+                                       "1.0",
+                                       "1.5",
+                                       "-0",
+                                       "1e5",
+                                       "2.5E-3",
+                                       "true",
+                                       "false",
+                                       "null",
+                                       R"("")",
+                                       R"("Koné")",
+                                       R"("Aïcha N'Guessan")",
+                                       R"("q\" b\\ \b\f\n\r\t")",
+                                       R"("\u0001\u001f")",
+                                       R"("\u001F")",
+                                       R"("\u00e9")",
+                                       R"("a\/b")",
+                                       R"("\ud83d\ude00")",
+                                       "\"\xF0\x9F\x98\x80 \xE2\x82\xAC \xE2\x80\xA8\"",
+                                       "\"\xEF\xBB\xBFx\"",
+                                       R"("+225 07 00 00")",
+                                       R"("  blancs  ")"};
+    bool blanks = false; // whether the object now made has blanks between its tokens
+    const auto blank = [&random, &blanks] {
+        static const QList<QByteArray> some = {"", "", "", " ", "\n", "\t", "\r\n  "};
+        return blanks ? some.at(random.bounded(int(some.size()))) : QByteArray();
+    };
+    const std::function<QByteArray(int)> value = [&](int depth) -> QByteArray {
+        const int kind = depth > 2 ? 0 : random.bounded(8);
+        if (kind == 6) {
+            QByteArray list = "[" + blank();
+            const int size = random.bounded(4);
+            for (int i = 0; i < size; ++i)
+                list += (i > 0 ? "," + blank() : QByteArray()) + value(depth + 1) + blank();
+            return list + "]";
+        }
+        if (kind == 7) {
+            QByteArray object = "{" + blank();
+            QList<QByteArray> names = keys;
+            std::shuffle(names.begin(), names.end(), random);
+            const int size = random.bounded(4);
+            for (int i = 0; i < size; ++i)
+                object += (i > 0 ? "," + blank() : QByteArray()) + "\"" + names.at(i) + "\"" + blank() + ":" +
+                          blank() + value(depth + 1) + blank();
+            return object + "}";
+        }
+        return scalars.at(random.bounded(int(scalars.size())));
+    };
+    int taken = 0;
+    const int objects = 4000;
+    for (int n = 0; n < objects; ++n) {
+        QList<QByteArray> names = keys;
+        std::shuffle(names.begin(), names.end(), random);
+        names = names.mid(0, random.bounded(1, 9));
+        if (random.bounded(10) == 0)
+            names.append(names.first());
+        // Most objects are written without a blank, as a server usually sends them.
+        blanks = random.bounded(4) == 0;
+        QByteArray json = "{";
+        for (qsizetype i = 0; i < names.size(); ++i)
+            json +=
+                (i > 0 ? "," : "") + blank() + "\"" + names.at(i) + "\"" + blank() + ":" + blank() + value(0);
+        json += blank() + "}";
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, json.constData());
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray written("line: ");
+        core::appendCompactJson(written, object, json);
+        QVERIFY2(written == "line: " + expected, json.constData());
+        QByteArray fromBytes;
+        if (core::appendCompactJsonFromBytes(fromBytes, json)) {
+            QVERIFY2(fromBytes == expected, json.constData());
+            ++taken;
+        }
+    }
+    QVERIFY(taken > objects / 10);
 }
 
 #include "tst_json.moc"

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <algorithm>
@@ -163,14 +164,41 @@ void appendJsonValue(QByteArray& out, const QJsonValue& value)
 // Beyond 2^63 a double has no exact qint64 and is written through its decimal expansion instead.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
-// One pass over a JSON value's bytes that accepts only what the compact writer itself would write for
-// the value read from them (see isCompactJsonObject); it stops at the first byte that could be
-// written otherwise.
+// One pass over a JSON object's bytes that accepts only what the compact writer itself would write
+// for the values read from them (see appendCompactJsonFromBytes), and finds where the object's own
+// members lie; it stops at the first byte that could be written otherwise.
 class CompactFormCheck {
 public:
+    // One member of the object, `"key":value`, and its key.
+    struct Member {
+        QByteArrayView key;
+        QByteArrayView bytes;
+    };
+
     explicit CompactFormCheck(QByteArrayView bytes) : m_bytes(bytes) {}
 
-    bool wholeObject() { return peek('{') && object(0) && m_at == m_bytes.size(); }
+    // The object's members as they come, each already in the writer's form; false when the bytes are
+    // not one such object. Its own keys may come in any order: the caller puts them in the writer's.
+    bool members(QVarLengthArray<Member, 16>& members)
+    {
+        if (!take('{'))
+            return false;
+        if (take('}'))
+            return m_at == m_bytes.size();
+        while (true) {
+            const qsizetype start = m_at;
+            if (!plainKey())
+                return false;
+            const QByteArrayView key = m_bytes.sliced(start + 1, m_at - start - 2);
+            if (!take(':') || !value(0))
+                return false;
+            members.append({key, m_bytes.sliced(start, m_at - start)});
+            if (take('}'))
+                return m_at == m_bytes.size();
+            if (!take(','))
+                return false;
+        }
+    }
 
 private:
     // Deeper than this, the object is written instead: the check recurses once per level.
@@ -208,8 +236,8 @@ private:
     }
 
     // The reader keeps an object's keys sorted, one of each (the last one read), and the writer writes
-    // them so: the keys must come in ascending order already. Plain ASCII keys without escapes sort as
-    // their bytes do.
+    // them so: a nested object's keys must come in ascending order already. Plain ASCII keys without
+    // escapes sort as their bytes do.
     bool object(int depth)
     {
         if (depth > kDeepest)
@@ -383,15 +411,38 @@ void appendCompactJson(QByteArray& out, const QJsonObject& object)
 
 void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayView readFrom)
 {
-    if (!readFrom.isEmpty() && isCompactJsonObject(readFrom))
-        out.append(readFrom);
-    else
+    if (readFrom.isEmpty() || !appendCompactJsonFromBytes(out, readFrom))
         appendCompactJson(out, object);
 }
 
-bool isCompactJsonObject(QByteArrayView bytes)
+bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes)
 {
-    return CompactFormCheck(bytes).wholeObject();
+    using Member = CompactFormCheck::Member;
+    QVarLengthArray<Member, 16> members;
+    if (!CompactFormCheck(bytes).members(members))
+        return false;
+    const auto byKey = [](const Member& a, const Member& b) { return a.key.compare(b.key) < 0; };
+    // A reply mostly gives its keys in an order of its own: the members go in the writer's order.
+    const bool inOrder = std::is_sorted(members.begin(), members.end(), byKey);
+    if (!inOrder)
+        std::sort(members.begin(), members.end(), byKey);
+    // A key given twice keeps only its last value when read: left to the writer.
+    for (qsizetype i = 1; i < members.size(); ++i) {
+        if (members[i - 1].key == members[i].key)
+            return false;
+    }
+    if (inOrder) {
+        out.append(bytes);
+        return true;
+    }
+    out.append('{');
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(members[i].bytes);
+    }
+    out.append('}');
+    return true;
 }
 
 JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& value)
