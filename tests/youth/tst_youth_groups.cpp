@@ -619,6 +619,66 @@ private slots:
         QVERIFY(!page->shownRows().at(0)->isChecked());
     }
 
+    // Each search finds the names that hold it, case aside (accents not), whatever came before it: a
+    // letter typed on, a search edited back shorter or changed in its middle, cleared, and one typed
+    // on after the youths were read again. The rows on screen name what is found, in the list's order.
+    void assignmentSearchFindsAsTyped()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        const QByteArray first =
+            R"({"success":true,"youth":[{"ID_JEUNE":1,"nom":"Kouassi","prenom":"Élodie"},)"
+            R"({"ID_JEUNE":2,"nom":"Konan","prenom":"Ruth"},{"ID_JEUNE":3,"nom":"KOUAME","prenom":"Éric"},)"
+            R"({"ID_JEUNE":4,"nom":"Yao","prenom":"Eloi"},{"ID_JEUNE":5,"nom":"Akossi","prenom":"Ange"},)"
+            R"({"ID_JEUNE":6,"nom":"Ouattara","prenom":"Kofi"}]})";
+        const QByteArray second =
+            R"({"success":true,"youth":[{"ID_JEUNE":8,"nom":"Kone","prenom":"Awa"},)"
+            R"({"ID_JEUNE":9,"nom":"Konaté","prenom":"Issa"},{"ID_JEUNE":2,"nom":"Konan","prenom":"Ruth"}]})";
+        env.server().scriptNext(kAll, reply(200, first));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        const auto check = [page](const QString& search) {
+            page->setSearchText(search);
+            QStringList expected;
+            for (const youth::Youth& one : page->unassigned())
+                if (one.fullName().toLower().contains(search.toLower()))
+                    expected.append(one.fullName());
+            QStringList found;
+            for (const youth::Youth& one : page->shownYouth())
+                found.append(one.fullName());
+            QCOMPARE(found, expected);
+            PageDriver::settle();
+            QStringList onScreen;
+            for (QCheckBox* row : page->shownRows())
+                onScreen.append(row->accessibleName());
+            QCOMPARE(onScreen, expected);
+        };
+        for (const char* search :
+             {"k",      "ko", "kou", "kouA", "ko", "kon", "koa", "", "o",  "ou", "oua", "ouas", "uas",
+              "OUASSI", "é",  "él",  "élo",  "el", "elo", "e",   "", "zz", "z",  "a",   ""}) {
+            check(QString::fromUtf8(search));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Read again while a search stands: the search looks through the new list, then narrows in it.
+        check(QStringLiteral("ko"));
+        env.server().scriptNext(kAll, reply(200, second));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        page->_fetchData();
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_COMPARE(page->unassigned().size(), 3);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        for (const char* search : {"ko", "kon", "kona", "konat", "kon", ""}) {
+            check(QString::fromUtf8(search));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     // A search that changes only the names in view paints only the names again, chosen rows and the
     // focused one included: the window then shows what a whole painting of it shows.
     void assignmentSearchPaintsAsAWholePainting()
