@@ -238,6 +238,10 @@ int main(int argc, char* argv[])
             QElapsedTimer timer;
             timer.start();
             assign->setSearchText(text);
+            // What the keystroke left to the event loop (a list's deferred layout) is done before the
+            // window is painted as it then stands: without it, a list that defers its painting would
+            // be timed without its rows.
+            QCoreApplication::processEvents();
             window.repaint();
             keystroke.add(elapsedMs(timer));
         }

@@ -6,9 +6,9 @@
 
 namespace national {
 
-Membre Membre::fromJson(const QJsonObject& object)
+Membre Membre::fromJson(const QJsonObject& object, QByteArrayView readFrom)
 {
-    core::diag(QStringLiteral("JSON reçu par fromJson (Membre): "), object);
+    core::diag(QStringLiteral("JSON reçu par fromJson (Membre): "), object, readFrom);
     Membre membre;
     membre.id = membreId(object.value(QStringLiteral("id_fidele")),
                          QStringLiteral("Champ 'id_fidele' absent ou nul dans le JSON: "), object);

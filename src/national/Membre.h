@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -16,7 +17,9 @@ struct Membre {
     QString domicile;
     QString photo; // as the reply gives it; empty for none
 
-    static Membre fromJson(const QJsonObject& object);
+    // `readFrom`: the reply's bytes the object was read from, when known; its line copies them where
+    // they already read as the line's JSON.
+    static Membre fromJson(const QJsonObject& object, QByteArrayView readFrom = {});
     bool matches(const QString& lowerFilter) const;
 };
 

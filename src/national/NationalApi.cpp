@@ -356,11 +356,11 @@ core::Outcome<QList<Membre>> readPastors(const core::Reply& reply)
     if (!body)
         return body.problem();
     return guarded(reply, [&]() -> core::Outcome<QList<Membre>> {
-        const std::function<std::optional<Membre>(const QJsonValue&)> pastor =
-            [](const QJsonValue& element) -> std::optional<Membre> {
+        const ElementReader<Membre> pastor = [](const QJsonValue& element,
+                                                QByteArrayView bytes) -> std::optional<Membre> {
             if (!element.isObject())
                 throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
-            Membre membre = Membre::fromJson(element.toObject());
+            Membre membre = Membre::fromJson(element.toObject(), bytes);
             if (membre.profession.toLower() != QLatin1String("pasteur"))
                 return std::nullopt;
             return membre;

@@ -19,6 +19,11 @@
 
 namespace national {
 
+// How a list's element is read: `element`, with `bytes`, the reply's bytes it was parsed from when the
+// reading has them (empty otherwise), for its diagnostic lines; none to leave it out.
+template <typename T>
+using ElementReader = std::function<std::optional<T>(const QJsonValue& element, QByteArrayView bytes)>;
+
 namespace parallel {
 
 // How many parts a list of `size` elements is read in: one per core, none smaller than a few
@@ -53,13 +58,13 @@ template <typename T> struct Part {
 
 // Reads `array[begin, end)` with `read` into `part`, stopping at the first element whose `read`
 // throws; its diagnostic lines go where the thread's lines go.
-template <typename T>
+template <typename T, typename BytesOf>
 void readElements(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
-                  const std::function<std::optional<T>(const QJsonValue&)>& read)
+                  const ElementReader<T>& read, const BytesOf& bytesOf)
 {
     try {
         for (qsizetype i = begin; i < end; ++i) {
-            if (std::optional<T> value = read(array.at(i)))
+            if (std::optional<T> value = read(array.at(i), bytesOf(i)))
                 part.kept.append(std::move(*value));
         }
     } catch (...) {
@@ -68,12 +73,12 @@ void readElements(Part<T>& part, const QJsonArray& array, qsizetype begin, qsize
 }
 
 // readElements with the part's diagnostic lines kept.
-template <typename T>
+template <typename T, typename BytesOf>
 void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype end,
-              const std::function<std::optional<T>(const QJsonValue&)>& read)
+              const ElementReader<T>& read, const BytesOf& bytesOf)
 {
     core::DiagBatch lines(core::DiagBatch::Mode::Keep);
-    readElements(part, array, begin, end, read);
+    readElements(part, array, begin, end, read, bytesOf);
     part.lines = lines.take();
 }
 
@@ -103,17 +108,15 @@ template <typename T> QList<T> joinParts(std::vector<Part<T>>& parts)
 // in array order, so the output is the one a reading on one thread prints. It stops where that
 // reading would: at the first element whose `read` throws, whose exception is thrown here once the
 // lines of the elements before it are printed. A national list holds every person of the country;
-// read one by one, it kept the page from showing for half a second.
-template <typename T>
-QList<T> readInParallel(const QJsonArray& array,
-                        const std::function<std::optional<T>(const QJsonValue&)>& read)
+// read one by one, it kept the page from showing for half a second. `read` is given no bytes.
+template <typename T> QList<T> readInParallel(const QJsonArray& array, const ElementReader<T>& read)
 {
     const qsizetype size = array.size();
     const int count = parallel::partCount(size);
     std::vector<parallel::Part<T>> parts(static_cast<std::size_t>(count));
     parallel::runParts(count, [&](int index) {
         parallel::readPart(parts[static_cast<std::size_t>(index)], array, size * index / count,
-                           size * (index + 1) / count, read);
+                           size * (index + 1) / count, read, [](qsizetype) { return QByteArrayView(); });
     });
     return parallel::joinParts(parts);
 }
@@ -123,13 +126,13 @@ QList<T> readInParallel(const QJsonArray& array,
 // of a list of the whole country is shared by the cores as its reading is, and costs little more
 // memory than the reply itself. `accepts` judges the object with the list left empty. The
 // result is that of parsing the body whole, taking the list from it and reading it with
-// readInParallel; nullopt when the body cannot be read so (no such object, a body that is no JSON,
-// an object `accepts` refuses), with nothing printed: the caller then reads the body whole.
+// readInParallel, except that `read` is given each element's bytes; nullopt when the body cannot be
+// read so (no such object, a body that is no JSON, an object `accepts` refuses), with nothing printed:
+// the caller then reads the body whole.
 template <typename T>
-std::optional<QList<T>>
-readListMemberInParallel(const QByteArray& body, QByteArrayView key,
-                         const std::function<bool(const QJsonObject&)>& accepts,
-                         const std::function<std::optional<T>(const QJsonValue&)>& read)
+std::optional<QList<T>> readListMemberInParallel(const QByteArray& body, QByteArrayView key,
+                                                 const std::function<bool(const QJsonObject&)>& accepts,
+                                                 const ElementReader<T>& read)
 {
     const std::optional<parallel::ListSpans> spans = parallel::findListMember(body, key);
     if (!spans)
@@ -170,7 +173,11 @@ readListMemberInParallel(const QByteArray& body, QByteArrayView key,
                 return;
             }
             if (!part.failure)
-                parallel::readElements(part, elements, 0, elements.size(), read);
+                parallel::readElements(part, elements, 0, elements.size(), read, [&](qsizetype i) {
+                    const qsizetype at = first + i;
+                    return QByteArrayView(body).sliced(spans->begins.at(at),
+                                                       spans->ends.at(at) - spans->begins.at(at));
+                });
             first = last;
         }
         part.lines = lines.take();

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -35,6 +36,24 @@ namespace {
 
 constexpr int kAffecterRowHeight = 60;
 
+// Where a row's parts lie, for its painting and for what a new name repaints.
+struct AffecterRowShape {
+    explicit AffecterRowShape(const QRect& rect)
+        : card(QRectF(rect).adjusted(4, 3, -4, -3)), avatar(card.left() + 10, card.center().y() - 18, 36, 36),
+          name(avatar.right() + 12, card.top(), card.width() - 120, card.height()),
+          box(card.right() - 34, card.center().y() - 10, 20, 20),
+          // Inside the card, clear of its border, its focus ring, the avatar and the box: there the
+          // card is its plain colour under the name.
+          nameBand(QPointF(avatar.right() + 4, card.top() + 5), QPointF(box.left() - 4, card.bottom() - 5))
+    {
+    }
+    QRectF card;
+    QRectF avatar;
+    QRectF name;
+    QRectF box;
+    QRectF nameBand;
+};
+
 // One youth's row, a tick box as a whole: an avatar (a check mark when chosen), the full name, the
 // box; a chosen row has an accent border. Tab reaches it, Space ticks it, and a screen reader reads it
 // as a tick box named after the youth.
@@ -46,37 +65,57 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
+    // The row shows another youth. A search binds every row in view again at each keystroke: where
+    // only the name changes, only the name is painted again, not the card's border (by far the
+    // dearest part of a row to paint).
+    void showYouth(const QString& name, bool chosen)
+    {
+        if (chosen != isChecked())
+            setChecked(chosen);
+        if (name == m_name)
+            return;
+        m_name = name;
+        setAccessibleName(name);
+        const AffecterRowShape shape(rect());
+        const QRect band = shape.nameBand.toRect();
+        if (QFontMetrics(nameFont()).height() < band.height())
+            update(band);
+        else
+            update();
+    }
+
 protected:
     // The whole row takes the click, not only the box.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         const bool chosen = isChecked();
+        const AffecterRowShape shape(rect());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(4, 3, -4, -3);
+        if (shape.nameBand.toRect().contains(event->rect())) {
+            // The name alone: the card's colour under it, as the whole row paints it there.
+            painter.fillRect(event->rect(), chosen ? theme::kIndigo50 : QColor(Qt::white));
+            paintName(painter, shape);
+            return;
+        }
         painter.setPen(chosen ? QPen(theme::kIndigo, 2) : QPen(theme::kDivider, 1));
         painter.setBrush(chosen ? theme::kIndigo50 : QColor(Qt::white));
-        painter.drawRoundedRect(card, 10, 10);
+        painter.drawRoundedRect(shape.card, 10, 10);
         if (hasFocus()) {
             painter.setPen(QPen(theme::kIndigo, 1, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 8, 8);
+            painter.drawRoundedRect(shape.card.adjusted(2, 2, -2, -2), 8, 8);
         }
-        const QRectF avatar(card.left() + 10, card.center().y() - 18, 36, 36);
         painter.setPen(Qt::NoPen);
         painter.setBrush(chosen ? theme::kIndigo : theme::kIndigo100);
-        painter.drawEllipse(avatar);
+        painter.drawEllipse(shape.avatar);
         painter.drawPixmap(
-            avatar.adjusted(8, 8, -8, -8).topLeft(),
+            shape.avatar.adjusted(8, 8, -8, -8).topLeft(),
             theme::iconPixmap(chosen ? QStringLiteral("check") : QStringLiteral("person"), 20, Qt::white));
-        painter.setPen(theme::kOnSurface);
-        painter.setFont(theme::font(theme::kPoppins, 15));
-        const QRectF name(avatar.right() + 12, card.top(), card.width() - 120, card.height());
-        painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(name.width())));
-        const QRectF box(card.right() - 34, card.center().y() - 10, 20, 20);
+        paintName(painter, shape);
+        const QRectF& box = shape.box;
         painter.setPen(QPen(chosen ? theme::kIndigo : theme::kGrey600, 2));
         painter.setBrush(chosen ? theme::kIndigo : QColor(Qt::transparent));
         painter.drawRoundedRect(box, 3, 3);
@@ -87,6 +126,19 @@ protected:
                            box.topLeft() + QPointF(16, 6)}));
         }
     }
+
+private:
+    static QFont nameFont() { return theme::font(theme::kPoppins, 15); }
+
+    void paintName(QPainter& painter, const AffecterRowShape& shape) const
+    {
+        painter.setPen(theme::kOnSurface);
+        painter.setFont(nameFont());
+        painter.drawText(shape.name, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(m_name, Qt::ElideRight, int(shape.name.width())));
+    }
+
+    QString m_name;
 };
 
 } // namespace
@@ -154,10 +206,9 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
             return row;
         },
         [this](QWidget* item, int row) {
-            auto* box = static_cast<AffecterYouthRow*>(item);
             const Youth& youth = m_unassigned.at(m_shown.at(row));
-            box->setText(youth.fullName());
-            box->setChecked(m_selectedIds.contains(youth.id));
+            static_cast<AffecterYouthRow*>(item)->showYouth(youth.fullName(),
+                                                            m_selectedIds.contains(youth.id));
         },
         [](int, int) { return kAffecterRowHeight; }, m_youthArea);
     m_list->setObjectName(QStringLiteral("youthList"));
@@ -217,6 +268,7 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
                 m_lowerNames.reserve(m_unassigned.size());
                 for (const Youth& one : std::as_const(m_unassigned))
                     m_lowerNames.append(one.fullName().toLower());
+                m_shownFor.reset();
                 _filterYouth();
             } else if (youth.problem().kind == core::ProblemKind::Status) {
                 m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur jeunes: "), youth.problem());
@@ -283,6 +335,7 @@ void AffecterJeunesAuxGroupesPage::dropYouth()
     m_unassigned.clear();
     m_lowerNames.clear();
     m_shown.clear();
+    m_shownFor.reset();
 }
 
 void AffecterJeunesAuxGroupesPage::dropGroups()
@@ -314,14 +367,21 @@ void AffecterJeunesAuxGroupesPage::setSearchText(const QString& text)
 
 void AffecterJeunesAuxGroupesPage::_filterYouth()
 {
+    const QString search = m_searchText.toLower();
+    // A search that holds the last one (a letter typed on) finds only among what the last one found.
+    const bool narrower = m_shownFor && search.contains(*m_shownFor);
+    m_shownFor = search;
+    if (narrower) {
+        m_shown.removeIf([&](int i) { return !m_lowerNames.at(i).contains(search); });
+        return;
+    }
     m_shown.clear();
-    if (m_searchText.isEmpty()) {
+    if (search.isEmpty()) {
         m_shown.reserve(m_unassigned.size());
         for (int i = 0; i < m_unassigned.size(); ++i)
             m_shown.append(i);
         return;
     }
-    const QString search = m_searchText.toLower();
     for (int i = 0; i < m_lowerNames.size(); ++i) {
         if (m_lowerNames.at(i).contains(search))
             m_shown.append(i);

@@ -64,8 +64,9 @@ private:
 
     std::optional<QString> m_egliseLocale;
     QList<Youth> m_unassigned;
-    QList<QString> m_lowerNames; // the full names in lower case, once per load
-    QList<int> m_shown;          // positions in m_unassigned
+    QList<QString> m_lowerNames;       // the full names in lower case, once per load
+    QList<int> m_shown;                // positions in m_unassigned
+    std::optional<QString> m_shownFor; // the search, in lower case, m_shown holds the finds of
     QList<Group> m_groups;
     std::optional<Group> m_selectedGroup;
     QStringList m_selectedIds; // in the order they were chosen

@@ -5,9 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using core::JsonObjectWriter;
@@ -44,6 +47,10 @@ private slots:
     void compactJsonAsQtWritesIt_data();
     void compactJsonAsQtWritesIt();
     void compactJsonTextsOfEveryCodeUnit();
+    void compactJsonFromTheReplyBytes_data();
+    void compactJsonFromTheReplyBytes();
+    void replyBytesOfEveryCodeUnit();
+    void replyObjectsOfManyForms();
     void flatRecords_data();
     void flatRecords();
     void flatReaderReadsAsThePlainReader_data();
@@ -549,6 +556,214 @@ void TestJson::compactJsonTextsOfEveryCodeUnit()
                     .arg(unit, 4, 16, QLatin1Char('0'))
                     .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(expected.toHex()))));
     }
+}
+
+// An object written from the reply bytes it was read from comes out as QJsonDocument writes it, byte
+// for byte; it is taken from the bytes (`copied`), its members put in the writer's order, only where
+// they already read so.
+void TestJson::compactJsonFromTheReplyBytes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("empty") << QByteArray("{}") << true;
+    QTest::newRow("a person as the stand-in sends it")
+        << QByteArray(R"({"id_fidele":7,"nom":"Koné","prenom":"Aïcha","profession":"Pasteur",)"
+                      R"("telephone":"+225 07 00","domicile":"Cocody","photo":null})")
+        << true;
+    QTest::newRow("keys in order") << QByteArray(R"({"id_fidele":7,"nom":"Koné"})") << true;
+    QTest::newRow("a key twice") << QByteArray(R"({"a":1,"a":2})") << false;
+    QTest::newRow("a key twice, apart") << QByteArray(R"({"b":1,"a":2,"b":3})") << false;
+    QTest::newRow("keys by code unit") << QByteArray(R"({"b":4,"ab":3,"":0,"a":2,"B":1})") << true;
+    QTest::newRow("a key before its prefix") << QByteArray(R"({"ab":1,"a":2})") << true;
+    QTest::newRow("a key not ASCII") << QByteArray(R"({"é":1})") << false;
+    QTest::newRow("a key with an escape") << QByteArray(R"({"a\"b":1})") << false;
+    QTest::newRow("blank after a colon") << QByteArray(R"({"a": 1})") << false;
+    QTest::newRow("blank before a comma") << QByteArray(R"({"a":1 ,"b":2})") << false;
+    QTest::newRow("blank before the end") << QByteArray("{\"a\":[1,2]\n}") << false;
+    QTest::newRow("blank in a list") << QByteArray(R"({"a":[1, 2]})") << false;
+    QTest::newRow("blanks inside texts") << QByteArray(R"({"a":" x  y ","b":"\t"})") << true;
+    QTest::newRow("integers") << QByteArray(
+                                     R"({"a":0,"b":-12,"c":123456789012345678,"d":-123456789012345678})")
+                              << true;
+    QTest::newRow("19 digits") << QByteArray(R"({"a":1234567890123456789})") << false;
+    QTest::newRow("beyond 64 bits") << QByteArray(R"({"a":12345678901234567890})") << false;
+    QTest::newRow("1.0") << QByteArray(R"({"a":1.0})") << false;
+    QTest::newRow("1e5") << QByteArray(R"({"a":1e5})") << false;
+    QTest::newRow("1E5") << QByteArray(R"({"a":1E5})") << false;
+    QTest::newRow("-0") << QByteArray(R"({"a":-0})") << false;
+    QTest::newRow("-0.0") << QByteArray(R"({"a":-0.0})") << false;
+    QTest::newRow("fractions") << QByteArray(R"({"a":1.5,"b":0.1,"c":1.5e-7,"d":1e300})") << false;
+    QTest::newRow("literals") << QByteArray(R"({"a":true,"b":false,"c":null})") << true;
+    QTest::newRow("short escapes") << QByteArray(R"({"a":"q\" b\\ \b\f\n\r\t"})") << true;
+    QTest::newRow("escaped solidus") << QByteArray(R"({"a":"a\/b"})") << false;
+    QTest::newRow("control character escaped") << QByteArray(R"({"a":"\u0001\u001f\u0000"})") << true;
+    QTest::newRow("control character in capitals") << QByteArray(R"({"a":"\u001F"})") << false;
+    QTest::newRow("newline as \\u000a") << QByteArray(R"({"a":"\u000a"})") << false;
+    QTest::newRow("\\u escape of a letter") << QByteArray(R"({"a":"\u0041\u00e9"})") << false;
+    QTest::newRow("C1 control escaped") << QByteArray(R"({"a":"\u0085"})") << false;
+    QTest::newRow("C1 control and DEL as they are") << QByteArray("{\"a\":\"\xC2\x85\x7F\"}") << true;
+    QTest::newRow("unicode as UTF-8") << QByteArray("{\"a\":\"é€😀\xE2\x80\xA8\"}") << true;
+    // The reader drops a byte-order mark that opens a text.
+    QTest::newRow("byte-order marks")
+        << QByteArray("{\"a\":\"\xEF\xBB\xBFx\",\"b\":\"x\xEF\xBB\xBF\"}") << false;
+    QTest::newRow("noncharacters and the last code point")
+        << QByteArray("{\"a\":\"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF4\x8F\xBF\xBF\"}") << true;
+    QTest::newRow("a pair escaped") << QByteArray(R"({"a":"\ud83d\ude00"})") << false;
+    QTest::newRow("a lone surrogate") << QByteArray(R"({"a":"x\ud800"})") << false;
+    QTest::newRow("nested") << QByteArray(R"({"f":[[["x"]]],"a":{"b":[1,{"c":null,"d":[]}],"e":{}}})")
+                            << true;
+    QTest::newRow("nested keys out of order") << QByteArray(R"({"a":{"c":1,"b":2}})") << false;
+    QTest::newRow("nested fraction") << QByteArray(R"({"a":[1,2.50]})") << false;
+    QTest::newRow("nested blank") << QByteArray(R"({"a":{"b": 1}})") << false;
+    QByteArray deep = "{\"a\":";
+    for (int i = 0; i < 100; ++i)
+        deep += '[';
+    deep += '1';
+    for (int i = 0; i < 100; ++i)
+        deep += ']';
+    QTest::newRow("deep") << deep + '}' << false;
+}
+
+void TestJson::compactJsonFromTheReplyBytes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, copied);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QByteArray written("head: ");
+    core::appendCompactJson(written, object, json);
+    QCOMPARE(written, "head: " + expected);
+    QByteArray taken("head: ");
+    QCOMPARE(core::appendCompactJsonFromBytes(taken, json), copied);
+    QCOMPARE(taken, copied ? "head: " + expected : QByteArray("head: "));
+}
+
+// Each UTF-16 code unit in a text as QJsonDocument writes it, and as a \u escape in small and in capital
+// letters: what is taken from the bytes is always what QJsonDocument writes, and what it writes is
+// always taken so, but for a lone surrogate and a byte-order mark.
+void TestJson::replyBytesOfEveryCodeUnit()
+{
+    const auto check = [](const QByteArray& json, int unit) {
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray written;
+        core::appendCompactJson(written, object, json);
+        QByteArray taken;
+        if (written != expected || (core::appendCompactJsonFromBytes(taken, json) && taken != expected))
+            QFAIL(
+                qPrintable(QStringLiteral("U+%1: %2 read as %3, written %4")
+                               .arg(unit, 4, 16, QLatin1Char('0'))
+                               .arg(QString::fromLatin1(json.toHex()), QString::fromLatin1(expected.toHex()),
+                                    QString::fromLatin1(written.toHex()))));
+    };
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        const QJsonObject object{{QStringLiteral("k"), QString(QChar(unit)) + QStringLiteral("x")}};
+        const QByteArray written = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray taken;
+        QCOMPARE(core::appendCompactJsonFromBytes(taken, written),
+                 !QChar::isSurrogate(char32_t(unit)) && unit != 0xFEFF);
+        check(written, unit);
+        const QByteArray hex = QByteArray::number(unit, 16).rightJustified(4, '0');
+        check("{\"k\":\"\\u" + hex + "x\"}", unit);
+        check("{\"k\":\"\\u" + hex.toUpper() + "x\"}", unit);
+    }
+}
+
+// Objects as a reply may give them, made from pieces of every kind: keys in any order (prefixes,
+// capitals, the empty key, now and then one given twice), texts with escapes and characters of every
+// width, numbers written every way, nested lists and objects, blanks between any two tokens. Each one
+// is written as QJsonDocument writes it, byte for byte, and is taken from its bytes only where they
+// already say exactly that; a good share of them are.
+void TestJson::replyObjectsOfManyForms()
+{
+    QRandomGenerator random(20240305);
+    const QList<QByteArray> keys = {"",  "a",  "ab", "abc", "B",     "b",   "nom", "prenom", "id_fidele",
+                                    "z", "Z0", "_",  "a b", "photo", "tel", "~",   "0"};
+    const QList<QByteArray> scalars = {"0",
+                                       "7",
+                                       "-12",
+                                       "123456789012345678",
+                                       "-123456789012345678",
+                                       "1234567890123456789",
+                                       "1.0",
+                                       "1.5",
+                                       "-0",
+                                       "1e5",
+                                       "2.5E-3",
+                                       "true",
+                                       "false",
+                                       "null",
+                                       R"("")",
+                                       R"("Koné")",
+                                       R"("Aïcha N'Guessan")",
+                                       R"("q\" b\\ \b\f\n\r\t")",
+                                       R"("\u0001\u001f")",
+                                       R"("\u001F")",
+                                       R"("\u00e9")",
+                                       R"("a\/b")",
+                                       R"("\ud83d\ude00")",
+                                       "\"\xF0\x9F\x98\x80 \xE2\x82\xAC \xE2\x80\xA8\"",
+                                       "\"\xEF\xBB\xBFx\"",
+                                       R"("+225 07 00 00")",
+                                       R"("  blancs  ")"};
+    bool blanks = false; // whether the object now made has blanks between its tokens
+    const auto blank = [&random, &blanks] {
+        static const QList<QByteArray> some = {"", "", "", " ", "\n", "\t", "\r\n  "};
+        return blanks ? some.at(random.bounded(int(some.size()))) : QByteArray();
+    };
+    const std::function<QByteArray(int)> value = [&](int depth) -> QByteArray {
+        const int kind = depth > 2 ? 0 : random.bounded(8);
+        if (kind == 6) {
+            QByteArray list = "[" + blank();
+            const int size = random.bounded(4);
+            for (int i = 0; i < size; ++i)
+                list += (i > 0 ? "," + blank() : QByteArray()) + value(depth + 1) + blank();
+            return list + "]";
+        }
+        if (kind == 7) {
+            QByteArray object = "{" + blank();
+            QList<QByteArray> names = keys;
+            std::shuffle(names.begin(), names.end(), random);
+            const int size = random.bounded(4);
+            for (int i = 0; i < size; ++i)
+                object += (i > 0 ? "," + blank() : QByteArray()) + "\"" + names.at(i) + "\"" + blank() + ":" +
+                          blank() + value(depth + 1) + blank();
+            return object + "}";
+        }
+        return scalars.at(random.bounded(int(scalars.size())));
+    };
+    int taken = 0;
+    const int objects = 4000;
+    for (int n = 0; n < objects; ++n) {
+        QList<QByteArray> names = keys;
+        std::shuffle(names.begin(), names.end(), random);
+        names = names.mid(0, random.bounded(1, 9));
+        if (random.bounded(10) == 0)
+            names.append(names.first());
+        // Most objects are written without a blank, as a server usually sends them.
+        blanks = random.bounded(4) == 0;
+        QByteArray json = "{";
+        for (qsizetype i = 0; i < names.size(); ++i)
+            json +=
+                (i > 0 ? "," : "") + blank() + "\"" + names.at(i) + "\"" + blank() + ":" + blank() + value(0);
+        json += blank() + "}";
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, json.constData());
+        const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        QByteArray written("line: ");
+        core::appendCompactJson(written, object, json);
+        QVERIFY2(written == "line: " + expected, json.constData());
+        QByteArray fromBytes;
+        if (core::appendCompactJsonFromBytes(fromBytes, json)) {
+            QVERIFY2(fromBytes == expected, json.constData());
+            ++taken;
+        }
+    }
+    QVERIFY(taken > objects / 10);
 }
 
 #include "tst_json.moc"

@@ -967,7 +967,8 @@ private slots:
         for (int i = 0; i < size; ++i)
             array.append(i == failAt ? QJsonValue(QStringLiteral("pas un objet"))
                                      : QJsonValue(QJsonObject{{"n", i}}));
-        const auto read = [](const QJsonValue& element) -> std::optional<int> {
+        const national::ElementReader<int> read = [](const QJsonValue& element,
+                                                     QByteArrayView) -> std::optional<int> {
             if (!element.isObject())
                 throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
             const int n = element.toObject().value(QStringLiteral("n")).toInt();
@@ -1039,6 +1040,15 @@ private slots:
                           "{\"n\":6,\"l\":[[{}],\"[\"],\"u\":\"\\u00e9\\\"\"} , {\"n\":9,\"v\":-1.5e3},"
                           "{\"n\":12,\"b\":null,\"c\":false}],\"success\":true,\"apres\":{\"data\":[2]}}")
             << true;
+        // Elements whose bytes are already the line's JSON and elements that must be written again:
+        // blanks, keys out of order or twice, numbers and escapes written otherwise, nesting.
+        QTest::newRow("lines of every form")
+            << QByteArray("{\"success\":true,\"data\":[{\"n\":3,\"nom\":\"Koné\",\"t\":\"a\\\"\\n\\u0001\"},"
+                          "{ \"n\" : 6 },{\"nom\":\"X\",\"n\":9},{\"n\":12,\"n\":15},{\"n\":18,\"x\":1.0},"
+                          "{\"n\":21,\"x\":-0},{\"n\":24,\"x\":1e5},{\"n\":27,\"t\":\"\\u00e9\\/\"},"
+                          "{\"l\":[{\"b\":1,\"a\":2}],\"n\":30},{\"l\":[{\"a\":1,\"b\":[]}],\"n\":33},"
+                          "{\"n\":36,\"t\":\"\xF0\x9F\x98\x80\\ud83d\\ude00\"}]}")
+            << true;
         QTest::newRow("long") << "{\"success\":true,\"data\":[" + persons(20011) + "]}" << true;
         QTest::newRow("long, a person not an object")
             << "{\"success\":true,\"data\":[" + persons(20011, 13337, "\"pas un objet\"") + "]}" << true;
@@ -1069,14 +1079,14 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, readFromBytes);
-        const std::function<std::optional<int>(const QJsonValue&)> read =
-            [](const QJsonValue& element) -> std::optional<int> {
+        // Each element's line is written from the element's bytes where the reading has them.
+        const national::ElementReader<int> read = [](const QJsonValue& element,
+                                                     QByteArrayView bytes) -> std::optional<int> {
             if (!element.isObject())
                 throw core::DecodeError(QStringLiteral("un fidèle n'est pas un objet JSON"));
             const QJsonObject object = element.toObject();
             const int n = object.value(QStringLiteral("n")).toInt();
-            core::diag(QStringLiteral("lu ") +
-                       QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+            core::diag(QStringLiteral("lu "), object, bytes);
             if (n % 3 != 0)
                 return std::nullopt;
             return n;
@@ -1196,7 +1206,7 @@ private slots:
         QJsonArray country;
         for (int i = 0; i < 5000; ++i)
             country.append(persons.at(i % 3));
-        const std::function<std::optional<int>(const QJsonValue&)> read = [](const QJsonValue& element) {
+        const national::ElementReader<int> read = [](const QJsonValue& element, QByteArrayView) {
             national::Membre::fromJson(element.toObject());
             return std::optional<int>();
         };

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -580,7 +581,7 @@ private slots:
         QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
         QTRY_COMPARE(page->shownRows().size(), 2);
         QCheckBox* second = page->shownRows().at(1);
-        QCOMPARE(second->text(), QStringLiteral("Konan Ruth"));
+        QCOMPARE(second->accessibleName(), QStringLiteral("Konan Ruth"));
         // What a screen reader is told: a tick box named after the youth, not ticked.
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(second);
         QVERIFY(reader);
@@ -614,8 +615,113 @@ private slots:
         QVERIFY(page->shownRows().at(0)->isChecked());
         page->setSearchText(QStringLiteral("yao"));
         QTRY_COMPARE(page->shownRows().size(), 1);
-        QCOMPARE(page->shownRows().at(0)->text(), QStringLiteral("Yao Élodie"));
+        QCOMPARE(page->shownRows().at(0)->accessibleName(), QStringLiteral("Yao Élodie"));
         QVERIFY(!page->shownRows().at(0)->isChecked());
+    }
+
+    // Each search finds the names that hold it, case aside (accents not), whatever came before it: a
+    // letter typed on, a search edited back shorter or changed in its middle, cleared, and one typed
+    // on after the youths were read again. The rows on screen name what is found, in the list's order.
+    void assignmentSearchFindsAsTyped()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        const QByteArray first =
+            R"({"success":true,"youth":[{"ID_JEUNE":1,"nom":"Kouassi","prenom":"Élodie"},)"
+            R"({"ID_JEUNE":2,"nom":"Konan","prenom":"Ruth"},{"ID_JEUNE":3,"nom":"KOUAME","prenom":"Éric"},)"
+            R"({"ID_JEUNE":4,"nom":"Yao","prenom":"Eloi"},{"ID_JEUNE":5,"nom":"Akossi","prenom":"Ange"},)"
+            R"({"ID_JEUNE":6,"nom":"Ouattara","prenom":"Kofi"}]})";
+        const QByteArray second =
+            R"({"success":true,"youth":[{"ID_JEUNE":8,"nom":"Kone","prenom":"Awa"},)"
+            R"({"ID_JEUNE":9,"nom":"Konaté","prenom":"Issa"},{"ID_JEUNE":2,"nom":"Konan","prenom":"Ruth"}]})";
+        env.server().scriptNext(kAll, reply(200, first));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        const auto check = [page](const QString& search) {
+            page->setSearchText(search);
+            QStringList expected;
+            for (const youth::Youth& one : page->unassigned())
+                if (one.fullName().toLower().contains(search.toLower()))
+                    expected.append(one.fullName());
+            QStringList found;
+            for (const youth::Youth& one : page->shownYouth())
+                found.append(one.fullName());
+            QCOMPARE(found, expected);
+            PageDriver::settle();
+            QStringList onScreen;
+            for (QCheckBox* row : page->shownRows())
+                onScreen.append(row->accessibleName());
+            QCOMPARE(onScreen, expected);
+        };
+        for (const char* search :
+             {"k",      "ko", "kou", "kouA", "ko", "kon", "koa", "", "o",  "ou", "oua", "ouas", "uas",
+              "OUASSI", "é",  "él",  "élo",  "el", "elo", "e",   "", "zz", "z",  "a",   ""}) {
+            check(QString::fromUtf8(search));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Read again while a search stands: the search looks through the new list, then narrows in it.
+        check(QStringLiteral("ko"));
+        env.server().scriptNext(kAll, reply(200, second));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        page->_fetchData();
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_COMPARE(page->unassigned().size(), 3);
+        QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+        for (const char* search : {"ko", "kon", "kona", "konat", "kon", ""}) {
+            check(QString::fromUtf8(search));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // A search that changes only the names in view paints only the names again, chosen rows and the
+    // focused one included: the window then shows what a whole painting of it shows.
+    void assignmentSearchPaintsAsAWholePainting()
+    {
+        TestEnv env;
+        env.signIn(QStringLiteral("Beta"), QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kAll,
+            reply(
+                200,
+                R"({"success":true,"youth":[{"ID_JEUNE":1,"nom":"Yao","prenom":"Élodie"},)"
+                R"({"ID_JEUNE":2,"nom":"Yao","prenom":"Jean-Marc"},{"ID_JEUNE":3,"nom":"Konan","prenom":"Ruth"},)"
+                R"({"ID_JEUNE":4,"nom":"Konan","prenom":"Grâce Marie-Josèphe Adjoua Akissi Bénédicte"}]})"));
+        env.server().scriptNext(kGroups,
+                                reply(200, R"({"success":true,"groups":[{"ID_GROUPE":1,"nom":"Alpha"}]})"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        auto* page = p.find<youth::AffecterJeunesAuxGroupesPage>();
+        QTRY_COMPARE(page->shownRows().size(), 4);
+        page->toggle(QStringLiteral("1"));
+        page->toggle(QStringLiteral("3"));
+        page->shownRows().at(0)->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        const auto onScreen = [&] {
+            QWidget* window = p.window();
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto wholePainting = [&] {
+            return p.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(onScreen(), wholePainting());
+        // The first two rows show the other two youths, as chosen and as not: only their names change.
+        page->setSearchText(QStringLiteral("konan"));
+        PageDriver::settle();
+        QCOMPARE(page->shownRows().size(), 2);
+        QCOMPARE(page->shownRows().at(0)->accessibleName(), QStringLiteral("Konan Ruth"));
+        QVERIFY(page->shownRows().at(0)->hasFocus());
+        QCOMPARE(onScreen(), wholePainting());
+        page->setSearchText(QString());
+        PageDriver::settle();
+        QCOMPARE(onScreen(), wholePainting());
     }
 
     // A youth without an id cannot be chosen.

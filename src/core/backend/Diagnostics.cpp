@@ -126,11 +126,11 @@ void diag(const QString& line)
     writeLine([&](QByteArray& out) { out.append(QByteArrayView(line.toUtf8())); });
 }
 
-void diag(const QString& head, const QJsonObject& object)
+void diag(const QString& head, const QJsonObject& object, QByteArrayView readFrom)
 {
     writeLine([&](QByteArray& out) {
         out.append(QByteArrayView(head.toUtf8()));
-        appendCompactJson(out, object);
+        appendCompactJson(out, object, readFrom);
     });
 }
 

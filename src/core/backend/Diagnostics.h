@@ -17,8 +17,10 @@ void diag(const QString& head, QByteArrayView outside);
 
 // The same for a line that ends with a JSON object the program read: `head`, then `object` as
 // compact JSON, as it is (its own escapes keep it on one line). A national list prints one per
-// person: the JSON goes into the line with no detour through text.
-void diag(const QString& head, const QJsonObject& object);
+// person: the JSON goes into the line with no detour through text, and `readFrom`, the reply's bytes
+// the object was read from when the caller has them, is copied as it is where it already reads as
+// that compact JSON (core::appendCompactJson).
+void diag(const QString& head, const QJsonObject& object, QByteArrayView readFrom = {});
 
 // While one lives, the diagnostic lines of its thread are gathered instead of written one by one, in
 // the same order and bytes: a reply of tens of thousands of objects prints a line or two per object,

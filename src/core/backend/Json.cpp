@@ -1,11 +1,13 @@
 #include "core/backend/Json.h"
 
+#include "core/backend/Encoding.h"
 #include "core/format/Money.h"
 
 #include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <algorithm>
@@ -162,6 +164,236 @@ void appendJsonValue(QByteArray& out, const QJsonValue& value)
 // Beyond 2^63 a double has no exact qint64 and is written through its decimal expansion instead.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
+// One pass over a JSON object's bytes that accepts only what the compact writer itself would write
+// for the values read from them (see appendCompactJsonFromBytes), and finds where the object's own
+// members lie; it stops at the first byte that could be written otherwise.
+class CompactFormCheck {
+public:
+    // One member of the object, `"key":value`, and its key.
+    struct Member {
+        QByteArrayView key;
+        QByteArrayView bytes;
+    };
+
+    explicit CompactFormCheck(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    // The object's members as they come, each already in the writer's form; false when the bytes are
+    // not one such object. Its own keys may come in any order: the caller puts them in the writer's.
+    bool members(QVarLengthArray<Member, 16>& members)
+    {
+        if (!take('{'))
+            return false;
+        if (take('}'))
+            return m_at == m_bytes.size();
+        while (true) {
+            const qsizetype start = m_at;
+            if (!plainKey())
+                return false;
+            const QByteArrayView key = m_bytes.sliced(start + 1, m_at - start - 2);
+            if (!take(':') || !value(0))
+                return false;
+            members.append({key, m_bytes.sliced(start, m_at - start)});
+            if (take('}'))
+                return m_at == m_bytes.size();
+            if (!take(','))
+                return false;
+        }
+    }
+
+private:
+    // Deeper than this, the object is written instead: the check recurses once per level.
+    static constexpr int kDeepest = 64;
+
+    bool peek(char c) const { return m_at < m_bytes.size() && m_bytes[m_at] == c; }
+    bool take(char c)
+    {
+        if (!peek(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool value(int depth)
+    {
+        if (m_at >= m_bytes.size())
+            return false;
+        switch (m_bytes[m_at]) {
+        case '{':
+            return object(depth + 1);
+        case '[':
+            return array(depth + 1);
+        case '"':
+            return text();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return integer();
+        }
+    }
+
+    // The reader keeps an object's keys sorted, one of each (the last one read), and the writer writes
+    // them so: a nested object's keys must come in ascending order already. Plain ASCII keys without
+    // escapes sort as their bytes do.
+    bool object(int depth)
+    {
+        if (depth > kDeepest)
+            return false;
+        ++m_at; // '{'
+        if (take('}'))
+            return true;
+        QByteArrayView previous;
+        for (bool first = true;; first = false) {
+            const qsizetype start = m_at;
+            if (!plainKey())
+                return false;
+            const QByteArrayView key = m_bytes.sliced(start + 1, m_at - start - 2);
+            if (!first && !(previous.compare(key) < 0))
+                return false;
+            previous = key;
+            if (!take(':') || !value(depth))
+                return false;
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    bool array(int depth)
+    {
+        if (depth > kDeepest)
+            return false;
+        ++m_at; // '['
+        if (take(']'))
+            return true;
+        while (true) {
+            if (!value(depth))
+                return false;
+            if (take(']'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    bool word(QByteArrayView literal)
+    {
+        if (!m_bytes.sliced(m_at).startsWith(literal))
+            return false;
+        m_at += literal.size();
+        return true;
+    }
+
+    // An integer as the writer writes the qint64 the reader makes of it: "-0", a fraction or an
+    // exponent would be written otherwise (0, 1.0 as 1, 1e5 as 100000); 18 digits always fit.
+    bool integer()
+    {
+        const qsizetype start = m_at;
+        const bool negative = take('-');
+        const auto digit = [this] {
+            return m_at < m_bytes.size() && m_bytes[m_at] >= '0' && m_bytes[m_at] <= '9';
+        };
+        if (take('0')) {
+            if (negative || digit())
+                return false;
+        } else {
+            if (!digit())
+                return false;
+            while (digit())
+                ++m_at;
+        }
+        if (m_at - start - (negative ? 1 : 0) > 18)
+            return false;
+        return !(peek('.') || peek('e') || peek('E'));
+    }
+
+    bool plainKey()
+    {
+        if (!take('"'))
+            return false;
+        while (m_at < m_bytes.size()) {
+            const auto byte = static_cast<unsigned char>(m_bytes[m_at++]);
+            if (byte == '"')
+                return true;
+            if (byte < 0x20 || byte >= 0x80 || byte == '\\')
+                return false;
+        }
+        return false;
+    }
+
+    static int lowerHexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    }
+
+    // A text as appendJsonString writes it.
+    bool text()
+    {
+        ++m_at; // '"'
+        const qsizetype size = m_bytes.size();
+        while (m_at < size) {
+            const auto byte = static_cast<unsigned char>(m_bytes[m_at]);
+            if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+                ++m_at;
+                continue;
+            }
+            if (byte == '"') {
+                ++m_at;
+                return true;
+            }
+            if (byte == '\\') {
+                if (m_at + 1 >= size)
+                    return false;
+                switch (m_bytes[m_at + 1]) {
+                case '"':
+                case '\\':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
+                    m_at += 2;
+                    continue;
+                case 'u': {
+                    // Only a control character without a short escape is written as \u00xx, in lower case.
+                    if (m_at + 6 > size || m_bytes[m_at + 2] != '0' || m_bytes[m_at + 3] != '0')
+                        return false;
+                    const int high = lowerHexDigit(m_bytes[m_at + 4]);
+                    const int low = lowerHexDigit(m_bytes[m_at + 5]);
+                    const int unit = high * 16 + low;
+                    if (high < 0 || high > 1 || low < 0 || unit == '\b' || unit == '\f' || unit == '\n' ||
+                        unit == '\r' || unit == '\t')
+                        return false;
+                    m_at += 6;
+                    continue;
+                }
+                default:
+                    return false;
+                }
+            }
+            if (byte < 0x20)
+                return false;
+            // The reader drops a byte-order mark that opens a text: one in a text is written again.
+            const qsizetype length = utf8SequenceLength(m_bytes, m_at);
+            if (length == 0 || m_bytes.sliced(m_at, length) == QByteArrayView("\xEF\xBB\xBF"))
+                return false;
+            m_at += length;
+        }
+        return false;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 void appendCompactJson(QByteArray& out, const QJsonObject& object)
@@ -175,6 +407,42 @@ void appendCompactJson(QByteArray& out, const QJsonObject& object)
         appendJsonValue(out, it.value());
     }
     out.append('}');
+}
+
+void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayView readFrom)
+{
+    if (readFrom.isEmpty() || !appendCompactJsonFromBytes(out, readFrom))
+        appendCompactJson(out, object);
+}
+
+bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes)
+{
+    using Member = CompactFormCheck::Member;
+    QVarLengthArray<Member, 16> members;
+    if (!CompactFormCheck(bytes).members(members))
+        return false;
+    const auto byKey = [](const Member& a, const Member& b) { return a.key.compare(b.key) < 0; };
+    // A reply mostly gives its keys in an order of its own: the members go in the writer's order.
+    const bool inOrder = std::is_sorted(members.begin(), members.end(), byKey);
+    if (!inOrder)
+        std::sort(members.begin(), members.end(), byKey);
+    // A key given twice keeps only its last value when read: left to the writer.
+    for (qsizetype i = 1; i < members.size(); ++i) {
+        if (members[i - 1].key == members[i].key)
+            return false;
+    }
+    if (inOrder) {
+        out.append(bytes);
+        return true;
+    }
+    out.append('{');
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(members[i].bytes);
+    }
+    out.append('}');
+    return true;
 }
 
 JsonObjectWriter& JsonObjectWriter::add(const QString& key, const QJsonValue& value)

@@ -4,6 +4,7 @@
 #include "core/format/NumberText.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -37,6 +38,21 @@ private:
 // Appends `object` to `out` as QJsonDocument writes it compact, byte for byte, with no copy of its
 // own: a diagnostic line prints each person of a national list this way.
 void appendCompactJson(QByteArray& out, const QJsonObject& object);
+
+// The same, given the bytes of the reply `object` was read from: taken from them where they allow it
+// (appendCompactJsonFromBytes), which costs far less than writing the object again. Empty bytes: the
+// object is written.
+void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayView readFrom);
+
+// Appends to `out` what appendCompactJson writes for the object read from `bytes`, one JSON object,
+// taken from the bytes themselves: its members copied as they are, in the writer's order (by key).
+// That holds when every key of the object is plain ASCII without escapes and comes once, and every
+// value is already in the writer's form: no blank outside a text; a nested object's keys likewise and
+// in ascending order; every number an integer of at most 18 digits written as such (no "-0", no
+// fraction or exponent); every text as the writer escapes it (only \" \\ \b \f \n \r \t, and \u00xx
+// in small letters for another control character), the rest well-formed UTF-8 without a byte-order
+// mark. One scan of the bytes; false, with nothing appended, for anything else.
+bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes);
 
 // Only the JSON value true counts: not the text "true", not 1.
 bool isJsonTrue(const QJsonValue& value);
