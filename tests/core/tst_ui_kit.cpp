@@ -7,6 +7,8 @@
 #include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
@@ -2122,6 +2124,172 @@ private slots:
         model.insertRows(3, 4);
         QCOMPARE(made, 14);
         QCOMPARE(boundRows(), QStringLiteral("0,1,2,3,4,5,6"));
+    }
+
+    // Too narrow for all its columns, a table hides those that give way, lowest order first, until the
+    // others fit at their least widths: those kept show their headings whole and the row's button in
+    // sight, with no sideways scroll. Wide again, it shows every column.
+    void narrowTableHidesTheColumnsThatGiveWay_data()
+    {
+        // How many columns' room the table lacks, and the headings of the columns hidden then.
+        QTest::addColumn<int>("lacking");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("room for all") << 0 << QString();
+        QTest::newRow("a little short") << 1 << QStringLiteral("Téléphone");
+        QTest::newRow("shorter still") << 2 << QStringLiteral("Provenance,Téléphone");
+    }
+    void narrowTableHidesTheColumnsThatGiveWay()
+    {
+        QFETCH(int, lacking);
+        QFETCH(QString, hidden);
+        QStandardItemModel model(3, 5);
+        for (int r = 0; r < 3; ++r) {
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("Akossiwa Dossou")));
+            model.setItem(r, 1, new QStandardItem(QStringLiteral("Atakpamé")));
+            model.setItem(r, 2, new QStandardItem(QStringLiteral("+228 90 10 10 10")));
+            model.setItem(r, 3, new QStandardItem(QStringLiteral("14/05/2025")));
+        }
+        core::ui::TableStyle style;
+        style.columnSpacing = 20;
+        style.horizontalMargin = 10;
+        const auto column = [&](const QString& heading, int hideOrder, const QString& longest) {
+            core::ui::TableColumn c{heading, 1};
+            c.minimumWidth = core::ui::wholeTextWidth(style, heading, longest);
+            c.hideOrder = hideOrder;
+            return c;
+        };
+        const QList<core::ui::TableColumn> columns{
+            column(QStringLiteral("Nom & Prénom"), 0, QString()),
+            column(QStringLiteral("Provenance"), 2, QString()),
+            column(QStringLiteral("Téléphone"), 1, QString()),
+            column(QStringLiteral("Date de Visite"), 0, QStringLiteral("00/00/0000")),
+            {QStringLiteral("Actions"), 0, 80},
+        };
+        core::ui::PaginatedTable table;
+        table.setTableStyle(style);
+        table.setColumns(columns);
+        table.setRowsPerPage(3);
+        table.setCellWidgetFactory([](int, int c, QWidget* parent) -> QWidget* {
+            if (c != 4)
+                return nullptr;
+            auto* remove = new QToolButton(parent);
+            remove->setObjectName(QStringLiteral("remove"));
+            remove->setFixedSize(40, 40);
+            return remove;
+        });
+        table.setModel(&model);
+        // Every column at its least width; then that less a few pixels, or less the telephone's room too.
+        int all = 2 * style.horizontalMargin + int(columns.size() - 1) * style.columnSpacing;
+        for (const core::ui::TableColumn& c : columns)
+            all += qMax(c.fixedWidth, c.minimumWidth);
+        const int width = lacking == 0   ? all + 100
+                          : lacking == 1 ? all - 10
+                                         : all - style.columnSpacing - columns.at(2).minimumWidth - 10;
+        table.resize(width, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        PageDriver::settle();
+
+        QStringList gone;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (table.isColumnHidden(c)) {
+                QVERIFY(table.view()->horizontalHeader()->isSectionHidden(c));
+                gone << columns.at(c).heading;
+                continue;
+            }
+            const QFontMetrics heading(style.headingFont);
+            QVERIFY2(table.view()->columnWidth(c) >= heading.horizontalAdvance(columns.at(c).heading),
+                     qPrintable(columns.at(c).heading));
+        }
+        QCOMPARE(gone.join(QLatin1Char(',')), hidden);
+        QCOMPARE(table.view()->horizontalScrollBar()->maximum(), 0);
+        auto* remove = qobject_cast<QToolButton*>(table.cellWidget(0, 4));
+        QVERIFY(remove && remove->isVisible());
+        const QRect inView(remove->mapTo(table.view()->viewport(), QPoint()), remove->size());
+        QVERIFY(table.view()->viewport()->rect().contains(inView));
+
+        // Wide again: every column is back.
+        table.resize(900, 400);
+        PageDriver::settle();
+        for (int c = 0; c < columns.size(); ++c)
+            QVERIFY(!table.isColumnHidden(c) && !table.view()->horizontalHeader()->isSectionHidden(c));
+    }
+
+    // Tab goes from what comes before the table through the rows' buttons in order, each row's from the
+    // first to the last, then to the pager and out of the table, and Shift+Tab the same way back; on
+    // the next page too, whose rows are built again. A button past the side of a table too narrow
+    // for its columns, or below its fold, comes into view when it takes the focus.
+    void tabGoesThroughTheRowsButtonsInView()
+    {
+        QStandardItemModel model(6, 4);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Avant"), &window);
+        column->addWidget(before);
+        auto* table = new core::ui::PaginatedTable(&window);
+        table->setColumns({{QStringLiteral("Modifier"), 0, 60},
+                           {QStringLiteral("Nom"), 0, 300},
+                           {QStringLiteral("Adresse"), 0, 300},
+                           {QStringLiteral("Supprimer"), 0, 60}});
+        table->setRowsPerPage(4);
+        table->setFillLastPage(false);
+        column->addWidget(table);
+        auto* after = new QPushButton(QStringLiteral("Après"), &window);
+        column->addWidget(after);
+        // Made once the table is in its window, as a page's rows are once it has loaded: the cells'
+        // widgets join the focus chain after the pager and the button below.
+        table->setCellWidgetFactory([](int, int c, QWidget* parent) -> QWidget* {
+            if (c != 0 && c != 3)
+                return nullptr;
+            auto* button = new QToolButton(parent);
+            button->setFixedSize(40, 40);
+            return button;
+        });
+        table->setModel(&model);
+        // Narrower than the columns, lower than the rows: the view scrolls both ways.
+        window.resize(400, 320);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PageDriver::settle();
+        QTableView* view = table->view();
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        const auto inView = [view](QWidget* button) {
+            const QRect at(button->mapTo(view->viewport(), QPoint()), button->size());
+            return view->viewport()->rect().contains(at);
+        };
+        const auto tab = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        for (const int first : {0, 4}) {
+            before->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> buttons;
+            for (int row = first; row < qMin(first + 4, model.rowCount()); ++row) {
+                for (const int c : {0, 3}) {
+                    tab(Qt::Key_Tab);
+                    QWidget* button = table->cellWidget(row, c);
+                    const QString place = QStringLiteral("row %1, column %2").arg(row).arg(c);
+                    QVERIFY2(button && QApplication::focusWidget() == button, qPrintable(place));
+                    QVERIFY2(inView(button), qPrintable(place));
+                    buttons.append(button);
+                }
+            }
+            // The pager's buttons that work come after the rows, then what follows the table.
+            QAbstractButton* pager = first == 0 ? table->nextButton() : table->previousButton();
+            tab(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), pager);
+            tab(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), after);
+            tab(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), pager);
+            for (qsizetype i = buttons.size() - 1; i >= 0; --i) {
+                tab(Qt::Key_Backtab);
+                QCOMPARE(QApplication::focusWidget(), buttons.at(i));
+            }
+            tab(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), before);
+            table->nextPage();
+            PageDriver::settle();
+        }
     }
 
     // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it

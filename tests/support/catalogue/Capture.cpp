@@ -400,10 +400,17 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     // A control the user cannot see whole or reach is named under its picture; in the dialog on top,
     // when one is open (the barrier keeps the page behind it out of reach).
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
-    const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
+    QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
     reportFaults(page, faultsIn(root));
     if (!form)
         shootSnackbars(window, page);
+    // Without pictures, Tab goes through the rows of its tables (the focus is put back after).
+    if (!m_pictures) {
+        QList<Fault> tabFaults;
+        for (const KeyboardFault& fault : walkTablesByKeyboard(root))
+            tabFaults.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, tabFaults);
+    }
 }
 
 void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
