@@ -857,6 +857,64 @@ private slots:
         QCOMPARE(field.sizeHint().height(), bare);
     }
 
+    // Whatever look it is given, a choice field's drop-down paints nothing over the field's box but
+    // the choice: no frame and no arrow of its own beside the field's; a hint shows in the hint's
+    // grey, never as dark as a choice made.
+    void choiceFieldDropDownDrawsNoFrameOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("hint");
+        const QString colours =
+            QStringLiteral("QComboBox { color: black; } QComboBox QAbstractItemView { background: white; }");
+        QTest::newRow("no sheet") << QString() << QString();
+        QTest::newRow("a sheet of colours") << colours << QString();
+        QTest::newRow("no sheet, a hint") << QString() << QStringLiteral("Sélectionnez un type");
+        QTest::newRow("a sheet of colours, a hint") << colours << QStringLiteral("Sélectionnez un type");
+    }
+    void choiceFieldDropDownDrawsNoFrameOfItsOwn()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, hint);
+        core::ui::ChoiceFieldLook look;
+        look.style.fill = Qt::white;
+        look.style.textFont = core::theme::font(core::theme::kPoppins, 15);
+        look.style.labelFont = core::theme::font(core::theme::kPoppins, 14);
+        look.labelAlwaysAbove = true;
+        look.comboSheet = sheet;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new core::ui::ChoiceField(QStringLiteral("Type d'Activité"), QStringLiteral("category"),
+                                                core::ui::ChoiceField::sameValues({QStringLiteral("Culte")}),
+                                                look, hint, &window);
+        column->addWidget(field);
+        window.resize(420, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        // Nothing is chosen: where the drop-down stands, left of the field's own arrow (24 px, 12 px
+        // in from the right), the box shows its fill, and the hint if any.
+        const QImage picture = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect combo = field->combo()->geometry().adjusted(1, 1, -1, -1);
+        combo.setRight(qMin(combo.right(), field->width() - 12 - 24 - 2));
+        int marked = 0;
+        int darkest = 255;
+        for (int y = combo.top(); y <= combo.bottom(); ++y) {
+            for (int x = combo.left(); x <= combo.right(); ++x) {
+                marked += picture.pixel(x, y) != qRgb(255, 255, 255);
+                darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+            }
+        }
+        if (hint.isEmpty()) {
+            QVERIFY2(marked == 0, qPrintable(QStringLiteral("%1 pixels drawn in %2x%3")
+                                                 .arg(marked)
+                                                 .arg(combo.width())
+                                                 .arg(combo.height())));
+        } else {
+            QVERIFY(marked > 0);
+            QVERIFY2(darkest >= qGray(core::theme::kGrey600.rgb()) - 8, qPrintable(QString::number(darkest)));
+        }
+    }
+
     // Both busy looks disable the button; the second says what runs, and gets its label and icon
     // back when the request ends (a failed save can be tried again).
     void busyButtonLooks()
@@ -2574,6 +2632,86 @@ private slots:
             for (int x = room.right() + 2; x < image.width(); ++x)
                 QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
+    // A card text of one unbroken word of 300 letters never makes its card wider than its list: on as
+    // many lines as it needs, every letter shown in a label as high as its lines; or on at most the
+    // card's line count, the last ending with "…", the whole text kept for a screen reader.
+    void cardTextKeepsALongWordInsideItsList_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("all its lines") << 0 << false;
+        QTest::newRow("all its lines, in italics") << 0 << true;
+        QTest::newRow("one line") << 1 << false;
+        QTest::newRow("two lines") << 2 << false;
+    }
+    void cardTextKeepsALongWordInsideItsList()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, italic);
+        const QString word(300, QLatin1Char('W'));
+        QFont font = core::theme::font(core::theme::kPoppins, 20, QFont::Bold);
+        font.setItalic(italic);
+        QScrollArea list;
+        list.setWidgetResizable(true);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.resize(420, 700);
+        auto* column = new QWidget;
+        auto* cards = new QVBoxLayout(column);
+        auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 16);
+        card->setObjectName(QStringLiteral("card"));
+        auto* rows = new QVBoxLayout(card);
+        rows->setContentsMargins(card->contentMargins());
+        QLabel* text = core::ui::cardText(word, font, Qt::black, lines, card);
+        text->setObjectName(QStringLiteral("cardText"));
+        rows->addWidget(text);
+        auto* remove = new QToolButton(card);
+        remove->setText(QStringLiteral("Supprimer"));
+        rows->addWidget(remove, 0, Qt::AlignRight);
+        cards->addWidget(card);
+        cards->addStretch(1);
+        list.setWidget(column);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        PageDriver::settle();
+
+        const int room = list.viewport()->width();
+        QVERIFY2(card->geometry().right() < room, qPrintable(QString::number(card->width())));
+        QVERIFY(remove->mapTo(column, QPoint(remove->width(), 0)).x() <= room);
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(&list);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        const QFontMetrics metrics(font);
+        if (lines == 0) {
+            QCOMPARE(text->text(), word);
+            QVERIFY(text->height() >= text->heightForWidth(text->width()));
+            QVERIFY(text->height() >= 3 * metrics.height());
+            // The label is as high as the lines its text is drawn on: no line is cut at its foot.
+            QImage drawn(text->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            text->render(&drawn);
+            int lowestInk = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qAlpha(drawn.pixel(x, y)) > 0)
+                        lowestInk = y;
+            const int lastLineFoot = text->heightForWidth(text->width()) - metrics.descent();
+            QVERIFY2(lowestInk < text->height() && lowestInk >= lastLineFoot - metrics.ascent(),
+                     qPrintable(QStringLiteral("ink down to %1 in %2").arg(lowestInk).arg(text->height())));
+        } else {
+            const auto* elided = qobject_cast<core::ui::ElidedLabel*>(text);
+            QVERIFY(elided);
+            QCOMPARE(elided->fullText(), word);
+            QCOMPARE(text->accessibleName(), word);
+            QVERIFY(text->text().endsWith(QChar(0x2026)));
+            const QStringList shown = text->text().split(QLatin1Char('\n'));
+            QCOMPARE(shown.size(), lines);
+            for (const QString& line : shown)
+                QVERIFY(metrics.horizontalAdvance(line) <= text->contentsRect().width());
+            QVERIFY(text->height() >= lines * metrics.height());
+        }
     }
 
     // Justified, a card value spreads a line at its blanks only: a word alone on its line before a

@@ -201,6 +201,11 @@ QList<Fault> faultsIn(const QWidget* root)
                        text.label->objectName().isEmpty() ? text.label->text().simplified().left(40)
                                                           : text.label->objectName(),
                        describeWidget(text.label) + QLatin1Char(' ') + text.detail});
+    // A dialog scrolls with the kit's slim bar, never a bare one with arrows at its ends.
+    if (qobject_cast<const core::ui::OverlayDialog*>(root)) {
+        for (const QScrollBar* bar : scrollBarsWithArrows(root))
+            faults.append({QStringLiteral("bare scroll bar"), namedHolders(bar), describeWidget(bar)});
+    }
     // A button a screen reader cannot name: an icon alone, with neither a text nor an accessible
     // name. The icons inside fields count too (a line edit's clear cross, a calendar that opens the
     // picker), though they are parts of their field for the checks above.
