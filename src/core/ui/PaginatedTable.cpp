@@ -209,9 +209,15 @@ protected:
             rect.adjusted(m_table->paddingLeft(logicalIndex), 0, -m_table->paddingRight(logicalIndex), 0);
         painter->setFont(style.headingFont);
         painter->setPen(style.headingColor);
-        // A heading longer than its column takes a second line where the band has room for it,
-        // and ends with "…" only when that is not enough.
-        const int lines = qBound(1, rect.height() / QFontMetrics(style.headingFont).lineSpacing(), 2);
+        // A heading longer than its column takes a second line where the band has room for it and
+        // each of its words fits the column, and ends with "…" only when that is not enough: a word
+        // is never broken in two.
+        const QFontMetrics metrics(style.headingFont);
+        const QStringList words = column.heading.split(u' ', Qt::SkipEmptyParts);
+        const bool wordsFit = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) <= content.width();
+        });
+        const int lines = wordsFit ? qBound(1, rect.height() / metrics.lineSpacing(), 2) : 1;
         const QString shown = elidedLines(style.headingFont, column.heading, content.width(), lines);
         painter->drawText(content, int(column.headingAlignment), shown);
         painter->restore();
