@@ -110,7 +110,7 @@ AjouterCollecteSpecialeScreen::AjouterCollecteSpecialeScreen(QWidget* parent) : 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(form);
-    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     m_stack->addWidget(scroll);
     column->addWidget(m_stack, 1);
 

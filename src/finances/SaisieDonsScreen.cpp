@@ -104,7 +104,7 @@ SaisieDonsScreen::SaisieDonsScreen(QWidget* parent) : QWidget(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(form);
-    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
+    scroll->setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
     column->addWidget(scroll, 1);
 
     auto* footer = new QWidget(this);

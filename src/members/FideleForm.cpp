@@ -104,9 +104,12 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The card paints itself white with rounded corners: nothing inside paints over it.
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget#formContent { background: transparent; }"));
+    // The card paints itself white with rounded corners: nothing inside paints over it. The bar is
+    // the slim one of every form.
+    m_scroll->setStyleSheet(
+        QStringLiteral(
+            "QScrollArea, QScrollArea > QWidget > QWidget#formContent { background: transparent; }") +
+        core::ui::thinScrollBarStyle());
     m_scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
     m_content = new QWidget;

@@ -337,20 +337,27 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
     style.footerFont = theme::font(kPoppins, 12);
     const qreal large = 1.2;
     const Qt::Alignment centred = Qt::AlignCenter;
-    QList<core::ui::TableColumn> visiteurColumns{
-        {QStringLiteral("Nom & Prénom"), large},
-        {QStringLiteral("Date Visite"), 1},
-        {QStringLiteral("Provenance"), 1},
-        {QStringLiteral("Contact"), 1},
-        {QStringLiteral("Lieu Habitation"), 1},
-        {QStringLiteral("Sexe"), 0, 80},
+    // Each text column at least as wide as its heading. Beside the menu of a narrow window the place,
+    // the provenance, the contact and then the sex give way, in that order, so that the name and the
+    // date stay whole with the delete button in sight; the whole row is in the printed list.
+    const auto textColumn = [&](const QString& heading, qreal flex, int hideOrder, const QString& longest) {
+        core::ui::TableColumn column{heading, flex};
+        column.minimumWidth = core::ui::wholeTextWidth(style, heading, longest);
+        column.hideOrder = hideOrder;
+        return column;
+    };
+    core::ui::TableColumn sexe{QStringLiteral("Sexe"), 0, 80};
+    sexe.hideOrder = 4;
+    const QList<core::ui::TableColumn> visiteurColumns{
+        textColumn(QStringLiteral("Nom & Prénom"), large, 0, QString()),
+        textColumn(QStringLiteral("Date Visite"), 1, 0, QStringLiteral("00/00/0000")),
+        textColumn(QStringLiteral("Provenance"), 1, 2, QString()),
+        textColumn(QStringLiteral("Contact"), 1, 3, QString()),
+        textColumn(QStringLiteral("Lieu Habitation"), 1, 1, QString()),
+        sexe,
         {QStringLiteral("Chrétien"), 0, 80, centred},
         {QStringLiteral("Actions"), 0, 80, centred},
     };
-    // The text columns give way before the delete buttons go out of sight, down to their "…" (the
-    // whole value is in its tooltip): beside the menu of an 800-px window the three fixed columns of
-    // 80 leave them little. Only a page narrower still scrolls the table sideways.
-    core::ui::giveWayBeforeFixedColumns(visiteurColumns, style, 12);
     m_table->setTableStyle(style);
     m_table->setColumns(visiteurColumns);
     m_table->setRowsPerPage(10);

@@ -106,6 +106,8 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The slim bar of every form's scroll area.
+    scroll->setStyleSheet(core::ui::thinScrollBarStyle());
     auto* body = new QWidget;
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(20, 20, 20, 20);

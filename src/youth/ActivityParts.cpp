@@ -323,8 +323,9 @@ QWidget* activityCard(const QString& objectName, const QString& title, const QSt
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(card->contentMargins() + card->contentsMargins());
     rows->setSpacing(4);
+    // However long a word of the title, the card keeps to its list's width.
     QLabel* heading =
-        activityText(title, theme::font(theme::kPoppins, 20, QFont::Bold), theme::kDeepPurple, card);
+        core::ui::cardText(title, theme::font(theme::kPoppins, 20, QFont::Bold), theme::kDeepPurple, 0, card);
     heading->setObjectName(titleName);
     rows->addWidget(heading);
     auto* rule = new QFrame(card);

@@ -11,6 +11,7 @@
 #include "core/platform/PhotoFile.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/Controls.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FormLook.h"
 #include "core/ui/NetworkImage.h"
@@ -56,7 +57,11 @@ QToolButton* jeuneSourceEntry(const QString& icon, const QString& label, const Q
 
 JeuneForm::JeuneForm(int photoRadius, const QString& saveLabel, QWidget* parent) : QWidget(parent)
 {
-    QScrollArea* scroll = pageScrollArea(this);
+    // The form fills its dialog and scrolls there with the slim bar of every form.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("jeuneFormScroll"), this);
+    outer->addWidget(scroll);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);

@@ -18,6 +18,7 @@
 #include "core/ui/PaginatedTable.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -123,10 +124,10 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     totalColumn->addWidget(core::ui::plainLabel(QStringLiteral("Montant Total :"),
                                                 theme::font(theme::kPoppins, 15, QFont::Medium),
                                                 theme::kOnSurface, totalCard));
-    m_totalLabel = core::ui::plainLabel(QString(), theme::font(theme::kPoppins, 22, QFont::Bold),
-                                        theme::kPrimary, totalCard);
+    // Grouped with blanks that do not break, a total too wide for the card breaks where the line ends.
+    m_totalLabel = core::ui::cardText(QString(), theme::font(theme::kPoppins, 22, QFont::Bold),
+                                      theme::kPrimary, 0, totalCard);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
-    m_totalLabel->setWordWrap(true);
     totalColumn->addWidget(m_totalLabel);
     m_panelItems = {heading, yearLabel, m_year, monthLabel, m_month, refresh, totalCard};
     m_row->addWidget(panel);
@@ -156,33 +157,35 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     m_model = new QStandardItemModel(0, 7, this);
     m_table = new core::ui::PaginatedTable(tableCard);
     m_table->setObjectName(QStringLiteral("duesTable"));
-    // Each column at least as wide as its heading and the longest value it usually holds; the names
-    // and the due types take most of the width left over (a narrower window scrolls sideways).
-    const QFontMetrics headingMetrics(theme::font(theme::kPoppins, 14, QFont::Bold));
-    const QFontMetrics cellMetrics(theme::font(theme::kPoppins, 14));
-    const auto duesColumn = [&](const QString& heading, qreal flex, const QString& longest) {
-        core::ui::TableColumn tc{heading, flex};
-        tc.minimumWidth =
-            qMax(headingMetrics.horizontalAdvance(heading), cellMetrics.horizontalAdvance(longest)) + 2;
-        return tc;
-    };
-    QList<core::ui::TableColumn> columns{
-        duesColumn(QStringLiteral("Nom Jeune"), 2, QString()),
-        duesColumn(QStringLiteral("Type de Cotisation"), 2, QString()),
-        duesColumn(QStringLiteral("Montant"), 1,
-                   currencyAmountWithCents(core::format::Money::fromUnits(100000), QStringLiteral("F"))),
-        duesColumn(QStringLiteral("Mois"), 1, QStringLiteral("Septembre")),
-        duesColumn(QStringLiteral("Année"), 1, QStringLiteral("0000")),
-        duesColumn(QStringLiteral("Date de Paiement"), 1, QStringLiteral("00/00/0000")),
-    };
-    columns.append({QStringLiteral("Actions"), 0, 56});
-    m_table->setColumns(columns);
     core::ui::TableStyle style;
     style.headingFont = theme::font(theme::kPoppins, 14, QFont::Bold);
     style.cellFont = theme::font(theme::kPoppins, 14);
     style.footerFont = theme::font(theme::kPoppins, 13);
     style.columnSpacing = 16;
     style.horizontalMargin = 16;
+    // Each column at least as wide as its heading and the longest value it usually holds; the names
+    // and the due types take most of the width left over. In a narrow window the year, the month and
+    // then the due type give way, in that order (the filters above name the year and the month), and
+    // the date's long heading takes two lines, so that the name, the amount, the date and the delete
+    // button show whole without a sideways scroll.
+    const auto duesColumn = [&](const QString& heading, qreal flex, const QString& longest, int hideOrder,
+                                int headingLines = 1) {
+        core::ui::TableColumn tc{heading, flex};
+        tc.minimumWidth = core::ui::wholeTextWidth(style, heading, longest, headingLines);
+        tc.hideOrder = hideOrder;
+        return tc;
+    };
+    QList<core::ui::TableColumn> columns{
+        duesColumn(QStringLiteral("Nom Jeune"), 2, QString(), 0),
+        duesColumn(QStringLiteral("Type de Cotisation"), 2, QString(), 3),
+        duesColumn(QStringLiteral("Montant"), 1,
+                   currencyAmountWithCents(core::format::Money::fromUnits(100000), QStringLiteral("F")), 0),
+        duesColumn(QStringLiteral("Mois"), 1, QStringLiteral("Septembre"), 2),
+        duesColumn(QStringLiteral("Année"), 1, QStringLiteral("0000"), 1),
+        duesColumn(QStringLiteral("Date de Paiement"), 1, QStringLiteral("00/00/0000"), 0, 2),
+    };
+    columns.append({QStringLiteral("Actions"), 0, 56});
+    m_table->setColumns(columns);
     m_table->setTableStyle(style);
     m_table->setRowsPerPage(10);
     m_table->setShowFirstLastButtons(true);
@@ -194,8 +197,8 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kError,
                                                  QStringLiteral("Supprimer"), parent);
         remove->setObjectName(QStringLiteral("deleteCotisation"));
-        const qint64 id = m_cotisations.at(sourceRow).id;
-        connect(remove, &QToolButton::clicked, this, [this, id] { _deleteCotisation(id); });
+        const cotisations::Cotisation due = m_cotisations.at(sourceRow);
+        connect(remove, &QToolButton::clicked, this, [this, due] { _deleteCotisation(due); });
         return remove;
     });
     tableColumn->addWidget(m_table, 1);
@@ -428,11 +431,23 @@ void ListeCotisationsScreen::render()
     m_view->showContent();
 }
 
-void ListeCotisationsScreen::_deleteCotisation(qint64 id)
+void ListeCotisationsScreen::_deleteCotisation(const cotisations::Cotisation& due)
 {
+    // The due is named as its row shows it: whose, of which type and period, how much, paid when.
+    const QFont lineFont = theme::font(theme::kPoppins, 14, QFont::DemiBold);
+    const auto line = [&](QStringList parts) {
+        parts.removeAll(QString());
+        return core::ui::AlertLine{parts.join(QStringLiteral(" · ")), lineFont, theme::kOnSurface};
+    };
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .message = QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?"),
+        .lines = {line({due.nom + QLatin1Char(' ') + due.prenom}),
+                  line({due.typeCotisation,
+                        (due.mois + QLatin1Char(' ') + QString::number(due.annee)).trimmed()}),
+                  line({currencyAmountWithCents(due.montant, QStringLiteral("F")),
+                        core::format::frenchDate(due.datePaiement.date())})},
     });
+    const qint64 id = due.id;
     QPointer<ListeCotisationsScreen> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self)

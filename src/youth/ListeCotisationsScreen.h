@@ -58,7 +58,7 @@ private:
     enum class Arrangement { Beside, Above, Band };
     void arrange();
     void _calculateTotalMontant();
-    void _deleteCotisation(qint64 id);
+    void _deleteCotisation(const cotisations::Cotisation& due);
     void _openEntry();
     void render();
 

@@ -18,6 +18,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -60,14 +61,15 @@ public:
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* label = core::ui::plainLabel(type.libelle, theme::font(theme::kPoppins, 18, QFont::Bold),
-                                           theme::kOnSurface, this);
+        // The label and the amount come from outside: however long, they keep to the card.
+        QLabel* label = core::ui::cardText(type.libelle, theme::font(theme::kPoppins, 18, QFont::Bold),
+                                           theme::kOnSurface, 0, this);
         label->setObjectName(QStringLiteral("typeLibelle"));
         texts->addWidget(label);
-        auto* amount =
-            core::ui::plainLabel(core::format::currencyAmount(core::format::Money::fromUnits(type.montant),
-                                                              QStringLiteral("FCFA")),
-                                 theme::font(theme::kPoppins, 15), theme::kGrey700, this);
+        QLabel* amount =
+            core::ui::cardText(core::format::currencyAmount(core::format::Money::fromUnits(type.montant),
+                                                            QStringLiteral("FCFA")),
+                               theme::font(theme::kPoppins, 15), theme::kGrey700, 0, this);
         amount->setObjectName(QStringLiteral("typeMontant"));
         texts->addWidget(amount);
         auto* yearRow = new QHBoxLayout;

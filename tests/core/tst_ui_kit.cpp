@@ -7,6 +7,8 @@
 #include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DatePicker.h"
+#include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FormRules.h"
@@ -855,6 +857,64 @@ private slots:
         field.setErrorText(QString());
         QCOMPARE(field.errorText(), QString());
         QCOMPARE(field.sizeHint().height(), bare);
+    }
+
+    // Whatever look it is given, a choice field's drop-down paints nothing over the field's box but
+    // the choice: no frame and no arrow of its own beside the field's; a hint shows in the hint's
+    // grey, never as dark as a choice made.
+    void choiceFieldDropDownDrawsNoFrameOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("hint");
+        const QString colours =
+            QStringLiteral("QComboBox { color: black; } QComboBox QAbstractItemView { background: white; }");
+        QTest::newRow("no sheet") << QString() << QString();
+        QTest::newRow("a sheet of colours") << colours << QString();
+        QTest::newRow("no sheet, a hint") << QString() << QStringLiteral("Sélectionnez un type");
+        QTest::newRow("a sheet of colours, a hint") << colours << QStringLiteral("Sélectionnez un type");
+    }
+    void choiceFieldDropDownDrawsNoFrameOfItsOwn()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, hint);
+        core::ui::ChoiceFieldLook look;
+        look.style.fill = Qt::white;
+        look.style.textFont = core::theme::font(core::theme::kPoppins, 15);
+        look.style.labelFont = core::theme::font(core::theme::kPoppins, 14);
+        look.labelAlwaysAbove = true;
+        look.comboSheet = sheet;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new core::ui::ChoiceField(QStringLiteral("Type d'Activité"), QStringLiteral("category"),
+                                                core::ui::ChoiceField::sameValues({QStringLiteral("Culte")}),
+                                                look, hint, &window);
+        column->addWidget(field);
+        window.resize(420, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        // Nothing is chosen: where the drop-down stands, left of the field's own arrow (24 px, 12 px
+        // in from the right), the box shows its fill, and the hint if any.
+        const QImage picture = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect combo = field->combo()->geometry().adjusted(1, 1, -1, -1);
+        combo.setRight(qMin(combo.right(), field->width() - 12 - 24 - 2));
+        int marked = 0;
+        int darkest = 255;
+        for (int y = combo.top(); y <= combo.bottom(); ++y) {
+            for (int x = combo.left(); x <= combo.right(); ++x) {
+                marked += picture.pixel(x, y) != qRgb(255, 255, 255);
+                darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+            }
+        }
+        if (hint.isEmpty()) {
+            QVERIFY2(marked == 0, qPrintable(QStringLiteral("%1 pixels drawn in %2x%3")
+                                                 .arg(marked)
+                                                 .arg(combo.width())
+                                                 .arg(combo.height())));
+        } else {
+            QVERIFY(marked > 0);
+            QVERIFY2(darkest >= qGray(core::theme::kGrey600.rgb()) - 8, qPrintable(QString::number(darkest)));
+        }
     }
 
     // Both busy looks disable the button; the second says what runs, and gets its label and icon
@@ -2126,6 +2186,172 @@ private slots:
         QCOMPARE(boundRows(), QStringLiteral("0,1,2,3,4,5,6"));
     }
 
+    // Too narrow for all its columns, a table hides those that give way, lowest order first, until the
+    // others fit at their least widths: those kept show their headings whole and the row's button in
+    // sight, with no sideways scroll. Wide again, it shows every column.
+    void narrowTableHidesTheColumnsThatGiveWay_data()
+    {
+        // How many columns' room the table lacks, and the headings of the columns hidden then.
+        QTest::addColumn<int>("lacking");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("room for all") << 0 << QString();
+        QTest::newRow("a little short") << 1 << QStringLiteral("Téléphone");
+        QTest::newRow("shorter still") << 2 << QStringLiteral("Provenance,Téléphone");
+    }
+    void narrowTableHidesTheColumnsThatGiveWay()
+    {
+        QFETCH(int, lacking);
+        QFETCH(QString, hidden);
+        QStandardItemModel model(3, 5);
+        for (int r = 0; r < 3; ++r) {
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("Akossiwa Dossou")));
+            model.setItem(r, 1, new QStandardItem(QStringLiteral("Atakpamé")));
+            model.setItem(r, 2, new QStandardItem(QStringLiteral("+228 90 10 10 10")));
+            model.setItem(r, 3, new QStandardItem(QStringLiteral("14/05/2025")));
+        }
+        core::ui::TableStyle style;
+        style.columnSpacing = 20;
+        style.horizontalMargin = 10;
+        const auto column = [&](const QString& heading, int hideOrder, const QString& longest) {
+            core::ui::TableColumn c{heading, 1};
+            c.minimumWidth = core::ui::wholeTextWidth(style, heading, longest);
+            c.hideOrder = hideOrder;
+            return c;
+        };
+        const QList<core::ui::TableColumn> columns{
+            column(QStringLiteral("Nom & Prénom"), 0, QString()),
+            column(QStringLiteral("Provenance"), 2, QString()),
+            column(QStringLiteral("Téléphone"), 1, QString()),
+            column(QStringLiteral("Date de Visite"), 0, QStringLiteral("00/00/0000")),
+            {QStringLiteral("Actions"), 0, 80},
+        };
+        core::ui::PaginatedTable table;
+        table.setTableStyle(style);
+        table.setColumns(columns);
+        table.setRowsPerPage(3);
+        table.setCellWidgetFactory([](int, int c, QWidget* parent) -> QWidget* {
+            if (c != 4)
+                return nullptr;
+            auto* remove = new QToolButton(parent);
+            remove->setObjectName(QStringLiteral("remove"));
+            remove->setFixedSize(40, 40);
+            return remove;
+        });
+        table.setModel(&model);
+        // Every column at its least width; then that less a few pixels, or less the telephone's room too.
+        int all = 2 * style.horizontalMargin + int(columns.size() - 1) * style.columnSpacing;
+        for (const core::ui::TableColumn& c : columns)
+            all += qMax(c.fixedWidth, c.minimumWidth);
+        const int width = lacking == 0   ? all + 100
+                          : lacking == 1 ? all - 10
+                                         : all - style.columnSpacing - columns.at(2).minimumWidth - 10;
+        table.resize(width, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        PageDriver::settle();
+
+        QStringList gone;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (table.isColumnHidden(c)) {
+                QVERIFY(table.view()->horizontalHeader()->isSectionHidden(c));
+                gone << columns.at(c).heading;
+                continue;
+            }
+            const QFontMetrics heading(style.headingFont);
+            QVERIFY2(table.view()->columnWidth(c) >= heading.horizontalAdvance(columns.at(c).heading),
+                     qPrintable(columns.at(c).heading));
+        }
+        QCOMPARE(gone.join(QLatin1Char(',')), hidden);
+        QCOMPARE(table.view()->horizontalScrollBar()->maximum(), 0);
+        auto* remove = qobject_cast<QToolButton*>(table.cellWidget(0, 4));
+        QVERIFY(remove && remove->isVisible());
+        const QRect inView(remove->mapTo(table.view()->viewport(), QPoint()), remove->size());
+        QVERIFY(table.view()->viewport()->rect().contains(inView));
+
+        // Wide again: every column is back.
+        table.resize(900, 400);
+        PageDriver::settle();
+        for (int c = 0; c < columns.size(); ++c)
+            QVERIFY(!table.isColumnHidden(c) && !table.view()->horizontalHeader()->isSectionHidden(c));
+    }
+
+    // Tab goes from what comes before the table through the rows' buttons in order, each row's from the
+    // first to the last, then to the pager and out of the table, and Shift+Tab the same way back; on
+    // the next page too, whose rows are built again. A button past the side of a table too narrow
+    // for its columns, or below its fold, comes into view when it takes the focus.
+    void tabGoesThroughTheRowsButtonsInView()
+    {
+        QStandardItemModel model(6, 4);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Avant"), &window);
+        column->addWidget(before);
+        auto* table = new core::ui::PaginatedTable(&window);
+        table->setColumns({{QStringLiteral("Modifier"), 0, 60},
+                           {QStringLiteral("Nom"), 0, 300},
+                           {QStringLiteral("Adresse"), 0, 300},
+                           {QStringLiteral("Supprimer"), 0, 60}});
+        table->setRowsPerPage(4);
+        table->setFillLastPage(false);
+        column->addWidget(table);
+        auto* after = new QPushButton(QStringLiteral("Après"), &window);
+        column->addWidget(after);
+        // Made once the table is in its window, as a page's rows are once it has loaded: the cells'
+        // widgets join the focus chain after the pager and the button below.
+        table->setCellWidgetFactory([](int, int c, QWidget* parent) -> QWidget* {
+            if (c != 0 && c != 3)
+                return nullptr;
+            auto* button = new QToolButton(parent);
+            button->setFixedSize(40, 40);
+            return button;
+        });
+        table->setModel(&model);
+        // Narrower than the columns, lower than the rows: the view scrolls both ways.
+        window.resize(400, 320);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PageDriver::settle();
+        QTableView* view = table->view();
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        const auto inView = [view](QWidget* button) {
+            const QRect at(button->mapTo(view->viewport(), QPoint()), button->size());
+            return view->viewport()->rect().contains(at);
+        };
+        const auto tab = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        for (const int first : {0, 4}) {
+            before->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> buttons;
+            for (int row = first; row < qMin(first + 4, model.rowCount()); ++row) {
+                for (const int c : {0, 3}) {
+                    tab(Qt::Key_Tab);
+                    QWidget* button = table->cellWidget(row, c);
+                    const QString place = QStringLiteral("row %1, column %2").arg(row).arg(c);
+                    QVERIFY2(button && QApplication::focusWidget() == button, qPrintable(place));
+                    QVERIFY2(inView(button), qPrintable(place));
+                    buttons.append(button);
+                }
+            }
+            // The pager's buttons that work come after the rows, then what follows the table.
+            QAbstractButton* pager = first == 0 ? table->nextButton() : table->previousButton();
+            tab(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), pager);
+            tab(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), after);
+            tab(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), pager);
+            for (qsizetype i = buttons.size() - 1; i >= 0; --i) {
+                tab(Qt::Key_Backtab);
+                QCOMPARE(QApplication::focusWidget(), buttons.at(i));
+            }
+            tab(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), before);
+            table->nextPage();
+            PageDriver::settle();
+        }
+    }
+
     // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it
     // and leaves the value alone; with the focus, it turns the value.
     void wheelTurnsAFieldOnlyWithItsFocus()
@@ -2665,6 +2891,86 @@ private slots:
         const QFont font = core::theme::font(core::theme::kPoppins, 14);
         QCOMPARE(core::ui::wrappedTextHeight(font, text, width),
                  QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height());
+    }
+
+    // A card text of one unbroken word of 300 letters never makes its card wider than its list: on as
+    // many lines as it needs, every letter shown in a label as high as its lines; or on at most the
+    // card's line count, the last ending with "…", the whole text kept for a screen reader.
+    void cardTextKeepsALongWordInsideItsList_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("all its lines") << 0 << false;
+        QTest::newRow("all its lines, in italics") << 0 << true;
+        QTest::newRow("one line") << 1 << false;
+        QTest::newRow("two lines") << 2 << false;
+    }
+    void cardTextKeepsALongWordInsideItsList()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, italic);
+        const QString word(300, QLatin1Char('W'));
+        QFont font = core::theme::font(core::theme::kPoppins, 20, QFont::Bold);
+        font.setItalic(italic);
+        QScrollArea list;
+        list.setWidgetResizable(true);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.resize(420, 700);
+        auto* column = new QWidget;
+        auto* cards = new QVBoxLayout(column);
+        auto* card = new core::ui::ElevatedCard(core::ui::CardLook{}, 16);
+        card->setObjectName(QStringLiteral("card"));
+        auto* rows = new QVBoxLayout(card);
+        rows->setContentsMargins(card->contentMargins());
+        QLabel* text = core::ui::cardText(word, font, Qt::black, lines, card);
+        text->setObjectName(QStringLiteral("cardText"));
+        rows->addWidget(text);
+        auto* remove = new QToolButton(card);
+        remove->setText(QStringLiteral("Supprimer"));
+        rows->addWidget(remove, 0, Qt::AlignRight);
+        cards->addWidget(card);
+        cards->addStretch(1);
+        list.setWidget(column);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        PageDriver::settle();
+
+        const int room = list.viewport()->width();
+        QVERIFY2(card->geometry().right() < room, qPrintable(QString::number(card->width())));
+        QVERIFY(remove->mapTo(column, QPoint(remove->width(), 0)).x() <= room);
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(&list);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        const QFontMetrics metrics(font);
+        if (lines == 0) {
+            QCOMPARE(text->text(), word);
+            QVERIFY(text->height() >= text->heightForWidth(text->width()));
+            QVERIFY(text->height() >= 3 * metrics.height());
+            // The label is as high as the lines its text is drawn on: no line is cut at its foot.
+            QImage drawn(text->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            text->render(&drawn);
+            int lowestInk = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qAlpha(drawn.pixel(x, y)) > 0)
+                        lowestInk = y;
+            const int lastLineFoot = text->heightForWidth(text->width()) - metrics.descent();
+            QVERIFY2(lowestInk < text->height() && lowestInk >= lastLineFoot - metrics.ascent(),
+                     qPrintable(QStringLiteral("ink down to %1 in %2").arg(lowestInk).arg(text->height())));
+        } else {
+            const auto* elided = qobject_cast<core::ui::ElidedLabel*>(text);
+            QVERIFY(elided);
+            QCOMPARE(elided->fullText(), word);
+            QCOMPARE(text->accessibleName(), word);
+            QVERIFY(text->text().endsWith(QChar(0x2026)));
+            const QStringList shown = text->text().split(QLatin1Char('\n'));
+            QCOMPARE(shown.size(), lines);
+            for (const QString& line : shown)
+                QVERIFY(metrics.horizontalAdvance(line) <= text->contentsRect().width());
+            QVERIFY(text->height() >= lines * metrics.height());
+        }
     }
 
     // Justified, a card value spreads a line at its blanks only: a word alone on its line before a

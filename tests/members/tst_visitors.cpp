@@ -695,8 +695,10 @@ private slots:
         screen.window()->resize(width, 800);
         QTRY_VERIFY(screen.settled());
         PageDriver::settle();
-        // The text columns give way before the bins: at every width each bin shows whole without
-        // scrolling sideways; a wide window shows every heading whole (the date column a date).
+        // The other text columns, then the sex, give way before the name, the date and the bins: at
+        // every width each bin shows whole without scrolling sideways, the name and the date show
+        // their headings whole (the date column a date), and so does every column still shown; a
+        // wide window shows them all.
         const QTableView* view = screen.table()->view();
         QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
         const QList<QAbstractButton*> bins =
@@ -704,22 +706,22 @@ private slots:
         QCOMPARE(bins.size(), 3);
         for (const QAbstractButton* bin : bins)
             QVERIFY2(showsWhole(bin) && !cutBy(bin), qPrintable(describeWidget(bin)));
-        if (width >= 1200) {
-            const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
-            const QFontMetrics cellMetrics(screen.table()->tableStyle().cellFont);
-            const QStringList headings{QStringLiteral("Nom & Prénom"), QStringLiteral("Date Visite"),
-                                       QStringLiteral("Provenance"), QStringLiteral("Contact"),
-                                       QStringLiteral("Lieu Habitation")};
-            // Column spacing 20, or the margin of 10 on both sides of the first column.
-            constexpr int padding = 20;
-            for (int column = 0; column < int(headings.size()); ++column) {
-                QVERIFY2(view->horizontalHeader()->sectionSize(column) >=
-                             headingMetrics.horizontalAdvance(headings.at(column)) + padding,
-                         qPrintable(headings.at(column)));
-            }
-            QVERIFY(view->horizontalHeader()->sectionSize(1) >=
-                    cellMetrics.horizontalAdvance(QStringLiteral("28/11/2026")) + padding);
+        const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
+        const QFontMetrics cellMetrics(screen.table()->tableStyle().cellFont);
+        const QStringList headings{QStringLiteral("Nom & Prénom"), QStringLiteral("Date Visite"),
+                                   QStringLiteral("Provenance"), QStringLiteral("Contact"),
+                                   QStringLiteral("Lieu Habitation")};
+        // Column spacing 20, or the margin of 10 on both sides of the first column.
+        constexpr int padding = 20;
+        for (int column = 0; column < int(headings.size()); ++column) {
+            const bool shown = !view->horizontalHeader()->isSectionHidden(column);
+            QVERIFY2(shown || (column >= 2 && width < 1200), qPrintable(headings.at(column)));
+            QVERIFY2(!shown || view->horizontalHeader()->sectionSize(column) >=
+                                   headingMetrics.horizontalAdvance(headings.at(column)) + padding,
+                     qPrintable(headings.at(column)));
         }
+        QVERIFY(view->horizontalHeader()->sectionSize(1) >=
+                cellMetrics.horizontalAdvance(QStringLiteral("28/11/2026")) + padding);
 
         QVERIFY(screen.pickDate(screen.debut(), QDate(2026, 11, 1)));
         QVERIFY(screen.pickDate(screen.fin(), QDate(2026, 11, 28)));

@@ -14,6 +14,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -488,6 +489,57 @@ private slots:
         // Leaving closes with false, and the list says so.
         screen.click(QStringLiteral("quitterAnnonceButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("La publication a été annulée ou a échoué.")));
+    }
+
+    // After a refused publication, in the smallest window and a large one, the dialog still shows its
+    // heading whole and the button that keeps the focus in view, so that Return publishes again.
+    void aRefusedPublicationKeepsTheHeadingAndTheButtonInView_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QSize>("size");
+        for (const char* family : {"local", "youth"}) {
+            familyRow(family, "800x600") << QSize(800, 600);
+            familyRow(family, "1400x900") << QSize(1400, 900);
+        }
+    }
+    void aRefusedPublicationKeepsTheHeadingAndTheButtonInView()
+    {
+        QFETCH(QString, family);
+        QFETCH(QSize, size);
+        const AnnouncementFamily& f = announcementFamily(family);
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(f.liste, ScriptedReply::respond(200, "[]"));
+        AnnouncementScreen screen(f);
+        screen.window()->resize(size);
+        QApplication::setActiveWindow(screen.window());
+        QVERIFY(QTest::qWaitForWindowActive(screen.window()));
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(screen.loaded());
+        AnnouncementImages files({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"),
+                                  QStringLiteral("d.png")});
+        ScopedImagePicker picker;
+        picker.nextPaths = files.paths;
+        auto* dialog = screen.openDialog(f);
+        QVERIFY(dialog);
+        screen.click(QStringLiteral("zoneImages"));
+        QTRY_COMPARE(dialog->chosenImages().size(), 4);
+        screen.write(QStringLiteral("Titre"), QStringLiteral("Texte"));
+        env.server().scriptNext(f.publier,
+                                ScriptedReply::respond(200, R"({"status":"error","message":"Trop tard"})"));
+        auto* publish = screen.find<QPushButton>(QStringLiteral("publierAnnonceButton"));
+        publish->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(publish, Qt::Key_Return);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur: Trop tard")));
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), publish);
+        const auto wholeInView = [](const QWidget* widget) {
+            return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+        };
+        QTRY_VERIFY2(wholeInView(publish), qPrintable(describeWidget(publish)));
+        auto* heading = screen.find<QLabel>(QStringLiteral("annonceHeading"));
+        QVERIFY2(wholeInView(heading), qPrintable(describeWidget(heading)));
+        QVERIFY(heading->height() >= heading->heightForWidth(heading->width()));
     }
 
     // A session without a real church publishes nothing: the dialog says so and sends no request.

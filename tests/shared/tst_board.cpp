@@ -234,6 +234,55 @@ private slots:
                                 screen.find<QWidget>(QStringLiteral("ajouterMembreButton"))));
     }
 
+    // A name and a post of one unbroken 300-letter word take two lines each inside the card, the second
+    // ending with "…", in the narrowest page and a wide one: the card keeps to its cell, its buttons
+    // in sight, and a screen reader still gets the whole name.
+    void aLongNameAndPostTakeTwoLinesEach_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("width");
+        for (const char* family : {"local", "youth"}) {
+            QTest::addRow("%s 550", family) << QString::fromLatin1(family) << 550;
+            QTest::addRow("%s 1200", family) << QString::fromLatin1(family) << 1200;
+        }
+    }
+    void aLongNameAndPostTakeTwoLinesEach()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, width);
+        const BoardFamily& f = boardFamily(family);
+        const QString word(300, QLatin1Char('W'));
+        const QString idKey = f.admin == QStringLiteral("ULMARO") ? QStringLiteral("ID_COMITE_LOCAL")
+                                                                  : QStringLiteral("ID_BUREAU");
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(
+                200,
+                QStringLiteral(R"([{"%1":3,"nom_prenom":"%2","poste":"%2"}])").arg(idKey, word).toUtf8()));
+        BoardScreen screen(f);
+        screen.window()->resize(width, 700);
+        QTRY_VERIFY(!screen.page->isLoading());
+        PageDriver::settle();
+        auto* card = screen.find<QWidget>(QStringLiteral("membreCard"));
+        for (const QString& name : {QStringLiteral("membreNom"), QStringLiteral("membrePoste")}) {
+            auto* label = card->findChild<QLabel*>(name);
+            QCOMPARE(label->accessibleName(), word);
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(name));
+            const QStringList lines = label->text().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            for (const QString& line : lines)
+                QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        }
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        auto* remove = card->findChild<QAbstractButton*>(QStringLiteral("supprimerButton"));
+        QVERIFY(showsWhole(remove) && !cutBy(remove));
+        const QList<CutText> cut = textsCutWithoutEllipsis(card);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+    }
+
     void asksForTheChurchEncodedAndReadsTheReply_data()
     {
         QTest::addColumn<QString>("family");

@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -421,4 +423,32 @@ inline QList<CutText> textsCutWithoutEllipsis(const QWidget* root)
             cut.append({label, detail});
     }
     return cut;
+}
+
+// The scroll bars shown in `root` that have arrow buttons at their ends: the kit's slim bar, which
+// every form and dialog scrolls with, has none.
+inline QList<const QScrollBar*> scrollBarsWithArrows(const QWidget* root)
+{
+    QList<const QScrollBar*> bare;
+    for (const QScrollBar* bar : root->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible() || shownRect(bar).isEmpty())
+            continue;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = bar->orientation();
+        if (bar->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect arrow =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+        if (!arrow.isEmpty())
+            bare.append(bar);
+    }
+    return bare;
 }

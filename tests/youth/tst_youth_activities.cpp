@@ -298,36 +298,73 @@ private slots:
         QVERIFY(!second->findChild<QToolButton*>(QStringLiteral("deleteActivity")));
     }
 
-    // A place, a leader and a summary of one unbroken word, longer than the card is wide, wrap
-    // inside the word: no text of the card runs past its edges, at 800 and 1400 px.
+    // Every text of a card (its title, a place, a leader, a summary) of one unbroken word, longer than
+    // the card is wide, wraps inside the word in a label as high as its lines: the card keeps to its
+    // list's width with its delete button in the window, at 800 and 1400 px, and no text is cut.
     void unbrokenValuesStayInTheirCard_data()
     {
+        QTest::addColumn<QString>("list");
         QTest::addColumn<int>("width");
-        QTest::newRow("800") << 800;
-        QTest::newRow("1400") << 1400;
+        for (const char* list : {"activities", "programmes"}) {
+            QTest::addRow("%s, 800", list) << QString::fromLatin1(list) << 800;
+            QTest::addRow("%s, 1400", list) << QString::fromLatin1(list) << 1400;
+        }
     }
     void unbrokenValuesStayInTheirCard()
     {
+        QFETCH(QString, list);
         QFETCH(int, width);
         const QString word(300, u'x');
+        const bool activities = list == QStringLiteral("activities");
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        env.server().scriptNext(
-            kActivities,
-            reply(200, QStringLiteral(R"({"success":true,"activites":[{"ID_ACTIVITE_JEUNESSE":"7",)"
-                                      R"("type_activite":"Culte","date":"2025-06-14","dirigeant":"%1",)"
-                                      R"("lieu":"%1","resume":"%1"}]})")
-                           .arg(word)
-                           .toUtf8()));
-        PageDriver p(new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")),
-                     QSize(width, width == 800 ? 600 : 900));
-        QTRY_COMPARE(p.findAll<QWidget>(QStringLiteral("activityCard")).size(), 1);
-        QWidget* card = p.findAll<QWidget>(QStringLiteral("activityCard")).first();
-        QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("summaryToggle")), Qt::LeftButton);
+        if (activities) {
+            env.server().scriptNext(
+                kActivities,
+                reply(200, QStringLiteral(R"({"success":true,"activites":[{"ID_ACTIVITE_JEUNESSE":"7",)"
+                                          R"("type_activite":"%1","date":"2025-06-14","dirigeant":"%1",)"
+                                          R"("lieu":"%1","resume":"%1"}]})")
+                               .arg(word)
+                               .toUtf8()));
+        } else {
+            env.server().scriptNext(
+                kProgrammes,
+                reply(200,
+                      QStringLiteral(R"({"success":true,"data":[{"ID_PROG_JEUNESSE":3,"date":"2025-06-14",)"
+                                     R"("lieu":"%1","dirigeant":"%1","orateur":"%1","type_activite":"%1",)"
+                                     R"("annee":2025,"heureDebut":"09:00","heureFin":"11:00",)"
+                                     R"("eglise_locale":"E"}]})")
+                          .arg(word)
+                          .toUtf8()));
+        }
+        // The room the youth shell leaves beside its 280-px side menu and under its app bar.
+        const QSize room(width - 280, (width == 800 ? 600 : 900) - 56);
+        PageDriver p(activities ? static_cast<QWidget*>(
+                                      new youth::ListeActivitesJeunesseScreen(QStringLiteral("admin")))
+                                : new youth::ListeProgrammesPage(QStringLiteral("admin")),
+                     room);
+        const QString cardName =
+            activities ? QStringLiteral("activityCard") : QStringLiteral("programmeCard");
+        QTRY_COMPARE(p.findAll<QWidget>(cardName).size(), 1);
+        QWidget* card = p.findAll<QWidget>(cardName).first();
+        if (activities) {
+            QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("summaryToggle")), Qt::LeftButton);
+            PageDriver::settle();
+            QVERIFY(card->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+        }
         PageDriver::settle();
-        QVERIFY(card->findChild<QWidget*>(QStringLiteral("summaryRow"))->isVisible());
+        auto* title = card->findChild<QLabel*>(activities ? QStringLiteral("activityTitle")
+                                                          : QStringLiteral("programmeTitle"));
+        QCOMPARE(title->text(), word);
         const QStringList faults = labelsPastTheirCard(card);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        auto* remove = card->findChild<QToolButton*>(activities ? QStringLiteral("deleteActivity")
+                                                                : QStringLiteral("deleteProgramme"));
+        QVERIFY(remove);
+        QVERIFY2(remove->mapTo(p.window(), QPoint(remove->width(), 0)).x() <= p.window()->width(),
+                 qPrintable(describeWidget(remove)));
+        const QList<CutText> cut = textsCutWithoutEllipsis(p.window());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
     }
 
     // An id that is empty, not a number or out of range is no id: that activity offers no delete.

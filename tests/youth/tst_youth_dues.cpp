@@ -8,7 +8,9 @@
 #include "YouthFixture.h"
 
 #include "app/MyApp.h"
+#include "core/format/DateText.h"
 #include "core/ui/ChoiceField.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -172,15 +174,27 @@ void checkFilterPanelWhole(const PageDriver& p)
     }
 }
 
-// Every heading of the dues table has the width of its text.
+// Every heading of the dues table shown shows whole, on one line or, in a band high enough, two;
+// the name, the date and the actions are always shown.
 void checkHeadingsWhole(core::ui::PaginatedTable* table)
 {
     QTableView* view = table->view();
-    const QFontMetrics headings(table->tableStyle().headingFont);
+    const QFont font = table->tableStyle().headingFont;
+    // The margin of 16 before the first column and half the spacing of 16 after it, at most.
+    constexpr int padding = 24;
     for (int column = 0; column < view->model()->columnCount(); ++column) {
         const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
-        QVERIFY2(view->horizontalHeader()->sectionSize(column) >= headings.horizontalAdvance(heading),
-                 qPrintable(heading));
+        const bool kept = heading == QStringLiteral("Nom Jeune") ||
+                          heading == QStringLiteral("Date de Paiement") ||
+                          heading == QStringLiteral("Actions");
+        if (table->isColumnHidden(column)) {
+            QVERIFY2(!kept, qPrintable(heading));
+            QVERIFY(view->horizontalHeader()->isSectionHidden(column));
+            continue;
+        }
+        const QString shown =
+            core::ui::elidedLines(font, heading, view->horizontalHeader()->sectionSize(column) - padding, 2);
+        QVERIFY2(!shown.contains(QChar(0x2026)), qPrintable(heading + QStringLiteral(": ") + shown));
     }
 }
 
@@ -1021,8 +1035,9 @@ private slots:
     }
 
     // In an 800x600 window (the room beside the side menu and under the app bar), the table keeps
-    // several whole rows in view under the filters and the total; its headings show whole, a cut
-    // name or due type shows whole on hover, and each row's delete button can be scrolled to.
+    // several whole rows in view under the filters and the total, without a sideways scroll: the year,
+    // the month and the due type give way, the headings shown show whole, a cut name shows whole on
+    // hover, and Tab reaches each row's delete button in turn, in view when it has the focus.
     void duesListInALowWindow()
     {
         TestEnv env(true);
@@ -1051,12 +1066,31 @@ private slots:
         QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  due.nom + QLatin1Char(' ') + due.prenom);
         QCOMPARE(view->model()->index(0, 1).data(Qt::ToolTipRole).toString(), due.typeCotisation);
-        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
-        PageDriver::settle();
-        QWidget* remove = table->cellWidget(table->sourceRowAt(0), 6);
-        QVERIFY(remove);
-        const QRect onViewport(remove->mapTo(view->viewport(), QPoint(0, 0)), remove->size());
-        QVERIFY(view->viewport()->rect().contains(onViewport));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(wholeRows < table->shownRowCount());
+
+        QApplication::setActiveWindow(p.window());
+        QVERIFY(QTest::qWaitForWindowActive(p.window()));
+        p.find<QWidget>(QStringLiteral("refreshButton"))->setFocus(Qt::TabFocusReason);
+        int bins = 0;
+        for (int step = 0; step < 40 && bins < table->shownRowCount(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || focused->objectName() != QStringLiteral("deleteCotisation"))
+                continue;
+            QCOMPARE(focused, table->cellWidget(table->sourceRowAt(bins), 6));
+            ++bins;
+            const QRect onViewport(focused->mapTo(view->viewport(), QPoint(0, 0)), focused->size());
+            QVERIFY2(
+                view->viewport()->rect().contains(onViewport),
+                qPrintable(
+                    QStringLiteral("bin %1 at %2,%3").arg(bins).arg(onViewport.x()).arg(onViewport.y())));
+        }
+        QCOMPARE(bins, table->shownRowCount());
+        // Then out of the table, to the page buttons under it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() &&
+                QApplication::focusWidget()->objectName() != QStringLiteral("deleteCotisation"));
     }
 
     void duesListPagesByTen()
@@ -1101,13 +1135,25 @@ private slots:
         PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::ListeCotisationsScreen>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
-        const qint64 id = page->cotisationsShown().first().id;
+        // The second row's bin: the confirmation names that due, as its row shows it.
+        const youth::cotisations::Cotisation due = page->cotisationsShown().at(1);
+        const qint64 id = due.id;
         const qsizetype count = page->cotisationsShown().size();
         if (!scripted.isEmpty())
             env.server().scriptNext(kDeleteDue, reply(200, scripted));
-        p.click(QStringLiteral("deleteCotisation"));
-        QVERIFY(
-            dialogTexts(p).contains(QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?")));
+        auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
+        auto* bin = qobject_cast<QAbstractButton*>(table->cellWidget(table->sourceRowAt(1), 6));
+        QVERIFY(bin);
+        bin->click();
+        const QString middle = QStringLiteral(" \u00b7 ");
+        const QStringList shown = dialogTexts(p).split(u'|');
+        for (const QString& line :
+             {QStringLiteral("Êtes-vous sûr de vouloir supprimer cette cotisation ?"),
+              due.nom + QLatin1Char(' ') + due.prenom,
+              due.typeCotisation + middle + due.mois + QLatin1Char(' ') + QString::number(due.annee),
+              currencyAmountWithCents(due.montant, QStringLiteral("F")) + middle +
+                  core::format::frenchDate(due.datePaiement.date())})
+            QVERIFY2(shown.contains(line), qPrintable(line + QStringLiteral(" in ") + shown.join(u'|')));
         clickInDialog(p, confirm ? QStringLiteral("confirmerSuppression")
                                  : QStringLiteral("annulerSuppression"));
         if (!confirm) {
@@ -1228,6 +1274,59 @@ private slots:
         QTRY_COMPARE(page->shownView(), QStringLiteral("error"));
         QCOMPARE(p.error(), text);
         QVERIFY(page->types().isEmpty());
+    }
+
+    // A due type with a label of one unbroken 300-letter word and a large amount, and a dues total too
+    // wide for its card, show whole inside their cards in the room beside the side menu of an 800 and
+    // a 1400-px window: the card keeps to its list with its buttons in sight, and no text is cut.
+    void longTextsStayInTheirCards_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1400") << 1400;
+    }
+    void longTextsStayInTheirCards()
+    {
+        QFETCH(int, width);
+        constexpr int sideMenu = 280;
+        const QSize room(width - sideMenu, (width == 800 ? 600 : 900) - 56);
+        const QString word(300, QLatin1Char('W'));
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kTypes,
+            reply(200, QStringLiteral(R"({"success":true,"types_cotisation":[{"ID_TYPE_COTISATION":1,)"
+                                      R"("libelle":"%1","eglise_locale":"E","annee":2025,)"
+                                      R"("montant":900000000000000}]})")
+                           .arg(word)
+                           .toUtf8()));
+        {
+            PageDriver p(new youth::ListeTypesCotisationScreenYULMARODovuduz, room);
+            auto* page = p.find<youth::ListeTypesCotisationScreenYULMARODovuduz>();
+            QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
+            PageDriver::settle();
+            auto* card = p.find<QWidget>(QStringLiteral("typeCotisationCard"));
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("typeLibelle"))->text(), word);
+            const QStringList past = labelsPastTheirCard(card);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+            for (const char* button : {"detailsType", "deleteType"}) {
+                auto* shown = card->findChild<QAbstractButton*>(QString::fromLatin1(button));
+                QVERIFY2(showsWhole(shown) && !cutBy(shown), button);
+            }
+            const QList<CutText> cut = textsCutWithoutEllipsis(p.window());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        }
+        env.server().scriptNext(kDues, reply(200, duesReply({dueRow("1", "50000000000000000")})));
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)), room);
+        auto* page = p.find<youth::ListeCotisationsScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
+        PageDriver::settle();
+        auto* total = p.find<QLabel>(QStringLiteral("totalLabel"));
+        QCOMPARE(total->text(), money(QStringLiteral("50_000_000_000_000_000,00~F")));
+        const QStringList past = labelsPastTheirCard(p.find<QWidget>(QStringLiteral("totalCard")));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(p.find<QWidget>(QStringLiteral("totalCard")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
     }
 
     void typesListWithoutChurchAsksNothing()

@@ -146,8 +146,17 @@ void ElidingComboBox::paintEvent(QPaintEvent*)
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0 && !placeholderText().isEmpty())
-        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        // The hint where the choice would stand, in the placeholder's colour whatever colour a style
+        // sheet gives the choice: it never passes for a choice made.
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.setPen(option.palette.color(QPalette::PlaceholderText));
+        painter.drawText(field,
+                         int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+                         shownText(option));
+        return;
+    }
     option.currentText = shownText(option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
@@ -176,7 +185,12 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     for (const auto& [text, value] : choices)
         m_combo->addItem(text, value);
     m_combo->setCurrentIndex(-1);
-    m_combo->setStyleSheet(look.comboSheet);
+    // The field paints the box, the label and the arrow: the drop-down inside shows the choice alone,
+    // without a frame, a ground or an arrow of its own, whatever sheet the look adds.
+    m_combo->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 0; }"
+                                          "QComboBox::drop-down { border: none; width: 28px; }"
+                                          "QComboBox::down-arrow { image: none; }") +
+                           look.comboSheet);
     if (!hint.isEmpty()) {
         QPalette pal = m_combo->palette();
         pal.setColor(QPalette::PlaceholderText, core::theme::kGrey600);

@@ -42,7 +42,7 @@ private:
 struct ChoiceFieldLook {
     FieldStyle style;
     QColor arrowColor;
-    QString comboSheet;         // the drop-down's own style sheet (its list included)
+    QString comboSheet;         // added to the drop-down's bare sheet (its colours, its list)
     bool plainListView = false; // a plain list in place of the style's own pop-up
     // The label sits small above the choice at all times (in the focused colour while focused);
     // otherwise it fills the box until a choice is made and moves above it then.

@@ -41,23 +41,27 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 void ElidedLabel::elide()
 {
     // The room the label draws its text in: inside its frame, padding and margin.
-    const int room = qMax(0, contentsRect().width() - 2 * margin());
-    const QFontMetrics metrics(font());
-    if (m_lines <= 1) {
-        const QString shown = metrics.elidedText(m_full, Qt::ElideRight, room);
-        if (shown != text())
-            QLabel::setText(shown);
-        return;
-    }
+    const QString shown =
+        elidedLines(font(), m_full, qMax(0, contentsRect().width() - 2 * margin()), m_lines);
+    if (shown != text())
+        QLabel::setText(shown);
+}
+
+QString elidedLines(const QFont& font, const QString& text, int width, int lines)
+{
+    const int room = qMax(0, width);
+    const QFontMetrics metrics(font);
+    if (lines <= 1)
+        return metrics.elidedText(text, Qt::ElideRight, room);
     // Fill the lines word by word; the last one shown ends with an ellipsis when text is left.
-    // Lines are measured as the label lays them out (fractional widths), so that none of them wraps
+    // Lines are measured as a label lays them out (fractional widths), so that none of them wraps
     // again into a line more than asked.
-    const QFontMetricsF exact(font());
+    const QFontMetricsF exact(font);
     const auto fits = [&](const QString& line) { return exact.horizontalAdvance(line) <= room; };
     QString shown;
-    QString rest = m_full.simplified();
-    for (int line = 0; line < m_lines && !rest.isEmpty(); ++line) {
-        if (line == m_lines - 1 || fits(rest)) {
+    QString rest = text.simplified();
+    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
+        if (line == lines - 1 || fits(rest)) {
             QString last = metrics.elidedText(rest, Qt::ElideRight, room);
             while (last.size() > 1 && !fits(last))
                 last = metrics.elidedText(rest, Qt::ElideRight, int(exact.horizontalAdvance(last)) - 1);
@@ -74,8 +78,7 @@ void ElidedLabel::elide()
         shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + rest.left(cut);
         rest = rest.mid(cut).trimmed();
     }
-    if (shown != text())
-        QLabel::setText(shown);
+    return shown;
 }
 
 ElidedLabel* elidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)

@@ -2,7 +2,14 @@
 
 #include <QLabel>
 
+class QFont;
+
 namespace core::ui {
+
+// `text` cut to lines of at most `width` pixels in `font`, on at most `lines` lines joined by "\n":
+// broken at blanks, inside a word only when the word alone is wider than the line, the last line
+// ending with "…" when some is left out.
+QString elidedLines(const QFont& font, const QString& text, int width, int lines);
 
 // A plain-text label that shows as much of its text as its width allows, on at most `lines`
 // lines, and ends with an ellipsis when some is left out. It keeps the full text (its accessible

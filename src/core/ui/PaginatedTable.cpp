@@ -2,6 +2,7 @@
 
 #include "core/ui/ChoiceField.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/RowScope.h"
 #include "core/ui/Theme.h"
 
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -21,6 +23,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace core::ui {
 
@@ -205,9 +209,17 @@ protected:
             rect.adjusted(m_table->paddingLeft(logicalIndex), 0, -m_table->paddingRight(logicalIndex), 0);
         painter->setFont(style.headingFont);
         painter->setPen(style.headingColor);
-        const QString shown = QFontMetrics(style.headingFont)
-                                  .elidedText(column.heading, Qt::ElideRight, qMax(0, content.width()));
-        painter->drawText(content, int(column.headingAlignment) | Qt::TextSingleLine, shown);
+        // A heading longer than its column takes a second line where the band has room for it and
+        // each of its words fits the column, and ends with "…" only when that is not enough: a word
+        // is never broken in two.
+        const QFontMetrics metrics(style.headingFont);
+        const QStringList words = column.heading.split(u' ', Qt::SkipEmptyParts);
+        const bool wordsFit = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) <= content.width();
+        });
+        const int lines = wordsFit ? qBound(1, rect.height() / metrics.lineSpacing(), 2) : 1;
+        const QString shown = elidedLines(style.headingFont, column.heading, content.width(), lines);
+        painter->drawText(content, int(column.headingAlignment), shown);
         painter->restore();
     }
 
@@ -359,6 +371,9 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFocusPolicy(Qt::NoFocus);
+    // The rows take no focus: Tab goes from one row's buttons to the next row's, then out of the
+    // table, never to the view's current cell.
+    m_view->setTabKeyNavigation(false);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setWordWrap(false);
     m_view->verticalHeader()->hide();
@@ -367,6 +382,8 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setMouseTracking(true);
     m_view->viewport()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { bringFocusIntoView(now); });
 
     m_footer = new QWidget(this);
     m_footer->setObjectName(QStringLiteral("paginatedTableFooter"));
@@ -539,6 +556,7 @@ void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QF
     connect(m_next, &QToolButton::clicked, this, &PaginatedTable::nextPage);
     row->addWidget(m_next);
     updateFooter();
+    orderTabStops();
 }
 
 void PaginatedTable::setModel(QAbstractItemModel* source)
@@ -694,6 +712,38 @@ void PaginatedTable::refreshPage()
     }
     updateColumnWidths();
     updateFooter();
+    orderTabStops();
+}
+
+void PaginatedTable::orderTabStops()
+{
+    // A cell's widget joins the window's focus chain at its end, past the pager and whatever follows
+    // the table: the chain is put back in reading order, each row's controls from left to right, the
+    // rows from top to bottom, then the pager's, where the table itself stands in the chain.
+    QList<QWidget*> stops;
+    const auto addStops = [&stops](QWidget* holder) {
+        for (QWidget* widget : holder->findChildren<QWidget*>()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+                stops.append(widget);
+        }
+    };
+    for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow) {
+        for (int column = 0; column < m_page->columnCount(); ++column) {
+            if (QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column)))
+                addStops(holder);
+        }
+    }
+    if (stops.isEmpty())
+        return;
+    addStops(m_footer);
+    // The view takes no focus of its own; it takes it for a moment only to be where the chain is hung.
+    m_view->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = m_view;
+    for (QWidget* stop : std::as_const(stops)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+    m_view->setFocusPolicy(Qt::NoFocus);
 }
 
 QWidget* PaginatedTable::cellWidgetAt(const QModelIndex& place) const
@@ -706,13 +756,70 @@ QWidget* PaginatedTable::cellWidgetAt(const QModelIndex& place) const
 
 int PaginatedTable::paddingLeft(int column) const
 {
-    return column == 0 ? m_style.horizontalMargin : m_style.columnSpacing / 2;
+    // The margin goes before the first column shown, the spacing between two shown.
+    int first = 0;
+    while (first < m_columns.size() - 1 && isColumnHidden(first))
+        ++first;
+    return column == first ? m_style.horizontalMargin : m_style.columnSpacing / 2;
 }
 
 int PaginatedTable::paddingRight(int column) const
 {
-    return column == m_columns.size() - 1 ? m_style.horizontalMargin
-                                          : m_style.columnSpacing - m_style.columnSpacing / 2;
+    int last = int(m_columns.size()) - 1;
+    while (last > 0 && isColumnHidden(last))
+        --last;
+    return column == last ? m_style.horizontalMargin : m_style.columnSpacing - m_style.columnSpacing / 2;
+}
+
+int PaginatedTable::leastShownWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!isColumnHidden(c))
+            width +=
+                paddingLeft(c) + paddingRight(c) + qMax(m_columns[c].fixedWidth, m_columns[c].minimumWidth);
+    }
+    return width;
+}
+
+void PaginatedTable::hideColumnsFor(int available)
+{
+    m_hidden = QList<bool>(m_columns.size(), false);
+    QList<int> givers;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].hideOrder > 0)
+            givers.append(c);
+    }
+    std::stable_sort(givers.begin(), givers.end(),
+                     [this](int a, int b) { return m_columns[a].hideOrder < m_columns[b].hideOrder; });
+    for (const int c : std::as_const(givers)) {
+        if (leastShownWidth() <= available)
+            break;
+        m_hidden[c] = true;
+    }
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int c = 0; c < m_columns.size() && c < header->count(); ++c) {
+        if (header->isSectionHidden(c) != m_hidden[c])
+            header->setSectionHidden(c, m_hidden[c]);
+    }
+}
+
+void PaginatedTable::bringFocusIntoView(QWidget* widget)
+{
+    // Tab reaches a row's button wherever its cell stands: the view scrolls to it, up and down or
+    // sideways, so that the button with the focus is seen.
+    if (!widget || !m_view->viewport()->isAncestorOf(widget))
+        return;
+    for (int row = 0; row < m_page->rowCount(); ++row) {
+        for (int column = 0; column < m_page->columnCount(); ++column) {
+            const QModelIndex place = m_page->index(row, column);
+            const QWidget* holder = m_view->indexWidget(place);
+            if (holder && (holder == widget || holder->isAncestorOf(widget))) {
+                m_view->scrollTo(place);
+                return;
+            }
+        }
+    }
 }
 
 void PaginatedTable::updateColumnWidths()
@@ -725,6 +832,7 @@ void PaginatedTable::updateColumnWidths()
     const bool scrolls = !m_style.columnsUnderScrollBar && m_rowsPerPage * m_style.rowHeight > room.height();
     const int viewportWidth = room.width() - (scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0);
     const int available = qMax(viewportWidth, m_style.minimumWidth);
+    hideColumnsFor(available);
     // A share below a column's minimum gives way to the minimum, and the other columns share what is
     // left; pinning one column can push another under its own, hence the rounds.
     QList<bool> pinned(m_columns.size(), false);
@@ -734,6 +842,8 @@ void PaginatedTable::updateColumnWidths()
         int taken = 0;
         flexTotal = 0;
         for (int c = 0; c < m_columns.size(); ++c) {
+            if (isColumnHidden(c))
+                continue;
             taken += paddingLeft(c) + paddingRight(c);
             if (m_columns[c].fixedWidth > 0)
                 taken += m_columns[c].fixedWidth;
@@ -745,7 +855,8 @@ void PaginatedTable::updateColumnWidths()
         remaining = qMax(0, available - taken);
         settled = true;
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (m_columns[c].fixedWidth > 0 || pinned[c] || m_columns[c].minimumWidth <= 0)
+            if (isColumnHidden(c) || m_columns[c].fixedWidth > 0 || pinned[c] ||
+                m_columns[c].minimumWidth <= 0)
                 continue;
             const qreal share = flexTotal > 0 ? remaining * m_columns[c].flex / flexTotal : 0;
             if (share < m_columns[c].minimumWidth) {
@@ -757,10 +868,12 @@ void PaginatedTable::updateColumnWidths()
     int handedOut = 0;
     int lastFlex = -1;
     for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].fixedWidth <= 0 && !pinned[c])
+        if (!isColumnHidden(c) && m_columns[c].fixedWidth <= 0 && !pinned[c])
             lastFlex = c;
     }
     for (int c = 0; c < m_columns.size(); ++c) {
+        if (isColumnHidden(c))
+            continue;
         int content = m_columns[c].fixedWidth;
         if (content <= 0 && pinned[c]) {
             content = m_columns[c].minimumWidth;
@@ -796,6 +909,21 @@ QSize PaginatedTable::sizeHint() const
             m_style.headingHeight + m_rowsPerPage * m_style.rowHeight + m_footer->height() + 2};
 }
 
+int wholeTextWidth(const TableStyle& style, const QString& heading, const QString& longest, int headingLines)
+{
+    const QFontMetrics metrics(style.headingFont);
+    int headingWidth = metrics.horizontalAdvance(heading);
+    if (headingLines > 1) {
+        // On two lines, broken at the blank that leaves the longer line the shortest.
+        for (qsizetype blank = heading.indexOf(u' '); blank > 0; blank = heading.indexOf(u' ', blank + 1)) {
+            headingWidth = qMin(headingWidth, qMax(metrics.horizontalAdvance(heading.left(blank)),
+                                                   metrics.horizontalAdvance(heading.mid(blank + 1))));
+        }
+    }
+    // A pixel or two to spare: the painter may round a text's width up.
+    return qMax(headingWidth, QFontMetrics(style.cellFont).horizontalAdvance(longest)) + 2;
+}
+
 void giveWayBeforeFixedColumns(QList<TableColumn>& columns, TableStyle& style, int least)
 {
     if (columns.isEmpty())
@@ -814,9 +942,13 @@ void giveWayBeforeFixedColumns(QList<TableColumn>& columns, TableStyle& style, i
 
 int PaginatedTable::wholeColumnsWidth() const
 {
-    int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
-    for (int c = 0; c < m_columns.size(); ++c)
-        width += paddingLeft(c) + paddingRight(c) + qMax(m_columns[c].fixedWidth, m_columns[c].minimumWidth);
+    if (m_columns.isEmpty())
+        return 0;
+    // Every column, those a narrow table hides included.
+    int width = m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth() +
+                2 * m_style.horizontalMargin + int(m_columns.size() - 1) * m_style.columnSpacing;
+    for (const TableColumn& column : m_columns)
+        width += qMax(column.fixedWidth, column.minimumWidth);
     return width;
 }
 

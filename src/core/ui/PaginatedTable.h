@@ -44,6 +44,11 @@ struct TableColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment headingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     int minimumWidth = 0; // a share never makes the content narrower than this
+    // 0: always shown. Otherwise the column goes out of sight while the table is too narrow to show
+    // its other columns at their least widths: of those that can go, the lowest number first. What a
+    // narrow window keeps is then whole (a name, a date, the row's buttons) rather than all cut to
+    // "…", or pushed past the side.
+    int hideOrder = 0;
 };
 
 struct TableStyle {
@@ -70,6 +75,12 @@ struct TableStyle {
     int sortableHeadingInset = 0;                 // and a sortable heading this much on either side
     bool columnsUnderScrollBar = false;           // the columns share the width the scroll bar also covers
 };
+
+// The least width of a column whose heading shows whole in `style`'s heading font, on at most
+// `headingLines` lines (a heading longer than its column takes a second line where the band is high
+// enough), and `longest` (a date, an amount) whole in its cell font.
+int wholeTextWidth(const TableStyle& style, const QString& heading, const QString& longest = QString(),
+                   int headingLines = 1);
 
 // Lets the columns of `columns` that share the width give way, down to `least` pixels each (a letter
 // and "…", the whole text in its tooltip), before the fixed ones (a row's buttons) go out of sight: a
@@ -146,6 +157,8 @@ public:
     // The width that shows every column at its minimum (or fixed) width, with the margins, the spacing
     // and a vertical scroll bar: an owner narrower than this can lay the table out otherwise.
     int wholeColumnsWidth() const;
+    // Whether the column is out of sight now, the table being too narrow for it (hideOrder).
+    bool isColumnHidden(int column) const { return m_hidden.value(column, false); }
 
 signals:
     void pageChanged(int firstRowIndex);
@@ -162,15 +175,25 @@ private:
     void rowsReplaced();
     QWidget* cellWidgetAt(const QModelIndex& place) const;
     void updateColumnWidths();
+    // Hides the columns that give way (hideOrder) until the others fit in `available` at their least
+    // widths, and shows again those that fit.
+    void hideColumnsFor(int available);
+    // The content, margins and spacing of the columns shown, each at its least width.
+    int leastShownWidth() const;
     void updateFooter();
     int paddingLeft(int column) const;
     int paddingRight(int column) const;
+    // Tab goes through the rows' controls in reading order, then the pager's, then out of the table.
+    void orderTabStops();
+    // The focus went to `widget`: when it is a row's widget, its cell comes whole into view.
+    void bringFocusIntoView(QWidget* widget);
 
     friend class PageModel;
     friend class PaginatedTableDelegate;
     friend class PaginatedTableHeader;
 
     QList<TableColumn> m_columns;
+    QList<bool> m_hidden; // per column: out of sight for want of width
     TableStyle m_style;
     int m_rowsPerPage = 10;
     int m_firstRow = 0;

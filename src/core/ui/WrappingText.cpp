@@ -1,6 +1,7 @@
 #include "core/ui/WrappingText.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/ElidedLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -163,6 +164,18 @@ void WrappingLabel::paintEvent(QPaintEvent*)
 WrappingLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     auto* label = new WrappingLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
+    return label;
+}
+
+QLabel* cardText(const QString& text, const QFont& font, const QColor& color, int lines, QWidget* parent)
+{
+    if (lines <= 0)
+        return wrappingLabel(text, font, color, parent);
+    auto* label = new ElidedLabel(text, lines, parent);
+    // As high as the lines it shows: the card does not grow to fill what holds it.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(color)));
     return label;

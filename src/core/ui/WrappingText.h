@@ -45,4 +45,12 @@ private:
 WrappingLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color,
                              QWidget* parent = nullptr);
 
+// A text from outside shown on a card (a title, a name, a value, a total), in its font and colour on
+// a transparent background. However long a word it holds, it never makes the card wider than its
+// list: with `lines` 0 it takes as many lines as it needs, a word longer than the line broken where
+// the line ends (a WrappingLabel); otherwise it takes at most `lines` lines, broken the same way, the
+// last ending with "…" when some is left out (an ElidedLabel).
+QLabel* cardText(const QString& text, const QFont& font, const QColor& color, int lines = 0,
+                 QWidget* parent = nullptr);
+
 } // namespace core::ui

@@ -147,21 +147,35 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     m_pages = new QStackedWidget(this);
     outer->addWidget(m_pages);
 
-    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("annonceForm"), m_pages);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    // The heading stands above the fields and the buttons below them, both in place: only the fields
+    // scroll when the dialog is too short for them, so that the heading is never cut and the buttons,
+    // the one that keeps the focus after a refused publication included, stay in view.
+    auto* form = new QWidget(m_pages);
+    form->setObjectName(QStringLiteral("annonceFormPage"));
+    auto* formColumn = new QVBoxLayout(form);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(0);
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(24, 24, 24, 0);
+    top->setSpacing(16);
     auto* heading = core::ui::plainLabel(QStringLiteral("Publier un événement / une annonce"),
-                                         theme::font(kPoppins, 22, QFont::Bold), theme::kBlueDeep, content);
+                                         theme::font(kPoppins, 22, QFont::Bold), theme::kBlueDeep, form);
+    heading->setObjectName(QStringLiteral("annonceHeading"));
     heading->setWordWrap(true);
     if (m_setup.centredHeading)
         heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto* divider = new QFrame(content);
+    top->addWidget(heading);
+    auto* divider = new QFrame(form);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(core::ui::textColourStyle(theme::kDivider));
-    column->addWidget(divider);
+    top->addWidget(divider);
+    formColumn->addLayout(top);
+
+    auto* scroll = core::ui::transparentScrollArea(QStringLiteral("annonceForm"), form);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(16);
     column->addWidget(_buildImageSelectionArea());
 
     const QString fieldSheet =
@@ -208,10 +222,14 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     m_description->setMaximumHeight(line * 8 + 28);
     column->addWidget(m_description);
 
+    scroll->setWidget(content);
+    formColumn->addWidget(scroll, 1);
+
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(24, 0, 24, 24);
     buttons->addStretch(1);
     auto* quitter = core::ui::makeTextButton(m_setup.cancelText, theme::font(kPoppins, 14, QFont::Medium),
-                                             theme::kGrey700, content);
+                                             theme::kGrey700, form);
     quitter->setObjectName(QStringLiteral("quitterAnnonceButton"));
     connect(quitter, &QPushButton::clicked, this, [this] { close(false); });
     buttons->addWidget(quitter);
@@ -219,13 +237,12 @@ AnnouncementDialog::AnnouncementDialog(const AnnouncementDialogSetup& setup, QWi
     look.background = theme::kBlueDark;
     look.padding = QStringLiteral("10px 18px");
     m_publish =
-        core::ui::iconTextButton(QStringLiteral("Publier l'annonce"), QStringLiteral("send"), look, content);
+        core::ui::iconTextButton(QStringLiteral("Publier l'annonce"), QStringLiteral("send"), look, form);
     m_publish->setObjectName(QStringLiteral("publierAnnonceButton"));
     connect(m_publish, &QPushButton::clicked, this, &AnnouncementDialog::_saveImagesAndData);
     buttons->addWidget(m_publish);
-    column->addLayout(buttons);
-    scroll->setWidget(content);
-    m_pages->addWidget(scroll);
+    formColumn->addLayout(buttons);
+    m_pages->addWidget(form);
 
     auto* busy = new QWidget(m_pages);
     busy->setObjectName(QStringLiteral("annonceBusy"));

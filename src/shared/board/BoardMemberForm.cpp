@@ -182,11 +182,7 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     m_saveButton = new core::ui::FilledButton(QString(), look, m_form);
     m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
+    m_scroll = core::ui::transparentScrollArea(QStringLiteral("boardFormScroll"), this);
     m_scroll->setWidget(m_form);
     column->addWidget(m_scroll, 1);
 }

@@ -18,6 +18,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 #include "shared/board/BoardMemberReport.h"
 
 #include <QHBoxLayout>
@@ -330,19 +331,16 @@ void BoardMemberListPage::render()
             });
             photo->setUrl(QUrl(membre.photoUrl()));
             column->addWidget(photo, 0, Qt::AlignHCenter);
-            auto* name = core::ui::plainLabel(membre.nom_prenom, theme::font(kPoppins, 20, QFont::Bold),
-                                              theme::kGrey800, card);
+            // The name and the post on at most two lines each, cut with "…".
+            QLabel* name = core::ui::cardText(membre.nom_prenom, theme::font(kPoppins, 20, QFont::Bold),
+                                              theme::kGrey800, 2, card);
             name->setObjectName(QStringLiteral("membreNom"));
             name->setAlignment(Qt::AlignCenter);
-            name->setWordWrap(true);
-            name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
             column->addWidget(name);
-            auto* post =
-                core::ui::plainLabel(membre.poste, theme::font(kPoppins, 16), theme::kBlueGrey, card);
+            QLabel* post =
+                core::ui::cardText(membre.poste, theme::font(kPoppins, 16), theme::kBlueGrey, 2, card);
             post->setObjectName(QStringLiteral("membrePoste"));
             post->setAlignment(Qt::AlignCenter);
-            post->setWordWrap(true);
-            post->setMaximumHeight(2 * post->fontMetrics().lineSpacing() + 2);
             column->addWidget(post);
             // A member without an id can be neither changed nor deleted.
             if (membre.id) {

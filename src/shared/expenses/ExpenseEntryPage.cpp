@@ -65,6 +65,8 @@ ExpenseEntryPage::ExpenseEntryPage(ExpenseEntrySetup setup, QWidget* parent)
     auto* scroll = new QScrollArea(m_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The slim bar of every form's scroll area.
+    scroll->setStyleSheet(core::ui::thinScrollBarStyle());
     auto* form = new QWidget(scroll);
     form->setObjectName(QStringLiteral("depenseForm"));
     auto* fields = new QVBoxLayout(form);

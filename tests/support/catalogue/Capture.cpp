@@ -201,6 +201,11 @@ QList<Fault> faultsIn(const QWidget* root)
                        text.label->objectName().isEmpty() ? text.label->text().simplified().left(40)
                                                           : text.label->objectName(),
                        describeWidget(text.label) + QLatin1Char(' ') + text.detail});
+    // A dialog scrolls with the kit's slim bar, never a bare one with arrows at its ends.
+    if (qobject_cast<const core::ui::OverlayDialog*>(root)) {
+        for (const QScrollBar* bar : scrollBarsWithArrows(root))
+            faults.append({QStringLiteral("bare scroll bar"), namedHolders(bar), describeWidget(bar)});
+    }
     // A button a screen reader cannot name: an icon alone, with neither a text nor an accessible
     // name. The icons inside fields count too (a line edit's clear cross, a calendar that opens the
     // picker), though they are parts of their field for the checks above.
@@ -400,10 +405,17 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     // A control the user cannot see whole or reach is named under its picture; in the dialog on top,
     // when one is open (the barrier keeps the page behind it out of reach).
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
-    const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
+    QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
     reportFaults(page, faultsIn(root));
     if (!form)
         shootSnackbars(window, page);
+    // Without pictures, Tab goes through the rows of its tables (the focus is put back after).
+    if (!m_pictures) {
+        QList<Fault> tabFaults;
+        for (const KeyboardFault& fault : walkTablesByKeyboard(root))
+            tabFaults.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, tabFaults);
+    }
 }
 
 void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)

@@ -4,6 +4,7 @@
 #include "core/ui/ControlKind.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PaginatedTable.h"
 #include "core/ui/TimePicker.h"
 #include "core/ui/YearPicker.h"
 #include "support/PageDriver.h"
@@ -21,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -613,7 +616,128 @@ RefusedSave judgeRefusedSave(TestEnv& env, QWidget* window, QWidget* form, QAbst
                        QStringLiteral("a second Return after a refused save sends nothing")});
     return RefusedSave::Judged;
 }
+// The controls of `widget` (a cell's widget, or a table's pager) that Tab is to reach, in the order
+// they were made: shown, enabled, taking the focus from Tab.
+QList<QWidget*> tabStopsIn(QWidget* widget)
+{
+    QList<QWidget*> stops;
+    QList<QWidget*> all{widget};
+    all += widget->findChildren<QWidget*>();
+    for (QWidget* control : std::as_const(all))
+        if ((control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() && shown(control))
+            stops.append(control);
+    return stops;
+}
+
+// A row's action as a fault names it: "Supprimer (row 2)".
+struct RowStop {
+    QPointer<QWidget> control;
+    int row = 0;
+};
+
+QString nameOfStop(const RowStop& stop, const QWidget* table)
+{
+    return stop.control ? QStringLiteral("%1 (row %2)").arg(nameOf(stop.control, table)).arg(stop.row + 1)
+                        : QStringLiteral("row %1's action").arg(stop.row + 1);
+}
+
+QString nameOfFocus(const QWidget* focus, const QList<RowStop>& rows, const QWidget* table)
+{
+    if (!focus)
+        return QStringLiteral("nothing");
+    for (const RowStop& stop : rows)
+        if (stop.control == focus)
+            return nameOfStop(stop, table);
+    return nameOf(focus, focus->window());
+}
+
+// Tab through the rows of `table` shown on its page: faults appended to `faults`.
+void walkTable(core::ui::PaginatedTable* table, QList<KeyboardFault>& faults)
+{
+    QList<RowStop> rows;
+    const int columns = table->view()->model() ? table->view()->model()->columnCount() : 0;
+    for (int pageRow = 0; pageRow < table->rowsPerPage(); ++pageRow) {
+        const int source = table->sourceRowAt(pageRow);
+        if (source < 0)
+            break;
+        for (int column = 0; column < columns; ++column) {
+            QWidget* cell = table->isColumnHidden(column) ? nullptr : table->cellWidget(source, column);
+            if (cell)
+                for (QWidget* control : tabStopsIn(cell))
+                    rows.append({control, pageRow});
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    QList<QWidget*> pager;
+    if (QWidget* footer = table->footer(); footer && footer->isVisible())
+        pager = tabStopsIn(footer);
+    const QString tableName = nameOf(table, table->window());
+    const auto fault = [&](const QString& control, const QString& detail) {
+        faults.append({QStringLiteral("table tab"), control, tableName + QStringLiteral(": ") + detail});
+    };
+    rows.first().control->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QWidget* from = QApplication::focusWidget();
+        if (!rows.at(i).control || from != rows.at(i).control)
+            return;
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* to = QApplication::focusWidget();
+        if (i + 1 < rows.size()) {
+            if (to != rows.at(i + 1).control) {
+                fault(nameOfStop(rows.at(i), table),
+                      QStringLiteral("Tab goes to %1, not to %2")
+                          .arg(nameOfFocus(to, rows, table), nameOfStop(rows.at(i + 1), table)));
+                return;
+            }
+            continue;
+        }
+        // Past the last row: the pager, or out of the table when it has none to work.
+        const bool left = pager.isEmpty()
+                              ? to && !std::any_of(rows.begin(), rows.end(),
+                                                   [to](const RowStop& stop) { return stop.control == to; })
+                              : to == pager.first();
+        if (!left) {
+            fault(nameOfStop(rows.at(i), table),
+                  QStringLiteral("Tab after the last row goes to %1, not to %2")
+                      .arg(nameOfFocus(to, rows, table), pager.isEmpty()
+                                                             ? QStringLiteral("what follows the table")
+                                                             : nameOf(pager.first(), table)));
+            return;
+        }
+        QTest::keyClick(to, Qt::Key_Backtab);
+        if (QApplication::focusWidget() != rows.last().control)
+            fault(nameOf(to, to->window()), QStringLiteral("Shift+Tab goes to %1, not back to %2")
+                                                .arg(nameOfFocus(QApplication::focusWidget(), rows, table),
+                                                     nameOfStop(rows.last(), table)));
+    }
+}
+
 } // namespace
+
+QList<KeyboardFault> walkTablesByKeyboard(QWidget* root)
+{
+    QList<KeyboardFault> faults;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    for (core::ui::PaginatedTable* table : root->findChildren<core::ui::PaginatedTable*>()) {
+        if (!table->isVisible())
+            continue;
+        // The walk leaves the table scrolled as it found it.
+        QScrollBar* down = table->view()->verticalScrollBar();
+        QScrollBar* across = table->view()->horizontalScrollBar();
+        const int downAt = down->value();
+        const int acrossAt = across->value();
+        walkTable(table, faults);
+        down->setValue(downAt);
+        across->setValue(acrossAt);
+    }
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* now = QApplication::focusWidget())
+        now->clearFocus();
+    PageDriver::settle();
+    return faults;
+}
 
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn)
 {

@@ -32,6 +32,13 @@ struct KeyboardFault {
 // `openedOn` is where the focus was once the form had opened.
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn);
 
+// Goes by Tab through the rows of each paginated table of `root` (a page, or the dialog on top) that
+// shows some: from the first row's first action, each Tab must reach the next action of that row, or
+// the first of the next row, then past the last row the table's pager (when it has a control to work)
+// or what follows the table; Shift+Tab from there must come back to the last row's last action.
+// Returns what failed ("table tab", the action Tab left, what was seen); the focus is put back.
+QList<KeyboardFault> walkTablesByKeyboard(QWidget* root);
+
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
 // ajouterReunionButton"); it is noted as seen.
 bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);

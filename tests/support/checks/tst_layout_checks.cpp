@@ -4,6 +4,7 @@
 
 #include "support/LayoutChecks.h"
 
+#include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/WrappingText.h"
 
@@ -112,6 +113,8 @@ private slots:
     void underASnackbar();
     void cutTexts_data();
     void cutTexts();
+    void scrollBarsWithArrows_data();
+    void scrollBarsWithArrows();
 };
 
 void TstLayoutChecks::cut_data()
@@ -365,6 +368,42 @@ void TstLayoutChecks::cutTexts()
     QStringList names;
     for (const CutText& cut : textsCutWithoutEllipsis(fixture.window.get()))
         names.append(cut.label->objectName());
+    QCOMPARE(names, fixture.faulty);
+}
+
+void TstLayoutChecks::scrollBarsWithArrows_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("a form scrolling with the style's own bar") << Builder([] {
+        Fixture f{window({300, 200}), {QStringLiteral("form")}};
+        scrollArea(f.window.get(), {300, 200}, column(8, 0), Qt::ScrollBarAlwaysOff)
+            ->setObjectName(QStringLiteral("form"));
+        return f;
+    });
+    QTest::newRow("the same form with the kit's slim bar") << Builder([] {
+        Fixture f{window({300, 200}), {}};
+        QScrollArea* area = scrollArea(f.window.get(), {300, 200}, column(8, 0), Qt::ScrollBarAlwaysOff);
+        area->setObjectName(QStringLiteral("form"));
+        area->setStyleSheet(core::ui::thinScrollBarStyle());
+        return f;
+    });
+    QTest::newRow("a form with room for its rows") << Builder([] {
+        Fixture f{window({300, 600}), {}};
+        scrollArea(f.window.get(), {300, 600}, column(3, 0), Qt::ScrollBarAlwaysOff)
+            ->setObjectName(QStringLiteral("form"));
+        return f;
+    });
+}
+
+void TstLayoutChecks::scrollBarsWithArrows()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QStringList names;
+    for (const QScrollBar* bar : ::scrollBarsWithArrows(fixture.window.get()))
+        names.append(bar->parentWidget()->parentWidget()->objectName());
     QCOMPARE(names, fixture.faulty);
 }
 
