@@ -382,8 +382,10 @@ void SnackbarHost::makeRoom()
         return;
     QWidget* top = parentWidget();
     // A page of a stack is made shorter: its margins would make the stack, and the window, taller
-    // when the page cannot shrink. A dialog, or an area, lays what it holds out inside its margins.
-    const bool byMargins = !qobject_cast<QStackedWidget*>(giver->parentWidget());
+    // when the page cannot shrink. A dialog, or an area, lays what it holds out inside its margins;
+    // so does an area with snackbars of its own, which shows them at its own foot: made shorter, it
+    // would take them up with it, over what it holds.
+    const bool byMargins = m_overArea || !qobject_cast<QStackedWidget*>(giver->parentWidget());
     if (m_roomGiver != giver) {
         giveRoomBack();
         m_roomGiver = giver;
