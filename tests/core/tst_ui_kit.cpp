@@ -1302,6 +1302,14 @@ private slots:
             const QStringList under = controlsUnder(inView(), host);
             QVERIFY2(under.isEmpty(), qPrintable(snackbar.message + QStringLiteral(" over ") +
                                                  under.join(QStringLiteral(", "))));
+            // Nor does a button floating over the form, risen above the snackbar.
+            QStringList floatingOverControls;
+            for (const UnderFloating& covered : controlsUnderFloating(inView(), floatingOver(inView())))
+                if (!qobject_cast<const core::ui::SnackbarHost*>(covered.over))
+                    floatingOverControls.append(describeWidget(covered.control));
+            QVERIFY2(
+                floatingOverControls.isEmpty(),
+                qPrintable(floatingOverControls.join(QStringLiteral(", ")) + QStringLiteral(" covered")));
             // An area with snackbars of its own keeps its place and size: it shows them at its foot.
             if (scene.ownHost && scene.ownHost->parentWidget() == scene.content)
                 QCOMPARE(contentAt(), before);
