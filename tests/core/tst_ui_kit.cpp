@@ -360,6 +360,21 @@ void dialogWithItsOwnSnackbars(SnackbarScene& scene)
     scene.content = form;
 }
 
+// The meeting entry pushed as a page of the route stack with a snackbar area of its own: the room
+// is made inside its margins, its snackbars staying at its foot below what it holds.
+void pushedPageWithItsOwnSnackbars(SnackbarScene& scene)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* card = fields(8);
+    card->layout()->addWidget(buttonRow({QStringLiteral("Enregistrer la réunion")}));
+    column->addWidget(scrolledToItsEnd(card));
+    scene.ownHost = core::ui::SnackbarHost::inside(page);
+    scene.navigator->push(page);
+    scene.content = page;
+}
+
 // The youth meeting entry: the same, its save button floating over the form at its foot.
 void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
 {
@@ -1305,6 +1320,8 @@ private slots:
             << small << SnackbarCase(dialogWithItsOwnSnackbars);
         QTest::newRow("floating save of a form with a snackbar area of its own 800x600")
             << small << SnackbarCase(dialogWithItsOwnSnackbarsAndAFloatingSave);
+        QTest::newRow("pushed page with a snackbar area of its own 800x600")
+            << small << SnackbarCase(pushedPageWithItsOwnSnackbars);
     }
 
     void snackbarsNeverCoverAControl()
@@ -1347,6 +1364,17 @@ private slots:
             const QStringList under = controlsUnder(inView(), host);
             QVERIFY2(under.isEmpty(), qPrintable(snackbar.message + QStringLiteral(" over ") +
                                                  under.join(QStringLiteral(", "))));
+            // Nor does a button floating over the form, risen above the snackbar.
+            QStringList floatingOverControls;
+            for (const UnderFloating& covered : controlsUnderFloating(inView(), floatingOver(inView())))
+                if (!qobject_cast<const core::ui::SnackbarHost*>(covered.over))
+                    floatingOverControls.append(describeWidget(covered.control));
+            QVERIFY2(
+                floatingOverControls.isEmpty(),
+                qPrintable(floatingOverControls.join(QStringLiteral(", ")) + QStringLiteral(" covered")));
+            // An area with snackbars of its own keeps its place and size: it shows them at its foot.
+            if (scene.ownHost && scene.ownHost->parentWidget() == scene.content)
+                QCOMPARE(contentAt(), before);
             host->hideCurrent();
             PageDriver::settle();
             QCOMPARE(contentAt(), before);
@@ -2011,6 +2039,95 @@ private slots:
             QCOMPARE(saves, 2);
         }
         QVERIFY(!dialog->isFinished());
+    }
+
+    // The control with the focus stays wholly in view however its form is laid out again: a save
+    // button reached by Tab at the foot of a scrolled form, put out of use while its request runs
+    // (the focus passes by the form's first field meanwhile), given room at its foot to a snackbar,
+    // or pushed down by a line that shows above it. A field taller than its view is left as it is.
+    void focusStaysWhollyInView_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("save put out of use and back") << QStringLiteral("busy");
+        QTest::newRow("room given at the foot") << QStringLiteral("room");
+        QTest::newRow("a line shows above") << QStringLiteral("line");
+        QTest::newRow("focus given by the program") << QStringLiteral("program");
+    }
+
+    void focusStaysWhollyInView()
+    {
+        QFETCH(QString, change);
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* content = new QWidget;
+        content->setFixedSize(420, 320);
+        auto* outer = new QVBoxLayout(content);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(content);
+        scroll->setWidgetResizable(true);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        QList<QLineEdit*> edits;
+        for (int i = 0; i < 8; ++i) {
+            column->addWidget(new QLabel(QStringLiteral("Champ %1").arg(i + 1), body));
+            edits.append(new QLineEdit(body));
+            column->addWidget(edits.last());
+        }
+        auto* line = new QLabel(QStringLiteral("Ce champ est obligatoire"), body);
+        line->setFixedHeight(90);
+        line->hide();
+        column->addWidget(line);
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), body);
+        save->setObjectName(QStringLiteral("save"));
+        column->addWidget(save);
+        scroll->setWidget(body);
+        outer->addWidget(scroll);
+        core::ui::OverlayDialog::show(&window, content);
+        PageDriver::settle();
+        const auto wholeInView = [](const QWidget* widget) {
+            return shownRect(widget) == QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        };
+        QVERIFY(edits.first()->hasFocus());
+        QVERIFY(!wholeInView(save)); // below the fold
+
+        if (change == QLatin1String("program")) {
+            save->setFocus(Qt::OtherFocusReason);
+        } else {
+            edits.last()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(edits.last(), Qt::Key_Tab);
+            QVERIFY(save->hasFocus());
+        }
+        PageDriver::settle();
+        QVERIFY(wholeInView(save));
+
+        if (change == QLatin1String("busy")) {
+            save->setEnabled(false);
+            PageDriver::settle();
+            QVERIFY(!save->hasFocus());
+            save->setEnabled(true);
+        } else if (change == QLatin1String("room")) {
+            content->setContentsMargins(0, 0, 0, 120);
+        } else if (change == QLatin1String("line")) {
+            line->show();
+        }
+        PageDriver::settle();
+        QVERIFY(save->hasFocus());
+        QVERIFY2(wholeInView(save), qPrintable(describeWidget(save) + QStringLiteral(" in ") +
+                                               describeWidget(scroll->viewport())));
+
+        // A field taller than its view keeps the place the user scrolled it to.
+        auto* notes = new QPlainTextEdit(body);
+        notes->setFixedHeight(600);
+        column->insertWidget(0, notes);
+        PageDriver::settle();
+        scroll->verticalScrollBar()->setValue(200);
+        notes->setFocus(Qt::OtherFocusReason);
+        line->setVisible(!line->isVisible());
+        PageDriver::settle();
+        QCOMPARE(scroll->verticalScrollBar()->value(), 200);
     }
 
     // Under an open dialog the window is out of reach, whatever presses it (a screen reader

@@ -4,6 +4,7 @@
 #include "core/ui/ControlKind.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/WindowOverlay.h"
 #include "core/ui/WrappingText.h"
 
@@ -371,6 +372,101 @@ inline QStringList controlsUnder(const QWidget* root, const QWidget* over)
             continue;
         if (shownRect(widget).intersects(at))
             under.append(describeWidget(widget));
+    }
+    return under;
+}
+
+// Whether the view that scrolls `control` (and does not hold `over`) can scroll on down its content
+// to bring the control whole into the view and clear of `over`: a person reads a list on under a
+// button floating over its foot, up to its last row, which the list must let stand above the button.
+inline bool scrollsOnClearOf(const QWidget* control, const QWidget* over)
+{
+    const QRect overAt = shownRect(over);
+    for (const QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        const QAbstractScrollArea* area = scrollAreaOfViewport(at);
+        if (!area || at->isAncestorOf(over) || !scrollsUpAndDown(area))
+            continue;
+        const QRect view = shownRect(at);
+        const QRect now(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+        const QScrollBar* down = area->verticalScrollBar();
+        constexpr int kStep = 4;
+        for (int value = down->value() + 1; value <= down->maximum() + kStep; value += kStep) {
+            const QRect moved = now.translated(0, down->value() - qMin(value, down->maximum()));
+            if (view.contains(moved) && !moved.intersects(overAt))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A control that a snackbar or a floating button lies over where it shows.
+struct UnderFloating {
+    const QWidget* control;
+    const QWidget* over;
+};
+
+// What floats over the controls of `root`: its buttons laid by hand over their page (a floating "+"),
+// and the snackbars shown in its window, its forms' own included.
+inline QList<const QWidget*> floatingOver(const QWidget* root)
+{
+    QList<const QWidget*> floating;
+    for (const QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->isVisible() && isControl(widget) && !isPartOfControl(widget) &&
+            floatsOverItsHolder(widget) && !shownRect(widget).isEmpty())
+            floating.append(widget);
+    for (const QWidget* host : root->window()->findChildren<core::ui::SnackbarHost*>())
+        if (host->isVisible() && !shownRect(host).isEmpty())
+            floating.append(host);
+    return floating;
+}
+
+// The controls shown in `root` that one of `floating` lies over, on the part of them that shows: as
+// the page stands, unless a view scrolls the control on clear of it, and with each view that scrolls
+// under one of them scrolled to its end (its last rows). Parts of one control are looked at as the
+// control that holds them; what a floating widget holds is left out.
+inline QList<UnderFloating> controlsUnderFloating(const QWidget* root, const QList<const QWidget*>& floating)
+{
+    QList<UnderFloating> under;
+    const auto look = [&](const QWidget* within, bool scrollOn) {
+        for (const QWidget* control : within->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !isControl(control) || isPartOfControl(control))
+                continue;
+            const QRect shown = shownRect(control);
+            if (shown.isEmpty())
+                continue;
+            for (const QWidget* over : floating) {
+                if (over == control || over->isAncestorOf(control) || control->isAncestorOf(over))
+                    continue;
+                // A floating button lies over what was made before it; a snackbar over all.
+                if (!qobject_cast<const core::ui::SnackbarHost*>(over) && !drawnOver(over, control))
+                    continue;
+                if (!shown.intersects(shownRect(over)) || (scrollOn && scrollsOnClearOf(control, over)))
+                    continue;
+                const bool seen = std::any_of(under.cbegin(), under.cend(), [&](const UnderFloating& u) {
+                    return u.control == control && u.over == over;
+                });
+                if (!seen)
+                    under.append(UnderFloating{control, over});
+                break;
+            }
+        }
+    };
+    look(root, true);
+    for (const QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || !scrollsUpAndDown(area) || shownRect(area->viewport()).isEmpty())
+            continue;
+        const bool beneath = std::any_of(floating.cbegin(), floating.cend(), [&](const QWidget* over) {
+            return !area->isAncestorOf(over) && shownRect(area->viewport()).intersects(shownRect(over));
+        });
+        if (!beneath)
+            continue;
+        QScrollBar* down = area->verticalScrollBar();
+        const int kept = down->value();
+        down->setValue(down->maximum());
+        QCoreApplication::processEvents();
+        look(area->viewport(), false);
+        down->setValue(kept);
+        QCoreApplication::processEvents();
     }
     return under;
 }

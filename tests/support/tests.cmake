@@ -18,7 +18,9 @@ set_target_properties(taviro_catalogue PROPERTIES UNITY_BUILD OFF)
 taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # The catalogue's pages again, with their forms, dialogs, confirmations and failure views, without
 # pictures: fails naming each one where a control is cut or covered in the smallest window the program
-# is used at, or in a wide one, or where a button has neither a text nor an accessible name.
+# is used at, or in a wide one, where a snackbar or a floating button lies over a control, where the
+# focused control is not shown whole after a refused save, or where a button has neither a text nor an
+# accessible name.
 # About four minutes under the sanitizers on an idle machine: a two-core machine running other tests
 # beside it is given half an hour.
 add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600 1400x900)

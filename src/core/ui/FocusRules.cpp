@@ -409,6 +409,98 @@ void keepFocusThroughBusy()
         keeper = new FocusReturn;
 }
 
+namespace {
+
+// Room left between a control brought into view and the edge of its view.
+constexpr int kInViewMargin = 8;
+
+// Keeps the focused control in view: it watches the control and every holder of it up to its
+// window, and brings it into view once the events of a change of size or place have run (the
+// layout that follows one settles over a few of them).
+class FocusInView : public QObject {
+public:
+    FocusInView() : QObject(qApp) { connect(qApp, &QApplication::focusChanged, this, &FocusInView::changed); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || (type == QEvent::Move && watched == m_focus.data()) ||
+            type == QEvent::LayoutRequest)
+            later();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void changed(QWidget*, QWidget* now)
+    {
+        unwatch();
+        m_focus = now;
+        if (!now || now->isWindow())
+            return;
+        for (QWidget* at = now; at && !at->isWindow(); at = at->parentWidget()) {
+            at->installEventFilter(this);
+            m_watched.append(at);
+        }
+        bringIntoView(now);
+        later();
+    }
+
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            if (m_focus && m_focus->hasFocus())
+                bringIntoView(m_focus);
+        });
+    }
+
+    void unwatch()
+    {
+        for (const QPointer<QWidget>& widget : std::as_const(m_watched))
+            if (widget)
+                widget->removeEventFilter(this);
+        m_watched.clear();
+    }
+
+    QPointer<QWidget> m_focus;
+    QList<QPointer<QWidget>> m_watched;
+    bool m_pending = false;
+};
+
+} // namespace
+
+void bringIntoView(QWidget* control)
+{
+    if (!control || !control->isVisible())
+        return;
+    for (QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(at);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
+            continue;
+        // The view lays out what it scrolls first: a control placed a moment ago stands where it
+        // will be drawn.
+        if (QLayout* layout = scroll->widget()->layout())
+            layout->activate();
+        const QSize view = scroll->viewport()->size();
+        if (control->height() > view.height())
+            continue;
+        const int across = qBound(0, (view.width() - control->width()) / 2, kInViewMargin);
+        const int upAndDown = qBound(0, (view.height() - control->height()) / 2, kInViewMargin);
+        scroll->ensureWidgetVisible(control, across, upAndDown);
+    }
+}
+
+void keepFocusInView()
+{
+    static QPointer<FocusInView> keeper;
+    if (!keeper && qApp)
+        keeper = new FocusInView;
+}
+
 bool isConfirmKey(const QKeyEvent* event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier)

@@ -32,6 +32,15 @@ void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen);
 // moved it meanwhile. Once for the whole program; the dialogs and the pushed pages call it.
 void keepFocusThroughBusy();
 
+// From now on, the control that has the focus is kept wholly in view: when it takes the focus, and
+// again whenever its form is laid out anew (a snackbar takes room at the form's foot, a line comes
+// or goes above it), every scrolled part that holds it scrolls just enough to show it whole. A
+// control taller than its view is left where it is. Once for the whole program; the dialogs and the
+// pushed pages call it.
+void keepFocusInView();
+// Scrolls every scrolled part that holds `control` just enough to show it whole, the nearest first.
+void bringIntoView(QWidget* control);
+
 // Return, or Enter on the keypad, with no other modifier: the key that confirms what has the focus.
 bool isConfirmKey(const QKeyEvent* event);
 

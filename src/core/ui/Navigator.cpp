@@ -20,6 +20,7 @@ Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
     setObjectName(QStringLiteral("navigator"));
     layers::addRouteStack(this);
     keepFocusThroughBusy();
+    keepFocusInView();
 }
 
 Navigator* Navigator::of(const QWidget* widget)

@@ -49,6 +49,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     layers::tell(anyWidgetOfWindow, layers::Change::DialogOpened);
     dialog->watchFields();
     keepFocusThroughBusy();
+    keepFocusInView();
     if (!focusFirstField(content, true))
         content->setFocus();
     return dialog;

@@ -382,8 +382,10 @@ void SnackbarHost::makeRoom()
         return;
     QWidget* top = parentWidget();
     // A page of a stack is made shorter: its margins would make the stack, and the window, taller
-    // when the page cannot shrink. A dialog, or an area, lays what it holds out inside its margins.
-    const bool byMargins = !qobject_cast<QStackedWidget*>(giver->parentWidget());
+    // when the page cannot shrink. A dialog, or an area, lays what it holds out inside its margins;
+    // so does an area with snackbars of its own, which shows them at its own foot: made shorter, it
+    // would take them up with it, over what it holds.
+    const bool byMargins = m_overArea || !qobject_cast<QStackedWidget*>(giver->parentWidget());
     if (m_roomGiver != giver) {
         giveRoomBack();
         m_roomGiver = giver;
@@ -391,9 +393,20 @@ void SnackbarHost::makeRoom()
         m_keptMaximumHeight = giver->maximumHeight();
         m_keptMargins = giver->contentsMargins();
     }
-    // What it holds ends above the snackbar.
+    // What it holds ends above the snackbar, and above the buttons that float over it and rise to
+    // stand just above the snackbar (keepClearOfSnackbars).
     const QRect at = rectIn(giver, top);
-    const int end = geometry().top() - kRoomGap;
+    int end = geometry().top() - kRoomGap;
+    if (byMargins) {
+        for (const QWidget* floating : giver->findChildren<QWidget*>()) {
+            if (!floating->property(kStepsAside).toBool() || !floating->isVisible())
+                continue;
+            const QRect button = rectIn(floating, top);
+            const bool across = button.left() < geometry().right() && button.right() > geometry().left();
+            if (across && button.bottom() >= geometry().top() - kRoomGap - 1)
+                end = qMin(end, geometry().top() - kRoomGap - button.height() - kRoomGap);
+        }
+    }
     if (byMargins) {
         QMargins margins = m_keptMargins;
         margins.setBottom(qMax(margins.bottom(), at.bottom() + 1 - end));

@@ -191,10 +191,20 @@ QList<Fault> faultsIn(const QWidget* root)
             faults.append({QStringLiteral("cut"), controlName(control),
                            describeWidget(control) + QStringLiteral(" by ") + describeWidget(holder)});
     }
-    for (const CoveredControl& covered : coveredControls(root))
+    QList<const QWidget*> named;
+    for (const CoveredControl& covered : coveredControls(root)) {
         faults.append(
             {QStringLiteral("covered"), controlName(covered.control),
              describeWidget(covered.control) + QStringLiteral(" under ") + describeWidget(covered.over)});
+        named.append(covered.control);
+    }
+    // A floating button over the part of a control that shows, where the control's view cannot
+    // scroll on to bring it clear (the last row of a list under the floating "+").
+    for (const UnderFloating& under : controlsUnderFloating(root, floatingOver(root)))
+        if (!named.contains(under.control))
+            faults.append(
+                {QStringLiteral("covered"), controlName(under.control),
+                 describeWidget(under.control) + QStringLiteral(" under ") + describeWidget(under.over)});
     // A text cut where nothing says so: no "…" at its end, a line lost, a word cut mid-letter.
     for (const CutText& text : textsCutWithoutEllipsis(root))
         faults.append({QStringLiteral("cut text"),
@@ -230,7 +240,14 @@ struct KnownFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownFault> kKnownFaults{};
+const QList<KnownFault> kKnownFaults{
+    // The national bureau lists: their floating "Ajouter Membre" rises above a snackbar at the foot
+    // of the page, over the last row's bin or the failure view's "Réessayer", where the page leaves
+    // no room beneath them.
+    {"bn-08-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
+    {"bnyulmaro-05-membres-du-bureau-national-snackbar-", "covered", "\"Supprimer le membre\""},
+    {"bnyulmaro-05-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
+};
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
 // new, edit, delete, details, assign, and the floating add buttons.
@@ -466,9 +483,25 @@ void Catalogue::shootSnackbar(QWidget* window, core::ui::SnackbarHost* host, con
     out() << shot << Qt::endl;
     QList<Fault> faults;
     // Named as a known fault by what it is, not by where it stands.
-    for (const QString& control : controlsUnderSnackbar(window, host)) {
+    QStringList named = controlsUnderSnackbar(window, host);
+    for (const QString& control : named) {
         const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
         faults.append({QStringLiteral("under the snackbar"), control.left(where), control.mid(where + 1)});
+    }
+    // Every snackbar shown, the window's and a form's own, and every floating button (risen above
+    // a snackbar, it may stand over a row), over the part of a control that shows.
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
+    for (const UnderFloating& under : controlsUnderFloating(root, floatingOver(root))) {
+        const QString control = describeWidget(under.control);
+        if (named.contains(control))
+            continue;
+        named.append(control);
+        const qsizetype where = control.lastIndexOf(QStringLiteral(" ["));
+        const bool snackbar = qobject_cast<const core::ui::SnackbarHost*>(under.over);
+        faults.append({snackbar ? QStringLiteral("under the snackbar") : QStringLiteral("covered"),
+                       control.left(where),
+                       control.mid(where + 1) + QStringLiteral(" under ") + describeWidget(under.over)});
     }
     // Its words show whole, or end with "…".
     for (const CutText& text : textsCutWithoutEllipsis(host))
@@ -481,11 +514,12 @@ bool Catalogue::shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const
                              const QString& label)
 {
     const QString page = pageName(group, number, label);
+    const QPointer<QWidget> held(form);
     settle(env, window, page, true);
     // The refusal stays up however long the walk and the look take on a busy machine.
     const core::ui::SnackbarHost::ScopedHeldTime heldTime;
     env.server().answerEveryWrite(standin::ScriptedReply::respond(200, kRefusalReply), writesData);
-    walkFormByKeyboard(env, window, form, QApplication::focusWidget());
+    walkFormByKeyboard(env, window, form, QApplication::focusWidget(), kRefusalReply);
     env.server().answerEveryWrite(std::nullopt);
     // The save was pressed a moment ago: its press, and the snackbar coming in, still move. The
     // picture waits for them, or it would depend on the machine's speed.
@@ -502,6 +536,20 @@ bool Catalogue::shootRefusal(TestEnv& env, QWidget* window, QWidget* form, const
     if (shown) {
         out() << "  refused: " << shown->currentMessage() << Qt::endl;
         shootSnackbar(window, shown, page, QStringLiteral("refus"));
+    }
+    // The keyboard brought the save button into view before it was pressed: after the refusal,
+    // and whatever the form laid out again for it, the control with the focus shows whole.
+    PageDriver::settle();
+    if (QWidget* focus = QApplication::focusWidget(); focus && held && held->isAncestorOf(focus)) {
+        const QRect whole(focus->mapTo(focus->window(), QPoint(0, 0)), focus->size());
+        const QRect seen = shownRect(focus);
+        if (seen != whole)
+            reportFaults(
+                page + QStringLiteral(" refused"),
+                {Fault{QStringLiteral("focus out of view"), controlName(focus),
+                       describeWidget(focus) + QStringLiteral(" shows %1x%2 of it after the refused save")
+                                                   .arg(seen.isEmpty() ? 0 : seen.width())
+                                                   .arg(seen.isEmpty() ? 0 : seen.height())}});
     }
     dropAllSnackbars(window);
     settle(env, window, page + QStringLiteral(" refused"), true);

@@ -20,7 +20,9 @@ int writeCatalogue(const QString& folder, const QStringList& groups);
 // Goes through the same pages, forms, dialogs and failure views at each of `sizes` without taking
 // pictures, and names each one where a control (a button, a field, a choice list) is cut, by its
 // window or by what holds it where no scrolling brings it into view, or is covered by another control
-// or a floating widget, or lies under a success or a failure snackbar, each button with neither a
+// or a floating widget, or lies under a success or a failure snackbar (under any snackbar shown, or a
+// floating button risen above one, where it shows), where the control with the focus after a refused
+// save (reached by Tab, refused with the backend's words) is not shown whole, each button with neither a
 // text nor an accessible name (out of a screen reader's reach), and each action of a row, card or cell
 // out of the keyboard's reach (RowActions.h). Returns 0 when there is no such fault but
 // those known to remain (listed in Capture.cpp), 1 when there is another, when a known one has gone (with

@@ -5,6 +5,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/SnackbarHost.h"
 #include "core/ui/TimePicker.h"
 #include "core/ui/YearPicker.h"
 #include "support/PageDriver.h"
@@ -569,20 +570,43 @@ bool wroteSince(TestEnv& env)
     return false;
 }
 
+// Puts the focus on `control` by Tab from the control before it, as a person without a mouse
+// reaches it: the view that holds it scrolls to it.
+void tabTo(QWidget* control)
+{
+    QWidget* before = control->previousInFocusChain();
+    for (; before && before != control; before = before->previousInFocusChain())
+        if ((before->focusPolicy() & Qt::TabFocus) && shown(before) && !before->focusProxy() &&
+            !core::ui::isMultiLineTextField(before))
+            break;
+    if (before && before != control) {
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        PageDriver::settle();
+    }
+    if (QApplication::focusWidget() != control)
+        control->setFocus(Qt::TabFocusReason);
+}
+
 enum class RefusedSave { NotSent, Judged, FormGone };
 
 // The save is refused once: the form stays open with the focus back on its save button (after the
 // box that tells the refusal, if any, is closed), and a second Return sends the save again.
 RefusedSave judgeRefusedSave(TestEnv& env, QWidget* window, QWidget* form, QAbstractButton* save,
-                             QList<KeyboardFault>& faults)
+                             const QByteArray& refusal, QList<KeyboardFault>& faults)
 {
     const QPointer<QWidget> held(form);
     const QPointer<QAbstractButton> button(save);
     const qsizetype before = openDialogCount(window);
     env.server().clearRequests();
     env.server().scriptNextWrite(standin::ScriptedReply::respond(
-        200, QByteArrayLiteral("{\"success\":false,\"message\":\"Refus d'essai\"}")));
-    save->setFocus(Qt::TabFocusReason);
+        200, refusal.isEmpty() ? QByteArrayLiteral("{\"success\":false,\"message\":\"Refus d'essai\"}")
+                               : refusal));
+    // What the filling told (no photo chosen) has been read: the refusal shows in its place.
+    for (auto* host : window->findChildren<core::ui::SnackbarHost*>())
+        for (int left = host->queued() + 1; left > 0 && host->isShowing(); --left)
+            host->hideCurrent();
+    tabTo(save);
     press(window, Qt::Key_Return);
     env.waitUntilQuiet(kQuietMs);
     PageDriver::settle();
@@ -739,7 +763,8 @@ QList<KeyboardFault> walkTablesByKeyboard(QWidget* root)
     return faults;
 }
 
-QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn)
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,
+                                        const QByteArray& refusal)
 {
     QList<KeyboardFault> faults;
     QPointer<QWidget> held(form);
@@ -832,7 +857,7 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     if (!judgeEscape(window, form, faults) || !held || !controls.save)
         return faults;
     const qsizetype dialogsBefore = openDialogCount(window);
-    switch (judgeRefusedSave(env, window, form, controls.save, faults)) {
+    switch (judgeRefusedSave(env, window, form, controls.save, refusal, faults)) {
     case RefusedSave::FormGone:
         return faults;
     case RefusedSave::Judged:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,11 +27,13 @@ struct KeyboardFault {
 // entry), and a value moved to by a key and picked is the one the next opening starts on. Then it
 // fills the fields it can by typing (a choice by the arrow keys; a search is left empty), ticks the
 // first box of a list to tick by Space; Escape must then close the form or ask, unless a button of
-// the form leaves it. It saves with Return on the save button, the stand-in refusing that first
-// save: the form stays open with the focus on its save button, and a second Return must send the
-// write again. The form may have closed after. Returns what failed, nothing when all held.
-// `openedOn` is where the focus was once the form had opened.
-QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn);
+// the form leaves it. It reaches the save button by Tab (its view scrolls to it) and saves with
+// Return, the stand-in refusing that first save: the form stays open with the focus on its save
+// button, and a second Return must send the write again. The form may have closed after. Returns what failed,
+// nothing when all held. `openedOn` is where the focus was once the form had opened. `refusal` is what the
+// stand-in answers the refused save (empty: a short refusal of its own).
+QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,
+                                        const QByteArray& refusal = {});
 
 // Goes by Tab through the rows of each paginated table of `root` (a page, or the dialog on top) that
 // shows some: from the first row's first action, each Tab must reach the next action of that row, or

@@ -111,6 +111,8 @@ private slots:
     void covered();
     void underASnackbar_data();
     void underASnackbar();
+    void underWhatFloats_data();
+    void underWhatFloats();
     void cutTexts_data();
     void cutTexts();
     void scrollBarsWithArrows_data();
@@ -222,6 +224,52 @@ void TstLayoutChecks::covered()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QCOMPARE(coveredNames(fixture.window.get()), fixture.faulty);
+}
+
+// A list under a floating button: a row under it where the list cannot scroll on to bring it clear,
+// at the list's end included, is named; a row the list scrolls on clear of it is not.
+void TstLayoutChecks::underWhatFloats_data()
+{
+    QTest::addColumn<Builder>("build");
+    const auto list = [](Fixture& f, int rows, int roomAfter) {
+        auto* page = new QVBoxLayout(f.window.get());
+        page->setContentsMargins(0, 0, 0, 0);
+        page->addWidget(
+            scrollArea(f.window.get(), {300, 300}, column(rows, roomAfter), Qt::ScrollBarAlwaysOff));
+    };
+    QTest::newRow("rows that scroll on clear of the button, room after the last") << Builder([&list] {
+        Fixture f{window({300, 300}), {}};
+        list(f, 10, 80);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 230, 120, 56);
+        return f;
+    });
+    QTest::newRow("the last rows under the button at the list's end") << Builder([&list] {
+        Fixture f{window({300, 300}), {QStringLiteral("row8"), QStringLiteral("row9")}};
+        list(f, 10, 0);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 230, 120, 56);
+        return f;
+    });
+    QTest::newRow("a row under the button, the list too short to scroll") << Builder([&list] {
+        Fixture f{window({300, 300}), {QStringLiteral("row3")}};
+        list(f, 4, 0);
+        button(QStringLiteral("fab"), f.window.get())->setGeometry(150, 180, 120, 56);
+        return f;
+    });
+}
+
+void TstLayoutChecks::underWhatFloats()
+{
+    QFETCH(Builder, build);
+    Fixture fixture = build();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QStringList names;
+    for (const UnderFloating& under :
+         controlsUnderFloating(fixture.window.get(), floatingOver(fixture.window.get())))
+        if (!names.contains(under.control->objectName()))
+            names.append(under.control->objectName());
+    names.sort();
+    QCOMPARE(names, fixture.faulty);
 }
 
 // The fixture's window holds a widget named "snackbar" laid over its foot.
