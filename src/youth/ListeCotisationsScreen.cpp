@@ -195,6 +195,11 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
                                                  QStringLiteral("Supprimer"), parent);
         remove->setObjectName(QStringLiteral("deleteCotisation"));
         const qint64 id = m_cotisations.at(sourceRow).id;
+        // Told apart from the other rows' bins by the youth, the type and the month it deletes.
+        const auto& due = m_cotisations.at(sourceRow);
+        remove->setAccessibleDescription(
+            QStringList{due.prenom + QLatin1Char(' ') + due.nom, due.typeCotisation, due.mois}.join(
+                QStringLiteral(", ")));
         connect(remove, &QToolButton::clicked, this, [this, id] { _deleteCotisation(id); });
         return remove;
     });
