@@ -2,6 +2,7 @@
 
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
+#include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
 #include "catalogue/SnackbarShots.h"
 
@@ -402,6 +403,16 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
     const QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
     reportFaults(page, faultsIn(root));
+    // What a screen reader meets: a name for each stop of the focus and each row's actions, and
+    // nothing under the form or box on top that answers it.
+    if (!m_pictures) {
+        QList<Fault> reader;
+        for (const ReachFault& fault : screenReaderFaultsIn(root))
+            reader.append({fault.kind, fault.control, fault.detail});
+        for (const ReachFault& fault : reachedUnderTheTop(window))
+            reader.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, reader);
+    }
     if (!form)
         shootSnackbars(window, page);
 }
