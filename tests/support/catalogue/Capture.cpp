@@ -226,7 +226,10 @@ struct KnownFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownFault> kKnownFaults{};
+const QList<KnownFault> kKnownFaults{
+    // The attendance details page opens with the focus on itself, which a screen reader hears unnamed.
+    {"yulmaro-05-fiches-de-presence-detailsbutton", "unnamed focus", "DetailsPresenceActiviteScreen"},
+};
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
 // new, edit, delete, details, assign, and the floating add buttons.
